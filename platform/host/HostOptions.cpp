@@ -1,0 +1,114 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace ZuliHost {
+
+namespace {
+
+bool ParseNumber(const std::string& text, long low, long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < low) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+const char* HostOptions::Usage() {
+  return "usage: zuli-host [options] APPLICATION.so [TITLE_FOLDER]\n"
+         "  --headless          no window; render into an off-screen surface\n"
+         "  --frames N          stop after N frames, then exit the application\n"
+         "  --virtual-clock     the clock advances exactly one frame step (1/60 s) per frame\n"
+         "  --events FILE       event script: one 'FRAME KIND ARGS...' per line\n"
+         "  --capture DIR       write captured frames into DIR as FRAME.png (480 x 272)\n"
+         "  --capture-at LIST   frames to capture, comma separated (with --capture)\n"
+         "  --audio-out FILE    mix the sound into this WAV file when headless\n"
+         "  --mic FILE          a WAV file that stands for the microphone\n"
+         "  --device DIR        the device storage folder (default build/device)\n"
+         "  --player ID         the current player (default 1)\n";
+}
+
+bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--virtual-clock") {
+      virtualClock = true;
+    } else if (arg == "--frames") {
+      if (!value(text)) return false;
+      if (!ParseNumber(text, 1, frames)) {
+        error = "--frames needs a positive whole number, not '" + text + "'";
+        return false;
+      }
+    } else if (arg == "--events") {
+      if (!value(eventsFile)) return false;
+    } else if (arg == "--capture") {
+      if (!value(captureDir)) return false;
+    } else if (arg == "--capture-at") {
+      if (!value(text)) return false;
+      std::stringstream list(text);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        long frame = 0;
+        if (!ParseNumber(item, 0, frame)) {
+          error = "--capture-at needs frame numbers separated by commas, not '" + text + "'";
+          return false;
+        }
+        captureAt.insert(frame);
+      }
+    } else if (arg == "--audio-out") {
+      if (!value(audioOut)) return false;
+    } else if (arg == "--mic") {
+      if (!value(mic)) return false;
+    } else if (arg == "--device") {
+      if (!value(device)) return false;
+    } else if (arg == "--player") {
+      if (!value(text)) return false;
+      long id = 0;
+      if (!ParseNumber(text, 0, id) || id > 1000000) {
+        error = "--player needs a player number, not '" + text + "'";
+        return false;
+      }
+      player = static_cast<int>(id);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return false;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (help) return true;
+  if (positional.empty() || positional.size() > 2) {
+    error = positional.empty() ? "no application library given" : "too many arguments";
+    return false;
+  }
+  if (!captureAt.empty() && captureDir.empty()) {
+    error = "--capture-at needs --capture DIR";
+    return false;
+  }
+  library = positional[0];
+  if (positional.size() == 2) titleFolder = positional[1];
+  return true;
+}
+
+}  // namespace ZuliHost

@@ -1,0 +1,195 @@
+#include "HostRunner.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "CAppManager.h"
+#include "FrameCapture.h"
+#include "HostWindow.h"
+#include "Morvanta/Zuli/CAccelerometerMessage.h"
+#include "Morvanta/Zuli/CButtonMessage.h"
+#include "Morvanta/Zuli/CPowerMessage.h"
+#include "Morvanta/Zuli/CTouchMessage.h"
+#include "Morvanta/Zuli/CUSBDeviceMessage.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DeviceStorage.h"
+#include "ZuliHost/EventHub.h"
+
+namespace ZuliHost {
+
+using namespace Morvanta::Zuli;
+
+namespace {
+
+const int kWidth = ZuliOpenGLConfig::kWidth;
+const int kHeight = ZuliOpenGLConfig::kHeight;
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+uint32_t TimeMs() { return static_cast<uint32_t>(DeviceClock::Get().NowUs() / 1000u); }
+
+}  // namespace
+
+HostRunner::HostRunner(const HostOptions& options) : mOptions(options) {}
+
+HostRunner::~HostRunner() = default;
+
+bool HostRunner::Prepare() {
+  std::string error;
+  if (!mOptions.eventsFile.empty() && !mScript.Load(mOptions.eventsFile, error)) {
+    std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
+    return false;
+  }
+  if (!mOptions.captureDir.empty() && mkdir(mOptions.captureDir.c_str(), 0755) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "zuli-host: cannot create %s\n", mOptions.captureDir.c_str());
+    return false;
+  }
+  if (!DeviceStorage::Get().Configure(mOptions.device, mOptions.player)) return false;
+  DeviceStorage::Get().SetAudioOutPath(mOptions.audioOut);
+  DeviceStorage::Get().SetMicInputPath(mOptions.mic);
+  DeviceClock::Get().UseVirtual(mOptions.virtualClock);
+
+  if (!mOptions.headless && HasDisplay()) {
+    mWindow.reset(new HostWindow);
+    if (!mWindow->Open(kWidth, kHeight, error)) {
+      std::fprintf(stderr, "zuli-host: no window (%s), running headless\n", error.c_str());
+      mWindow.reset();
+    }
+  }
+  return true;
+}
+
+void HostRunner::Apply(const ScriptEvent& event) {
+  EventHub& hub = EventHub::Get();
+  CAppManager& manager = *CAppManager::Instance();
+  switch (event.kind) {
+    case ScriptEvent::Touch:
+    case ScriptEvent::Release: {
+      if (event.kind == ScriptEvent::Touch) {
+        mTouchX = static_cast<int16_t>(event.args[0]);
+        mTouchY = static_cast<int16_t>(event.args[1]);
+      }
+      tTouchData touch{static_cast<uint16_t>(event.kind == ScriptEvent::Touch ? 1 : 0), mTouchX, mTouchY, TimeMs()};
+      hub.Post(CTouchMessage(touch));
+      break;
+    }
+    case ScriptEvent::Buttons: {
+      const uint32_t now = static_cast<uint32_t>(event.args[0]);
+      tButtonData buttons{now, now ^ mButtons, TimeMs()};
+      mButtons = now;
+      hub.Post(CButtonMessage(buttons));
+      break;
+    }
+    case ScriptEvent::Tilt: {
+      tAccelerometerData data{static_cast<int32_t>(event.args[0]), static_cast<int32_t>(event.args[1]),
+                              static_cast<int32_t>(event.args[2]), 0, TimeMs()};
+      hub.Post(CAccelerometerMessage(data));
+      break;
+    }
+    case ScriptEvent::Orientation: hub.Post(CAccelerometerMessage(static_cast<int>(event.args[0]))); break;
+    case ScriptEvent::Power: hub.Post(CPowerMessage(static_cast<int>(event.args[0]))); break;
+    case ScriptEvent::Usb: {
+      tUSBDeviceData usb{static_cast<int32_t>(event.args[0]), 0, 0};
+      hub.Post(CUSBDeviceMessage(usb));
+      break;
+    }
+    // Host actions happen after the events queued before them were delivered.
+    case ScriptEvent::Suspend:
+      hub.Dispatch();
+      if (!mSuspended) {
+        mSuspended = true;
+        manager.SuspendTop();
+      }
+      break;
+    case ScriptEvent::Resume:
+      hub.Dispatch();
+      if (mSuspended) {
+        mSuspended = false;
+        manager.ResumeTop();
+      }
+      break;
+    case ScriptEvent::Exit:
+      hub.Dispatch();
+      mExitRequested = true;
+      break;
+    case ScriptEvent::AppState: manager.SetCurrentState(static_cast<unsigned char>(event.args[0])); break;
+  }
+}
+
+void HostRunner::Deliver(const std::vector<ScriptEvent>& events) {
+  for (const ScriptEvent& event : events) Apply(event);
+  EventHub::Get().Dispatch();
+}
+
+void HostRunner::ShowFrame() {
+  const bool capture = mOptions.captureAt.count(mFrame) != 0;
+  if (!capture && !mWindow) return;
+  ZuliOpenGLConfig* screen = ZuliOpenGLConfig::Current();
+  if (!screen || !screen->ReadFrame(mPicture)) mPicture.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+  if (capture) {
+    std::string error;
+    const std::string path = mOptions.captureDir + "/" + std::to_string(mFrame) + ".png";
+    if (!FrameCapture::WritePng(path, mPicture, kWidth, kHeight, error))
+      std::fprintf(stderr, "zuli-host: frame %ld: %s\n", mFrame, error.c_str());
+  }
+  if (mWindow) mWindow->Present(mPicture);
+}
+
+int HostRunner::Run() {
+  if (!Prepare()) return 2;
+  CAppManager& manager = *CAppManager::Instance();
+  std::string error;
+  // Events of frame 0 reach the listeners the application registers in Enter.
+  if (!manager.Launch(mOptions.library, mOptions.titleFolder, nullptr, error)) {
+    std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
+    return 1;
+  }
+  Deliver(mScript.Take(0));
+
+  const auto frameTime = std::chrono::microseconds(DeviceClock::Get().FrameStepUs());
+  auto deadline = std::chrono::steady_clock::now();
+  int status = 0;
+  try {
+    while (!mExitRequested && (mOptions.frames < 0 || mFrame < mOptions.frames)) {
+      ++mFrame;
+      if (DeviceClock::Get().IsVirtual()) DeviceClock::Get().AdvanceFrame();
+      std::vector<ScriptEvent> due = mScript.Take(mFrame);
+      if (mWindow) {
+        std::vector<ScriptEvent> input = mWindow->Poll(mFrame);
+        due.insert(due.end(), input.begin(), input.end());
+        if (mWindow->QuitRequested()) mExitRequested = true;
+      }
+      Deliver(due);
+      if (mExitRequested) break;
+      if (!manager.RunFrame()) break;  // the application asked to end
+      ShowFrame();
+      if (!DeviceClock::Get().IsVirtual() || mWindow) {
+        deadline += frameTime;
+        const auto now = std::chrono::steady_clock::now();
+        if (deadline > now) std::this_thread::sleep_until(deadline);
+        else deadline = now;  // running late: do not try to catch up
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuli-host: the application failed at frame %ld: %s\n", mFrame, e.what());
+    status = 1;
+  } catch (...) {
+    std::fprintf(stderr, "zuli-host: the application failed at frame %ld\n", mFrame);
+    status = 1;
+  }
+  manager.Shutdown();
+  EventHub::Get().Reset();
+  return status;
+}
+
+}  // namespace ZuliHost

@@ -1,0 +1,45 @@
+#pragma once
+#include <EGL/egl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Morvanta {
+namespace Zuli {
+
+// The OpenGL ES 1.1 context of an application with its EGL display and its
+// 480 x 272 surface; made current on construction. `layer` is the display
+// layer the picture goes to, `depthBits` the least depth-buffer size.
+class ZuliOpenGLConfig {
+ public:
+  static const int kWidth = 480;
+  static const int kHeight = 272;
+
+  ZuliOpenGLConfig(int layer, int depthBits);
+  ~ZuliOpenGLConfig();
+  ZuliOpenGLConfig(const ZuliOpenGLConfig&) = delete;
+  ZuliOpenGLConfig& operator=(const ZuliOpenGLConfig&) = delete;
+
+  bool IsValid() const { return mSurface != EGL_NO_SURFACE; }
+  EGLDisplay GetDisplay() const { return mDisplay; }
+  EGLSurface GetSurface() const { return mSurface; }
+  EGLContext GetContext() const { return mContext; }
+  EGLNativeDisplayType GetDisplayHandle() const { return EGL_DEFAULT_DISPLAY; }
+  int GetLayer() const { return mLayer; }
+
+  bool MakeCurrent() const;
+  // The picture as RGBA rows from the top, kWidth x kHeight.
+  bool ReadFrame(std::vector<uint8_t>& rgba) const;
+
+  // The configuration whose picture the device shows: the newest alive.
+  static ZuliOpenGLConfig* Current();
+
+ private:
+  EGLDisplay mDisplay;
+  EGLSurface mSurface;
+  EGLContext mContext;
+  int mLayer;
+};
+
+}  // namespace Zuli
+}  // namespace Morvanta

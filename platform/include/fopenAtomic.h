@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdio>
+
+// A stream opened for writing ('w', 'a' or '+' in the mode) writes into a
+// temporary file beside the target; fcloseAtomic makes it the target in one
+// step, so a reader sees the old file or the new one, never a part. Mode "a"
+// starts from a copy of the old content. Other modes open the file directly.
+FILE* fopenAtomic(const char* path, const char* mode);
+// 0 on success; the temporary file is removed when the replacement fails.
+int fcloseAtomic(FILE* stream);
+// Drops a stream opened by fopenAtomic without replacing the target.
+void fabortAtomic(FILE* stream);

@@ -1,0 +1,20 @@
+#include "Morvanta/Zuli/CDebugKio.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace Morvanta {
+namespace Zuli {
+
+CDebugKio::CDebugKio(int settings) : mSettings(settings) {}
+CDebugKio::~CDebugKio() = default;
+
+void CDebugKio::DebugOut(int, const char* format, ...) const {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+}
+
+}  // namespace Zuli
+}  // namespace Morvanta

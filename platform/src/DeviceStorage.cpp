@@ -1,0 +1,109 @@
+#include "ZuliHost/DeviceStorage.h"
+
+#include <json/json.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace ZuliHost {
+
+namespace {
+
+bool MakeFolders(const std::string& path) {
+  std::string partial;
+  std::stringstream parts(path);
+  std::string part;
+  if (!path.empty() && path[0] == '/') partial = "/";
+  while (std::getline(parts, part, '/')) {
+    if (part.empty()) continue;
+    partial += part + "/";
+    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+const char* const kLayout[] = {"Players", "Shared", "Upload", "Widgets", "Fonts", "BookAudio", "Logs", "System"};
+
+}  // namespace
+
+DeviceStorage& DeviceStorage::Get() {
+  static DeviceStorage storage;
+  return storage;
+}
+
+std::string DeviceStorage::AsFolder(const std::string& path) {
+  std::string absolute = path;
+  if (absolute.empty() || absolute[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) absolute = std::string(cwd) + "/" + path;
+  }
+  char resolved[PATH_MAX];
+  if (realpath(absolute.c_str(), resolved)) absolute = resolved;
+  if (absolute.empty() || absolute.back() != '/') absolute += '/';
+  return absolute;
+}
+
+std::string DeviceStorage::Contained(const std::string& relative) {
+  std::vector<std::string> kept;
+  std::stringstream parts(relative);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(part);
+  }
+  std::string out;
+  for (const std::string& p : kept) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+bool DeviceStorage::Configure(const std::string& root, tPlayerID player) {
+  if (!MakeFolders(root)) {
+    std::fprintf(stderr, "device: cannot create the device folder %s\n", root.c_str());
+    return false;
+  }
+  mRoot = AsFolder(root);
+  mPlayer = player;
+  for (const char* folder : kLayout) MakeFolders(mRoot + folder);
+  MakeFolders(mRoot + "Players/" + std::to_string(player) + "/LocalData");
+
+  // Optional device settings; a broken file keeps the defaults.
+  std::ifstream settings(mRoot + "System/device.json");
+  if (settings) {
+    Json::Value json;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (Json::parseFromStream(builder, settings, &json, &errors) && json.isObject()) {
+      if (json["accelerometer"].isBool()) mAccelerometerPresent = json["accelerometer"].asBool();
+      if (json["microphone"].isBool()) mMicrophonePresent = json["microphone"].asBool();
+      if (json["locale"].isString()) mLocale = json["locale"].asString();
+    } else {
+      std::fprintf(stderr, "device: System/device.json is not valid JSON, using defaults\n");
+    }
+  }
+  return true;
+}
+
+const std::string& DeviceStorage::Root() const {
+  if (mRoot.empty()) const_cast<DeviceStorage*>(this)->Configure("device", mPlayer);
+  return mRoot;
+}
+
+std::string DeviceStorage::Folder(const std::string& relative) const {
+  const std::string inside = Contained(relative);
+  std::string folder = Root() + inside;
+  if (!inside.empty()) folder += "/";
+  MakeFolders(folder);
+  return folder;
+}
+
+}  // namespace ZuliHost

@@ -1,0 +1,128 @@
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Morvanta {
+namespace Zuli {
+
+namespace {
+
+// One EGL display for the process. Mesa's surfaceless platform needs no
+// window system, so the same code runs headless and under a display; the host
+// shows the picture in its window.
+struct EglDevice {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  int users = 0;
+  std::vector<ZuliOpenGLConfig*> configs;  // oldest first
+};
+
+EglDevice& Device() {
+  static EglDevice device;
+  return device;
+}
+
+EGLDisplay AcquireDisplay() {
+  EglDevice& device = Device();
+  if (device.display == EGL_NO_DISPLAY) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = EGL_NO_DISPLAY;
+    if (getPlatformDisplay) display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+      std::fprintf(stderr, "ZuliOpenGLConfig: no EGL display (0x%x)\n", eglGetError());
+      return EGL_NO_DISPLAY;
+    }
+    device.display = display;
+  }
+  ++device.users;
+  return device.display;
+}
+
+void ReleaseDisplay() {
+  EglDevice& device = Device();
+  if (--device.users == 0) {
+    eglMakeCurrent(device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(device.display);
+    eglReleaseThread();
+    device.display = EGL_NO_DISPLAY;
+  }
+}
+
+}  // namespace
+
+ZuliOpenGLConfig::ZuliOpenGLConfig(int layer, int depthBits)
+    : mDisplay(AcquireDisplay()), mSurface(EGL_NO_SURFACE), mContext(EGL_NO_CONTEXT), mLayer(layer) {
+  if (mDisplay == EGL_NO_DISPLAY) return;
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+                                     EGL_RED_SIZE,      8,               EGL_GREEN_SIZE,      8,
+                                     EGL_BLUE_SIZE,     8,               EGL_ALPHA_SIZE,      8,
+                                     EGL_DEPTH_SIZE,    std::max(0, depthBits), EGL_STENCIL_SIZE, 0,
+                                     EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(mDisplay, configAttributes, &config, 1, &count) || count < 1) {
+    std::fprintf(stderr, "ZuliOpenGLConfig: no OpenGL ES 1 configuration (0x%x)\n", eglGetError());
+    return;
+  }
+  eglBindAPI(EGL_OPENGL_ES_API);
+  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+  mContext = eglCreateContext(mDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+  const EGLint surfaceAttributes[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
+  EGLSurface surface = eglCreatePbufferSurface(mDisplay, config, surfaceAttributes);
+  if (mContext == EGL_NO_CONTEXT || surface == EGL_NO_SURFACE) {
+    std::fprintf(stderr, "ZuliOpenGLConfig: cannot create the context or surface (0x%x)\n", eglGetError());
+    if (surface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, surface);
+    return;
+  }
+  mSurface = surface;
+  MakeCurrent();
+  glViewport(0, 0, kWidth, kHeight);
+  Device().configs.push_back(this);
+}
+
+ZuliOpenGLConfig::~ZuliOpenGLConfig() {
+  EglDevice& device = Device();
+  device.configs.erase(std::remove(device.configs.begin(), device.configs.end(), this), device.configs.end());
+  if (mDisplay == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, mSurface);
+  if (mContext != EGL_NO_CONTEXT) eglDestroyContext(mDisplay, mContext);
+  // The application below takes the screen back.
+  if (!device.configs.empty()) device.configs.back()->MakeCurrent();
+  ReleaseDisplay();
+}
+
+bool ZuliOpenGLConfig::MakeCurrent() const {
+  return IsValid() && eglMakeCurrent(mDisplay, mSurface, mSurface, mContext) == EGL_TRUE;
+}
+
+bool ZuliOpenGLConfig::ReadFrame(std::vector<uint8_t>& rgba) const {
+  if (!IsValid() || eglGetCurrentContext() != mContext) {
+    if (!MakeCurrent()) return false;
+  }
+  glFinish();
+  const size_t stride = static_cast<size_t>(kWidth) * 4;
+  std::vector<uint8_t> bottomUp(stride * kHeight);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(bottomUp.size());
+  for (int y = 0; y < kHeight; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * stride], &bottomUp[static_cast<size_t>(kHeight - 1 - y) * stride],
+                stride);
+  return true;
+}
+
+ZuliOpenGLConfig* ZuliOpenGLConfig::Current() {
+  EglDevice& device = Device();
+  return device.configs.empty() ? nullptr : device.configs.back();
+}
+
+}  // namespace Zuli
+}  // namespace Morvanta

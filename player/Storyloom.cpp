@@ -1,0 +1,1 @@
+// libStoryloom.so: the player's subsystems, linked from their static libraries.

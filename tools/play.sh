@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the player and plays the sample title; extra arguments go to zuli-host
+# (for example --headless --frames 600 --capture out --capture-at 60,600).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/tools/install-deps.sh"
+cmake -S "$top" -B "$top/build/play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build/play"
+app="$top/build/play/tests/fixtures/libFixtureApp.so"
+title="$top/samples/FixtureTitle"
+exec "$top/build/play/platform/host/zuli-host" --device "$top/build/device" "$@" "$app" "$title"
