@@ -145,34 +145,55 @@ void HostRunner::ShowFrame() {
   if (mWindow) mWindow->Present(mPicture);
 }
 
-int HostRunner::Run() {
+int HostRunner::Start() {
   if (!Prepare()) return 2;
-  CAppManager& manager = *CAppManager::Instance();
   std::string error;
-  // Events of frame 0 reach the listeners the application registers in Enter.
-  if (!manager.Launch(mOptions.library, mOptions.titleFolder, nullptr, error)) {
+  if (!CAppManager::Instance()->Launch(mOptions.library, mOptions.titleFolder, nullptr, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
     return 1;
   }
+  // Events of frame 0 reach the listeners the application registered in Enter.
   Deliver(mScript.Take(0));
+  mStarted = true;
+  return 0;
+}
 
+bool HostRunner::Step() {
+  if (!mStarted || mExitRequested || (mOptions.frames >= 0 && mFrame >= mOptions.frames)) return false;
+  ++mFrame;
+  DeviceClock& clock = DeviceClock::Get();
+  if (clock.IsVirtual()) clock.AdvanceFrame();
+  std::vector<ScriptEvent> due = mScript.Take(mFrame);
+  if (mWindow) {
+    std::vector<ScriptEvent> input = mWindow->Poll(mFrame);
+    due.insert(due.end(), input.begin(), input.end());
+    if (mWindow->QuitRequested()) mExitRequested = true;
+  }
+  Deliver(due);
+  if (mExitRequested) return false;
+  if (!CAppManager::Instance()->RunFrame()) return false;  // the application asked to end
+  ShowFrame();
+  return true;
+}
+
+void HostRunner::Post(const ScriptEvent& event) { Apply(event); }
+
+void HostRunner::Finish() {
+  if (!mStarted) return;
+  mStarted = false;
+  CAppManager::Instance()->Shutdown();
+  EventHub::Get().Reset();
+}
+
+int HostRunner::Run() {
+  const int started = Start();
+  if (started != 0) return started;
   const auto frameTime = std::chrono::microseconds(DeviceClock::Get().FrameStepUs());
   auto deadline = std::chrono::steady_clock::now();
   int status = 0;
   try {
-    while (!mExitRequested && (mOptions.frames < 0 || mFrame < mOptions.frames)) {
-      ++mFrame;
-      if (DeviceClock::Get().IsVirtual()) DeviceClock::Get().AdvanceFrame();
-      std::vector<ScriptEvent> due = mScript.Take(mFrame);
-      if (mWindow) {
-        std::vector<ScriptEvent> input = mWindow->Poll(mFrame);
-        due.insert(due.end(), input.begin(), input.end());
-        if (mWindow->QuitRequested()) mExitRequested = true;
-      }
-      Deliver(due);
-      if (mExitRequested) break;
-      if (!manager.RunFrame()) break;  // the application asked to end
-      ShowFrame();
+    while (Step()) {
+      // Real time, or a window to watch: one frame per 1/60 s.
       if (!DeviceClock::Get().IsVirtual() || mWindow) {
         deadline += frameTime;
         const auto now = std::chrono::steady_clock::now();
@@ -187,8 +208,7 @@ int HostRunner::Run() {
     std::fprintf(stderr, "zuli-host: the application failed at frame %ld\n", mFrame);
     status = 1;
   }
-  manager.Shutdown();
-  EventHub::Get().Reset();
+  Finish();
   return status;
 }
 

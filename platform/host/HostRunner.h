@@ -21,6 +21,14 @@ class HostRunner {
   // The process exit status: 0, 1 when the application could not be loaded
   // or entered, 2 for bad input to the host.
   int Run();
+
+  // Run in pieces: Start (0 or the exit status), then Step per frame until it
+  // returns false, then Finish.
+  int Start();
+  bool Step();
+  void Finish();
+  // An event as if the script had it for the coming frame.
+  void Post(const ScriptEvent& event);
   long FramesRun() const { return mFrame; }
 
  private:
@@ -33,6 +41,7 @@ class HostRunner {
   EventScript mScript;
   std::unique_ptr<HostWindow> mWindow;
   long mFrame = 0;
+  bool mStarted = false;
   bool mExitRequested = false;
   bool mSuspended = false;
   int16_t mTouchX = 0;

@@ -43,8 +43,10 @@ Glib::ustring CSystemData::GetCurrentTitlePath() const {
 }
 
 Glib::ustring CSystemData::GetLocalDataPath(tPlayerID player, const Glib::ustring& name) const {
-  if (player == kSharedPlayerID) return DeviceStorage::Get().Folder("Shared/" + name.raw());
-  return DeviceStorage::Get().Folder("Players/" + std::to_string(player) + "/LocalData/" + name.raw());
+  // The name is confined to the player's folder before it is joined.
+  const std::string inside = DeviceStorage::Contained(name.raw());
+  if (player == kSharedPlayerID) return DeviceStorage::Get().Folder("Shared/" + inside);
+  return DeviceStorage::Get().Folder("Players/" + std::to_string(player) + "/LocalData/" + inside);
 }
 
 tPlayerID CSystemData::GetCurrentPlayerID() const { return DeviceStorage::Get().Player(); }
@@ -79,5 +81,5 @@ Glib::ustring CSystemData::FindFont(const Glib::ustring& name) const {
 Glib::ustring CSystemData::GetLocaleCode() const { return DeviceStorage::Get().Locale(); }
 
 Glib::ustring CSystemData::GetUploadDataPath(const Glib::ustring& name) const {
-  return DeviceStorage::Get().Folder("Upload/" + name.raw());
+  return DeviceStorage::Get().Folder("Upload/" + DeviceStorage::Contained(name.raw()));
 }

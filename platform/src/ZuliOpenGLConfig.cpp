@@ -44,14 +44,11 @@ EGLDisplay AcquireDisplay() {
   return device.display;
 }
 
+// The display stays initialised for the life of the process: terminating it
+// unloads the driver, and a later application would pay for loading it again.
 void ReleaseDisplay() {
   EglDevice& device = Device();
-  if (--device.users == 0) {
-    eglMakeCurrent(device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(device.display);
-    eglReleaseThread();
-    device.display = EGL_NO_DISPLAY;
-  }
+  if (--device.users == 0) eglMakeCurrent(device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 }  // namespace

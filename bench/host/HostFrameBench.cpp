@@ -1,0 +1,89 @@
+// The host's own cost per frame (events, clock, the application call, swap)
+// against a bare EGL clear-and-swap loop, in the same run.
+#include <GLES/gl.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "HostOptions.h"
+#include "HostRunner.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+
+namespace {
+
+std::map<std::string, double>& Results() {
+  static std::map<std::string, double> results;
+  return results;
+}
+
+void BM_BareClearAndSwap(benchmark::State& state) {
+  Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
+  if (!gl.IsValid()) {
+    state.SkipWithError("no GL");
+    return;
+  }
+  for (auto _ : state) {
+    glClearColorx(0, 0, 65536, 65536);
+    glClear(GL_COLOR_BUFFER_BIT);
+    eglSwapBuffers(gl.GetDisplay(), gl.GetSurface());
+  }
+  glFinish();
+}
+BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMicrosecond);
+
+void BM_HostFrame(benchmark::State& state) {
+  char device[] = "/tmp/zuli-bench-XXXXXX";
+  if (!mkdtemp(device)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  ZuliHost::HostOptions options;
+  options.headless = true;
+  options.virtualClock = true;
+  options.device = device;
+  options.library = CLEAR_APP;
+  options.titleFolder = device;
+  ZuliHost::HostRunner runner(options);
+  if (runner.Start() != 0) {
+    state.SkipWithError("ClearApp did not start");
+    return;
+  }
+  ZuliHost::ScriptEvent touch;
+  touch.kind = ZuliHost::ScriptEvent::Touch;
+  for (auto _ : state) {
+    touch.args[0] = (touch.args[0] + 1) % 480;
+    runner.Post(touch);  // one event each frame, as while dragging
+    runner.Step();
+  }
+  glFinish();
+  runner.Finish();
+  std::system((std::string("rm -rf ") + device).c_str());
+}
+BENCHMARK(BM_HostFrame)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) Results()[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& r = Results();
+  auto bare = r.find("BM_BareClearAndSwap");
+  auto host = r.find("BM_HostFrame");
+  if (bare != r.end() && host != r.end() && bare->second > 0)
+    std::printf("host frame / bare clear-and-swap CPU time: %.3f\n", host->second / bare->second);
+  benchmark::Shutdown();
+  return 0;
+}

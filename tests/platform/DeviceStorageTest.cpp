@@ -1,0 +1,75 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "CSystemData.h"
+#include "QVR/CPlayerProfile.h"
+#include "TempFolder.h"
+#include "ZuliHost/DeviceStorage.h"
+
+using ZuliHost::DeviceStorage;
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TEST(DeviceStorage, ContainedKeepsPathsUnderTheirFolder) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"a/b", "a/b"}, {"/etc/passwd", "etc/passwd"}, {"../../x", "x"}, {"a/../../b", "b"},
+               {"a/./b/", "a/b"}, {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(DeviceStorage::Contained(c.in), c.out) << c.in;
+}
+
+TEST(DeviceStorage, SystemDataPathsLiveUnderTheRootAndEndWithSlash) {
+  TempFolder dir;
+  ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 3));
+  CSystemData* data = CSystemData::Instance();
+  const std::string root = DeviceStorage::Get().Root();
+  EXPECT_EQ(data->GetCurrentPlayerID(), 3);
+
+  const std::string local = data->GetLocalDataPath(3, "BookPackage").raw();
+  EXPECT_EQ(local, root + "Players/3/LocalData/BookPackage/");
+  EXPECT_TRUE(IsFolder(local));
+  EXPECT_EQ(data->GetLocalDataPath(kSharedPlayerID, "Music").raw(), root + "Shared/Music/");
+  EXPECT_EQ(data->GetLocalDataPath(3, "../../../escape").raw(), root + "Players/3/LocalData/escape/");
+  EXPECT_EQ(data->GetUploadDataPath("PhotosPkg").raw(), root + "Upload/PhotosPkg/");
+
+  EXPECT_EQ(data->FindWidget("Larkspur"), "");
+  mkdir((root + "Widgets/Larkspur").c_str(), 0755);
+  EXPECT_EQ(data->FindWidget("Larkspur").raw(), root + "Widgets/Larkspur/");
+  EXPECT_EQ(data->FindWidget("../Widgets/Larkspur"), "");
+  EXPECT_EQ(data->FindFont("MVCurry.ttf"), "");
+  WriteAll(root + "Fonts/MVCurry.ttf", "font");
+  EXPECT_EQ(data->FindFont("MVCurry.ttf").raw(), root + "Fonts/MVCurry.ttf");
+
+  DeviceStorage::Get().SetDefaultTitlePath(dir / "Title");
+  EXPECT_EQ(data->GetCurrentTitlePath().raw(), dir / "Title/");
+  EXPECT_EQ(data->GetCurrentGamePackageID(), "Title");
+}
+
+TEST(DeviceStorage, DeviceSettingsFileAndProfiles) {
+  TempFolder dir;
+  mkdir((dir / "device").c_str(), 0755);
+  mkdir((dir / "device/System").c_str(), 0755);
+  WriteAll(dir / "device/System/device.json", R"({"accelerometer": false, "locale": "fr_FR"})");
+  ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 2));
+  EXPECT_FALSE(DeviceStorage::Get().AccelerometerPresent());
+  EXPECT_EQ(CSystemData::Instance()->GetLocaleCode(), "fr_FR");
+  DeviceStorage::Get().SetAccelerometerPresent(true);
+
+  QVR::CPlayerProfile profile(2);
+  ASSERT_TRUE(profile.IsValid());
+  EXPECT_TRUE(profile.AddBadge(12));
+  EXPECT_FALSE(profile.AddBadge(12));
+  ASSERT_TRUE(profile.Save());
+  QVR::CPlayerProfile again(2);
+  EXPECT_TRUE(again.HasBadge(12));
+  EXPECT_EQ(again.GetBadges().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "HostOptions.h"
+
+using ZuliHost::HostOptions;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, HostOptions& options, std::string& error) {
+  args.insert(args.begin(), "zuli-host");
+  return options.Parse(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(HostOptions, ReadsEveryOption) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--frames", "3", "--virtual-clock", "--events", "e.txt", "--capture", "out",
+                     "--capture-at", "1,30,60", "--audio-out", "a.wav", "--mic", "m.wav", "--device", "dev",
+                     "--player", "7", "app.so", "title"},
+                    o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.virtualClock);
+  EXPECT_EQ(o.frames, 3);
+  EXPECT_EQ(o.eventsFile, "e.txt");
+  EXPECT_EQ(o.captureAt, (std::set<long>{1, 30, 60}));
+  EXPECT_EQ(o.audioOut, "a.wav");
+  EXPECT_EQ(o.mic, "m.wav");
+  EXPECT_EQ(o.device, "dev");
+  EXPECT_EQ(o.player, 7);
+  EXPECT_EQ(o.library, "app.so");
+  EXPECT_EQ(o.titleFolder, "title");
+}
+
+TEST(HostOptions, RefusesBadCommandLines) {
+  const std::vector<std::vector<const char*>> bad = {
+      {},
+      {"--frames", "0", "a.so"},
+      {"--frames", "ten", "a.so"},
+      {"--frames"},
+      {"--capture-at", "1,x", "--capture", "d", "a.so"},
+      {"--capture-at", "2", "a.so"},
+      {"--player", "-4", "a.so"},
+      {"--bogus", "a.so"},
+      {"a.so", "t", "extra"},
+  };
+  for (const auto& args : bad) {
+    HostOptions o;
+    std::string error;
+    EXPECT_FALSE(Parse(args, o, error)) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace

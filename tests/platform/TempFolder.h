@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// A fresh folder under /tmp, removed with its content at the end of the test.
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/zuli-test-XXXXXX";
+    mPath = mkdtemp(name);
+  }
+  ~TempFolder() { std::system(("rm -rf '" + mPath + "'").c_str()); }
+  const std::string& Path() const { return mPath; }
+  std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+
+ private:
+  std::string mPath;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
