@@ -142,7 +142,10 @@ void HostRunner::ShowFrame() {
     if (!FrameCapture::WritePng(path, mPicture, kWidth, kHeight, error))
       std::fprintf(stderr, "zuli-host: frame %ld: %s\n", mFrame, error.c_str());
   }
-  if (mWindow) mWindow->Present(mPicture);
+  if (mWindow) {
+    mWindow->Present(mPicture);
+    if (screen) screen->MakeCurrent();
+  }
 }
 
 int HostRunner::Start() {

@@ -56,13 +56,17 @@ HostWindow::~HostWindow() {
 }
 
 bool HostWindow::Open(int width, int height, std::string& error) {
+  // No GL anywhere in the window: an accelerated renderer or window
+  // framebuffer would take over the thread's current GL context, which
+  // belongs to the application.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
   mWindow = SDL_CreateWindow("zuli-host", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * kScale,
                              height * kScale, 0);
-  if (mWindow) mRenderer = SDL_CreateRenderer(mWindow, -1, 0);
+  if (mWindow) mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
   if (mRenderer)
     mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!mTexture) {
