@@ -17,6 +17,7 @@
 #include "Morvanta/Zuli/CTouchMessage.h"
 #include "Morvanta/Zuli/CUSBDeviceMessage.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
@@ -65,6 +66,13 @@ bool HostRunner::Prepare() {
       std::fprintf(stderr, "zuli-host: no window (%s), running headless\n", error.c_str());
       mWindow.reset();
     }
+  }
+  // Sound: into the WAV file when asked, to the speakers with a window, else nowhere.
+  const std::string sound = !mOptions.audioOut.empty() ? mOptions.audioOut : (mWindow ? "sdl" : "");
+  if (!AudioMixer::Get().Open(sound, error)) {
+    std::fprintf(stderr, "zuli-host: no sound output (%s)\n", error.c_str());
+    if (!mOptions.audioOut.empty()) return false;
+    AudioMixer::Get().Open("", error);
   }
   return true;
 }
@@ -175,6 +183,7 @@ bool HostRunner::Step() {
   Deliver(due);
   if (mExitRequested) return false;
   if (!CAppManager::Instance()->RunFrame()) return false;  // the application asked to end
+  AudioMixer::Get().Sync();
   ShowFrame();
   return true;
 }
@@ -185,6 +194,7 @@ void HostRunner::Finish() {
   if (!mStarted) return;
   mStarted = false;
   CAppManager::Instance()->Shutdown();
+  AudioMixer::Get().Close();
   EventHub::Get().Reset();
 }
 

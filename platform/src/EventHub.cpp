@@ -46,6 +46,11 @@ void EventHub::Forget(const IEventListener* listener) {
   mRegistrations.erase(std::remove_if(mRegistrations.begin(), mRegistrations.end(),
                                       [listener](const Registration& r) { return r.listener == listener; }),
                        mRegistrations.end());
+  for (Queued& q : mQueue)
+    if (q.target == listener) q.message.reset();
+  if (mInFlight)
+    for (Queued& q : *mInFlight)
+      if (q.target == listener) q.message.reset();
 }
 
 bool EventHub::IsRegistered(const IEventListener* listener) const {
@@ -53,15 +58,33 @@ bool EventHub::IsRegistered(const IEventListener* listener) const {
                      [listener](const Registration& r) { return r.listener == listener; });
 }
 
-void EventHub::Post(const IEventMessage& message) { mQueue.emplace_back(message.Clone()); }
+void EventHub::Post(const IEventMessage& message) {
+  mQueue.push_back(Queued{nullptr, std::unique_ptr<IEventMessage>(message.Clone())});
+}
+
+void EventHub::PostTo(const IEventListener* listener, const IEventMessage& message) {
+  if (listener) mQueue.push_back(Queued{listener, std::unique_ptr<IEventMessage>(message.Clone())});
+}
 
 int EventHub::Dispatch() {
   int calls = 0;
   // A listener may register, unregister or post while being notified: work on
   // the events queued so far and re-check each registration before each call.
-  std::vector<std::unique_ptr<IEventMessage>> events;
+  std::vector<Queued> events;
   events.swap(mQueue);
-  for (const auto& event : events) {
+  struct InFlight {
+    std::vector<Queued>*& slot;
+    ~InFlight() { slot = nullptr; }
+  } inFlight{mInFlight};
+  mInFlight = &events;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (!events[i].message) continue;  // its listener is gone
+    const IEventMessage* event = events[i].message.get();
+    if (events[i].target) {
+      const_cast<IEventListener*>(events[i].target)->Notify(*event);
+      ++calls;
+      continue;
+    }
     const uint32_t source = SourceOf(event->GetEventType());
     std::vector<Registration> targets = mRegistrations;
     for (const Registration& target : targets) {

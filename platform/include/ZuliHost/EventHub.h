@@ -34,6 +34,8 @@ class EventHub {
   size_t RegisteredCount() const { return mRegistrations.size(); }
 
   void Post(const Morvanta::Zuli::IEventMessage& message);
+  // For one listener only, whether registered or not (a sound's own listener).
+  void PostTo(const Morvanta::Zuli::IEventListener* listener, const Morvanta::Zuli::IEventMessage& message);
   // Delivers every queued event in order; returns how many listener calls were made.
   int Dispatch();
   size_t Pending() const { return mQueue.size(); }
@@ -48,7 +50,12 @@ class EventHub {
   };
   EventHub() = default;
   std::vector<Registration> mRegistrations;
-  std::vector<std::unique_ptr<Morvanta::Zuli::IEventMessage>> mQueue;
+  struct Queued {
+    const Morvanta::Zuli::IEventListener* target;  // null: every registered listener
+    std::unique_ptr<Morvanta::Zuli::IEventMessage> message;
+  };
+  std::vector<Queued> mQueue;
+  std::vector<Queued>* mInFlight = nullptr;  // the events Dispatch is delivering
 };
 
 }  // namespace ZuliHost

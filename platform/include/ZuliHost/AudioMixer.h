@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morvanta {
+namespace Zuli {
+class IEventListener;
+}
+}  // namespace Morvanta
+
+namespace ZuliHost {
+
+// The device's one sound mixer. It mixes on the application's thread, as far
+// as the device clock has moved, into the sound output: an SDL audio device,
+// a WAV file, or nowhere. Sounds therefore end on the device clock.
+class AudioMixer {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kChannels = 2;
+  static constexpr size_t kMaxVoices = 32;
+
+  struct Voice {
+    std::shared_ptr<const std::vector<float>> samples;  // interleaved stereo at kRate
+    size_t frame = 0;                                    // next frame to play
+    int volume = 100;                                    // 0..100
+    int pan = 0;                                         // -100..100
+    int priority = 128;
+    bool paused = false;
+    unsigned long loopsLeft = 0;
+    const Morvanta::Zuli::IEventListener* listener = nullptr;
+    unsigned long flags = 0;
+    unsigned long payload = 0;
+    uint64_t playedFrames = 0;
+    uint64_t nextTimeEventMs = 0;
+  };
+
+  static AudioMixer& Get();
+
+  // Where the sound goes: "sdl" for the audio device, a file path for a WAV
+  // file, "" for nowhere. Mixing starts at the current device clock.
+  bool Open(const std::string& output, std::string& error);
+  void Close();
+
+  unsigned long Start(const std::string& path, int volume, int priority, int pan,
+                      const Morvanta::Zuli::IEventListener* listener, unsigned long payload, unsigned long flags);
+  // Mixes up to the current device clock; ended sounds are removed and their listeners told.
+  void Sync();
+  Voice* Find(unsigned long id);
+  void Stop(unsigned long id);
+  void StopAll();
+  void SetPaused(bool paused) { mSystemPaused = paused; }
+  void SetMasterVolume(int volume) { mMasterVolume = volume; }
+  int MasterVolume() const { return mMasterVolume; }
+  size_t VoiceCount() const { return mVoices.size(); }
+  // Frames mixed since Open (for tests).
+  uint64_t FramesMixed() const { return mFramesMixed; }
+
+ private:
+  AudioMixer() = default;
+  std::shared_ptr<const std::vector<float>> Load(const std::string& path);
+  void Mix(size_t frames);
+  void Finish(unsigned long id, Voice& voice);
+
+  std::map<unsigned long, Voice> mVoices;
+  std::map<std::string, std::weak_ptr<const std::vector<float>>> mCache;
+  unsigned long mNextId = 1;
+  int mMasterVolume = 100;
+  bool mSystemPaused = false;
+  uint64_t mLastUs = 0;
+  bool mClockStarted = false;
+  uint64_t mFramesMixed = 0;
+  uint64_t mFrameRemainderUs = 0;  // microseconds x kRate not yet mixed
+  std::string mOutputPath;
+  void* mFile = nullptr;   // SNDFILE*
+  uint32_t mDevice = 0;    // SDL_AudioDeviceID
+  std::vector<float> mMixBuffer;
+};
+
+}  // namespace ZuliHost

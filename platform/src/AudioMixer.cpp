@@ -1,0 +1,248 @@
+#include "ZuliHost/AudioMixer.h"
+
+#include <SDL.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Morvanta/Zuli/CAudioKio.h"
+#include "Morvanta/Zuli/CAudioMessage.h"
+#include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/EventHub.h"
+
+namespace ZuliHost {
+
+using namespace Morvanta::Zuli;
+
+namespace {
+
+// Longest sound file accepted: a broken header must not make us allocate gigabytes.
+const sf_count_t kMaxSeconds = 20 * 60;
+
+std::vector<float> ToDeviceFormat(const std::vector<float>& in, int channels, int rate) {
+  // Mono and stereo as they are; more channels are folded into the first two.
+  const size_t inFrames = in.size() / static_cast<size_t>(channels);
+  std::vector<float> stereo(inFrames * 2);
+  for (size_t f = 0; f < inFrames; ++f) {
+    const float left = in[f * channels];
+    const float right = channels > 1 ? in[f * channels + 1] : left;
+    stereo[f * 2] = left;
+    stereo[f * 2 + 1] = right;
+  }
+  if (rate == AudioMixer::kRate || inFrames == 0) return stereo;
+  // Linear interpolation is enough for the device's speech and effects.
+  const double step = static_cast<double>(rate) / AudioMixer::kRate;
+  const size_t outFrames = static_cast<size_t>(std::floor((inFrames - 1) / step)) + 1;
+  std::vector<float> out(outFrames * 2);
+  for (size_t f = 0; f < outFrames; ++f) {
+    const double at = f * step;
+    const size_t i = static_cast<size_t>(at);
+    const size_t j = std::min(i + 1, inFrames - 1);
+    const float t = static_cast<float>(at - i);
+    for (int c = 0; c < 2; ++c) out[f * 2 + c] = stereo[i * 2 + c] * (1 - t) + stereo[j * 2 + c] * t;
+  }
+  return out;
+}
+
+}  // namespace
+
+AudioMixer& AudioMixer::Get() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+bool AudioMixer::Open(const std::string& output, std::string& error) {
+  Close();
+  if (output == "sdl") {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (mDevice == 0) {
+      error = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    SDL_PauseAudioDevice(mDevice, 0);
+  } else if (!output.empty()) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = kChannels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    mOutputPath = output;
+    // Written beside the target and renamed on Close, so a crash leaves no half file.
+    SNDFILE* file = sf_open((output + ".part").c_str(), SFM_WRITE, &info);
+    if (!file) {
+      error = "cannot write " + output + ": " + sf_strerror(nullptr);
+      mOutputPath.clear();
+      return false;
+    }
+    mFile = file;
+  }
+  mClockStarted = false;
+  mFramesMixed = 0;
+  mFrameRemainderUs = 0;
+  return true;
+}
+
+void AudioMixer::Close() {
+  Sync();
+  StopAll();
+  if (mFile) {
+    sf_close(static_cast<SNDFILE*>(mFile));
+    mFile = nullptr;
+    std::rename((mOutputPath + ".part").c_str(), mOutputPath.c_str());
+    mOutputPath.clear();
+  }
+  if (mDevice) {
+    SDL_CloseAudioDevice(mDevice);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mDevice = 0;
+  }
+}
+
+std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& path) {
+  auto cached = mCache.find(path);
+  if (cached != mCache.end())
+    if (auto samples = cached->second.lock()) return samples;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return nullptr;
+  std::shared_ptr<const std::vector<float>> result;
+  if (info.channels > 0 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 192000 &&
+      info.frames >= 0 && info.frames <= kMaxSeconds * info.samplerate) {
+    std::vector<float> raw(static_cast<size_t>(info.frames) * info.channels);
+    const sf_count_t got = sf_readf_float(file, raw.data(), info.frames);
+    raw.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
+    result = std::make_shared<const std::vector<float>>(ToDeviceFormat(raw, info.channels, info.samplerate));
+    mCache[path] = result;
+  }
+  sf_close(file);
+  return result;
+}
+
+unsigned long AudioMixer::Start(const std::string& path, int volume, int priority, int pan,
+                                const IEventListener* listener, unsigned long payload, unsigned long flags) {
+  Sync();
+  auto samples = Load(path);
+  if (!samples) return kInvalidAudioId;
+  if (mVoices.size() >= kMaxVoices) {
+    // Full: the new sound takes the place of the least important one, if any is below it.
+    auto lowest = std::min_element(mVoices.begin(), mVoices.end(), [](const auto& a, const auto& b) {
+      return a.second.priority < b.second.priority;
+    });
+    if (lowest->second.priority >= priority) return kInvalidAudioId;
+    Stop(lowest->first);
+  }
+  Voice voice;
+  voice.samples = samples;
+  voice.volume = std::clamp(volume, 0, 100);
+  voice.pan = std::clamp(pan, -100, 100);
+  voice.priority = priority;
+  voice.listener = listener;
+  voice.flags = flags;
+  voice.payload = payload;
+  if (flags & kAudioFlagLoop) voice.loopsLeft = payload;
+  if ((flags & kAudioFlagTimeEvents) && payload > 0) voice.nextTimeEventMs = payload;
+  const unsigned long id = mNextId++;
+  if (mNextId == kInvalidAudioId) mNextId = 1;
+  mVoices[id] = voice;
+  return id;
+}
+
+AudioMixer::Voice* AudioMixer::Find(unsigned long id) {
+  auto it = mVoices.find(id);
+  return it == mVoices.end() ? nullptr : &it->second;
+}
+
+void AudioMixer::Stop(unsigned long id) { mVoices.erase(id); }
+
+void AudioMixer::StopAll() { mVoices.clear(); }
+
+void AudioMixer::Finish(unsigned long id, Voice& voice) {
+  if (voice.listener && (voice.flags & (kAudioFlagCompletion | kAudioFlagTimeEvents))) {
+    tAudioMsgTimeEvent data{id, static_cast<uint32_t>(voice.playedFrames * 1000 / kRate), voice.payload};
+    EventHub::Get().PostTo(voice.listener, CAudioMessage(kAudioCompletedEvent, data));
+  }
+}
+
+void AudioMixer::Sync() {
+  const uint64_t now = DeviceClock::Get().NowUs();
+  if (!mClockStarted) {
+    mClockStarted = true;
+    mLastUs = now;
+    return;
+  }
+  if (now <= mLastUs) return;
+  // Frames due: elapsed x rate, carrying the fraction so no time is lost.
+  const uint64_t scaled = (now - mLastUs) * kRate + mFrameRemainderUs;
+  mLastUs = now;
+  size_t frames = static_cast<size_t>(scaled / 1000000u);
+  mFrameRemainderUs = scaled % 1000000u;
+  // After a long gap (a debugger stop) do not mix minutes of sound at once.
+  frames = std::min<size_t>(frames, kRate * 2);
+  if (frames > 0) Mix(frames);
+}
+
+void AudioMixer::Mix(size_t frames) {
+  mMixBuffer.assign(frames * kChannels, 0.0f);
+  const float master = mMasterVolume / 100.0f;
+  std::vector<unsigned long> ended;
+  if (!mSystemPaused) {
+    for (auto& entry : mVoices) {
+      Voice& v = entry.second;
+      if (v.paused) continue;
+      const float gain = master * v.volume / 100.0f;
+      const float left = gain * std::min(1.0f, 1.0f - v.pan / 100.0f);
+      const float right = gain * std::min(1.0f, 1.0f + v.pan / 100.0f);
+      const std::vector<float>& s = *v.samples;
+      const size_t total = s.size() / 2;
+      size_t out = 0;
+      while (out < frames) {
+        if (v.frame >= total) {
+          if (v.loopsLeft > 0 && total > 0) {
+            if (v.loopsLeft != kAudioLoopForever) --v.loopsLeft;
+            v.frame = 0;
+          } else {
+            ended.push_back(entry.first);
+            break;
+          }
+        }
+        const size_t n = std::min(frames - out, total - v.frame);
+        for (size_t i = 0; i < n; ++i) {
+          mMixBuffer[(out + i) * 2] += s[(v.frame + i) * 2] * left;
+          mMixBuffer[(out + i) * 2 + 1] += s[(v.frame + i) * 2 + 1] * right;
+        }
+        v.frame += n;
+        out += n;
+        v.playedFrames += n;
+      }
+      if ((v.flags & kAudioFlagTimeEvents) && v.listener && v.payload > 0) {
+        const uint64_t playedMs = v.playedFrames * 1000 / kRate;
+        while (v.nextTimeEventMs <= playedMs) {
+          tAudioMsgTimeEvent data{entry.first, static_cast<uint32_t>(v.nextTimeEventMs), v.payload};
+          EventHub::Get().PostTo(v.listener, CAudioMessage(kAudioTimeEvent, data));
+          v.nextTimeEventMs += v.payload;
+        }
+      }
+    }
+  }
+  for (unsigned long id : ended) {
+    Finish(id, mVoices[id]);
+    mVoices.erase(id);
+  }
+  for (float& x : mMixBuffer) x = std::clamp(x, -1.0f, 1.0f);
+  if (mFile) sf_writef_float(static_cast<SNDFILE*>(mFile), mMixBuffer.data(), static_cast<sf_count_t>(frames));
+  if (mDevice) SDL_QueueAudio(mDevice, mMixBuffer.data(), static_cast<Uint32>(mMixBuffer.size() * sizeof(float)));
+  mFramesMixed += frames;
+}
+
+}  // namespace ZuliHost
