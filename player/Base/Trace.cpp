@@ -1,0 +1,90 @@
+#include "Base/Trace.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "Morvanta/Zuli/CDebugKio.h"
+
+namespace {
+
+const int kTraceBufferSize = 1024;
+const int kDebugServiceSettings = 257;
+const int kDebugServiceLevel = 3;
+
+unsigned sTraceLevel = 0xFFFFFFFFu;
+unsigned sTraceCategory = kTraceCategoryAll;
+tTraceErrorFunc sErrorFunc = nullptr;
+
+// Static so that tracing never allocates.
+char sPrefixBuffer[kTraceBufferSize];
+char sMessageBuffer[kTraceBufferSize];
+char sLineBuffer[kTraceBufferSize];
+
+const Morvanta::Zuli::CDebugKio& debugService() {
+  static const Morvanta::Zuli::CDebugKio service(kDebugServiceSettings);
+  return service;
+}
+
+}  // namespace
+
+bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback, bool toDebugService,
+           const char* format, ...) {
+  if (sTraceCategory == 0 || sTraceLevel == 0) return true;
+
+  std::memset(sPrefixBuffer, 0, sizeof sPrefixBuffer);
+  std::memset(sMessageBuffer, 0, sizeof sMessageBuffer);
+  std::memset(sLineBuffer, 0, sizeof sLineBuffer);
+
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(sMessageBuffer, sizeof sMessageBuffer, format ? format : "", args);
+  va_end(args);
+
+  if (file) {
+    std::snprintf(sPrefixBuffer, sizeof sPrefixBuffer, "%s(%d):", file, static_cast<int>(line));
+    // A line longer than the buffer is cut to fit.
+    const int fullLength = std::snprintf(sLineBuffer, sizeof sLineBuffer, "%s %s\n", sPrefixBuffer, sMessageBuffer);
+    static_cast<void>(fullLength);
+  } else {
+    std::memcpy(sLineBuffer, sMessageBuffer, sizeof sLineBuffer);
+  }
+
+  if (toDebugService) {
+    debugService().DebugOut(kDebugServiceLevel, "%s", sLineBuffer);
+  } else if (sTraceLevel & kTraceLevelStdout) {
+    std::fputs(sLineBuffer, stdout);
+    std::fflush(stdout);
+  }
+
+  if ((sTraceLevel & kTraceLevelErrorCheck) && isError) {
+    if (useErrorCallback && sErrorFunc) {
+      if (sErrorFunc(sLineBuffer)) return false;
+    }
+    breakPoint();
+  }
+  return true;
+}
+
+void setTraceLevel(unsigned level) { sTraceLevel = level; }
+unsigned getTraceLevel() { return sTraceLevel; }
+
+unsigned setTraceCategory(unsigned category) {
+  sTraceCategory = category;
+  return sTraceCategory;
+}
+
+unsigned getTraceCategory() { return sTraceCategory; }
+unsigned getTraceCategoryMask() { return kTraceCategoryAll; }
+void registerErrorFunc(tTraceErrorFunc callback) { sErrorFunc = callback; }
+
+// Every error trace arrives here with the default level, so it must never stop
+// a run without a debugger: it prints and returns.
+__attribute__((noinline)) void breakPoint() {
+  std::fputs("debug breakPoint hited!\n", stdout);
+  std::fflush(stdout);
+}
+
+__attribute__((noinline)) void breakToNoDebugger() { breakPoint(); }
+bool isDebuggerPresent() { return false; }
+void breakToDebugger() {}

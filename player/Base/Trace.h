@@ -1,0 +1,31 @@
+#pragma once
+// Diagnostic output of the whole player: one line per call, prefixed with the
+// caller's source and line, gated by a process-wide category and level mask.
+
+// Bits of the trace level.
+const unsigned kTraceLevelStdout = 0x1;      // print traces to standard output
+const unsigned kTraceLevelErrorCheck = 0x4;  // error traces reach the error check
+// The category that lets every trace through; 0 silences every trace.
+const unsigned kTraceCategoryAll = 0xFFFFFFFFu;
+
+typedef bool (*tTraceErrorFunc)(const char* text);
+
+// `file` null prints the bare message. Returns false only when the error
+// callback accepted an error trace.
+bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback, bool toDebugService,
+           const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+// The title's start-up sets the level from its configuration ("Debug.TraceLevel").
+void setTraceLevel(unsigned level);
+unsigned getTraceLevel();
+unsigned setTraceCategory(unsigned category);
+unsigned getTraceCategory();
+unsigned getTraceCategoryMask();
+void registerErrorFunc(tTraceErrorFunc callback);
+
+// Both print "debug breakPoint hited!" and go on; they stay out of line so that
+// a debugger can break on them.
+void breakPoint();
+void breakToNoDebugger();
+bool isDebuggerPresent();
+void breakToDebugger();
