@@ -1,0 +1,1 @@
+# target_sources(RenderSystem PRIVATE ${CMAKE_CURRENT_LIST_DIR}/X.cpp)
