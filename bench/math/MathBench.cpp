@@ -1,0 +1,161 @@
+// Table trigonometry and Fixed products against the library functions and
+// plain integer arithmetic, measured in the same run; the ratios at the end
+// are time of ours / time of the reference (below 1 is faster).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Base/Math/fixed/tMath_Fixed.h"
+
+namespace {
+
+constexpr int kCount = 1024;
+
+struct Inputs {
+    float angles[kCount];
+    Fixed a[kCount];
+    Fixed b[kCount];
+    int32_t ia[kCount];
+    int32_t ib[kCount];
+
+    Inputs()
+    {
+        tMath::generateFloatTrigonometricFunctionTable();
+        tMath::iRandomSeed(12345);
+        for (int i = 0; i < kCount; ++i) {
+            // Angles over the range the tables take directly.
+            angles[i] = (tMath::iRandom() / 32767.0f - 0.5f) * 15.0f;
+            a[i] = Fixed::FromRaw(tMath::iRandom() * 64 - 1048576);
+            b[i] = Fixed::FromRaw(tMath::iRandom() - 16384);
+            ia[i] = a[i].raw();
+            ib[i] = b[i].raw();
+        }
+    }
+};
+
+const Inputs& inputs()
+{
+    static const Inputs sInputs;
+    return sInputs;
+}
+
+template <class Function>
+void runAngles(benchmark::State& state, Function function)
+{
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (float angle : in.angles)
+            sum += function(angle);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_TableSin(benchmark::State& state)
+{
+    runAngles(state, [](float x) { return tMath::tSin<float>(x); });
+}
+
+void BM_StdSin(benchmark::State& state)
+{
+    runAngles(state, [](float x) { return std::sin(x); });
+}
+
+void BM_TableCos(benchmark::State& state)
+{
+    runAngles(state, [](float x) { return tMath::tCos<float>(x); });
+}
+
+void BM_StdCos(benchmark::State& state)
+{
+    runAngles(state, [](float x) { return std::cos(x); });
+}
+
+void BM_FixedMultiply(benchmark::State& state)
+{
+    const Inputs& in = inputs();
+    Fixed out[kCount];
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i)
+            out[i] = in.a[i] * in.b[i];
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_IntMultiply(benchmark::State& state)
+{
+    const Inputs& in = inputs();
+    int32_t out[kCount];
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i)
+            out[i] = static_cast<int32_t>(static_cast<uint32_t>(in.ia[i]) * static_cast<uint32_t>(in.ib[i]));
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+BENCHMARK(BM_TableSin);
+BENCHMARK(BM_StdSin);
+BENCHMARK(BM_TableCos);
+BENCHMARK(BM_StdCos);
+BENCHMARK(BM_FixedMultiply);
+BENCHMARK(BM_IntMultiply);
+
+// Keeps the console output and remembers each benchmark's CPU time per
+// iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colour only on a terminal, as the library's own reporter does.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+
+    void printRatio(const char* label, const std::string& ours, const std::string& reference) const
+    {
+        const auto a = mTimes.find(ours);
+        const auto b = mTimes.find(reference);
+        if (a == mTimes.end() || b == mTimes.end() || b->second <= 0.0) {
+            std::printf("%-40s (not run)\n", label);
+            return;
+        }
+        std::printf("%-40s %8.3f\n", label, a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nTime ratios (ours / reference):\n");
+    reporter.printRatio("table sine / std::sin", "BM_TableSin", "BM_StdSin");
+    reporter.printRatio("table cosine / std::cos", "BM_TableCos", "BM_StdCos");
+    reporter.printRatio("Fixed multiply / int multiply", "BM_FixedMultiply", "BM_IntMultiply");
+    return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Base/Math/float/tAABB.h"
+#include "Base/Math/float/tLineSeg2.h"
+#include "Base/Math/float/tMatrix.h"
+#include "Base/Math/float/tMatrix34Const.h"
+#include "Base/Math/float/tVector.h"
+#include "Base/Math/float/ttyper.h"
+
+// Single-precision math of the player: table trigonometry, 4 x 4 products and
+// inverse, the segment-against-box test and the random generator. The
+// templates are defined per value type; the Fixed ones are in
+// Base/Math/fixed/tMath_Fixed.h. A value type without a definition fails to
+// link rather than silently getting another type's arithmetic.
+namespace tMath {
+
+// The random generator's state; 0 at load, seeded once at start-up.
+extern unsigned int GMathGlobal;
+
+// Fills the sine, cosine, arc sine and arc cosine tables (4097 entries each);
+// every lookup before the first call yields 0. Returns 0.
+int generateFloatTrigonometricFunctionTable();
+
+template <class T> T tSin(const T& x);
+template <class T> T tCos(const T& x);
+template <class T> T tASin(const T& x);
+template <class T> T tACos(const T& x);
+template <class T> T tTan(const T& x);
+template <class T> T tCot(const T& x);
+
+// Interpolated table lookups. Angles beyond +-8 radians do not fit the 4.28
+// reduction and are first brought within one turn with fmodf; NaN and
+// infinity give NaN.
+template <> float tSin<float>(const float& x);
+template <> float tCos<float>(const float& x);
+// Table lookups in steps of 1/4096 without interpolation. Arguments beyond
+// [-1, 1] (rounding pushes computed cosines there) are clamped; NaN gives NaN.
+template <> float tASin<float>(const float& x);
+template <> float tACos<float>(const float& x);
+template <> float tTan<float>(const float& x);
+template <> float tCot<float>(const float& x);
+
+// out = a x b (a applied first).
+void MatrixMultiply_4x4(float out[4][4], const float a[4][4], const float b[4][4]);
+// The affine product: the 3 x 3 part and the translation row; column 3 is
+// copied from a.
+void MatrixMultiply_4x4_43(float out[4][4], const float a[4][4], const float b[4][4]);
+tMatrix<float, 4, 4> FMatrixMultiply_4x4(const tMatrix<float, 4, 4>& a, const tMatrix<float, 4, 4>& b);
+tMatrix<float, 4, 4> FMatrixMultiply_4x4_43(const tMatrix<float, 4, 4>& a, const tMatrix<float, 4, 4>& b);
+
+// out = a x b; out may be a or b. Returns out.
+template <class T, int R1, int C1, int R2, int C2>
+tMatrix<T, R1, C2>& tMatrixMultiply(tMatrix<T, R1, C2>& out, const tMatrix<T, R1, C1>& a, const tMatrix<T, R2, C2>& b);
+template <>
+tMatrix<float, 4, 4>& tMatrixMultiply<float, 4, 4, 4, 4>(tMatrix<float, 4, 4>& out, const tMatrix<float, 4, 4>& a,
+                                                         const tMatrix<float, 4, 4>& b);
+
+// The inverse; a determinant of magnitude below ttyper<T>::Epsilon is
+// replaced by a small constant, so a singular matrix gives a scaled adjugate
+// instead of failing.
+template <class T> tMatrix<T, 4, 4> tMatrixInvert(const tMatrix<T, 4, 4>& m);
+template <class T> tMatrix<T, 3, 3> tMatrixInvert(const tMatrix<T, 3, 3>& m);
+template <> tMatrix<float, 4, 4> tMatrixInvert<float>(const tMatrix<float, 4, 4>& m);
+
+template <class T, int N> T tVectorDot(const tVector<T, N>& a, const tVector<T, N>& b);
+template <class T> tVector<T, 3> tVectorCross(const tVector<T, 3>& a, const tVector<T, 3>& b);
+template <class T> tVector<T, 4> tVectorCross(const tVector<T, 4>& a, const tVector<T, 4>& b);
+template <class T> T tDet2x2(const T& a, const T& b, const T& c, const T& d);
+template <class T>
+T tDet3x3(const T& a1, const T& a2, const T& a3, const T& a4, const T& a5, const T& a6, const T& a7, const T& a8,
+          const T& a9);
+template <class T, int N> tVector<T, N> tVectorNormalize(const tVector<T, N>& v);
+template <class T, int N> tVector<T, N>& tVectorNormalize(tVector<T, N>& out, const tVector<T, N>& v);
+
+// True when the segment and the box overlap and the segment's line passes
+// strictly through the box. Each output is written only when given and only
+// on success: the segment's unit normal, the coordinate axis of least
+// overlap, the depth along the normal and the depth along that axis.
+template <class T>
+bool tIntersectDetail2D(const tAABB<T, 2>& box, const tLineSeg2<T>& segment, tVector<T, 2>* normal,
+                        tVector<T, 2>* axis, T* normalDepth, T* axisDepth);
+template <>
+bool tIntersectDetail2D<float>(const tAABB<float, 2>& box, const tLineSeg2<float>& segment, tVector<float, 2>* normal,
+                               tVector<float, 2>* axis, float* normalDepth, float* axisDepth);
+
+void iRandomSeed(unsigned int seed);
+// The next value, 0 to 32767.
+int iRandom();
+// A value from min to max inclusive; bounds given the wrong way round are
+// swapped, and the full int range does not overflow.
+template <class T> T tRand(const T& min, const T& max);
+template <> int tRand<int>(const int& min, const int& max);
+
+} // namespace tMath
