@@ -17,9 +17,11 @@
 #include "Morvanta/Zuli/CTouchMessage.h"
 #include "Morvanta/Zuli/CUSBDeviceMessage.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "ZuliHost/AudioCapture.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
 #include "ZuliHost/DeviceStorage.h"
+#include "ZuliHost/DisplayCompositor.h"
 #include "ZuliHost/EventHub.h"
 
 namespace ZuliHost {
@@ -58,6 +60,7 @@ bool HostRunner::Prepare() {
   if (!DeviceStorage::Get().Configure(mOptions.device, mOptions.player)) return false;
   DeviceStorage::Get().SetAudioOutPath(mOptions.audioOut);
   DeviceStorage::Get().SetMicInputPath(mOptions.mic);
+  AudioCapture::Get().SetSource(!mOptions.mic.empty() ? mOptions.mic : (mOptions.headless ? "" : "sdl"));
   DeviceClock::Get().UseVirtual(mOptions.virtualClock);
 
   if (!mOptions.headless && HasDisplay()) {
@@ -143,7 +146,11 @@ void HostRunner::ShowFrame() {
   const bool capture = mOptions.captureAt.count(mFrame) != 0;
   if (!capture && !mWindow) return;
   ZuliOpenGLConfig* screen = ZuliOpenGLConfig::Current();
-  if (!screen || !screen->ReadFrame(mPicture)) mPicture.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+  if (!screen || !screen->ReadFrame(mPicture)) {
+    mPicture.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+    for (size_t i = 3; i < mPicture.size(); i += 4) mPicture[i] = 255;
+  }
+  DisplayCompositor::Get().Compose(mPicture, kWidth, kHeight);
   if (capture) {
     std::string error;
     const std::string path = mOptions.captureDir + "/" + std::to_string(mFrame) + ".png";
@@ -184,6 +191,7 @@ bool HostRunner::Step() {
   if (mExitRequested) return false;
   if (!CAppManager::Instance()->RunFrame()) return false;  // the application asked to end
   AudioMixer::Get().Sync();
+  AudioCapture::Get().Sync();
   ShowFrame();
   return true;
 }
@@ -195,6 +203,7 @@ void HostRunner::Finish() {
   mStarted = false;
   CAppManager::Instance()->Shutdown();
   AudioMixer::Get().Close();
+  if (AudioCapture::Get().IsCapturing()) AudioCapture::Get().Stop(AudioCapture::Get().Handle());
   EventHub::Get().Reset();
 }
 

@@ -1,14 +1,33 @@
 #pragma once
+#include <glibmm/ustring.h>
+
+#include <cstdint>
+
+#include "Morvanta/Zuli/ZuliTypes.h"
 
 namespace Morvanta {
 namespace Zuli {
 
-// Camera and microphone service. Capture arrives with the recorder; the
-// player only creates and deletes it.
+class IEventListener;
+
+typedef uint32_t tAudCapHndl;
+const tAudCapHndl kInvalidAudCapHndl = 0;
+
+// Camera and microphone. Audio capture writes a WAV file from the
+// microphone (or the file standing for it) as the device clock runs; the file
+// is complete when StopAudioCapture returns.
 class CCameraKio {
  public:
   CCameraKio();
   ~CCameraKio();
+
+  bool IsCameraPresent() const;
+  tErrorCode SetCameraAudioPath(const Glib::ustring& folder);
+  tAudCapHndl StartAudioCapture(const Glib::ustring& path, const IEventListener* listener = nullptr,
+                                unsigned long maxMilliseconds = 0, unsigned char flags = 0);
+  bool PauseAudioCapture(tAudCapHndl handle);
+  bool ResumeAudioCapture(tAudCapHndl handle);
+  tErrorCode StopAudioCapture(tAudCapHndl handle);
 };
 
 }  // namespace Zuli
