@@ -1,1 +1,5 @@
-# target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/XTest.cpp)
+target_sources(foundation_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FSMMachineTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StateMachineTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WbLoggingTest.cpp
+)

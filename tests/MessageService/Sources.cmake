@@ -1,1 +1,4 @@
-# target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/XTest.cpp)
+target_sources(foundation_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DataStreamTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XMessageDaemonTest.cpp
+)

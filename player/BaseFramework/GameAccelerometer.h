@@ -1,0 +1,48 @@
+#pragma once
+#include "Morvanta/Zuli/CAccelerometerKio.h"
+
+// The accelerometer: samples from the platform listener and tilt tests.
+class GameAccelerometer {
+ public:
+  static const int kDefaultSensorRange = 3;
+
+  GameAccelerometer() = default;
+  void init(Morvanta::Zuli::CAccelerometerKio* service);
+  void turnOn();
+  void turnoff();
+  void setMode(Morvanta::Zuli::tAccelerometerMode mode);
+  void setRate(int rate);
+  Morvanta::Zuli::tAccelerometerMode getMode() const;
+
+  void setAccelData(const Morvanta::Zuli::tAccelerometerData& data) { mCurrent = data; }
+  void getAccelData(Morvanta::Zuli::tAccelerometerData& out) const { out = mCurrent; }
+  void getAccelDataDiff(Morvanta::Zuli::tAccelerometerData& out) const;
+  void setSensorRange(int range) { mSensorRange = range / 3; }
+  void resetSensorRange() { setSensorRange(kDefaultSensorRange); }
+  void update(float dt);
+
+  bool isTurnUp() { return turnTest(mCurrent.x >= mSensorRange); }
+  bool isTurnDown() { return turnTest(mCurrent.x <= -mSensorRange); }
+  bool isTurnRight() { return turnTest(mCurrent.y >= mSensorRange); }
+  bool isTurnLeft() { return turnTest(mCurrent.y <= -mSensorRange); }
+
+  void setOrientation(int orientation) {
+    mOrientation = orientation;
+    mOrientationChanged = true;
+  }
+  int getOrientation() const { return mOrientation; }
+  bool isOrientationChanged() const { return mOrientationChanged; }
+  void clearOrientationChanged() { mOrientationChanged = false; }
+
+ private:
+  bool turnTest(bool holds);
+
+  Morvanta::Zuli::CAccelerometerKio* mService = nullptr;
+  Morvanta::Zuli::tAccelerometerData mPrevious{};
+  Morvanta::Zuli::tAccelerometerData mCurrent{};
+  bool mOrientationChanged = false;
+  int mOrientation = 0;
+  int mSensorRange = kDefaultSensorRange;
+  float mCoolDownRemaining = 0.0f;
+  float mCoolDownLength = 0.0f;
+};

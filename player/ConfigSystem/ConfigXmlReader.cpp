@@ -1,0 +1,170 @@
+#include "ConfigSystem/ConfigXmlReader.h"
+
+#include <tinyxml.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ConfigSystem/ConfigDefine.h"
+
+namespace {
+
+const char kNodeTypeAttribute[] = "nodeType";
+const char kChildNode[] = "childNode";
+const char kPropertyGroup[] = "nodeProperty";
+const char kNameAttribute[] = "name";
+const char kTypeAttribute[] = "type";
+const char kValueAttribute[] = "value";
+
+bool hasNodeType(const TiXmlElement* element, const char* nodeType) {
+  const char* value = element->Attribute(kNodeTypeAttribute);
+  return value && std::strcmp(value, nodeType) == 0;
+}
+
+// atoi's reading of the text (leading blanks, a sign, the digits before the
+// first other character; missing is 0), kept to its low 32 bits without the
+// overflow atoi leaves undefined.
+std::uint32_t integerOf(const char* text) {
+  if (!text) return 0;
+  const long long value = std::strtoll(text, nullptr, 10);
+  return static_cast<std::uint32_t>(static_cast<unsigned long long>(value));
+}
+
+// atof's reading, narrowed to a float; values beyond the float range become
+// infinities instead of an undefined conversion.
+float floatOf(const char* text) {
+  if (!text) return 0.0f;
+  const double value = std::strtod(text, nullptr);
+  if (value > FLT_MAX) return HUGE_VALF;
+  if (value < -FLT_MAX) return -HUGE_VALF;
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root) {
+  *root = nullptr;
+  TiXmlDocument document;
+  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+  if (document.Error()) return false;
+  const TiXmlElement* top = document.RootElement();
+  if (!top) return false;
+
+  ConfigTreeNode* last = nullptr;
+  for (const TiXmlElement* element = top->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    ConfigTreeNode* node = new ConfigTreeNode;
+    const bool loaded = readNode(element, node, 0);
+    // A first node that fails part-way still becomes the root, so that what
+    // it holds stays reachable (as the binary form keeps its first record).
+    if (!loaded && last) {
+      delete node;
+      return false;
+    }
+    if (last)
+      last->nextSibling = node;
+    else
+      *root = node;
+    last = node;
+    if (!loaded) return false;
+  }
+  return true;
+}
+
+bool ConfigXmlReader::readNode(const TiXmlElement* element, ConfigTreeNode* node, int depth) {
+  const char* name = element->Attribute(kNameAttribute);
+  node->name = name ? name : "";
+  if (!hasNodeType(element, kChildNode)) return false;
+
+  ConfigTreeNode* lastChild = nullptr;
+  for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    if (hasNodeType(child, kPropertyGroup)) {
+      for (const TiXmlElement* item = child->FirstChildElement(); item; item = item->NextSiblingElement()) {
+        ConfigDefine::ConfigDataNode* property = readProperty(item);
+        if (!property) return false;
+        node->properties.push_back(property);
+      }
+    } else if (hasNodeType(child, kChildNode)) {
+      if (depth + 1 >= kMaxDepth) return false;
+      ConfigTreeNode* childNode = new ConfigTreeNode;
+      node->appendChild(childNode, lastChild);
+      lastChild = childNode;
+      readNode(child, childNode, depth + 1);
+    }
+  }
+  return true;
+}
+
+ConfigDefine::ConfigDataNode* ConfigXmlReader::readProperty(const TiXmlElement* element) {
+  const int type = ConfigDefine::typeFromName(element->Attribute(kTypeAttribute));
+  if (!type) return nullptr;
+  ConfigDefine::ConfigDataNode* property = new ConfigDefine::ConfigDataNode;
+  property->type = type;
+  const char* name = element->Attribute(kNameAttribute);
+  if (name) property->name = tStringID<char, 0, 61>(name);
+  if (!readValue(element, property)) {
+    delete property;
+    return nullptr;
+  }
+  return property;
+}
+
+bool ConfigXmlReader::readValue(const TiXmlElement* element, ConfigDefine::ConfigDataNode* property) {
+  const int type = property->type;
+  const char* value = element->Attribute(kValueAttribute);
+
+  if (type == ConfigDefine::eDT_BOOL) {
+    // Only the exact words; "TRUE" or "1" is an authoring error.
+    unsigned char truth;
+    if (value && std::strcmp(value, "true") == 0)
+      truth = 1;
+    else if (value && std::strcmp(value, "false") == 0)
+      truth = 0;
+    else
+      return false;
+    property->setValue(&truth, 1);
+    return true;
+  }
+  if (ConfigDefine::isTextType(type)) {
+    const char* text = value ? value : "";
+    property->setText(text, static_cast<unsigned>(std::strlen(text)));
+    return true;
+  }
+  if (type == ConfigDefine::eDT_FLOAT) {
+    const float number = floatOf(value);
+    property->setValue(&number, sizeof number);
+    return true;
+  }
+  if (ConfigDefine::isFloatType(type)) {
+    float floats[16];
+    const int count = ConfigDefine::floatCountOf(type);
+    char attribute[32];
+    if (type <= ConfigDefine::eDT_VECTOR4) {
+      for (int i = 0; i < count; ++i) {
+        std::snprintf(attribute, sizeof attribute, "v%d", i);
+        floats[i] = floatOf(element->Attribute(attribute));
+      }
+    } else {
+      const int side = type == ConfigDefine::eDT_MATRIX2X2 ? 2 : type == ConfigDefine::eDT_MATRIX3X3 ? 3 : 4;
+      for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+          std::snprintf(attribute, sizeof attribute, "v%d%d", row, column);
+          floats[row * side + column] = floatOf(element->Attribute(attribute));
+        }
+      }
+    }
+    property->setValue(floats, static_cast<unsigned>(count * sizeof(float)));
+    return true;
+  }
+  const std::uint32_t number = integerOf(value);
+  if (type == ConfigDefine::eDT_SHORT || type == ConfigDefine::eDT_USHORT) {
+    const std::uint16_t half = static_cast<std::uint16_t>(number & 0xFFFFu);
+    property->setValue(&half, sizeof half);
+  } else {
+    property->setValue(&number, sizeof number);
+  }
+  return true;
+}

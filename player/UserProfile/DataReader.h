@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace BinaryAccess {
+
+// Policy tag of the reader over a save file loaded whole.
+struct LoadDiskFile {};
+
+// A bounds-checked cursor over little-endian Alignment-byte items. An item
+// that is not wholly there is not read: the target keeps its value and the
+// position stays, and the record that reads decides what a shortage means.
+template <class Policy, unsigned Alignment>
+class DataReader {
+  static_assert(Alignment == 4, "items are 32-bit words");
+
+ public:
+  DataReader() : mPosition(0) {}
+  explicit DataReader(std::vector<unsigned char> bytes) : mPosition(0), mBuffer(std::move(bytes)) {}
+
+  bool Read(std::uint32_t& item) {
+    if (Remaining() < Alignment) return false;
+    const unsigned char* in = mBuffer.data() + mPosition;
+    item = static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+    mPosition += Alignment;
+    return true;
+  }
+  bool Read(std::int32_t& item) {
+    std::uint32_t word;
+    if (!Read(word)) return false;
+    item = static_cast<std::int32_t>(word);
+    return true;
+  }
+  bool Read(float& item) {
+    std::uint32_t word;
+    if (!Read(word)) return false;
+    std::memcpy(&item, &word, sizeof item);
+    return true;
+  }
+  bool Read(bool& item) {
+    std::uint32_t word;
+    if (!Read(word)) return false;
+    item = word != 0;
+    return true;
+  }
+  // A 32-bit byte length, the bytes and their padding; nothing is read when
+  // the text or its padding is not wholly there.
+  bool Read(std::string& text) {
+    const std::uint32_t start = mPosition;
+    std::uint32_t length;
+    if (!Read(length)) return false;
+    const std::size_t padded = (static_cast<std::size_t>(length) + Alignment - 1) / Alignment * Alignment;
+    if (Remaining() < padded) {
+      mPosition = start;
+      return false;
+    }
+    text.assign(reinterpret_cast<const char*>(mBuffer.data() + mPosition), length);
+    mPosition += static_cast<std::uint32_t>(padded);
+    return true;
+  }
+
+  std::size_t Remaining() const { return mBuffer.size() - mPosition; }
+  std::uint32_t GetPosition() const { return mPosition; }
+  const std::vector<unsigned char>& GetBuffer() const { return mBuffer; }
+  void SetBuffer(std::vector<unsigned char> bytes) {
+    mBuffer = std::move(bytes);
+    mPosition = 0;
+  }
+
+ private:
+  std::uint32_t mPosition;
+  std::vector<unsigned char> mBuffer;
+};
+
+}  // namespace BinaryAccess

@@ -1,0 +1,102 @@
+#include "UserProfile/PlayerProfile.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "Base/File.h"
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
+
+namespace {
+
+const char kTraceSource[] = "UserProfile/PlayerProfile";
+const unsigned kNotAvailableLine = 42;
+const unsigned kBadHeaderLine = 49;
+const unsigned kBadSchemaLine = 56;
+const unsigned kRecordFailedLine = 66;
+const unsigned kLoadedLine = 71;
+const unsigned kSaveFailedLine = 89;
+
+// Every outcome of the container is traced whatever category the caller set.
+void traceOutcome(unsigned line, const char* message) {
+  TraceCategoryGuard all(kTraceCategoryAll);
+  trace(kTraceSource, line, false, false, false, "%s", message);
+}
+
+}  // namespace
+
+PlayerProfile::PlayerProfile(const std::string& path)
+    : mSchema(kDefaultSchema), mMagic(kDefaultMagic), mPath(path) {}
+
+PlayerProfile::~PlayerProfile() {
+  for (RecordMap::value_type& entry : mRecords) delete entry.second;
+}
+
+bool PlayerProfile::save() {
+  BinaryAccess::DataWriter<BinaryAccess::SaveDiskFile, 4, 512> writer;
+  writer.Write(mMagic);
+  writer.Write(mSchema);
+  for (RecordMap::value_type& entry : mRecords) {
+    if (entry.second) entry.second->serialize(writer);
+  }
+
+  File file;
+  bool saved = file.open(mPath.c_str(), "wb");
+  if (saved) {
+    const unsigned size = writer.GetPosition();
+    saved = file.write(writer.GetBuffer().data(), 1, size) == size && !file.error();
+  }
+  // The atomic close replaces the old file only when everything was written;
+  // a failed replacement leaves the old file and is a failed save as well.
+  if (file.close() == EOF) saved = false;
+  if (!saved) {
+    traceOutcome(kSaveFailedLine, "An error has occurred when saving player profile data. Incorrect size saved.\n");
+  }
+  return saved;
+}
+
+bool PlayerProfile::load() {
+  std::vector<unsigned char> bytes;
+  {
+    File file;
+    bool read = file.open(mPath.c_str(), "rb");
+    if (read) {
+      const unsigned size = file.getFileSize();
+      read = size <= kMaxFileSize;
+      if (read) {
+        bytes.resize(size);
+        read = file.read(bytes.data(), 1, size) == size && !file.error();
+      }
+    }
+    if (!read) {
+      traceOutcome(kNotAvailableLine, "Saved data not available.\n");
+      return false;
+    }
+  }
+
+  return loadBytes(std::move(bytes));
+}
+
+bool PlayerProfile::loadBytes(std::vector<unsigned char> bytes) {
+  BinaryAccess::DataReader<BinaryAccess::LoadDiskFile, 4> reader(std::move(bytes));
+  std::uint32_t word = 0;
+  if (!reader.Read(word) || word != mMagic) {
+    traceOutcome(kBadHeaderLine, "Invalid file header. Abort loading.\n");
+    return false;
+  }
+  if (!reader.Read(word) || word != mSchema) {
+    traceOutcome(kBadSchemaLine, "Different profile schema. Abort loading.\n");
+    return false;
+  }
+  for (RecordMap::value_type& entry : mRecords) {
+    if (entry.second && !entry.second->deserialize(reader)) {
+      char message[64];
+      std::snprintf(message, sizeof message, "Deserialize player profile data [%d] failed.\n",
+                    static_cast<int>(entry.first));
+      traceOutcome(kRecordFailedLine, message);
+      return false;
+    }
+  }
+  traceOutcome(kLoadedLine, "Save data loaded.\n");
+  return true;
+}

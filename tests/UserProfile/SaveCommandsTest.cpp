@@ -1,0 +1,50 @@
+// Runs the built storyloom-tool on save files.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../Base/ScopedTempFolder.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+ToolRun runSaveDump(const std::string& path) {
+  const std::string command = std::string(STORYLOOM_TOOL_PATH) + " save dump " + path + " 2>/dev/null";
+  ToolRun run{-1, ""};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(SaveCommands, DumpPrintsHeaderAndRecordWords) {
+  ScopedTempFolder folder;
+  const std::string path = folder.write(
+      "Book.dat", std::string("BOOK\x18\x00\x29\x18\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x0A\x0B", 18));
+  const ToolRun run = runSaveDump(path);
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(
+      "magic: 0x4B4F4F42 \"BOOK\"\n"
+      "schema: 0x18290018\n"
+      "records: 2 words\n"
+      "  0x0008: 0x00000001 1\n"
+      "  0x000C: 0xFFFFFFFF -1\n"
+      "trailing: 0A 0B\n",
+      run.out);
+
+  EXPECT_EQ(1, runSaveDump(folder.write("short.dat", "FAWL\x00")).status);
+  EXPECT_EQ(1, runSaveDump(folder / "missing.dat").status);
+}
+
+}  // namespace
