@@ -6,6 +6,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/install-deps.sh"
 cmake -S "$top" -B "$top/build/play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build/play"
-app="$top/build/play/tests/fixtures/libFixtureApp.so"
-title="$top/samples/FixtureTitle"
+app="$top/build/play/player/libStoryloom.so"
+title="$top/samples/TheLanternFox"
 exec "$top/build/play/platform/host/zuli-host" --device "$top/build/device" "$@" "$app" "$title"

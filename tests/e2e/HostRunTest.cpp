@@ -8,65 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameCapture.h"
-#include "TempFolder.h"
+#include "HostRun.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // standard error and output
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-// A fixture title: a folder with "fixture.json".
-std::string MakeTitle(const TempFolder& dir, const std::string& name, const std::string& settings) {
-  const std::string folder = dir / name;
-  mkdir(folder.c_str(), 0755);
-  WriteAll(folder + "/fixture.json", settings);
-  return folder;
-}
-
-RunResult RunHost(const TempFolder& dir, const std::string& args) {
-  const std::string log = dir / "host-output.txt";
-  const std::string command = "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " + Quote(ZULI_HOST) +
-                              " --headless --device " + Quote(dir / "device") + " " + args + " > " + Quote(log) +
-                              " 2>&1";
-  RunResult result;
-  const int raw = std::system(command.c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.output = ReadAll(log);
-  return result;
-}
-
-std::vector<std::string> Journal(const TempFolder& dir, const std::string& package, const std::string& name) {
-  std::istringstream in(ReadAll(dir / ("device/Players/1/LocalData/" + package + "/" + name + "-journal.txt")));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& l : lines)
-    if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
-  return out;
-}
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << c.r << "," << c.g << "," << c.b; }
-
-Rgb PixelOf(const std::string& png, int x, int y) {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!ZuliHost::FrameCapture::ReadPng(png, rgba, w, h) || w != 480 || h != 272) return {-1, -1, -1};
-  const size_t at = (static_cast<size_t>(y) * w + x) * 4;
-  return {rgba[at], rgba[at + 1], rgba[at + 2]};
-}
+using namespace HostRun;
 
 const char* kPlainTitle = R"({"name": "fixture", "background": [32, 96, 160], "quad": [255, 200, 0],
                               "touchColour": [255, 255, 255]})";

@@ -1,0 +1,171 @@
+// Decoding a 512 x 512 PNG and a zlib UDI through the player's decoders
+// against calling libpng and zlib directly; prints the two ratios (goal: at
+// most 1.1 each).
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderSystem/ImageDecoders.h"
+#include "RenderSystem/UDImage.h"
+
+namespace {
+
+const unsigned kSide = 512;
+const std::size_t kRgbaBytes = std::size_t(kSide) * kSide * 4;
+
+// A picture that compresses like art: smooth gradients with some noise.
+std::vector<unsigned char> MakePicture() {
+  std::vector<unsigned char> rgba(kRgbaBytes);
+  unsigned seed = 12345;
+  for (unsigned y = 0; y < kSide; ++y)
+    for (unsigned x = 0; x < kSide; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      unsigned char* p = &rgba[(std::size_t(y) * kSide + x) * 4];
+      p[0] = static_cast<unsigned char>(x / 2);
+      p[1] = static_cast<unsigned char>(y / 2);
+      p[2] = static_cast<unsigned char>((x + y) / 4 + (seed >> 29));
+      p[3] = 255;
+    }
+  return rgba;
+}
+
+struct Inputs {
+  std::string png;
+  std::string udi;
+  std::size_t udiTexelStart = 36;
+};
+
+const Inputs& Fixtures() {
+  static Inputs inputs = [] {
+    Inputs in;
+    std::vector<unsigned char> rgba = MakePicture();
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSide;
+    image.height = kSide;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    in.png.resize(size);
+    png_image_write_to_memory(&image, &in.png[0], &size, 0, rgba.data(), 0, nullptr);
+    in.png.resize(size);
+
+    BMPData record;
+    record.width = record.height = kSide;
+    record.pixelFormat = 1;
+    record.bitsPerPixel = 32;
+    record.pixels = new unsigned char[kRgbaBytes];
+    std::copy(rgba.begin(), rgba.end(), record.pixels);
+    char path[] = "/tmp/bench-image-XXXXXX.udi";
+    const int fd = mkstemps(path, 4);
+    if (fd >= 0) close(fd);
+    if (UDImage::SaveUDIFile(path, record, true) != 0) std::abort();
+    std::ifstream file(path, std::ios::binary);
+    in.udi.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::remove(path);
+    return in;
+  }();
+  return inputs;
+}
+
+void BM_PngThroughPlayer(benchmark::State& state) {
+  const std::string& png = Fixtures().png;
+  for (auto _ : state) {
+    BMPData record;
+    if (LoadPNGFromMemory(png.data(), png.size(), &record) != 0) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(record.pixels);
+  }
+}
+
+struct Reader {
+  const std::string* data;
+  std::size_t offset;
+};
+
+void ReadDirect(png_structp png, png_bytep out, png_size_t length) {
+  Reader* r = static_cast<Reader*>(png_get_io_ptr(png));
+  std::copy_n(r->data->data() + r->offset, length, out);
+  r->offset += length;
+}
+
+void BM_PngLibpngDirect(benchmark::State& state) {
+  const std::string& png = Fixtures().png;
+  for (auto _ : state) {
+    png_structp read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(read);
+    Reader reader{&png, 0};
+    png_set_read_fn(read, &reader, ReadDirect);
+    png_read_info(read, info);
+    const std::size_t rowBytes = png_get_rowbytes(read, info);
+    const png_uint_32 height = png_get_image_height(read, info);
+    // Uninitialised, as the decoder's own output is.
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * height]);
+    std::unique_ptr<png_bytep[]> rows(new png_bytep[height]);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.get() + y * rowBytes;
+    png_read_image(read, rows.get());
+    png_destroy_read_struct(&read, &info, nullptr);
+    benchmark::DoNotOptimize(pixels.get());
+  }
+}
+
+void BM_UdiThroughPlayer(benchmark::State& state) {
+  const std::string& udi = Fixtures().udi;
+  for (auto _ : state) {
+    BMPData record;
+    if (LoadUDIFromMemory(udi.data(), udi.size(), &record) != 0) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(record.pixels);
+  }
+}
+
+void BM_UdiUncompressDirect(benchmark::State& state) {
+  const Inputs& in = Fixtures();
+  for (auto _ : state) {
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[kRgbaBytes]);
+    uLongf length = kRgbaBytes;
+    uncompress(pixels.get(), &length, reinterpret_cast<const Bytef*>(in.udi.data() + in.udiTexelStart),
+               in.udi.size() - in.udiTexelStart);
+    benchmark::DoNotOptimize(pixels.get());
+  }
+}
+
+BENCHMARK(BM_PngThroughPlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLibpngDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UdiThroughPlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UdiUncompressDirect)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* player, const char* direct) {
+    const double base = reporter.times[direct];
+    return base > 0 ? reporter.times[player] / base : 0.0;
+  };
+  std::printf("PNG 512 x 512: player / libpng = %.3f (goal <= 1.1)\n", ratio("BM_PngThroughPlayer", "BM_PngLibpngDirect"));
+  std::printf("UDI zlib 512 x 512: player / uncompress = %.3f (goal <= 1.1)\n",
+              ratio("BM_UdiThroughPlayer", "BM_UdiUncompressDirect"));
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,73 @@
+#include "GameState/StoryloomApp.h"
+
+#include "Base/Trace.h"
+#include "BaseFramework/AppCallbacks.h"
+#include "BaseFramework/AppGameManager.h"
+#include "BaseFramework/AppInitHook.h"
+#include "BaseFramework/WbLogging.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "GameState/StoryloomGameState.h"
+#include "IStage/ISCore_Log.h"
+#include "Platform/Morvanta/TzApp.h"
+
+namespace {
+
+StoryloomGameState* gGameState = nullptr;
+WbLogging* gLogging = nullptr;
+
+}  // namespace
+
+namespace Storyloom {
+
+long Enter() {
+  gGameState = new StoryloomGameState;
+  appGet()->LaunchGameState(gGameState);
+  unsigned level = 0;
+  if (gConfigFile.getProperty_UInt("Debug.TraceLevel", level)) setTraceLevel(level);
+  gLogging = new WbLogging;
+  gLogging->logTitleStart();
+  return 0;
+}
+
+long Exit() {
+  if (gLogging) gLogging->logTitleExit(ISCore_LogGetTitleExitReason());
+  delete gLogging;
+  gLogging = nullptr;
+  delete gGameState;
+  gGameState = nullptr;
+  return 0;
+}
+
+long Update(const float&) { return 0; }
+long Render() { return 0; }
+long MsgHandle(const InputMessage&) { return 0; }
+long Error(const char*, int) { return 0; }
+long Resize(int, int, int, int) { return 0; }
+long PowerLow() { return 0; }
+long SuspendApp() { return 0; }
+long ResumeApp() { return 0; }
+
+}  // namespace Storyloom
+
+void appInitHook() {
+  appSetEnterCallback(Storyloom::Enter);
+  appSetExitCallback(Storyloom::Exit);
+  appSetUpdateCallback(Storyloom::Update);
+  appSetRenderCallback(Storyloom::Render);
+  appSetMsgHandleCallback(Storyloom::MsgHandle);
+  appSetErrorCallback(Storyloom::Error);
+  appSetResizeCallback(Storyloom::Resize);
+  appPowerLowCallback(Storyloom::PowerLow);
+  appSuspendCallback(Storyloom::SuspendApp);
+  appResumeCallback(Storyloom::ResumeApp);
+}
+
+extern "C" __attribute__((visibility("default"))) CAppInterfacePtr CreateApp(void* parameter) {
+  TzApp* app = new TzApp(parameter);
+  try {
+    return CAppInterfacePtr(app);
+  } catch (...) {
+    delete app;
+    throw;
+  }
+}

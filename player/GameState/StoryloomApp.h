@@ -1,0 +1,20 @@
+#pragma once
+#include "CAppInterface.h"
+
+struct InputMessage;
+
+// The book title's hooks into the game manager.
+namespace Storyloom {
+long Enter();
+long Exit();
+long Update(const float& dt);
+long Render();
+long MsgHandle(const InputMessage& msg);
+long Error(const char* text, int code);
+long Resize(int x, int y, int width, int height);
+long PowerLow();
+long SuspendApp();
+long ResumeApp();
+}  // namespace Storyloom
+
+extern "C" CAppInterfacePtr CreateApp(void* parameter);

@@ -1,0 +1,21 @@
+#include "GameState/StoryloomGameScene.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+
+#include "Base/Math/fixed/FixedPoint.h"
+#include "ConfigSystem/ConfigFile.h"
+
+void StoryloomGameScene::EnterScene(RDataStreamShell&) {
+  ConfigDefine::tVector<3> colour{};
+  if (gConfigFile.getProperty_Vec3("Root.BackgroundColor", colour))
+    for (int i = 0; i < 3; ++i) mColour[i] = std::clamp(colour.v[i], 0.0f, 1.0f);
+}
+
+int StoryloomGameScene::OnRender() {
+  glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]),
+                tMath::FloatToGLFixed(mColour[2]), tMath::FloatToGLFixed(1.0f));
+  glClear(GL_COLOR_BUFFER_BIT);
+  return 1;
+}

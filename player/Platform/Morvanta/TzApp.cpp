@@ -1,0 +1,228 @@
+#include "Platform/Morvanta/TzApp.h"
+
+#include <GLES/gl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "Base/File.h"
+#include "Base/ScreenSize.h"
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
+#include "Base/sys.h"
+#include "BaseFramework/AppGameManager.h"
+#include "BaseFramework/AppInitHook.h"
+#include "BaseFramework/InputManager.h"
+#include "CAppManager.h"
+#include "CSystemData.h"
+#include "IStage/ISCore_Log.h"
+#include "Morvanta/Zuli/CAccelerometerKio.h"
+#include "Morvanta/Zuli/CAudioKio.h"
+#include "Morvanta/Zuli/CButtonKio.h"
+#include "Morvanta/Zuli/CCameraKio.h"
+#include "Morvanta/Zuli/CEventKio.h"
+#include "Morvanta/Zuli/CKernelKio.h"
+#include "Morvanta/Zuli/CPowerKio.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "Platform/Morvanta/MyAccelerometerListener.h"
+#include "Platform/Morvanta/MyBtnEventListener.h"
+#include "Platform/Morvanta/MyPowerListener.h"
+#include "QVR/CSystem.h"
+#include "RenderSystem/RH.h"
+
+using namespace Morvanta::Zuli;
+
+namespace {
+
+TzApp* gTheApp = nullptr;
+
+// The GL configuration the device makes for the player: display layer 4, at
+// least 12 bits of depth.
+const int kGLLayer = 4;
+const int kGLDepthBits = 12;
+const GLfixed kAlphaTestReference = 655;  // 0.01 in 16.16
+const float kMinFrameSeconds = 0.000001f;
+
+void ReportFailure(const char* message) {
+  TraceCategoryGuard guard(kTraceCategoryAll);
+  trace(__FILE__, __LINE__, true, false, true, "%s", message);
+}
+
+std::string WorkingDirectory() {
+  char path[PATH_MAX];
+  return getcwd(path, sizeof path) ? std::string(path) : std::string();
+}
+
+template <class T>
+void DeleteAndClear(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
+}  // namespace
+
+TzApp* GetTheApp() { return gTheApp; }
+
+TzApp::TzApp(void*) {
+  gTheApp = this;
+  mTitleSystem = new QVR::CSystem;
+  appInitHook();
+  GScreenWidth = 480;
+  GScreenHeight = 272;
+}
+
+TzApp::~TzApp() {
+  sys::setAppClock(nullptr);
+  if (gTheApp == this) gTheApp = nullptr;
+  delete mTitleSystem;
+}
+
+uint64_t TzApp::Clock() const { return mKernel ? mKernel->GetElapsedTimeAsUSecs() : CKernelKio().GetElapsedTimeAsUSecs(); }
+
+float TzApp::getTime() { return static_cast<float>(Clock() - mTimeBase) / 1000000.0f; }
+
+unsigned TzApp::getTimeMS() { return static_cast<unsigned>((Clock() - mTimeBase) / 1000u); }
+
+void TzApp::resetTime() {
+  mTimeBase = mLastFrameTime = Clock();
+  mFrameDuration = 0.0f;
+}
+
+void TzApp::swapBuffers() {
+  if (mGLConfig) eglSwapBuffers(mGLConfig->GetDisplay(), mGLConfig->GetSurface());
+}
+
+int TzApp::pushApp(const char* path) { return CAppManager::Instance()->PushApp(path ? path : "", nullptr); }
+
+int TzApp::popApp() { return CAppManager::Instance()->PopApp(); }
+
+void TzApp::PushWorkingPath() {
+  mSavedWorkingPath = WorkingDirectory();
+  std::printf("current path is %s\r\n", mSavedWorkingPath.c_str());
+  const std::string title = CSystemData::Instance()->GetCurrentTitlePath().raw();
+  // A title folder that cannot be entered would make every relative data
+  // path resolve somewhere else: say so.
+  if (title.empty() || chdir(title.c_str()) != 0) ReportFailure("cannot change to the title folder\n");
+  std::printf("set current path to %s\r\n", WorkingDirectory().c_str());
+  File::setRootPath(title.c_str());
+}
+
+void TzApp::PopWorkingPath() {
+  if (mSavedWorkingPath.empty()) return;
+  if (chdir(mSavedWorkingPath.c_str()) != 0) ReportFailure("cannot change back to the saved folder\n");
+  std::printf("resume path to %s \r\n", mSavedWorkingPath.c_str());
+}
+
+int TzApp::RegisterListeners() {
+  if (mPower->RegisterEventListener(mPowerListener) != kNoErr) {
+    ReportFailure("FAILURE to load event manager!\n");
+    return 0;
+  }
+  if (mButton->RegisterEventListener(mButtonListener) != kNoErr) {
+    ReportFailure("FAILURE to load button server!\n");
+    return 0;
+  }
+  if (mAccelerometer->IsAccelerometerPresent()) {
+    if (mAccelerometer->RegisterEventListener(mAccelerometerListener) != kNoErr) {
+      std::printf("FAILURE to load Acclerometer!\n");
+      return 0;
+    }
+    return 2;
+  }
+  return 1;
+}
+
+void TzApp::UnregisterListeners() {
+  if (mPower) mPower->UnregisterEventListener(mPowerListener);
+  if (mButton) mButton->UnregisterEventListener(mButtonListener);
+  if (mAccelerometer) mAccelerometer->UnregisterEventListener(mAccelerometerListener);
+}
+
+int TzApp::Enter() {
+  PushWorkingPath();
+  mKernel = new CKernelKio;
+  mPower = new CPowerKio;
+  mEvent = new CEventKio;
+  mButton = new CButtonKio;
+  mCamera = new CCameraKio;
+  mPowerListener = new MyPowerListener;
+  mButtonListener = new MyBtnEventListener;
+  mAccelerometerListener = new MyAccelerometerListener;
+  mAccelerometer = new CAccelerometerKio;
+  mTimeBase = Clock();
+  sys::setAppClock(this);
+
+  mGLConfig = new ZuliOpenGLConfig(kGLLayer, kGLDepthBits);
+  glClearColorx(0, 0, 0, 65536);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFuncx(GL_GREATER, kAlphaTestReference);
+
+  const int registered = RegisterListeners();
+  if (registered == 0) return 0;
+  if (registered == 2) InputManager::instance().getAccelerometer().init(mAccelerometer);
+  mLastFrameTime = Clock();
+  return appGet()->Initialize();
+}
+
+void TzApp::Update() {
+  const uint64_t now = Clock();
+  mFrameDuration = static_cast<float>(now - mLastFrameTime) / 1000000.0f;
+  mLastFrameTime = now;
+  if (mFrameDuration <= kMinFrameSeconds) return;
+  try {
+    AppGameManager* manager = appGet();
+    if (manager->Update(mFrameDuration) == 0) RH_ClearScreen();
+    else manager->Render();
+  } catch (...) {
+    // A failing frame shows a cleared screen; the next frame runs normally.
+    RH_ClearScreen();
+  }
+  swapBuffers();
+}
+
+void TzApp::Suspend() {
+  std::printf("Enter suspend\r\n");
+  appGet()->SuspendApp();
+  PopWorkingPath();
+  mSuspended = true;
+  mSuspendTime = Clock();
+  UnregisterListeners();
+}
+
+void TzApp::Resume() {
+  std::printf("Enter resume\r\n");
+  PushWorkingPath();
+  const uint64_t now = Clock();
+  mSuspendTime = now - mSuspendTime;  // the length of the pause
+  mTimeBase += mSuspendTime;
+  mLastFrameTime = now;
+  mSuspended = false;
+  if (!mPower || RegisterListeners() == 0) return;
+  appGet()->ResumeApp();
+}
+
+void TzApp::Exit() {
+  mExiting = true;
+  const unsigned char state = CAppManager::Instance()->GetCurrentState();
+  ISCore_LogSetTitleExitReason(static_cast<TitleExitReason>(state >= 1 && state <= 6 ? 3 : 0));
+  UnregisterListeners();
+  {
+    CAudioKio audio(nullptr);
+    audio.StopAllAudio();
+  }
+  AppGameManager*& manager = Singleton<AppGameManager, Tag_Singleton_Manual>::instance_;
+  DeleteAndClear(manager);
+  CAppManager::Instance()->EnableInactivity(true);
+  DeleteAndClear(mPowerListener);
+  DeleteAndClear(mButtonListener);
+  DeleteAndClear(mAccelerometerListener);
+  DeleteAndClear(mKernel);
+  DeleteAndClear(mPower);
+  DeleteAndClear(mEvent);
+  DeleteAndClear(mButton);
+  DeleteAndClear(mAccelerometer);
+  DeleteAndClear(mGLConfig);
+  DeleteAndClear(mCamera);
+  PopWorkingPath();
+}

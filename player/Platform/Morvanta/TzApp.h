@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Base/IAppClock.h"
+#include "CAppInterface.h"
+
+namespace Morvanta {
+namespace Zuli {
+class CCameraKio;
+class ZuliOpenGLConfig;
+class CKernelKio;
+class CEventKio;
+class CPowerKio;
+class CButtonKio;
+class CAccelerometerKio;
+}  // namespace Zuli
+}  // namespace Morvanta
+namespace QVR {
+class CSystem;
+}
+class MyPowerListener;
+class MyBtnEventListener;
+class MyAccelerometerListener;
+class MicPhoneListener;
+
+// The player as the platform drives it: owns the device services and
+// listeners, the GL configuration, the frame clock and the working directory
+// while the player runs; everything else goes to the game manager.
+class TzApp : public CAppInterface, public IAppClock {
+ public:
+  explicit TzApp(void* parameter);
+  ~TzApp() override;
+
+  int Enter() override;
+  void Update() override;
+  void Exit() override;
+  void Suspend() override;
+  void Resume() override;
+
+  float getTime() override;
+  unsigned getTimeMS() override;
+  void resetTime() override;
+  float getElapsedTime() override { return mFrameDuration; }
+
+  void swapBuffers();
+  int pushApp(const char* path);
+  int popApp();
+  void PushWorkingPath();
+  void PopWorkingPath();
+  bool IsSuspended() const { return mSuspended; }
+  bool IsExiting() const { return mExiting; }
+
+ private:
+  uint64_t Clock() const;
+  int RegisterListeners();
+  void UnregisterListeners();
+
+  Morvanta::Zuli::CCameraKio* mCamera = nullptr;
+  Morvanta::Zuli::ZuliOpenGLConfig* mGLConfig = nullptr;
+  Morvanta::Zuli::CKernelKio* mKernel = nullptr;
+  Morvanta::Zuli::CEventKio* mEvent = nullptr;
+  Morvanta::Zuli::CPowerKio* mPower = nullptr;
+  Morvanta::Zuli::CButtonKio* mButton = nullptr;
+  Morvanta::Zuli::CAccelerometerKio* mAccelerometer = nullptr;
+  MyPowerListener* mPowerListener = nullptr;
+  MyBtnEventListener* mButtonListener = nullptr;
+  MyAccelerometerListener* mAccelerometerListener = nullptr;
+  MicPhoneListener* mMicListener = nullptr;  // never created
+  uint64_t mLastFrameTime = 0;
+  uint64_t mTimeBase = 0;
+  uint64_t mSuspendTime = 0;
+  QVR::CSystem* mTitleSystem = nullptr;
+  std::string mSavedWorkingPath;
+  float mFrameDuration = 0.0f;
+  bool mSuspended = false;
+  bool mExiting = false;
+};
+
+// The application object (null before construction and after destruction).
+TzApp* GetTheApp();

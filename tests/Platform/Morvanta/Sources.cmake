@@ -1,0 +1,1 @@
+target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TzAppTest.cpp)
