@@ -12,13 +12,9 @@
 #include "HostOptions.h"
 #include "HostRunner.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RatioReporter.h"
 
 namespace {
-
-std::map<std::string, double>& Results() {
-  static std::map<std::string, double> results;
-  return results;
-}
 
 void BM_BareClearAndSwap(benchmark::State& state) {
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
@@ -65,25 +61,13 @@ void BM_HostFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HostFrame)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) Results()[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& r = Results();
-  auto bare = r.find("BM_BareClearAndSwap");
-  auto host = r.find("BM_HostFrame");
-  if (bare != r.end() && host != r.end() && bare->second > 0)
-    std::printf("host frame / bare clear-and-swap CPU time: %.3f\n", host->second / bare->second);
+  reporter.printRatio("host frame / bare clear-and-swap", "BM_HostFrame", "BM_BareClearAndSwap");
   benchmark::Shutdown();
   return 0;
 }

@@ -2,6 +2,8 @@
 // against calling libpng and zlib directly; prints the two ratios (goal: at
 // most 1.1 each).
 #include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
 #include <png.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -143,26 +145,13 @@ BENCHMARK(BM_PngLibpngDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UdiThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UdiUncompressDirect)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* player, const char* direct) {
-    const double base = reporter.times[direct];
-    return base > 0 ? reporter.times[player] / base : 0.0;
-  };
+  auto ratio = [&](const char* player, const char* direct) { return reporter.ratio(player, direct); };
   std::printf("PNG 512 x 512: player / libpng = %.3f (goal <= 1.1)\n", ratio("BM_PngThroughPlayer", "BM_PngLibpngDirect"));
   std::printf("UDI zlib 512 x 512: player / uncompress = %.3f (goal <= 1.1)\n",
               ratio("BM_UdiThroughPlayer", "BM_UdiUncompressDirect"));

@@ -3,6 +3,8 @@
 // are time of ours / time of the reference (below 1 is faster).
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -111,36 +113,6 @@ BENCHMARK(BM_TableCos);
 BENCHMARK(BM_StdCos);
 BENCHMARK(BM_FixedMultiply);
 BENCHMARK(BM_IntMultiply);
-
-// Keeps the console output and remembers each benchmark's CPU time per
-// iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colour only on a terminal, as the library's own reporter does.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-
-    void printRatio(const char* label, const std::string& ours, const std::string& reference) const
-    {
-        const auto a = mTimes.find(ours);
-        const auto b = mTimes.find(reference);
-        if (a == mTimes.end() || b == mTimes.end() || b->second <= 0.0) {
-            std::printf("%-40s (not run)\n", label);
-            return;
-        }
-        std::printf("%-40s %8.3f\n", label, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 

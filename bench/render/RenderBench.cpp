@@ -4,6 +4,8 @@
 // every frame and wait for GL at the end of the frame.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <GLES/gl.h>
 #include <unistd.h>
 
@@ -178,28 +180,6 @@ long litPixels(const Morvanta::Zuli::ZuliOpenGLConfig& gl)
         lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) ? 1 : 0;
     return lit;
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-
-    double time(const std::string& name) const
-    {
-        const auto it = mTimes.find(name);
-        return it == mTimes.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 

@@ -193,6 +193,10 @@ void AudioMixer::Sync() {
 }
 
 void AudioMixer::Mix(size_t frames) {
+  if (mVoices.empty() && !mFile && !mDevice) {
+    mFramesMixed += frames;  // silence to nowhere: only the time passes
+    return;
+  }
   mMixBuffer.assign(frames * kChannels, 0.0f);
   const float master = mMasterVolume / 100.0f;
   std::vector<unsigned long> ended;

@@ -1,0 +1,44 @@
+#pragma once
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// The console output as usual, and each benchmark's CPU time per iteration
+// kept so that a program can print how its own code compares with the plain
+// way in the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colour only on a terminal, as the library's own reporter does.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+  }
+
+  // 0 when the benchmark did not run.
+  double time(const std::string& name) const {
+    const auto it = mTimes.find(name);
+    return it == mTimes.end() ? 0.0 : it->second;
+  }
+
+  // ours / reference, 0 when either did not run.
+  double ratio(const std::string& ours, const std::string& reference) const {
+    const double base = time(reference);
+    return base > 0.0 ? time(ours) / base : 0.0;
+  }
+
+  void printRatio(const char* label, const std::string& ours, const std::string& reference) const {
+    const double r = ratio(ours, reference);
+    if (r > 0.0) std::printf("%-40s %.3f\n", label, r);
+    else std::printf("%-40s (not run)\n", label);
+  }
+
+ private:
+  std::map<std::string, double> mTimes;
+};
