@@ -1,11 +1,14 @@
 #include "BaseFramework/AppGameManager.h"
 
+#include <GLES/gl.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "Base/Math/fixed/tMath_Fixed.h"
 #include "Base/Math/float/tMath.h"
+#include "Base/ScreenSize.h"
 #include "Base/sys.h"
 #include "BaseFramework/AppCallbacks.h"
 #include "BaseFramework/AppMsg.h"
@@ -14,7 +17,9 @@
 #include "BaseFramework/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "RenderSystem/ImageCache.h"
+#include "RenderSystem/DefaultFontData.h"
 #include "RenderSystem/RH.h"
+#include "RenderSystem/XFontManager.h"
 #include "ScriptManager/ScriptManager.h"
 #include "TypeInfo/TypeInfoInit.h"
 
@@ -24,6 +29,7 @@ const unsigned kStatisticsKeyMask = 0x200;
 const unsigned kMinImageCacheMB = 1;
 const unsigned kMaxImageCacheMB = 10;
 const unsigned kBytesPerMB = 1048576;
+const GLfixed kWhite = 65536;  // the overlay's colour -1: opaque white
 
 // The render layers count into the manager's statistics through this.
 void AddRenderStat(int type, int amount) {
@@ -62,6 +68,7 @@ int AppGameManager::Initialize() {
   ScriptManager::instance();
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   InputManager::instance();
+  XFontManager::instance().loadFont(DefaultFontInitParam(), true);
   InitializeMessageService();
 
   gConfigFile.setCurrentPath("Debug");
@@ -120,8 +127,32 @@ void AppGameManager::Render() {
 
 void AppGameManager::DrawOverlay() {
   if (!mShowFps && !mStatistics.isEnabled()) return;
-  // Drawn with the default font once the font manager has one; without it the
-  // overlay is left out.
+  if (!Singleton<XFontManager, Tag_Singleton_Manual>::instance_) return;
+  XFontManager& fonts = XFontManager::instance();
+  const XFont* font = fonts.getDefaultFont();
+  if (!font) return;  // no default font: no overlay
+  XFontManager::begin(0, 0, GScreenWidth, GScreenHeight);
+  glColor4x(kWhite, kWhite, kWhite, kWhite);
+  const int lineHeight = fonts.getFontHeight(font->mSlot) + 1;
+  int y = 0;
+  char line[256];
+  auto print = [&](int length) {
+    fonts.drawSingleLine(font->mSlot, 0, y, line, std::min<int>(length, sizeof line - 1));
+    y += lineHeight;
+  };
+  if (mShowFps) print(std::snprintf(line, sizeof line, "fps:%3.2f", mFps));
+  if (mStatistics.isEnabled()) {
+    static const char* const kNames[] = {"draw call", "tex swap", "trangles"};
+    for (int k = 0; k < 3; ++k)
+      print(std::snprintf(line, sizeof line, "[%s] now:%d, max:%d, avg:%d", kNames[k], mStatistics.now(k),
+                          mStatistics.max(k), mStatistics.avg(k)));
+    // Pixels drawn per screen area: how many times the frame was overdrawn.
+    const float area = static_cast<float>(GScreenWidth) * static_cast<float>(GScreenHeight);
+    const int px = PerformanceStat::ePixels;
+    print(std::snprintf(line, sizeof line, "[%s] now:%.3f, max:%.3f, avg:%.3f", "screen pixels",
+                        mStatistics.now(px) / area, mStatistics.max(px) / area, mStatistics.avg(px) / area));
+  }
+  XFontManager::end();
 }
 
 int AppGameManager::InputMsgHandler(const InputMessage& msg) {

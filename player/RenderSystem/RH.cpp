@@ -4,12 +4,14 @@
 
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
+#include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "RenderSystem/GLDynamicRender.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ParticleRender.h"
 #include "RenderSystem/RHI.h"
 #include "RenderSystem/Render2D.h"
 #include "RenderSystem/TDepthGrid.h"
+#include "RenderSystem/XFontManager.h"
 
 // The game manager's statistics, while it runs.
 namespace {
@@ -62,9 +64,8 @@ int RH_InitRenderSystem()
     RHI::Init();
     createIfMissing<GLTextureManager>();
     createIfMissing<Render2D>();
-    // The sprite-data manager (anim2d::AnimatedSpriteDataManager) and the
-    // font manager (XFontManager) are created here, in this order, once they
-    // exist.
+    createIfMissing<anim2d::AnimatedSpriteDataManager>();
+    createIfMissing<XFontManager>();
     TDepthBuf.create(GScreenWidth, GScreenHeight);
     createIfMissing<GLDynamicRender>();
     Singleton<GLDynamicRender, Tag_Singleton_Manual>::instance().Init();
@@ -76,7 +77,8 @@ void RH_UninitRenderSystem()
 {
     TDepthBuf.destroy();
     destroyIfPresent<Render2D>();
-    // The sprite-data manager and the font manager go here, in this order.
+    destroyIfPresent<anim2d::AnimatedSpriteDataManager>();
+    destroyIfPresent<XFontManager>();
     destroyIfPresent<GLTextureManager>();
     destroyIfPresent<GLDynamicRender>();
     destroyIfPresent<TPS::ParticleRender>();

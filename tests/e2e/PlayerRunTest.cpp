@@ -23,6 +23,36 @@ TEST(PlayerRun, SampleTitlePlaysAndShowsItsColour) {
   EXPECT_NE(run.output.find("set current path to"), std::string::npos);
 }
 
+// White ink of the overlay text in a box of the picture.
+int InkIn(const std::string& png, int x0, int y0, int x1, int y1) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ZuliHost::FrameCapture::ReadPng(png, rgba, w, h) || w != 480 || h != 272) return -1;
+  int ink = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++ink;
+    }
+  return ink;
+}
+
+TEST(PlayerRun, FpsLineDrawnWithTheDefaultFontWhenConfigured) {
+  TempFolder dir;
+  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(dir / "Title")).c_str());
+  std::string config = ReadAll(dir / "Title/Data/config.xml");
+  const std::string off = "name=\"ShowFPS\" type=\"bool\" value=\"false\"";
+  ASSERT_NE(config.find(off), std::string::npos);
+  config.replace(config.find(off), off.size(), "name=\"ShowFPS\" type=\"bool\" value=\"true\"");
+  WriteAll(dir / "Title/Data/config.xml", config);
+  RunResult run = RunHost(dir, "--virtual-clock --frames 60 --capture " + Quote(dir / "cap") + " --capture-at 60 " +
+                                   Quote(STORYLOOM_LIB) + " " + Quote(dir / "Title"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string png = dir / "cap/60.png";
+  EXPECT_GT(InkIn(png, 0, 0, 80, 16), 20) << "the fps line at the top left";
+  EXPECT_EQ(InkIn(png, 0, 40, 480, 272), 0) << "nothing else: the statistics are off";
+}
+
 TEST(PlayerRun, TitleExitReasonFollowsTheManagerState) {
   struct Case {
     int state;

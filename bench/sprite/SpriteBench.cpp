@@ -1,0 +1,119 @@
+// 200 sprite instances of the sample's fox, each updated and drawn every
+// frame (one batch per sprite, one quad per occupied cell), against 200
+// quads of the same size and page drawn in one batch with Render2D alone.
+// Both clear the screen and wait for GL at the end of the frame.
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+
+#include <GLES/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Base/Singleton.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/AnimatedModel2D.h"
+#include "RenderSystem/AnimatedSpriteDataManager.h"
+#include "RenderSystem/GLTexture.h"
+#include "RenderSystem/RH.h"
+#include "RenderSystem/Render2D.h"
+
+namespace {
+
+const int kSprites = 200;
+const float kFrameTime = 1.0f / 60.0f;
+const float kSpriteSize = 32.0f;
+const float kCornerX[4] = {0, 0, 1, 1};
+const float kCornerY[4] = {0, 1, 1, 0};
+
+std::vector<std::unique_ptr<anim2d::AnimatedModel2D>> gSprites;
+
+tMath::tVector<float, 3> placeOf(int i) {
+  return tMath::tVector<float, 3>(static_cast<float>(16 + (i * 37) % 448), static_cast<float>(16 + (i * 11) % 240),
+                                  0.0f);
+}
+
+void spriteFrame() {
+  RH_ClearScreen();
+  for (auto& sprite : gSprites) {
+    sprite->update(kFrameTime);
+    sprite->render(anim2d::eImageLayer0, 255, anim2d::kCurrentFrame);
+  }
+  glFinish();
+}
+
+void quadFrame(Render2D& batcher, unsigned texture) {
+  RH_ClearScreen();
+  batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
+  batcher.swapTexture(texture, 1, 0.0f);
+  for (int i = 0; i < kSprites; ++i) {
+    const tMath::tVector<float, 3> p = placeOf(i);
+    batcher.reserveQuads(1);
+    for (int c = 0; c < 4; ++c) {
+      batcher.vertex2(p.x - 16 + kSpriteSize * kCornerX[c], p.y - 16 + kSpriteSize * kCornerY[c]);
+      batcher.tex2(kCornerX[c] * 0.125f, kCornerY[c] * 0.125f);
+    }
+  }
+  batcher.end();
+  glFinish();
+}
+
+unsigned gPage = 0;
+
+void BM_SpritesUpdateAndDraw(benchmark::State& state) {
+  for (auto _ : state) spriteFrame();
+}
+BENCHMARK(BM_SpritesUpdateAndDraw);
+
+void BM_Render2DQuads(benchmark::State& state) {
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  for (auto _ : state) quadFrame(batcher, gPage);
+}
+BENCHMARK(BM_Render2DQuads);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
+  if (!gl.IsValid() || chdir(SAMPLE_TITLE_DIR) != 0) {
+    std::fprintf(stderr, "bench_sprite: no GL context or no sample title\n");
+    return 1;
+  }
+  glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  RH_InitRenderSystem();
+  RH_Set2DMode(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
+  for (int i = 0; i < kSprites; ++i) {
+    std::unique_ptr<anim2d::AnimatedModel2D> sprite(new anim2d::AnimatedModel2D);
+    if (!sprite->load("fox")) {
+      std::fprintf(stderr, "bench_sprite: the sample's fox does not load\n");
+      return 1;
+    }
+    sprite->mPosition = placeOf(i);
+    sprite->startAnimationByName(i % 2 ? "walk" : "idle");
+    sprite->update(kFrameTime * static_cast<float>(i % 37));  // out of step with each other
+    gSprites.push_back(std::move(sprite));
+  }
+  GLTexture* page = gSprites[0]->getSpriteData()->GetLayerTexture(anim2d::eImageLayer0, 0);
+  gPage = page ? page->GetID() : 0;
+  // Settle the surface before timing, as the batcher benchmark does.
+  spriteFrame();
+  std::vector<uint8_t> rgba;
+  gl.ReadFrame(rgba);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\n%d sprites per frame (update and draw, one batch each) against %d quads in one batch\n", kSprites,
+              kSprites);
+  reporter.printRatio("CPU-time ratio sprites / Render2D quads:", "BM_SpritesUpdateAndDraw", "BM_Render2DQuads");
+
+  gSprites.clear();
+  RH_UninitRenderSystem();
+  return 0;
+}

@@ -1,0 +1,13 @@
+# The call interface, state blocks, cue packages and the sequencer.
+target_sources(sound_tests PRIVATE
+  SoundInterfaceTest.cpp
+  SoundStateTest.cpp
+  CuePackageTest.cpp
+  ISSequencerTest.cpp
+  CueRenderTest.cpp
+)
+target_link_libraries(sound_tests PRIVATE IStage)
+target_compile_definitions(sound_tests PRIVATE STORYLOOM_TOOL="$<TARGET_FILE:storyloom-tool>")
+add_dependencies(sound_tests storyloom-tool)
+target_compile_definitions(sound_tests PRIVATE LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+target_compile_definitions(sound_tests PRIVATE SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox")
