@@ -8,7 +8,7 @@
 #include "Base/File.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
-#include "RenderSystem/SpriteFileCursor.h"
+#include "Base/ByteCursor.h"
 #include "RenderSystem/SpriteTrace.h"
 
 namespace anim2d {
@@ -24,7 +24,7 @@ const char kResumeName[] = "[Resume]";
 // The low 16 bits of a stored 32-bit word, as the signed value the key keeps.
 int16_t low16(uint32_t word) { return static_cast<int16_t>(word & 0xFFFF); }
 
-bool readKey(SpriteFileCursor& in, KeyFrame& key) {
+bool readKey(ByteCursor& in, KeyFrame& key) {
   key.mImage = static_cast<uint16_t>(in.u32() & 0xFFFF);
   key.mOffsetX = low16(in.u32());
   key.mOffsetY = low16(in.u32());
@@ -87,7 +87,7 @@ int AnimationSet::Load(char const* path) {
 int AnimationSet::LoadFromMemory(const unsigned char* data, std::size_t size, const char* name) {
   Clear();
   if (!name) name = "(memory)";
-  SpriteFileCursor in(data, size);
+  ByteCursor in(data, size);
   char magic[sizeof kAnimMagic];
   if (!in.bytes(magic, sizeof magic) || std::memcmp(magic, kAnimMagic, sizeof magic) != 0) {
     traceSpriteError(__LINE__, "AnimationSet::Load: %s is not a sprite action file\n", name);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "RenderSystem/SpriteFileCursor.h"
+#include "Base/ByteCursor.h"
 #include "RenderSystem/SpriteTrace.h"
 
 namespace anim2d {
@@ -19,7 +19,7 @@ unsigned imageRecordSize(unsigned version) {
                                      : kImageRecordSizeV2;
 }
 
-void readImageRecord(SpriteFileCursor& in, unsigned version, SpriteInfo& image) {
+void readImageRecord(ByteCursor& in, unsigned version, SpriteInfo& image) {
   if (version == kAtlasVersion2) {
     image.mWidth = in.u16();  // the grid's size is what this reader draws by
     image.mHeight = in.u16();
@@ -48,7 +48,7 @@ void SpriteAtlas::Clear() {
 bool SpriteAtlas::Parse(const unsigned char* data, std::size_t size, const char* name) {
   Clear();
   if (!name) name = "(memory)";
-  SpriteFileCursor in(data, size);
+  ByteCursor in(data, size);
   const uint32_t magic = in.u32();
   const uint32_t imageCount = in.u32();
   const uint32_t version = in.u32();

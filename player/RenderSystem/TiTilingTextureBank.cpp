@@ -8,7 +8,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "RenderSystem/GLTexture.h"
 #include "RenderSystem/GLTextureManager.h"
-#include "RenderSystem/TixByteCursor.h"
+#include "Base/ByteCursor.h"
 
 namespace TilingTexture {
 
@@ -23,25 +23,20 @@ void TraceBadBank(const char* what, const char* why) {
   trace(kTraceSource, __LINE__, false, false, false, "Tix : bad bank %s (%s)\n", what ? what : "", why);
 }
 
-bool ParseImage(TixByteCursor& in, TiTextureInfo& image, unsigned& pageCount) {
+bool ParseImage(ByteCursor& in, TiTextureInfo& image, unsigned& pageCount) {
   unsigned fields[5];
-  for (unsigned& field : fields) {
-    if (!in.ReadU16(field)) return false;
-  }
+  for (unsigned& field : fields) field = in.u16();
+  if (!in.ok()) return false;
   image.gridWidth = static_cast<uint16_t>(fields[0]);
   image.gridHeight = static_cast<uint16_t>(fields[1]);
   image.width = static_cast<uint16_t>(fields[2]);
   image.height = static_cast<uint16_t>(fields[3]);
   image.cellCount = fields[4];
-  if (in.Remaining() / TiTilingTextureBank::kCellRecordBytes < image.cellCount) return false;
+  if (in.remaining() / TiTilingTextureBank::kCellRecordBytes < image.cellCount) return false;
   image.cells.reserve(image.cellCount);
   for (uint32_t i = 0; i < image.cellCount; ++i) {
-    unsigned page, pageColumn, pageRow, column, row;
-    in.ReadU8(page);
-    in.ReadU8(pageColumn);
-    in.ReadU8(pageRow);
-    in.ReadU8(column);
-    in.ReadU8(row);
+    // Declarators are initialised in order: the fields are read as they lie.
+    const unsigned page = in.u8(), pageColumn = in.u8(), pageRow = in.u8(), column = in.u8(), row = in.u8();
     image.cells.push_back(MakeTileInfo(page, pageColumn, pageRow, column, row));
     image.pageSet.set(page);
     if (page + 1 > pageCount) pageCount = page + 1;
@@ -60,17 +55,21 @@ TiTilingTextureBank::~TiTilingTextureBank() {
 
 std::unique_ptr<TiTilingTextureBank> TiTilingTextureBank::Parse(const unsigned char* bytes, std::size_t size,
                                                                 const char* what) {
-  TixByteCursor in(bytes, size);
+  ByteCursor in(bytes, size);
   std::unique_ptr<TiTilingTextureBank> bank(new TiTilingTextureBank);
-  if (!in.ReadU32(bank->magic) || bank->magic != kMagic) return nullptr;
-  if (!in.ReadU32(bank->imageCount) || !in.ReadU32(bank->version) || bank->version != kVersion) return nullptr;
-  if (!in.ReadU32(bank->cellSize)) {
+  bank->magic = in.u32();
+  if (!in.ok() || bank->magic != kMagic) return nullptr;
+  bank->imageCount = in.u32();
+  bank->version = in.u32();
+  if (!in.ok() || bank->version != kVersion) return nullptr;
+  bank->cellSize = in.u32();
+  if (!in.ok()) {
     TraceBadBank(what, "truncated header");
     return nullptr;
   }
   if (bank->cellSize == 0) bank->cellSize = kDefaultCellSize;
   // Every image takes at least its five fields: a larger count is not a count.
-  if (in.Remaining() / kImageHeaderBytes < bank->imageCount) {
+  if (in.remaining() / kImageHeaderBytes < bank->imageCount) {
     TraceBadBank(what, "image count beyond the file");
     return nullptr;
   }

@@ -6,7 +6,7 @@
 #include "Base/StringHelpers.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
-#include "RenderSystem/TixByteCursor.h"
+#include "Base/ByteCursor.h"
 
 namespace TilingTexture {
 
@@ -18,10 +18,10 @@ const char kTraceSource[] = "RenderSystem/TilingMapFile";
 
 // An i16 length and that many bytes; false for a negative or over-long
 // length or bytes that are not there.
-bool ReadString(TixByteCursor& in, std::string& text) {
-  int length;
-  if (!in.ReadI16(length) || length < 0 || length > TilingMapFile::kMaxStringLength) return false;
-  return in.ReadText(static_cast<std::size_t>(length), text);
+bool ReadString(ByteCursor& in, std::string& text) {
+  const int length = in.i16();
+  if (!in.ok() || length < 0 || length > TilingMapFile::kMaxStringLength) return false;
+  return in.text(static_cast<std::size_t>(length), text);
 }
 
 }  // namespace
@@ -40,16 +40,17 @@ int TilingMapFile::OpenFile(const char* path) {
 
 int TilingMapFile::OpenFromMemory(const unsigned char* bytes, std::size_t size, const char* what) {
   CloseFile();
-  TixByteCursor in(bytes, size);
-  int count;
+  ByteCursor in(bytes, size);
   std::string basePath;
   std::map<std::string, std::unique_ptr<TALInfo>> images;
-  bool good = in.ReadI16(count) && ReadString(in, basePath);
+  const int count = in.i16();
+  bool good = in.ok() && ReadString(in, basePath);
   for (int i = 0; good && i < count; ++i) {
     std::unique_ptr<TALInfo> info(new TALInfo);
     std::string imageName;
-    int index;
-    good = ReadString(in, info->bankFile) && ReadString(in, imageName) && in.ReadI16(index);
+    good = ReadString(in, info->bankFile) && ReadString(in, imageName);
+    const int index = in.i16();
+    good = good && in.ok();
     if (!good) break;
     // A negative index can never be below an image count: the entry stays unfound.
     info->imageIndex = static_cast<uint32_t>(index);

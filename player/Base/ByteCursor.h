@@ -2,17 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
-#include "RenderSystem/ImageBytes.h"
-
-namespace anim2d {
-
-// Reads little-endian fields of a sprite file held in memory. A read past
-// the end fails and leaves the cursor failed, so a parser checks once per
-// record instead of once per field.
-class SpriteFileCursor {
+// Reads little-endian fields of a file held in memory. A read past the end
+// gives 0 and leaves the cursor failed, so a parser checks once per record
+// instead of once per field.
+class ByteCursor {
  public:
-  SpriteFileCursor(const unsigned char* data, std::size_t size) : mData(data), mSize(data ? size : 0) {}
+  ByteCursor(const unsigned char* data, std::size_t size) : mData(data), mSize(data ? size : 0) {}
 
   bool ok() const { return mOk; }
   std::size_t position() const { return mPos; }
@@ -22,9 +19,18 @@ class SpriteFileCursor {
   // True when `count` records of `bytes` each are still there.
   bool has(uint64_t count, uint64_t bytes) const { return count * bytes <= remaining(); }
 
-  uint32_t u32() { return take(4) ? ImageBytes::ReadU32(mData + mPos - 4) : 0; }
-  uint16_t u16() { return take(2) ? static_cast<uint16_t>(ImageBytes::ReadU16(mData + mPos - 2)) : 0; }
   uint8_t u8() { return take(1) ? mData[mPos - 1] : 0; }
+  uint16_t u16() {
+    if (!take(2)) return 0;
+    const unsigned char* p = mData + mPos - 2;
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+  }
+  uint32_t u32() {
+    if (!take(4)) return 0;
+    const unsigned char* p = mData + mPos - 4;
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+  }
   int16_t i16() { return static_cast<int16_t>(u16()); }
   float f32() {
     const uint32_t bits = u32();
@@ -35,6 +41,11 @@ class SpriteFileCursor {
   bool bytes(void* out, std::size_t count) {
     if (!take(count)) return false;
     std::memcpy(out, mData + mPos - count, count);
+    return true;
+  }
+  bool text(std::size_t length, std::string& out) {
+    if (!take(length)) return false;
+    out.assign(reinterpret_cast<const char*>(mData + mPos - length), length);
     return true;
   }
 
@@ -53,5 +64,3 @@ class SpriteFileCursor {
   std::size_t mPos = 0;
   bool mOk = true;
 };
-
-}  // namespace anim2d
