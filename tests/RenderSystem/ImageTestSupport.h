@@ -22,15 +22,20 @@
 #include "RenderSystem/ImageCache.h"
 #include "RenderSystem/UDImage.h"
 
+// The render tests' shared context (RenderTestMain.cpp).
+Morvanta::Zuli::ZuliOpenGLConfig& testGL();
+
 namespace imagetest {
 
 using Morvanta::Zuli::ZuliOpenGLConfig;
 typedef std::array<int, 4> Rgba;
 
+// The one context of the render tests: the GL shadow is process-wide, so a
+// second context would leave it describing the wrong one.
 inline ZuliOpenGLConfig& Gl() {
-  static std::unique_ptr<ZuliOpenGLConfig> gl(new ZuliOpenGLConfig(4, 12));
-  gl->MakeCurrent();
-  return *gl;
+  ZuliOpenGLConfig& gl = testGL();
+  gl.MakeCurrent();
+  return gl;
 }
 
 // A clock the test moves by hand, so that idle times are exact.

@@ -11,6 +11,7 @@
 #include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "RenderSystem/BMPData.h"
 #include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/ImageCache.h"
 #include "RenderSystem/UDImage.h"
 #include "ScopedTempFolder.h"
 
@@ -174,6 +175,8 @@ class SpriteFolder {
     anim2d::AnimatedSpriteDataManager::instance_ = nullptr;
     delete GLTextureManager::instance_;
     GLTextureManager::instance_ = nullptr;
+    // Decoded pages are cached by path, and every fixture writes its own under the same names.
+    Imgc_Clear();
   }
 };
 
