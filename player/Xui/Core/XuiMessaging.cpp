@@ -1,0 +1,143 @@
+#include "Xui/Core/XuiMessaging.h"
+
+#include "Base/TraceCategoryGuard.h"
+#include "Xui/Core/XuiClassInfo.h"
+#include "Xui/Core/XuiGlobal.h"
+#include "Xui/Core/XuiObject.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiStatus.h"
+
+using Xui::XuiNode;
+using Xui::XuiObject;
+
+namespace Xui {
+
+XuiMessageFilter s_pCurMessageFilter = nullptr;
+
+std::int32_t XuiSendToChain(_XUIOBJ* level, XUIMessage* message) {
+  std::int32_t status = XUI_S_OK;
+  for (XuiObject* node = XuiNode(level); node; node = node->mBase) {
+    // A dead level has nothing to hand the message to.
+    if (!node->mInstance || !node->mClass->mObjectProc) continue;
+    status = node->mClass->mObjectProc(node, message, node->mInstance);
+    if (status < 0 || message->bHandled) break;
+  }
+  return status;
+}
+
+std::int32_t XuiBroadcastMessage_(_XUIOBJ* object, XUIMessage* message) {
+  if (!XuiHandleIsValid(object)) return XUI_S_OK;
+  std::int32_t status = XuiSendToChain(XuiGetOuter(object), message);
+  if (status < 0) {
+    TraceCategoryGuard guard(kTraceCategoryAll);
+    trace(nullptr, 0, false, false, false, "XuiBroadcastMessage : message = %d\n", message->dwMessage);
+    if (message->dwMessage == XM_INIT_RESOURCES) trace(nullptr, 0, false, true, false, "XM_INIT_RESOURCES failed!");
+  }
+  message->bHandled = 0;
+  XuiElementTree const& tree = XuiGetElementTree();
+  if (!tree.mGetFirstChild || !tree.mGetNext) return XUI_S_OK;
+  for (_XUIOBJ* child = tree.mGetFirstChild(object); child; child = tree.mGetNext(child)) {
+    message->bHandled = 0;
+    XuiBroadcastMessage_(XuiGetOuter(child), message);
+  }
+  return XUI_S_OK;
+}
+
+namespace {
+
+// The filter's verdict: true when delivery must stop with *status.
+bool Filtered(_XUIOBJ* object, XUIMessage* message, std::int32_t* status) {
+  if (!s_pCurMessageFilter) return false;
+  *status = s_pCurMessageFilter(object, message);
+  return *status < 0 || message->bHandled;
+}
+
+}  // namespace
+
+}  // namespace Xui
+
+std::int32_t XuiSendMessage(_XUIOBJ* object, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  std::int32_t status = XUI_S_OK;
+  if (Xui::Filtered(object, message, &status)) return status;
+  if (!XuiHandleIsValid(object)) return XUI_E_INVALID_HANDLE;
+  return Xui::XuiSendToChain(object, message);
+}
+
+std::int32_t XuiBubbleMessage(_XUIOBJ* object, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  std::int32_t status = XUI_S_OK;
+  if (Xui::Filtered(object, message, &status)) return status;
+  if (!XuiHandleIsValid(object)) return XUI_S_OK;
+  status = Xui::XuiSendToChain(object, message);
+  if (message->bHandled) return status;
+  auto getParent = Xui::XuiGetElementTree().mGetParent;
+  if (!getParent) return status;
+  for (_XUIOBJ* ancestor = getParent(object); XuiHandleIsValid(ancestor); ancestor = getParent(ancestor)) {
+    message->bHandled = 0;
+    status = Xui::XuiSendToChain(XuiGetOuter(ancestor), message);
+    if (status < 0) {
+      TraceCategoryGuard guard(kTraceCategoryAll);
+      trace(nullptr, 0, false, false, false, "XuiBubbleMessage : message = %d\n", message->dwMessage);
+      return status;
+    }
+    if (message->bHandled) return status;
+  }
+  return status;
+}
+
+std::int32_t XuiBroadcastMessage(_XUIOBJ* object, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  std::int32_t status = XUI_S_OK;
+  if (Xui::Filtered(object, message, &status)) return status;
+  return Xui::XuiBroadcastMessage_(object, message);
+}
+
+std::int32_t XuiBroadcastInputMessage(_XUIOBJ* object, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  std::int32_t status = XuiSendMessage(XuiGetOuter(object), message);
+  if (status < 0 || message->bHandled) return status;
+  Xui::XuiElementTree const& tree = Xui::XuiGetElementTree();
+  if (!tree.mGetLastChild || !tree.mGetPrev) return status;
+  for (_XUIOBJ* child = tree.mGetLastChild(object); child; child = tree.mGetPrev(child)) {
+    message->bHandled = 0;
+    status = XuiBroadcastInputMessage(child, message);
+    if (status < 0 || message->bHandled) break;
+  }
+  return status;
+}
+
+XuiMessageFilter XuiSetMessageFilter(XuiMessageFilter filter) {
+  XuiMessageFilter previous = Xui::s_pCurMessageFilter;
+  Xui::s_pCurMessageFilter = filter;
+  return previous;
+}
+
+std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  if (!XuiHandleIsValid(object)) return XUI_E_INVALID_HANDLE;
+  auto* render = static_cast<XUIMessageRender*>(message->pvData);
+  std::int32_t status = XUI_S_OK;
+  for (XuiObject* node = XuiNode(object); node; node = node->mBase) {
+    if (node->mRenderDelegate.IsEmpty()) continue;
+    int handled = message->bHandled;
+    status = node->mRenderDelegate(render, handled);
+    message->bHandled = handled;
+    if (status < 0 || message->bHandled) break;
+  }
+  return status;
+}
+
+std::int32_t XuiGetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate** out) {
+  if (!out) return XUI_E_POINTER;
+  *out = nullptr;
+  if (!Xui::XuiIsLiveNode(object)) return XUI_E_INVALID_HANDLE;
+  *out = &XuiNode(object)->mRenderDelegate;
+  return XUI_S_OK;
+}
+
+std::int32_t XuiSetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate const* delegate) {
+  if (!Xui::XuiIsLiveNode(object)) return XUI_E_INVALID_HANDLE;
+  XuiNode(object)->mRenderDelegate = delegate ? *delegate : XuiRenderDelegate();
+  return XUI_S_OK;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XuiRenderDelegate.h"
+
+typedef std::int32_t (*XuiMessageFilter)(_XUIOBJ* target, XUIMessage* message);
+
+namespace Xui {
+// Seen first by every delivery; null when none.
+extern XuiMessageFilter s_pCurMessageFilter;
+}  // namespace Xui
+
+std::int32_t XuiSendMessage(_XUIOBJ* object, XUIMessage* message);
+std::int32_t XuiBubbleMessage(_XUIOBJ* object, XUIMessage* message);
+std::int32_t XuiBroadcastMessage(_XUIOBJ* object, XUIMessage* message);
+std::int32_t XuiBroadcastInputMessage(_XUIOBJ* object, XUIMessage* message);
+XuiMessageFilter XuiSetMessageFilter(XuiMessageFilter filter);
+std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message);
+std::int32_t XuiGetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate** out);
+std::int32_t XuiSetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate const* delegate);
+
+namespace Xui {
+// Delivers along one object's levels from the given one toward the root,
+// without the filter; stops on a negative status or a handled message.
+std::int32_t XuiSendToChain(_XUIOBJ* level, XUIMessage* message);
+std::int32_t XuiBroadcastMessage_(_XUIOBJ* object, XUIMessage* message);
+}  // namespace Xui

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+struct XUIMessageRender;
+
+// A bound render callback: an object and a member function taking the render
+// payload and the handled flag. Empty when mFunction is null.
+struct XuiRenderDelegate {
+  typedef std::int32_t (*Thunk)(void* object, XUIMessageRender* render, int& handled);
+
+  void* mObject = nullptr;
+  Thunk mFunction = nullptr;
+
+  bool IsEmpty() const { return mFunction == nullptr; }
+  std::int32_t operator()(XUIMessageRender* render, int& handled) const {
+    return mFunction(mObject, render, handled);
+  }
+
+  template <class T, std::int32_t (T::*Member)(XUIMessageRender*, int&)>
+  static XuiRenderDelegate Bind(T* object) {
+    XuiRenderDelegate d;
+    d.mObject = object;
+    d.mFunction = [](void* o, XUIMessageRender* render, int& handled) {
+      return (static_cast<T*>(o)->*Member)(render, handled);
+    };
+    return d;
+  }
+};
