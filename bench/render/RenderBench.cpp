@@ -4,6 +4,7 @@
 // every frame and wait for GL at the end of the frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchScreen.h"
 #include "RatioReporter.h"
 
 #include <GLES/gl.h>
@@ -189,13 +190,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-    if (!gl.IsValid()) {
-        std::fprintf(stderr, "bench_render: no GL context\n");
+    if (!OpenBenchScreen(gl, "bench_render"))
         return 1;
-    }
-    glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    RH_Set2DMode(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
     makeScene();
 
     // One frame of each path, read back: both must draw the same picture.

@@ -3,6 +3,7 @@
 // same glyph quads, placed once beforehand, straight through Render2D.
 #include <benchmark/benchmark.h>
 
+#include "BenchScreen.h"
 #include "RatioReporter.h"
 
 #include <GLES/gl.h>
@@ -125,13 +126,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-    if (!gl.IsValid()) {
-        std::fprintf(stderr, "bench_text: no GL context\n");
+    if (!OpenBenchScreen(gl, "bench_text"))
         return 1;
-    }
-    glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    RH_Set2DMode(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
     GLPort::tglApplyColor4();
     std::strcpy(XFontManager::sPath, kFontFolder);
     XFont* font = XFontManager::instance().loadFont(kFontFile, kFontSize, 0, 0, false, false, true, false);

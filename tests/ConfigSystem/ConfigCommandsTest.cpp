@@ -10,29 +10,12 @@
 #include "ConfigSystem/ConfigDefine.h"
 #include "ConfigTestFiles.h"
 #include "ParBytes.h"
+#include "../Base/ToolRun.h"
 
 namespace {
 
 using namespace ConfigDefine;
 namespace X = ConfigXml;
-
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun runTool(const std::string& arguments) {
-  const std::string command = std::string(STORYLOOM_TOOL_PATH) + " " + arguments + " 2>/dev/null";
-  ToolRun run{-1, ""};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 class ConfigCommands : public ::testing::Test {
  protected:

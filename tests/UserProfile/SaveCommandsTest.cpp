@@ -7,26 +7,11 @@
 #include <string>
 
 #include "../Base/ScopedTempFolder.h"
+#include "../Base/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun runSaveDump(const std::string& path) {
-  const std::string command = std::string(STORYLOOM_TOOL_PATH) + " save dump " + path + " 2>/dev/null";
-  ToolRun run{-1, ""};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun runSaveDump(const std::string& path) { return runTool("save dump " + path); }
 
 TEST(SaveCommands, DumpPrintsHeaderAndRecordWords) {
   ScopedTempFolder folder;
