@@ -17,6 +17,8 @@ class ToolCommand {
 
   static const std::vector<const ToolCommand*>& All();
   static const ToolCommand* Find(const std::string& group, const std::string& name);
+  // A tool's main: finds "GROUP NAME" in argv and runs it; 2 for a bad command line.
+  static int Main(const char* tool, int argc, char** argv);
 
  private:
   const char* mGroup;

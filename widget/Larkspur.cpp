@@ -1,0 +1,1 @@
+// libLarkspur.so: the widget's folders, linked from their static libraries.
