@@ -21,3 +21,8 @@ struct XUIPropertyData {
     XUIAllocatedArray* mNested;
   };
 };
+
+void XUIPropertyData_Construct(XUIPropertyData* record);
+// Releases the owned value or the nested array, then zeroes the record.
+void XUIPropertyData_Destruct(XUIPropertyData* record);
+void XUIPropertyData_Reset(XUIPropertyData* record);

@@ -20,6 +20,9 @@ class XuiClassInfo : public _XUICLASS {
   // Pre-order numbering of this class's subtree starting at counter.
   void BuildInheritingNode(std::int32_t& counter);
   void RemoveDerived(XuiClassInfo* derived);
+  // The position of the row with that name: pointer identity first, then a
+  // binary search by text over the name-sorted table; 0x80300007 when absent.
+  std::int32_t FindByName(char const* name, std::uint32_t* id) const;
 
   std::uint32_t mLeadingWord;
   char const* mClassName;

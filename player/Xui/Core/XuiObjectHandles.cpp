@@ -16,6 +16,7 @@
 #include "Xui/Core/XuiObject.h"
 #include "Xui/Core/XuiStaticPropObjImp.h"
 #include "Xui/Core/XuiStatus.h"
+#include "Xui/Core/XuiTimer.h"
 
 using Xui::XuiClassInfo;
 using Xui::XuiClassNode;
@@ -36,6 +37,7 @@ void FreeNode(XuiObject* node) {
 
 // Frees every node of the object whose outer level is given, root last.
 void FreeChain(XuiObject* outer) {
+  Xui::XuiKillObjectTimers(outer);
   auto& queue = Xui::XuiGetGlobal().mDestroyQueue;
   for (XuiObject* node = outer; node;) {
     XuiObject* base = node->mBase;

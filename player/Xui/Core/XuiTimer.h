@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Xui/Core/XUIClass.h"
+
+// Periodic XM_TIMER messages, advanced once per frame after the timelines.
+std::int32_t XuiSetTimer(_XUIOBJ* owner, std::uint32_t id, std::uint32_t milliseconds);
+std::int32_t XuiKillTimer(_XUIOBJ* owner, std::uint32_t id);
+std::int32_t XuiTimersRun(int milliseconds);
+
+namespace Xui {
+
+// At most one timer per (owner handle, id); ordered owner first, then id.
+struct TimerID {
+  _XUIOBJ* mOwner;
+  std::uint32_t mId;
+  bool operator<(TimerID const& other) const;
+};
+
+struct TimerDetails {
+  std::int32_t mInterval;
+  std::int32_t mElapsed;
+  _XUIOBJ* mOwner;
+};
+
+typedef std::map<TimerID, TimerDetails> XuiTimer;
+
+// Drops every timer owned by the given level or any level toward the root
+// (given the outer level: the whole object). A destroyed owner is never sent
+// XM_TIMER, not even when its node's address is reused.
+void XuiKillObjectTimers(_XUIOBJ* object);
+// Number of timers set, for checks.
+std::size_t XuiTimerCount();
+
+}  // namespace Xui
