@@ -1,41 +1,68 @@
 #include "EventScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "Morvanta/Zuli/ZuliTypes.h"
+
 namespace ZuliHost {
 
 namespace {
 
+// What each kind takes: its value count and the range every value must lie in.
 struct KindInfo {
   ScriptEvent::Kind kind;
   int argCount;
+  long low;
+  long high;
 };
+
+const long kInt16Min = -32768;
+const long kInt16Max = 32767;
+const long kInt32Min = -2147483647L - 1;
+const long kInt32Max = 2147483647L;
+const long kButtonMaskMax = 0xFFFFFFFFL;  // the 32-bit mask of buttons down
+const long kOrientationMax = 3;           // four orientations
+const long kPowerStateMax = Morvanta::Zuli::kPowerShutdown;
+const long kAppStateMax = 255;            // the manager's state byte
 
 const std::map<std::string, KindInfo>& Kinds() {
   static const std::map<std::string, KindInfo> kinds = {
-      {"touch", {ScriptEvent::Touch, 2}},         {"release", {ScriptEvent::Release, 0}},
-      {"buttons", {ScriptEvent::Buttons, 1}},     {"tilt", {ScriptEvent::Tilt, 3}},
-      {"orientation", {ScriptEvent::Orientation, 1}}, {"power", {ScriptEvent::Power, 1}},
-      {"usb", {ScriptEvent::Usb, 1}},             {"suspend", {ScriptEvent::Suspend, 0}},
-      {"resume", {ScriptEvent::Resume, 0}},       {"exit", {ScriptEvent::Exit, 0}},
-      {"appstate", {ScriptEvent::AppState, 1}},
+      {"touch", {ScriptEvent::Touch, 2, kInt16Min, kInt16Max}},
+      {"release", {ScriptEvent::Release, 0, 0, 0}},
+      {"buttons", {ScriptEvent::Buttons, 1, 0, kButtonMaskMax}},
+      {"tilt", {ScriptEvent::Tilt, 3, kInt32Min, kInt32Max}},
+      {"orientation", {ScriptEvent::Orientation, 1, 0, kOrientationMax}},
+      {"power", {ScriptEvent::Power, 1, 0, kPowerStateMax}},
+      {"usb", {ScriptEvent::Usb, 1, 0, 1}},
+      {"suspend", {ScriptEvent::Suspend, 0, 0, 0}},
+      {"resume", {ScriptEvent::Resume, 0, 0, 0}},
+      {"exit", {ScriptEvent::Exit, 0, 0, 0}},
+      {"appstate", {ScriptEvent::AppState, 1, 0, kAppStateMax}},
   };
   return kinds;
 }
 
-// Decimal, or hexadecimal with 0x (button masks).
-bool ParseLong(const std::string& text, long& out) {
+// Decimal, or hexadecimal with 0x (button masks); `base` 10 for plain decimals.
+bool ParseLong(const std::string& text, int base, long& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
   errno = 0;
   char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 0);
-  if (text.empty() || errno != 0 || *end != '\0') return false;
+  const long value = std::strtol(text.c_str(), &end, base);
+  if (errno != 0 || *end != '\0') return false;
   out = value;
   return true;
+}
+
+// A frame is digits only: no sign, no "0x", no leading zeros read as octal.
+bool ParseFrame(const std::string& text, long& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  return ParseLong(text, 10, out);
 }
 
 }  // namespace
@@ -59,18 +86,23 @@ bool EventScript::Parse(const std::string& text, std::string& error) {
     };
     ScriptEvent event;
     event.line = number;
-    if (!ParseLong(parts[0], event.frame) || event.frame < 0) return fail("'" + parts[0] + "' is not a frame number");
+    if (!ParseFrame(parts[0], event.frame)) return fail("'" + parts[0] + "' is not a frame number");
     if (parts.size() < 2) return fail("no event kind");
     auto kind = Kinds().find(parts[1]);
     if (kind == Kinds().end()) return fail("unknown event kind '" + parts[1] + "'");
     event.kind = kind->second.kind;
     if (static_cast<int>(parts.size()) - 2 != kind->second.argCount)
       return fail(parts[1] + " takes " + std::to_string(kind->second.argCount) + " value(s)");
-    for (int i = 0; i < kind->second.argCount; ++i)
-      if (!ParseLong(parts[2 + i], event.args[i])) return fail("'" + parts[2 + i] + "' is not a number");
-    if (event.kind == ScriptEvent::Touch &&
-        (event.args[0] < -32768 || event.args[0] > 32767 || event.args[1] < -32768 || event.args[1] > 32767))
-      return fail("touch coordinates must fit in 16 bits");
+    const KindInfo& info = kind->second;
+    for (int i = 0; i < info.argCount; ++i) {
+      const std::string& word = parts[2 + i];
+      // A mask reads best in hex; an octal reading of "010" would surprise.
+      const int base = info.kind == ScriptEvent::Buttons && word.compare(0, 2, "0x") == 0 ? 16 : 10;
+      if (!ParseLong(word, base, event.args[i])) return fail("'" + word + "' is not a number");
+      if (event.args[i] < info.low || event.args[i] > info.high)
+        return fail(parts[1] + " value " + word + " is outside " + std::to_string(info.low) + ".." +
+                    std::to_string(info.high));
+    }
     events.push_back(event);
   }
   std::stable_sort(events.begin(), events.end(),

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 namespace ZuliHost {
@@ -66,15 +65,19 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
       if (!value(captureDir)) return false;
     } else if (arg == "--capture-at") {
       if (!value(text)) return false;
-      std::stringstream list(text);
-      std::string item;
-      while (std::getline(list, item, ',')) {
+      // Every item a frame number: "1,", ",2" and "" are mistakes, not empty lists.
+      size_t start = 0;
+      for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         long frame = 0;
         if (!ParseNumber(item, 0, frame)) {
           error = "--capture-at needs frame numbers separated by commas, not '" + text + "'";
           return false;
         }
         captureAt.insert(frame);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
       }
     } else if (arg == "--audio-out") {
       if (!value(audioOut)) return false;
@@ -106,9 +109,30 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
     error = "--capture-at needs --capture DIR";
     return false;
   }
+  if (!captureDir.empty() && captureAt.empty()) {
+    error = "--capture needs --capture-at LIST";
+    return false;
+  }
+  if (frames >= 0 && !captureAt.empty() && *captureAt.rbegin() > frames) {
+    error = "--capture-at " + std::to_string(*captureAt.rbegin()) + " is after the last frame (--frames " +
+            std::to_string(frames) + ")";
+    return false;
+  }
   library = positional[0];
   if (positional.size() == 2) titleFolder = positional[1];
   return true;
+}
+
+void HostOptions::ResolvePaths(const std::string& base) {
+  for (std::string* path : {&eventsFile, &captureDir, &audioOut, &mic, &device, &titleFolder})
+    *path = AbsolutePath(*path, base);
+  // A bare library name is left to the loader's search path.
+  if (library.find('/') != std::string::npos) library = AbsolutePath(library, base);
+}
+
+std::string HostOptions::AbsolutePath(const std::string& path, const std::string& base) {
+  if (path.empty() || path[0] == '/' || base.empty()) return path;
+  return base.back() == '/' ? base + path : base + "/" + path;
 }
 
 }  // namespace ZuliHost

@@ -21,6 +21,11 @@ struct HostOptions {
 
   // False with `error` set when the command line is not valid.
   bool Parse(int argc, const char* const* argv, std::string& error);
+  // Makes every path option and the title folder absolute against `base`
+  // (the folder the host was started in), since the application changes
+  // the working directory.
+  void ResolvePaths(const std::string& base);
+  static std::string AbsolutePath(const std::string& path, const std::string& base);
   static const char* Usage();
 };
 

@@ -1,16 +1,19 @@
 #include "HostRunner.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "CAppManager.h"
 #include "FrameCapture.h"
 #include "HostWindow.h"
+#include "StopSignals.h"
 #include "Morvanta/Zuli/CAccelerometerMessage.h"
 #include "Morvanta/Zuli/CButtonMessage.h"
 #include "Morvanta/Zuli/CPowerMessage.h"
@@ -41,27 +44,63 @@ bool HasDisplay() {
 
 uint32_t TimeMs() { return static_cast<uint32_t>(DeviceClock::Get().NowUs() / 1000u); }
 
+// The folder, made with its parents when missing; false with the reason when
+// it is not a folder the host can write into.
+bool PrepareFolder(const std::string& path, std::string& error) {
+  std::string partial;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string::npos ? path.size() : slash;
+    partial = path.substr(0, end);
+    if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+      error = "cannot create " + partial + ": " + std::strerror(errno);
+      return false;
+    }
+    start = end + 1;
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "not a folder";
+    return false;
+  }
+  if (access(path.c_str(), W_OK | X_OK) != 0) {
+    error = std::string("cannot write into it: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 HostRunner::HostRunner(const HostOptions& options) : mOptions(options) {}
 
 HostRunner::~HostRunner() = default;
 
-bool HostRunner::Prepare() {
+int HostRunner::Prepare() {
+  // First, so that every time the platform reports comes from one clock.
+  DeviceClock::Get().UseVirtual(mOptions.virtualClock);
   std::string error;
   if (!mOptions.eventsFile.empty() && !mScript.Load(mOptions.eventsFile, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
-    return false;
+    return kStatusBadInput;
   }
-  if (!mOptions.captureDir.empty() && mkdir(mOptions.captureDir.c_str(), 0755) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "zuli-host: cannot create %s\n", mOptions.captureDir.c_str());
-    return false;
+  if (!mOptions.captureDir.empty() && !PrepareFolder(mOptions.captureDir, error)) {
+    std::fprintf(stderr, "zuli-host: --capture %s: %s\n", mOptions.captureDir.c_str(), error.c_str());
+    return kStatusFailed;
   }
-  if (!DeviceStorage::Get().Configure(mOptions.device, mOptions.player)) return false;
+  if (!PrepareFolder(mOptions.device, error)) {
+    std::fprintf(stderr, "zuli-host: --device %s: %s\n", mOptions.device.c_str(), error.c_str());
+    return kStatusFailed;
+  }
+  if (!mOptions.mic.empty() && !AudioCapture::CheckSourceFile(mOptions.mic, error)) {
+    std::fprintf(stderr, "zuli-host: --mic %s: %s\n", mOptions.mic.c_str(), error.c_str());
+    return kStatusFailed;
+  }
+  if (!DeviceStorage::Get().Configure(mOptions.device, mOptions.player)) return kStatusFailed;
   DeviceStorage::Get().SetAudioOutPath(mOptions.audioOut);
   DeviceStorage::Get().SetMicInputPath(mOptions.mic);
   AudioCapture::Get().SetSource(!mOptions.mic.empty() ? mOptions.mic : (mOptions.headless ? "" : "sdl"));
-  DeviceClock::Get().UseVirtual(mOptions.virtualClock);
 
   if (!mOptions.headless && HasDisplay()) {
     mWindow.reset(new HostWindow);
@@ -73,11 +112,16 @@ bool HostRunner::Prepare() {
   // Sound: into the WAV file when asked, to the speakers with a window, else nowhere.
   const std::string sound = !mOptions.audioOut.empty() ? mOptions.audioOut : (mWindow ? "sdl" : "");
   if (!AudioMixer::Get().Open(sound, error)) {
+    if (!mOptions.audioOut.empty()) {
+      std::fprintf(stderr, "zuli-host: --audio-out %s\n", error.c_str());
+      return kStatusFailed;
+    }
     std::fprintf(stderr, "zuli-host: no sound output (%s)\n", error.c_str());
-    if (!mOptions.audioOut.empty()) return false;
     AudioMixer::Get().Open("", error);
   }
-  return true;
+  if (!mWindow && mOptions.frames < 0)
+    std::fprintf(stderr, "zuli-host: running headless until the application ends; Ctrl-C stops it\n");
+  return kStatusOk;
 }
 
 void HostRunner::Apply(const ScriptEvent& event) {
@@ -138,7 +182,7 @@ void HostRunner::Apply(const ScriptEvent& event) {
 }
 
 void HostRunner::Deliver(const std::vector<ScriptEvent>& events) {
-  for (const ScriptEvent& event : events) Apply(event);
+  for (const ScriptEvent& event : mLatch.Take(events)) Apply(event);
   EventHub::Get().Dispatch();
 }
 
@@ -154,8 +198,11 @@ void HostRunner::ShowFrame() {
   if (capture) {
     std::string error;
     const std::string path = mOptions.captureDir + "/" + std::to_string(mFrame) + ".png";
-    if (!FrameCapture::WritePng(path, mPicture, kWidth, kHeight, error))
+    if (!FrameCapture::WritePng(path, mPicture, kWidth, kHeight, error)) {
+      // A capture asked for and not made is a failed run, not a quiet one.
       std::fprintf(stderr, "zuli-host: frame %ld: %s\n", mFrame, error.c_str());
+      Fail(kStatusFailed);
+    }
   }
   if (mWindow) {
     mWindow->Present(mPicture);
@@ -163,12 +210,18 @@ void HostRunner::ShowFrame() {
   }
 }
 
+void HostRunner::Fail(int status) {
+  if (mStatus == kStatusOk) mStatus = status;
+  mExitRequested = true;
+}
+
 int HostRunner::Start() {
-  if (!Prepare()) return 2;
+  const int prepared = Prepare();
+  if (prepared != kStatusOk) return prepared;
   std::string error;
   if (!CAppManager::Instance()->Launch(mOptions.library, mOptions.titleFolder, nullptr, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
-    return 1;
+    return kStatusFailed;
   }
   // Events of frame 0 reach the listeners the application registered in Enter.
   Deliver(mScript.Take(0));
@@ -177,6 +230,7 @@ int HostRunner::Start() {
 }
 
 bool HostRunner::Step() {
+  if (const int signal = StopSignals::Received()) Fail(StopSignals::ExitStatus(signal));
   if (!mStarted || mExitRequested || (mOptions.frames >= 0 && mFrame >= mOptions.frames)) return false;
   ++mFrame;
   DeviceClock& clock = DeviceClock::Get();
@@ -193,7 +247,7 @@ bool HostRunner::Step() {
   AudioMixer::Get().Sync();
   AudioCapture::Get().Sync();
   ShowFrame();
-  return true;
+  return !mExitRequested;
 }
 
 void HostRunner::Post(const ScriptEvent& event) { Apply(event); }
@@ -208,11 +262,11 @@ void HostRunner::Finish() {
 }
 
 int HostRunner::Run() {
+  StopSignals::Install();
   const int started = Start();
-  if (started != 0) return started;
+  if (started != kStatusOk) return started;
   const auto frameTime = std::chrono::microseconds(DeviceClock::Get().FrameStepUs());
   auto deadline = std::chrono::steady_clock::now();
-  int status = 0;
   try {
     while (Step()) {
       // Real time, or a window to watch: one frame per 1/60 s.
@@ -225,13 +279,15 @@ int HostRunner::Run() {
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zuli-host: the application failed at frame %ld: %s\n", mFrame, e.what());
-    status = 1;
+    Fail(kStatusFailed);
   } catch (...) {
     std::fprintf(stderr, "zuli-host: the application failed at frame %ld\n", mFrame);
-    status = 1;
+    Fail(kStatusFailed);
   }
   Finish();
-  return status;
+  // A stop signal that came during the last frame still counts.
+  if (const int signal = StopSignals::Received()) Fail(StopSignals::ExitStatus(signal));
+  return mStatus;
 }
 
 }  // namespace ZuliHost

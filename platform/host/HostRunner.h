@@ -6,6 +6,7 @@
 
 #include "EventScript.h"
 #include "HostOptions.h"
+#include "InputLatch.h"
 
 namespace ZuliHost {
 
@@ -18,31 +19,43 @@ class HostRunner {
  public:
   explicit HostRunner(const HostOptions& options);
   ~HostRunner();
-  // The process exit status: 0, 1 when the application could not be loaded
-  // or entered, 2 for bad input to the host.
+  static const int kStatusOk = 0;
+  // The application could not be loaded or entered, or failed while running
+  // (a frame that could not be captured included).
+  static const int kStatusFailed = 1;
+  // Bad input to the host: the command line or the event script.
+  static const int kStatusBadInput = 2;
+
+  // The process exit status: one of the above, or 128 + the signal that
+  // stopped the run (SIGINT 130, SIGTERM 143).
   int Run();
 
   // Run in pieces: Start (0 or the exit status), then Step per frame until it
-  // returns false, then Finish.
+  // returns false, then Finish; Status() is then the exit status.
   int Start();
   bool Step();
   void Finish();
   // An event as if the script had it for the coming frame.
   void Post(const ScriptEvent& event);
   long FramesRun() const { return mFrame; }
+  int Status() const { return mStatus; }
 
  private:
-  bool Prepare();
+  int Prepare();
+  // Ends the run after this frame with `status` (the first failure counts).
+  void Fail(int status);
   void Deliver(const std::vector<ScriptEvent>& events);
   void Apply(const ScriptEvent& event);
   void ShowFrame();
 
   HostOptions mOptions;
   EventScript mScript;
+  InputLatch mLatch;
   std::unique_ptr<HostWindow> mWindow;
   long mFrame = 0;
   bool mStarted = false;
   bool mExitRequested = false;
+  int mStatus = kStatusOk;
   bool mSuspended = false;
   int16_t mTouchX = 0;
   int16_t mTouchY = 0;

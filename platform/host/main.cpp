@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 
 #include "HostOptions.h"
@@ -8,12 +11,18 @@ int main(int argc, char** argv) {
   std::string error;
   if (!options.Parse(argc, argv, error)) {
     std::fprintf(stderr, "zuli-host: %s\n%s", error.c_str(), ZuliHost::HostOptions::Usage());
-    return 2;
+    return ZuliHost::HostRunner::kStatusBadInput;
   }
   if (options.help) {
     std::fputs(ZuliHost::HostOptions::Usage(), stdout);
-    return 0;
+    return ZuliHost::HostRunner::kStatusOk;
   }
+  char start[PATH_MAX];
+  if (!getcwd(start, sizeof start)) {
+    std::perror("zuli-host: the current folder");
+    return ZuliHost::HostRunner::kStatusFailed;
+  }
+  options.ResolvePaths(start);
   ZuliHost::HostRunner runner(options);
   return runner.Run();
 }

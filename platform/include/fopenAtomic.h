@@ -5,6 +5,8 @@
 // temporary file beside the target; fcloseAtomic makes it the target in one
 // step, so a reader sees the old file or the new one, never a part. Mode "a"
 // starts from a copy of the old content. Other modes open the file directly.
+// A temporary left by a writer that died before closing is removed by the
+// next open of the same target, so at most one stays beside a target.
 FILE* fopenAtomic(const char* path, const char* mode);
 // 0 on success; the temporary file is removed when the replacement fails.
 int fcloseAtomic(FILE* stream);

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "ZuliHost/DeviceClock.h"
 
@@ -40,6 +43,31 @@ std::vector<float> ReadMono(const std::string& path) {
 }
 
 }  // namespace
+
+bool AudioCapture::CheckSourceFile(const std::string& path, std::string& error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    error = errno == ENOENT ? "no such file" : std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "is not a file";
+    return false;
+  }
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    error = "is not a WAV file";
+    return false;
+  }
+  sf_close(file);
+  const int major = info.format & SF_FORMAT_TYPEMASK;
+  if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) {
+    error = "is not a WAV file";
+    return false;
+  }
+  return true;
+}
 
 AudioCapture& AudioCapture::Get() {
   static AudioCapture capture;

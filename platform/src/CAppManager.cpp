@@ -91,7 +91,8 @@ bool CAppManager::Resolve(const std::string& path, const std::string& titleHint,
   out.library = IsFolder(path) ? LibraryInFolder(path) : path;
   const std::string title = titleHint.empty() ? (IsFolder(path) ? path : FolderOf(out.library)) : titleHint;
   if (!IsFolder(title)) {
-    error = "title folder " + title + " does not exist";
+    struct stat st;
+    error = "title folder " + title + (stat(title.c_str(), &st) == 0 ? " is a file, not a folder" : " does not exist");
     return false;
   }
   out.titlePath = ZuliHost::DeviceStorage::AsFolder(title);

@@ -1,9 +1,12 @@
 #include "fopenAtomic.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -62,6 +65,43 @@ bool CopyInto(const char* from, int to) {
   return ok;
 }
 
+// Temporaries are "<target>.XXXXXX.tmp", locked by their writer while open.
+const char kTemporarySuffix[] = ".tmp";
+const int kTemporarySuffixLength = 4;
+const size_t kRandomLength = 6;  // the X's that mkstemps fills
+
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+  if (name.size() != target.size() + 1 + kRandomLength + kTemporarySuffixLength) return false;
+  if (name.compare(0, target.size(), target) != 0 || name[target.size()] != '.') return false;
+  if (name.compare(name.size() - kTemporarySuffixLength, kTemporarySuffixLength, kTemporarySuffix) != 0) return false;
+  for (size_t i = target.size() + 1; i < target.size() + 1 + kRandomLength; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+// A writer that died before closing (a crash, a power cut) leaves its
+// temporary behind; the device's storage is small, so the next open of the
+// same target removes it. A temporary whose lock is held belongs to a live
+// writer and stays.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& target) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    if (!IsTemporaryOf(entry->d_name, target)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
+  }
+  closedir(dir);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -83,9 +123,13 @@ FILE* fopenAtomic(const char* path, const char* mode) {
   const bool keepsOld = std::strchr(mode, 'a') != nullptr || (mode[0] == 'r' && std::strchr(mode, '+'));
   if (mode[0] == 'r' && access(path, F_OK) != 0) return nullptr;  // "r+" needs the file
 
-  std::string temporary = std::string(path) + ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
+  std::lock_guard<std::mutex> lock(PendingLock());
+  RemoveStaleTemporaries(FolderOf(path), NameOf(path));
+  std::string temporary = std::string(path) + "." + std::string(kRandomLength, 'X') + kTemporarySuffix;
+  const int fd = mkstemps(&temporary[0], kTemporarySuffixLength);
   if (fd < 0) return nullptr;
+  // Held until the stream closes (or the process ends): marks the temporary live.
+  flock(fd, LOCK_EX | LOCK_NB);
   struct stat old;
   if (stat(path, &old) == 0) fchmod(fd, old.st_mode & 07777);
   else fchmod(fd, 0644);
@@ -102,7 +146,6 @@ FILE* fopenAtomic(const char* path, const char* mode) {
   }
   if (std::strchr(mode, 'a')) std::fseek(stream, 0, SEEK_END);
   else std::fseek(stream, 0, SEEK_SET);
-  std::lock_guard<std::mutex> lock(PendingLock());
   Pending()[stream] = PendingFile{path, temporary};
   return stream;
 }
@@ -117,15 +160,16 @@ int fcloseAtomic(FILE* stream) {
     file = it->second;
     Pending().erase(it);
   }
-  bool ok = std::fflush(stream) == 0;
+  bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
   ok = fsync(fileno(stream)) == 0 && ok;
-  ok = std::fclose(stream) == 0 && ok;
-  if (ok && std::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
-    SyncFolder(FolderOf(file.target));
-    return 0;
-  }
-  unlink(file.temporary.c_str());
-  return EOF;
+  // Renamed while still open, so its lock guards it until it is the target.
+  ok = ok && std::rename(file.temporary.c_str(), file.target.c_str()) == 0;
+  if (!ok) unlink(file.temporary.c_str());
+  // Everything reached the disk before the rename; closing cannot undo it.
+  std::fclose(stream);
+  if (!ok) return EOF;
+  SyncFolder(FolderOf(file.target));
+  return 0;
 }
 
 void fabortAtomic(FILE* stream) {
@@ -139,6 +183,6 @@ void fabortAtomic(FILE* stream) {
       Pending().erase(it);
     }
   }
-  std::fclose(stream);
   if (!temporary.empty()) unlink(temporary.c_str());
+  std::fclose(stream);
 }

@@ -43,9 +43,9 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
 
   if (file) {
     std::snprintf(sPrefixBuffer, sizeof sPrefixBuffer, "%s(%d):", file, static_cast<int>(line));
-    // A line longer than the buffer is cut to fit.
+    // A line longer than the buffer is cut to fit, and still ends the line.
     const int fullLength = std::snprintf(sLineBuffer, sizeof sLineBuffer, "%s %s\n", sPrefixBuffer, sMessageBuffer);
-    static_cast<void>(fullLength);
+    if (fullLength >= kTraceBufferSize) sLineBuffer[kTraceBufferSize - 2] = '\n';
   } else {
     std::memcpy(sLineBuffer, sMessageBuffer, sizeof sLineBuffer);
   }

@@ -54,7 +54,9 @@ int AppGameManager::Initialize() {
   tMath::generateFixedTrigonometricFunctionTable();
   tMath::generateFloatTrigonometricFunctionTable();
   tMath::iRandomSeed(static_cast<unsigned>(sys::getGlobalTime()));
-  gConfigFile.load("Data/config");
+  // Nothing of a title works without its configuration; the load has said
+  // why. A tree kept from an earlier Enter in this process still counts.
+  if (!gConfigFile.load("Data/config") && !gConfigFile.isLoaded()) return 0;
 
   gConfigFile.setCurrentPath("Debug");
   bool cacheEnable = false;

@@ -34,12 +34,14 @@ std::string withoutExtension(const char* name) {
 }
 
 // The whole file through File; false when it cannot be opened. A file that
-// reads short yields the bytes that were read.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+// reads short yields the bytes that were read; `tooLarge` tells an over-large
+// file (read as empty) from an empty one.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, bool* tooLarge = nullptr) {
   File file(path.c_str(), "rb");
   if (!file.isOpened()) return false;
   const unsigned size = file.getFileSize();
   bytes.clear();
+  if (tooLarge) *tooLarge = size > ConfigFile::kMaxFileSize;
   if (size == 0 || size > ConfigFile::kMaxFileSize) return true;
   bytes.resize(size);
   bytes.resize(file.read(bytes.data(), 1, size));
@@ -76,13 +78,26 @@ bool ConfigFile::load(const char* name) {
   std::vector<unsigned char> bytes;
   if (readWholeFile(base + kBinaryExtension, bytes)) return loadBinary(bytes.data(), bytes.size());
 
-  if (readWholeFile(base + kXmlExtension, bytes)) {
+  // A title without its configuration cannot run: the reason goes to the
+  // debug output (standard error), naming the file.
+  const std::string xmlName = base + kXmlExtension;
+  std::string reason;
+  bool tooLarge = false;
+  if (!readWholeFile(xmlName, bytes, &tooLarge)) {
+    reason = base + kBinaryExtension + " and " + xmlName + " are missing";
+  } else if (tooLarge) {
+    reason = xmlName + " is larger than " + std::to_string(kMaxFileSize >> 20) + " MiB";
+  } else if (bytes.empty()) {
+    reason = xmlName + " is empty";
+  } else {
     const std::string text(bytes.begin(), bytes.end());
-    if (ConfigXmlReader::read(text, &mRoot)) return true;
+    std::string why;
+    if (ConfigXmlReader::read(text, &mRoot, &why)) return true;
+    reason = xmlName + ": " + why;
   }
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(kTraceSource, kInvalidNameTraceLine, false, false, false, "Error: Invalid config file name, %s\n",
-        base.c_str());
+  trace(kTraceSource, kInvalidNameTraceLine, false, false, true, "Error: cannot load the configuration %s: %s\n",
+        base.c_str(), reason.c_str());
   return false;
 }
 

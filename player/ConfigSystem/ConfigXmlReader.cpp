@@ -46,13 +46,26 @@ float floatOf(const char* text) {
 
 }  // namespace
 
-bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root) {
+bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::string* why) {
   *root = nullptr;
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || text[start] != '<') {
+    reason = "not XML";
+    return false;
+  }
   TiXmlDocument document;
   document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-  if (document.Error()) return false;
+  if (document.Error()) {
+    reason = "a parse error at line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+    return false;
+  }
   const TiXmlElement* top = document.RootElement();
-  if (!top) return false;
+  if (!top) {
+    reason = "not XML: no root element";
+    return false;
+  }
 
   ConfigTreeNode* last = nullptr;
   for (const TiXmlElement* element = top->FirstChildElement(); element; element = element->NextSiblingElement()) {
@@ -60,6 +73,7 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root) {
     const bool loaded = readNode(element, node, 0);
     // A first node that fails part-way still becomes the root, so that what
     // it holds stays reachable (as the binary form keeps its first record).
+    if (!loaded) reason = "node '" + node->name + "' at line " + std::to_string(element->Row()) + " does not load";
     if (!loaded && last) {
       delete node;
       return false;

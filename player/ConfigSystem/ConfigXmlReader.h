@@ -16,8 +16,10 @@ class ConfigXmlReader {
   // Builds the chain of top-level nodes from the document text into `root`
   // (null when nothing was built). False when the text is no XML document or
   // a top-level node fails to load; the nodes built before that stay in the
-  // chain, and a first node that fails part-way is kept as the root.
-  static bool read(const std::string& text, ConfigTreeNode** root);
+  // chain, and a first node that fails part-way is kept as the root. On
+  // failure `why`, when given, says what is wrong ("not XML", "a parse error
+  // at line 3: ...").
+  static bool read(const std::string& text, ConfigTreeNode** root, std::string* why = nullptr);
 
  private:
   static bool readNode(const TiXmlElement* element, ConfigTreeNode* node, int depth);

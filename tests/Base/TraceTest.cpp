@@ -72,6 +72,7 @@ TEST_F(TraceTest, LongLinesAreCutToTheBuffer) {
   });
   EXPECT_EQ(1023u, out.size());
   EXPECT_EQ(0u, out.find("Some/Source(1): xxx"));
+  EXPECT_EQ('\n', out.back()) << "a cut line still ends";
 }
 
 TEST_F(TraceTest, CategoryZeroOrLevelZeroSilencesEverything) {

@@ -117,8 +117,10 @@ TEST_F(GameStateTest, ReservedActionsDecideWhatRunsBelow) {
     EXPECT_EQ(s.Stack()[0].phase == IGameState::ePhaseSuspended, c.lowerSuspended) << c.action;
     EXPECT_TRUE(has("upper:Update"));
     EXPECT_TRUE(has("upper:Render"));
-    if (c.lowerUpdated && c.lowerDrawn) EXPECT_LT(std::find(calls.begin(), calls.end(), "lower:Update"),
-                                                  std::find(calls.begin(), calls.end(), "upper:Update"));
+    if (c.lowerUpdated && c.lowerDrawn) {
+      EXPECT_LT(std::find(calls.begin(), calls.end(), "lower:Update"),
+                std::find(calls.begin(), calls.end(), "upper:Update"));
+    }
     s.ExitState();
   }
 }

@@ -31,6 +31,26 @@ std::string captureStdout(const std::function<void()>& call) {
   return ::testing::internal::GetCapturedStdout();
 }
 
+std::string captureStderr(const std::function<void()>& call) {
+  ::testing::internal::CaptureStderr();
+  call();
+  return ::testing::internal::GetCapturedStderr();
+}
+
+// A load that fails names the file and the reason on the debug output.
+std::function<void(ConfigFile&, const std::string&)> failsWith(const std::string& reason) {
+  return [reason](ConfigFile& config, const std::string& base) {
+    bool loaded = true;
+    const std::string err = captureStderr([&] { loaded = config.load((base + ".cfg").c_str()); });
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(config.isLoaded());
+    std::string expected = reason;
+    for (std::size_t at; (at = expected.find("BASE")) != std::string::npos;) expected.replace(at, 4, base);
+    EXPECT_EQ("ConfigSystem/ConfigFile(87): Error: cannot load the configuration " + base + ": " + expected + "\n\n",
+              err);
+  };
+}
+
 // "Root" with "Mode" (int) = mode.
 std::string parWithMode(int mode) { return ParBytes().node("Root", 0, 1).intProperty("Mode", eDT_INT, mode).str(); }
 
@@ -102,13 +122,11 @@ std::vector<ConfigCase> configCases() {
                      const std::string dotted = base.substr(0, base.rfind('/')) + "/./config";
                      EXPECT_TRUE(config.load(dotted.c_str()));
                    }});
-  cases.push_back({"NoFileTracesAndFails", kNoFile, kNoFile, [](ConfigFile& config, const std::string& base) {
-                     bool loaded = true;
-                     const std::string out = captureStdout([&] { loaded = config.load((base + ".cfg").c_str()); });
-                     EXPECT_FALSE(loaded);
-                     EXPECT_FALSE(config.isLoaded());
-                     EXPECT_EQ("ConfigSystem/ConfigFile(87): Error: Invalid config file name, " + base + "\n\n", out);
-                   }});
+  cases.push_back({"NoFileTracesAndFails", kNoFile, kNoFile, failsWith("BASE.par and BASE.xml are missing")});
+  cases.push_back({"EmptyXmlTracesAndFails", kNoFile, "", failsWith("BASE.xml is empty")});
+  cases.push_back({"TextThatIsNotXmlTracesAndFails", kNoFile, "hello <<<\n", failsWith("BASE.xml: not XML")});
+  cases.push_back({"CutXmlTracesTheParseErrorLine", kNoFile, "<config>\n<node name=\"A\">\n<prop",
+                   failsWith("BASE.xml: a parse error at line 3: Failed to read Element name")});
   cases.push_back({"CurrentPathKeys",
                    ParBytes().node("Debug", 0, 1).intProperty("TraceLevel", eDT_UINT, 5).str(), kNoFile,
                    [](ConfigFile& config, const std::string& base) {
@@ -199,7 +217,7 @@ std::vector<ConfigCase> configCases() {
                                                             X::property("flag", "bool", "value=\"TRUE\"")))),
                    [](ConfigFile& config, const std::string& base) {
                      bool loaded = true;
-                     captureStdout([&] { loaded = config.load(base.c_str()); });
+                     captureStderr([&] { loaded = config.load(base.c_str()); });
                      EXPECT_FALSE(loaded);
                      // The nodes before the failed one stay; the failed one is dropped.
                      bool on = false;

@@ -17,6 +17,8 @@ namespace HostRun {
 struct RunResult {
   int status = -1;
   std::string output;  // standard error and output
+  std::string errors;  // standard error alone
+  std::string FirstError() const { return errors.substr(0, errors.find('\n')); }
 };
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
@@ -29,16 +31,23 @@ inline std::string MakeTitle(const TempFolder& dir, const std::string& name, con
   return folder;
 }
 
-inline RunResult RunHost(const TempFolder& dir, const std::string& args) {
-  const std::string log = dir / "host-output.txt";
-  const std::string command = "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " + Quote(ZULI_HOST) +
-                              " --headless --device " + Quote(dir / "device") + " " + args + " > " + Quote(log) +
-                              " 2>&1";
+// zuli-host --headless ARGS started in the folder `cwd`; its output is kept in `dir`.
+inline RunResult RunHostFrom(const TempFolder& dir, const std::string& cwd, const std::string& args) {
+  const std::string out = dir / "host-output.txt";
+  const std::string err = dir / "host-errors.txt";
+  const std::string command = "cd " + Quote(cwd) + " && LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " +
+                              Quote(ZULI_HOST) + " --headless " + args + " > " + Quote(out) + " 2> " + Quote(err);
   RunResult result;
   const int raw = std::system(command.c_str());
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.output = ReadAll(log);
+  result.errors = ReadAll(err);
+  result.output = result.errors + ReadAll(out);
   return result;
+}
+
+// The same with the device storage in `dir`/device.
+inline RunResult RunHost(const TempFolder& dir, const std::string& args) {
+  return RunHostFrom(dir, dir.Path(), "--device " + Quote(dir / "device") + " " + args);
 }
 
 inline std::vector<std::string> Journal(const TempFolder& dir, const std::string& package, const std::string& name) {

@@ -1,8 +1,19 @@
 #include <dirent.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "fopenAtomic.h"
@@ -17,6 +28,32 @@ int CountFiles(const std::string& folder) {
     closedir(dir);
   }
   return count;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+// Distinct content per version, so that a torn or mixed file cannot pass.
+std::string Version(int version, size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((version * 131 + i * 7 + i / 4096) % 251);
+  return bytes;
+}
+
+void WriteAtomically(const std::string& path, const std::string& bytes) {
+  FILE* f = fopenAtomic(path.c_str(), "wb");
+  if (!f) _exit(3);
+  const size_t kChunk = 4096;
+  for (size_t at = 0; at < bytes.size(); at += kChunk)
+    std::fwrite(bytes.data() + at, 1, std::min(kChunk, bytes.size() - at), f);
+  _exit(fcloseAtomic(f) == 0 ? 0 : 4);
 }
 
 TEST(AtomicFile, WriterKilledBeforeCloseLeavesOldFileWhole) {
@@ -37,6 +74,85 @@ TEST(AtomicFile, WriterKilledBeforeCloseLeavesOldFileWhole) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadAll(target), "old content");
+}
+
+// Writers of 64 KiB to 1 MiB killed at random moments: the target is always
+// exactly the old or the new version, and at most one temporary lies beside
+// it. STORYLOOM_ATOMIC_KILL_TRIALS sets the number of trials (the long form
+// is 1000).
+TEST(AtomicFile, WritersKilledAtRandomLeaveOldOrNewAndAtMostOneTemporary) {
+  const char* setting = std::getenv("STORYLOOM_ATOMIC_KILL_TRIALS");
+  const int trials = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 24;
+  TempFolder dir;
+  const std::string target = dir / "Book.dat";
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<size_t> sizes(64 * 1024, 1024 * 1024);
+
+  std::string current = Version(0, 64 * 1024);
+  WriteAll(target, current);
+  // The first writer runs to its end and gives the time scale of the kills.
+  std::chrono::microseconds span(2000);
+  int killedOld = 0, finishedNew = 0;
+  for (int trial = 1; trial <= trials; ++trial) {
+    const std::string next = Version(trial, sizes(random));
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) WriteAtomically(target, next);
+    if (trial > 1) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (span.count() * 3 / 2 + 1)));
+      kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (trial == 1) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started));
+    }
+    const std::string now = ReadAll(target);
+    if (now == next) {
+      ++finishedNew;
+      current = next;
+    } else {
+      ASSERT_EQ(now.size(), current.size()) << "trial " << trial << ": neither old nor new";
+      ASSERT_TRUE(now == current) << "trial " << trial << ": neither old nor new";
+      ++killedOld;
+    }
+    const std::vector<std::string> files = FilesIn(dir.Path());
+    ASSERT_LE(files.size(), 2u) << "trial " << trial << ": more than one temporary";
+  }
+  std::printf("%d trials: %d left the old file, %d the new one\n", trials, killedOld, finishedNew);
+}
+
+TEST(AtomicFile, NextOpenRemovesStaleTemporaryAndKeepsLiveOnesAndOthers) {
+  TempFolder dir;
+  const std::string target = dir / "save.dat";
+  WriteAll(target, "old");
+  WriteAll(dir / "save.dat.Ab12Cd.tmp", "left by a writer that died");
+  WriteAll(dir / "save.dat.backup", "not ours");
+  WriteAll(dir / "other.dat.Ab12Cd.tmp", "another target's");
+
+  FILE* live = fopenAtomic(target.c_str(), "wb");
+  ASSERT_NE(live, nullptr);
+  std::vector<std::string> files = FilesIn(dir.Path());
+  EXPECT_EQ(files.size(), 4u) << "the stale temporary went, the live one came";
+  struct stat st;
+  EXPECT_NE(stat((dir / "save.dat.Ab12Cd.tmp").c_str(), &st), 0);
+
+  // A second writer of the same target while the first is open keeps the
+  // first one's temporary: its lock says it is live.
+  FILE* second = fopenAtomic(target.c_str(), "wb");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 5u);
+  std::fputs("second", second);
+  ASSERT_EQ(fcloseAtomic(second), 0);
+  std::fputs("first", live);
+  ASSERT_EQ(fcloseAtomic(live), 0);
+  EXPECT_EQ(ReadAll(target), "first");
+  EXPECT_EQ(ReadAll(dir / "save.dat.backup"), "not ours");
+  EXPECT_EQ(ReadAll(dir / "other.dat.Ab12Cd.tmp"), "another target's");
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 3u);
 }
 
 TEST(AtomicFile, CloseReplacesWholeAndLeavesNoTemporary) {

@@ -34,6 +34,11 @@ TEST(EventScript, RejectsBadLinesNamingTheLine) {
   const char* bad[] = {
       "x touch 1 2",     "3 jump",           "3 touch 1",          "3 release 1",
       "-1 release",      "3 touch 1 2 3",    "3 buttons banana",   "3 touch 40000 1",
+      // Values outside their kind's range, frames that are not plain decimals.
+      "3 buttons -1",    "3 buttons 0x100000000", "3 power -1",    "3 power 5",
+      "3 orientation 99", "3 orientation -1", "3 appstate 999",    "3 appstate -1",
+      "3 usb 2",         "0x10 release",     "+3 release",         "3.0 release",
+      "1e2 release",     "3 tilt 1 2 3000000000",
   };
   for (const char* text : bad) {
     EventScript script;
@@ -41,4 +46,8 @@ TEST(EventScript, RejectsBadLinesNamingTheLine) {
     EXPECT_FALSE(script.Parse(std::string("1 release\n") + text + "\n", error)) << text;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   }
+  EventScript script;
+  std::string error;
+  EXPECT_TRUE(script.Parse("010 buttons 0xFFFFFFFF\n3 orientation 3\n3 appstate 255\n3 power 4\n", error)) << error;
+  EXPECT_EQ(script.Events().back().frame, 10) << "a leading zero is still decimal";
 }

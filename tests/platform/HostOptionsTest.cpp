@@ -16,14 +16,14 @@ bool Parse(std::vector<const char*> args, HostOptions& options, std::string& err
 TEST(HostOptions, ReadsEveryOption) {
   HostOptions o;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless", "--frames", "3", "--virtual-clock", "--events", "e.txt", "--capture", "out",
+  ASSERT_TRUE(Parse({"--headless", "--frames", "60", "--virtual-clock", "--events", "e.txt", "--capture", "out",
                      "--capture-at", "1,30,60", "--audio-out", "a.wav", "--mic", "m.wav", "--device", "dev",
                      "--player", "7", "app.so", "title"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.virtualClock);
-  EXPECT_EQ(o.frames, 3);
+  EXPECT_EQ(o.frames, 60);
   EXPECT_EQ(o.eventsFile, "e.txt");
   EXPECT_EQ(o.captureAt, (std::set<long>{1, 30, 60}));
   EXPECT_EQ(o.audioOut, "a.wav");
@@ -42,6 +42,12 @@ TEST(HostOptions, RefusesBadCommandLines) {
       {"--frames"},
       {"--capture-at", "1,x", "--capture", "d", "a.so"},
       {"--capture-at", "2", "a.so"},
+      {"--capture", "d", "a.so"},
+      {"--capture", "d", "--capture-at", "1,", "a.so"},
+      {"--capture", "d", "--capture-at", ",1", "a.so"},
+      {"--capture", "d", "--capture-at", "1,,2", "a.so"},
+      {"--capture", "d", "--capture-at", "", "a.so"},
+      {"--capture", "d", "--capture-at", "99", "--frames", "5", "a.so"},
       {"--player", "-4", "a.so"},
       {"--bogus", "a.so"},
       {"a.so", "t", "extra"},
@@ -52,6 +58,30 @@ TEST(HostOptions, RefusesBadCommandLines) {
     EXPECT_FALSE(Parse(args, o, error)) << (args.empty() ? "(none)" : args[0]);
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(HostOptions, PathsResolveAgainstTheStartFolder) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--events", "e.txt", "--capture", "out", "--capture-at", "1", "--audio-out", "a.wav", "--mic",
+                     "/abs/m.wav", "--device", "dev", "lib/app.so", "title"},
+                    o, error))
+      << error;
+  o.ResolvePaths("/start/here");
+  EXPECT_EQ(o.eventsFile, "/start/here/e.txt");
+  EXPECT_EQ(o.captureDir, "/start/here/out");
+  EXPECT_EQ(o.audioOut, "/start/here/a.wav");
+  EXPECT_EQ(o.mic, "/abs/m.wav");
+  EXPECT_EQ(o.device, "/start/here/dev");
+  EXPECT_EQ(o.library, "/start/here/lib/app.so");
+  EXPECT_EQ(o.titleFolder, "/start/here/title");
+
+  HostOptions bare;
+  ASSERT_TRUE(Parse({"libApp.so"}, bare, error));
+  bare.ResolvePaths("/start");
+  EXPECT_EQ(bare.library, "libApp.so") << "a bare name is for the loader's search path";
+  EXPECT_EQ(bare.titleFolder, "");
+  EXPECT_EQ(bare.device, "/start/build/device");
 }
 
 }  // namespace

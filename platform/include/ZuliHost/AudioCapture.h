@@ -17,6 +17,9 @@ class AudioCapture {
   // Where the sound comes from: a WAV file path, "sdl", or "" for silence.
   void SetSource(const std::string& source) { mSource = source; }
   const std::string& Source() const { return mSource; }
+  // True when `path` is a WAV file the capture can read as a microphone;
+  // otherwise false with `error` saying why.
+  static bool CheckSourceFile(const std::string& path, std::string& error);
 
   // 0 when a capture is running already or the file cannot be written.
   uint32_t Start(const std::string& path);

@@ -1,0 +1,218 @@
+// What a user of zuli-host meets: relative paths, exit statuses with their
+// messages, stop signals, taps shorter than a frame and one clock per run.
+#include <signal.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace {
+
+using namespace HostRun;
+
+const char* kPlainTitle = R"({"name": "fixture", "background": [32, 96, 160], "quad": [255, 200, 0],
+                              "touchColour": [255, 255, 255]})";
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The usage-log lines of the device folder `device`.
+std::vector<std::string> UsageLog(const std::string& device) {
+  std::istringstream in(ReadAll(device + "/Logs/usage.log"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(HostPaths, ReadmeCaptureExampleWorksFromAnotherFolder) {
+  TempFolder dir;
+  const std::string work = dir / "work";
+  mkdir(work.c_str(), 0755);
+  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(work + "/Title")).c_str());
+  WriteAll(work + "/events.txt", "5 appstate 4\n");
+  // Every path relative to the folder the host starts in, the title included.
+  RunResult run = RunHostFrom(dir, work,
+                              "--virtual-clock --frames 120 --capture out --capture-at 60,120 --audio-out sound.wav "
+                              "--events events.txt --device dev " +
+                                  Quote(STORYLOOM_LIB) + " Title");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(PixelOf(work + "/out/60.png", 10, 10).r, 245) << "the title's background";
+  EXPECT_TRUE(Exists(work + "/out/120.png"));
+
+  SF_INFO info{};
+  SNDFILE* sound = sf_open((work + "/sound.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(sound, nullptr) << "the mixed sound lands beside the events file";
+  sf_close(sound);
+  EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.05) << "120 frames of the virtual clock";
+
+  bool exitReason3 = false;
+  for (const std::string& line : UsageLog(work + "/dev")) exitReason3 |= line.find("\tTitleExit\t3") != std::string::npos;
+  EXPECT_TRUE(exitReason3) << "the relative event script was read";
+}
+
+TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
+  TempFolder dir;
+  const std::string title = MakeTitle(dir, "Title", kPlainTitle);
+  WriteAll(dir / "a-file", "not a folder");
+  WriteAll(dir / "not-a-wav.wav", "just text");
+  const std::string empty = dir / "Empty";
+  mkdir(empty.c_str(), 0755);
+  const std::string sampleConfig = ReadAll(std::string(SAMPLE_TITLE) + "/Data/config.xml");
+  for (const char* name : {"Truncated", "Garbage"}) {
+    std::system(("mkdir -p " + Quote(dir / (std::string(name) + "/Data"))).c_str());
+    WriteAll(dir / (std::string(name) + "/Data/config.xml"),
+             std::string(name) == "Truncated" ? sampleConfig.substr(0, sampleConfig.size() / 2) : "hello <<<\n");
+  }
+  const std::string fixture = Quote(FIXTURE_APP) + " " + Quote(title);
+  const std::string player = Quote(STORYLOOM_LIB) + " ";
+  const std::string loadError = "ConfigSystem/ConfigFile(87): Error: cannot load the configuration Data/config: ";
+  struct Case {
+    std::string args;
+    std::string script;  // written as events.txt and given with --events when not empty
+    int status;
+    std::string firstLine;  // the start of the first line on standard error
+  } cases[] = {
+      {"--capture " + Quote(dir / "a-file") + " --capture-at 1 " + fixture, "", 1,
+       "zuli-host: --capture " + dir / "a-file" + ": not a folder"},
+      {"--capture " + Quote(dir / "a-file/sub") + " --capture-at 1 " + fixture, "", 1,
+       "zuli-host: --capture " + dir / "a-file/sub" + ": cannot create"},
+      {"--device " + Quote(dir / "a-file") + " " + fixture, "", 1,
+       "zuli-host: --device " + dir / "a-file" + ": not a folder"},
+      {"--mic " + Quote(dir / "missing.wav") + " " + fixture, "", 1,
+       "zuli-host: --mic " + dir / "missing.wav" + ": no such file"},
+      {"--mic " + Quote(dir / "not-a-wav.wav") + " " + fixture, "", 1,
+       "zuli-host: --mic " + dir / "not-a-wav.wav" + ": is not a WAV file"},
+      {"--audio-out " + Quote(dir / "no/such/folder.wav") + " " + fixture, "", 1,
+       "zuli-host: --audio-out cannot write " + dir / "no/such/folder.wav"},
+      {Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 1,
+       "zuli-host: title folder " + dir / "a-file" + " is a file, not a folder"},
+      {player + Quote(empty), "", 1, loadError + "Data/config.par and Data/config.xml are missing"},
+      {player + Quote(dir / "Truncated"), "", 1, loadError + "Data/config.xml: a parse error at line"},
+      {player + Quote(dir / "Garbage"), "", 1, loadError + "Data/config.xml: not XML"},
+      {"--capture " + Quote(dir / "cap") + " --capture-at 99 " + fixture, "", 2,
+       "zuli-host: --capture-at 99 is after the last frame (--frames 5)"},
+      {"--capture " + Quote(dir / "cap") + " --capture-at 1, " + fixture, "", 2,
+       "zuli-host: --capture-at needs frame numbers separated by commas, not '1,'"},
+      {"--capture " + Quote(dir / "cap") + " --capture-at '' " + fixture, "", 2,
+       "zuli-host: --capture-at needs frame numbers separated by commas, not ''"},
+      {fixture, "1 buttons -1", 2, "line 1: buttons value -1 is outside 0..4294967295"},
+      {fixture, "1 power -1", 2, "line 1: power value -1 is outside 0..4"},
+      {fixture, "1 orientation 99", 2, "line 1: orientation value 99 is outside 0..3"},
+      {fixture, "1 appstate 999", 2, "line 1: appstate value 999 is outside 0..255"},
+      {fixture, "0x1 release", 2, "line 1: '0x1' is not a frame number"},
+  };
+  for (const Case& c : cases) {
+    std::string args = "--frames 5 ";
+    if (!c.script.empty()) {
+      WriteAll(dir / "events.txt", c.script + "\n");
+      args += "--events " + Quote(dir / "events.txt") + " ";
+    }
+    RunResult run = RunHost(dir, args + c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+    std::string first = run.FirstError();
+    if (!c.script.empty()) first = first.substr(first.find("line 1"));  // after the script's path
+    EXPECT_EQ(first.substr(0, c.firstLine.size()), c.firstLine) << c.args << "\n" << run.errors;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(Exists(dir / "cap")) << "a bad command line writes nothing";
+}
+
+// Starts zuli-host in the background; returns its process id.
+pid_t StartHost(const TempFolder& dir, const std::string& args) {
+  const std::string command = "exec env LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " + Quote(ZULI_HOST) +
+                              " --headless --device " + Quote(dir / "device") + " " + args + " > " +
+                              Quote(dir / "host-output.txt") + " 2>&1";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+// Waits (without a time limit of its own: ctest's applies) until the file holds `text`.
+void WaitFor(const std::string& path, const std::string& text) {
+  while (ReadAll(path).find(text) == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
+  struct Case {
+    int signal;
+    bool player;  // the player, or the fixture application
+    int status;
+  } cases[] = {{SIGINT, true, 130}, {SIGTERM, false, 143}};
+  for (const Case& c : cases) {
+    TempFolder dir;
+    const std::string title = MakeTitle(dir, "Title", kPlainTitle);
+    // Headless without --frames: it runs until stopped.
+    const pid_t host = StartHost(dir, "--virtual-clock " + (c.player ? Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE)
+                                                                     : Quote(FIXTURE_APP) + " " + Quote(title)));
+    ASSERT_GT(host, 0);
+    WaitFor(dir / "device/Logs/usage.log", c.player ? "\tTitleStart\t" : "\tGameStart\t");
+    ASSERT_EQ(kill(host, c.signal), 0);
+    int raw = 0;
+    ASSERT_EQ(waitpid(host, &raw, 0), host);
+    const std::string output = ReadAll(dir / "host-output.txt");
+    ASSERT_TRUE(WIFEXITED(raw)) << output;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << output;
+    EXPECT_NE(output.find("Ctrl-C stops it"), std::string::npos) << "says once how to stop it";
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    if (c.player) {
+      EXPECT_NE(ReadAll(dir / "device/Logs/usage.log").find("\tTitleExit\t0"), std::string::npos);
+      EXPECT_NE(output.find("resume path to"), std::string::npos) << "the player's Exit ran";
+    } else {
+      const auto journal = Journal(dir, "Title", "fixture");
+      ASSERT_FALSE(journal.empty()) << "the journal is written by Exit";
+      EXPECT_EQ(journal.back().rfind("exit state=", 0), 0u);
+    }
+  }
+}
+
+TEST(HostInput, TapsWithinOneFrameAreSeenPressedThenReleased) {
+  TempFolder dir;
+  const std::string title = MakeTitle(dir, "Title", kPlainTitle);
+  WriteAll(dir / "events.txt", "3 buttons 0x200\n3 buttons 0\n5 touch 20 30\n5 release\n");
+  RunResult run = RunHost(dir, "--virtual-clock --frames 8 --events " + Quote(dir / "events.txt") + " " +
+                                   Quote(FIXTURE_APP) + " " + Quote(title));
+  ASSERT_EQ(run.status, 0) << run.output;
+  // "event@N": after the N-th update, before the next one.
+  const auto events = Matching(Journal(dir, "Title", "fixture"), "event@");
+  const std::vector<std::string> expected = {"event@2 buttons 512", "event@3 buttons 0", "event@4 touch 1 20 30",
+                                             "event@5 touch 0 20 30"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST(HostClock, VirtualClockRunLogsOnlyVirtualTimes) {
+  TempFolder dir;
+  WriteAll(dir / "events.txt", "30 appstate 4\n");
+  RunResult run = RunHost(dir, "--virtual-clock --frames 60 --events " + Quote(dir / "events.txt") + " " +
+                                   Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto lines = UsageLog(dir / "device");
+  ASSERT_GE(lines.size(), 2u);
+  // The virtual clock starts at 1 s and runs 60 frames of 1/60 s.
+  const long kStartMs = 1000, kEndMs = 2001;
+  long previous = 0;
+  for (const std::string& line : lines) {
+    const long ms = std::stol(line.substr(0, line.find('\t')));
+    EXPECT_GE(ms, previous) << line;
+    EXPECT_GE(ms, kStartMs) << line;
+    EXPECT_LE(ms, kEndMs) << line;
+    previous = ms;
+  }
+  EXPECT_EQ(std::stol(lines.front()), kStartMs);
+}
+
+}  // namespace
