@@ -1,25 +1,39 @@
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // Runs the built storyloom-tool with `arguments` and keeps what it printed on
-// standard output (standard error is dropped) and its exit status.
+// standard output and on standard error, and its exit status.
 struct ToolRun {
   int status;
   std::string out;
+  std::string err;
 };
 
 inline ToolRun runTool(const std::string& arguments) {
-  const std::string command = std::string(STORYLOOM_TOOL_PATH) + " " + arguments + " 2>/dev/null";
-  ToolRun run{-1, ""};
+  char errPath[] = "/tmp/tool-stderr-XXXXXX";
+  const int errFd = ::mkstemp(errPath);
+  if (errFd >= 0) ::close(errFd);
+  const std::string command = std::string(STORYLOOM_TOOL_PATH) + " " + arguments + " 2>" + errPath;
+  ToolRun run{-1, "", ""};
   FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (pipe) {
+    char buffer[512];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::ifstream errFile(errPath);
+  std::stringstream errText;
+  errText << errFile.rdbuf();
+  run.err = errText.str();
+  std::remove(errPath);
   return run;
 }

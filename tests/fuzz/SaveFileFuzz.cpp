@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Base/Trace.h"
 #include "UserProfile/PlayerProfile.h"
 
 namespace {
@@ -68,7 +67,6 @@ class Flags : public ISerializable, public ProfileData<4> {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  setTraceLevel(0);
   PlayerProfile profile("/nonexistent/fuzz.dat");
   profile.data_of<Flags>();
   profile.data_of<Words>();

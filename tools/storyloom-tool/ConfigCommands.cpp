@@ -1,4 +1,6 @@
 // "config get" and "config dump": a configuration file as the player reads it.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -205,12 +207,20 @@ void dumpNode(const ConfigTreeNode* node, int depth) {
 // A file that breaks part-way is read as the player reads it: what loaded
 // before the break.
 bool loadConfig(ConfigFile& config, const std::string& path) {
+  // The loader tries the name with ".par" and ".xml" in place of its extension.
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 && stat((base + ".par").c_str(), &st) != 0 &&
+      stat((base + ".xml").c_str(), &st) != 0)
+    return ToolCommand::InputExists(path);
   if (config.load(path.c_str())) return true;
   if (config.isLoaded()) {
     std::fprintf(stderr, "storyloom-tool: %s is broken; what loaded before the break follows\n", path.c_str());
     return true;
   }
-  std::fprintf(stderr, "storyloom-tool: cannot load configuration %s (as .par or .xml)\n", path.c_str());
+  std::fprintf(stderr, "storyloom-tool: %s is not a configuration (as .par or .xml)\n", path.c_str());
   return false;
 }
 

@@ -66,6 +66,6 @@ int runRender(const std::vector<std::string>& args) {
   return status;
 }
 
-const ToolCommand kRender("cue", "render", kUsage, runRender);
+const ToolCommand kRender("cue", "render", kUsage, runRender, 1);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <strings.h>
@@ -134,20 +135,42 @@ struct ConvertOptions {
   bool mask = false;
 };
 
+// A whole decimal number that is one of `allowed` ("abc", "16x", "-1" are not).
+bool ParseChoice(const std::string& option, const std::string& text, std::initializer_list<int> allowed,
+                 const char* allowedText, int* out) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  bool ok = !text.empty() && *end == '\0';
+  if (ok) {
+    ok = false;
+    for (int choice : allowed) ok = ok || value == choice;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "storyloom-tool: %s takes %s, not '%s'\n", option.c_str(), allowedText, text.c_str());
+    return false;
+  }
+  *out = static_cast<int>(value);
+  return true;
+}
+
 bool ParseOptions(const std::vector<std::string>& args, ConvertOptions* o) {
   for (std::size_t i = 2; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
+    int value = 0;
     if (a == "--zlib") {
       o->zlib = true;
     } else if (a == "--mask") {
       o->mask = true;
     } else if (a == "--format" && hasValue) {
-      o->format = std::atoi(args[++i].c_str());
+      static_assert(UDImage::kPixelFormatCount == 8, "the formats listed below");
+      if (!ParseChoice(a, args[++i], {0, 1, 2, 3, 4, 5, 6, 7}, "0 to 7", &o->format)) return false;
     } else if (a == "--palette" && hasValue) {
-      o->palette = static_cast<unsigned>(std::atoi(args[++i].c_str()));
+      if (!ParseChoice(a, args[++i], {0, 1, 2}, "0 to 2", &value)) return false;
+      o->palette = static_cast<unsigned>(value);
     } else if (a == "--bits" && hasValue) {
-      o->bits = static_cast<unsigned>(std::atoi(args[++i].c_str()));
+      if (!ParseChoice(a, args[++i], {24, 32}, "24 or 32", &value)) return false;
+      o->bits = static_cast<unsigned>(value);
     } else {
       std::fprintf(stderr, "storyloom-tool: unknown option %s\n", a.c_str());
       return false;
@@ -276,8 +299,8 @@ int RunConvert(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kInfo("image", "info", "FILE", RunInfo);
+const ToolCommand kInfo("image", "info", "FILE", RunInfo, 1);
 const ToolCommand kConvert("image", "convert", "IN OUT.png|OUT.udi [--format N] [--bits 24|32] [--palette 0|1|2] [--zlib] [--mask]",
-                           RunConvert);
+                           RunConvert, 1);
 
 }  // namespace

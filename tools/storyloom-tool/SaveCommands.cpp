@@ -24,6 +24,17 @@ bool readSaveFile(const std::string& path, std::vector<unsigned char>& bytes) {
   return file.read(bytes.data(), 1, size) == size && !file.error();
 }
 
+// The header words a save container starts with: the container's default and
+// the title save file's ("Book.dat", "GlobalBook.dat").
+const std::uint32_t kBookMagic = 0x4B4F4F42u;  // "BOOK" in file order
+const std::uint32_t kSaveMagics[] = {PlayerProfile::kDefaultMagic, kBookMagic};
+
+bool isSaveMagic(std::uint32_t magic) {
+  for (std::uint32_t known : kSaveMagics)
+    if (magic == known) return true;
+  return false;
+}
+
 // The magic word's four bytes in file order, '.' for unprintable ones.
 std::string magicText(std::uint32_t magic) {
   std::string text;
@@ -55,6 +66,11 @@ int runDump(const std::vector<std::string>& args) {
   std::uint32_t schema = 0;
   reader.Read(magic);
   reader.Read(schema);
+  if (!isSaveMagic(magic)) {
+    std::fprintf(stderr, "storyloom-tool: %s is not a save file (it starts with \"%s\", not \"FAWL\" or \"BOOK\")\n",
+                 args[0].c_str(), magicText(magic).c_str());
+    return 1;
+  }
   std::printf("magic: 0x%08X \"%s\"\n", magic, magicText(magic).c_str());
   std::printf("schema: 0x%08X\n", schema);
 
@@ -75,6 +91,6 @@ int runDump(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kDump("save", "dump", "FILE   print a save file's magic, schema and record words", runDump);
+const ToolCommand kDump("save", "dump", "FILE   print a save file's magic, schema and record words", runDump, 1);
 
 }  // namespace

@@ -58,6 +58,6 @@ int RunInfo(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kInfo("sprite", "info", "FILE.anim", RunInfo);
+const ToolCommand kInfo("sprite", "info", "FILE.anim", RunInfo, 1);
 
 }  // namespace

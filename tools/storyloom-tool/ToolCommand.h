@@ -8,7 +8,9 @@ class ToolCommand {
  public:
   typedef int (*Run)(const std::vector<std::string>& args);
 
-  ToolCommand(const char* group, const char* name, const char* usage, Run run);
+  // The first `inputs` arguments name files that must exist; Main says "no
+  // such file" for a missing one before the command runs.
+  ToolCommand(const char* group, const char* name, const char* usage, Run run, unsigned inputs = 0);
 
   const char* Group() const { return mGroup; }
   const char* Name() const { return mName; }
@@ -19,10 +21,13 @@ class ToolCommand {
   static const ToolCommand* Find(const std::string& group, const std::string& name);
   // A tool's main: finds "GROUP NAME" in argv and runs it; 2 for a bad command line.
   static int Main(const char* tool, int argc, char** argv);
+  // True when `path` exists; otherwise says "TOOL: no such file: PATH".
+  static bool InputExists(const std::string& path);
 
  private:
   const char* mGroup;
   const char* mName;
   const char* mUsage;
   Run mRun;
+  unsigned mInputs;
 };

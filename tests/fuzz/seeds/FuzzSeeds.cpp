@@ -1,0 +1,88 @@
+// Writes a small valid seed for every fuzz target, made by the tests' own
+// fixture writers: fuzz_seeds DIR gives DIR/corpus-<target>/seed-N.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ConfigSystem/ConfigDefine.h"
+#include "ImageTestSupport.h"
+#include "ParBytes.h"
+#include "RenderSystem/DefaultFontData.h"
+#include "SpriteTestSupport.h"
+
+namespace {
+
+using Seeds = std::map<std::string, std::vector<std::string>>;
+
+Seeds MakeSeeds() {
+  Seeds seeds;
+  seeds["fuzz_config_par"] = {
+      ParBytes().node("Root", 1, 2).intProperty("Mode", ConfigDefine::eDT_INT, 4)
+          .textProperty("Name", ConfigDefine::eDT_STRING, "Fox").node("Debug", 0, 1)
+          .intProperty("TraceLevel", ConfigDefine::eDT_UINT, 5).str()};
+  // The container's default header, then a few record words.
+  seeds["fuzz_save_file"] = {std::string("FAWL\0\0\x25\x18\1\0\0\0\2\0\0\0\4\0\0\0abc\0", 24)};
+
+  const std::string rgba2x2("\xFF\0\0\xFF\0\xFF\0\xFF\0\0\xFF\xFF\xFF\xFF\xFF\x80", 16);
+  imagetest::UdiFields udi;
+  udi.width = udi.height = 2;
+  udi.texels = rgba2x2;
+  seeds["fuzz_image_udi"] = {imagetest::UdiBytes(udi)};
+  seeds["fuzz_image_tga"] = {imagetest::TgaHeader(2, 2, 2, 32, 8) + rgba2x2};
+  const std::string bgr2x2("\0\0\xFF\0\xFF\0\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 16);  // rows padded to 8 bytes
+  seeds["fuzz_image_bmp"] = {imagetest::BmpHeaders(2, 2, 24, 54, 54 + 16) + bgr2x2};
+  seeds["fuzz_image_png"] = {imagetest::EncodePng(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba2x2)};
+  seeds["fuzz_image_jpeg"] = {imagetest::EncodeJpeg(16, 16, 3, std::string(16 * 16 * 3, '\x60'))};
+
+  seeds["fuzz_font_metrics"] = {
+      std::string(reinterpret_cast<const char*>(kDefaultFontMetrics), kDefaultFontMetricsSize)};
+
+  spritetest::AnimFile anim;
+  spritetest::Action walk;
+  walk.name = "walk";
+  walk.keys.resize(2);
+  walk.keys[0].image = 0;
+  walk.keys[1].time = 0.5f;
+  walk.keys[1].image = 1;
+  anim.actions.push_back(walk);
+  anim.layers.push_back("body");
+  seeds["fuzz_sprite_anim"] = {anim.bytes()};
+  spritetest::AtlasImage image;
+  image.width = image.height = 16;
+  image.cells.push_back({0, 0, 0, 0, 0});
+  seeds["fuzz_sprite_atlas"] = {spritetest::atlasV2({image})};
+  seeds["fuzz_sprite_list"] = {"fox\nhen\r\nowl\n"};
+  // The tiled-image bank's writer is private to its test: its header alone
+  // ("LATS", one image, version 2, cell size 0) gets the fuzzer past the tag.
+  seeds["fuzz_tix_bank"] = {std::string("LATS\1\0\0\0\2\0\0\0\0\0\0\0", 16)};
+  return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: fuzz_seeds DIR   writes DIR/corpus-<target>/seed-N for every fuzz target\n", stderr);
+    return 2;
+  }
+  const std::string root = argv[1];
+  mkdir(root.c_str(), 0755);
+  for (const auto& target : MakeSeeds()) {
+    const std::string folder = root + "/corpus-" + target.first;
+    mkdir(folder.c_str(), 0755);
+    for (size_t i = 0; i < target.second.size(); ++i) {
+      const std::string path = folder + "/seed-" + std::to_string(i + 1);
+      FILE* out = std::fopen(path.c_str(), "wb");
+      if (!out || std::fwrite(target.second[i].data(), 1, target.second[i].size(), out) != target.second[i].size()) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", path.c_str());
+        if (out) std::fclose(out);
+        return 1;
+      }
+      std::fclose(out);
+    }
+  }
+  return 0;
+}

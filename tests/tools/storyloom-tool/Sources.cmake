@@ -1,0 +1,4 @@
+# The tool's own command line; the test runs the built storyloom-tool.
+target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ToolCommandTest.cpp)
+target_compile_definitions(foundation_tests PRIVATE STORYLOOM_TOOL_PATH="$<TARGET_FILE:storyloom-tool>")
+add_dependencies(foundation_tests storyloom-tool)
