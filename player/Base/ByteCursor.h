@@ -19,6 +19,9 @@ class ByteCursor {
   // True when `count` records of `bytes` each are still there.
   bool has(uint64_t count, uint64_t bytes) const { return count * bytes <= remaining(); }
 
+  // Treats the rest of the data as absent: every later read fails.
+  void stop() { mOk = false; }
+
   uint8_t u8() { return take(1) ? mData[mPos - 1] : 0; }
   uint16_t u16() {
     if (!take(2)) return 0;

@@ -1,8 +1,12 @@
 // Writes a small valid seed for every fuzz target, made by the tests' own
 // fixture writers: fuzz_seeds DIR gives DIR/corpus-<target>/seed-N.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,11 +15,26 @@
 #include "ImageTestSupport.h"
 #include "ParBytes.h"
 #include "RenderSystem/DefaultFontData.h"
+#include "SpreadFixtures.h"
 #include "SpriteTestSupport.h"
 
 namespace {
 
 using Seeds = std::map<std::string, std::vector<std::string>>;
+
+// A spread with a record of every kind, as SpreadData::save writes it (its
+// source is the temporary folder itself, which has a time to record).
+std::string SpreadSeed() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string path = (folder / ("fuzz-seed-" + std::to_string(::getpid()) + ".spd")).string();
+  IStage::SpreadData data;
+  spreadtest::FillEveryKind(data);
+  if (!data.save(path, folder.string())) return std::string();
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return bytes;
+}
 
 Seeds MakeSeeds() {
   Seeds seeds;
@@ -58,6 +77,7 @@ Seeds MakeSeeds() {
   // The tiled-image bank's writer is private to its test: its header alone
   // ("LATS", one image, version 2, cell size 0) gets the fuzzer past the tag.
   seeds["fuzz_tix_bank"] = {std::string("LATS\1\0\0\0\2\0\0\0\0\0\0\0", 16)};
+  seeds["fuzz_spread"] = {SpreadSeed()};
   return seeds;
 }
 
