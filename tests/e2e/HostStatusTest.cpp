@@ -67,6 +67,8 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   const std::string title = MakeTitle(dir, "Title", kPlainTitle);
   WriteAll(dir / "a-file", "not a folder");
   WriteAll(dir / "not-a-wav.wav", "just text");
+  // A folder where frame 2's picture should go: the capture fails mid-run.
+  std::system(("mkdir -p " + Quote(dir / "blocked/2.png")).c_str());
   const std::string empty = dir / "Empty";
   mkdir(empty.c_str(), 0755);
   const std::string sampleConfig = ReadAll(std::string(SAMPLE_TITLE) + "/Data/config.xml");
@@ -127,6 +129,14 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
   }
   EXPECT_FALSE(Exists(dir / "cap")) << "a bad command line writes nothing";
+
+  // A capture that fails while running ends the run, through the application's Exit.
+  RunResult blocked = RunHost(dir, "--frames 5 --capture " + Quote(dir / "blocked") + " --capture-at 1,2,3 " + fixture);
+  EXPECT_EQ(blocked.status, 1) << blocked.output;
+  EXPECT_EQ(blocked.FirstError(), "zuli-host: frame 2: cannot write " + dir / "blocked/2.png");
+  EXPECT_TRUE(Exists(dir / "blocked/1.png"));
+  EXPECT_FALSE(Exists(dir / "blocked/3.png"));
+  EXPECT_EQ(Journal(dir, "Title", "fixture").back().rfind("exit state=", 0), 0u);
 }
 
 // Starts zuli-host in the background; returns its process id.

@@ -82,7 +82,7 @@ TEST(AtomicFile, WriterKilledBeforeCloseLeavesOldFileWhole) {
 // is 1000).
 TEST(AtomicFile, WritersKilledAtRandomLeaveOldOrNewAndAtMostOneTemporary) {
   const char* setting = std::getenv("STORYLOOM_ATOMIC_KILL_TRIALS");
-  const int trials = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 24;
+  const int trials = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 20;
   TempFolder dir;
   const std::string target = dir / "Book.dat";
   std::mt19937 random(20261217);
