@@ -1,19 +1,7 @@
-#include <boost/make_shared.hpp>
-
 #include "CAppInterface.h"
+#include "MV/WbLarkspurInstance.h"
 
-namespace {
-
-// Stands in until the recorder's application object lands.
-class LarkspurStub : public CAppInterface {
- public:
-  int Enter() override { return 1; }
-  void Update() override {}
-  void Exit() override {}
-};
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) CAppInterfacePtr CreateApp(void*) {
-  return CAppInterfacePtr(new LarkspurStub());
+// The one exported entry: the platform owns the object through the pointer.
+extern "C" __attribute__((visibility("default"))) CAppInterfacePtr CreateApp(void* params) {
+  return CAppInterfacePtr(new WbLarkspurInstance(params));
 }

@@ -1,0 +1,85 @@
+#include "MV/WbLarkspurInstance.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "BaseFramework/InputManager.h"
+#include "CAppManager.h"
+#include "MicManager.h"
+#include "WidgetTestEnv.h"
+#include "ZuliHost/EventHub.h"
+
+extern "C" CAppInterfacePtr CreateApp(void* params);
+
+namespace {
+
+TEST(LarkspurApp, CreateAppWithoutParametersRunsAndExits) {
+  WidgetTestEnv env;
+  CAppInterfacePtr app = CreateApp(nullptr);
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app.use_count(), 1);
+  EXPECT_EQ(GetTheApp(), app.get());
+  EXPECT_EQ(GetTheApp()->GetParams(), nullptr);
+  EXPECT_EQ(app->Enter(), 1);
+  ASSERT_TRUE(MicManager::sExists());
+  EXPECT_EQ(WbWidgetInstance::GetIsUseOgl(), 0);
+  for (int frame = 0; frame < 4; ++frame) {
+    WidgetTestEnv::AdvanceMs(250);
+    app->Update();
+  }
+  // Four frames of 0.25 s make one measuring window.
+  EXPECT_FLOAT_EQ(MicManager::sInstance().GetFps(), 4.0f);
+  EXPECT_EQ(MicManager::sInstance().stepLoadFrequency(), 7);
+  testing::internal::CaptureStdout();
+  app->Exit();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("exit code 0"), std::string::npos) << out;
+  EXPECT_FALSE(MicManager::sExists());
+  EXPECT_FALSE(InputManager::sExists());
+}
+
+TEST(LarkspurApp, ResumeEntersTheTitleFolderAgainAndKeepsTheStepBeforeSuspension) {
+  WidgetTestEnv env;
+  CAppInterfacePtr app = CreateApp(nullptr);
+  app->Enter();
+  app->Update();
+  WidgetTestEnv::AdvanceMs(40);
+  app->Suspend();
+  EXPECT_EQ(WidgetTestEnv::Cwd(), env.LauncherPath());
+  WidgetTestEnv::AdvanceMs(5000);
+  app->Resume();
+  EXPECT_EQ(WidgetTestEnv::Cwd(), env.TitlePath());
+  // The first step after the resumption covers the 40 ms before the suspension only.
+  WidgetTestEnv::AdvanceMs(10);
+  app->Update();
+  EXPECT_NEAR(WbWidgetInstance::GetActiveInstance()->getTimer()->getElapsedTime(), 5.05f, 0.001f);
+  app->Exit();
+  EXPECT_EQ(WidgetTestEnv::Cwd(), env.LauncherPath());
+}
+
+TEST(LarkspurLibrary, ExportsOnlyCreateAppAndRuns60Frames) {
+  WidgetTestEnv env;
+  void* library = dlopen(LARKSPUR_LIB, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto create = reinterpret_cast<tCreateAppFunc>(dlsym(library, ZULI_CREATE_APP_SYMBOL));
+  ASSERT_NE(create, nullptr);
+  EXPECT_EQ(dlsym(library, "_ZN16WbWidgetInstance5EnterEv"), nullptr);
+  EXPECT_EQ(dlsym(library, "gKernelKio"), nullptr);
+  const size_t listenersBefore = ZuliHost::EventHub::Get().RegisteredCount();
+  {
+    CAppInterfacePtr app = create(nullptr);
+    app->Enter();
+    EXPECT_EQ(WidgetTestEnv::Cwd(), env.TitlePath());
+    EXPECT_EQ(ZuliHost::EventHub::Get().RegisteredCount(), listenersBefore + 4);
+    for (int frame = 0; frame < 60; ++frame) {
+      WidgetTestEnv::AdvanceMs(16);
+      app->Update();
+    }
+    app->Exit();
+    EXPECT_EQ(ZuliHost::EventHub::Get().RegisteredCount(), listenersBefore);
+    EXPECT_EQ(WidgetTestEnv::Cwd(), env.LauncherPath());
+  }
+  dlclose(library);
+}
+
+}  // namespace
