@@ -30,6 +30,8 @@ const char* HostOptions::Usage() {
          "  --capture-at LIST   frames to capture, comma separated (with --capture)\n"
          "  --audio-out FILE    mix the sound into this WAV file when headless\n"
          "  --mic FILE          a WAV file that stands for the microphone\n"
+         "  --params FILE.json  start the application with this parameter document; print\n"
+         "                      what it left as a last line 'params: {...}'\n"
          "  --device DIR        the device storage folder (default build/device)\n"
          "  --player ID         the current player (default 1)\n";
 }
@@ -83,6 +85,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
       if (!value(audioOut)) return false;
     } else if (arg == "--mic") {
       if (!value(mic)) return false;
+    } else if (arg == "--params") {
+      if (!value(paramsFile)) return false;
     } else if (arg == "--device") {
       if (!value(device)) return false;
     } else if (arg == "--player") {

@@ -13,6 +13,7 @@ struct HostOptions {
   std::set<long> captureAt;
   std::string audioOut;
   std::string mic;
+  std::string paramsFile;  // a JSON launch-parameter document, as PushApp would pass
   std::string device = "build/device";
   int player = 1;
   std::string library;

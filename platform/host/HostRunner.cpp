@@ -20,6 +20,7 @@
 #include "Morvanta/Zuli/CTouchMessage.h"
 #include "Morvanta/Zuli/CUSBDeviceMessage.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "QVR/CJSonFile.h"
 #include "ZuliHost/AudioCapture.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
@@ -81,6 +82,13 @@ int HostRunner::Prepare() {
   // First, so that every time the platform reports comes from one clock.
   DeviceClock::Get().UseVirtual(mOptions.virtualClock);
   std::string error;
+  if (!mOptions.paramsFile.empty()) {
+    mParams.reset(new QVR::CJSonFile());
+    if (!mParams->Load(mOptions.paramsFile)) {
+      std::fprintf(stderr, "zuli-host: --params %s is missing or not JSON\n", mOptions.paramsFile.c_str());
+      return kStatusBadInput;
+    }
+  }
   if (!mOptions.eventsFile.empty() && !mScript.Load(mOptions.eventsFile, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
     return kStatusBadInput;
@@ -219,7 +227,7 @@ int HostRunner::Start() {
   const int prepared = Prepare();
   if (prepared != kStatusOk) return prepared;
   std::string error;
-  if (!CAppManager::Instance()->Launch(mOptions.library, mOptions.titleFolder, nullptr, error)) {
+  if (!CAppManager::Instance()->Launch(mOptions.library, mOptions.titleFolder, mParams ? &mParams : nullptr, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
     return kStatusFailed;
   }
@@ -287,6 +295,10 @@ int HostRunner::Run() {
   Finish();
   // A stop signal that came during the last frame still counts.
   if (const int signal = StopSignals::Received()) Fail(StopSignals::ExitStatus(signal));
+  if (mParams) {
+    std::printf("params: %s\n", mParams->ToString("").c_str());
+    std::fflush(stdout);
+  }
   return mStatus;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,10 @@
 #include "EventScript.h"
 #include "HostOptions.h"
 #include "InputLatch.h"
+
+namespace QVR {
+class CJSonFile;
+}
 
 namespace ZuliHost {
 
@@ -61,6 +66,8 @@ class HostRunner {
   int16_t mTouchY = 0;
   uint32_t mButtons = 0;
   std::vector<uint8_t> mPicture;
+  // The document of --params, shared with the application as PushApp shares it.
+  boost::shared_ptr<QVR::CJSonFile> mParams;
 };
 
 }  // namespace ZuliHost

@@ -8,19 +8,19 @@
 #include <sstream>
 #include <string>
 
-// Runs the built storyloom-tool with `arguments` and keeps what it printed on
-// standard output and on standard error, and its exit status.
+// Runs a built tool with `arguments` and keeps what it printed on standard
+// output and on standard error, and its exit status.
 struct ToolRun {
   int status;
   std::string out;
   std::string err;
 };
 
-inline ToolRun runTool(const std::string& arguments) {
+inline ToolRun runToolAt(const std::string& tool, const std::string& arguments) {
   char errPath[] = "/tmp/tool-stderr-XXXXXX";
   const int errFd = ::mkstemp(errPath);
   if (errFd >= 0) ::close(errFd);
-  const std::string command = std::string(STORYLOOM_TOOL_PATH) + " " + arguments + " 2>" + errPath;
+  const std::string command = tool + " " + arguments + " 2>" + errPath;
   ToolRun run{-1, "", ""};
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe) {
@@ -37,3 +37,8 @@ inline ToolRun runTool(const std::string& arguments) {
   std::remove(errPath);
   return run;
 }
+
+#ifdef STORYLOOM_TOOL_PATH
+// The player's storyloom-tool.
+inline ToolRun runTool(const std::string& arguments) { return runToolAt(STORYLOOM_TOOL_PATH, arguments); }
+#endif

@@ -18,7 +18,7 @@ TEST(HostOptions, ReadsEveryOption) {
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--frames", "60", "--virtual-clock", "--events", "e.txt", "--capture", "out",
                      "--capture-at", "1,30,60", "--audio-out", "a.wav", "--mic", "m.wav", "--device", "dev",
-                     "--player", "7", "app.so", "title"},
+                     "--player", "7", "--params", "p.json", "app.so", "title"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -30,6 +30,7 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_EQ(o.mic, "m.wav");
   EXPECT_EQ(o.device, "dev");
   EXPECT_EQ(o.player, 7);
+  EXPECT_EQ(o.paramsFile, "p.json");
   EXPECT_EQ(o.library, "app.so");
   EXPECT_EQ(o.titleFolder, "title");
 }
@@ -51,6 +52,7 @@ TEST(HostOptions, RefusesBadCommandLines) {
       {"--player", "-4", "a.so"},
       {"--bogus", "a.so"},
       {"a.so", "t", "extra"},
+      {"a.so", "--params"},
   };
   for (const auto& args : bad) {
     HostOptions o;

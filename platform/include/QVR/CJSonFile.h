@@ -22,7 +22,8 @@ class CJSonFile {
   bool Parse(const std::string& text);
   // Replaces the file atomically.
   bool Save(const Glib::ustring& path) const;
-  std::string ToString() const;
+  // Indented; with an empty indentation, one line.
+  std::string ToString(const char* indentation = "  ") const;
 
  private:
   Value mRoot;

@@ -82,9 +82,9 @@ bool CJSonFile::Load(const Glib::ustring& path) {
   return Parse(text.str());
 }
 
-std::string CJSonFile::ToString() const {
+std::string CJSonFile::ToString(const char* indentation) const {
   Json::StreamWriterBuilder builder;
-  builder["indentation"] = "  ";
+  builder["indentation"] = indentation;
   return Json::writeString(builder, ToJson(mRoot));
 }
 

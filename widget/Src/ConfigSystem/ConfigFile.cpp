@@ -24,7 +24,7 @@ const long kMinPropertyRecord = 4 + 4 + 1;
 
 char* CopyText(const char* text, size_t length) {
   char* copy = new char[length + 1];
-  std::memcpy(copy, text, length);
+  if (length > 0) std::memcpy(copy, text, length);
   copy[length] = '\0';
   return copy;
 }
@@ -288,7 +288,7 @@ bool ConfigFile::loadItemFromBinaryFile(ConfigTreeNode* node, File& file, int de
   if (!ReadUInt(file, nameLength) || nameLength == 0) return false;
   std::vector<char> text;
   if (!ReadExactly(file, fileSize, nameLength, text)) return false;
-  node->name.assign(text.data(), text.size());
+  node->name.assign(text.begin(), text.end());
   uint32_t rawChildren = 0, rawProperties = 0;
   if (!ReadUInt(file, rawChildren) || !ReadUInt(file, rawProperties)) return false;
   const int32_t childCount = static_cast<int32_t>(rawChildren);
@@ -301,7 +301,7 @@ bool ConfigFile::loadItemFromBinaryFile(ConfigTreeNode* node, File& file, int de
     uint32_t propertyNameLength = 0, type = 0;
     if (!ReadUInt(file, propertyNameLength) || propertyNameLength > static_cast<uint32_t>(kMaxPath)) return false;
     if (!ReadExactly(file, fileSize, propertyNameLength, text)) return false;
-    const std::string propertyName(text.data(), text.size());
+    const std::string propertyName(text.begin(), text.end());
     if (!ReadUInt(file, type) || type < kFirstType || type > kLastType) return false;
     void* value = ReadBinaryValue(type, file, fileSize);
     if (value == nullptr) return false;

@@ -173,8 +173,9 @@ class WidgetConfigPar : public WidgetConfigFile {
 
 TEST_F(WidgetConfigPar, ReadsNodesPropertiesAndChildren) {
   Par par;
-  par.node("Archive", 1, 4);
+  par.node("Archive", 1, 5);
   par.text("ArchiveDataFileName").u32(17).text("modules.dat");
+  par.text("empty").u32(17).text("");
   par.text("flag").u32(1).bytes += '\x02';
   par.text("shortened").u32(4).f64(-2.75);
   par.text("unsigned").u32(7).f64(-5.0);
@@ -184,6 +185,8 @@ TEST_F(WidgetConfigPar, ReadsNodesPropertiesAndChildren) {
   std::string name;
   EXPECT_TRUE(config.getProperty_String("Archive.ArchiveDataFileName", name));
   EXPECT_EQ(name, "modules.dat");
+  EXPECT_TRUE(config.getProperty_String("Archive.empty", name));
+  EXPECT_EQ(name, "");
   bool flag = false;
   EXPECT_TRUE(config.getProperty_Bool("Archive.flag", flag));
   EXPECT_TRUE(flag);
