@@ -5,7 +5,9 @@
 #include "Base/tStringID.h"
 #include "Xui/Core/XuiBuiltInClasses.h"
 #include "Xui/Core/XuiClassRegistry.h"
+#include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiDefaultValues.h"
+#include "Xui/Core/XuiStandardNamedFrames.h"
 #include "Xui/Core/XuiStatus.h"
 
 namespace {
@@ -55,6 +57,7 @@ void XuiSetSkinRelease(void (*release)()) { TheBuiltIns().mReleaseSkins = releas
 }  // namespace Xui
 
 std::int32_t XuiInit(XUIInitParams*) {
+  Xui::XuiInitStandardNamedframePrecedenceMap();
   // Refilled here: the previous stop released its text.
   XuiDefault_EmptyString();
   BuiltIns const& builtIns = TheBuiltIns();
@@ -76,8 +79,10 @@ std::int32_t XuiUninit() {
   for (char const* name : kBuiltInUnregisterOrder) Unregister(name);
   BuiltIns const& builtIns = TheBuiltIns();
   for (std::size_t i = 0; i < builtIns.mCount; ++i) Unregister(builtIns.mClasses[i].mName);
+  Xui::XuiUninitStandardNamedframePrecedenceMap();
   Xui::XuiReleaseDefaultEmptyString();
   // Every interned id and string property dies with the table.
   tStringID<char, 1, 512>::ClearStringTable();
+  Xui::XuiClearTimeline();
   return XUI_S_OK;
 }

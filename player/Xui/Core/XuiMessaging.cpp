@@ -43,6 +43,14 @@ std::int32_t XuiBroadcastMessage_(_XUIOBJ* object, XUIMessage* message) {
   return XUI_S_OK;
 }
 
+std::int32_t XuiSendHandleMessage(_XUIOBJ* object, std::uint32_t message, _XUIOBJ* handle) {
+  XUIMessage block;
+  XuiMessage(&block, message);
+  block.pvData = &handle;
+  block.cbData = 4;
+  return XuiSendMessage(object, &block);
+}
+
 namespace {
 
 // The filter's verdict: true when delivery must stop with *status.

@@ -25,4 +25,6 @@ namespace Xui {
 // without the filter; stops on a negative status or a handled message.
 std::int32_t XuiSendToChain(_XUIOBJ* level, XUIMessage* message);
 std::int32_t XuiBroadcastMessage_(_XUIOBJ* object, XUIMessage* message);
+// Sends a message whose payload is one handle (data size 4, the device's).
+std::int32_t XuiSendHandleMessage(_XUIOBJ* object, std::uint32_t message, _XUIOBJ* handle);
 }  // namespace Xui
