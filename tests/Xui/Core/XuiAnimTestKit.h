@@ -56,6 +56,9 @@ struct Animated : XuiObjectImplBase<Animated> {
   float mRotation[4] = {0, 0, 0, 1};
   float mColor[4] = {1, 1, 1, 1};
   std::int32_t mShow = 1;
+  std::int32_t mIndex = 0;
+  float mSize[2] = {0, 0};
+  char const* mId = nullptr;  // interned
   std::string mText;
   std::uint32_t mWrites = 0;  // writes through the setter of "Frame"
   std::uint32_t mFrame = 0;
@@ -91,14 +94,23 @@ struct Animated : XuiObjectImplBase<Animated> {
                              XuiDefault_UnsignedZero(), kXUIPropDefFlagOncePerFrame),
         XuiPropRow<Animated>("Step", kXUIPropValTypeFloat, Xui::XuiPropOffset(&Animated::mOpacity),
                              XuiDefault_FloatZero(), kXUIPropDefFlagNoInterpolation),
+        XuiPropRow<Animated>("Id", kXUIPropValTypeString, Xui::XuiPropOffset(&Animated::mId),
+                             XuiDefault_EmptyString()),
+        XuiPropRow<Animated>("Index", kXUIPropValTypeInt, Xui::XuiPropOffset(&Animated::mIndex),
+                             XuiDefault_IntegerZero()),
+        XuiPropRow<Animated>("Width", kXUIPropValTypeFloat, Xui::XuiPropOffset(&Animated::mSize),
+                             XuiDefault_FloatZero()),
+        XuiPropRow<Animated>("Height", kXUIPropValTypeFloat, Xui::XuiPropOffset(&Animated::mSize) + 4,
+                             XuiDefault_FloatZero()),
     };
+    constexpr unsigned long kRows = sizeof(rows) / sizeof(rows[0]);
     static bool const prepared = [] {
       rows[6].mSetter = SetFrame;
-      Xui::XuiSortPropDefTable(rows, 8);
+      Xui::XuiSortPropDefTable(rows, kRows);
       return true;
     }();
     (void)prepared;
-    *count = 8;
+    *count = kRows;
     return rows;
   }
 };

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+struct XUIObjectData;
+
+namespace Xui {
+struct XUIData;
+struct XUIObjectData;
+}  // namespace Xui
+
+// Scene files in XML (".xui"): read into a parse tree, converted into scene
+// data, and written back.
+std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out);
+// Converts one parse node (and its subtree) into a constructed scene-data node.
+std::int32_t XuiObjectDataConvert_r(Xui::XUIObjectData const* node, ::XUIObjectData* out);
+
+namespace Xui {
+// A new parse tree, or null when the file does not read.
+XUIData* XuiLoadFromTextFile(char const* path);
+XUIData* XuiLoadFDataFromText(char const* path);
+// The same from XML text in memory.
+XUIData* XuiLoadFromText(char const* text, char const* path);
+void XuiReleaseFDataFrom(XUIData* data);
+// Writes the tree (replacing the file atomically); true when it has a root.
+bool XuiSaveToTextFile(XUIData* data, char const* path);
+bool XuiSaveFDataToText(XUIData* data, char const* path);
+// Nesting deeper than this is refused: the readers recurse per level.
+constexpr int kXuiMaxSceneDepth = 256;
+}  // namespace Xui
