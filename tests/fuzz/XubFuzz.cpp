@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiDefaultValues.h"
