@@ -5,10 +5,10 @@
 #include "BaseFramework/AppGameManager.h"
 #include "BaseFramework/AppInitHook.h"
 #include "BaseFramework/WbLogging.h"
-#include "ConfigSystem/ConfigFile.h"
 #include "GameState/StoryloomGameState.h"
 #include "IStage/ISCore_Log.h"
 #include "Platform/Morvanta/TzApp.h"
+#include "StoryloomConfig.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ namespace Storyloom {
 long Enter() {
   gGameState = new StoryloomGameState;
   appGet()->LaunchGameState(gGameState);
-  unsigned level = 0;
-  if (gConfigFile.getProperty_UInt("Debug.TraceLevel", level)) setTraceLevel(level);
+  ApplyTraceLevel();
   gLogging = new WbLogging;
   gLogging->logTitleStart();
   return 0;
@@ -36,6 +35,11 @@ long Exit() {
   delete gGameState;
   gGameState = nullptr;
   return 0;
+}
+
+void ApplyTraceLevel() {
+  unsigned level = 0;
+  if (StoryloomConfig::GetParam<unsigned int>(level, "Debug.TraceLevel")) setTraceLevel(level);
 }
 
 long Update(const float&) { return 0; }

@@ -15,6 +15,8 @@ long Resize(int x, int y, int width, int height);
 long PowerLow();
 long SuspendApp();
 long ResumeApp();
+// "Debug.TraceLevel", when the configuration has it, becomes the trace level.
+void ApplyTraceLevel();
 }  // namespace Storyloom
 
 extern "C" CAppInterfacePtr CreateApp(void* parameter);

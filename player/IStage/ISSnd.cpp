@@ -5,7 +5,7 @@
 
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "GameState/StoryloomConfig.h"
+#include "StoryloomConfig.h"
 
 using IStage::gISSequencer;
 using IStage::gISSequencerPlayingList;

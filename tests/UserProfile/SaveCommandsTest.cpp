@@ -16,12 +16,12 @@ ToolRun runSaveDump(const std::string& path) { return runTool("save dump " + pat
 TEST(SaveCommands, DumpPrintsHeaderAndRecordWords) {
   ScopedTempFolder folder;
   const std::string path = folder.write(
-      "Book.dat", std::string("BOOK\x18\x00\x29\x18\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x0A\x0B", 18));
+      "Profile.dat", std::string("FAWL\x00\x00\x25\x18\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x0A\x0B", 18));
   const ToolRun run = runSaveDump(path);
   EXPECT_EQ(0, run.status);
   EXPECT_EQ(
-      "magic: 0x4B4F4F42 \"BOOK\"\n"
-      "schema: 0x18290018\n"
+      "magic: 0x4C574146 \"FAWL\"\n"
+      "schema: 0x18250000\n"
       "records: 2 words\n"
       "  0x0008: 0x00000001 1\n"
       "  0x000C: 0xFFFFFFFF -1\n"

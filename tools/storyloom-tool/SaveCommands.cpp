@@ -1,4 +1,5 @@
-// "save dump": the header and record words of a save-file container.
+// "save dump": the header and record words of a save-file container; a title
+// save file "Book.dat" is shown section by section.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -6,7 +7,9 @@
 #include <vector>
 
 #include "Base/File.h"
+#include "BookSaveDump.h"
 #include "ToolCommand.h"
+#include "UserArchive/TitleArchiver.h"
 #include "UserProfile/ISerializable.h"
 #include "UserProfile/PlayerProfile.h"
 
@@ -73,6 +76,10 @@ int runDump(const std::vector<std::string>& args) {
   }
   std::printf("magic: 0x%08X \"%s\"\n", magic, magicText(magic).c_str());
   std::printf("schema: 0x%08X\n", schema);
+  if (magic == kTitleArchiveMagic && schema == kTitleArchiveSchema) {
+    DumpBookSave(reader);
+    return 0;
+  }
 
   // The file holds no record boundaries: the records are the words after
   // the header, in the order their keys wrote them.

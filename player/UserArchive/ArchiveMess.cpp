@@ -1,0 +1,169 @@
+#include "UserArchive/ArchiveMess.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "UserArchive/ArchiveEngineState.h"
+#include "UserArchive/ArchiveTrace.h"
+
+namespace {
+
+const int kReadToMe = 0;
+const int kReadOnMyOwn = 2;
+const int kModeForUnknown = 1;
+
+// The word each file word holds, in file order. File words 1 to 3 (mode and
+// position) are taken from the engine when written.
+const ArchiveMess::eWord kFileOrder[ArchiveMess::kFileWords] = {
+    ArchiveMess::eWord_Valid,
+    ArchiveMess::eWord_ReadMode,
+    ArchiveMess::eWord_LatestPage,
+    ArchiveMess::eWord_LatestSpread,
+    ArchiveMess::eWord_UserRecord,
+    ArchiveMess::eWord_ActivityInstructionHeard,
+    ArchiveMess::eWord_RestartInstructionHeard,
+    ArchiveMess::eWord_TrainBestTime,
+    ArchiveMess::eWord_SavedInMiniGame,
+    ArchiveMess::eWord_MiniGameIndex,
+    ArchiveMess::eWord_MiniGameReturnSpread,
+    ArchiveMess::eWord_MiniGameReturnPage,
+    ArchiveMess::eWord_MiniGameTutorial1,
+    ArchiveMess::eWord_MiniGameTutorial2,
+    ArchiveMess::eWord_MiniGameTutorial3,
+    ArchiveMess::eWord_NextArrowHintDone,
+    ArchiveMess::eWord_MenuArrowHintDone,
+    ArchiveMess::eWord_MiniGameRecord0,
+    ArchiveMess::eWord_MiniGameRecord1,
+    ArchiveMess::eWord_MiniGameRecord2,
+};
+const unsigned kModeFileWord = 1;
+const unsigned kPageFileWord = 2;
+const unsigned kSpreadFileWord = 3;
+
+const char* wordName(int word) {
+  switch (word) {
+    case ArchiveMess::eWord_ReadMode: return "read mode";
+    case ArchiveMess::eWord_UserRecord: return "user record";
+    case ArchiveMess::eWord_ActivityInstructionHeard: return "activity instruction heard";
+    case ArchiveMess::eWord_RestartInstructionHeard: return "restart instruction heard";
+    case ArchiveMess::eWord_TrainBestTime: return "train game best time";
+    case ArchiveMess::eWord_MiniGameIndex: return "mini-game index";
+    case ArchiveMess::eWord_MiniGameReturnSpread: return "mini-game return spread";
+    case ArchiveMess::eWord_MiniGameReturnPage: return "mini-game return page";
+    case ArchiveMess::eWord_MiniGameTutorial1: return "mini-game 1 tutorial seen";
+    case ArchiveMess::eWord_MiniGameTutorial2: return "mini-game 2 tutorial seen";
+    case ArchiveMess::eWord_MiniGameTutorial3: return "mini-game 3 tutorial seen";
+    case ArchiveMess::eWord_NextArrowHintDone: return "next arrow hint done";
+    case ArchiveMess::eWord_MenuArrowHintDone: return "menu arrow hint done";
+    case ArchiveMess::eWord_MiniGameRecord0: return "mini-game 0 record";
+    case ArchiveMess::eWord_MiniGameRecord1: return "mini-game 1 record";
+    case ArchiveMess::eWord_MiniGameRecord2: return "mini-game 2 record";
+    case ArchiveMess::eWord_Valid: return "valid";
+    case ArchiveMess::eWord_SavedInMiniGame: return "saved in mini-game";
+    case ArchiveMess::eWord_LatestPage: return "latest page";
+    case ArchiveMess::eWord_LatestSpread: return "latest spread";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+ArchiveMess::ArchiveMess() : mWord() {
+  mWord[eWord_ReadMode] = -1;
+  mWord[eWord_UserRecord] = -1;
+  mWord[eWord_MiniGameReturnSpread] = -1;
+  mWord[eWord_MiniGameReturnPage] = -1;
+  mWord[eWord_MiniGameEntrySpread] = -1;
+  mWord[eWord_MiniGameEntryPage] = -1;
+  mWord[eWord_LatestPage] = -1;
+  mWord[eWord_LatestSpread] = -1;
+}
+
+void ArchiveMess::ReserveSpreadAndPageInfo(int spread, int page) {
+  SetLatestSpreadId(spread);
+  SetLatestPageId(page);
+}
+
+void ArchiveMess::SaveCurrentSpreadAndPageForMiniGame() {
+  const ArchiveEngineState& engine = ArchiveEngineState::Current();
+  mWord[eWord_MiniGameEntryPage] = engine.GetPageId();
+  mWord[eWord_MiniGameEntrySpread] = engine.GetSpreadIndex();
+}
+
+int ArchiveMess::GetSavedReadMode() const {
+  const unsigned mode = static_cast<unsigned>(mWord[eWord_ReadMode]);
+  return mode > static_cast<unsigned>(kReadOnMyOwn) ? kModeForUnknown : static_cast<int>(mode);
+}
+
+bool ArchiveMess::GetMiniGameRecord(int& record) const {
+  const int index = mWord[eWord_MiniGameIndex];
+  if (index < 0 || index >= kMiniGameRecords) {
+    ARCHIVE_TRACE("[ArchiveMess] mini-game %d has no record", index);
+    return false;
+  }
+  record = mWord[eWord_MiniGameRecord0 + index];
+  return true;
+}
+
+bool ArchiveMess::SetMiniGameRecord(int record) {
+  const int index = mWord[eWord_MiniGameIndex];
+  if (index < 0 || index >= kMiniGameRecords) {
+    ARCHIVE_TRACE("[ArchiveMess] mini-game %d has no record, %d not stored", index, record);
+    return false;
+  }
+  mWord[eWord_MiniGameRecord0 + index] = record;
+  return true;
+}
+
+int* ArchiveMess::MiniGameTutorialWord(const char* miniGameId) {
+  const std::size_t length = miniGameId ? std::strlen(miniGameId) : 0;
+  if (length == 0) return nullptr;
+  const char last = miniGameId[length - 1];
+  if (last < '1' || last > '3') return nullptr;
+  return &mWord[eWord_MiniGameTutorial1 + (last - '1')];
+}
+
+void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
+  const ArchiveEngineState& engine = ArchiveEngineState::Current();
+  mWord[eWord_Valid] = 1;
+  // The wish for narration is kept: a reader who chose read to me and is on
+  // a page without it comes back to read to me.
+  int mode = engine.GetReadMode();
+  if (engine.IsReadToMeEnable() && mode == kReadOnMyOwn) mode = kReadToMe;
+  int page = mWord[eWord_LatestPage];
+  int spread = mWord[eWord_LatestSpread];
+  if (engine.IsMiniGameRunning()) {
+    // The position is where the mini-game was entered from.
+    page = mWord[eWord_MiniGameEntryPage];
+    spread = mWord[eWord_MiniGameEntrySpread];
+    mWord[eWord_SavedInMiniGame] = 1;
+    mWord[eWord_MiniGameReturnSpread] = engine.GetSpreadIdForMiniGameReturn();
+    mWord[eWord_MiniGameReturnPage] = engine.GetSpreadPageIdForMiniGameReturn();
+  } else {
+    mWord[eWord_SavedInMiniGame] = 0;
+  }
+  mWord[eWord_NextArrowHintDone] = 1;
+  mWord[eWord_MenuArrowHintDone] = 1;
+  mWord[eWord_UserRecord] = engine.IsUserRecordEnable() ? 1 : 0;
+
+  for (unsigned i = 0; i < kFileWords; ++i) {
+    if (i == kModeFileWord) writer.Write(mode);
+    else if (i == kPageFileWord) writer.Write(page);
+    else if (i == kSpreadFileWord) writer.Write(spread);
+    else writer.Write(mWord[kFileOrder[i]]);
+  }
+}
+
+bool ArchiveMess::deserialize(BinaryAccess::LoadReader& reader) {
+  for (eWord word : kFileOrder) reader.Read(mWord[word]);
+  mWord[eWord_MiniGameEntrySpread] = mWord[eWord_LatestSpread];
+  mWord[eWord_MiniGameEntryPage] = mWord[eWord_LatestPage];
+  return true;
+}
+
+ArchiveFileWord ArchiveMess::FileWord(unsigned index) {
+  if (index >= kFileWords) return {"", false};
+  char name[64];
+  std::snprintf(name, sizeof name, "w%d %s", static_cast<int>(kFileOrder[index]), wordName(kFileOrder[index]));
+  return {name, false};
+}

@@ -1,0 +1,28 @@
+#include "UserArchive/ArchiveTutorial.h"
+
+namespace {
+
+bool isTutorial(ETutorialType type) { return type >= 0 && type < eTutorial_Count; }
+
+}  // namespace
+
+int ArchiveTutorial::IsTutorialChecked(ETutorialType type) const {
+  return isTutorial(type) && (mTutorialBits >> type & 1u) ? 1 : 0;
+}
+
+void ArchiveTutorial::SetTutorialChecked(ETutorialType type) {
+  if (isTutorial(type)) mTutorialBits |= 1u << type;
+}
+
+void ArchiveTutorial::SetTutorialUnChecked(ETutorialType type) {
+  if (isTutorial(type)) mTutorialBits &= ~(1u << type);
+}
+
+void ArchiveTutorial::serialize(BinaryAccess::SaveWriter& writer) { writer.Write(mTutorialBits); }
+
+bool ArchiveTutorial::deserialize(BinaryAccess::LoadReader& reader) {
+  reader.Read(mTutorialBits);
+  return true;
+}
+
+ArchiveFileWord ArchiveTutorial::FileWord(unsigned) { return {"w0 tutorials heard", true}; }

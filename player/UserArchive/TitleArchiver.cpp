@@ -1,0 +1,42 @@
+#include "UserArchive/TitleArchiver.h"
+
+#include "CSystemData.h"
+#include "UserArchive/ArchiveAchievement.h"
+#include "UserArchive/ArchiveLevel.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/ArchiveReadingPath.h"
+#include "UserArchive/ArchiveTutorial.h"
+
+namespace {
+
+std::string currentArchivePath() {
+  CSystemData* system = CSystemData::Instance();
+  const Glib::ustring folder = system->GetLocalDataPath(system->GetCurrentPlayerID(), system->GetCurrentGamePackageID());
+  return BuildTitleArchivePath(folder.raw());
+}
+
+}  // namespace
+
+std::string BuildTitleArchivePath(const std::string& localDataPath) {
+  std::string path = localDataPath;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + kTitleArchiveName;
+}
+
+void RegisterTitleSections(PlayerProfile& profile) {
+  // In key order: the constructors read the configuration.
+  profile.data_of<ArchiveLevel>();
+  profile.data_of<ArchiveAchievement>();
+  profile.data_of<ArchiveMess>();
+  profile.data_of<ArchiveTutorial>();
+  profile.data_of<ArchiveReadingPath>();
+  profile.mSchema = kTitleArchiveSchema;
+  profile.mMagic = kTitleArchiveMagic;
+}
+
+PlayerProfile* GetTitleArchiver() {
+  static PlayerProfile archive(currentArchivePath());
+  static const bool registered = (RegisterTitleSections(archive), true);
+  (void)registered;
+  return &archive;
+}

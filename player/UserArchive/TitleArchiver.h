@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "UserProfile/PlayerProfile.h"
+
+// The title save file "Book.dat": magic "BOOK", schema 0x18290018, then the
+// five sections back to back in key order with no keys or lengths:
+// 0 ArchiveLevel, 1 ArchiveAchievement, 2 ArchiveMess, 3 ArchiveTutorial,
+// 4 ArchiveReadingPath.
+const std::uint32_t kTitleArchiveMagic = 0x4B4F4F42u;
+const std::uint32_t kTitleArchiveSchema = 0x18290018u;
+const char kTitleArchiveName[] = "Book.dat";
+
+// The process-wide title save file of the current player and package, made
+// on the first call, which must come after "Data/config" is loaded (the
+// sections read it).
+PlayerProfile* GetTitleArchiver();
+
+// Puts the title's header words and each missing section into a profile.
+void RegisterTitleSections(PlayerProfile& profile);
+
+// The save file in a local data folder; a folder without a trailing '/'
+// gets one.
+std::string BuildTitleArchivePath(const std::string& localDataPath);
