@@ -275,3 +275,20 @@ TEST(ArchiveTutorial, BitsZeroToElevenOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TitleArchiverSample, TheSampleTitleDeclaresLevellingAndAchievements) {
+  gConfigFile.release();
+  ASSERT_TRUE(gConfigFile.load(STORYLOOM_SAMPLE_TITLE "/Data/config.xml"));
+  std::unique_ptr<PlayerProfile> profile = makeTitleProfile("/nonexistent/Book.dat");
+  const ArchiveLevel& level = *profile->data_of<ArchiveLevel>();
+  EXPECT_EQ(1u, level.mActivityCount);
+  EXPECT_EQ(1, level.mVisitEveryActivity);
+  ArchiveAchievement& achievements = *profile->data_of<ArchiveAchievement>();
+  EXPECT_EQ(3u, achievements.mCountIds[1].goal) << "pages seen";
+  EXPECT_EQ(3u, achievements.mCounters[10].goal) << "right answers";
+  gConfigFile.release();
+}
+
+}  // namespace
