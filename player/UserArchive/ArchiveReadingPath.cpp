@@ -47,15 +47,16 @@ void ArchiveReadingPath::pushBranchSelectionInfo(int branchSpread, int selectedS
   const int kept = choices ? clampInt(count, 0, kChoicesPerBranch) : 0;
   if (kept != count) ARCHIVE_TRACE("[ArchiveReadingPath] branch on spread %d keeps %d of %d choices", branchSpread, kept, count);
   BranchRecord* record = nullptr;
-  for (int i = 0; i < mBranchCount && !record; ++i)
+  for (int i = 0; i < recordedBranches() && !record; ++i)
     if (mBranch[i].branchSpread == branchSpread) record = &mBranch[i];
   if (!record) {
-    if (mBranchCount >= kBranches) {
+    if (recordedBranches() >= kBranches) {
       ARCHIVE_TRACE("[ArchiveReadingPath] branch on spread %d ignored: %d branches recorded", branchSpread,
                     mBranchCount);
       return;
     }
-    record = &mBranch[mBranchCount++];
+    record = &mBranch[recordedBranches()];
+    mBranchCount = recordedBranches() + 1;
     record->branchSpread = branchSpread;
   }
   record->selectedSpread = selectedSpread;
@@ -65,20 +66,20 @@ void ArchiveReadingPath::pushBranchSelectionInfo(int branchSpread, int selectedS
 
 int ArchiveReadingPath::getBranchSelectSpreadId(int spread) const {
   if (!mBranchRecording) return -1;
-  for (int i = 0; i < mBranchCount; ++i)
+  for (int i = 0; i < recordedBranches(); ++i)
     if (mBranch[i].branchSpread == spread) return mBranch[i].selectedSpread;
   return -1;
 }
 
 int ArchiveReadingPath::hasBranchPopupOnSpread(int spread) const {
   if (!mBranchRecording) return 0;
-  for (int i = 0; i < mBranchCount; ++i)
+  for (int i = 0; i < recordedBranches(); ++i)
     if (mBranch[i].branchSpread == spread) return 1;
   return 0;
 }
 
 int ArchiveReadingPath::getNextSpreadId(int spread) const {
-  const int n = mBranchCount;
+  const int n = recordedBranches();
   if (!mBranchRecording || n < 1) return following(spread);
   if (mBranch[0].branchSpread == spread) return mBranch[0].selectedSpread;
   int lastWithChoice = -1;
@@ -98,7 +99,7 @@ int ArchiveReadingPath::getNextSpreadId(int spread) const {
 int ArchiveReadingPath::getPreviousSpreadId(int spread) const {
   if (!mBranchRecording) return preceding(spread);
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = mBranchCount - 1; i >= 0; --i) {
+    for (int i = recordedBranches() - 1; i >= 0; --i) {
       const BranchRecord& record = mBranch[i];
       if (!hasChoice(record, spread)) continue;
       const int candidate = record.branchSpread;
@@ -134,13 +135,15 @@ void ArchiveReadingPath::checkIfSpreadVisited(int spread) {
   if (!complete || mVisitedSpreads.Test(spread)) return;
   mVisitedSpreads.Set(spread);
   // Completing one alternative of a branch discards the progress in the others.
-  for (int i = 0; i < mBranchCount; ++i) {
+  for (int i = 0; i < recordedBranches(); ++i) {
     const BranchRecord& record = mBranch[i];
     if (!hasChoice(record, spread)) continue;
     for (int c = 0; c < record.choiceCount; ++c)
       if (record.choice[c] != -1 && record.choice[c] != spread) forgetSpread(record.choice[c]);
   }
 }
+
+int ArchiveReadingPath::recordedBranches() const { return clampInt(mBranchCount, 0, kBranches); }
 
 void ArchiveReadingPath::forgetSpread(int spread) {
   mVisitedSpreads.Clear(spread);

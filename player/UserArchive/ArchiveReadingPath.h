@@ -78,5 +78,7 @@ class ArchiveReadingPath : public ISerializable, public ProfileData<4> {
   ArchiveBitSet<1> mUsedClues;
 
  private:
+  // The branch count as an index bound, whatever was stored in it.
+  int recordedBranches() const;
   void forgetSpread(int spread);
 };
