@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -51,12 +50,10 @@ std::vector<unsigned char> written(PlayerProfile& profile) {
   return std::vector<unsigned char>(writer.GetBuffer().begin(), writer.GetBuffer().begin() + writer.GetPosition());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setTraceLevel(0);
+// The configuration the sections read, loaded once.
+void loadConfiguration() {
   // The reading-path section tells its clue on standard output.
-  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
   char folder[] = "/tmp/fuzz-book-XXXXXX";
   if (!::mkdtemp(folder)) std::abort();
   const std::string path = std::string(folder) + "/config.xml";
@@ -64,10 +61,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!gConfigFile.load(path.c_str())) std::abort();
   std::remove(path.c_str());
   ::rmdir(folder);
-  return 0;
 }
 
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool configured = (loadConfiguration(), true);
+  (void)configured;
   std::vector<unsigned char> bytes = header();
   bytes.insert(bytes.end(), data, data + size);
   PlayerProfile first("/nonexistent/Book.dat");

@@ -17,6 +17,9 @@
 #include "RenderSystem/DefaultFontData.h"
 #include "SpreadFixtures.h"
 #include "SpriteTestSupport.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/ArchiveTutorial.h"
+#include "UserArchive/TitleArchiver.h"
 
 namespace {
 
@@ -34,6 +37,18 @@ std::string SpreadSeed() {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
   return bytes;
+}
+
+// The five sections of a title save file (without its header) holding a
+// reading position and a tutorial bit.
+std::string bookSections() {
+  PlayerProfile profile("/nonexistent/Book.dat");
+  RegisterTitleSections(profile);
+  profile.data_of<ArchiveMess>()->ReserveSpreadAndPageInfo(3, 2);
+  profile.data_of<ArchiveTutorial>()->SetTutorialChecked(eTutorial_StoryMap);
+  BinaryAccess::SaveWriter writer;
+  for (auto& entry : profile.getRecords()) entry.second->serialize(writer);
+  return std::string(reinterpret_cast<const char*>(writer.GetBuffer().data()), writer.GetPosition());
 }
 
 Seeds MakeSeeds() {
@@ -78,6 +93,8 @@ Seeds MakeSeeds() {
   // ("LATS", one image, version 2, cell size 0) gets the fuzzer past the tag.
   seeds["fuzz_tix_bank"] = {std::string("LATS\1\0\0\0\2\0\0\0\0\0\0\0", 16)};
   seeds["fuzz_spread"] = {SpreadSeed()};
+  seeds["fuzz_book_save"] = {bookSections()};
+  seeds["fuzz_resource_store"] = {"@Id\tS1\n\t\ta.udi\n\t\tb.udi\n@End\n"};
   return seeds;
 }
 
