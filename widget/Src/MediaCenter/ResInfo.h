@@ -4,7 +4,7 @@
 #include <string>
 
 // The kinds of media the library keeps; the values are stored in its files.
-enum EResType {
+enum EResType : int32_t {
   eRT_Invalid = -1,
   eRT_Photo = 0,
   eRT_Audio = 1,

@@ -88,6 +88,12 @@ TEST(MediaCenterIndex, HugeCountsAndStringsStopAtTheEndOfTheFile) {
   WriteAll(device.Index(eRT_SpecificFolderAudio), Words({0, 0x7FFFFFFF, 1, eRT_SpecificFolderAudio, 0, 0xFFFFFFF0}) + "ab");
   device.Restart();
   EXPECT_TRUE(device.media->GetResInfoList(eRT_SpecificFolderAudio).empty());
+
+  // A record of a type outside the table carries only the three common fields.
+  WriteAll(device.Index(eRT_SpecificFolderAudio), Words({0, 2, 1, 655368, 0, 3, eRT_SpecificFolderAudio, 0, 0}));
+  device.Restart();
+  ASSERT_EQ(device.media->GetResInfoList(eRT_SpecificFolderAudio).size(), 2u);
+  EXPECT_EQ(device.media->GetResInfoList(eRT_SpecificFolderAudio).back().mResId, 3);
 }
 
 TEST(MediaCenterIndex, IdFileIsReadBeforeTheCleanedIndexIsSaved) {
