@@ -57,6 +57,13 @@ TestArchive* FreshDevice() {
 
 }  // namespace
 
+// The library reports every refused file on standard output; the fuzzer's
+// own reports go to standard error.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #if MEDIA_FUZZ_KIND == MEDIA_FUZZ_INDEX
   if (size < 1) return 0;
