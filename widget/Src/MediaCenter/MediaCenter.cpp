@@ -6,10 +6,7 @@
 #include "Base/WbAssert.h"
 #include "MediaCenter/Archive.h"
 // The game manager's archive accessor is inline in its header (no link upward).
-#if __has_include("Tarsith/GameManager.h")
 #include "Tarsith/GameManager.h"
-#define MEDIA_CENTER_HAS_GAME_MANAGER 1
-#endif
 
 double MEDIA_DEVICE_DISK_BYTES = 1825361100.8;
 
@@ -21,9 +18,7 @@ MediaCenter::~MediaCenter() = default;
 
 void MediaCenter::Initialize() {
   WB_ASSERT(mGameManager);
-#ifdef MEDIA_CENTER_HAS_GAME_MANAGER
   Initialize(&mGameManager->GetArchiver());
-#endif
 }
 
 void MediaCenter::Initialize(Archive* archive) {

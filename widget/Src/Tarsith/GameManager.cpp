@@ -6,6 +6,7 @@
 #include "BaseFramework/GameState.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/CameraConfig.h"
+#include "MediaCenter/MediaCenter.h"
 
 GameManager::GameManager() {}
 
@@ -17,6 +18,7 @@ int GameManager::Initialize() {
 }
 
 void GameManager::Destroy() {
+  if (mMediaCenter) mMediaCenter->Destroy();
   InputManager::sDestroy();
   if (CameraConfig* config = CameraConfig::sInstancePtr()) config->ReleaseConfig();
   CameraConfig::sDestroy();
