@@ -5,8 +5,6 @@
 
 #include "Base/WbAssert.h"
 #include "MediaCenter/Archive.h"
-// The game manager's archive accessor is inline in its header (no link upward).
-#include "Tarsith/GameManager.h"
 
 double MEDIA_DEVICE_DISK_BYTES = 1825361100.8;
 
@@ -15,11 +13,6 @@ double MEDIA_DEVICE_DISK_BYTES = 1825361100.8;
 MediaCenter::MediaCenter(GameManager* manager) : mGameManager(manager) {}
 
 MediaCenter::~MediaCenter() = default;
-
-void MediaCenter::Initialize() {
-  WB_ASSERT(mGameManager);
-  Initialize(&mGameManager->GetArchiver());
-}
 
 void MediaCenter::Initialize(Archive* archive) {
   mArchive = archive;
