@@ -7,6 +7,7 @@
 #include "BaseFramework/InputManager.h"
 #include "Canvas/ColorBlendTable.h"
 #include "ConfigSystem/CameraConfig.h"
+#include "MediaCenter/MediaCenter.h"
 
 // The blend table is built once, before anything is drawn.
 GameManager::GameManager() { InitColorBlendTable(); }
@@ -19,6 +20,7 @@ int GameManager::Initialize() {
 }
 
 void GameManager::Destroy() {
+  if (mMediaCenter) mMediaCenter->Destroy();
   InputManager::sDestroy();
   if (CameraConfig* config = CameraConfig::sInstancePtr()) config->ReleaseConfig();
   CameraConfig::sDestroy();

@@ -1,0 +1,168 @@
+// Power-cut trials: a child process stores a recording (or deletes a photo)
+// and is stopped right after its n-th durable step; a fresh library then
+// starts over what reached the disk. LARKSPUR_POWER_CUT_FULL=1 repeats the
+// trials over a longer history of earlier recordings.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "MediaTestDevice.h"
+
+namespace {
+
+int gCutAfter = 0;
+int gSteps = 0;
+std::vector<std::string>* gLog = nullptr;
+
+void CountStep(const char* step, const std::string& path) {
+  if (gLog) gLog->push_back(std::string(step) + " " + path);
+  if (++gSteps == gCutAfter) _exit(42);
+}
+
+// Runs `work` in a child stopped after step `cut`; true when it was stopped.
+template <typename Work>
+bool RunCut(int cut, Work work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    gCutAfter = cut;
+    gSteps = 0;
+    MediaCenter::SetDurableStepHook(CountStep);
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  return WIFEXITED(status) && WEXITSTATUS(status) == 42;
+}
+
+std::set<std::string> Lines(const std::string& path) {
+  std::set<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
+
+int HistoryLength() {
+  const char* full = std::getenv("LARKSPUR_POWER_CUT_FULL");
+  return full && *full == '1' ? 6 : 1;
+}
+
+}  // namespace
+
+TEST(MediaCenterPowerCut, StoringARecordingSurvivesEveryCut) {
+  for (int history = 1; history <= HistoryLength(); ++history) {
+    for (int cut = 1;; ++cut) {
+      MediaDevice device;
+      for (int i = 0; i < history; ++i) ASSERT_GT(RecordAudio(device), 0);
+      const int expectedId = history + 1;
+      const bool stopped = RunCut(cut, [&] {
+        MediaDevice& d = device;
+        d.Restart();
+        RecordAudio(d);
+      });
+      SCOPED_TRACE(testing::Message() << "history " << history << ", cut after step " << cut);
+      // With the record indexed, the replay must file the capture.
+      const std::string cutIndex = ReadAll(device.Index(eRT_Audio));
+      ResInfoList indexed;
+      MediaCenter::ParseIndex(eRT_Audio, reinterpret_cast<const uint8_t*>(cutIndex.data()), cutIndex.size(), indexed);
+      const bool wasIndexed = std::any_of(indexed.begin(), indexed.end(),
+                                          [&](const ResInfo& res) { return res.mResId == expectedId; });
+
+      device.Restart();
+      MediaCenter& media = *device.media;
+      std::string bytes;
+      bytes = ReadAll(device.Index(eRT_Audio));
+      ResInfoList parsed;
+      EXPECT_TRUE(MediaCenter::ParseIndex(eRT_Audio, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), parsed));
+      bytes = ReadAll(media.ResIdPath(eRT_Audio));
+      uint32_t counters[eRT_Num] = {};
+      EXPECT_TRUE(MediaCenter::ParseResId(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), counters));
+      EXPECT_FALSE(Exists(media.JournalPath(eRT_Audio)));
+
+      std::set<std::string> stored;
+      int largest = 0;
+      for (const ResInfo& res : media.GetResInfoList(eRT_Audio)) {
+        EXPECT_TRUE(Exists(device.Music(res.mName))) << res.mName;
+        stored.insert(device.Music(res.mName));
+        largest = std::max(largest, res.mResId);
+      }
+      EXPECT_EQ(Lines(device.archive.mMusicPkgPath + "UploadAudioList.txt"), stored);
+      const bool filed = media.GetResInfo(eRT_Audio, expectedId, false) != nullptr;
+      EXPECT_NE(filed, Exists(media.temporaryAudioName())) << "the capture is filed or still waiting";
+      if (wasIndexed) {
+        EXPECT_TRUE(filed) << "an indexed record is settled by filing the capture";
+      }
+      if (!stopped) {
+        EXPECT_TRUE(filed);
+      }
+
+      ResInfo* next = media.CreateNewRes(eRT_Audio);
+      ASSERT_NE(next, nullptr);
+      EXPECT_GT(next->mResId, largest);
+      EXPECT_FALSE(Exists(device.Music(next->mName)));
+      if (!stopped) break;
+      ASSERT_LT(cut, 100);
+    }
+  }
+}
+
+TEST(MediaCenterPowerCut, StepsReachTheDiskBeforeTheJournalGoes) {
+  MediaDevice device;
+  std::vector<std::string> log;
+  gLog = &log;
+  MediaCenter::SetDurableStepHook(CountStep);
+  gCutAfter = 0;
+  const int id = RecordAudio(device);
+  MediaCenter::SetDurableStepHook(nullptr);
+  gLog = nullptr;
+  ASSERT_EQ(id, 1);
+  auto at = [&](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) - log.begin();
+  };
+  const std::string music = device.archive.mMusicPath;
+  const auto fsync = at("fsync " + music + "audio.tmp");
+  const auto rename = at("rename " + music + "mvwgaudio_1.wav");
+  const auto folder = at("folder fsync " + music.substr(0, music.size() - 1));
+  const auto unlink = at("unlink " + device.media->JournalPath(eRT_Audio));
+  const auto journal = at("close " + device.media->JournalPath(eRT_Audio));
+  const auto index = at("close " + device.Index(eRT_Audio));
+  ASSERT_LT(unlink, static_cast<long>(log.size()));
+  EXPECT_LT(journal, index);
+  EXPECT_LT(index, fsync);
+  EXPECT_LT(fsync, rename);
+  EXPECT_LT(rename, folder);
+  EXPECT_LT(folder, unlink);
+}
+
+TEST(MediaCenterPowerCut, DeletingAPhotoSurvivesEveryCut) {
+  for (int cut = 1;; ++cut) {
+    MediaDevice device;
+    const std::string file = device.archive.mPhotoPath + "mvwgphoto_1.jpg";
+    const std::string thumb = device.media->GetThumbImageName(file);
+    const std::string list = device.archive.mPhotoPkgPath + "UploadPhotoList.txt";
+    WriteAll(file, "jpeg");
+    WriteAll(thumb, "thumb");
+    WriteAll(list, file + "\n");
+    WriteAll(device.Index(eRT_Photo), Words({0x8C95F2, 1, 1, eRT_Photo, 0, 640, 480}));
+    const bool stopped = RunCut(cut, [&] {
+      device.Restart({eRT_Photo});
+      device.media->DeleteRes(eRT_Photo, 1);
+    });
+    SCOPED_TRACE(testing::Message() << "cut after step " << cut);
+    device.Restart({eRT_Photo});
+    const bool kept = device.media->GetResInfo(eRT_Photo, 1, false) != nullptr;
+    EXPECT_FALSE(Exists(device.media->JournalPath(eRT_Photo)));
+    EXPECT_EQ(Exists(file), kept);
+    EXPECT_EQ(Exists(thumb), kept);
+    EXPECT_EQ(Lines(list).count(file) == 1, kept);
+    if (!stopped) {
+      EXPECT_FALSE(kept);
+      break;
+    }
+    ASSERT_LT(cut, 100);
+  }
+}
