@@ -102,6 +102,8 @@ class XFontManager : public Singleton<XFontManager, Tag_Singleton_Manual> {
   // Calls `emit` with each box line of `text` (at most 511 characters).
   template <class Emit>
   void forEachBoxLine(const XFontMetrics& font, const char* text, int width, Emit emit) const;
+  // The box lines left-aligned at x ('|' drawn as a space) or centred on x.
+  void drawBoxLines(int slot, int x, int y, const char* text, int width, int lineGap, bool centre);
   void drawLine(int slot, int x, int y, const char* text, int count, bool lineFeeds);
   // The width of the word at `text` under the word-length rule.
   int64_t wordLength(const XFontMetrics& font, const char* text) const;

@@ -111,29 +111,26 @@ int XFontManager::getTextHeight(int slot, const char* text, int width) const {
   return ClampToInt(height);
 }
 
-void XFontManager::drawStringInBox(int slot, int x, int y, const char* text, int width, int lineGap) {
+void XFontManager::drawBoxLines(int slot, int x, int y, const char* text, int width, int lineGap, bool centre) {
   const XFontMetrics* font = getMetrics(slot);
   if (font == nullptr || text == nullptr) return;
   int64_t lineY = y;
   forEachBoxLine(*font, text, width, [&](char* line) {
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
-    std::replace(line, line + std::strlen(line), '|', ' ');
-    drawString(slot, x, ClampToInt(lineY), line, 0, -1, false);
+    if (!centre) std::replace(line, line + std::strlen(line), '|', ' ');
+    const int lineX = centre ? x - getStringLenght(slot, line) / 2 : x;
+    drawString(slot, lineX, ClampToInt(lineY), line, 0, -1, false);
     lineY += lineGap + font->lineHeight;
   });
 }
 
+void XFontManager::drawStringInBox(int slot, int x, int y, const char* text, int width, int lineGap) {
+  drawBoxLines(slot, x, y, text, width, lineGap, false);
+}
+
 void XFontManager::drawStringCenterInBox(int slot, int x, int y, const char* text, int width, int lineGap) {
-  const XFontMetrics* font = getMetrics(slot);
-  if (font == nullptr || text == nullptr) return;
-  int64_t lineY = y;
-  forEachBoxLine(*font, text, width, [&](char* line) {
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    drawString(slot, x - getStringLenght(slot, line) / 2, ClampToInt(lineY), line, 0, -1, false);
-    lineY += lineGap + font->lineHeight;
-  });
+  drawBoxLines(slot, x, y, text, width, lineGap, true);
 }
 
 void XFontManager::drawStringInScrollBox(int slot, int x, int y, const char* text, int width, int height,

@@ -13,6 +13,7 @@
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/SpriteInfo.h"
 #include "SpriteFileWriter.h"
+#include "SpriteFolderFixture.h"
 #include "TempFolder.h"
 #include "WidgetTestGL.h"
 
@@ -90,41 +91,7 @@ TEST(AnimationSetTest, KeyframeBisection) {
   EXPECT_EQ(AnimationData::SearchKeyFrame(keys, 0, 5.0f), -1);
 }
 
-class AnimatedSpriteDataTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char* cwd = getcwd(nullptr, 0);
-    mOldCwd = cwd;
-    std::free(cwd);
-    if (chdir(mDir.Path().c_str()) != 0) std::abort();
-    mkdir("res", 0755);
-    mkdir("res/AnimatedSprites", 0755);
-    BeginWidgetTestFrame();
-    GLTextureManager::sCreate();
-  }
-  void TearDown() override {
-    AnimatedSpriteDataManager::sDestroy();
-    GLTextureManager::sDestroy();
-    if (chdir(mOldCwd.c_str()) != 0) std::abort();
-  }
-  // A sprite folder with its animation set and, when given, its atlas.
-  void writeSprite(const std::string& name, const std::string& tal = "") {
-    mkdir(("res/AnimatedSprites/" + name).c_str(), 0755);
-    WriteAll("res/AnimatedSprites/" + name + "/" + name + ".anim", sfw::Anim({{"idle", 1, 1.0f, {sfw::Key()}}}));
-    if (!tal.empty()) WriteAll("res/AnimatedSprites/" + name + "/" + name + "_body.tal", tal);
-  }
-  // A page texture known under the name its loader tries first.
-  GLTexture* page(const std::string& name, int k) {
-    const unsigned char rgb[12] = {};
-    return gxGetTextureManager()->LoadTexture((void*)rgb, 2, 2, 24,
-                                              "res/AnimatedSprites/" + name + "/" + name + "_body_page" +
-                                                  std::to_string(k) + ".udi",
-                                              nullptr);
-  }
-
-  TempFolder mDir;
-  std::string mOldCwd;
-};
+class AnimatedSpriteDataTest : public SpriteFolderFixture {};
 
 TEST_F(AnimatedSpriteDataTest, FormatZeroCellsArePlacedByWidthAndHeightUnits) {
   std::vector<sfw::Cell> cells(8, sfw::Cell{0, 1, 2, 9, 9});

@@ -255,11 +255,11 @@ TEST_F(GLTextureManagerTest, BadPackagesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    testing::internal::CaptureStdout();
     WriteAll(path, good);
     manager().LoadPkgFile(path, 0);
     ASSERT_TRUE(manager().HasPkg());
     WriteAll(path, c.file);
-    testing::internal::CaptureStdout();
     manager().LoadPkgFile(path, 0);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(manager().HasPkg());
@@ -268,7 +268,9 @@ TEST_F(GLTextureManagerTest, BadPackagesAreRefused) {
   }
   // A 127-byte name is the longest accepted; a missing file leaves no package.
   WriteAll(path, Pkg(1, PkgEntry(std::string(127, 'n'), 1, 2), ""));
+  testing::internal::CaptureStdout();
   manager().LoadPkgFile(path, 0);
+  testing::internal::GetCapturedStdout();
   EXPECT_TRUE(manager().HasPkg());
   manager().LoadPkgFile(mDir / "none.pkg", 0);
   EXPECT_FALSE(manager().HasPkg());

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+#include "Base/Math3D.h"
+#include "RenderSystem/AnimatedSpriteData.h"
+#include "RenderSystem/AnimationController.h"
+#include "RenderSystem/SpriteTypes.h"
+
+class AnimationPlaybackEventHandler;
+
+// One animated figure: shared sprite data, its own controller, position and
+// facing, the current frame and the boxes of that frame.
+class AnimatedModel2D {
+ public:
+  AnimatedModel2D() = default;
+  ~AnimatedModel2D();
+  AnimatedModel2D(const AnimatedModel2D&) = delete;
+  AnimatedModel2D& operator=(const AnimatedModel2D&) = delete;
+
+  int load(const char* name, unsigned = 0, unsigned = 0);
+  // Attaches registered data by id, taking a reference of its own.
+  int loadFromID(unsigned id, unsigned = 0, unsigned = 0);
+  void release();
+
+  int startAnimation(unsigned action, int force);
+  int changeAction(unsigned action, int force) { return startAnimation(action, force); }
+  int startAnimationByName(const char* name);
+  int switchToAction(unsigned action);
+  int stop();
+  int reset(int resetTime);
+  int getCurrentAnimationID() const;
+  bool isPlaying() const;
+  bool isAnimationExists(int action) const;
+  float getActionTime(int action) const;
+  bool isInActionTransition() const { return false; }
+  void drawOBB(const Math3D::vec3&, float) {}
+  void setAnimationPlaybackEventHandler(AnimationPlaybackEventHandler* handler);
+  void changeDirection(eDirection dir);
+  bool layerExistNow(eImageLayerDefine layer) const;
+
+  void update(float elapsed, bool flag);
+
+  int getCurrentLocalBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex i);
+  int getCurrentBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex i, int refresh);
+  int getCurrentCollisionBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex i);
+  int getFrameBoxNoAlign(Math3D::Aabb2D& box, eImageLayerDefine layer, int action, int frame, eKeyFrameBoxIndex i);
+  int getCurrentLocalCollisionBox(Math3D::Aabb2D& box);
+  int getCurrentCollisionBox(Math3D::Aabb2D& box);
+  int getCurrentRenderRect(Math3D::Aabb2D& box) const;
+
+  AnimatedSpriteData* mSpriteData = nullptr;
+  AnimationController* mController = nullptr;
+  SpriteFrameOutput mFrame;
+  Math3D::Aabb2D mLastCollisionBox;
+  uint32_t mMirrored = 0;
+  Math3D::vec3 mPosition;
+  eDirection mFacing = eDirectionNative;
+  eDirection mNativeFacing = eDirectionNative;
+  uint32_t mAlignMask = 0;
+  Math3D::Aabb2D mBoxDrift;
+  Math3D::Aabb2D mStartBox;
+
+ private:
+  AnimationSet* set() const;
+  // Box slot `i` of the box indices with the offsets, mirrored or not.
+  Math3D::Aabb2D localBox(const AnimationSet* set, const uint16_t* boxIndex, int ox, int oy, int i) const;
+  bool hostSetReady() const;
+};
