@@ -220,3 +220,37 @@ int AnimatedModel2D::getCurrentCollisionBox(Math3D::Aabb2D& box) {
 int AnimatedModel2D::getCurrentRenderRect(Math3D::Aabb2D& box) const {
   return SpriteInstanceOps::RenderRect(mSpriteData, mFrame, mPosition, mMirrored != 0, box);
 }
+
+Math3D::vec3 AnimatedModel2D::framePosition() const {
+  return Math3D::vec3(mMirrored ? mPosition.x - mFrame.mOffsetX : mPosition.x + mFrame.mOffsetX,
+                      mPosition.y + mFrame.mOffsetY, mPosition.z);
+}
+
+int AnimatedModel2D::display(int image, int mirrored, const Math3D::vec3& pos, eImageLayerDefine layer, float,
+                             int immediate) {
+  SpriteInstanceOps::DrawImage(mSpriteData, image, mirrored != 0, pos, layer, nullptr, true, immediate != 0);
+  return 1;
+}
+
+int AnimatedModel2D::displayWithColor(int image, int mirrored, TRealColorRGBA& colour, const Math3D::vec3& pos,
+                                      eImageLayerDefine layer, int immediate) {
+  uint8_t bytes[4];
+  SpriteInstanceOps::ColorBytes(colour.r, colour.g, colour.b, colour.a, bytes);
+  SpriteInstanceOps::DrawImage(mSpriteData, image, mirrored != 0, pos, layer, bytes, true, immediate != 0);
+  return 1;
+}
+
+void AnimatedModel2D::render(int immediate) { renderWithOutEffect(immediate); }
+
+void AnimatedModel2D::renderWithOutEffect(int immediate) {
+  display(mFrame.mImageIndex, static_cast<int>(mMirrored), framePosition(), static_cast<eImageLayerDefine>(0), 0.0f,
+          immediate);
+}
+
+void AnimatedModel2D::renderFrame(eImageLayerDefine layer, int action, int frame, int immediate) {
+  const SpriteKeyFrame* key = mController != nullptr ? mController->GetKeyFrame(action, frame) : nullptr;
+  if (key == nullptr) return;
+  const Math3D::vec3 pos(mMirrored ? mPosition.x - key->mOffsetX : mPosition.x + key->mOffsetX,
+                         mPosition.y + key->mOffsetY, mPosition.z);
+  display(key->mImageIndex, static_cast<int>(mMirrored), pos, layer, 0.0f, immediate);
+}

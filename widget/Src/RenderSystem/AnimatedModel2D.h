@@ -5,6 +5,7 @@
 #include "RenderSystem/AnimatedSpriteData.h"
 #include "RenderSystem/AnimationController.h"
 #include "RenderSystem/SpriteTypes.h"
+#include "RenderSystem/TRealColorRGBA.h"
 
 class AnimationPlaybackEventHandler;
 
@@ -39,6 +40,17 @@ class AnimatedModel2D {
   bool layerExistNow(eImageLayerDefine layer) const;
 
   void update(float elapsed, bool flag);
+
+  // Image `image` of `layer` at `pos` through the sprite batcher; with
+  // `immediate` the batch is drawn (and closed) at once.
+  int display(int image, int mirrored, const Math3D::vec3& pos, eImageLayerDefine layer, float, int immediate);
+  int displayWithColor(int image, int mirrored, TRealColorRGBA& colour, const Math3D::vec3& pos,
+                       eImageLayerDefine layer, int immediate);
+  void render(int immediate);
+  void renderWithOutEffect(int immediate);
+  void renderFrame(eImageLayerDefine layer, int action, int frame, int immediate);
+  // The position the current frame is drawn at: offsets mirrored with the sprite.
+  Math3D::vec3 framePosition() const;
 
   int getCurrentLocalBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex i);
   int getCurrentBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex i, int refresh);

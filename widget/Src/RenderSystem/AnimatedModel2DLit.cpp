@@ -117,3 +117,23 @@ void AnimatedModel2DLit::update(float elapsed) {
 int AnimatedModel2DLit::getCurrentRenderRect(Math3D::Aabb2D& box) const {
   return SpriteInstanceOps::RenderRect(mSpriteData, mFrame, mPosition, mMirrored != 0, box);
 }
+
+int AnimatedModel2DLit::display(int image, int mirrored, const Math3D::vec3& pos, eImageLayerDefine layer) {
+  SpriteInstanceOps::DrawImage(mSpriteData, image, mirrored != 0, pos, layer, nullptr, false, true);
+  return 1;
+}
+
+void AnimatedModel2DLit::render(eImageLayerDefine layer, int action, int frame) {
+  if (!mFrame.mFrameFound && action == -1) return;
+  if (action != -1 && frame != -1) {
+    const SpriteKeyFrame* key = mController != nullptr ? mController->GetKeyFrame(action, frame) : nullptr;
+    if (key == nullptr) return;
+    // The keyframe's x offset is added whatever the facing.
+    display(key->mImageIndex, static_cast<int>(mMirrored),
+            Math3D::vec3(mPosition.x + key->mOffsetX, mPosition.y + key->mOffsetY, mPosition.z), layer);
+    return;
+  }
+  const Math3D::vec3 pos(mMirrored ? mPosition.x - mFrame.mOffsetX : mPosition.x + mFrame.mOffsetX,
+                         mPosition.y + mFrame.mOffsetY, mPosition.z);
+  display(mFrame.mImageIndex, static_cast<int>(mMirrored), pos, layer);
+}

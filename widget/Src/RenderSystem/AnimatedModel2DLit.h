@@ -32,6 +32,9 @@ class AnimatedModel2DLit {
   void changeDirection(eDirection dir);
   bool layerExistNow(eImageLayerDefine layer) const;
   void update(float elapsed);
+  // Draws at once, without the texture insets of the full instance.
+  int display(int image, int mirrored, const Math3D::vec3& pos, eImageLayerDefine layer);
+  void render(eImageLayerDefine layer, int action, int frame);
   int getCurrentRenderRect(Math3D::Aabb2D& box) const;
 
   AnimatedSpriteData* mSpriteData = nullptr;

@@ -1,8 +1,10 @@
 #include "RenderSystem/SpriteInstanceOps.h"
 
+#include "RenderSystem/AnimatedModel2DRender.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "RenderSystem/AnimationController.h"
 #include "RenderSystem/AnimationSet.h"
+#include "RenderSystem/GLTexture.h"
 #include "RenderSystem/SpriteInfo.h"
 
 namespace SpriteInstanceOps {
@@ -76,6 +78,56 @@ int RenderRect(const AnimatedSpriteData* data, const SpriteFrameOutput& frame, c
   box.maxX = left + (maxColumn + 1 - minColumn) * 16;
   box.maxY = top + (maxRow + 1 - minRow) * 16;
   return 1;
+}
+
+void ColorBytes(float r, float g, float b, float a, uint8_t out[4]) {
+  const float components[4] = {r, g, b, a};
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(static_cast<int64_t>(components[i] * 255.0f) & 0xFF);
+}
+
+void DrawImage(const AnimatedSpriteData* data, int image, bool mirrored, const Math3D::vec3& pos,
+               eImageLayerDefine layer, const uint8_t* colour, bool insets, bool immediate) {
+  const SpriteInfo* info = data != nullptr && image >= 0 ? data->GetSpriteInfo(layer, image) : nullptr;
+  if (info == nullptr) return;
+  AnimatedModel2DRender& batch = AnimatedModel2DRender::sInstance();
+  if (immediate && !batch.isOpen()) batch.begin(colour != nullptr ? 1 : 0, 1);
+  // The far edges are pulled in so that a neighbouring cell never bleeds in.
+  const double sInset = insets ? 0.0001001 : 0.0;
+  const double tInset = insets ? 0.0010001 : 0.0;
+  const int halfW = info->mWidth / 2;
+  const int halfH = info->mHeight / 2;
+  double pageW = 1.0, pageH = 1.0;
+  uint8_t colours[16];
+  if (colour != nullptr)
+    for (int v = 0; v < 4; ++v)
+      for (int c = 0; c < 4; ++c) colours[v * 4 + c] = colour[c];
+  for (unsigned i = 0; i < info->mCellCount && info->mCells != nullptr; ++i) {
+    const SpriteCell& cell = info->mCells[i];
+    const GLTexture* page = data->GetLayerTexture(layer, cell.page);
+    if (page != nullptr) {
+      batch.swapTexture(page->GetTexID());
+      pageW = page->GetWidth();
+      pageH = page->GetHeight();
+    }
+    const double s0 = 16.0 * cell.pageColumn / pageW;
+    const double s1 = 16.0 * (cell.pageColumn + 1) / pageW - sInset;
+    const double t0 = 16.0 * cell.pageRow / pageH;
+    const double t1 = 16.0 * (cell.pageRow + 1) / pageH - tInset;
+    const double left = mirrored ? pos.x - 16.0 * cell.column + halfW - 16 : pos.x - halfW + 16.0 * cell.column;
+    const double top = pos.y - halfH + 16.0 * cell.row;
+    auto fixed = [](double v) {
+      // Positions far off the screen are pinned where 16.16 still holds them.
+      v = v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v);
+      return static_cast<int32_t>(v * 65536.0);
+    };
+    const int32_t x0 = fixed(left), x1 = fixed(left + 16), y0 = fixed(top), y1 = fixed(top + 16);
+    const int32_t sL = fixed(mirrored ? s1 : s0), sR = fixed(mirrored ? s0 : s1);
+    const int32_t tTop = fixed(t0), tBottom = fixed(t1);
+    const int32_t vertices[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    const int32_t texCoords[8] = {sL, tTop, sL, tBottom, sR, tBottom, sR, tTop};
+    batch.addQuad(vertices, texCoords, colour != nullptr ? colours : nullptr);
+  }
+  if (immediate) batch.end();
 }
 
 }  // namespace SpriteInstanceOps

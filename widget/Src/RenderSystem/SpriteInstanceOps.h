@@ -29,4 +29,14 @@ bool ImageHasCells(const AnimatedSpriteData* data, eImageLayerDefine layer, uint
 int RenderRect(const AnimatedSpriteData* data, const SpriteFrameOutput& frame, const Math3D::vec3& position,
                bool mirrored, Math3D::Aabb2D& box);
 
+// Draws image `image` of `layer` cell by cell into the batcher at `pos`:
+// opened as begin(colour != null, 1) when `immediate` and no batch is open,
+// drawn with end() when `immediate`. `insets` pulls the far texture edges
+// in, as the full instance draws. Nothing happens for a missing image.
+void DrawImage(const AnimatedSpriteData* data, int image, bool mirrored, const Math3D::vec3& pos,
+               eImageLayerDefine layer, const uint8_t* colour, bool insets, bool immediate);
+
+// The vertex bytes of a colour: each component x 255, truncated, low 8 bits.
+void ColorBytes(float r, float g, float b, float a, uint8_t out[4]);
+
 }  // namespace SpriteInstanceOps

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderSystem/AnimatedModel2DLit.h"
+#include "RenderSystem/AnimatedModel2DRender.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "SpriteFileWriter.h"
 #include "SpriteFolderFixture.h"
@@ -173,6 +174,114 @@ TEST_F(AnimatedModel2DTest, LightUpdateKeepsTheFrameOfADisabledTrack) {
   full.mFrame.mOffsetX = 77;
   full.update(0.1f, false);
   EXPECT_EQ(full.mFrame.mOffsetX, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// "box": image 0 is 48 x 32 with one cell at page column 0, image 1 the same
+// at page column 3; page 0 is 256 x 16, red in its first 16 columns, else blue.
+class SpriteDrawTest : public SpriteFolderFixture {
+ protected:
+  void SetUp() override {
+    SpriteFolderFixture::SetUp();
+    writeSprite("box", sfw::Tal({{48, 32, {{0, 0, 0, 0, 0}}}, {48, 32, {{0, 3, 0, 0, 0}}}}, 1),
+                sfw::Anim({{"idle", 1, 1.0f, {sfw::Key()}}}));
+    std::vector<unsigned char> rgb(256 * 16 * 3);
+    for (size_t i = 0; i < 256 * 16; ++i) {
+      const bool red = i % 256 < 16;
+      rgb[i * 3] = red ? 255 : 0;
+      rgb[i * 3 + 2] = red ? 0 : 255;
+    }
+    gxGetTextureManager()->LoadTexture(rgb.data(), 256, 16, 24, "res/AnimatedSprites/box/box_body_page0.udi",
+                                       nullptr);
+    AnimatedSpriteDataManager::sCreate();
+    if (!AnimatedModel2DRender::sExists()) AnimatedModel2DRender::sCreate();
+    ASSERT_EQ(mSprite.load("box"), 1);
+    ASSERT_EQ(mLight.load("box"), 1);
+  }
+  void TearDown() override {
+    mSprite.release();
+    mLight.release();
+    SpriteFolderFixture::TearDown();
+  }
+  AnimatedModel2DRender& batch() { return AnimatedModel2DRender::sInstance(); }
+
+  AnimatedModel2D mSprite;
+  AnimatedModel2DLit mLight;
+};
+
+TEST_F(SpriteDrawTest, CellsCoverTheirPixelsMirroredOrNot) {
+  mSprite.display(0, 0, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0), 0.0f, 1);
+  mSprite.display(0, 1, Math3D::vec3(100, 200, 0), static_cast<eImageLayerDefine>(0), 0.0f, 1);
+  EXPECT_FALSE(batch().isOpen());
+  WidgetFrame frame;
+  EXPECT_WIDGET_RGB(frame, 76, 84, 255, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 91, 99, 255, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 75, 90, 0, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 92, 90, 0, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 80, 100, 0, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 108, 184, 255, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 123, 199, 255, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 107, 190, 0, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 124, 190, 0, 0, 0);
+}
+
+TEST_F(SpriteDrawTest, PageColumnsMapToTextureCoordinates) {
+  const double kFixed = 65536.0;
+  batch().begin(0, 1);
+  mSprite.display(1, 0, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0), 0.0f, 0);
+  mSprite.display(1, 1, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0), 0.0f, 0);
+  ASSERT_TRUE(batch().isOpen());
+  const int32_t* t = batch().getBatch(0).mTexCoords;
+  EXPECT_EQ(t[0], static_cast<int32_t>(0.1875 * kFixed));
+  EXPECT_EQ(t[4], static_cast<int32_t>((0.25 - 0.0001001) * kFixed));
+  EXPECT_EQ(t[5], static_cast<int32_t>((1.0 - 0.0010001) * kFixed));
+  // Mirrored: the two s values change places.
+  EXPECT_EQ(t[8], t[4]);
+  EXPECT_EQ(t[12], t[0]);
+  // An immediate draw closes the caller's batch.
+  mLight.display(1, 0, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0));
+  EXPECT_FALSE(batch().isOpen());
+  batch().begin(0, 1);
+  mLight.display(1, 0, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0));
+  // The light instance has no insets (read before the next begin rewinds).
+  EXPECT_EQ(batch().getBatch(0).mTexCoords[4], static_cast<int32_t>(0.25 * kFixed));
+}
+
+TEST_F(SpriteDrawTest, ColourIsWrittenForEveryVertex) {
+  batch().begin(1, 1);
+  TRealColorRGBA orange(1.0f, 0.5f, 0.0f, 1.0f);
+  mSprite.displayWithColor(0, 0, orange, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0), 0);
+  const uint8_t* c = batch().getBatch(0).mColors;
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(c[v * 4], 255);
+    EXPECT_EQ(c[v * 4 + 1], 127);
+    EXPECT_EQ(c[v * 4 + 2], 0);
+    EXPECT_EQ(c[v * 4 + 3], 255);
+  }
+  batch().end();
+  // A missing image draws nothing and opens no batch.
+  mSprite.display(0xFFFF, 0, Math3D::vec3(100, 100, 0), static_cast<eImageLayerDefine>(0), 0.0f, 1);
+  EXPECT_EQ(batch().getDrawCount(), 1u);
+}
+
+TEST_F(SpriteDrawTest, RenderDrawsTheCurrentFrameAtItsPosition) {
+  mSprite.startAnimation(0, 0);
+  mSprite.update(0.0f, false);
+  mSprite.mPosition = Math3D::vec3(200, 100, 0);
+  mSprite.render(1);
+  mLight.startAnimation(0, 0);
+  mLight.update(0.0f);
+  mLight.mPosition = Math3D::vec3(300, 100, 0);
+  mLight.render(static_cast<eImageLayerDefine>(0), -1, -1);
+  mSprite.mPosition = Math3D::vec3(400, 100, 0);
+  mSprite.renderFrame(static_cast<eImageLayerDefine>(0), 0, 0, 1);
+  WidgetFrame frame;
+  EXPECT_WIDGET_RGB(frame, 180, 90, 255, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 280, 90, 255, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 380, 90, 255, 0, 0);
 }
 
 }  // namespace
