@@ -128,6 +128,7 @@ void AnimatedModel2D::update(float elapsed, bool flag) {
   mBoxDrift.minY = mStartBox.minY - current.minY;
   mBoxDrift.maxX = mStartBox.maxX - current.maxX;
   mBoxDrift.maxY = mStartBox.maxY - current.maxY;
+  stepEffects(elapsed);
 }
 
 Math3D::Aabb2D AnimatedModel2D::localBox(const AnimationSet* s, const uint16_t* boxIndex, int ox, int oy,
@@ -240,7 +241,12 @@ int AnimatedModel2D::displayWithColor(int image, int mirrored, TRealColorRGBA& c
   return 1;
 }
 
-void AnimatedModel2D::render(int immediate) { renderWithOutEffect(immediate); }
+void AnimatedModel2D::render(int immediate) {
+  if (mTrail.on) renderTrailEffect();
+  if (mEdge.on) renderEadgeEffect();
+  if (mBlend.on) renderBlendEfffect();
+  if (!mTrail.on && !mEdge.on && !mBlend.on) renderWithOutEffect(immediate);
+}
 
 void AnimatedModel2D::renderWithOutEffect(int immediate) {
   display(mFrame.mImageIndex, static_cast<int>(mMirrored), framePosition(), static_cast<eImageLayerDefine>(0), 0.0f,

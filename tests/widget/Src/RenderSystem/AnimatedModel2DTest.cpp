@@ -4,6 +4,7 @@
 
 #include "RenderSystem/AnimatedModel2DLit.h"
 #include "RenderSystem/AnimatedModel2DRender.h"
+#include "RenderSystem/RenderStateStack.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "SpriteFileWriter.h"
 #include "SpriteFolderFixture.h"
@@ -282,6 +283,138 @@ TEST_F(SpriteDrawTest, RenderDrawsTheCurrentFrameAtItsPosition) {
   EXPECT_WIDGET_RGB(frame, 180, 90, 255, 0, 0);
   EXPECT_WIDGET_RGB(frame, 280, 90, 255, 0, 0);
   EXPECT_WIDGET_RGB(frame, 380, 90, 255, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SpriteEffectTest : public SpriteDrawTest {
+ protected:
+  void SetUp() override {
+    SpriteDrawTest::SetUp();
+    RenderStateStack::initialize();
+    mSprite.startAnimation(0, 0);
+    mSprite.update(0.0f, false);
+    mSprite.mPosition = Math3D::vec3(100, 100, 0);
+  }
+  void TearDown() override {
+    RenderStateStack::destory();
+    glDisable(GL_BLEND);
+    SpriteDrawTest::TearDown();
+  }
+};
+
+TEST_F(SpriteEffectTest, BlendOnceAndPingPong) {
+  AnimatedModel2DBlendEffectInfo info;
+  info.from = TRealColorRGBA(0, 0, 0, 1);
+  info.to = TRealColorRGBA(1, 1, 1, 1);
+  info.period = 1.0f;
+  info.duration = 1.0f;
+  info.mode = 0;
+  mSprite.setBlendEffect(info);
+  mSprite.update(0.25f, false);
+  EXPECT_FLOAT_EQ(mSprite.mBlend.current.r, 0.25f);
+  EXPECT_FLOAT_EQ(mSprite.mBlend.current.a, 1.0f);
+  EXPECT_EQ(mSprite.mBlend.on, 1u);
+  mSprite.render(1);
+  {
+    WidgetFrame frame;
+    EXPECT_WIDGET_RGB(frame, 80, 90, 63, 0, 0);  // red cell x 0.25
+  }
+  mSprite.update(0.75f, false);
+  EXPECT_FLOAT_EQ(mSprite.mBlend.current.g, 1.0f);
+  EXPECT_EQ(mSprite.mBlend.on, 0u);
+
+  info.mode = 2;
+  info.duration = 2.0f;
+  mSprite.setBlendEffect(info);
+  mSprite.update(1.25f, false);
+  EXPECT_FLOAT_EQ(mSprite.mBlend.current.b, 0.75f);
+  EXPECT_EQ(mSprite.mBlend.direction, 1u);
+}
+
+TEST_F(SpriteEffectTest, TrailRecordsTwentyFramesAndDrawsThemLater) {
+  AnimatedModel2DTrailEffectInfo info;
+  info.oldest = TRealColorRGBA(0, 0, 1, 1);
+  info.newest = TRealColorRGBA(0, 1, 0, 1);
+  info.maxAge = 1.0f;
+  mSprite.setTrailEffect(info);
+  mSprite.setTrailEffect(info);
+  EXPECT_EQ(mSprite.mTrail.frames.size(), 20u);
+  mSprite.update(0.1f, false);
+  mSprite.render(1);
+  {
+    WidgetFrame frame;
+    EXPECT_WIDGET_RGB(frame, 80, 90, 255, 0, 0);
+    EXPECT_WIDGET_RGB(frame, 180, 90, 0, 0, 0);
+  }
+  // Moved on: the frame recorded before is drawn as an afterimage.
+  BeginWidgetTestFrame();
+  mSprite.mPosition = Math3D::vec3(200, 100, 0);
+  mSprite.update(0.1f, false);
+  mSprite.render(1);
+  EXPECT_EQ(mSprite.mTrail.frames.size(), 20u);
+  WidgetFrame frame;
+  EXPECT_WIDGET_RGB(frame, 80, 90, 0, 0, 0);  // red x the oldest colour (blue)
+  EXPECT_WIDGET_RGB(frame, 180, 90, 255, 0, 0);
+  EXPECT_EQ(mSprite.mTrail.frames.back().time, mSprite.mTrail.elapsed);
+}
+
+TEST_F(SpriteEffectTest, EdgeRingsAroundTheSprite) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  AnimatedModel2DEadgeEffectInfo info;
+  info.colour = TRealColorRGBA(0, 1, 0, 1);
+  info.width = 4.0f;
+  info.spin = 0.5f;
+  mSprite.setEadgeEffect(info);
+  mSprite.render(1);
+  {
+    WidgetFrame frame;
+    // Only the outermost ring (radius 4, alpha 0.1) reaches x 72, where its
+    // left copy and, at angle 0, its diagonal copy lie: yellow x 0.1 twice.
+    EXPECT_WIDGET_RGB(frame, 72, 90, 48, 48, 0);
+    EXPECT_WIDGET_RGB(frame, 71, 90, 0, 0, 0);
+    EXPECT_WIDGET_RGB(frame, 84, 90, 255, 0, 0);  // the sprite itself on top
+  }
+  EXPECT_FLOAT_EQ(mSprite.mEdge.angle, 0.5f);
+  mSprite.render(1);
+  EXPECT_FLOAT_EQ(mSprite.mEdge.angle, 1.0f);
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  GLfixed mode = 0;
+  glGetTexEnvxv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODULATE);
+
+  BeginWidgetTestFrame();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  info.width = 0.5f;
+  mSprite.setEadgeEffect(info);
+  mSprite.render(1);
+  WidgetFrame frame;
+  EXPECT_WIDGET_RGB(frame, 75, 90, 48, 48, 0);  // one ring, radius 1
+  EXPECT_WIDGET_RGB(frame, 74, 90, 0, 0, 0);
+}
+
+TEST_F(SpriteEffectTest, AllThreeEndWithTheBlendedSprite) {
+  AnimatedModel2DBlendEffectInfo blend;
+  blend.from = TRealColorRGBA(0.5f, 0.5f, 0.5f, 1);
+  blend.to = TRealColorRGBA(0.5f, 0.5f, 0.5f, 1);
+  blend.period = 1.0f;
+  blend.duration = 10.0f;
+  mSprite.setBlendEffect(blend);
+  AnimatedModel2DTrailEffectInfo trail;
+  trail.maxAge = 1.0f;
+  mSprite.setTrailEffect(trail);
+  AnimatedModel2DEadgeEffectInfo edge;
+  edge.colour = TRealColorRGBA(0, 1, 0, 1);
+  mSprite.setEadgeEffect(edge);
+  mSprite.update(0.1f, false);
+  mSprite.render(1);
+  WidgetFrame frame;
+  EXPECT_WIDGET_RGB(frame, 84, 90, 127, 0, 0);
+  EXPECT_WIDGET_RGB(frame, 75, 90, 255, 255, 0);  // the outline, drawn opaque here
 }
 
 }  // namespace
