@@ -45,14 +45,9 @@ int AnimatedModel2D::getCurrentAnimationID() const {
 
 bool AnimatedModel2D::isPlaying() const { return mController != nullptr && mController->mState == 1; }
 
-bool AnimatedModel2D::isAnimationExists(int action) const {
-  const AnimationSet* s = set();
-  return s != nullptr && s->mActions != nullptr && action >= 0 && static_cast<uint32_t>(action) < s->mActionCount;
-}
+bool AnimatedModel2D::isAnimationExists(int action) const { return SpriteInstanceOps::HasAction(set(), action); }
 
-float AnimatedModel2D::getActionTime(int action) const {
-  return isAnimationExists(action) ? set()->mActions[action].mLength : 0.0f;
-}
+float AnimatedModel2D::getActionTime(int action) const { return SpriteInstanceOps::ActionLength(set(), action); }
 
 int AnimatedModel2D::startAnimation(unsigned action, int force) {
   const int current = getCurrentAnimationID();
@@ -74,19 +69,11 @@ int AnimatedModel2D::startAnimation(unsigned action, int force) {
 }
 
 int AnimatedModel2D::startAnimationByName(const char* name) {
-  const AnimationSet* s = set();
-  const int index = s != nullptr && name != nullptr ? s->GetAnimIndexByName(name) : -1;
-  return startAnimation(static_cast<unsigned>(index), 0);
+  return startAnimation(static_cast<unsigned>(SpriteInstanceOps::ActionIndexByName(set(), name)), 0);
 }
 
 int AnimatedModel2D::switchToAction(unsigned action) {
-  if (static_cast<int>(action) == getCurrentAnimationID()) return 1;
-  if (!isAnimationExists(static_cast<int>(action))) return 0;
-  AnimationTrack track;
-  mController->GetTrackDesc(&track);
-  track.mActionIndex = static_cast<uint8_t>(action);
-  mController->SetTrackDesc(&track);
-  return 1;
+  return SpriteInstanceOps::SwitchToAction(*mController, set(), action, getCurrentAnimationID());
 }
 
 int AnimatedModel2D::stop() {
@@ -110,7 +97,7 @@ void AnimatedModel2D::setAnimationPlaybackEventHandler(AnimationPlaybackEventHan
 
 void AnimatedModel2D::changeDirection(eDirection dir) {
   mFacing = dir;
-  mMirrored = dir != mNativeFacing ? 1 : 0;
+  mMirrored = SpriteInstanceOps::MirroredFor(dir, mNativeFacing);
 }
 
 bool AnimatedModel2D::layerExistNow(eImageLayerDefine layer) const {

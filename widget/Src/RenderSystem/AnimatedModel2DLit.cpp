@@ -46,14 +46,9 @@ int AnimatedModel2DLit::getCurrentAnimationID() const {
 
 bool AnimatedModel2DLit::isPlaying() const { return mController != nullptr && mController->mState == 1; }
 
-bool AnimatedModel2DLit::isAnimationExists(int action) const {
-  const AnimationSet* s = set();
-  return s != nullptr && s->mActions != nullptr && action >= 0 && static_cast<uint32_t>(action) < s->mActionCount;
-}
+bool AnimatedModel2DLit::isAnimationExists(int action) const { return SpriteInstanceOps::HasAction(set(), action); }
 
-float AnimatedModel2DLit::getActionTime(int action) const {
-  return isAnimationExists(action) ? set()->mActions[action].mLength : 0.0f;
-}
+float AnimatedModel2DLit::getActionTime(int action) const { return SpriteInstanceOps::ActionLength(set(), action); }
 
 int AnimatedModel2DLit::startAnimation(unsigned action, int force) {
   const int current = getCurrentAnimationID();
@@ -73,19 +68,11 @@ int AnimatedModel2DLit::startAnimation(unsigned action, int force) {
 }
 
 int AnimatedModel2DLit::startAnimationByName(const char* name) {
-  const AnimationSet* s = set();
-  const int index = s != nullptr && name != nullptr ? s->GetAnimIndexByName(name) : -1;
-  return startAnimation(static_cast<unsigned>(index), 0);
+  return startAnimation(static_cast<unsigned>(SpriteInstanceOps::ActionIndexByName(set(), name)), 0);
 }
 
 int AnimatedModel2DLit::switchToAction(unsigned action) {
-  if (static_cast<int>(action) == getCurrentAnimationID()) return 1;
-  if (!isAnimationExists(static_cast<int>(action))) return 0;
-  AnimationTrack track;
-  mController->GetTrackDesc(&track);
-  track.mActionIndex = static_cast<uint8_t>(action);
-  mController->SetTrackDesc(&track);
-  return 1;
+  return SpriteInstanceOps::SwitchToAction(*mController, set(), action, getCurrentAnimationID());
 }
 
 int AnimatedModel2DLit::stop() {
@@ -101,7 +88,7 @@ int AnimatedModel2DLit::reset() {
 
 void AnimatedModel2DLit::changeDirection(eDirection dir) {
   mFacing = dir;
-  mMirrored = dir != mNativeFacing ? 1 : 0;
+  mMirrored = SpriteInstanceOps::MirroredFor(dir, mNativeFacing);
 }
 
 bool AnimatedModel2DLit::layerExistNow(eImageLayerDefine layer) const {

@@ -54,6 +54,30 @@ void Move(Math3D::Aabb2D& box, const Math3D::vec3& position) {
   box.maxY += position.y;
 }
 
+bool HasAction(const AnimationSet* set, int action) {
+  return set != nullptr && set->mActions != nullptr && action >= 0 && static_cast<uint32_t>(action) < set->mActionCount;
+}
+
+float ActionLength(const AnimationSet* set, int action) {
+  return HasAction(set, action) ? set->mActions[action].mLength : 0.0f;
+}
+
+int ActionIndexByName(const AnimationSet* set, const char* name) {
+  return set != nullptr && name != nullptr ? set->GetAnimIndexByName(name) : -1;
+}
+
+int SwitchToAction(AnimationController& controller, const AnimationSet* set, unsigned action, int current) {
+  if (static_cast<int>(action) == current) return 1;
+  if (!HasAction(set, static_cast<int>(action))) return 0;
+  AnimationTrack track;
+  controller.GetTrackDesc(&track);
+  track.mActionIndex = static_cast<uint8_t>(action);
+  controller.SetTrackDesc(&track);
+  return 1;
+}
+
+uint32_t MirroredFor(int facing, int nativeFacing) { return facing != nativeFacing ? 1 : 0; }
+
 bool ImageHasCells(const AnimatedSpriteData* data, eImageLayerDefine layer, uint16_t image) {
   const SpriteInfo* info = data != nullptr ? data->GetSpriteInfo(layer, image) : nullptr;
   return info != nullptr && info->mCellCount > 0;

@@ -5,6 +5,7 @@
 #include "RenderSystem/AnimatedSpriteData.h"
 
 class AnimatedSpriteDataManager;
+class AnimationController;
 class AnimationSet;
 struct SpriteFrameOutput;
 
@@ -22,6 +23,16 @@ void Detach(AnimatedSpriteData*& data);
 Math3D::Aabb2D LocalBox(const AnimationSet* set, uint16_t boxIndex, int ox, int oy, bool mirrored);
 // Adds the position to min and max, not to the offset pair.
 void Move(Math3D::Aabb2D& box, const Math3D::vec3& position);
+
+// Action queries and the action switch both instance classes share.
+bool HasAction(const AnimationSet* set, int action);
+float ActionLength(const AnimationSet* set, int action);
+int ActionIndexByName(const AnimationSet* set, const char* name);
+// 1 when `action` is `current`; 0 when it does not exist; else only the
+// track's action changes (time, mode, speed and enable stay) and 1.
+int SwitchToAction(AnimationController& controller, const AnimationSet* set, unsigned action, int current);
+// Facing sets the mirrored flag: mirrored when it is not the native one.
+uint32_t MirroredFor(int facing, int nativeFacing);
 
 bool ImageHasCells(const AnimatedSpriteData* data, eImageLayerDefine layer, uint16_t image);
 // 0 when the frame's image is not in layer 0; else 1 and the rectangle of
