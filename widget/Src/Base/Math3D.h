@@ -21,4 +21,10 @@ struct vec4 {
   vec4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 };
 
+// A 2-D box: min and max corners and an offset pair.
+struct Aabb2D {
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  float offsetX = 0, offsetY = 0;
+};
+
 }  // namespace Math3D

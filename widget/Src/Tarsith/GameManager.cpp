@@ -8,6 +8,10 @@
 #include "Canvas/ColorBlendTable.h"
 #include "ConfigSystem/CameraConfig.h"
 #include "MediaCenter/MediaCenter.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/RenderStateStack.h"
+#include "RenderSystem/XFontManager.h"
+#include "Tarsith/WbWidgetInstance.h"
 
 // The blend table is built once, before anything is drawn.
 GameManager::GameManager() { InitColorBlendTable(); }
@@ -15,15 +19,27 @@ GameManager::GameManager() { InitColorBlendTable(); }
 int GameManager::Initialize() {
   CameraConfig::sCreate();
   InputManager::sCreate();
+  XFontManager::sCreate();
+  GLTextureManager::sCreate();
   CameraConfig::sInstance().LoadConfig();
+  RenderStateStack::initialize();
+  // The recorder runs without OpenGL: its font manager exists but loads no font.
+  if (WbWidgetInstance::GetIsUseOgl()) XFontManager::sInstance().initialize();
   return 1;
 }
 
 void GameManager::Destroy() {
   if (mMediaCenter) mMediaCenter->Destroy();
   InputManager::sDestroy();
+  RenderStateStack::destory();
   if (CameraConfig* config = CameraConfig::sInstancePtr()) config->ReleaseConfig();
   CameraConfig::sDestroy();
+  puts("before delete XFontManager");
+  // Deleted with OpenGL on or off, so that a second start in the same process
+  // can create it again; the fonts give their textures back first.
+  XFontManager::sDestroy();
+  puts("after delete XFontManager");
+  GLTextureManager::sDestroy();
 }
 
 int GameManager::LaunchState(GameState* state) {

@@ -7,6 +7,9 @@
 #include "BaseFramework/GameState.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/CameraConfig.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/RenderStateStack.h"
+#include "RenderSystem/XFontManager.h"
 #include "WidgetTestEnv.h"
 
 namespace {
@@ -84,6 +87,23 @@ TEST(WidgetGameManager, InitializeBuildsTheSharedServicesAndDestroyRemovesThem) 
   manager.Initialize();
   EXPECT_TRUE(InputManager::sExists());
   manager.Destroy();
+}
+
+TEST(WidgetGameManager, TheTextServicesComeAndGoWithOpenGLOff) {
+  WidgetTestEnv env;
+  ASSERT_EQ(chdir(env.TitlePath().c_str()), 0);
+  GameManager manager;
+  for (int start = 0; start < 2; ++start) {
+    manager.Initialize();
+    ASSERT_TRUE(XFontManager::sExists());
+    ASSERT_TRUE(GLTextureManager::sExists());
+    EXPECT_NE(RenderStateStack::GetColorContainer(), nullptr);
+    // No fonts are loaded while OpenGL is off.
+    EXPECT_EQ(XFontManager::sInstance().getMetrics(0), nullptr);
+    manager.Destroy();
+    EXPECT_FALSE(XFontManager::sExists());
+    EXPECT_FALSE(GLTextureManager::sExists());
+  }
 }
 
 TEST(WidgetGameManagerDeathTest, MissingArchiveAndMediaLibraryStop) {
