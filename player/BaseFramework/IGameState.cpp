@@ -220,7 +220,8 @@ void IGameState::EnterState() {
 
 void IGameState::ExitState() {
   mExiting = 1;
-  if (mStack.empty()) return;
+  // A scene pushed on entry is still queued when the state ends before its first update.
+  if (mStack.empty() && mQueue.empty() && mOwned.empty()) return;
   if (mBusy || mQueueLocked) STATE_TRACE("IGameState::ExitState failed : stack is locked!");
   for (SceneCue& cue : mStack) {
     if (cue.phase != ePhaseNew) cue.scene->ExitScene();

@@ -88,6 +88,14 @@ TEST_F(GameStateTest, ScenesPushedInOneFrameEnterFirstPushedFirst) {
   EXPECT_EQ(alive, 0) << "owned scenes are deleted";
 }
 
+TEST_F(GameStateTest, AStateEndedBeforeItsFirstUpdateDeletesTheScenesItQueued) {
+  int alive = 0;
+  state.PushScene(new LogScene("book", log, &alive), IGameState::eSuspendHidden, 1, nullptr, nullptr);
+  state.ExitState();
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"book:deleted"})) << "never entered, so never exited";
+}
+
 TEST_F(GameStateTest, ReservedActionsDecideWhatRunsBelow) {
   struct Case {
     IGameState::ReservedAction action;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 
+#include "RenderSystem/ImageData.h"
 
 namespace {
 
@@ -52,10 +53,13 @@ GLTexture::GLTexture(const char* file) { Load(file, 0, 0); }
 GLTexture::~GLTexture() { DeleteGLTexture(); }
 
 int GLTexture::Load(const char* file, unsigned int, unsigned int) {
-  // Picture files are decoded by the widget's image loaders, which are not
-  // part of this library yet: no file loads until they are.
-  (void)file;
-  return -1;
+  ImageData image;
+  if (file == nullptr || !image.Load(file)) return -1;
+  if (image.mPixelFormat != 0)
+    return Load(image.mPixels, image.mWidth, image.mHeight, image.mBitsPerPixel, file,
+                image.mPixelFormat, image.mPaletteKind);
+  if (image.mBitsPerPixel < 24) return -1;
+  return Load(image.mPixels, image.mWidth, image.mHeight, image.mBitsPerPixel, file);
 }
 
 int GLTexture::Load(void* pixels, unsigned int width, unsigned int height, unsigned int bitsPerPixel,

@@ -5,6 +5,7 @@
 
 #include "Base/File.h"
 #include "RenderSystem/GLTexture.h"
+#include "RenderSystem/ImageBytes.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ const uint32_t kMaxPkgNameLength = 127;
 const size_t kPkgHeaderSize = 8;
 const size_t kPkgEntryFixedSize = 12;
 const size_t kBaseNameBufferSize = 256;
-
-uint32_t ReadLE32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool OnlySlashes(const std::string& s, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i)
@@ -143,20 +139,20 @@ void GLTextureManager::Clear() {
 bool GLTextureManager::ParsePkg(const unsigned char* file, size_t size, PkgTable& table,
                                 std::vector<unsigned char>& data) {
   if (size < kPkgHeaderSize) return false;
-  const uint32_t tableSize = ReadLE32(file);
-  const uint32_t count = ReadLE32(file + 4);
+  const uint32_t tableSize = ImageBytes::ReadU32(file);
+  const uint32_t count = ImageBytes::ReadU32(file + 4);
   if (tableSize < kPkgHeaderSize || tableSize > size) return false;
   if (count > (tableSize - kPkgHeaderSize) / kPkgEntryFixedSize) return false;
   PkgTable entries;
   size_t at = kPkgHeaderSize;
   for (uint32_t i = 0; i < count; ++i) {
     if (tableSize - at < kPkgEntryFixedSize) return false;
-    const uint32_t length = ReadLE32(file + at);
+    const uint32_t length = ImageBytes::ReadU32(file + at);
     at += 4;
     if (length > kMaxPkgNameLength || tableSize - at < length + 8) return false;
     std::string name(reinterpret_cast<const char*>(file + at), length);
     at += length;
-    entries[name] = {ReadLE32(file + at), ReadLE32(file + at + 4)};
+    entries[name] = {ImageBytes::ReadU32(file + at), ImageBytes::ReadU32(file + at + 4)};
     at += 8;
   }
   table.swap(entries);

@@ -45,7 +45,6 @@ class GLTextureManagerTest : public ::testing::Test {
 };
 
 TEST_F(GLTextureManagerTest, OneBaseNameLoadedTwiceIsOneTextureReleasedTwice) {
-  GTEST_SKIP() << "picture files load once the widget's image loaders are in";
   WriteAll(mDir / "pic.tga", Tga24(2, 2, 10, 20, 30));
   const std::string base = mDir / "pic";
   unsigned first = 0, second = 0;
@@ -75,7 +74,6 @@ TEST_F(GLTextureManagerTest, OneBaseNameLoadedTwiceIsOneTextureReleasedTwice) {
 }
 
 TEST_F(GLTextureManagerTest, TheFileLoadedPicturesDrawTheirPixels) {
-  GTEST_SKIP() << "picture files load once the widget's image loaders are in";
   WriteAll(mDir / "red.tga", Tga24(4, 4, 250, 10, 20));
   unsigned id = 0;
   ASSERT_NE(manager().LoadTexture(mDir / "red.tga", &id), nullptr);
