@@ -3,6 +3,7 @@
 
 #include "RenderSystem/BMPData.h"
 #include "RenderSystem/BMPFile.h"
+#include "RenderSystem/DDSDecode.h"
 
 // The image decoders: each fills a BMPData and returns 0, or a small negative
 // code on failure:
@@ -58,8 +59,3 @@ int WriteImageFile(const char* file, const unsigned char* header, std::size_t he
 int SaveTGA32Data(const char* file, BMPData* data);
 // 24- or 32-bit direct-colour records.
 int SaveBMPData(const char* file, BMPData* data);
-
-// Expands width x height texels into 32-bit R, G, B, A texels at *out, which
-// holds width * height * 4 bytes: kind 0 three-byte texels, kind 1 four-byte
-// texels, kind 4 DXT3 blocks, kind 6 DXT5 blocks, any other DXT1 blocks.
-int DECODEDDSFormat(int kind, unsigned char* data, int width, int height, char** out);

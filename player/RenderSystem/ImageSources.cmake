@@ -1,6 +1,7 @@
 # Textures, image decoders, the UDI container and the image data cache.
 target_sources(RenderSystem PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BMPData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DDSDecode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLTexture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLTextureManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageCache.cpp
