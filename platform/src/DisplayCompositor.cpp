@@ -105,20 +105,21 @@ void DisplayCompositor::Compose(std::vector<uint8_t>& rgba, int width, int heigh
         const int sx = l->x + lx;
         if (sx < 0 || sx >= width) continue;
         uint8_t* d = &rgba[(static_cast<size_t>(sy) * width + sx) * 4];
-        uint8_t rgb[3];
-        int alpha;
         if (l->format == kPixelFormatARGB8888) {
+          // Colour already multiplied by its alpha: out = src + dst x (255 - a) / 255,
+          // the layer level scaling colour and alpha alike.
           const uint8_t* p = &l->shown[static_cast<size_t>(ly) * l->pitch + static_cast<size_t>(lx) * 4];
-          rgb[0] = p[2];
-          rgb[1] = p[1];
-          rgb[2] = p[0];
-          alpha = p[3] * level / 100;
+          const int alpha = p[3] * level / 100;
+          const int src[3] = {p[2] * level / 100, p[1] * level / 100, p[0] * level / 100};
+          if (alpha == 0 && (src[0] | src[1] | src[2]) == 0) continue;
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(255, src[c] + d[c] * (255 - alpha) / 255));
         } else {
+          uint8_t rgb[3];
           YuvToRgb(*l, lx, ly, rgb);
-          alpha = 255 * level / 100;
+          const int alpha = 255 * level / 100;
+          if (alpha == 0) continue;
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((rgb[c] * alpha + d[c] * (255 - alpha)) / 255);
         }
-        if (alpha == 0) continue;
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((rgb[c] * alpha + d[c] * (255 - alpha)) / 255);
         d[3] = 255;
       }
     }

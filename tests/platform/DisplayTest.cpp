@@ -76,6 +76,20 @@ TEST(Display, LayersShowTheirLastSwapInZOrderWithAlpha) {
   EXPECT_EQ(DisplayCompositor::Get().LayerCount(), 0u);
 }
 
+TEST(Display, ArgbLayersComposePremultiplied) {
+  CDisplayKio kio;
+  tDisplayHandle h = kio.CreateHandle(4, 4, kPixelFormatARGB8888);
+  kio.Register(h, 0, 0, 1);
+  Fill(kio, h, 25, 50, 100, 128);  // (200, 100, 50) at alpha 128, premultiplied
+  kio.SwapBuffers(h);
+  std::vector<uint8_t> screen = Screen(255, 255, 255);
+  DisplayCompositor::Get().Compose(screen, kW, kH);
+  EXPECT_EQ(At(screen, 1, 1)[0], 227);
+  EXPECT_EQ(At(screen, 1, 1)[1], 177);
+  EXPECT_EQ(At(screen, 1, 1)[2], 152);
+  kio.DestroyHandle(h);
+}
+
 TEST(Display, YuvLayerClearedToBlackAndSizesChecked) {
   CDisplayKio kio;
   tDisplayHandle yuv = kio.CreateHandle(kH, kW, kPixelFormatYUV420);

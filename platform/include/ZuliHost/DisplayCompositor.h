@@ -44,7 +44,8 @@ class DisplayCompositor {
   void Register(Morvanta::Zuli::tDisplayLayer* layer, int16_t x, int16_t y, int zOrder);
   size_t LayerCount() const { return mLayers.size(); }
 
-  // Draws the registered, visible layers over `rgba` (width x height, rows from the top).
+  // Draws the registered, visible layers over `rgba` (width x height, rows
+  // from the top). ARGB layers hold colour premultiplied by alpha.
   void Compose(std::vector<uint8_t>& rgba, int width, int height) const;
 
  private:

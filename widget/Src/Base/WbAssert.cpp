@@ -8,3 +8,8 @@ void WbAssertFailed(const char* condition) {
   fflush(stdout);
   std::abort();
 }
+
+void WbAssertReport(const char* condition) {
+  printf("Assertion failed: %s\n", condition);
+  fflush(stdout);
+}

@@ -5,3 +5,7 @@
 [[noreturn]] void WbAssertFailed(const char* condition);
 
 #define WB_ASSERT(condition) ((condition) ? (void)0 : WbAssertFailed(#condition))
+
+// The same report for a check the program survives: prints the failed
+// condition and returns.
+void WbAssertReport(const char* condition);

@@ -14,7 +14,7 @@ enum tPixelFormat {
   kPixelFormatError = 0,
   kPixelFormatRGB565 = 1,
   kPixelFormatRGB888 = 2,
-  kPixelFormatARGB8888 = 3,  // 32-bit little-endian words: bytes blue, green, red, alpha
+  kPixelFormatARGB8888 = 3,  // 32-bit little-endian words: bytes blue, green, red, alpha; colour premultiplied
   kPixelFormatYUV420 = 5,    // per row: width luma bytes, then the row's chroma up to the pitch
 };
 

@@ -1,0 +1,3 @@
+#include "Canvas/MV/WbCanvasYUVLayer.h"
+
+void WbCanvasYUVLayer::Clear() {}
