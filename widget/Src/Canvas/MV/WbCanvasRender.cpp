@@ -44,7 +44,9 @@ void WbCanvasRender::DrawLayer(CanvasLayer* layer, float alpha) {
     // Each byte scaled by the faded alpha; colour that is already premultiplied
     // is multiplied once more, which nothing below full opacity relies on yet.
     for (std::size_t i = 0; i < bytes; i += 4) {
-      const unsigned a = static_cast<unsigned>(s[i + 3] * alpha) & 0xFF;
+      const float faded = s[i + 3] * alpha;
+      // Truncated; held inside the table for an alpha outside 0 .. 1.
+      const unsigned a = faded <= 0.0f ? 0u : faded >= 255.0f ? 255u : static_cast<unsigned>(faded);
       d[i] = gColorBlendTable[s[i]][a];
       d[i + 1] = gColorBlendTable[s[i + 1]][a];
       d[i + 2] = gColorBlendTable[s[i + 2]][a];
