@@ -1,14 +1,7 @@
 #pragma once
 #include "Base/Singleton.h"
+#include "BaseFramework/EOrientationStatus.h"
 
-// The platform accelerometer's orientation: the menu scenes show their
-// horizontal page for 0 and 2 and mirror touches for 2 and 3.
-enum EOrientationStatus : int {
-  eOrientationLandscape = 0,
-  eOrientationPortrait = 1,
-  eOrientationLandscape180 = 2,
-  eOrientationPortrait180 = 3,
-};
 
 // The widget's input state. The platform listeners write the raw values
 // (mButtonEvent, mTouchRaw, mOrientation) whenever an event arrives; Update

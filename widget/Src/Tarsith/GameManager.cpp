@@ -5,9 +5,11 @@
 
 #include "BaseFramework/GameState.h"
 #include "BaseFramework/InputManager.h"
+#include "Canvas/ColorBlendTable.h"
 #include "ConfigSystem/CameraConfig.h"
 
-GameManager::GameManager() {}
+// The blend table is built once, before anything is drawn.
+GameManager::GameManager() { InitColorBlendTable(); }
 
 int GameManager::Initialize() {
   CameraConfig::sCreate();
