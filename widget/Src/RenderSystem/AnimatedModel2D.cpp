@@ -11,33 +11,14 @@ AnimatedModel2D::~AnimatedModel2D() { release(); }
 AnimationSet* AnimatedModel2D::set() const { return mSpriteData != nullptr ? mSpriteData->GetAnimationSet() : nullptr; }
 
 int AnimatedModel2D::load(const char* name, unsigned, unsigned) {
-  AnimatedSpriteDataManager& manager = AnimatedSpriteDataManager::sInstance();
-  const unsigned id = manager.add(name != nullptr ? name : "");
-  if (id == 0) return 0;
-  mSpriteData = manager.getSpriteData(id);
-  delete mController;
-  mController = CreateAnimationController(mSpriteData->GetAnimationSet());
-  return 1;
+  return SpriteInstanceOps::LoadByName(name, mSpriteData, mController);
 }
 
 int AnimatedModel2D::loadFromID(unsigned id, unsigned, unsigned) {
-  AnimatedSpriteDataManager& manager = AnimatedSpriteDataManager::sInstance();
-  AnimatedSpriteData* data = SpriteInstanceOps::AttachByID(manager, id);
-  if (data == nullptr) {
-    if (manager.getItem(id) == nullptr) mSpriteData = nullptr;
-    return 0;
-  }
-  mSpriteData = data;
-  delete mController;
-  mController = CreateAnimationController(mSpriteData->GetAnimationSet());
-  return 1;
+  return SpriteInstanceOps::LoadByID(id, mSpriteData, mController);
 }
 
-void AnimatedModel2D::release() {
-  SpriteInstanceOps::Detach(mSpriteData);
-  delete mController;
-  mController = nullptr;
-}
+void AnimatedModel2D::release() { SpriteInstanceOps::Release(mSpriteData, mController); }
 
 int AnimatedModel2D::getCurrentAnimationID() const {
   return mController->mState == AnimationController::ePlaying ? mController->mTrack.mActionIndex : -1;

@@ -11,34 +11,14 @@ AnimationSet* AnimatedModel2DLit::set() const {
 }
 
 int AnimatedModel2DLit::load(const char* name) {
-  AnimatedSpriteDataManager& manager = AnimatedSpriteDataManager::sInstance();
-  const unsigned id = manager.add(name != nullptr ? name : "");
-  if (id == 0) return 0;
-  mSpriteData = manager.getSpriteData(id);
-  // The controller of an earlier load is freed, not lost.
-  delete mController;
-  mController = CreateAnimationController(mSpriteData->GetAnimationSet());
-  return 1;
+  return SpriteInstanceOps::LoadByName(name, mSpriteData, mController);
 }
 
 int AnimatedModel2DLit::loadFromID(unsigned id) {
-  AnimatedSpriteDataManager& manager = AnimatedSpriteDataManager::sInstance();
-  AnimatedSpriteData* data = SpriteInstanceOps::AttachByID(manager, id);
-  if (data == nullptr) {
-    if (manager.getItem(id) == nullptr) mSpriteData = nullptr;
-    return 0;
-  }
-  mSpriteData = data;
-  delete mController;
-  mController = CreateAnimationController(mSpriteData->GetAnimationSet());
-  return 1;
+  return SpriteInstanceOps::LoadByID(id, mSpriteData, mController);
 }
 
-void AnimatedModel2DLit::release() {
-  SpriteInstanceOps::Detach(mSpriteData);
-  delete mController;
-  mController = nullptr;
-}
+void AnimatedModel2DLit::release() { SpriteInstanceOps::Release(mSpriteData, mController); }
 
 int AnimatedModel2DLit::getCurrentAnimationID() const {
   return mController->mTrack.mEnable ? mController->mTrack.mActionIndex : -1;

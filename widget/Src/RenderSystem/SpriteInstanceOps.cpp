@@ -24,6 +24,38 @@ void Detach(AnimatedSpriteData*& data) {
   data = nullptr;
 }
 
+namespace {
+int TakeData(AnimatedSpriteData* loaded, AnimatedSpriteData*& data, AnimationController*& controller) {
+  data = loaded;
+  delete controller;
+  controller = CreateAnimationController(data->GetAnimationSet());
+  return 1;
+}
+}  // namespace
+
+int LoadByName(const char* name, AnimatedSpriteData*& data, AnimationController*& controller) {
+  AnimatedSpriteDataManager& manager = AnimatedSpriteDataManager::sInstance();
+  const unsigned id = manager.add(name != nullptr ? name : "");
+  if (id == 0) return 0;
+  return TakeData(manager.getSpriteData(id), data, controller);
+}
+
+int LoadByID(unsigned id, AnimatedSpriteData*& data, AnimationController*& controller) {
+  AnimatedSpriteDataManager& manager = AnimatedSpriteDataManager::sInstance();
+  AnimatedSpriteData* attached = AttachByID(manager, id);
+  if (attached == nullptr) {
+    if (manager.getItem(id) == nullptr) data = nullptr;
+    return 0;
+  }
+  return TakeData(attached, data, controller);
+}
+
+void Release(AnimatedSpriteData*& data, AnimationController*& controller) {
+  Detach(data);
+  delete controller;
+  controller = nullptr;
+}
+
 Math3D::Aabb2D LocalBox(const AnimationSet* set, uint16_t boxIndex, int ox, int oy, bool mirrored) {
   SpriteBox source;
   if (set != nullptr && set->mBoxes != nullptr && boxIndex < set->mBoxCount) source = set->mBoxes[boxIndex];

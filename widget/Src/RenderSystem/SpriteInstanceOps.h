@@ -18,6 +18,12 @@ AnimatedSpriteData* AttachByID(AnimatedSpriteDataManager& manager, unsigned id);
 // Gives the data's reference back through the manager and clears it.
 void Detach(AnimatedSpriteData*& data);
 
+// The loads and the release both instance classes share: data from the
+// registry with a fresh controller (an earlier controller is freed, not lost).
+int LoadByName(const char* name, AnimatedSpriteData*& data, AnimationController*& controller);
+int LoadByID(unsigned id, AnimatedSpriteData*& data, AnimationController*& controller);
+void Release(AnimatedSpriteData*& data, AnimationController*& controller);
+
 // Box `boxIndex` of the set (zero size for none) moved by (ox, oy), with its
 // offset pair; mirrored about x = 0.
 Math3D::Aabb2D LocalBox(const AnimationSet* set, uint16_t boxIndex, int ox, int oy, bool mirrored);
