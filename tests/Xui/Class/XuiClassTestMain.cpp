@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/BMPData.h"
 #include "RenderSystem/RH.h"
+#include "RenderSystem/UDImage.h"
 #include "XuiClassTestSupport.h"
 
 namespace {
@@ -22,6 +25,22 @@ class GLEnvironment : public ::testing::Environment {
 }  // namespace
 
 Morvanta::Zuli::ZuliOpenGLConfig& xuiTestGL() { return *sGL; }
+
+bool WriteTextureFile(std::string const& path, unsigned width, unsigned height,
+                      std::function<std::array<unsigned char, 4>(unsigned x, unsigned y)> const& texel) {
+  BMPData record;
+  record.width = width;
+  record.height = height;
+  record.pixelFormat = 1;
+  record.bitsPerPixel = 32;
+  record.pixels = new unsigned char[UDImage::TexelDataSize(width, height, 1, 32, 0)];
+  for (unsigned y = 0; y < height; ++y)
+    for (unsigned x = 0; x < width; ++x)
+      UDImage::PackTexel(1, 32, texel(x, y).data(), record.pixels + (static_cast<std::size_t>(y) * width + x) * 4);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  return UDImage::SaveUDIFile(path.c_str(), record, false) == 0;
+}
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
@@ -11,6 +14,11 @@
 #include "Xui/XuiElementFunctions.h"
 
 Morvanta::Zuli::ZuliOpenGLConfig& xuiTestGL();
+
+// Writes a width x height picture file (RGBA texels from `texel`); false when
+// it cannot be written.
+bool WriteTextureFile(std::string const& path, unsigned width, unsigned height,
+                      std::function<std::array<unsigned char, 4>(unsigned x, unsigned y)> const& texel);
 
 // The framework started with the element library; objects made through
 // Make are destroyed at the end.

@@ -1,0 +1,10 @@
+#include "Xui/XuiResCache.h"
+
+namespace Xui {
+
+unsigned& XuiResCacheNextId() {
+  static unsigned next = 1;
+  return next;
+}
+
+}  // namespace Xui
