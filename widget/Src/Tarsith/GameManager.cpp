@@ -5,6 +5,7 @@
 
 #include "BaseFramework/GameState.h"
 #include "BaseFramework/InputManager.h"
+#include "BaseFramework/WbLogging.h"
 #include "Canvas/ColorBlendTable.h"
 #include "ConfigSystem/CameraConfig.h"
 #include "MediaCenter/MediaCenter.h"
@@ -22,6 +23,7 @@ int GameManager::Initialize() {
   XFontManager::sCreate();
   GLTextureManager::sCreate();
   CameraConfig::sInstance().LoadConfig();
+  mLogging = new WbLogging();
   RenderStateStack::initialize();
   // The recorder runs without OpenGL: its font manager exists but loads no font.
   if (WbWidgetInstance::GetIsUseOgl()) XFontManager::sInstance().initialize();
@@ -30,6 +32,8 @@ int GameManager::Initialize() {
 
 void GameManager::Destroy() {
   if (mMediaCenter) mMediaCenter->Destroy();
+  delete mLogging;
+  mLogging = nullptr;
   InputManager::sDestroy();
   RenderStateStack::destory();
   if (CameraConfig* config = CameraConfig::sInstancePtr()) config->ReleaseConfig();

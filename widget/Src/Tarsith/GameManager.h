@@ -43,6 +43,8 @@ class GameManager {
     return *mMediaCenter;
   }
   WafArchiveManager* GetWafArchiveManager() const { return mWafArchiveManager; }
+  // The usage logger between Initialize and Destroy, else null.
+  Logging* GetLogging() const { return mLogging; }
   GameState* GetCurrentState() const { return mCurrentState; }
   int GetLaunchPhase() const { return mLaunchPhase; }
   int GetExitCode() const { return mExitCode; }

@@ -6,6 +6,7 @@
 
 #include "BaseFramework/GameState.h"
 #include "BaseFramework/InputManager.h"
+#include "BaseFramework/Logging.h"
 #include "ConfigSystem/CameraConfig.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RenderStateStack.h"
@@ -77,12 +78,15 @@ TEST(WidgetGameManager, InitializeBuildsTheSharedServicesAndDestroyRemovesThem) 
   manager.Initialize();
   ASSERT_TRUE(InputManager::sExists());
   ASSERT_TRUE(CameraConfig::sExists());
+  ASSERT_NE(manager.GetLogging(), nullptr);
+  EXPECT_FALSE(manager.GetLogging()->isTitleOpen());
   std::string name;
   EXPECT_TRUE(CameraConfig::sInstance().getProperty_String("Archive.ArchiveDataFileName", name));
   EXPECT_EQ(name, "modules.dat");
   manager.Destroy();
   EXPECT_FALSE(InputManager::sExists());
   EXPECT_FALSE(CameraConfig::sExists());
+  EXPECT_EQ(manager.GetLogging(), nullptr);
   // A second start in the same process works.
   manager.Initialize();
   EXPECT_TRUE(InputManager::sExists());
