@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "CSystemData.h"
+#include "QVR/CMicroDownloads.h"
 #include "QVR/CPlayerProfile.h"
 #include "TempFolder.h"
 #include "ZuliHost/DeviceStorage.h"
@@ -70,6 +74,25 @@ TEST(DeviceStorage, DeviceSettingsFileAndProfiles) {
   QVR::CPlayerProfile again(2);
   EXPECT_TRUE(again.HasBadge(12));
   EXPECT_EQ(again.GetBadges().size(), 1u);
+}
+
+
+TEST(MicroDownloads, ThePlayersContentFoldersInNameOrder) {
+  TempFolder dir;
+  ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 1));
+  const std::string root = DeviceStorage::Get().Root();
+  QVR::CMicroDownloads downloads;
+  EXPECT_TRUE(downloads.get(1).empty()) << "no Downloads folder yet";
+  for (const char* folder : {"Players/1/Downloads/zeta", "Players/1/Downloads/alpha", "Players/2/Downloads/other"})
+    ASSERT_EQ(system(("mkdir -p '" + root + folder + "'").c_str()), 0);
+  WriteAll(root + "Players/1/Downloads/stray.txt", "not a package");
+
+  const std::vector<Glib::ustring> folders = downloads.get(1);
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0].raw(), root + "Players/1/Downloads/alpha");
+  EXPECT_EQ(folders[1].raw(), root + "Players/1/Downloads/zeta");
+  EXPECT_EQ(downloads.get(2).size(), 1u);
+  EXPECT_TRUE(downloads.get(kSharedPlayerID).empty());
 }
 
 }  // namespace
