@@ -25,7 +25,10 @@ bool PadFile(const Glib::ustring& entry, void* context) {
 
 }  // namespace
 
-WbArchive::~WbArchive() { delete mKernelKio; }
+WbArchive::~WbArchive() {
+  ReleaseMicroMods();
+  delete mKernelKio;
+}
 
 void WbArchive::Initialize(int uploadMask) {
   mKernelKio = new Morvanta::Zuli::CKernelKio();

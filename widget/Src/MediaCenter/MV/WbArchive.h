@@ -1,5 +1,6 @@
 #pragma once
 #include "MediaCenter/Archive.h"
+#include "MediaCenter/MicroMod.h"
 
 class BaseUtils;
 namespace Morvanta {
@@ -9,6 +10,8 @@ class CKernelKio;
 }  // namespace Morvanta
 
 // The storage archive over the platform's system data and storage utilities.
+// It also keeps the content modules of the current player's downloaded
+// packages, which it owns.
 class WbArchive : public Archive {
  public:
   WbArchive() = default;
@@ -23,9 +26,32 @@ class WbArchive : public Archive {
                             int recursive) const override;
   uint64_t GetAvailableDiskSpace() const override;
   bool ArchiveDeleteFile(const std::string& path) const override;
+  // Empty `out`, then append the modules of `type` (or of every type, 1 to 7,
+  // each in list order); true when `out` is not empty.
+  virtual bool GetMicroModsByType(EMicroModType type, std::vector<MicroMod*>& out);
+  virtual bool GetMicroModes(std::vector<MicroMod*>& out);
+
+  // Rebuilds the module list from the current player's content folders and
+  // gives each module its state from the module-state file (1 without one).
+  void TryToLoadMicroMods();
+  // Writes the module-state file from the list, replacing it whole.
+  void WriteMicroModInformation();
+  // Sets every module's state to 1, then applies the module-state file.
+  void ApplyMicroModStates();
+  // The module-state file in the media index folder, named by the
+  // configuration's "Archive.ArchiveDataFileName"; "" when it names no plain
+  // file name.
+  std::string MicroModStatePath() const;
 
   CSystemData* mWbSysData = nullptr;
   Morvanta::Zuli::CKernelKio* mKernelKio = nullptr;
   BaseUtils* mBaseUtils = nullptr;
+  std::vector<MicroMod*> mMicroModList;
   std::string mLocaleCode;
+
+ private:
+  // The module of one content folder (no trailing separator), null when its
+  // "FunlibType" names no built-in app.
+  MicroMod* NewMicroMod(const std::string& folder) const;
+  void ReleaseMicroMods();
 };
