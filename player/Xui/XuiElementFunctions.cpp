@@ -10,6 +10,10 @@
 #include "Base/Math/float/ttyper.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiSound.h"
+#include "Xui/Class/XuiSoundXAudio.h"
+#include "Xui/Class/XuiText.h"
+#include "Xui/Class/XuiTextPresenter.h"
 #include "Xui/Core/XuiBuiltInClasses.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiElementTree.h"
@@ -452,6 +456,10 @@ std::int32_t XuiElement_GetLocalHotPoint(XuiElement* element, float const point[
 void XuiInstallElementLibrary() {
   static XuiBuiltInClass const classes[] = {
       XuiElement::BuiltInClass("XuiElement", nullptr),
+      XuiText::BuiltInClass("XuiText", "XuiElement"),
+      XuiTextPresenter::BuiltInClass("XuiTextPresenter", "XuiElement"),
+      XuiSound::BuiltInClass("XuiSound", "XuiElement"),
+      XuiSoundXAudio::BuiltInClass("XuiSoundXAudio", "XuiSound"),
   };
   XuiSetBuiltInClasses(classes, sizeof(classes) / sizeof(classes[0]));
   XuiElementTree tree = XuiGetElementTree();

@@ -1,0 +1,124 @@
+#include "Xui/Class/XuiText.h"
+
+#include <cmath>
+
+#include "Base/tStringID.h"
+#include "RenderSystem/GLPort.h"
+#include "RenderSystem/RHI.h"
+#include "RenderSystem/XFontManager.h"
+#include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiPropDefaults.h"
+#include "Xui/Class/XuiTextPresenter.h"
+#include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XuiDefaultValues.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectProperties.h"
+#include "Xui/Core/XuiPropertyAccessors.h"
+#include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiElementFunctions.h"
+
+namespace Xui {
+
+namespace {
+constexpr float kOpacityEpsilon = 1e-6f;
+}  // namespace
+
+XuiText::XuiText() : Font(tStringID<char, 1, 512>::s_EmptyString) {}
+
+XUIElementPropDef const* XuiText::_GetPropDef(unsigned long* count) {
+  typedef XuiText T;
+  static XUIElementPropDef rows[7] = {
+      XuiPropRow<T>("Text", kXUIPropValTypeString, XuiPropOffset(&T::Text), XuiDefault_EmptyString(),
+                    kXUIPropDefFlagLibraryString, "textedit string"),
+      XuiPropRow<T>("TextColor", kXUIPropValTypeColor, XuiPropOffset(&T::TextColor), XuiDefault_ColorWhite(), 0,
+                    "colorpicker color"),
+      XuiPropRow<T>("DropShadowColor", kXUIPropValTypeColor, XuiPropOffset(&T::DropShadowColor),
+                    XuiDefault_ColorWhite(), 0, "colorpicker color"),
+      XuiPropRow<T>("PointSize", kXUIPropValTypeFloat, XuiPropOffset(&T::PointSize), XuiDefault_FloatZero(), 0,
+                    "lineedit float"),
+      XuiPropRow<T>("Font", kXUIPropValTypeString, XuiPropOffset(&T::Font), XuiDefault_EmptyString(), 0,
+                    "combobox string font"),
+      XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(), 0,
+                    "dialog unsigned textstyle"),
+      XuiPropRow<T>("LineSpacingAdjust", kXUIPropValTypeInt, XuiPropOffset(&T::LineSpacingAdjust),
+                    XuiDefault_IntegerZero(), 0, "lineedit int"),
+  };
+  static bool const prepared = [] {
+    XuiSortPropDefTable(rows, 7);
+    return true;
+  }();
+  (void)prepared;
+  if (count) *count = 7;
+  return rows;
+}
+
+std::int32_t XuiText::OnCreate() {
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiText, &XuiText::OnRender>(this);
+  XuiSetRenderDelegate(m_hObj, &delegate);
+  unsigned long count = 0;
+  XUIElementPropDef const* rows = _GetPropDef(&count);
+  XuiApplyPropDefaults(this, rows, count);
+  PointSize = static_cast<float>(XuiTextPresenter::kDefaultPointSize);
+  TextStyle = XuiTextPresenter::kDefaultTextStyle;
+  return XUI_S_OK;
+}
+
+void XuiText::OnInitResources() {
+  // An unsigned conversion: a negative size loads nothing.
+  std::uint32_t const size = PointSize > 0 ? static_cast<std::uint32_t>(PointSize) : 0u;
+  if (!m_pFont) m_pFont = XuiLoadTextFont(Font, size, LineSpacingAdjust, TextStyle);
+  if (!m_pFont) return;
+  float width = 0, height = 0;
+  if (XuiElementGetBounds(m_hObj, &width, &height) < 0) width = height = 0;
+  XuiTextAABB(m_pFont, Text.c_str(), width, height, TextStyle, m_aabb);
+}
+
+void XuiText::OnDestroy() {
+  if (m_pFont) XFontManager::instance().unloadFont(m_pFont);
+  m_pFont = nullptr;
+}
+
+std::int32_t XuiText::OnRender(XUIMessageRender* render, int& handled) {
+  handled = 1;
+  XuiElement* e = XuiElementFromHandle(m_hObj);
+  if (!e || !e->Show || !e->m_bShowState || std::fabs(e->Opacity) < kOpacityEpsilon || !m_pFont) return XUI_S_OK;
+  e->UpdateXForm();
+  if (!XuiIsElementVisible(render, m_hObj, e)) return XUI_S_OK;
+  RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
+  GLPort::tglPushMulAlpha(e->Opacity);
+  XFontManager& fonts = XFontManager::instance();
+  int const width = static_cast<int>(e->Width), height = static_cast<int>(e->Height);
+  // The shadow pass shares the text pass's rectangle: no offset.
+  if (TextStyle & kTextDropShadow) {
+    GLPort::tglPushColor4MA(DropShadowColor);
+    fonts.draw(m_pFont->mSlot, Text.c_str(), 0, 0, width, height, TextStyle, nullptr);
+    GLPort::tglPopColor4();
+  }
+  GLPort::tglPushColor4MA(TextColor);
+  fonts.draw(m_pFont->mSlot, Text.c_str(), 0, 0, width, height, TextStyle, nullptr);
+  GLPort::tglPopColor4();
+  GLPort::tglPopAlpha();
+  return XUI_S_OK;
+}
+
+std::int32_t XuiText::DispatchMessage(XuiText* self, XUIMessage* message) {
+  switch (message->dwMessage) {
+    case XM_RENDER:
+      return self->OnRender(static_cast<XUIMessageRender*>(message->pvData), message->bHandled);
+    case XM_INIT:
+      message->bHandled = 1;
+      return XUI_S_OK;
+    case XM_INIT_RESOURCES:
+      self->OnInitResources();
+      message->bHandled = 1;
+      return XUI_S_OK;
+    case XM_DESTROY:
+      self->OnDestroy();
+      return XUI_S_OK;
+    default:
+      return XUI_S_OK;
+  }
+}
+
+}  // namespace Xui

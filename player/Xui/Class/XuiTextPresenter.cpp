@@ -1,0 +1,253 @@
+#include "Xui/Class/XuiTextPresenter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Base/Math/fixed/Fixed.h"
+#include "Base/Math/float/tAABB.h"
+#include "Base/Math/float/tMath.h"
+#include "Base/tStringID.h"
+#include "RenderSystem/GLPort.h"
+#include "RenderSystem/RHI.h"
+#include "RenderSystem/XFontManager.h"
+#include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiPropDefaults.h"
+#include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XuiDefaultValues.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectProperties.h"
+#include "Xui/Core/XuiPropertyAccessors.h"
+#include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiElementFunctions.h"
+
+namespace Xui {
+
+namespace {
+
+constexpr char kDefaultFontFile[] = "ZOVirevuDode.ttf";
+constexpr float kOpacityEpsilon = 1e-6f;
+// Layout width slack of the start-position computation.
+constexpr int kStartPosSlack = 5;
+
+std::uint32_t PackColor(float const rgba[4], float alpha) {
+  auto byte = [](float v) {
+    long const rounded = std::lround(v * 255.0f);
+    return static_cast<std::uint32_t>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+  };
+  return byte(rgba[0]) | byte(rgba[1]) << 8 | byte(rgba[2]) << 16 | byte(rgba[3] * alpha) << 24;
+}
+
+bool IsMark(char c) { return c == ',' || c == '.' || c == '?'; }
+
+}  // namespace
+
+XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style) {
+  char file[260];
+  if (font && *font) {
+    int const n = std::snprintf(file, sizeof(file), "%s.ttf", font);
+    if (n < 0 || n >= static_cast<int>(sizeof(file))) return nullptr;
+  } else {
+    std::snprintf(file, sizeof(file), "%s", kDefaultFontFile);
+  }
+  FontParam request{file, size, 0, lineSpacing, (style & kTextItalic) != 0, (style & kTextBold) != 0, true};
+  return XFontManager::instance().loadFont(request, false);
+}
+
+void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style, float out[4]) {
+  tMath::tAABB<float, 2> box;
+  XFontManager::instance().getTextAABB(font->mSlot, text, box, 0, 0, static_cast<int>(width),
+                                       static_cast<int>(height), style);
+  out[0] = box.min.x;
+  out[1] = box.min.y;
+  out[2] = box.max.x;
+  out[3] = box.max.y;
+}
+
+XuiTextPresenter::XuiTextPresenter() : Font(tStringID<char, 1, 512>::s_EmptyString) {}
+
+XUIElementPropDef const* XuiTextPresenter::_GetPropDef(unsigned long* count) {
+  typedef XuiTextPresenter T;
+  static XUIElementPropDef rows[6] = {
+      XuiPropRow<T>("TextColor", kXUIPropValTypeColor, XuiPropOffset(&T::TextColor), XuiDefault_ColorWhite(), 0,
+                    "colorpicker color"),
+      XuiPropRow<T>("DropShadowColor", kXUIPropValTypeColor, XuiPropOffset(&T::DropShadowColor),
+                    XuiDefault_ColorWhite(), 0, "colorpicker color"),
+      XuiPropRow<T>("PointSize", kXUIPropValTypeFloat, XuiPropOffset(&T::PointSize), XuiDefault_FloatZero(), 0,
+                    "lineedit float"),
+      XuiPropRow<T>("Font", kXUIPropValTypeString, XuiPropOffset(&T::Font), XuiDefault_EmptyString(), 0,
+                    "combobox string font"),
+      XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(), 0,
+                    "dialog unsigned textstyle"),
+      XuiPropRow<T>("LineSpacingAdjust", kXUIPropValTypeInt, XuiPropOffset(&T::LineSpacingAdjust),
+                    XuiDefault_IntegerZero(), 0, "lineedit int"),
+  };
+  static bool const prepared = [] {
+    XuiSortPropDefTable(rows, 6);
+    return true;
+  }();
+  (void)prepared;
+  if (count) *count = 6;
+  return rows;
+}
+
+std::int32_t XuiTextPresenter::OnCreate() {
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiTextPresenter, &XuiTextPresenter::OnRender>(this);
+  XuiSetRenderDelegate(m_hObj, &delegate);
+  unsigned long count = 0;
+  XUIElementPropDef const* rows = _GetPropDef(&count);
+  XuiApplyPropDefaults(this, rows, count);
+  PointSize = static_cast<float>(kDefaultPointSize);
+  TextStyle = kDefaultTextStyle;
+  return XUI_S_OK;
+}
+
+std::int32_t XuiTextPresenter::RefreshAABB(char const*) {
+  float width = 0, height = 0;
+  std::int32_t const status = XuiElementGetBounds(m_hObj, &width, &height);
+  if (status < 0) width = height = 0;
+  if (!m_pFont) return status;
+  XuiTextAABB(m_pFont, m_text.c_str(), width, height, TextStyle, m_aabb);
+  return status;
+}
+
+std::int32_t XuiTextPresenter::SetText(char const* text) {
+  m_text = text ? text : "";
+  float width = 0, height = 0;
+  if (XuiElementGetBounds(m_hObj, &width, &height) < 0) width = height = 0;
+  if (m_pFont) XuiTextAABB(m_pFont, m_text.c_str(), width, height, TextStyle, m_aabb);
+  std::int32_t const status = XuiElementGetBounds(m_hObj, &width, &height);
+  if (status < 0) width = height = 0;
+  if (!m_pFont) return status;
+  XFontManager& fonts = XFontManager::instance();
+  m_lines.clear();
+  tMath::tVector<Fixed, 2> const start =
+      fonts.CalculateStartPos(m_pFont->mSlot, m_text.c_str(), m_lines, 0, 0, static_cast<int>(width) + kStartPosSlack,
+                              static_cast<int>(height), TextStyle);
+  m_startPos[0] = static_cast<float>(start.x.raw()) / Fixed::kOneRaw;
+  m_startPos[1] = static_cast<float>(start.y.raw()) / Fixed::kOneRaw;
+  m_shadowPos[0] = m_startPos[0] + 1;
+  m_shadowPos[1] = m_startPos[1] + 1;
+  float const textWidth = static_cast<float>(fonts.getStringWidth(m_pFont->mSlot, m_text.c_str()));
+  float const lineHeight = static_cast<float>(fonts.getFontHeight(m_pFont->mSlot));
+  XuiElement* e = XuiElementFromHandle(m_hObj);
+  float const pivot[3] = {e->Position[0] + textWidth / 2, e->Position[1] + lineHeight / 2, e->Pivot[2]};
+  return XuiElementSetPivot(m_hObj, pivot);
+}
+
+std::int32_t XuiTextPresenter::OnHitTest(XUIMessageHittest* hit) {
+  if (!hit) return XUI_S_OK;
+  XuiElement* e = XuiElementFromHandle(m_hObj);
+  XuiMatrix const inverse = tMath::tMatrixInvert<float>(e->m_matFullXForm);
+  float const x = hit->x * inverse(0, 0) + hit->y * inverse(1, 0) + inverse(3, 0);
+  float const y = hit->x * inverse(0, 1) + hit->y * inverse(1, 1) + inverse(3, 1);
+  hit->bHit = (x >= m_aabb[0] && x <= m_aabb[2] && y >= m_aabb[1] && y <= m_aabb[3]) ? 1 : 0;
+  return XUI_S_OK;
+}
+
+void XuiTextPresenter::OnInitResources() {
+  if (!m_pFont) {
+    m_pFont = XuiLoadTextFont(Font, static_cast<std::uint32_t>(std::max(0, static_cast<int>(PointSize))),
+                              LineSpacingAdjust, TextStyle);
+  }
+  std::string const text = m_text;
+  SetText(text.c_str());
+}
+
+void XuiTextPresenter::OnDestroy() {
+  if (m_pFont) XFontManager::instance().unloadFont(m_pFont);
+  m_pFont = nullptr;
+}
+
+std::int32_t XuiTextPresenter::OnRender(XUIMessageRender* render, int& handled) {
+  handled = 1;
+  XuiElement* e = XuiElementFromHandle(m_hObj);
+  if (!e || !e->Show || !e->m_bShowState || std::fabs(e->Opacity) < kOpacityEpsilon || !m_pFont) return XUI_S_OK;
+  if (XFontManager::instance().mImmediateDraw) {
+    DrawStandalone(render);
+  } else if (!m_text.empty()) {
+    DrawBatched();
+  }
+  return XUI_S_OK;
+}
+
+void XuiTextPresenter::DrawStandalone(XUIMessageRender* render) {
+  XuiElement* e = XuiElementFromHandle(m_hObj);
+  XuiElementGetBounds(m_hObj, nullptr, nullptr);
+  e->UpdateXForm();
+  if (!XuiIsElementVisible(render, m_hObj, e)) return;
+  RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
+  GLPort::tglPushMulAlpha(e->Opacity);
+  if (TextStyle & kTextDropShadow) {
+    GLPort::tglPushColor4MA(DropShadowColor);
+    m_pFont->draw(m_text.c_str(), m_lines, tMath::tVector<Fixed, 2>(Fixed(m_shadowPos[0]), Fixed(m_shadowPos[1])),
+                  TextStyle, nullptr);
+    GLPort::tglPopColor4();
+  }
+  GLPort::tglPushColor4MA(TextColor);
+  m_pFont->draw(m_text.c_str(), m_lines, tMath::tVector<Fixed, 2>(Fixed(m_startPos[0]), Fixed(m_startPos[1])),
+                TextStyle, nullptr);
+  GLPort::tglPopColor4();
+  GLPort::tglPopAlpha();
+}
+
+void XuiTextPresenter::DrawBatched() {
+  XuiElement* e = XuiElementFromHandle(m_hObj);
+  XuiElementGetBounds(m_hObj, nullptr, nullptr);
+  e->UpdateXForm();
+  GLPort::tglPushMulAlpha(e->Opacity);
+  float const alpha = GLPort::tglGetAlpha();
+  bool const shadow = (TextStyle & kTextDropShadow) != 0;
+  std::uint32_t const text = PackColor(TextColor, alpha);
+  std::uint32_t const colors[3] = {text, shadow ? PackColor(DropShadowColor, alpha) : 0u, text};
+  // Two index rows of the text's length; sized by the text, so long texts
+  // never write past them.
+  std::size_t const n = m_text.size();
+  std::vector<std::uint16_t> indices(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    bool const mark = IsMark(m_text[i]);
+    indices[i] = mark ? 0 : 1;
+    indices[n + i] = mark ? 0 : 2;
+  }
+  tMath::tMatrix<Fixed, 4, 4> world;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) world(r, c) = Fixed(e->m_matFullXForm(r, c));
+  }
+  XFontManager& fonts = XFontManager::instance();
+  if (shadow) {
+    FontColorBuffer const buffer{indices.data(), colors, static_cast<unsigned>(n), 3};
+    fonts.setColorBuffer(&buffer);
+    fonts.draw(m_pFont->mSlot, m_text.c_str(), m_lines,
+               tMath::tVector<Fixed, 2>(Fixed(m_shadowPos[0]), Fixed(m_shadowPos[1])), TextStyle, &world);
+    fonts.setColorBuffer(nullptr);
+  }
+  FontColorBuffer const buffer{indices.data() + n, colors, static_cast<unsigned>(n), 3};
+  fonts.setColorBuffer(&buffer);
+  fonts.draw(m_pFont->mSlot, m_text.c_str(), m_lines,
+             tMath::tVector<Fixed, 2>(Fixed(m_startPos[0]), Fixed(m_startPos[1])), TextStyle, &world);
+  fonts.setColorBuffer(nullptr);
+  GLPort::tglPopAlpha();
+}
+
+std::int32_t XuiTextPresenter::DispatchMessage(XuiTextPresenter* self, XUIMessage* message) {
+  switch (message->dwMessage) {
+    case XM_RENDER:
+      return self->OnRender(static_cast<XUIMessageRender*>(message->pvData), message->bHandled);
+    case XM_HITTEST:
+      message->bHandled = 1;
+      return self->OnHitTest(static_cast<XUIMessageHittest*>(message->pvData));
+    case XM_INIT:
+      self->RefreshAABB(nullptr);
+      return XUI_S_OK;
+    case XM_INIT_RESOURCES:
+      self->OnInitResources();
+      return XUI_S_OK;
+    case XM_DESTROY:
+      self->OnDestroy();
+      return XUI_S_OK;
+    default:
+      return XUI_S_OK;
+  }
+}
+
+}  // namespace Xui

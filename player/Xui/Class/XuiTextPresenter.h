@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Xui/Core/XUIElementPropDef.h"
+#include "Xui/Core/XuiObjectImplBase.h"
+
+class XFont;
+struct XUIMessageRender;
+struct XUIMessageHittest;
+
+namespace Xui {
+
+// Text that a control (or a page element) hands in: laid out once per
+// SetText, the prepared lines drawn every frame through the font service.
+class XuiTextPresenter : public XuiObjectImplBase<XuiTextPresenter> {
+ public:
+  static constexpr std::uint32_t kDefaultPointSize = 15;
+  static constexpr std::uint32_t kDefaultTextStyle = 0x120;
+
+  float TextColor[4] = {};
+  float DropShadowColor[4] = {};
+  float PointSize = 0;
+  char const* Font;
+  std::int32_t LineSpacingAdjust = 0;
+  std::uint32_t TextStyle = 0;
+  XFont* m_pFont = nullptr;
+  float m_aabb[4] = {};  // min x, min y, max x, max y in local space
+  // A copy: callers pass texts that they change or free afterwards.
+  std::string m_text;
+  float m_startPos[2] = {};
+  float m_shadowPos[2] = {};
+  std::vector<std::string> m_lines;
+
+  XuiTextPresenter();
+  std::int32_t OnCreate();
+  static std::int32_t DispatchMessage(XuiTextPresenter* self, XUIMessage* message);
+  static XUIElementPropDef const* _GetPropDef(unsigned long* count);
+
+  std::int32_t SetText(char const* text);
+  // The argument is not read: the stored text is measured.
+  std::int32_t RefreshAABB(char const* text);
+
+  std::int32_t OnRender(XUIMessageRender* render, int& handled);
+  std::int32_t OnHitTest(XUIMessageHittest* hit);
+  void OnInitResources();
+  void OnDestroy();
+
+ private:
+  void DrawStandalone(XUIMessageRender* render);
+  void DrawBatched();
+};
+
+// The font of a text element: Font + ".ttf" ("ZOVirevuDode.ttf" when Font is
+// empty) at the size, italic and bold from the style bits, antialiased, not
+// made the default. Null when it cannot be loaded (or the name is too long).
+XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style);
+// The text bounds of text laid out in (0, 0, width, height) with style.
+void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style,
+                 float out[4]);
+
+}  // namespace Xui
