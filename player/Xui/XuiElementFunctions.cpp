@@ -469,6 +469,17 @@ void XuiInstallElementLibrary() {
   tree.mGetNext = &TreeNext;
   tree.mGetPrev = &TreePrev;
   tree.mGetId = &TreeId;
+  tree.mGetTimeline = [](_XUIOBJ* o) -> XUITimeline* {
+    XuiElement* e = XuiElementFromHandle(o);
+    return e ? e->m_pTimeline : nullptr;
+  };
+  tree.mIsTimelineRecursionDisabled = [](_XUIOBJ* o) {
+    XuiElement* e = XuiElementFromHandle(o);
+    return e && e->DisableTimelineRecursion;
+  };
+  tree.mSetTransformChangeBits = [](_XUIOBJ* o, std::uint32_t bits) {
+    if (XuiElement* e = XuiElementFromHandle(o)) e->SetTransfromInfoChangeBits(bits);
+  };
   XuiSetElementTree(tree);
 }
 

@@ -12,6 +12,8 @@
 #include "RenderSystem/GLPort.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XUITimeline.h"
+#include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiDefaultValues.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObject.h"
@@ -19,6 +21,7 @@
 #include "Xui/Core/XuiObjectProperties.h"
 #include "Xui/Core/XuiPropertyAccessors.h"
 #include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiElementTimeline.h"
 
 namespace Xui {
 
@@ -60,6 +63,9 @@ XuiElement::~XuiElement() {
     if (c->m_pParent == this) c->m_pParent = nullptr;
   }
   for (XuiElement* c : m_detached) c->m_pParent = nullptr;
+  // An element freed without its destroy message (a failed creation) still
+  // owns its timeline.
+  XuiDeleteTimeline(m_pTimeline);
 }
 
 std::int32_t XuiElement::OnCreate() {
@@ -423,6 +429,11 @@ std::int32_t XuiElement::OnHitTest(XUIMessageHittest* hit, int& handled) {
 }
 
 std::int32_t XuiElement::OnDestroy() {
+  if (m_pTimeline) {
+    XuiAnimRemoveTimeline(m_pTimeline);
+    XuiDeleteTimeline(m_pTimeline);
+    m_pTimeline = nullptr;
+  }
   XuiElement* c = m_pFirstChild;
   while (c) {
     XuiElement* next = c->m_pNext;
@@ -470,6 +481,12 @@ std::int32_t XuiElement::DispatchMessage(XuiElement* self, XUIMessage* message) 
       message->bHandled = 1;
       return XUI_S_OK;
     }
+    case XM_TIMELINE_END:
+      message->bHandled = 1;
+      return XuiElementOnTimelineEnd(self);
+    case XM_TIMELINE_PAUSE:
+    case XM_TIMELINE_RESUME:
+      return XuiElementOnTimelinePause(self, message->dwMessage);
     case XM_INIT:
     case XM_INIT_RESOURCES:
       message->bHandled = 1;

@@ -7,6 +7,7 @@
 #include "Xui/Core/XUISubtimeline.h"
 #include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiCountedArray.h"
+#include "Xui/Core/XuiMemory.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
@@ -325,3 +326,21 @@ void XUITimeline_Resume(XUITimeline* timeline) {
   if (Paused(timeline->mControl.mState)) timeline->mControl.mState >>= 16;
   if (Paused(timeline->mAckState)) timeline->mAckState >>= 16;
 }
+
+namespace Xui {
+
+XUITimeline* XuiNewTimeline() {
+  void* block = XuiAllocTaggedFunc(sizeof(XUITimeline), __FILE__, __func__, __LINE__);
+  if (!block) return nullptr;
+  XUITimeline* timeline = static_cast<XUITimeline*>(block);
+  XUITimeline_Construct(timeline);
+  return timeline;
+}
+
+void XuiDeleteTimeline(XUITimeline* timeline) {
+  if (!timeline) return;
+  XUITimeline_Destruct(timeline);
+  XuiFree(timeline);
+}
+
+}  // namespace Xui

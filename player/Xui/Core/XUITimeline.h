@@ -63,3 +63,10 @@ void XUITimeline_ClearTimelines(XUITimeline* timeline);
 // pause. So no pause pattern loses the timeline's state.
 void XUITimeline_Pause(XUITimeline* timeline);
 void XUITimeline_Resume(XUITimeline* timeline);
+
+namespace Xui {
+// A constructed timeline from framework memory; null when memory runs out.
+XUITimeline* XuiNewTimeline();
+// Removes it from the running list, destructs and frees it; null is ignored.
+void XuiDeleteTimeline(XUITimeline* timeline);
+}  // namespace Xui

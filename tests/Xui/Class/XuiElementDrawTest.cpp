@@ -11,6 +11,9 @@
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/XuiRender.h"
 #include "XuiClassTestSupport.h"
+#include "XuiTimelineTestKit.h"
+#include "Xui/Core/XuiAnim.h"
+#include "Xui/XuiElementTimeline.h"
 
 namespace {
 
@@ -143,6 +146,27 @@ TEST_F(ElementDrawTest, BlendModeIsSetOnlyOnChange) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);
   Xui::XuiRenderDestroyDC(dc);
+}
+
+TEST_F(ElementDrawTest, AKeyframedOpacityDrawsTheInterpolatedAlpha) {
+  _XUIOBJ* root = Make();
+  _XUIOBJ* quad = Quad(root, 10, 10, 40, 40);
+  // The root's timeline fades the quad from 0 at frame 0 to 1 at frame 60.
+  ASSERT_EQ(XuiElementSetTimeline(root, timelinetest::MakeTimeline(root, {}, {{quad, 60}})), 0);
+  ASSERT_EQ(XuiElementPlayTimeline(root, 0, 0, -1, 0, 1), 0);
+  XUISubtimeline const& track = Xui::XuiElementFromHandle(root)->m_pTimeline->mSubtimelines[0];
+  int shown[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    while (track.mTime < (i ? 750 : 250)) Xui::_XuiAnimRun(16);
+    float const expected = static_cast<float>(track.mTime) / 1000.0f;
+    EXPECT_NEAR(E(quad)->Opacity, expected, 0.001f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Draw(root);
+    shown[i] = At(20, 20);
+    EXPECT_NEAR(shown[i], expected * 255.0f, 2.0f) << "at " << track.mTime << " ms";
+  }
+  EXPECT_NEAR(shown[0], 64, 4);
+  EXPECT_NEAR(shown[1], 191, 4);
 }
 
 }  // namespace
