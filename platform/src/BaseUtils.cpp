@@ -74,6 +74,8 @@ bool BaseUtils::EnumFolder(const Glib::ustring& folder, int select, tEnumCallbac
 }
 
 uint64_t BaseUtils::GetBulkFreeBytes() const {
+  const int64_t forced = ZuliHost::DeviceStorage::Get().FreeBytesOverride();
+  if (forced >= 0) return static_cast<uint64_t>(forced);
   struct statvfs vfs;
   if (statvfs(ZuliHost::DeviceStorage::Get().Root().c_str(), &vfs) != 0) return 0;
   return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;

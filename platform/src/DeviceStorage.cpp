@@ -77,6 +77,7 @@ bool DeviceStorage::Configure(const std::string& root, tPlayerID player) {
   MakeFolders(mRoot + "Players/" + std::to_string(player) + "/LocalData");
 
   // Optional device settings; a broken file keeps the defaults.
+  mFreeBytesOverride = -1;
   std::ifstream settings(mRoot + "System/device.json");
   if (settings) {
     Json::Value json;
@@ -86,6 +87,7 @@ bool DeviceStorage::Configure(const std::string& root, tPlayerID player) {
       if (json["accelerometer"].isBool()) mAccelerometerPresent = json["accelerometer"].asBool();
       if (json["microphone"].isBool()) mMicrophonePresent = json["microphone"].asBool();
       if (json["locale"].isString()) mLocale = json["locale"].asString();
+      if (json["freeBytes"].isUInt64()) mFreeBytesOverride = static_cast<int64_t>(json["freeBytes"].asUInt64());
     } else {
       std::fprintf(stderr, "device: System/device.json is not valid JSON, using defaults\n");
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "CSystemData.h"
@@ -31,6 +32,10 @@ class DeviceStorage {
   const std::string& AudioOutPath() const { return mAudioOutPath; }
   void SetMicInputPath(const std::string& path) { mMicInputPath = path; }
   const std::string& MicInputPath() const { return mMicInputPath; }
+  // Free bytes reported in place of the real count ("freeBytes" of the
+  // settings, for tests of full storage); negative for the real count.
+  void SetFreeBytesOverride(int64_t bytes) { mFreeBytesOverride = bytes; }
+  int64_t FreeBytesOverride() const { return mFreeBytesOverride; }
   // The title folder reported when no application is running (tests).
   void SetDefaultTitlePath(const std::string& path) { mDefaultTitlePath = path; }
   const std::string& DefaultTitlePath() const { return mDefaultTitlePath; }
@@ -50,6 +55,7 @@ class DeviceStorage {
   std::string mDefaultTitlePath;
   std::string mAudioOutPath;
   std::string mMicInputPath;
+  int64_t mFreeBytesOverride = -1;
 };
 
 }  // namespace ZuliHost

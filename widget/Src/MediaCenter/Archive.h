@@ -26,6 +26,10 @@ class Archive {
   // 64-bit: a free count above 4 GiB must not wrap to a small one.
   virtual uint64_t GetAvailableDiskSpace() const = 0;
   virtual bool ArchiveDeleteFile(const std::string& path) const = 0;
+  // 0, 1 and 2 are the players of those ids; every other id counts as 3.
+  virtual int GetUserType() const = 0;
+  virtual std::string GetCountryLocaleId() const = 0;
+  virtual unsigned otherPlayerPrivateSize() = 0;
   virtual tPlayerID getCurrentPlayID() { return mPlayerId; }
 
   bool IsFileExist(const std::string& path) const;

@@ -8,6 +8,7 @@
 #include "BaseFramework/WbLogging.h"
 #include "Canvas/ColorBlendTable.h"
 #include "ConfigSystem/CameraConfig.h"
+#include "MediaCenter/Archive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RenderStateStack.h"
@@ -31,6 +32,7 @@ int GameManager::Initialize() {
 }
 
 void GameManager::Destroy() {
+  if (mArchiver) mArchiver->Destroy();
   if (mMediaCenter) mMediaCenter->Destroy();
   delete mLogging;
   mLogging = nullptr;

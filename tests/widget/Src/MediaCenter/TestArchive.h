@@ -45,6 +45,9 @@ class TestArchive : public Archive {
   }
   uint64_t GetAvailableDiskSpace() const override { return mFree; }
   bool ArchiveDeleteFile(const std::string& path) const override { return std::remove(path.c_str()) == 0; }
+  int GetUserType() const override { return mPlayerId; }
+  std::string GetCountryLocaleId() const override { return "en_US"; }
+  unsigned otherPlayerPrivateSize() override { return 0; }
 
   uint64_t mFree = 2ull << 30;
 

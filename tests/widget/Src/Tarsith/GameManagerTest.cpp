@@ -8,6 +8,7 @@
 #include "BaseFramework/InputManager.h"
 #include "BaseFramework/Logging.h"
 #include "ConfigSystem/CameraConfig.h"
+#include "MediaCenter/MV/WbArchive.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RenderStateStack.h"
 #include "RenderSystem/XFontManager.h"
@@ -91,6 +92,23 @@ TEST(WidgetGameManager, InitializeBuildsTheSharedServicesAndDestroyRemovesThem) 
   manager.Initialize();
   EXPECT_TRUE(InputManager::sExists());
   manager.Destroy();
+}
+
+TEST(WidgetGameManager, DestroyGivesUpTheArchivesServices) {
+  class ArchiveManager : public GameManager {
+   public:
+    explicit ArchiveManager(Archive* archive) { mArchiver = archive; }
+  };
+  WidgetTestEnv env;
+  ASSERT_EQ(chdir(env.TitlePath().c_str()), 0);
+  WbArchive archive;
+  ArchiveManager manager(&archive);
+  manager.Initialize();
+  archive.Initialize(4);
+  ASSERT_NE(archive.mBaseUtils, nullptr);
+  manager.Destroy();
+  EXPECT_EQ(archive.mBaseUtils, nullptr);
+  EXPECT_EQ(archive.mKernelKio, nullptr);
 }
 
 TEST(WidgetGameManager, TheTextServicesComeAndGoWithOpenGLOff) {

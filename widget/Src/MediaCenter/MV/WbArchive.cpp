@@ -1,5 +1,7 @@
 #include "MediaCenter/MV/WbArchive.h"
 
+#include <cstdio>
+
 #include "BaseUtils.h"
 #include "Base/WbAssert.h"
 #include "Morvanta/Zuli/CKernelKio.h"
@@ -31,6 +33,7 @@ WbArchive::~WbArchive() {
 }
 
 void WbArchive::Initialize(int uploadMask) {
+  delete mKernelKio;
   mKernelKio = new Morvanta::Zuli::CKernelKio();
   mWbSysData = CSystemData::Instance();
   mBaseUtils = BaseUtils::Instance();
@@ -104,4 +107,33 @@ uint64_t WbArchive::GetAvailableDiskSpace() const {
 bool WbArchive::ArchiveDeleteFile(const std::string& path) const {
   WB_ASSERT(mBaseUtils);
   return mBaseUtils->RM(path);
+}
+
+int WbArchive::GetUserType() const { return mPlayerId >= 0 && mPlayerId <= 2 ? mPlayerId : 3; }
+
+std::string WbArchive::GetCountryLocaleId() const { return mLocaleCode; }
+
+// Other players' private data never counts against this player here.
+unsigned WbArchive::otherPlayerPrivateSize() {
+  if (!mOtherPlayerSizeKnown) {
+    mOtherPlayerPrivateSize = postCalcOtherPlayerPrivateSize();
+    mOtherPlayerSizeKnown = true;
+  }
+  return mOtherPlayerPrivateSize;
+}
+
+bool WbArchive::RecursiveToCreateDirectory(const std::string& base, const std::string& relative) {
+  WB_ASSERT(mBaseUtils);
+  bool made = true;
+  std::string folder = base;
+  size_t start = 0;
+  for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', start)) {
+    folder += relative.substr(start, slash + 1 - start);
+    start = slash + 1;
+    if (!mBaseUtils->DirectoryExists(folder) && !mBaseUtils->CreateDirectory(folder)) {
+      printf("[WbArchive] cannot create %s\n", folder.c_str());
+      made = false;
+    }
+  }
+  return made;
 }

@@ -26,6 +26,9 @@ class WbArchive : public Archive {
                             int recursive) const override;
   uint64_t GetAvailableDiskSpace() const override;
   bool ArchiveDeleteFile(const std::string& path) const override;
+  int GetUserType() const override;
+  std::string GetCountryLocaleId() const override;
+  unsigned otherPlayerPrivateSize() override;
   // Empty `out`, then append the modules of `type` (or of every type, 1 to 7,
   // each in list order); true when `out` is not empty.
   virtual bool GetMicroModsByType(EMicroModType type, std::vector<MicroMod*>& out);
@@ -42,6 +45,10 @@ class WbArchive : public Archive {
   // configuration's "Archive.ArchiveDataFileName"; "" when it names no plain
   // file name.
   std::string MicroModStatePath() const;
+  // Creates the folders `base` + each "/"-ended piece of `relative` that are
+  // missing; text after the last "/" names no folder. False when one cannot be made.
+  bool RecursiveToCreateDirectory(const std::string& base, const std::string& relative);
+  unsigned postCalcOtherPlayerPrivateSize() { return 0; }
 
   CSystemData* mWbSysData = nullptr;
   Morvanta::Zuli::CKernelKio* mKernelKio = nullptr;
@@ -54,4 +61,6 @@ class WbArchive : public Archive {
   // "FunlibType" names no built-in app.
   MicroMod* NewMicroMod(const std::string& folder) const;
   void ReleaseMicroMods();
+  bool mOtherPlayerSizeKnown = false;
+  unsigned mOtherPlayerPrivateSize = 0;
 };
