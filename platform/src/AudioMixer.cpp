@@ -167,6 +167,28 @@ void AudioMixer::Stop(unsigned long id) { mVoices.erase(id); }
 
 void AudioMixer::StopAll() { mVoices.clear(); }
 
+void AudioMixer::HoldAll() {
+  for (auto& entry : mVoices) entry.second.held = true;
+}
+
+void AudioMixer::ReleaseAll() {
+  for (auto& entry : mVoices) entry.second.held = false;
+}
+
+uint32_t AudioMixer::PositionMs(unsigned long id) {
+  const Voice* v = Find(id);
+  return v ? static_cast<uint32_t>(v->frame * 1000 / kRate) : 0;
+}
+
+void AudioMixer::SeekMs(unsigned long id, uint32_t ms) {
+  Voice* v = Find(id);
+  if (!v) return;
+  const size_t total = v->samples->size() / 2;
+  // Rounded up, so that the position read back is the one asked for.
+  const size_t frame = static_cast<size_t>((static_cast<uint64_t>(ms) * kRate + 999) / 1000);
+  v->frame = std::min(frame, total);
+}
+
 void AudioMixer::Finish(unsigned long id, Voice& voice) {
   if (voice.listener && (voice.flags & (kAudioFlagCompletion | kAudioFlagTimeEvents))) {
     tAudioMsgTimeEvent data{id, static_cast<uint32_t>(voice.playedFrames * 1000 / kRate), voice.payload};
@@ -203,7 +225,7 @@ void AudioMixer::Mix(size_t frames) {
   if (!mSystemPaused) {
     for (auto& entry : mVoices) {
       Voice& v = entry.second;
-      if (v.paused) continue;
+      if (v.paused || v.held) continue;
       const float gain = master * v.volume / 100.0f;
       const float left = gain * std::min(1.0f, 1.0f - v.pan / 100.0f);
       const float right = gain * std::min(1.0f, 1.0f + v.pan / 100.0f);

@@ -159,4 +159,57 @@ TEST_F(AudioTest, MixIntoWavFileFollowsVolumeAndPan) {
   EXPECT_EQ(tail, 0.0f) << "silence after the sound ended";
 }
 
+TEST_F(AudioTest, PauseAllHoldsOnlyEarlierSoundsAndSeeksInMilliseconds) {
+  // 3 s at 22050 Hz: silence for 1.5 s, then a tone.
+  {
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open((dir / "late.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<float> s(22050 * 3, 0.0f);
+    for (size_t i = 22050 * 3 / 2; i < s.size(); ++i) s[i] = 0.5f * std::sin(i * 0.1f);
+    sf_writef_float(f, s.data(), static_cast<sf_count_t>(s.size()));
+    sf_close(f);
+  }
+  WriteTone(dir / "long.wav", 3.0);
+  std::string error;
+  ASSERT_TRUE(AudioMixer::Get().Open(dir / "out.wav", error)) << error;
+  audio.SetAudioResourcePath(dir.Path());
+  const unsigned long before = audio.StartAudio("long.wav", 100, 128, -100);  // left
+  ASSERT_NE(before, kInvalidAudioId) << "found under the resource path";
+  audio.PauseAllAudio();
+  const unsigned long after = audio.StartAudio(dir / "late.wav", 100, 128, 100);  // right
+  audio.SeekAudioTime(after, 1500);
+  EXPECT_EQ(audio.GetAudioTime(after), 1500u);
+  Wait(0.5);
+  EXPECT_EQ(audio.GetAudioTime(after), 2000u);
+  EXPECT_EQ(audio.GetAudioTime(before), 0u) << "held where it was";
+  audio.ResumeAllAudio();
+  Wait(0.5);
+  EXPECT_EQ(audio.GetAudioTime(before), 500u);
+  audio.StopAudio(after);
+  EXPECT_FALSE(audio.IsAudioPlaying(after)) << "at once after the stop";
+  EXPECT_EQ(audio.GetAudioTime(after), 0u);
+  audio.SeekAudioTime(after, 10);  // no sound: ignored
+  AudioMixer::Get().Close();
+
+  SF_INFO info{};
+  SNDFILE* f = sf_open((dir / "out.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> s(static_cast<size_t>(info.frames) * 2);
+  sf_readf_float(f, s.data(), info.frames);
+  sf_close(f);
+  auto peak = [&](double from, double to, int channel) {
+    float m = 0;
+    for (size_t i = static_cast<size_t>(from * AudioMixer::kRate); i < static_cast<size_t>(to * AudioMixer::kRate); ++i)
+      m = std::max(m, std::fabs(s.at(i * 2 + channel)));
+    return m;
+  };
+  EXPECT_EQ(peak(0.0, 0.49, 0), 0.0f) << "the sound started before the pause stays silent";
+  EXPECT_NEAR(peak(0.0, 0.49, 1), 0.5f, 0.02f) << "the later sound is heard from 1500 ms on";
+  EXPECT_NEAR(peak(0.51, 0.99, 0), 0.5f, 0.02f) << "resumed";
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ class AudioMixer {
     int pan = 0;                                         // -100..100
     int priority = 128;
     bool paused = false;
+    bool held = false;  // paused by PauseAll, which holds only the sounds of that moment
     unsigned long loopsLeft = 0;
     const Morvanta::Zuli::IEventListener* listener = nullptr;
     unsigned long flags = 0;
@@ -52,6 +53,13 @@ class AudioMixer {
   void Stop(unsigned long id);
   void StopAll();
   void SetPaused(bool paused) { mSystemPaused = paused; }
+  // Holds every sound playing now; sounds started later play on.
+  void HoldAll();
+  void ReleaseAll();
+  // Position of a sound in its file, in milliseconds (0 for no sound).
+  uint32_t PositionMs(unsigned long id);
+  // Moves a sound to a position in its file; past its end it ends at the next mix.
+  void SeekMs(unsigned long id, uint32_t ms);
   void SetMasterVolume(int volume) { mMasterVolume = volume; }
   int MasterVolume() const { return mMasterVolume; }
   size_t VoiceCount() const { return mVoices.size(); }

@@ -19,6 +19,7 @@
 #include "Morvanta/Zuli/CPowerKio.h"
 #include "Morvanta/Zuli/CVideoKio.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "Sound/AudioDevice.h"
 #include "Tarsith/GameManager.h"
 #include "Tarsith/MyAccelerometerListener.h"
 #include "Tarsith/MyBtnEventListener.h"
@@ -148,6 +149,7 @@ int WbWidgetInstance::ComputeExitCode(unsigned char state, bool lowBattery, bool
 }
 
 void WbWidgetInstance::Exit() {
+  if (AudioDevice* audio = AudioDevice::sInstancePtr()) audio->stopAllFirm();
   const bool finished = mGameManager && mGameManager->IsGameFinished();
   mExitCode = ComputeExitCode(CAppManager::Instance()->GetCurrentState(), gIsLowBattery, finished);
   if (mGameManager) mGameManager->SetExitCode(mExitCode);

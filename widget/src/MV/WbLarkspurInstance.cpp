@@ -4,6 +4,7 @@
 
 #include "Base/WbAssert.h"
 #include "MicManager.h"
+#include "Sound/TarsithAudioDevice.h"
 
 namespace {
 WbLarkspurInstance* gTheApp = nullptr;
@@ -67,5 +68,6 @@ void WbLarkspurInstance::Resume() {
   // left the launcher's there: enter the title folder again.
   PushWorkingPath();
   mLastTime = Now() - mSuspendOffset;
+  if (auto* audio = dynamic_cast<TarsithAudioDevice*>(AudioDevice::sInstancePtr())) audio->resume();
   WB_ASSERT(GetGameManager() != nullptr && "MyManager");
 }

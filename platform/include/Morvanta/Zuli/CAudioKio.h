@@ -2,6 +2,7 @@
 #include <glibmm/ustring.h>
 
 #include <cstdint>
+#include <string>
 
 namespace Morvanta {
 namespace Zuli {
@@ -26,6 +27,9 @@ class CAudioKio {
   CAudioKio(const CAudioKio&) = delete;
   CAudioKio& operator=(const CAudioKio&) = delete;
 
+  // Relative paths given to StartAudio are taken from this folder ("" for
+  // the working directory).
+  void SetAudioResourcePath(const Glib::ustring& path);
   void SetMasterVolume(unsigned char volume);
   unsigned char GetMasterVolume() const;
   // The id of the started sound, kInvalidAudioId when it cannot be played.
@@ -38,13 +42,22 @@ class CAudioKio {
   void SetAudioVolume(unsigned long id, unsigned char volume);
   void SetAudioPriority(unsigned long id, unsigned char priority);
   void SetAudioPan(unsigned long id, signed char pan);
+  // False as soon as the sound was stopped or has ended.
   bool IsAudioPlaying(unsigned long id);
+  // Play position in milliseconds of the sound's file; 0 for no sound.
+  unsigned long GetAudioTime(unsigned long id);
+  void SeekAudioTime(unsigned long id, unsigned long ms);
+  // Pause and resume every sound playing at the time of the pause; sounds
+  // started after it are not held (the application on top keeps its sound).
+  void PauseAllAudio();
+  void ResumeAllAudio();
   void PauseAudioSystem();
   void ResumeAudioSystem();
   void StopAllAudio();
 
  private:
   const IEventListener* mListener;
+  std::string mResourcePath;
 };
 
 }  // namespace Zuli

@@ -6,6 +6,9 @@
 #include "BaseFramework/InputManager.h"
 #include "CAppManager.h"
 #include "MicManager.h"
+#include "Morvanta/Zuli/CAudioKio.h"
+#include "Sound/TarsithAudioDevice.h"
+#include "ZuliHost/AudioMixer.h"
 #include "WidgetTestEnv.h"
 #include "ZuliHost/EventHub.h"
 
@@ -55,6 +58,52 @@ TEST(LarkspurApp, ResumeEntersTheTitleFolderAgainAndKeepsTheStepBeforeSuspension
   EXPECT_NEAR(WbWidgetInstance::GetActiveInstance()->getTimer()->getElapsedTime(), 5.05f, 0.001f);
   app->Exit();
   EXPECT_EQ(WidgetTestEnv::Cwd(), env.LauncherPath());
+}
+
+// A silent mono 16-bit WAV of `frames` samples at 22050 Hz.
+void WriteSilence(const std::string& path, uint32_t frames) {
+  std::string b = "RIFF";
+  auto u32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+  auto u16 = [&b](uint16_t v) { b.push_back(static_cast<char>(v)); b.push_back(static_cast<char>(v >> 8)); };
+  u32(36 + frames * 2);
+  b += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  b += "data";
+  u32(frames * 2);
+  b.append(frames * 2, '\0');
+  WriteAll(path, b);
+}
+
+TEST(LarkspurApp, ResumeReleasesTheAudioDevicesPauseAndExitStopsItFirmly) {
+  WidgetTestEnv env;
+  const std::string sound = env.TitlePath() + "/quiet.wav";
+  WriteSilence(sound, 22050 * 5);
+  CAppInterfacePtr app = CreateApp(nullptr);
+  app->Enter();
+  TarsithAudioDevice* device = TarsithAudioDevice::sCreate();
+  Morvanta::Zuli::CAudioKio launcher;
+  const unsigned long id = launcher.StartAudio(sound, 100, 128, 0);
+  ASSERT_NE(ZuliHost::AudioMixer::Get().Find(id), nullptr);
+  device->suspend();
+  EXPECT_TRUE(ZuliHost::AudioMixer::Get().Find(id)->held);
+  app->Suspend();
+  app->Resume();
+  EXPECT_FALSE(ZuliHost::AudioMixer::Get().Find(id)->held) << "the application's resumption resumes the audio";
+  device->playSoundWithoutCue(sound);
+  ASSERT_TRUE(device->isSoundWithOutCuePlaying());
+  testing::internal::CaptureStdout();
+  app->Exit();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("TarsithAudioDevice::stopAllFirm()"), std::string::npos);
+  EXPECT_FALSE(device->isSoundWithOutCuePlaying());
+  EXPECT_EQ(ZuliHost::AudioMixer::Get().VoiceCount(), 0u);
+  AudioDevice::sDestroy();
 }
 
 TEST(LarkspurLibrary, ExportsOnlyCreateAppAndRuns60Frames) {
