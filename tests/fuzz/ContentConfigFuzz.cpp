@@ -19,7 +19,8 @@ TempFolder* gFolder = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The readers trace refused files on standard output.
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  gFolder = new TempFolder();
+  gFolder = new TempFolder("/dev/shm");
+  std::atexit([] { delete gFolder; });
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // The content scan's module-state file against a scanned list of modules:
-// each input is the file; the states it gives must survive a write and a
-// second read unchanged.
+// each input is the file; the states it gives must survive the writer's
+// bytes and a second read unchanged.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 namespace {
 
 struct Device {
-  TempFolder folder;
+  TempFolder folder{"/dev/shm"};
   WbArchive archive;
   std::string stateFile;
 };
@@ -35,12 +35,21 @@ std::vector<int32_t> States() {
   return states;
 }
 
+void Put(const uint8_t* data, size_t size) {
+  if (FILE* file = std::fopen(gDevice->stateFile.c_str(), "wb")) {
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The scan reports on standard output; the fuzzer's reports go to standard error.
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   gDevice = new Device();
+  // The scratch device goes with the process.
+  std::atexit([] { delete gDevice; });
   ZuliHost::DeviceStorage::Get().Configure(gDevice->folder / "device", 1);
   const std::string config = gDevice->folder / "CamCfg.xml";
   WriteAll(config,
@@ -61,13 +70,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (FILE* file = std::fopen(gDevice->stateFile.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
-  }
+  Put(data, size);
   gDevice->archive.ApplyMicroModStates();
   const std::vector<int32_t> read = States();
-  gDevice->archive.WriteMicroModInformation();
+  // What the writer would store, put in place without its sync of the whole
+  // disk on every run.
+  const std::string written = gDevice->archive.MicroModStateBytes();
+  Put(reinterpret_cast<const uint8_t*>(written.data()), written.size());
   for (MicroMod* module : gDevice->archive.mMicroModList) module->mState = 0;
   gDevice->archive.ApplyMicroModStates();
   if (States() != read) std::abort();

@@ -11,6 +11,16 @@ class TempFolder {
     char name[] = "/tmp/zuli-test-XXXXXX";
     mPath = mkdtemp(name);
   }
+  // Under `parent` instead (a memory file system, for fuzz targets that write
+  // a file per run), or under /tmp when it cannot be made there.
+  explicit TempFolder(const std::string& parent) {
+    std::string name = parent + "/zuli-test-XXXXXX";
+    if (mkdtemp(&name[0]) == nullptr) {
+      name = "/tmp/zuli-test-XXXXXX";
+      mkdtemp(&name[0]);
+    }
+    mPath = name;
+  }
   ~TempFolder() { std::system(("rm -rf '" + mPath + "'").c_str()); }
   const std::string& Path() const { return mPath; }
   std::string operator/(const std::string& name) const { return mPath + "/" + name; }

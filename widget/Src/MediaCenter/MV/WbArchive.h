@@ -39,6 +39,8 @@ class WbArchive : public Archive {
   void TryToLoadMicroMods();
   // Writes the module-state file from the list, replacing it whole.
   void WriteMicroModInformation();
+  // What that write puts in the file.
+  std::string MicroModStateBytes() const;
   // Sets every module's state to 1, then applies the module-state file.
   void ApplyMicroModStates();
   // The module-state file in the media index folder, named by the

@@ -178,9 +178,7 @@ void WbArchive::ApplyMicroModStates() {
   std::fclose(file);
 }
 
-void WbArchive::WriteMicroModInformation() {
-  const std::string path = MicroModStatePath();
-  if (path.empty()) return;
+std::string WbArchive::MicroModStateBytes() const {
   // A record reaches the first module of its package id, so a later module
   // with the same id would overwrite the first one's state when read back;
   // and an id the reader cannot hold would end the read of every later one.
@@ -199,8 +197,13 @@ void WbArchive::WriteMicroModInformation() {
   }
   std::string bytes;
   PutU32(bytes, count);
-  bytes += records;
+  return bytes + records;
+}
 
+void WbArchive::WriteMicroModInformation() {
+  const std::string path = MicroModStatePath();
+  if (path.empty()) return;
+  const std::string bytes = MicroModStateBytes();
   FILE* file = fopenAtomic(path.c_str(), "wb");
   if (file == nullptr) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
