@@ -24,9 +24,27 @@ struct _XUIDC {
 };
 
 namespace Xui {
+class XuiTexture;
+
+// Size modes of XuiDrawTexture (an element's "SizeMode").
+constexpr std::uint32_t kXuiSizeNatural = 0;  // natural size, clipped to the box
+constexpr std::uint32_t kXuiSizeNaturalUnclipped = 1;
+constexpr std::uint32_t kXuiSizeCentre = 2;
+constexpr std::uint32_t kXuiSizeStretch = 4;
+constexpr std::uint32_t kXuiSizeFit = 8;  // aspect kept, top-left
+constexpr std::uint32_t kXuiSizeFitCentred = 16;
+
 std::int32_t XuiRenderCreateDC(_XUIDC** dc);
 std::int32_t XuiRenderDestroyDC(_XUIDC* dc);
 std::int32_t XuiSelectBrushEx(_XUIDC* dc, _XUIBRUSH* brush, XUI_BRUSHFLAG flags);
 XUICullInfo* XuiGetCullInfo(_XUIDC* dc);
 std::int32_t XuiSetBlendMode(_XUIDC* dc, XUI_BLEND_MODE mode);
+
+// Draws tex into (0, 0)-(width, height) of the current world matrix in the
+// size mode, in the colour and alpha of the GL state shadow; the caller has
+// set the matrix and the blend mode. Brush flags are not read.
+void XuiDrawTexture(float width, float height, XuiTexture const* tex, std::uint32_t mode, XUI_BRUSHFLAG flags);
+// An untextured rectangle (0, 0)-(width, height); colour packed with red in
+// the lowest byte, then green, blue and alpha.
+void XuiDrawQuad(float width, float height, std::uint32_t colour);
 }  // namespace Xui

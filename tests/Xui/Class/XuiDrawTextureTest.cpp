@@ -1,0 +1,260 @@
+// The drawing back end's texture and rectangle draws, read back from the pbuffer.
+#include <GLES/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Base/Singleton.h"
+#include "RenderSystem/GLPort.h"
+#include "RenderSystem/GLTexture.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/RH.h"
+#include "RenderSystem/RHI.h"
+#include "RenderSystem/Render2D.h"
+#include "RenderSystem/Tix.h"
+#include "ScopedTempFolder.h"
+#include "TixTestSupport.h"
+#include "Xui/XuiRender.h"
+#include "Xui/XuiTexture.h"
+#include "XuiClassTestSupport.h"
+
+namespace {
+
+using Morvanta::Zuli::ZuliOpenGLConfig;
+using Xui::XuiTexture;
+
+const int kW = ZuliOpenGLConfig::kWidth;
+
+// Texel (x, y) of the 100 x 50 picture: red and green tell where it came from.
+std::array<unsigned char, 4> Coded(unsigned x, unsigned y) {
+  return {static_cast<unsigned char>(10 + 2 * x), static_cast<unsigned char>(10 + 4 * y), 255, 255};
+}
+int TexelColumn(std::uint8_t const* rgba) { return (rgba[0] - 10) / 2; }
+int TexelRow(std::uint8_t const* rgba) { return (rgba[1] - 10) / 4; }
+
+struct Box {
+  int x0, y0, x1, y1;  // x1, y1 exclusive; all 0 when nothing is drawn
+};
+bool operator==(Box const& a, Box const& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
+std::ostream& operator<<(std::ostream& os, Box const& b) {
+  return os << "(" << b.x0 << ", " << b.y0 << ")-(" << b.x1 << ", " << b.y1 << ")";
+}
+
+class Frame {
+ public:
+  Frame() {
+    glFinish();
+    xuiTestGL().ReadFrame(mRgba);
+  }
+  std::uint8_t const* At(int x, int y) const { return &mRgba[(static_cast<std::size_t>(y) * kW + x) * 4]; }
+  // Where anything but black was drawn.
+  Box Drawn() const {
+    Box b{kW, ZuliOpenGLConfig::kHeight, 0, 0};
+    for (int y = 0; y < ZuliOpenGLConfig::kHeight; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        std::uint8_t const* p = At(x, y);
+        if (p[0] + p[1] + p[2] == 0) continue;
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+      }
+    }
+    return b.x1 ? b : Box{0, 0, 0, 0};
+  }
+
+ private:
+  std::vector<std::uint8_t> mRgba;
+};
+
+// A 60 x 60 element at (100, 60) and a 100 x 50 texture of coded texels.
+class DrawTextureTest : public ElementTest {
+ protected:
+  ScopedTempFolder folder;
+  XuiTexture* tex = nullptr;
+  _XUIOBJ* element = nullptr;
+
+  void SetUp() override {
+    ElementTest::SetUp();
+    xuiTestGL().MakeCurrent();
+    ResetManager();
+    Tix_UnloadDataBase();
+    Tix_SystemReset();
+    gxGetTextureManager().SetDefaultParam({GL_NEAREST, GL_CLAMP_TO_EDGE});
+    ASSERT_TRUE(WriteTextureFile(folder / "Coded.udi", 100, 50, Coded));
+    ASSERT_EQ(Xui::XuiLoadTexture((folder.path() + "/").c_str(), "Coded.udi", &tex, 0), 0);
+    element = Make();
+    float const position[3] = {100, 60, 0};
+    XuiElementSetPosition(element, position);
+    XuiElementSetBounds(element, 60, 60);
+    glViewport(0, 0, kW, ZuliOpenGLConfig::kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    RH_Set2DMode(0, 0, kW, ZuliOpenGLConfig::kHeight);
+    RHI::SetMatrixIdentity(RHI::eView);
+    glColor4f(1, 1, 1, 1);
+  }
+  void TearDown() override {
+    Xui::XuiReleaseTexture(tex);
+    RHI::SetMatrixIdentity(RHI::eWorld);
+    Tix_UnloadDataBase();
+    Tix_SystemReset();
+    ResetManager();
+    ElementTest::TearDown();
+  }
+  static void ResetManager() {
+    delete GLTextureManager::instance_;
+    GLTextureManager::instance_ = nullptr;
+  }
+  // Draws into the element's box as an image element does: its world matrix, then the texture.
+  void DrawInElement(XuiTexture const* t, std::uint32_t mode) {
+    Xui::XuiElement* e = E(element);
+    e->UpdateXForm();
+    RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
+    Xui::XuiDrawTexture(e->Width, e->Height, t, mode, 0);
+  }
+};
+
+TEST_F(DrawTextureTest, SizeModesPlaceAndCutATextureLargerThanItsElementOneWay) {
+  // 100 x 50 in 60 x 60: wider than the box, lower than it.
+  struct Case {
+    std::uint32_t mode;
+    Box box;
+    int firstColumn, lastColumn, firstRow, lastRow;  // texels at the box's edges
+  } const cases[] = {
+      {Xui::kXuiSizeNatural, {100, 60, 160, 110}, 0, 59, 0, 49},            // u 0..0.6, natural height
+      {Xui::kXuiSizeNaturalUnclipped, {100, 60, 200, 110}, 0, 99, 0, 49},  // out of the box
+      {Xui::kXuiSizeCentre, {100, 65, 160, 115}, 20, 79, 0, 49},           // u 0.2..0.8, y 5..55
+      {Xui::kXuiSizeStretch, {100, 60, 160, 120}, 0, 99, 0, 49},
+      {Xui::kXuiSizeFit, {100, 60, 160, 90}, 0, 99, 0, 49},          // 60 x 30 at the top
+      {Xui::kXuiSizeFitCentred, {100, 75, 160, 105}, 0, 99, 0, 49},  // 60 x 30 from y 15
+  };
+  for (Case const& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawInElement(tex, c.mode);
+    Frame const frame;
+    Box const b = frame.Drawn();
+    EXPECT_EQ(b, c.box) << "mode " << c.mode;
+    if (!(b == c.box)) continue;
+    int const midX = (b.x0 + b.x1) / 2, midY = (b.y0 + b.y1) / 2;
+    EXPECT_EQ(TexelColumn(frame.At(b.x0, midY)), c.firstColumn) << "mode " << c.mode;
+    EXPECT_EQ(TexelColumn(frame.At(b.x1 - 1, midY)), c.lastColumn) << "mode " << c.mode;
+    EXPECT_EQ(TexelRow(frame.At(midX, b.y0)), c.firstRow) << "mode " << c.mode;
+    EXPECT_EQ(TexelRow(frame.At(midX, b.y1 - 1)), c.lastRow) << "mode " << c.mode;
+  }
+}
+
+TEST_F(DrawTextureTest, AspectModesFitATallTextureByItsHeight) {
+  XuiElementSetBounds(element, 100, 40);  // the 100 x 50 texture is narrower than 100 x 40
+  struct Case {
+    std::uint32_t mode;
+    Box box;
+  } const cases[] = {
+      {Xui::kXuiSizeFit, {100, 60, 180, 100}},         // 80 x 40 at the left
+      {Xui::kXuiSizeFitCentred, {110, 60, 190, 100}},  // 80 x 40 from x 10
+      {Xui::kXuiSizeNatural, {100, 60, 200, 100}},     // cut to the box's height
+      {Xui::kXuiSizeCentre, {100, 60, 200, 100}},      // v 0.1..0.9
+  };
+  for (Case const& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawInElement(tex, c.mode);
+    Frame const frame;
+    EXPECT_EQ(frame.Drawn(), c.box) << "mode " << c.mode;
+    if (c.mode == Xui::kXuiSizeCentre) {
+      EXPECT_EQ(TexelRow(frame.At(150, 60)), 5);
+      EXPECT_EQ(TexelRow(frame.At(150, 99)), 44);
+    }
+  }
+}
+
+TEST_F(DrawTextureTest, OtherModesAndTexturesWithoutGLIdDrawNothing) {
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  DrawInElement(tex, 3);
+  EXPECT_FALSE(batcher.isOpen());  // begun and ended all the same
+  DrawInElement(nullptr, Xui::kXuiSizeStretch);
+  XuiTexture empty(nullptr, 0, 0);
+  DrawInElement(&empty, Xui::kXuiSizeStretch);
+  // A texture whose file is gone cannot be made resident and has no id.
+  GLTexture* gone = new GLTexture((folder / "Gone.udi").c_str());
+  XuiTexture noId(gone, 0, 0);
+  DrawInElement(&noId, Xui::kXuiSizeStretch);
+  noId.m_pTexture = nullptr;  // not the manager's: deleted here
+  delete gone;
+  EXPECT_EQ(Frame().Drawn(), (Box{0, 0, 0, 0}));
+}
+
+TEST_F(DrawTextureTest, ColourAndAlphaComeFromTheGLStateShadow) {
+  GLPort::tglPushMulAlpha(0.5f);
+  DrawInElement(tex, Xui::kXuiSizeStretch);
+  GLPort::tglPopAlpha();
+  Frame const frame;
+  EXPECT_NEAR(frame.At(130, 90)[2], 128, 2);  // blue 255 at half alpha over black
+}
+
+TEST_F(DrawTextureTest, ABatchLeftOpenIsDrawnOnceBeforeTheTexture) {
+  ASSERT_TRUE(WriteTextureFile(folder / "Grey.udi", 2, 2,
+                               [](unsigned, unsigned) { return std::array<unsigned char, 4>{50, 50, 50, 255}; }));
+  XuiTexture* grey = nullptr;
+  ASSERT_EQ(Xui::XuiLoadTexture((folder.path() + "/").c_str(), "Grey.udi", &grey, 0), 0);
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  ASSERT_EQ(batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords), 1);
+  batcher.swapTexture(grey->Texture(), 1, 0.0f);
+  // Drawn in the matrix current when the batch ends: the element's, so at (170, 60).
+  float const xs[4] = {70, 90, 90, 70}, ys[4] = {0, 0, 20, 20};
+  for (int i = 0; i < 4; ++i) {
+    batcher.vertex2(xs[i], ys[i]);
+    batcher.tex2(0, 0);
+  }
+  unsigned long const before = batcher.getDrawCallCount();
+  DrawInElement(tex, Xui::kXuiSizeStretch);
+  EXPECT_EQ(batcher.getDrawCallCount(), before + 2);  // theirs once, ours once
+  EXPECT_FALSE(batcher.isOpen());
+  Frame const frame;
+  EXPECT_EQ(frame.At(180, 70)[0], 50);
+  EXPECT_EQ(frame.At(130, 90)[2], 255);
+  EXPECT_EQ(frame.Drawn(), (Box{100, 60, 190, 120}));
+  Xui::XuiReleaseTexture(grey);
+}
+
+TEST_F(DrawTextureTest, TheRectangleIsUntexturedInItsColourAndTexturingComesBack) {
+  ASSERT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  E(element)->UpdateXForm();
+  RHI::SetMatrix(RHI::eWorld, E(element)->m_matFullXForm.data());
+  Xui::XuiDrawQuad(30, 20, 0xFF20C040u);  // red 0x40, green 0xC0, blue 0x20
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  Frame const frame;
+  EXPECT_EQ(frame.Drawn(), (Box{100, 60, 130, 80}));
+  std::uint8_t const* p = frame.At(110, 70);
+  EXPECT_EQ(p[0], 0x40);
+  EXPECT_EQ(p[1], 0xC0);
+  EXPECT_EQ(p[2], 0x20);
+}
+
+// A 20 x 10 tiled image of two cells on one green page.
+TEST_F(DrawTextureTest, TiledImagesLoadFirstAndDrawThroughTheTiledImageService) {
+  using namespace tixtest;
+  std::string const dir = folder.path() + "/";
+  ImageRecord const image{32, 16, 20, 10, {{0, 0, 0, 0, 0}, {0, 1, 0, 1, 0}}};
+  folder.write("Art/Bank.tal", BankBytes({image}));
+  ASSERT_TRUE(WriteTextureFile(dir + "Art/Bank_page0.udi", 128, 64,
+                               [](unsigned, unsigned) { return std::array<unsigned char, 4>{0, 200, 0, 255}; }));
+  folder.write("Tiles.db", DatabaseBytes("Data/Book", {{"Bank.tal", "Art/Sky", 0}}));
+  ASSERT_EQ(Tix_LoadDataBase(dir.c_str(), "Tiles.db"), 0);
+
+  EXPECT_EQ(Xui::XuiIsTextureExist("Data/Book/", "Art\\Sky"), 1);  // known without a file
+  XuiTexture* sky = nullptr;
+  ASSERT_EQ(Xui::XuiLoadTexture("Data/Book/", "Art\\Sky", &sky, 1), 0);
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(sky->m_bTiled, 1);
+  EXPECT_EQ(sky->m_bAlphaMask, 1);
+  EXPECT_EQ(sky->GetWidth(), 20u);
+  EXPECT_EQ(sky->GetHeight(), 10u);
+  EXPECT_EQ(sky->GetGPUData(), reinterpret_cast<std::uintptr_t>(sky->m_pTexture));
+  EXPECT_EQ(sky->UpLoadToGPU(), 0);
+
+  DrawInElement(sky, Xui::kXuiSizeFit);  // 20 x 10 fitted: 60 x 30
+  Frame const frame;
+  EXPECT_EQ(frame.Drawn(), (Box{100, 60, 160, 90}));
+  EXPECT_EQ(frame.At(130, 75)[1], 200);
+  Xui::XuiReleaseTexture(sky);
+}
+
+}  // namespace
