@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,38 @@
 #include "UserArchive/TitleArchiver.h"
 
 namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A resource archive of two members, one of two blocks, as the packer lays it out.
+std::string WafSeed() {
+  const std::vector<std::pair<std::string, std::string>> members = {
+      {"res/a.xml", "<a>\r\n<b v=\"1\"/>\r\n</a>\r\n"}, {"big.bin", std::string(70000, 'z')}};
+  std::string head("waf\0", 4), data;
+  PutU32(head, 0x00010000);
+  PutU32(head, static_cast<uint32_t>(members.size()));
+  size_t directory = head.size();
+  for (const auto& m : members) directory += 12 + m.first.size();
+  for (const auto& m : members) {
+    PutU32(head, static_cast<uint32_t>(m.first.size()));
+    head += m.first;
+    PutU32(head, static_cast<uint32_t>(m.second.size()));
+    PutU32(head, static_cast<uint32_t>(directory + data.size()));
+    for (size_t at = 0; at < m.second.size(); at += 65536) {
+      const size_t n = std::min<size_t>(65536, m.second.size() - at);
+      uLongf length = compressBound(n);
+      std::string block(length, '\0');
+      compress(reinterpret_cast<Bytef*>(&block[0]), &length, reinterpret_cast<const Bytef*>(m.second.data() + at), n);
+      block.resize(length);
+      PutU32(data, static_cast<uint32_t>(length));
+      data += block;
+    }
+    PutU32(data, 0);
+  }
+  return head + data;
+}
 
 using Seeds = std::map<std::string, std::vector<std::string>>;
 
@@ -95,6 +131,12 @@ Seeds MakeSeeds() {
   seeds["fuzz_spread"] = {SpreadSeed()};
   seeds["fuzz_book_save"] = {bookSections()};
   seeds["fuzz_resource_store"] = {"@Id\tS1\n\t\ta.udi\n\t\tb.udi\n@End\n"};
+  seeds["fuzz_widget_sound_project"] = {
+      "<Project><Group Volume=\"50\"><Cue Name=\"SFX\" Volume=\"80\" IsMusic=\"1\" FirstNode=\"0\">"
+      "<N Name=\"Mixer\" Children=\"1;2;\"/><N Name=\"Loop\" LoopCount=\"2\" Children=\"3;\"/>"
+      "<N Name=\"Random\" Children=\"3;4;\" Weights=\"1;2\"/><N Name=\"Wave\" FileName=\"a.wav\"/>"
+      "<N Name=\"Ogg\" FileName=\"b.ogg\"/></Cue></Group></Project>"};
+  seeds["fuzz_waf"] = {WafSeed()};
   return seeds;
 }
 

@@ -23,6 +23,7 @@ class SoundProject {
   SoundCue* getSoundCueByName(const std::string& name) const;
   std::string getSoundCueNameByHashValue(uint32_t hash) const;
   size_t getNumSoundCues() const { return mSoundCues.size(); }
+  const std::map<uint32_t, SoundCue*>& getSoundCues() const { return mSoundCues; }
   void clear();
 
   // h = h * 31 + byte, modulo 2^32.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "External/waf/WafWriter.h"
+
 // Builds "waf" archives byte by byte, so that tests can also write the damaged
 // and borderline ones the packer would never make.
 namespace WafBytes {
@@ -49,15 +51,12 @@ struct Member {
   bool terminated = true;          // ends with a zero length
 };
 
-// A member whose blocks are `data` cut at 64 KiB and compressed.
+// A member as the packer writes it: 64 KiB blocks, each compressed.
 inline Member Of(const std::string& name, const Bytes& data) {
   Member m;
   m.name = name;
   m.size = static_cast<uint32_t>(data.size());
-  for (size_t at = 0; at < data.size(); at += 65536) {
-    const size_t n = data.size() - at < 65536 ? data.size() - at : 65536;
-    m.blocks.push_back(Compress(Bytes(data.begin() + at, data.begin() + at + n)));
-  }
+  m.blocks = WafWriter::CompressBlocks(data);
   return m;
 }
 
