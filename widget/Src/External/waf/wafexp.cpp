@@ -40,8 +40,9 @@ int ExpectedBlockLength(const waf_file* file, int k) {
 
 enum LoadResult { kLoaded, kEnd, kDamaged };
 
-// Loads block `next_index` from `next_offset`.
-LoadResult LoadNextBlock(waf_file* file) {
+// Loads block `next_index` from `next_offset` into `target`: the member's
+// buffer, or a caller's buffer that takes the whole block.
+LoadResult LoadNextBlockInto(waf_file* file, unsigned char* target) {
   if (std::fseek(file->fp, file->next_offset, SEEK_SET) != 0) return kDamaged;
   int32_t length;
   if (!ReadI32(file->fp, length)) return kDamaged;
@@ -50,19 +51,29 @@ LoadResult LoadNextBlock(waf_file* file) {
   const int k = file->next_index;
   if (k >= BlockCount(file->entry->size)) return kDamaged;
   if (std::fread(file->work, 1, static_cast<size_t>(length), file->fp) != static_cast<size_t>(length)) return kDamaged;
-  uLongf inflated = kWafBlockSize;
-  if (uncompress(file->buffer, &inflated, file->work, static_cast<uLong>(length)) != Z_OK) return kDamaged;
-  // The seek arithmetic counts on full blocks: a short one would shift every later position.
-  if (static_cast<long>(inflated) != ExpectedBlockLength(file, k)) return kDamaged;
-  file->buffer_len = static_cast<int>(inflated);
-  file->buffer_pos = 0;
-  file->block_offset = file->next_offset;
-  file->block_index = k;
+  uLongf inflated = static_cast<uLongf>(ExpectedBlockLength(file, k));
+  // The seek arithmetic counts on full blocks: a short one would shift every
+  // later position (a longer one does not fit the room given).
+  if (uncompress(target, &inflated, file->work, static_cast<uLong>(length)) != Z_OK ||
+      static_cast<long>(inflated) != ExpectedBlockLength(file, k))
+    return kDamaged;
+  if (target == file->buffer) {
+    file->buffer_len = static_cast<int>(inflated);
+    file->buffer_pos = 0;
+    file->block_offset = file->next_offset;
+    file->block_index = k;
+  } else {
+    file->buffer_len = file->buffer_pos = 0;
+    file->block_offset = -1;
+    file->block_index = -1;
+  }
   file->next_offset = file->next_offset + 4 + length;
   file->next_index = k + 1;
   if (k + 1 < BlockCount(file->entry->size)) file->block_table[k + 1] = file->next_offset;
   return kLoaded;
 }
+
+LoadResult LoadNextBlock(waf_file* file) { return LoadNextBlockInto(file, file->buffer); }
 
 void FreeArchive(waf_archive* archive) {
   if (archive->entries) {
@@ -186,6 +197,15 @@ int waf_read(waf_file* file, void* buffer, int size) {
   for (;;) {
     if (file->buffer_pos >= file->buffer_len) {
       if (file->pos >= file->entry->size) return copied;
+      // A whole block wanted: inflated straight into place, without the copy.
+      const int whole = ExpectedBlockLength(file, file->next_index);
+      if (size - copied >= whole && whole > 0) {
+        if (LoadNextBlockInto(file, out + copied) != kLoaded) return -1;
+        file->pos += whole;
+        copied += whole;
+        if (copied == size) return copied;
+        continue;
+      }
       const LoadResult result = LoadNextBlock(file);
       if (result == kDamaged) return -1;
       // The end marker before the directory's size: the member is cut short.
