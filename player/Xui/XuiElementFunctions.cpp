@@ -10,6 +10,8 @@
 #include "Base/Math/float/ttyper.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiImage.h"
+#include "Xui/Class/XuiImagePresenter.h"
 #include "Xui/Class/XuiSound.h"
 #include "Xui/Class/XuiSoundXAudio.h"
 #include "Xui/Class/XuiText.h"
@@ -456,6 +458,8 @@ std::int32_t XuiElement_GetLocalHotPoint(XuiElement* element, float const point[
 void XuiInstallElementLibrary() {
   static XuiBuiltInClass const classes[] = {
       XuiElement::BuiltInClass("XuiElement", nullptr),
+      XuiImage::BuiltInClass("XuiImage", "XuiElement"),
+      XuiImagePresenter::BuiltInClass("XuiImagePresenter", "XuiElement"),
       XuiText::BuiltInClass("XuiText", "XuiElement"),
       XuiTextPresenter::BuiltInClass("XuiTextPresenter", "XuiElement"),
       XuiSound::BuiltInClass("XuiSound", "XuiElement"),

@@ -1,0 +1,76 @@
+#include "Xui/Class/XuiImageCaching.h"
+
+#include <cstring>
+
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "Xui/Class/XuiElement.h"
+#include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XUIKeyFrame.h"
+#include "Xui/Core/XUISubtimeline.h"
+#include "Xui/Core/XUITimeline.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiTexture.h"
+
+namespace Xui {
+
+namespace {
+constexpr unsigned kImageTraceCategory = 2;
+std::int32_t GIsCachingImage = 0;
+
+bool IsImagePath(char const* name) {
+  static char const kName[] = "ImagePath";
+  return name && (name == kName || std::strcmp(name, kName) == 0);
+}
+}  // namespace
+
+XuiTexture* XuiLoadElementTexture(_XUIOBJ* h, char const* base, char const* file, char const* who) {
+  XuiElement const* e = XuiElementFromHandle(h);
+  XuiTextureAlphaMaskEnable(e ? e->EnableEffects : 0);
+  XuiTexture* texture = nullptr;
+  if (XuiLoadTexture(base, file, &texture, 0) >= 0 && texture) return texture;
+  if (file && *file) {
+    TraceCategoryGuard guard(kImageTraceCategory);
+    trace(nullptr, 0, false, false, false, "%s failed file = %s%s, XuiElement path = %s\n", who, base ? base : "",
+          file, XuiElementGetAbsPath(h));
+  }
+  return nullptr;
+}
+
+void XuiCachingImageEnable(std::int32_t on) { GIsCachingImage = on; }
+std::int32_t XuiIsCachingImageEnable() { return GIsCachingImage; }
+
+bool XuiPreloadTimelineImages(_XUIOBJ* h, std::function<void(char const*)> const& preload) {
+  XuiElement* e = XuiElementFromHandle(h);
+  if (!e || !e->m_pParent || !e->m_pParent->m_pTimeline) return false;
+  XUITimeline const* timeline = e->m_pParent->m_pTimeline;
+  _XUIOBJ* const outer = XuiGetOuter(h);
+  XUISubtimeline const* track = nullptr;
+  for (std::int32_t i = 0; i < timeline->mSubtimelineCount && !track; ++i) {
+    if (XuiGetOuter(timeline->mSubtimelines[i].mTarget) == outer) track = &timeline->mSubtimelines[i];
+  }
+  if (!track) return false;
+  std::int32_t path = -1;
+  for (std::int32_t b = 0; b < track->mBindingCount && path < 0; ++b) {
+    XUIElementPropDef const* row = track->mBindings[b].mDefinition;
+    if (row && IsImagePath(row->mName)) path = b;
+  }
+  if (path < 0) return false;
+  GLTextureManager& textures = gxGetTextureManager();
+  unsigned const savedOrder = textures.GetLoadOrder();
+  int const savedDeferred = textures.GetDeferred();
+  textures.SetDeferred(1);
+  for (std::int32_t k = 0; k < track->mKeyframeCount; ++k) {
+    XUIKeyFrame const& keyframe = track->mKeyframes[k];
+    XUIElementPropVal const& value = keyframe.mValues[path];
+    if (value.mType == kXUIPropValTypeString && value.mString) preload(value.mString);
+    textures.SetLoadOrder(keyframe.mTime);
+  }
+  textures.SetLoadOrder(savedOrder);
+  textures.SetDeferred(savedDeferred);
+  return true;
+}
+
+}  // namespace Xui

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "Xui/Core/XUIClass.h"
+
+namespace Xui {
+
+class XuiTexture;
+
+// The image-caching switch: on while the book engine builds and initialises
+// scenes, so that images pre-load what their parents' timelines show.
+void XuiCachingImageEnable(std::int32_t on);
+std::int32_t XuiIsCachingImageEnable();
+
+// Calls preload with each "ImagePath" keyframe value of the track that h's
+// parent timeline keeps for h, in keyframe order, with the texture manager's
+// queued loads marked deferred and each load after the first ordered by the
+// time of the keyframe before it; the manager's words are restored after.
+// False when h has no parent timeline or no such track.
+// Loads base + file for the element h with the alpha-mask switch set to its
+// EnableEffects; a failure of a named file is traced as "<who> failed file =
+// ..." under trace category 2. Null on failure.
+XuiTexture* XuiLoadElementTexture(_XUIOBJ* h, char const* base, char const* file, char const* who);
+
+bool XuiPreloadTimelineImages(_XUIOBJ* h, std::function<void(char const*)> const& preload);
+
+}  // namespace Xui
