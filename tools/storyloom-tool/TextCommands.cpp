@@ -1,7 +1,5 @@
 // "text render": text laid out and drawn by the player's font system into the
 // GL pbuffer, written as a PNG, for authors and checks.
-#include <png.h>
-
 #include <GLES/gl.h>
 
 #include <cstdio>
@@ -10,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/File.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/DefaultFontData.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/XFontManager.h"
+#include "ScreenPng.h"
 #include "ToolCommand.h"
 
 namespace {
@@ -86,25 +84,6 @@ XFont* loadFont(const RenderOptions& options)
                           (options.flags & kTextBold) != 0, true, true);
 }
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
-        return false;
-    std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr))
-        return false;
-    File out;
-    return out.open(path.c_str(), "wb") && out.write(bytes.data(), 1, static_cast<unsigned>(size)) == size &&
-           out.close() == 1;
-}
-
 int runRender(const std::vector<std::string>& args)
 {
     RenderOptions options;
@@ -132,7 +111,7 @@ int runRender(const std::vector<std::string>& args)
         XFontManager::end();
         glFinish();
         std::vector<uint8_t> rgba;
-        if (gl.ReadFrame(rgba) && writePng(options.out, rgba))
+        if (gl.ReadFrame(rgba) && WriteScreenPng(options.out, rgba))
             status = 0;
         else
             std::fprintf(stderr, "cannot write %s\n", options.out.c_str());

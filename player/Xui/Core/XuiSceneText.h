@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct XUIObjectData;
 
@@ -21,6 +22,11 @@ XUIData* XuiLoadFDataFromText(char const* path);
 // The same from XML text in memory.
 XUIData* XuiLoadFromText(char const* text, char const* path);
 void XuiReleaseFDataFrom(XUIData* data);
+// The parse tree of scene data, for writing it as XML; null when memory runs
+// out. Track paths name their rows in the animated child's class.
+XUIData* XuiParseTreeFromObjectData(::XUIObjectData const* root, char const* path);
+// The XML text of the tree; false when it has no root.
+bool XuiSaveToText(XUIData* data, std::string& text);
 // Writes the tree (replacing the file atomically); true when it has a root.
 bool XuiSaveToTextFile(XUIData* data, char const* path);
 bool XuiSaveFDataToText(XUIData* data, char const* path);

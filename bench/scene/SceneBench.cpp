@@ -1,0 +1,126 @@
+// A scene of 300 elements (30 groups of 10, each with properties and a
+// keyframed track) loaded from its ".xub" twin and built into live elements,
+// against the same scene loaded from the ".xui" XML and built, in one run.
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Xui/Core/XUIClass.h"
+#include "Xui/Core/XUIObjectData.h"
+#include "Xui/Core/XuiClassRegistry.h"
+#include "Xui/Core/XuiFramework.h"
+#include "Xui/Core/XuiMemory.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiObjectImplBase.h"
+#include "Xui/Core/XuiSceneBinary.h"
+#include "Xui/Core/XuiSceneText.h"
+#include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiObjectFromData.h"
+
+namespace {
+
+const int kGroups = 30;
+const int kPerGroup = 9;  // plus the group itself: 300 elements below the root
+
+// The scene root's class until the canvas class exists.
+struct RootCanvas : XuiObjectImplBase<RootCanvas> {
+  static std::int32_t DispatchMessage(RootCanvas*, XUIMessage*) { return 0; }
+};
+
+std::string gXml;  // the ".xui" path; its ".xub" twin lies beside it
+std::string gFolder;
+
+std::string ElementXml(const std::string& id, int i) {
+  return "<Properties><Id>" + id + "</Id><Width>" + std::to_string(20 + i % 7) + "</Width><Height>" +
+         std::to_string(10 + i % 5) + "</Height><Position>" + std::to_string(i % 480) + "," +
+         std::to_string(i % 272) + ",0</Position><Opacity>0.75</Opacity><Show>true</Show></Properties>";
+}
+
+std::string SceneXml() {
+  std::string xml = "<XuiCanvas version=\"000c\"><Properties><Id>Root</Id><Width>480</Width>"
+                    "<Height>272</Height></Properties>";
+  for (int g = 0; g < kGroups; ++g) {
+    xml += "<XuiElement>" + ElementXml("Group" + std::to_string(g), g);
+    for (int c = 0; c < kPerGroup; ++c) {
+      xml += "<XuiElement>" + ElementXml("Item" + std::to_string(c), g * kPerGroup + c) + "</XuiElement>";
+    }
+    xml += "<Timelines><NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command>"
+           "</NamedFrame><NamedFrame><Name>EndNormal</Name><Time>30</Time><Command>stop</Command></NamedFrame>"
+           "</NamedFrames><Timeline><Id>Item0</Id><TimelineProp>Opacity</TimelineProp>"
+           "<TimelineProp>Position</TimelineProp>"
+           "<KeyFrame><Time>0</Time><Prop>0</Prop><Prop>0,0,0</Prop></KeyFrame>"
+           "<KeyFrame><Time>30</Time><Interpolation>2</Interpolation><EaseScale>50</EaseScale><Prop>1</Prop>"
+           "<Prop>40,0,0</Prop></KeyFrame></Timeline></Timelines></XuiElement>";
+  }
+  return xml + "</XuiCanvas>";
+}
+
+void LoadAndBuild(benchmark::State& state, bool binary) {
+  for (auto _ : state) {
+    XUIObjectData* root = nullptr;
+    const std::int32_t loaded = binary ? XuiLoadObjectDataFromBinary(gXml.c_str(), &root)
+                                       : XuiLoadObjectDataFromText(gXml.c_str(), &root);
+    _XUIOBJ* scene = nullptr;
+    if (loaded < 0 || !root || XuiCreateObjectFromData(root, &scene, 0, 0, 0) < 0 || !scene) {
+      state.SkipWithError("the scene does not load");
+      break;
+    }
+    // Scene creation frees the tree as soon as the build returns.
+    XUIObjectData_Destruct(root);
+    XuiFree(root);
+    state.PauseTiming();
+    XuiDestroyObject(scene);
+    Xui::XuiDestroyObjectInQueue();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SceneFromXub(benchmark::State& state) { LoadAndBuild(state, true); }
+void BM_SceneFromXui(benchmark::State& state) { LoadAndBuild(state, false); }
+BENCHMARK(BM_SceneFromXub);
+BENCHMARK(BM_SceneFromXui);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Xui::XuiInstallElementLibrary();
+  XuiInit(nullptr);
+  if (!XuiFindClass("XuiCanvas")) {
+    XUIClass record = RootCanvas::ClassRecord("XuiCanvas", "XuiElement");
+    XuiRegisterClass(&record, &RootCanvas::s_hClass);
+  }
+  XuiBuildInheritingTree();
+
+  char folder[] = "/tmp/bench-scene-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  gFolder = folder;
+  gXml = gFolder + "/scene.xui";
+  std::ofstream(gXml) << SceneXml();
+  XUIObjectData* root = nullptr;
+  if (XuiLoadObjectDataFromText(gXml.c_str(), &root) < 0 ||
+      XuiWriteObjectDataToBinary((gFolder + "/scene.xub").c_str(), root) < 0) {
+    std::fputs("cannot prepare the scene\n", stderr);
+    return 1;
+  }
+  XUIObjectData_Destruct(root);
+  XuiFree(root);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printRatio("CPU-time ratio .xui / .xub (goal >= 5):", "BM_SceneFromXui", "BM_SceneFromXub");
+
+  std::remove(gXml.c_str());
+  std::remove((gFolder + "/scene.xub").c_str());
+  rmdir(folder);
+  XuiUninit();
+  return 0;
+}
