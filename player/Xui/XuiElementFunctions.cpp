@@ -9,13 +9,16 @@
 #include "Base/Math/float/tMath.h"
 #include "Base/Math/float/ttyper.h"
 #include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiImage.h"
 #include "Xui/Class/XuiImagePresenter.h"
+#include "Xui/Class/XuiSkin.h"
 #include "Xui/Class/XuiSound.h"
 #include "Xui/Class/XuiSoundXAudio.h"
 #include "Xui/Class/XuiText.h"
 #include "Xui/Class/XuiTextPresenter.h"
+#include "Xui/Class/XuiVisual.h"
 #include "Xui/Core/XuiBuiltInClasses.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiElementTree.h"
@@ -458,6 +461,8 @@ std::int32_t XuiElement_GetLocalHotPoint(XuiElement* element, float const point[
 void XuiInstallElementLibrary() {
   static XuiBuiltInClass const classes[] = {
       XuiElement::BuiltInClass("XuiElement", nullptr),
+      XuiControl::BuiltInClass("XuiControl", "XuiElement"),
+      XuiVisual::BuiltInClass("XuiVisual", "XuiElement"),
       XuiImage::BuiltInClass("XuiImage", "XuiElement"),
       XuiImagePresenter::BuiltInClass("XuiImagePresenter", "XuiElement"),
       XuiText::BuiltInClass("XuiText", "XuiElement"),
@@ -466,6 +471,7 @@ void XuiInstallElementLibrary() {
       XuiSoundXAudio::BuiltInClass("XuiSoundXAudio", "XuiSound"),
   };
   XuiSetBuiltInClasses(classes, sizeof(classes) / sizeof(classes[0]));
+  XuiSetSkinRelease(&XuiDestroySkins);
   XuiElementTree tree = XuiGetElementTree();
   tree.mGetParent = &TreeParent;
   tree.mGetFirstChild = &TreeFirstChild;

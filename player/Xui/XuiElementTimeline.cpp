@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Base/Math/float/FloatHack.h"
+#include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XUINamedFrame.h"
@@ -147,6 +148,13 @@ std::int32_t XuiElementOnTimelinePause(XuiElement* element, std::uint32_t messag
     } else {
       XUITimeline_Resume(element->m_pTimeline);
     }
+  }
+  // A control's visual is no child, but its animation pauses with it.
+  XuiControl const* control = XuiControlFromHandle(element->m_hObj);
+  if (control && control->m_hVisual) {
+    XUIMessage m;
+    XuiMessage(&m, message);
+    XuiSendMessage(XuiGetOuter(control->m_hVisual), &m);
   }
   for (XuiElement* c = element->m_pFirstChild; c; c = c->m_pNext) {
     XUIMessage m;

@@ -10,6 +10,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "Base/tStringID.h"
 #include "RenderSystem/GLPort.h"
+#include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XUITimeline.h"
@@ -189,6 +190,11 @@ void XuiElement::UpdateXForm(int* changed, XuiMatrix const* override, bool force
 
 void XuiElement::SetTransfromInfoChangeBits(std::uint32_t bits) {
   m_dwTransformChangeBits |= bits;
+  // A control's visual is no child, but it moves with the control.
+  XuiControl const* control = XuiControlFromHandle(m_hObj);
+  if (XuiElement* visual = control ? XuiElementFromHandle(control->m_hVisual) : nullptr) {
+    visual->SetTransfromInfoChangeBits(bits | kTransformParent);
+  }
   for (XuiElement* c = m_pFirstChild; c; c = c->m_pNext) c->SetTransfromInfoChangeBits(bits | kTransformParent);
 }
 

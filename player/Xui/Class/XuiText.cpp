@@ -28,23 +28,11 @@ XuiText::XuiText() : Font(tStringID<char, 1, 512>::s_EmptyString) {}
 
 XUIElementPropDef const* XuiText::_GetPropDef(unsigned long* count) {
   typedef XuiText T;
-  static XUIElementPropDef rows[7] = {
-      XuiPropRow<T>("Text", kXUIPropValTypeString, XuiPropOffset(&T::Text), XuiDefault_EmptyString(),
-                    kXUIPropDefFlagLibraryString, "textedit string"),
-      XuiPropRow<T>("TextColor", kXUIPropValTypeColor, XuiPropOffset(&T::TextColor), XuiDefault_ColorWhite(), 0,
-                    "colorpicker color"),
-      XuiPropRow<T>("DropShadowColor", kXUIPropValTypeColor, XuiPropOffset(&T::DropShadowColor),
-                    XuiDefault_ColorWhite(), 0, "colorpicker color"),
-      XuiPropRow<T>("PointSize", kXUIPropValTypeFloat, XuiPropOffset(&T::PointSize), XuiDefault_FloatZero(), 0,
-                    "lineedit float"),
-      XuiPropRow<T>("Font", kXUIPropValTypeString, XuiPropOffset(&T::Font), XuiDefault_EmptyString(), 0,
-                    "combobox string font"),
-      XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(), 0,
-                    "dialog unsigned textstyle"),
-      XuiPropRow<T>("LineSpacingAdjust", kXUIPropValTypeInt, XuiPropOffset(&T::LineSpacingAdjust),
-                    XuiDefault_IntegerZero(), 0, "lineedit int"),
-  };
+  static XUIElementPropDef rows[7];
   static bool const prepared = [] {
+    rows[0] = XuiPropRow<T>("Text", kXUIPropValTypeString, XuiPropOffset(&T::Text), XuiDefault_EmptyString(),
+                            kXUIPropDefFlagLibraryString, "textedit string");
+    XuiFontPropRows<XuiText>(rows + 1);
     XuiSortPropDefTable(rows, 7);
     return true;
   }();

@@ -67,22 +67,9 @@ void XuiTextAABB(XFont const* font, char const* text, float width, float height,
 XuiTextPresenter::XuiTextPresenter() : Font(tStringID<char, 1, 512>::s_EmptyString) {}
 
 XUIElementPropDef const* XuiTextPresenter::_GetPropDef(unsigned long* count) {
-  typedef XuiTextPresenter T;
-  static XUIElementPropDef rows[6] = {
-      XuiPropRow<T>("TextColor", kXUIPropValTypeColor, XuiPropOffset(&T::TextColor), XuiDefault_ColorWhite(), 0,
-                    "colorpicker color"),
-      XuiPropRow<T>("DropShadowColor", kXUIPropValTypeColor, XuiPropOffset(&T::DropShadowColor),
-                    XuiDefault_ColorWhite(), 0, "colorpicker color"),
-      XuiPropRow<T>("PointSize", kXUIPropValTypeFloat, XuiPropOffset(&T::PointSize), XuiDefault_FloatZero(), 0,
-                    "lineedit float"),
-      XuiPropRow<T>("Font", kXUIPropValTypeString, XuiPropOffset(&T::Font), XuiDefault_EmptyString(), 0,
-                    "combobox string font"),
-      XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(), 0,
-                    "dialog unsigned textstyle"),
-      XuiPropRow<T>("LineSpacingAdjust", kXUIPropValTypeInt, XuiPropOffset(&T::LineSpacingAdjust),
-                    XuiDefault_IntegerZero(), 0, "lineedit int"),
-  };
+  static XUIElementPropDef rows[6];
   static bool const prepared = [] {
+    XuiFontPropRows<XuiTextPresenter>(rows);
     XuiSortPropDefTable(rows, 6);
     return true;
   }();
@@ -138,10 +125,10 @@ std::int32_t XuiTextPresenter::SetText(char const* text) {
 std::int32_t XuiTextPresenter::OnHitTest(XUIMessageHittest* hit) {
   if (!hit) return XUI_S_OK;
   XuiElement* e = XuiElementFromHandle(m_hObj);
-  XuiMatrix const inverse = tMath::tMatrixInvert<float>(e->m_matFullXForm);
-  float const x = hit->x * inverse(0, 0) + hit->y * inverse(1, 0) + inverse(3, 0);
-  float const y = hit->x * inverse(0, 1) + hit->y * inverse(1, 1) + inverse(3, 1);
-  hit->bHit = (x >= m_aabb[0] && x <= m_aabb[2] && y >= m_aabb[1] && y <= m_aabb[3]) ? 1 : 0;
+  float const point[2] = {hit->x, hit->y};
+  float local[2];
+  XuiElement_GetLocalHotPoint(e, point, local);
+  hit->bHit = (local[0] >= m_aabb[0] && local[0] <= m_aabb[2] && local[1] >= m_aabb[1] && local[1] <= m_aabb[3]);
   return XUI_S_OK;
 }
 

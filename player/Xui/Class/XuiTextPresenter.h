@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "Xui/Core/XUIElementPropDef.h"
+#include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XuiDefaultValues.h"
+#include "Xui/Core/XuiPropertyAccessors.h"
 #include "Xui/Core/XuiObjectImplBase.h"
 
 class XFont;
@@ -52,6 +55,11 @@ class XuiTextPresenter : public XuiObjectImplBase<XuiTextPresenter> {
   void DrawBatched();
 };
 
+// The six font rows that both text classes have, from T's fields of the
+// same names, written to rows[0..5].
+template <class T>
+void XuiFontPropRows(XUIElementPropDef* rows);
+
 // The font of a text element: Font + ".ttf" ("ZOVirevuDode.ttf" when Font is
 // empty) at the size, italic and bold from the style bits, antialiased, not
 // made the default. Null when it cannot be loaded (or the name is too long).
@@ -59,5 +67,21 @@ XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSp
 // The text bounds of text laid out in (0, 0, width, height) with style.
 void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style,
                  float out[4]);
+
+template <class T>
+void XuiFontPropRows(XUIElementPropDef* rows) {
+  rows[0] = XuiPropRow<T>("TextColor", kXUIPropValTypeColor, XuiPropOffset(&T::TextColor), XuiDefault_ColorWhite(), 0,
+                          "colorpicker color");
+  rows[1] = XuiPropRow<T>("DropShadowColor", kXUIPropValTypeColor, XuiPropOffset(&T::DropShadowColor),
+                          XuiDefault_ColorWhite(), 0, "colorpicker color");
+  rows[2] = XuiPropRow<T>("PointSize", kXUIPropValTypeFloat, XuiPropOffset(&T::PointSize), XuiDefault_FloatZero(), 0,
+                          "lineedit float");
+  rows[3] = XuiPropRow<T>("Font", kXUIPropValTypeString, XuiPropOffset(&T::Font), XuiDefault_EmptyString(), 0,
+                          "combobox string font");
+  rows[4] = XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(),
+                          0, "dialog unsigned textstyle");
+  rows[5] = XuiPropRow<T>("LineSpacingAdjust", kXUIPropValTypeInt, XuiPropOffset(&T::LineSpacingAdjust),
+                          XuiDefault_IntegerZero(), 0, "lineedit int");
+}
 
 }  // namespace Xui
