@@ -36,6 +36,7 @@
 #include "Xui/Core/XuiSceneBinary.h"
 #include "Xui/Core/XuiSceneText.h"
 #include "Xui/XuiElementFunctions.h"
+#include "Xui/Class/XuiSkin.h"
 #include "Xui/XuiObjectFromData.h"
 
 namespace {
@@ -286,16 +287,27 @@ int RunRender(const std::vector<std::string>& args)
     {
         Framework framework;
         XUIObjectData* scene = nullptr;
-        XUIObjectData* skin = nullptr;
-        // The skin is read and checked and stays loaded while the scene is
-        // drawn; controls draw no visuals yet.
-        if (Load(options.scene, true, &scene) && (options.skin.empty() || Load(options.skin, true, &skin))) {
+        // The skin is the default skin while the scene is drawn: its controls
+        // build their visuals from it.
+        bool skinned = options.skin.empty();
+        if (!skinned) {
+            const std::int32_t loaded = XuiLoadVisualFromText(options.skin.c_str(), nullptr);
+            skinned = loaded >= 0;
+            if (!skinned)
+                std::fprintf(stderr, "storyloom-tool: cannot read %s (0x%08x)\n", options.skin.c_str(),
+                             static_cast<unsigned>(loaded));
+        }
+        if (skinned && Load(options.scene, true, &scene)) {
             _XUIOBJ* root = nullptr;
             const std::int32_t built = XuiCreateObjectFromData(scene, &root, 1, 1, 0);
             if (!root) {
                 std::fprintf(stderr, "storyloom-tool: cannot build %s (0x%08x)\n", options.scene.c_str(),
                              static_cast<unsigned>(built));
             } else {
+                // Images load, fonts are made and controls build their visuals.
+                XUIMessage init;
+                XuiMessage(&init, XM_INIT_RESOURCES);
+                XuiBroadcastMessage(root, &init);
                 RunTimelines(options.at);
                 const int w = Morvanta::Zuli::ZuliOpenGLConfig::kWidth;
                 const int h = Morvanta::Zuli::ZuliOpenGLConfig::kHeight;
@@ -318,7 +330,7 @@ int RunRender(const std::vector<std::string>& args)
             }
         }
         FreeTree(scene);
-        FreeTree(skin);
+        Xui::XuiDestroySkins();
     }
     RH_UninitRenderSystem();
     return status;
