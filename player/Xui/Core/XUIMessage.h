@@ -114,6 +114,31 @@ struct XUINotifyFocus {
   _XUIOBJ* hObjOther;
 };
 
+// Key and orientation input (message data size 16); the user index is 0
+// for keys.
+constexpr std::uint32_t kXUIMessageInputSize = 16;
+struct XUIMessageInput {
+  std::uint32_t dwKeyCode;
+  std::uint8_t wch;  // the key code again
+  std::uint32_t dwReserved;
+  std::uint8_t UserIndex;
+};
+static_assert(sizeof(XUIMessageInput) == kXUIMessageInputSize, "the payload is cleared by its data size");
+
+// Pointer input (message data size 32).
+constexpr std::uint32_t kXUIMessageMouseSize = 32;
+struct XUIMessageMouse {
+  std::uint32_t dwButton;
+  std::uint32_t dwReserved0;
+  std::uint32_t dwReserved1;
+  float x;
+  float y;
+  std::uint32_t dwReserved2;
+  std::uint32_t dwReserved3;
+  std::uint32_t dwReserved4;
+};
+static_assert(sizeof(XUIMessageMouse) == kXUIMessageMouseSize, "the payload is cleared by its data size");
+
 struct XUIMessageGetBounds {
   float cx;
   float cy;

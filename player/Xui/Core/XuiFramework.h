@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 
+// The three-word start-up block: 12, 0, 0 by default.
 struct XUIInitParams {
-  std::uint32_t mReserved;
+  std::uint32_t cbSize = 12;
+  std::uint32_t dwReserved0 = 0;
+  std::uint32_t dwReserved1 = 0;
 };
 
 // The parameter block is not read.
