@@ -87,6 +87,8 @@ class MediaCenter {
   bool DeleteRes(EResType type, ResID id);
   bool DeleteRes(EResType type, ResInfo* res);
   std::string GetThumbImageName(const std::string& path) const;
+  // Whether a path lies inside the media or player-data folders, without "..".
+  bool IsDeletablePath(const std::string& path) const;
   std::string GetCoverPhotoName(const std::string& path) const;
 
   // Index, id file, journal and recovery.
@@ -153,8 +155,6 @@ class MediaCenter {
  private:
   std::string FolderOf(EResType type) const;
   std::string FilePathOf(const ResInfo& res) const;
-  // Whether a path from an index lies inside the media or player-data folders.
-  bool IsDeletablePath(const std::string& path) const;
   bool DeleteFileChecked(const std::string& path);
   bool RemoveTree(const std::string& path);
   void EraseRecord(EResType type, ResID id);

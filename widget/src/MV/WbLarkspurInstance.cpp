@@ -4,10 +4,18 @@
 
 #include "Base/WbAssert.h"
 #include "MicManager.h"
+#include "Microphone.h"
 #include "Sound/TarsithAudioDevice.h"
 
 namespace {
 WbLarkspurInstance* gTheApp = nullptr;
+
+// The manager's microphone when it is open, else null.
+Microphone* OpenMicrophone() {
+  MicManager* manager = MicManager::sInstancePtr();
+  Microphone* mic = manager != nullptr ? manager->GetMicrophone() : nullptr;
+  return mic != nullptr && mic->IsValid() ? mic : nullptr;
+}
 }  // namespace
 
 WbLarkspurInstance* GetTheApp() { return gTheApp; }
@@ -59,6 +67,7 @@ void WbLarkspurInstance::OnPreExit() {
 
 void WbLarkspurInstance::Suspend() {
   WbWidgetInstance::Suspend();
+  if (Microphone* mic = OpenMicrophone()) mic->pauseRecord();
   mSuspendOffset = Now() - mLastTime;
 }
 
@@ -70,4 +79,5 @@ void WbLarkspurInstance::Resume() {
   mLastTime = Now() - mSuspendOffset;
   if (auto* audio = dynamic_cast<TarsithAudioDevice*>(AudioDevice::sInstancePtr())) audio->resume();
   WB_ASSERT(GetGameManager() != nullptr && "MyManager");
+  if (Microphone* mic = OpenMicrophone()) mic->resumeRecord();
 }

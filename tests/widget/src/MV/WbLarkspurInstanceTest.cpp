@@ -80,30 +80,29 @@ void WriteSilence(const std::string& path, uint32_t frames) {
   WriteAll(path, b);
 }
 
-TEST(LarkspurApp, ResumeReleasesTheAudioDevicesPauseAndExitStopsItFirmly) {
+TEST(LarkspurApp, TheRecorderPausesThePlatformAudioThroughAResumptionAndExitStopsIt) {
   WidgetTestEnv env;
   const std::string sound = env.TitlePath() + "/quiet.wav";
   WriteSilence(sound, 22050 * 5);
-  CAppInterfacePtr app = CreateApp(nullptr);
-  app->Enter();
-  TarsithAudioDevice* device = TarsithAudioDevice::sCreate();
   Morvanta::Zuli::CAudioKio launcher;
   const unsigned long id = launcher.StartAudio(sound, 100, 128, 0);
   ASSERT_NE(ZuliHost::AudioMixer::Get().Find(id), nullptr);
-  device->suspend();
-  EXPECT_TRUE(ZuliHost::AudioMixer::Get().Find(id)->held);
+  CAppInterfacePtr app = CreateApp(nullptr);
+  app->Enter();
+  auto* device = dynamic_cast<TarsithAudioDevice*>(AudioDevice::sInstancePtr());
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(ZuliHost::AudioMixer::Get().Find(id)->held) << "the manager pauses the platform audio at its start";
   app->Suspend();
   app->Resume();
-  EXPECT_FALSE(ZuliHost::AudioMixer::Get().Find(id)->held) << "the application's resumption resumes the audio";
+  EXPECT_TRUE(ZuliHost::AudioMixer::Get().Find(id)->held) << "the application's resumption keeps that pause";
   device->playSoundWithoutCue(sound);
   ASSERT_TRUE(device->isSoundWithOutCuePlaying());
   testing::internal::CaptureStdout();
   app->Exit();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("TarsithAudioDevice::stopAllFirm()"), std::string::npos);
-  EXPECT_FALSE(device->isSoundWithOutCuePlaying());
+  EXPECT_EQ(AudioDevice::sInstancePtr(), nullptr);
   EXPECT_EQ(ZuliHost::AudioMixer::Get().VoiceCount(), 0u);
-  AudioDevice::sDestroy();
 }
 
 TEST(LarkspurLibrary, ExportsOnlyCreateAppAndRuns60Frames) {

@@ -1,0 +1,14 @@
+#pragma once
+
+// Why a recording stopped, as StopRecord passes it on to its observer.
+enum EMicStateEvent {
+  eMicStateFinished = 2,  // the widget ended the recording
+  eMicStateLost = 3,      // the microphone was unplugged
+};
+
+// Told once each time a recording stops and has been filed.
+class MicStateObserver {
+ public:
+  virtual ~MicStateObserver() = default;
+  virtual void Notify(EMicStateEvent event) = 0;
+};

@@ -1,0 +1,167 @@
+#include "Microphone.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "Base/WbAssert.h"
+#include "MediaCenter/MediaCenter.h"
+#include "MicManager.h"
+
+namespace {
+
+bool HasDotDotStep(const std::string& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EndsWithWav(const std::string& path) {
+  if (path.size() < 5) return false;
+  const std::string tail = path.substr(path.size() - 4);
+  return strcasecmp(tail.c_str(), ".wav") == 0 && path[path.size() - 5] != '/';
+}
+
+// Absent, or a regular file that starts as a RIFF/WAVE file.
+bool MayReplace(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return true;
+  if (!S_ISREG(st.st_mode)) return false;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char head[12] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+}  // namespace
+
+std::string Microphone::AcceptFolder(const MediaCenter& media, const std::string& folder) {
+  if (folder.empty() || folder[0] != '/' || HasDotDotStep(folder)) return "";
+  const std::string withSlash = folder.back() == '/' ? folder : folder + "/";
+  if (!media.IsDeletablePath(withSlash) || !IsFolder(withSlash)) return "";
+  return withSlash;
+}
+
+std::string Microphone::AcceptAudioFile(const MediaCenter& media, const std::string& name) {
+  if (name.empty() || name[0] != '/' || HasDotDotStep(name) || !EndsWithWav(name)) return "";
+  if (!media.IsDeletablePath(name) || !IsFolder(name.substr(0, name.rfind('/') + 1))) return "";
+  return MayReplace(name) ? name : "";
+}
+
+int Microphone::OpenMic() {
+  mRecordState = eIdle;
+  mObserver = nullptr;
+  mCurrentAudioRes = INVALID_RES_ID;
+  mMediaCenter = &MicManager::sInstance().GetMediaCenter();
+  return eMEC_MicOk;
+}
+
+int Microphone::CloseMic() {
+  // A paused take is filed too: nothing else would stop its capture.
+  if (mRecordState == eRecording || mRecordState == ePaused) StopRecord(eMicStateFinished);
+  mMediaCenter = nullptr;
+  return eMEC_MicOk;
+}
+
+int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, const std::string& folder,
+                            const std::string& name) {
+  if (!folder.empty() && !name.empty()) {
+    std::printf("Assertion failed: %s (%s)\n", "!!! \"Both folder and name are supplied.\"",
+                "folder_name_exclusive_error");
+    return EMC_InvalidDevice;
+  }
+  // A paused take is still running: a second capture cannot start beside it.
+  if (mRecordState != eIdle) return eMEC_MicOk;
+  if (!IsValid() || !IsMicrophonePresent() || mMediaCenter == nullptr) return EMC_InvalidDevice;
+  std::puts("mMediaCenter->CreateNewRes( eRT_Audio);");
+
+  mFolder.clear();
+  mName.clear();
+  if (!folder.empty()) {
+    mFolder = AcceptFolder(*mMediaCenter, folder);
+    if (mFolder.empty()) std::printf("[Microphone] folder %s refused; recording into the music folder\n", folder.c_str());
+  }
+  if (!name.empty()) {
+    mName = AcceptAudioFile(*mMediaCenter, name);
+    if (mName.empty()) std::printf("[Microphone] file %s refused; recording into the music folder\n", name.c_str());
+  }
+  const EResType type = RecordingType();
+
+  // A file the launcher names again gets a new take into its record.
+  ResInfo* res = nullptr;
+  bool created = false;
+  if (mMediaCenter->RequestResSpace(type) == eMEC_Ok) {
+    if (!mName.empty()) res = mMediaCenter->GetResInfo(type, mName, false);
+    if (res == nullptr) {
+      res = mMediaCenter->CreateNewRes(type);
+      created = res != nullptr;
+    }
+  }
+  if (res == nullptr) {
+    std::puts("not enough space.");
+    return eMEC_MicNoSpace;
+  }
+  mRecordState = eRecording;
+  mObserver = observer;
+  mCurrentAudioRes = res->mResId;
+  if (created && !mFolder.empty()) res->mName = mFolder + res->mName;
+  if (created && !mName.empty()) res->mName = mName;
+  OnStartRecord(mCurrentAudioRes);
+  if (outResId != nullptr) *outResId = mCurrentAudioRes;
+  return eMEC_MicOk;
+}
+
+int Microphone::StartRecordByResID(float, int resId, MicStateObserver* observer) {
+  // A paused take is still running: a second capture cannot start beside it.
+  if (mRecordState != eIdle) return eMEC_MicOk;
+  if (!IsValid() || !IsMicrophonePresent() || mMediaCenter == nullptr) return EMC_InvalidDevice;
+  mRecordState = eRecording;
+  mObserver = observer;
+  mCurrentAudioRes = resId;
+  OnStartRecord(resId);
+  return eMEC_MicOk;
+}
+
+int Microphone::StopRecord(EMicStateEvent reason) {
+  std::puts("Microphone::StopRecord");
+  if (mRecordState == eIdle) return eMEC_MicOk;
+  OnStopRecord(mCurrentAudioRes);
+  WB_ASSERT(mCurrentAudioRes != INVALID_RES_ID);
+  // Journal, index, move and journal removed, so that an interrupted store is
+  // settled at the next start.
+  mLastStoreSucceeded = mMediaCenter != nullptr && mMediaCenter->StoreRecording(RecordingType(), mCurrentAudioRes);
+  if (!mLastStoreSucceeded) std::printf("[Microphone] recording %d could not be filed\n", mCurrentAudioRes);
+  mRecordState = eIdle;
+  if (mObserver != nullptr) mObserver->Notify(reason);
+  mCurrentAudioRes = INVALID_RES_ID;
+  return eMEC_MicOk;
+}
+
+int Microphone::pauseRecord() {
+  if (mRecordState != eRecording) return eMEC_MicNotRecording;
+  const int result = OnPauseRecord();
+  if (result != eMEC_MicOk) return result;
+  mRecordState = ePaused;
+  return eMEC_MicOk;
+}
+
+int Microphone::resumeRecord() {
+  if (mRecordState != ePaused) return eMEC_MicNotPaused;
+  const int result = OnResumeRecord();
+  if (result != eMEC_MicOk) return result;
+  mRecordState = eRecording;
+  return eMEC_MicOk;
+}

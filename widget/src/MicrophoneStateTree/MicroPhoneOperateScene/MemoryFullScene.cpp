@@ -1,0 +1,3 @@
+#include "MicrophoneStateTree/MicroPhoneOperateScene/MemoryFullScene.h"
+
+MemoryFullScene::MemoryFullScene(MicrophoneState* state) : mState(state) {}

@@ -1,0 +1,3 @@
+#include "MicrophoneStateTree/MicroPhoneOperateScene/NoMicrophoneScene.h"
+
+NoMicrophoneScene::NoMicrophoneScene(MicrophoneState* state) : mState(state) {}
