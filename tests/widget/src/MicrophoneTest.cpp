@@ -120,6 +120,25 @@ TEST(Microphone, PauseLeavesTheTimeOutAndClosingWhilePausedStillFilesTheTake) {
   EXPECT_FALSE(ZuliHost::AudioCapture::Get().IsCapturing());
 }
 
+TEST(Microphone, ASuspensionOfTheWidgetPausesTheRecording) {
+  RecorderRun run;
+  run.Frame();
+  Microphone& mic = RecorderRun::Mic();
+  ASSERT_EQ(mic.OpenMic(), 0);
+  int id = INVALID_RES_ID;
+  ASSERT_EQ(mic.StartRecord(0, &id, nullptr, "", ""), 0);
+  WidgetTestEnv::AdvanceMs(300);
+  run.App().Suspend();
+  EXPECT_EQ(mic.GetRecordState(), Microphone::ePaused);
+  WidgetTestEnv::AdvanceMs(5000);
+  run.App().Resume();
+  EXPECT_EQ(mic.GetRecordState(), Microphone::eRecording);
+  WidgetTestEnv::AdvanceMs(200);
+  mic.StopRecord(eMicStateFinished);
+  EXPECT_EQ(WavDataBytes(RecorderRun::Storage().mMusicPath + "mvwgaudio_" + std::to_string(id) + ".wav"),
+            CaptureBytes(500));
+}
+
 TEST(Microphone, DestinationsFromTheLauncherAreFiledOnlyWhereTheyAreSafe) {
   RecorderRun run;
   Microphone& mic = RecorderRun::Mic();

@@ -59,6 +59,7 @@ class RecorderRun {
     mApp.reset();
   }
   QVR::CJSonFile* Params() const { return mParams.get(); }
+  CAppInterface& App() { return *mApp; }
 
  private:
   WidgetTestEnv mEnv;

@@ -2,7 +2,7 @@
 #include "Canvas/CanvasFactory.h"
 
 // Creates the display-bound layers, each initialised, and the render.
-class WbCanvasFactory : public CanvasFactory {
+class WbCanvasFactory final : public CanvasFactory {
  public:
   CanvasLayer* CreateRGBALayer(int x, int y, int w, int h) override;
   CanvasLayer* CreateYUVLayer(int x, int y, int w, int h) override;
