@@ -92,25 +92,11 @@ void MapBox(float const m[16], float& cx, float& cy, float& hx, float& hy) {
   hy = ey;
 }
 
-_XUIOBJ* TreeParent(_XUIOBJ* h) {
+// The tree's walk entries: one link of the element behind a handle.
+template <XuiElement* XuiElement::*Link>
+_XUIOBJ* TreeLink(_XUIOBJ* h) {
   XuiElement* e = XuiElementFromHandle(h);
-  return e ? HandleOf(e->m_pParent) : nullptr;
-}
-_XUIOBJ* TreeFirstChild(_XUIOBJ* h) {
-  XuiElement* e = XuiElementFromHandle(h);
-  return e ? HandleOf(e->m_pFirstChild) : nullptr;
-}
-_XUIOBJ* TreeLastChild(_XUIOBJ* h) {
-  XuiElement* e = XuiElementFromHandle(h);
-  return e ? HandleOf(e->m_pLastChild) : nullptr;
-}
-_XUIOBJ* TreeNext(_XUIOBJ* h) {
-  XuiElement* e = XuiElementFromHandle(h);
-  return e ? HandleOf(e->m_pNext) : nullptr;
-}
-_XUIOBJ* TreePrev(_XUIOBJ* h) {
-  XuiElement* e = XuiElementFromHandle(h);
-  return e ? HandleOf(e->m_pPrev) : nullptr;
+  return e ? HandleOf(e->*Link) : nullptr;
 }
 char const* TreeId(_XUIOBJ* h) {
   XuiElement* e = XuiElementFromHandle(h);
@@ -473,11 +459,11 @@ void XuiInstallElementLibrary() {
   XuiSetBuiltInClasses(classes, sizeof(classes) / sizeof(classes[0]));
   XuiSetSkinRelease(&XuiDestroySkins);
   XuiElementTree tree = XuiGetElementTree();
-  tree.mGetParent = &TreeParent;
-  tree.mGetFirstChild = &TreeFirstChild;
-  tree.mGetLastChild = &TreeLastChild;
-  tree.mGetNext = &TreeNext;
-  tree.mGetPrev = &TreePrev;
+  tree.mGetParent = &TreeLink<&XuiElement::m_pParent>;
+  tree.mGetFirstChild = &TreeLink<&XuiElement::m_pFirstChild>;
+  tree.mGetLastChild = &TreeLink<&XuiElement::m_pLastChild>;
+  tree.mGetNext = &TreeLink<&XuiElement::m_pNext>;
+  tree.mGetPrev = &TreeLink<&XuiElement::m_pPrev>;
   tree.mGetId = &TreeId;
   tree.mGetTimeline = [](_XUIOBJ* o) -> XUITimeline* {
     XuiElement* e = XuiElementFromHandle(o);
