@@ -12,6 +12,7 @@
 #include "Base/ByteCursor.h"
 #include "Base/Trace.h"
 #include "Base/tStringID.h"
+#include "ScopedTempFolder.h"
 #include "Xui/Core/XUIAllocatedArray.h"
 #include "Xui/Core/XUIData.h"
 #include "Xui/Core/XUIKeyFrame.h"
@@ -92,14 +93,10 @@ class SceneFiles : public ::testing::Test {
     ASSERT_EQ(XuiRegisterClass(&element, &Animated::s_hClass), 0);
     ASSERT_EQ(XuiRegisterClass(&canvas, &Canvas::s_hClass), 0);
     ASSERT_EQ(XuiRegisterClass(&picture, &Picture::s_hClass), 0);
-    mFolder = testing::TempDir() + "xui_scene_files_" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-    std::remove((mFolder + ".xui").c_str());
-    std::remove((mFolder + ".xub").c_str());
+    // A folder of this test's own: parallel test processes share no files.
+    mFolder = mTemp / "scene";
   }
   void TearDown() override {
-    std::remove((mFolder + ".xui").c_str());
-    std::remove((mFolder + ".xub").c_str());
-    std::remove((mFolder + "2.xui").c_str());
     Animated::s_hClass = Canvas::s_hClass = Picture::s_hClass = nullptr;
     XuiUninit();
   }
@@ -118,6 +115,7 @@ class SceneFiles : public ::testing::Test {
     XUIObjectData_Destruct(node);
     XuiFree(node);
   }
+  ScopedTempFolder mTemp;
   std::string mFolder;
 };
 
