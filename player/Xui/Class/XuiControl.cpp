@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "Base/Math/float/tMath.h"
 #include "Base/ScreenSize.h"
@@ -382,10 +383,16 @@ void XuiControl::DrawVisual(XUIMessageRender* render) {
 
 void XuiControl::DrawVisualClipped(XUIMessageRender* render) {
   XuiElement* e = ElementOf(this);
-  // The control's box as a centre and half extents through world, view and
-  // projection into normalised device bounds.
-  float const x0 = std::min(0.0f, e->Width), x1 = std::max(0.0f, e->Width);
-  float const y0 = std::min(0.0f, e->Height), y1 = std::max(0.0f, e->Height);
+  XuiDrawClipped(e->Width, e->Height, e->m_matFullXForm.data(), render,
+                 [this, render] { DrawVisual(render); });
+}
+
+void XuiDrawClipped(float width, float height, float const* world, XUIMessageRender* render,
+                    std::function<void()> const& draw) {
+  // The box as a centre and half extents through world, view and projection
+  // into normalised device bounds.
+  float const x0 = std::min(0.0f, width), x1 = std::max(0.0f, width);
+  float const y0 = std::min(0.0f, height), y1 = std::max(0.0f, height);
   float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
   auto through = [&](float const* m) {
     float const nx = cx * m[0] + cy * m[4] + m[12];
@@ -397,7 +404,7 @@ void XuiControl::DrawVisualClipped(XUIMessageRender* render) {
   float view[16], projection[16];
   RHI::GetMatrix(RHI::eView, view);
   RHI::GetMatrix(RHI::eProjection, projection);
-  through(e->m_matFullXForm.data());
+  through(world);
   through(view);
   through(projection);
   float w = static_cast<float>(GScreenWidth), h = static_cast<float>(GScreenHeight);
@@ -408,24 +415,26 @@ void XuiControl::DrawVisualClipped(XUIMessageRender* render) {
   }
   float const left = (1 + (cx - hx)) * w / 2, right = (1 + (cx + hx)) * w / 2;
   float const top = (1 - (cy + hy)) * h / 2, bottom = (1 - (cy - hy)) * h / 2;
+  // An empty rectangle shows nothing, and nothing is divided by its size.
+  float const clipWidth = right - left, clipHeight = top - bottom;
+  if (!(std::fabs(clipWidth) > 0) || !(std::fabs(clipHeight) > 0)) return;
   RHI::Viewport saved;
   RHI::GetViewport(&saved);
   RHI::Viewport const clip{static_cast<std::int32_t>(left), static_cast<std::int32_t>(h - bottom),
-                           static_cast<std::int32_t>(std::fabs(right - left)),
-                           static_cast<std::int32_t>(std::fabs(bottom - top))};
+                           static_cast<std::int32_t>(std::fabs(clipWidth)),
+                           static_cast<std::int32_t>(std::fabs(clipHeight))};
   RHI::SetViewport(&clip);
   // Pixels measured down from the top edge, the saved depth range kept.
   float ortho[16] = {};
-  float const width = right - left, height = top - bottom;
-  ortho[0] = width != 0 ? 2 / width : 0;
-  ortho[5] = height != 0 ? 2 / height : 0;
+  ortho[0] = 2 / clipWidth;
+  ortho[5] = 2 / clipHeight;
   ortho[10] = projection[10];
-  ortho[12] = width != 0 ? -(right + left) / width : 0;
-  ortho[13] = height != 0 ? -(top + bottom) / height : 0;
+  ortho[12] = -(right + left) / clipWidth;
+  ortho[13] = -(top + bottom) / clipHeight;
   ortho[14] = projection[14];
   ortho[15] = 1;
   RHI::SetMatrix(RHI::eProjection, ortho);
-  DrawVisual(render);
+  draw();
   RHI::SetMatrix(RHI::eProjection, projection);
   RHI::SetViewport(&saved);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Xui/Core/XUIElementPropDef.h"
@@ -62,6 +63,12 @@ class XuiControl : public XuiObjectImplBase<XuiControl> {
   void DrawVisual(XUIMessageRender* render);
   void DrawVisualClipped(XUIMessageRender* render);
 };
+
+// Draws through draw() clipped to the box (0, 0)-(width, height) under the
+// world matrix, as it lands on screen (or in the render context's culling
+// rectangle); an empty box draws nothing.
+void XuiDrawClipped(float width, float height, float const* world, XUIMessageRender* render,
+                    std::function<void()> const& draw);
 
 // The control level of any level of h, or null when h is no control.
 XuiControl* XuiControlFromHandle(_XUIOBJ* h);

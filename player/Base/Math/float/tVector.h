@@ -23,6 +23,8 @@ struct tVector<T, 2> {
 
     constexpr T& operator[](int i) { return i == 0 ? x : y; }
     constexpr const T& operator[](int i) const { return i == 0 ? x : y; }
+
+    constexpr tVector operator/(const T& s) const { return tVector(x / s, y / s); }
 };
 
 template <class T>
