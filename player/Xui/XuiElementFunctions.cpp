@@ -8,12 +8,21 @@
 
 #include "Base/Math/float/tMath.h"
 #include "Base/Math/float/ttyper.h"
-#include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiButton.h"
+#include "Xui/Class/XuiCheckbox.h"
 #include "Xui/Class/XuiControl.h"
+#include "Xui/Class/XuiDragableContainer.h"
+#include "Xui/Class/XuiDragableItem.h"
+#include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiGroup.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiImage.h"
 #include "Xui/Class/XuiImagePresenter.h"
+#include "Xui/Class/XuiLabel.h"
+#include "Xui/Class/XuiRadioButton.h"
+#include "Xui/Class/XuiRadioGroup.h"
 #include "Xui/Class/XuiSkin.h"
+#include "Xui/Class/XuiSlider.h"
 #include "Xui/Class/XuiSound.h"
 #include "Xui/Class/XuiSoundXAudio.h"
 #include "Xui/Class/XuiText.h"
@@ -455,6 +464,15 @@ void XuiInstallElementLibrary() {
       XuiTextPresenter::BuiltInClass("XuiTextPresenter", "XuiElement"),
       XuiSound::BuiltInClass("XuiSound", "XuiElement"),
       XuiSoundXAudio::BuiltInClass("XuiSoundXAudio", "XuiSound"),
+      XuiButton::BuiltInClass("XuiButton", "XuiControl"),
+      XuiCheckbox::BuiltInClass("XuiCheckbox", "XuiControl"),
+      XuiRadioButton::BuiltInClass("XuiRadioButton", "XuiControl"),
+      XuiRadioGroup::BuiltInClass("XuiRadioGroup", "XuiControl"),
+      XuiLabel::BuiltInClass("XuiLabel", "XuiControl"),
+      XuiGroup::BuiltInClass("XuiGroup", "XuiElement"),
+      XuiSlider::BuiltInClass("XuiSlider", "XuiControl"),
+      XuiDragableItem::BuiltInClass("XuiDragableItem", "XuiControl"),
+      XuiDragableContainer::BuiltInClass("XuiDragableContainer", "XuiControl"),
   };
   XuiSetBuiltInClasses(classes, sizeof(classes) / sizeof(classes[0]));
   XuiSetSkinRelease(&XuiDestroySkins);

@@ -34,13 +34,6 @@ struct Listener : XuiObjectImplBase<Listener> {
 };
 int Listener::sNotified = 0;
 
-XUITimelineCtl const& Playing(_XUIOBJ* visual) {
-  XUITimeline* timeline = nullptr;
-  XuiElementGetTimeline(visual, &timeline);
-  static XUITimelineCtl none{};
-  return timeline ? timeline->mControl : none;
-}
-
 TEST_F(ControlTest, TheVisualComesFromTheDefaultSkinAndShowsTheState) {
   std::string const presenter =
       "<XuiTextPresenter><Properties><Id>Label</Id><Width>80</Width><Height>20</Height></Properties>"

@@ -8,20 +8,17 @@
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiSkin.h"
 #include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XUITimeline.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectProperties.h"
+#include "Xui/XuiElementTimeline.h"
 #include "XuiClassTestSupport.h"
 
-// Classes a control test registers: a canvas for skin roots, a button and a
-// spy over the control, and a holder that answers a visual prefix and a base
-// path.
+// Classes a control test registers: a canvas for skin roots, a spy over the
+// control, and a holder that answers a visual prefix and a base path.
 struct TestCanvas : XuiObjectImplBase<TestCanvas> {
   static std::int32_t DispatchMessage(TestCanvas*, XUIMessage*) { return 0; }
-};
-
-struct TestButton : XuiObjectImplBase<TestButton> {
-  static std::int32_t DispatchMessage(TestButton*, XUIMessage*) { return 0; }
 };
 
 // Records the focus and key messages it sees, then lets the control go on.
@@ -62,15 +59,49 @@ struct PrefixHolder : XuiObjectImplBase<PrefixHolder> {
   }
 };
 
+// Records the notifications that bubble up to it and stops them; a
+// value-changing notification gets its new value replaced when asked.
+struct NotifyRecorder : XuiObjectImplBase<NotifyRecorder> {
+  struct Seen {
+    std::uint32_t code;
+    _XUIOBJ* source;  // outer handle
+    std::vector<std::int32_t> words;
+    std::uint8_t byte;
+  };
+  static inline std::vector<Seen> sSeen;
+  static inline std::int32_t sReplaceChanging = -1;
+  static std::int32_t DispatchMessage(NotifyRecorder*, XUIMessage* m) {
+    if (m->dwMessage != XM_NOTIFY) return 0;
+    XUINotify* n = static_cast<XUINotify*>(m->pvData);
+    Seen seen{n->dwNotify, XuiGetOuter(n->hObjSource), {}, 0};
+    if (n->cbData == 1) seen.byte = *static_cast<std::uint8_t*>(n->pvData);
+    if (n->dwNotify == XUI_NOTIFY_VALUE_CHANGING || n->dwNotify == XUI_NOTIFY_VALUE_CHANGED) {
+      std::int32_t* words = static_cast<std::int32_t*>(n->pvData);
+      seen.words.assign(words, words + n->cbData / 4);
+      if (n->dwNotify == XUI_NOTIFY_VALUE_CHANGING && sReplaceChanging >= 0) words[1] = sReplaceChanging;
+    }
+    sSeen.push_back(seen);
+    m->bHandled = 1;
+    return 0;
+  }
+  static std::vector<std::uint32_t> Codes() {
+    std::vector<std::uint32_t> codes;
+    for (Seen const& s : sSeen) codes.push_back(s.code);
+    return codes;
+  }
+};
+
 class ControlTest : public ElementTest {
  protected:
   void SetUp() override {
     ElementTest::SetUp();
     Register(TestCanvas::ClassRecord("XuiCanvas", "XuiElement"), &TestCanvas::s_hClass);
-    Register(TestButton::ClassRecord("XuiButton", "XuiControl"), &TestButton::s_hClass);
     Register(SpyControl::ClassRecord("SpyControl", "XuiControl"), &SpyControl::s_hClass);
     Register(PrefixHolder::ClassRecord("PrefixHolder", "XuiElement"), &PrefixHolder::s_hClass);
+    Register(NotifyRecorder::ClassRecord("NotifyRecorder", "XuiElement"), &NotifyRecorder::s_hClass);
     XuiBuildInheritingTree();
+    NotifyRecorder::sSeen.clear();
+    NotifyRecorder::sReplaceChanging = -1;
     SpyControl::sSeen.clear();
     PrefixHolder::sPrefix.clear();
     PrefixHolder::sBase.clear();
@@ -82,8 +113,8 @@ class ControlTest : public ElementTest {
     Xui::XuiDestroyObjectInQueue();
     Xui::XuiDestroySkins();
     ElementTest::TearDown();
-    for (char const* name : {"XuiCanvas", "XuiButton", "SpyControl", "PrefixHolder"}) XuiUnregisterClass(name);
-    TestCanvas::s_hClass = TestButton::s_hClass = SpyControl::s_hClass = PrefixHolder::s_hClass = nullptr;
+    for (char const* name : {"XuiCanvas", "SpyControl", "PrefixHolder", "NotifyRecorder"}) XuiUnregisterClass(name);
+    TestCanvas::s_hClass = SpyControl::s_hClass = PrefixHolder::s_hClass = NotifyRecorder::s_hClass = nullptr;
     for (std::string const& f : mFiles) std::remove(f.c_str());
   }
   static void Register(XUIClass record, _XUICLASS** handle) { ASSERT_EQ(XuiRegisterClass(&record, handle), 0); }
@@ -100,7 +131,8 @@ class ControlTest : public ElementTest {
     return path;
   }
   // One visual: its id, width (a marker), children and named frames
-  // ("Name=time" items, all plain play frames, so ranges keep their loop).
+  // ("Name=time" items, plain play frames, so ranges keep their loop;
+  // "Name=time!" a stop frame).
   static std::string Visual(std::string const& id, int width, std::vector<std::string> const& frames,
                             std::string const& children = "") {
     std::string text = "<XuiVisual><Properties><Id>" + id + "</Id><Width>" + std::to_string(width) +
@@ -111,8 +143,10 @@ class ControlTest : public ElementTest {
       for (std::string const& f : frames) {
         std::size_t const eq = f.find('=');
         std::string const frameName = f.substr(0, eq);
-        text += "<NamedFrame><Name>" + frameName + "</Name><Time>" + f.substr(eq + 1) +
-                "</Time><Command>play</Command></NamedFrame>";
+        bool const stop = f.back() == '!';
+        std::string const time = f.substr(eq + 1, f.size() - eq - 1 - (stop ? 1 : 0));
+        text += "<NamedFrame><Name>" + frameName + "</Name><Time>" + time + "</Time><Command>" +
+                (stop ? "stop" : "play") + "</Command></NamedFrame>";
       }
       text += "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
               "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame>"
@@ -159,6 +193,23 @@ class ControlTest : public ElementTest {
     }
     EXPECT_TRUE(found) << name;
     XUIElementPropVal_Destruct(&v);
+  }
+  // The run state of an element's timeline (all zero without one).
+  static XUITimelineCtl const& Playing(_XUIOBJ* h) {
+    XUITimeline* timeline = nullptr;
+    XuiElementGetTimeline(h, &timeline);
+    static XUITimelineCtl none{};
+    return timeline ? timeline->mControl : none;
+  }
+  // A pointer message at (x, y) to the object.
+  static std::int32_t Mouse(_XUIOBJ* h, std::uint32_t id, float x, float y) {
+    XUIMessage m;
+    XUIMessageMouse mouse;
+    XuiMessage(&m, id);
+    _XuiMessageExtra(&m, &mouse, kXUIMessageMouseSize);
+    mouse.x = x;
+    mouse.y = y;
+    return XuiSendMessage(XuiGetOuter(h), &m);
   }
   static void SetEnabled(_XUIOBJ* h, bool on) {
     XUIMessage m;
