@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Generates the recorder's resources in samples/Larkspur/ (installed with
+# libLarkspur.so as the device's Widgets/Larkspur/): pictures, pages, the
+# sound project and configuration (larkspur-resources.py), and the spoken
+# prompts and button sounds of the project's cues. Short, mono, 22050 Hz.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+title="$top/samples/Larkspur"
+sound="$title/res/Sound"
+rm -rf "$title/res"
+python3 "$top/tools/samples/larkspur-resources.py" "$title"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fmt=(-r 22050 -c 1 -b 16)
+tone() { local o=$1; shift; sox -n "${fmt[@]}" "$o" "$@"; }
+say() { espeak-ng -v en -s 150 -w "$work/line.wav" "$2"; sox "$work/line.wav" "${fmt[@]}" "$1"; }
+
+say "$sound/hl_to_record.wav" "Touch the red button to record your voice."
+say "$sound/hl_to_save.wav" "Well done! Touch play to listen, or back to keep it."
+say "$sound/memory_full.wav" "Oops! You are out of memory. Visit your gallery to make room."
+tone "$sound/sfx_record.wav" synth 0.12 sine C5 : synth 0.18 sine G5 fade q 0 0.18 0.08 vol 0.5
+tone "$sound/sfx_stop.wav" synth 0.12 sine G5 : synth 0.18 sine C5 fade q 0 0.18 0.08 vol 0.5
+tone "$sound/sfx_back.wav" synth 0.25 sine E5 fade q 0 0.25 0.2 vol 0.5
+tone "$sound/sfx_play.wav" synth 0.15 pluck A5 fade q 0 0.15 0.1 vol 0.5
+tone "$sound/sfx_pause.wav" synth 0.15 pluck E5 fade q 0 0.15 0.1 vol 0.5
