@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "TempFolder.h"
@@ -48,6 +49,13 @@ class WidgetTestEnv {
     return path;
   }
   const std::string& LauncherPath() const { return mLauncherPath; }
+  // The recorder's own pages, pictures, sounds and configuration (the
+  // committed sample) in place of the small configuration.
+  void UseRecorderResources() const {
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(LARKSPUR_SAMPLE) / "res", fs::path(mTitle) / "res",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
   static void AdvanceMs(uint64_t ms) { ZuliHost::DeviceClock::Get().Advance(ms * 1000); }
 
  private:

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <string>
 
 #include "CAppInterface.h"
@@ -18,20 +19,28 @@
 
 extern "C" CAppInterfacePtr CreateApp(void* params);
 
-// The recorder started as the launcher starts it, on a scratch device whose
-// microphone is a silent stand-in; frames run on the virtual clock.
+// The recorder started as the launcher starts it, with its own resources, on
+// a scratch device whose microphone is a silent stand-in (or `mic`, a WAV
+// file); frames run on the virtual clock.
 class RecorderRun {
  public:
-  // `params` as JSON text; empty for no parameter document.
-  explicit RecorderRun(const std::string& params = "", int64_t freeBytes = 1LL << 32) {
+  // `params` as JSON text, "$DEVICE/" standing for the device folder; empty
+  // for no parameter document. `prepare` runs on the device folder (with "/") before the recorder enters.
+  using Prepare = std::function<void(const std::string& device)>;
+  explicit RecorderRun(const std::string& params = "", int64_t freeBytes = 1LL << 32, const std::string& mic = "",
+                       const Prepare& prepare = nullptr) {
+    mEnv.UseRecorderResources();
     ZuliHost::DeviceStorage& storage = ZuliHost::DeviceStorage::Get();
     EXPECT_TRUE(storage.Configure(mDevice / "device", 1));
+    if (prepare) prepare(storage.Root());
     storage.SetFreeBytesOverride(freeBytes);
     storage.SetMicrophonePresent(true);
-    ZuliHost::AudioCapture::Get().SetSource("");
+    ZuliHost::AudioCapture::Get().SetSource(mic);
     if (!params.empty()) {
+      std::string text = params;
+      for (size_t at; (at = text.find("$DEVICE/")) != std::string::npos;) text.replace(at, 8, storage.Root());
       mParams.reset(new QVR::CJSonFile());
-      EXPECT_TRUE(mParams->Parse(params)) << params;
+      EXPECT_TRUE(mParams->Parse(text)) << text;
     }
     mApp = CreateApp(mParams ? &mParams : nullptr);
     EXPECT_EQ(mApp->Enter(), 1);
@@ -40,6 +49,7 @@ class RecorderRun {
     if (mApp) mApp->Exit();
     ZuliHost::DeviceStorage::Get().SetFreeBytesOverride(-1);
     ZuliHost::DeviceStorage::Get().SetMicrophonePresent(true);
+    ZuliHost::AudioCapture::Get().SetSource("");
   }
 
   static MicManager& Manager() { return MicManager::sInstance(); }
@@ -48,6 +58,8 @@ class RecorderRun {
   static Archive& Storage() { return Manager().GetArchiver(); }
   void Frame(uint64_t ms = 16) {
     WidgetTestEnv::AdvanceMs(ms);
+    // As the host does between frames: the capture takes in what the clock moved on by.
+    ZuliHost::AudioCapture::Get().Sync();
     mApp->Update();
   }
   // Frames until the state runs with its first screen (entered, transition, first update).
@@ -59,6 +71,12 @@ class RecorderRun {
     mApp.reset();
   }
   QVR::CJSonFile* Params() const { return mParams.get(); }
+  // The launch parameter "filename" the recorder wrote; "<none>" when it wrote none.
+  std::string Filename() const {
+    return mParams && mParams->GetRoot().isMember("filename") ? mParams->GetRoot()["filename"].asString().raw()
+                                                              : "<none>";
+  }
+  const WidgetTestEnv& Env() const { return mEnv; }
   CAppInterface& App() { return *mApp; }
 
  private:

@@ -32,7 +32,8 @@ TEST(LarkspurApp, CreateAppWithoutParametersRunsAndExits) {
   }
   // Four frames of 0.25 s make one measuring window.
   EXPECT_FLOAT_EQ(MicManager::sInstance().GetFps(), 4.0f);
-  EXPECT_EQ(MicManager::sInstance().stepLoadFrequency(), 7);
+  // The manager starts at 7; the record screen asks for 0.
+  EXPECT_EQ(MicManager::sInstance().stepLoadFrequency(), 0);
   testing::internal::CaptureStdout();
   app->Exit();
   const std::string out = testing::internal::GetCapturedStdout();

@@ -1,14 +1,31 @@
 #pragma once
-#include "BaseFramework/IScene.h"
+#include "YGUI/YGUIMenu.h"
 
-class MicrophoneState;
+class CanvasLayer;
+class CanvasRender;
+class GameState;
 
-// The memory-full screen. For now it only keeps its state; its page comes later.
-class MemoryFullScene : public IScene {
+// The screen shown instead of the recorder when the storage is too full for
+// a recording: a page and a spoken message; its "back" ends the widget.
+class MemoryFullScene : public YGUIMenu {
  public:
-  explicit MemoryFullScene(MicrophoneState* state);
-  MicrophoneState* GetState() const { return mState; }
+  static constexpr const char* kHorizontalPage = "menu_pop_up_gall_full_hori.xml";
+  static constexpr const char* kVerticalPage = "menu_pop_up_gall_full_vert.xml";
+  static constexpr const char* kMessageCue = "h_ZQ_OopsYrOtOfMmryVstYrGllryT_3";
+
+  explicit MemoryFullScene(GameState* state);
+  ~MemoryFullScene() override;
+
+  void NotifyEventYGUI(ENotifyEventType type, void* first, void* second) override;
+  void EnterScene() override;
+  void ExitScene() override;
+  void Update(float dt) override;
+  void Render() override;
+  int SwitchDirection(EOrientationStatus orientation) override;
+
+  GameState* GetState() const { return mOwner; }
 
  private:
-  MicrophoneState* mState;
+  CanvasLayer* mCanvasMenuLayerRef = nullptr;
+  CanvasRender* mCanvasRenderRef = nullptr;
 };

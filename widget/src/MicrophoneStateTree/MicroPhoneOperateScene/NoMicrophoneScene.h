@@ -1,14 +1,29 @@
 #pragma once
-#include "BaseFramework/IScene.h"
+#include "YGUI/YGUIMenu.h"
 
+class CanvasLayer;
+class CanvasRender;
 class MicrophoneState;
 
-// The no-microphone screen. For now it only keeps its state; its page comes later.
-class NoMicrophoneScene : public IScene {
+// The screen pushed over the recorder when no recording can start (no
+// microphone, or no room for a new one); its "ok" ends the widget.
+class NoMicrophoneScene : public YGUIMenu {
  public:
+  static constexpr const char* kHorizontalPage = "menu_paint_save.xml";
+
   explicit NoMicrophoneScene(MicrophoneState* state);
-  MicrophoneState* GetState() const { return mState; }
+  ~NoMicrophoneScene() override;
+
+  void NotifyEventYGUI(ENotifyEventType type, void* first, void* second) override;
+  void EnterScene() override;
+  void ExitScene() override;
+  void Update(float dt) override;
+  void Render() override;
+
+  MicrophoneState* GetState() const { return mMicrophoneState; }
 
  private:
-  MicrophoneState* mState;
+  MicrophoneState* mMicrophoneState;
+  CanvasLayer* mCanvasMenuLayerRef = nullptr;
+  CanvasRender* mCanvasRenderRef = nullptr;
 };
