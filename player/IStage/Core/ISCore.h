@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <list>
+
+#include "IStage/Core/ISSceneInitData.h"
+#include "IStage/Data/ISAnswerGroup.h"
+#include "IStage/Core/ISStageTypes.h"
+
+struct _XUIOBJ;
+struct _XUICLASS;
+struct InputMessage;
+
+namespace IStage {
+class ISSMonitorInterface;
+}  // namespace IStage
+
+// The book engine's facade over its one context. Results follow the
+// framework: 0 or more success, kISFail (0x80004005) the general failure.
+
+// Lifecycle and plain getters.
+int ISCore_Init_Context(void* unused);
+int ISCore_Init_Storyloom(void* unused);
+int ISCore_SetBookName(char const* name);
+int ISCore_Uninit();
+char const* ISCore_GetBookName();
+int ISCore_GetBookMode();
+_XUIOBJ* ISCore_GetCanvas();
+void* ISCore_GetSequencer();
+void* ISCore_GetAudioBank();
+int ISCore_IsUserRecordEnable();
+void ISCore_SetUserRecordEnable(int enable);
+int ISCore_IsReadToMeEnable();
+void ISCore_EnableReadToMe(int enable);
+int ISCore_IsFileExisted(std::string const& path);
+int ISCore_OpenNextSpread();
+int ISCore_OpenPrevSpread();
+int ISCore_OpenFirstSpread();
+int ISCore_UnloadLarkspur();
+// The open spread's index and page; -1 while no monitor exists.
+int ISCore_GetSpreadIndex();
+int ISCore_GetPageId();
+
+// Frame and input.
+int ISCore_RunFrame(int ms);
+int ISCore_Render();
+int ISCore_Resize(int width, int height);
+int ISCore_GetFrameDeltaTime();
+int ISCore_GetFrameTotalTime();
+int ISInput_Process(InputMessage const* message);
+void ISInput_PreProcess(void* unused);
+void ISInput_SkipOneFrame();
+int ISInput_IsSkipOneFrame();
+void ISInput_SweepEnable(int enable);
+int ISInput_IsSweepEnabled();
+int ISCore_InTransition(int layer);
+void ISCore_SetAsyncLoadingEnable(int enable);
+int ISCore_IsAsyncLoadingEnable();
+void ISCore_AsyncLoadingAddCount();
+void ISCore_AsyncLoadingReleaseCount();
+int ISCore_GetAsyncLoadingCount();
+int ISCore_IsReadingSpread();
+int ISCore_IsInterruptable();
+int ISCore_IsReadToMeInterruptable();
+int ISCore_Interrupt();
+int ISCore_ResumeAmbientAudio();
+std::int32_t ISCore_PauseNavBook();
+std::int32_t ISCore_ResumeNavBook();
+// The per-frame UI check hook; it does nothing.
+void ISCore_RunFrameUICheck(int ms);
+
+// Layers, popups and the monitor lookup.
+std::int32_t ISCore_NavigateNewPage(int layer, ISSceneInitData* data);
+std::int32_t ISCore_NavigateForward(int layer, ISSceneInitData* data);
+std::int32_t ISCore_NavigateBack(int layer);
+std::int32_t ISCore_NavigateOneByOne(int layer, ISSceneInitData* data);
+std::int32_t ISCore_LoadLoadingPage(int layer, ISSceneInitData* next, ISSceneInitData* loading);
+std::int32_t ISCore_LoadFirstScene(int layer, ISSceneInitData* data);
+_XUIOBJ* ISCore_CurrentScene(int layer);
+_XUIOBJ* ISCore_GetSpread();
+_XUIOBJ* ISCore_GetPopupPage();
+_XUIOBJ* ISCore_GetCurrentPopupPageEx(int layer, _XUICLASS* cls);
+_XUIOBJ* ISCore_GetCurrentPopupPage(_XUICLASS* cls);
+_XUIOBJ* ISCore_IsPopupPageVisible();
+int ISCore_ClearPopupPages(int layer, int* count);
+int ISCore_ClearAllPopupPages(int* count);
+IStage::ISSMonitorInterface* ISCore_GetSpreadMonitor(_XUIOBJ* object);
+std::int32_t ISCore_RebindMonitorObjects();
+
+// Reading modes and levels.
+int ISCore_SetReadMode(int mode, int keepWish);
+int ISCore_GetReadMode();
+int ISCore_IsReadToMeAllowable();
+int ISCore_SetPlayerManualLevel(int level);
+int ISCore_GetPlayerLevel();
+int ISCore_GetPlayerOriginalLevel();
+int ISCore_GetPlayerManualLevel();
+void ISCore_UnifyPlayerLevel();
+int ISCore_GetPlayerId();
+int ISCore_GetPlayerProfileGrade();
+std::string ISCore_GetGlobalBookArchivePathWithName();
+void ISCore_UpdateGlobalLevelToArchive(int level, int direction);
+int ISCore_LevelingAssess(std::list<IStage::AnswerGroup> const& answers);
+int ISCore_LevelingAssessResult();
+void ISCore_UpdateLevelingRuntimeToArchive(AutoLevelingInfo const& info);
+void ISCore_UpdateUserGradeToArchive(IStage::EUserGrade grade);
+void ISCore_UpdateTitleLevelToArchive(int current, int manual, int original);
+
+namespace IStage {
+// Level names for the usage log, indexed by level: "", "2.0", "3.0", "4.0",
+// or "1.0" to "3.0" in a book of level type 1.
+extern char const* StrLevelToString[4];
+extern char const* const _StrLevelToString[4];
+}  // namespace IStage

@@ -1,0 +1,13 @@
+#include "IStage/Core/ISCoreLaterParts.h"
+
+// No engine sound plays, no texture is tracked, no achievement or popup
+// exists and no timeline runs until the families are there.
+__attribute__((weak)) int ISSnd_StopAll() { return 0; }
+__attribute__((weak)) void ISCore_UseTrackResource(int) {}
+__attribute__((weak)) int ISCore_CheckCounterAchievement(int) { return 0; }
+__attribute__((weak)) int ISUI_MessageBox_LevelUp() { return 0; }
+__attribute__((weak)) int ISUI_IsSpreadBranchSelectePromptingVisible() { return 0; }
+__attribute__((weak)) int ISSpread_TimelineIsStopped(_XUIOBJ*) { return 1; }
+__attribute__((weak)) int ISSpread_TimelineIsPaused(_XUIOBJ*) { return 1; }
+__attribute__((weak)) void ISCore_LogLevelUp(const char*) {}
+__attribute__((weak)) void ISCore_LogLevelDown(const char*) {}

@@ -1,0 +1,16 @@
+#pragma once
+
+struct _XUIOBJ;
+
+// Helpers of other families that the engine's core calls. Each has a weak
+// definition here with its "nothing there" answer, which the family's own
+// definition replaces when it is linked in.
+int ISSnd_StopAll();
+void ISCore_UseTrackResource(int release);
+int ISCore_CheckCounterAchievement(int achievement);
+int ISUI_MessageBox_LevelUp();
+int ISUI_IsSpreadBranchSelectePromptingVisible();
+int ISSpread_TimelineIsStopped(_XUIOBJ* element);
+int ISSpread_TimelineIsPaused(_XUIOBJ* element);
+void ISCore_LogLevelUp(const char* level);
+void ISCore_LogLevelDown(const char* level);
