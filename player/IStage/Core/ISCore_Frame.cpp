@@ -61,9 +61,9 @@ std::int32_t SendToSpreadScene(std::uint32_t id) {
 
 int ISCore_RunFrame(int ms) {
   ISInput_PreProcess(nullptr);
-  // Only the upper end is capped: after a stall everything moves at most
-  // one step.
-  int const dt = ms >= kFrameCap ? kFrameCap : ms;
+  // After a stall everything moves at most one step; a negative time (a
+  // clock that went back) would run timelines and timers backwards.
+  int const dt = ms >= kFrameCap ? kFrameCap : ms < 0 ? 0 : ms;
   if (IStage::IStageModule* module = Module()) module->RunFrame(dt);
   ISSnd_RunSequencer(dt);
   float const seconds = static_cast<float>(dt);
