@@ -1,5 +1,6 @@
 #include "IStage/Elements/ISAnimation.h"
 
+#include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiControlMessages.h"
@@ -13,6 +14,11 @@
 #include "Xui/Core/XuiStatus.h"
 
 namespace IStage {
+
+namespace {
+// The engine module registers the class with the other page elements.
+[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISAnimation::BuiltInClass("ISAnimation", "XuiControl"));
+}  // namespace
 
 XUIElementPropDef const* ISAnimation::_GetPropDef(unsigned long* count) {
   typedef ISAnimation S;

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "IStage/Core/IStageClassTable.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XUIElementPropVal.h"
@@ -15,6 +16,11 @@
 #include "Xui/Core/XuiStatus.h"
 
 namespace IStage {
+
+namespace {
+// The engine module registers the class with the other page elements.
+[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISCollisionData::BuiltInClass("ISCollisionData", "XuiElement"));
+}  // namespace
 
 XUIElementPropDef const* ISCollisionData::_GetPropDef(unsigned long* count) {
   typedef ISCollisionData S;

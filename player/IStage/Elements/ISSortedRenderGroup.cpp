@@ -1,5 +1,6 @@
 #include "IStage/Elements/ISSortedRenderGroup.h"
 
+#include "IStage/Core/IStageClassTable.h"
 #include "Base/Math/float/ttyper.h"
 #include "RenderSystem/GLPort.h"
 #include "Xui/Class/XuiControl.h"
@@ -14,6 +15,9 @@
 namespace IStage {
 
 namespace {
+
+// The engine module registers the class with the other page elements.
+[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISSortedRenderGroup::BuiltInClass("ISSortedRenderGroup", "XuiRadioGroup"));
 
 bool IsShown(Xui::XuiElement* e) {
   XUIMessage message;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "IStage/Core/IStageClassTable.h"
 #include "Base/tStringID.h"
 #include "IStage/ISSnd.h"
 #include "Xui/Core/XUIElementPropVal.h"
@@ -14,6 +15,9 @@
 namespace IStage {
 
 namespace {
+
+// The engine module registers the class with the other page elements.
+[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISSoundSequence::BuiltInClass("ISSoundSequence", "XuiSoundXAudio"));
 unsigned long sNextSequenceId = 10000;
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RH.h"
+#include "RenderSystem/RHI.h"
 
 #include "IStage/Elements/ISAnimation.h"
 #include "IStage/Elements/ISCollisionData.h"
@@ -120,20 +121,24 @@ class PageElementTest : public ControlTest {
     float const p[3] = {x, y, z};
     XuiElementSetPosition(h, p);
   }
-  static XUITimelineCtl const& Timeline(_XUIOBJ* visual) {
-    XUITimeline* timeline = nullptr;
-    XuiElementGetTimeline(visual, &timeline);
-    static XUITimelineCtl none{};
-    return timeline ? timeline->mControl : none;
-  }
 
-  // A black screen in 2-D mode.
+  // A black screen in 2-D mode, the render interface's view and projection
+  // (what clipping measures by) the same pixel mapping.
   static void ClearScreen() {
     xuiTestGL().MakeCurrent();
     glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     RH_Set2DMode(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
+    float projection[16] = {};
+    projection[0] = 2.0f / Morvanta::Zuli::ZuliOpenGLConfig::kWidth;
+    projection[5] = -2.0f / Morvanta::Zuli::ZuliOpenGLConfig::kHeight;
+    projection[10] = -1;
+    projection[12] = -1;
+    projection[13] = 1;
+    projection[15] = 1;
+    RHI::SetMatrixIdentity(RHI::eView);
+    RHI::SetMatrix(RHI::eProjection, projection);
   }
   static void Draw(_XUIOBJ* h) {
     XUIMessage m;

@@ -27,9 +27,9 @@ TEST_F(AnimationTest, PlaysItsRangeLoopedOnceLoadedAndIgnoresStateVisuals) {
   InitResources(a);
   _XUIOBJ* visual = VisualOf(a);
   ASSERT_NE(visual, nullptr);
-  EXPECT_EQ(Timeline(visual).mStartFrame, 10);
-  EXPECT_EQ(Timeline(visual).mEndFrame, 20);
-  EXPECT_EQ(Timeline(visual).mLoop, 1u);
+  EXPECT_EQ(Playing(visual).mStartFrame, 10);
+  EXPECT_EQ(Playing(visual).mEndFrame, 20);
+  EXPECT_EQ(Playing(visual).mLoop, 1u);
 
   // Focus and enable-state visuals do not replace the animation.
   SetEnabled(a, false);
@@ -37,7 +37,7 @@ TEST_F(AnimationTest, PlaysItsRangeLoopedOnceLoadedAndIgnoresStateVisuals) {
   XUIMessagePlayVisual play;
   XuiMessagePlayVisual(&m, &play, 1, 1);
   XuiSendMessage(XuiGetOuter(a), &m);
-  EXPECT_EQ(Timeline(visual).mStartFrame, 10);
+  EXPECT_EQ(Playing(visual).mStartFrame, 10);
   XUIMessageEnableState want;
   XuiMessageEnableState(&m, &want, XM_WANT_FOCUS, 1);
   XuiSendMessage(XuiGetOuter(a), &m);
@@ -51,23 +51,23 @@ TEST_F(AnimationTest, TheSameNameRestartsOnlyAfterTheRangeEnded) {
   InitResources(a);
   _XUIOBJ* visual = VisualOf(a);
   ASSERT_NE(visual, nullptr);
-  EXPECT_EQ(Timeline(visual).mLoop, 0u);
+  EXPECT_EQ(Playing(visual).mLoop, 0u);
   Run(100);
   ASSERT_EQ(A(a)->m_bPlaying, 1);
   // Moved on by hand: the same name while playing leaves it alone.
   XuiElementGotoTimeline(visual, 15, 1);
   SetString(a, "AnimationName", "Focus");
-  EXPECT_EQ(Timeline(visual).mState, kXUITimelineRunning);
+  EXPECT_EQ(Playing(visual).mState, kXUITimelineRunning);
   Run(500);
   EXPECT_EQ(A(a)->m_bPlaying, 0) << "a range played once ends";
   SetString(a, "AnimationName", "Focus");
-  EXPECT_EQ(Timeline(visual).mState, kXUITimelinePlayRequested);
-  EXPECT_EQ(Timeline(visual).mStartFrame, 10);
+  EXPECT_EQ(Playing(visual).mState, kXUITimelinePlayRequested);
+  EXPECT_EQ(Playing(visual).mStartFrame, 10);
   // Another name plays at once.
   Run(50);
   SetString(a, "AnimationName", "Normal");
-  EXPECT_EQ(Timeline(visual).mStartFrame, 0);
-  EXPECT_EQ(Timeline(visual).mEndFrame, 5);
+  EXPECT_EQ(Playing(visual).mStartFrame, 0);
+  EXPECT_EQ(Playing(visual).mEndFrame, 5);
 }
 
 TEST_F(AnimationTest, PropertiesAndAnEmptyName) {
@@ -85,7 +85,7 @@ TEST_F(AnimationTest, PropertiesAndAnEmptyName) {
   // Without a name, loading plays only the control's own state visual.
   InitResources(a);
   ASSERT_NE(VisualOf(a), nullptr);
-  EXPECT_NE(Timeline(VisualOf(a)).mStartFrame, 10);
+  EXPECT_NE(Playing(VisualOf(a)).mStartFrame, 10);
 }
 
 }  // namespace
