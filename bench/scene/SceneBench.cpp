@@ -29,11 +29,6 @@ namespace {
 const int kGroups = 30;
 const int kPerGroup = 9;  // plus the group itself: 300 elements below the root
 
-// The scene root's class until the canvas class exists.
-struct RootCanvas : XuiObjectImplBase<RootCanvas> {
-  static std::int32_t DispatchMessage(RootCanvas*, XUIMessage*) { return 0; }
-};
-
 std::string gXml;  // the ".xui" path; its ".xub" twin lies beside it
 std::string gFolder;
 
@@ -93,10 +88,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Xui::XuiInstallElementLibrary();
   XuiInit(nullptr);
-  if (!XuiFindClass("XuiCanvas")) {
-    XUIClass record = RootCanvas::ClassRecord("XuiCanvas", "XuiElement");
-    XuiRegisterClass(&record, &RootCanvas::s_hClass);
-  }
   XuiBuildInheritingTree();
 
   char folder[] = "/tmp/bench-scene-XXXXXX";

@@ -9,6 +9,7 @@
 #include "Base/Math/float/tMath.h"
 #include "Base/Math/float/ttyper.h"
 #include "Xui/Class/XuiButton.h"
+#include "Xui/Class/XuiCanvas.h"
 #include "Xui/Class/XuiCheckbox.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiDragableContainer.h"
@@ -21,6 +22,7 @@
 #include "Xui/Class/XuiLabel.h"
 #include "Xui/Class/XuiRadioButton.h"
 #include "Xui/Class/XuiRadioGroup.h"
+#include "Xui/Class/XuiScene.h"
 #include "Xui/Class/XuiSkin.h"
 #include "Xui/Class/XuiSlider.h"
 #include "Xui/Class/XuiSound.h"
@@ -457,6 +459,8 @@ void XuiInstallElementLibrary() {
   static XuiBuiltInClass const classes[] = {
       XuiElement::BuiltInClass("XuiElement", nullptr),
       XuiControl::BuiltInClass("XuiControl", "XuiElement"),
+      XuiCanvas::BuiltInClass("XuiCanvas", "XuiElement"),
+      XuiScene::BuiltInClass("XuiScene", "XuiControl"),
       XuiVisual::BuiltInClass("XuiVisual", "XuiElement"),
       XuiImage::BuiltInClass("XuiImage", "XuiElement"),
       XuiImagePresenter::BuiltInClass("XuiImagePresenter", "XuiElement"),

@@ -2,6 +2,8 @@
 
 #include "Base/ScreenSize.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiScene.h"
+#include "Xui/Class/XuiSkin.h"
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiClassRegistry.h"
@@ -11,6 +13,7 @@
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTimer.h"
 #include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiFocus.h"
 
 namespace Xui {
 
@@ -87,6 +90,46 @@ std::int32_t XuiModule::CreateMainCanvas() {
   XuiObjectFromHandle(m_hCanvas, &m_pCanvas);
   status = XuiElementSetBounds(m_hCanvas, static_cast<float>(GScreenWidth), static_cast<float>(GScreenHeight));
   return status < 0 ? status : XUI_S_OK;
+}
+
+namespace {
+
+constexpr std::uint8_t kFocusedUser = 253;
+
+// The user that holds focus now: the any-user holder's, else the first user
+// with a focused element, else user 0.
+std::uint8_t FocusedUser() {
+  if (_XUIOBJ* focus = XuiElementGetFocus()) return XuiElementGetFocusUser(focus);
+  for (std::uint8_t user = 0; user < kXuiUserCount; ++user) {
+    if (XuiElementGetUserFocus(user)) return user;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t XuiModule::LoadFirstScene(char const* basePath, char const* file, void* initData, _XUIOBJ** out,
+                                       std::uint8_t user) {
+  if (out) *out = nullptr;
+  if (!m_bInitialized || !m_hCanvas) return XUI_E_UNEXPECTED;
+  _XUIOBJ* scene = nullptr;
+  std::int32_t status = XuiSceneCreate(basePath, file, initData, &scene);
+  if (status < 0) return status;
+  if (user == kFocusedUser) user = FocusedUser();
+  status = XuiSceneNavigateFirst(m_hCanvas, scene, user);
+  if (status < 0) {
+    XuiDestroyObject(scene);
+    return status;
+  }
+  if (out) *out = scene;
+  return XUI_S_OK;
+}
+
+std::int32_t XuiModule::LoadSkin(char const* file, char const* prefix) {
+  std::int32_t const status = XuiLoadVisualFromText(file, prefix);
+  if (status < 0) return status;
+  m_bSkinLoaded = 1;
+  return XUI_S_OK;
 }
 
 void XuiModule::DestroyCanvas() {

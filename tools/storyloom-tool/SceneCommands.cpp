@@ -41,12 +41,6 @@
 
 namespace {
 
-// The root class of scene files until the canvas class exists: a plain
-// element under its name, so that files load and draw their elements.
-struct RootCanvas : XuiObjectImplBase<RootCanvas> {
-    static std::int32_t DispatchMessage(RootCanvas*, XUIMessage*) { return 0; }
-};
-
 // The framework started with the element library for one command.
 class Framework {
 public:
@@ -56,17 +50,12 @@ public:
         tMath::generateFloatTrigonometricFunctionTable();
         Xui::XuiInstallElementLibrary();
         XuiInit(nullptr);
-        if (!XuiFindClass("XuiCanvas")) {
-            XUIClass record = RootCanvas::ClassRecord("XuiCanvas", "XuiElement");
-            XuiRegisterClass(&record, &RootCanvas::s_hClass);
-        }
         XuiBuildInheritingTree();
     }
     ~Framework()
     {
         Xui::XuiDestroyObjectInQueue();
         XuiUninit();
-        RootCanvas::s_hClass = nullptr;
     }
     Framework(const Framework&) = delete;
     Framework& operator=(const Framework&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "Xui/Core/XUIClass.h"
 #include "Xui/Core/XUIMessage.h"
@@ -103,6 +104,19 @@ inline void XuiMessageDiscardResources(XUIMessage* m, XUIMessageDiscardResources
 }
 
 namespace Xui {
+// XM_GET_VISUAL_PREFIX answered from the holder's text, XM_SET_VISUAL_PREFIX
+// copied into it; handled.
+inline std::int32_t XuiOnVisualPrefix(XUIMessage* m, std::string& prefix) {
+  XUIMessageGetSetVisualPrefix* p = static_cast<XUIMessageGetSetVisualPrefix*>(m->pvData);
+  if (m->dwMessage == XM_GET_VISUAL_PREFIX) {
+    if (p) p->szPrefix = prefix.c_str();
+  } else {
+    prefix = p && p->szPrefix ? p->szPrefix : "";
+  }
+  m->bHandled = 1;
+  return 0;
+}
+
 // The base path that h or its ancestors answer (bubbled from its outer
 // handle); null when none does.
 inline char const* XuiBubbleBasePath(_XUIOBJ* h) {

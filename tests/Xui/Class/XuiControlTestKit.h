@@ -15,11 +15,8 @@
 #include "Xui/XuiElementTimeline.h"
 #include "XuiClassTestSupport.h"
 
-// Classes a control test registers: a canvas for skin roots, a spy over the
-// control, and a holder that answers a visual prefix and a base path.
-struct TestCanvas : XuiObjectImplBase<TestCanvas> {
-  static std::int32_t DispatchMessage(TestCanvas*, XUIMessage*) { return 0; }
-};
+// Classes a control test registers: a spy over the control, a holder that
+// answers a visual prefix and a base path, and a notification recorder.
 
 // Records the focus and key messages it sees, then lets the control go on.
 struct SpyControl : XuiObjectImplBase<SpyControl> {
@@ -95,7 +92,6 @@ class ControlTest : public ElementTest {
  protected:
   void SetUp() override {
     ElementTest::SetUp();
-    Register(TestCanvas::ClassRecord("XuiCanvas", "XuiElement"), &TestCanvas::s_hClass);
     Register(SpyControl::ClassRecord("SpyControl", "XuiControl"), &SpyControl::s_hClass);
     Register(PrefixHolder::ClassRecord("PrefixHolder", "XuiElement"), &PrefixHolder::s_hClass);
     Register(NotifyRecorder::ClassRecord("NotifyRecorder", "XuiElement"), &NotifyRecorder::s_hClass);
@@ -113,8 +109,8 @@ class ControlTest : public ElementTest {
     Xui::XuiDestroyObjectInQueue();
     Xui::XuiDestroySkins();
     ElementTest::TearDown();
-    for (char const* name : {"XuiCanvas", "SpyControl", "PrefixHolder", "NotifyRecorder"}) XuiUnregisterClass(name);
-    TestCanvas::s_hClass = SpyControl::s_hClass = PrefixHolder::s_hClass = NotifyRecorder::s_hClass = nullptr;
+    for (char const* name : {"SpyControl", "PrefixHolder", "NotifyRecorder"}) XuiUnregisterClass(name);
+    SpyControl::s_hClass = PrefixHolder::s_hClass = NotifyRecorder::s_hClass = nullptr;
     for (std::string const& f : mFiles) std::remove(f.c_str());
   }
   static void Register(XUIClass record, _XUICLASS** handle) { ASSERT_EQ(XuiRegisterClass(&record, handle), 0); }

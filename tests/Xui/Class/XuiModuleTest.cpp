@@ -6,6 +6,7 @@
 #include "Base/ScreenSize.h"
 #include "BaseFramework/InputMessage.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Core/XuiBuiltInClasses.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiStatus.h"
@@ -84,10 +85,13 @@ class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gCanvas = CanvasLog();
-    Xui::XuiInstallElementLibrary();
+    // Only the element class is built in, so the stand-in takes the canvas's name.
+    static Xui::XuiBuiltInClass const classes[] = {Xui::XuiElement::BuiltInClass("XuiElement", nullptr)};
+    Xui::XuiSetBuiltInClasses(classes, 1);
   }
   void TearDown() override {
     if (module.m_bInitialized) module.Uninit();
+    Xui::XuiInstallElementLibrary();
   }
   static bool FrameworkUp() { return XuiFindClass("XuiElement") != nullptr; }
   TestModule module;

@@ -84,7 +84,7 @@ class ObjectFromData : public ElementTest {
  protected:
   void SetUp() override {
     ElementTest::SetUp();
-    Register<CanvasLevel>("XuiCanvas", "XuiElement");
+    Register<CanvasLevel>("TestRoot", "XuiCanvas");
     Register<FancyLevel>("Fancy", "XuiElement");
     Register<PlusLevel>("FancyPlus", "Fancy");
     Register<OtherLevel>("Other", "XuiElement");
@@ -95,6 +95,8 @@ class ObjectFromData : public ElementTest {
     mData = static_cast<::XUIObjectData*>(XuiAllocFunc(sizeof(::XUIObjectData)));
     XUIObjectData_Construct(mData);
     ASSERT_EQ(XuiObjectDataConvert_r(text->mRoot, mData), 0);
+    // The root is built as the counting level over the canvas.
+    mData->mClassName = "TestRoot";
     Xui::XuiReleaseFDataFrom(text);
   }
   void TearDown() override {
@@ -103,7 +105,7 @@ class ObjectFromData : public ElementTest {
     XuiFree(mData);
     Xui::XuiClearElementDefaultBounds();
     // XuiUninit releases only the framework's own class names.
-    for (char const* name : {"FancyPlus", "Fancy", "Other", "XuiCanvas"}) XuiUnregisterClass(name);
+    for (char const* name : {"FancyPlus", "Fancy", "Other", "TestRoot"}) XuiUnregisterClass(name);
     CanvasLevel::s_hClass = FancyLevel::s_hClass = PlusLevel::s_hClass = OtherLevel::s_hClass = nullptr;
   }
   template <class T>
@@ -259,7 +261,7 @@ TEST_F(ObjectFromData, UnregisteredClassesAreRefusedOrSkipped) {
   _XUIOBJ* out = reinterpret_cast<_XUIOBJ*>(1);
   EXPECT_EQ(XuiCreateObjectFromData(mData, &out, 0, 0, 0), XUI_E_CLASS_NOT_REGISTERED);
   EXPECT_EQ(out, reinterpret_cast<_XUIOBJ*>(1)) << "not written";
-  mData->mClassName = "XuiCanvas";
+  mData->mClassName = "TestRoot";
 }
 
 }  // namespace
