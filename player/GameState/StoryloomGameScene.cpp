@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "Base/Math/fixed/FixedPoint.h"
 #include "ConfigSystem/ConfigFile.h"
@@ -11,11 +12,25 @@ void StoryloomGameScene::EnterScene(RDataStreamShell&) {
   ConfigDefine::tVector<3> colour{};
   if (gConfigFile.getProperty_Vec3("Root.BackgroundColor", colour))
     for (int i = 0; i < 3; ++i) mColour[i] = std::clamp(colour.v[i], 0.0f, 1.0f);
+  std::string demo;
+  if (gConfigFile.getProperty_String("Debug.SceneDemo", demo) && !demo.empty()) mDemo.Start(demo);
+}
+
+void StoryloomGameScene::ExitScene() {
+  if (mDemo.Running()) mDemo.Uninit();
+}
+
+int StoryloomGameScene::InputMsgHandler(const InputMessage& msg) { return mDemo.ProcessInput(&msg); }
+
+int StoryloomGameScene::OnUpdate(float dt) {
+  mDemo.Update(dt);
+  return 1;
 }
 
 int StoryloomGameScene::OnRender() {
   glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]),
                 tMath::FloatToGLFixed(mColour[2]), tMath::FloatToGLFixed(1.0f));
   glClear(GL_COLOR_BUFFER_BIT);
+  mDemo.Draw();
   return 1;
 }
