@@ -6,9 +6,13 @@
 #include "BaseFramework/AppInitHook.h"
 #include "BaseFramework/WbLogging.h"
 #include "GameState/StoryloomGameState.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/ISCore_Log.h"
 #include "Platform/Morvanta/TzApp.h"
 #include "StoryloomConfig.h"
+#include "UserArchive/TitleArchiver.h"
 
 namespace {
 
@@ -19,8 +23,16 @@ WbLogging* gLogging = nullptr;
 
 namespace Storyloom {
 
+// The scene demo drives the framework itself; the engine stays off then.
+bool SceneDemoConfigured() {
+  std::string demo;
+  return gConfigFile.getProperty_String("Debug.SceneDemo", demo) && !demo.empty();
+}
+
 long Enter() {
+  GetTitleArchiver()->load();
   gGameState = new StoryloomGameState;
+  if (!SceneDemoConfigured()) ISCore_Init_Context(nullptr);
   appGet()->LaunchGameState(gGameState);
   ApplyTraceLevel();
   gLogging = new WbLogging;
@@ -46,8 +58,14 @@ long Update(const float&) { return 0; }
 long Render() { return 0; }
 long MsgHandle(const InputMessage&) { return 0; }
 long Error(const char*, int) { return 0; }
-long Resize(int, int, int, int) { return 0; }
-long PowerLow() { return 0; }
+long Resize(int, int, int width, int height) {
+  ISCore_Resize(width, height);
+  return 0;
+}
+long PowerLow() {
+  ISCore_SaveAll();
+  return 0;
+}
 long SuspendApp() { return 0; }
 long ResumeApp() { return 0; }
 

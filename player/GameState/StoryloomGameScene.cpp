@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include <cmath>
+
 #include "Base/Math/fixed/FixedPoint.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
 
 void StoryloomGameScene::EnterScene(RDataStreamShell&) {
   ConfigDefine::tVector<3> colour{};
@@ -20,10 +23,17 @@ void StoryloomGameScene::ExitScene() {
   if (mDemo.Running()) mDemo.Uninit();
 }
 
-int StoryloomGameScene::InputMsgHandler(const InputMessage& msg) { return mDemo.ProcessInput(&msg); }
+int StoryloomGameScene::InputMsgHandler(const InputMessage& msg) {
+  if (mDemo.Running()) return mDemo.ProcessInput(&msg);
+  return ISInput_Process(&msg);
+}
 
 int StoryloomGameScene::OnUpdate(float dt) {
-  mDemo.Update(dt);
+  if (mDemo.Running()) {
+    mDemo.Update(dt);
+    return 1;
+  }
+  ISCore_RunFrame(static_cast<int>(std::lround(dt * 1000.0f)));
   return 1;
 }
 
@@ -31,6 +41,9 @@ int StoryloomGameScene::OnRender() {
   glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]),
                 tMath::FloatToGLFixed(mColour[2]), tMath::FloatToGLFixed(1.0f));
   glClear(GL_COLOR_BUFFER_BIT);
-  mDemo.Draw();
+  if (mDemo.Running())
+    mDemo.Draw();
+  else
+    ISCore_Render();
   return 1;
 }

@@ -2,9 +2,10 @@
 #include "BaseFramework/IScene.h"
 #include "GameState/StoryloomSceneDemo.h"
 
-// The book's main scene. Until the book engine runs in it, it shows the
-// title's background colour ("Root.BackgroundColor", three floats 0..1) and,
-// when the title names a folder in "Debug.SceneDemo", the scene demo over it.
+// The book's main scene: the title's background colour ("Root.BackgroundColor",
+// three floats 0..1) under the book engine's frame, drawing and input; when
+// the title names a folder in "Debug.SceneDemo", the scene demo instead of
+// the engine.
 class StoryloomGameScene : public IScene {
  public:
   void EnterScene(RDataStreamShell& startData) override;

@@ -1,5 +1,7 @@
 #include "IStage/Core/ISCoreLaterParts.h"
 
+#include "IStage/Core/IStageContext.h"
+
 // No engine sound plays, no texture is tracked, no achievement or popup
 // exists and no timeline runs until the families are there.
 __attribute__((weak)) int ISSnd_StopAll() { return 0; }
@@ -11,3 +13,7 @@ __attribute__((weak)) int ISSpread_TimelineIsStopped(_XUIOBJ*) { return 1; }
 __attribute__((weak)) int ISSpread_TimelineIsPaused(_XUIOBJ*) { return 1; }
 __attribute__((weak)) void ISCore_LogLevelUp(const char*) {}
 __attribute__((weak)) void ISCore_LogLevelDown(const char*) {}
+// Without the progress records, saving is the context's saving step.
+__attribute__((weak)) void ISCore_SaveAll() {
+  if (IStage::g_pIStageContext) IStage::g_pIStageContext->SaveAll();
+}

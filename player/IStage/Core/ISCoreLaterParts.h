@@ -12,5 +12,6 @@ int ISUI_MessageBox_LevelUp();
 int ISUI_IsSpreadBranchSelectePromptingVisible();
 int ISSpread_TimelineIsStopped(_XUIOBJ* element);
 int ISSpread_TimelineIsPaused(_XUIOBJ* element);
+void ISCore_SaveAll();
 void ISCore_LogLevelUp(const char* level);
 void ISCore_LogLevelDown(const char* level);

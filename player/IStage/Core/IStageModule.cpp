@@ -10,6 +10,7 @@
 #include "Xui/Core/XuiMemory.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiElementFunctions.h"
 
 namespace IStage {
 
@@ -24,6 +25,7 @@ IStageModule::Matrix IStageModule::s_matDefaultProj = kIdentity;
 IStageModule::Matrix IStageModule::s_matDefaultView = kIdentity;
 float IStageModule::s_fProjNearZ = -1000.0f;
 float IStageModule::s_fProjFarZ = 1000.0f;
+IStageModule::SetNextSceneDataFunc IStageModule::s_pSetNextSceneData = nullptr;
 
 IStageModule::IStageModule() {
   s_matDefaultProj = kIdentity;
@@ -66,6 +68,8 @@ void IStageModule::CanvasSize(float& width, float& height) const {
 }
 
 std::int32_t IStageModule::Init(XUIInitParams* params) {
+  // The framework's own element classes are registered by its start.
+  Xui::XuiInstallElementLibrary();
   std::int32_t const status = Xui::XuiModule::Init(params);
   if (status < 0) return status;
   s_ModuleInst = this;

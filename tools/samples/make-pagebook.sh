@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Writes the fixture title tests/e2e/PageBook: the book engine's start-up
+# keys, three skins (the default one with the button's look, a second skin
+# and the visual-dictionary skin) and the HUD scene with one button.
+# Usage: make-pagebook.sh
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+book="$top/tests/e2e/PageBook"
+xui="$book/Data/Xui"
+mkdir -p "$xui/Skin"
+
+cat > "$book/MetaInfo.json" <<'JSON'
+{
+  "productId": 2901,
+  "partNumber": "SL-PB-0001",
+  "packageVersion": "1.0.0",
+  "tags": ["storybook", "fixture"]
+}
+JSON
+
+cat > "$book/Data/config.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<config>
+  <node name="Root" nodeType="childNode">
+    <props nodeType="nodeProperty">
+      <p name="StartBook" type="string" value="PageBook"/>
+      <p name="BackgroundColor" type="vector3" v0="0.2" v1="0.2" v2="0.2"/>
+      <p name="BookMode" type="string" value="480x272"/>
+      <p name="UIBasePath" type="string" value="Data\Xui\"/>
+      <p name="XuiDefaultSkin" type="string" value="Skin\Default.xui"/>
+      <p name="XuiSkin2" type="string" value="Data/Xui/Skin/Second.xui"/>
+      <p name="HUD" type="string" value="Hud.xui"/>
+      <p name="SISIColorWhite" type="string" value="ff0000ff"/>
+      <p name="SISIColorBlack" type="string" value="ff00ff00"/>
+    </props>
+  </node>
+  <node name="Book" nodeType="childNode">
+    <node name="PageBook" nodeType="childNode">
+      <props nodeType="nodeProperty">
+        <p name="VDSkin" type="string" value="Data/Xui/Skin/Glossary.xui"/>
+        <p name="GlossarySpread" type="int" value="9"/>
+        <p name="AmbAnimIdleTimeRange" type="vector2" v0="3000" v1="6000"/>
+        <p name="levelType" type="string" value="0"/>
+        <p name="LvAssessment" type="int" value="5"/>
+        <p name="LvUpThreshold" type="float" value="0.8"/>
+        <p name="LvDownThreshold" type="float" value="0.5"/>
+        <p name="BranchEnable" type="bool" value="true"/>
+        <p name="CulpritID" type="int" value="2"/>
+      </props>
+    </node>
+  </node>
+</config>
+XML
+
+bash "$top/tools/samples/make-hud.sh" "$xui"
+
+# The second skin and the visual-dictionary skin: one plain visual each.
+for skin in Second Glossary; do
+  cat > "$xui/Skin/$skin.xui" <<XML
+<XuiCanvas version="000c">
+  <Properties><Id>$skin</Id></Properties>
+  <XuiVisual><Properties><Id>${skin}Frame</Id><Width>40</Width><Height>40</Height></Properties></XuiVisual>
+</XuiCanvas>
+XML
+done
