@@ -7,6 +7,9 @@
 #include "Xui/XuiModule.h"
 
 struct XUIMessage;
+namespace Xui {
+class XuiCanvas;
+}
 
 namespace IStage {
 
@@ -50,6 +53,11 @@ class IStageModule : public Xui::XuiModule {
   // scene pushed on layer 1; the last root's result or the first failure.
   std::int32_t CreateLayerRoots(std::string const& uiBasePath, std::string const& hud);
 
+  // How the loading scene is handed the scene it leads to: installed by the
+  // loading scene's class; until then no loading page can be shown.
+  typedef std::int32_t (*SetNextSceneDataFunc)(_XUIOBJ* loadingScene, ISSceneInitData* next);
+  static SetNextSceneDataFunc s_pSetNextSceneData;
+
   // Lets every message pass; nothing installs it.
   std::int32_t MessageFilter(_XUIOBJ* object, XUIMessage* message);
   static std::int32_t SceneMessageFilter(_XUIOBJ* object, XUIMessage* message);
@@ -73,6 +81,9 @@ class IStageModule : public Xui::XuiModule {
  private:
   // The canvas size; 0 x 0 when it does not answer.
   void CanvasSize(float& width, float& height) const;
+  Xui::XuiCanvas* Canvas() const;
+  // The HUD scene pushed on layer 1, its paths inside the title only.
+  void PushHUD(std::string const& uiBasePath, std::string const& hud);
 };
 
 }  // namespace IStage
