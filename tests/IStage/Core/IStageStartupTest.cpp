@@ -11,7 +11,9 @@
 #include "Base/Trace.h"
 #include "BaseFramework/InputMessage.h"
 #include "EngineTestSupport.h"
+#include "IStage/Core/ISActiveTextColors.h"
 #include "IStage/Core/ISCore.h"
+#include "UserArchive/ArchiveReadingPath.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Core/IStageModule.h"
@@ -183,6 +185,19 @@ TEST_F(StartupTest, NineLayersInOrderWithTheirClassesAndSizes) {
   Frames(120);
   EXPECT_EQ(0, ISCore_InTransition(1));
   EXPECT_EQ(1, ISInput_Process(&touch));
+}
+
+TEST_F(StartupTest, ColoursAndBranchSettingsComeFromTheKeys) {
+  TitleConfig config(Keys({{"Root.SISIColorWhite", "string", "ff0000ff"},
+                           {"Book.B.BranchEnable", "bool", "true"},
+                           {"Book.B.CulpritID", "int", "3"}}));
+  IStage::ISActiveTextColors::m_nSISIColorBlack = IStage::ISActiveTextColors::kDefaultSISIColor;
+  ASSERT_GE(Start(), 0);
+  EXPECT_EQ(0xff0000ffu, IStage::ISActiveTextColors::m_nSISIColorWhite);
+  EXPECT_EQ(IStage::ISActiveTextColors::kDefaultSISIColor, IStage::ISActiveTextColors::m_nSISIColorBlack);
+  ArchiveReadingPath const& path = *GetTitleArchiver()->data_of<ArchiveReadingPath>();
+  EXPECT_TRUE(path.mBranchRecording);
+  EXPECT_EQ(2, path.mCulpritIndex);
 }
 
 TEST_F(StartupTest, AFailingRootLeavesNoContextAndWritesNoArchive) {
