@@ -4,7 +4,6 @@
 #include "BaseFramework/AppCallbacks.h"
 #include "BaseFramework/AppGameManager.h"
 #include "BaseFramework/AppInitHook.h"
-#include "BaseFramework/WbLogging.h"
 #include "GameState/StoryloomGameState.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
@@ -17,7 +16,6 @@
 namespace {
 
 StoryloomGameState* gGameState = nullptr;
-WbLogging* gLogging = nullptr;
 
 }  // namespace
 
@@ -35,15 +33,14 @@ long Enter() {
   if (!SceneDemoConfigured()) ISCore_Init_Context(nullptr);
   appGet()->LaunchGameState(gGameState);
   ApplyTraceLevel();
-  gLogging = new WbLogging;
-  gLogging->logTitleStart();
+  ISCore_CreateLogging();
+  ISCore_LogTitleStart();
   return 0;
 }
 
 long Exit() {
-  if (gLogging) gLogging->logTitleExit(ISCore_LogGetTitleExitReason());
-  delete gLogging;
-  gLogging = nullptr;
+  ISCore_LogTitleExit();
+  ISCore_DestroyLogging();
   delete gGameState;
   gGameState = nullptr;
   return 0;

@@ -1,0 +1,80 @@
+#pragma once
+#include <vector>
+
+#include "Xui/Core/XUIClass.h"
+
+// What the helper families ask of page element classes that other parts of
+// the player build. Each class's library fills its row when the class exists
+// (tests put stand-ins in); the class check of a helper matches only a filled
+// row, so until then every helper that needs the class refuses (result 0).
+namespace IStage {
+
+struct ISMBReward;
+
+struct ISTouchAnimationOps {
+  char const* szClass = "ISTouchAnimation";
+  // 1, or 0 when the visual, its timeline or the start frame is missing.
+  int (*PlayAnimation)(_XUIOBJ* obj, char const* start, char const* end) = nullptr;
+  void (*Idle)(_XUIOBJ* obj) = nullptr;
+  // 0 idle, 2 playing after PlayAnimation.
+  int (*GetPlayMode)(_XUIOBJ* obj) = nullptr;
+};
+
+struct ISMediaTextOps {
+  char const* szClass = "ISMediaText";
+  int (*GetControlId)(_XUIOBJ* obj) = nullptr;
+  // 0: a block for every level.
+  int (*GetLevel)(_XUIOBJ* obj) = nullptr;
+  int (*GetPageId)(_XUIOBJ* obj) = nullptr;
+  int (*Play)(_XUIOBJ* obj) = nullptr;
+  int (*Stop)(_XUIOBJ* obj) = nullptr;
+  // The word element of that id, null when the text has none.
+  _XUIOBJ* (*FindWord)(_XUIOBJ* obj, int wordId) = nullptr;
+};
+
+struct ISActiveTextOps {
+  char const* szClass = "ISActiveText";
+  int (*BeginHighlight)(_XUIOBJ* obj, std::vector<int> const& letters) = nullptr;
+  int (*EndHighlight)(_XUIOBJ* obj) = nullptr;
+};
+
+// The effects of layer 5's scene.
+struct ISDynamicVisualSceneOps {
+  // The new effect's id; the effect is made under the scene when parent is null.
+  int (*CreateSFX)(char const* visual, _XUIOBJ* parent) = nullptr;
+  _XUIOBJ* (*FindHandleFrom)(int id) = nullptr;
+  int (*DestroySFX)(int id) = nullptr;
+};
+
+// The reward queue of the popup roots.
+struct ISRewardPageOps {
+  // Queues a reward or badge page; 0 once it is queued.
+  int (*ShowRewardPage)(char const* visual, _XUIOBJ* owner, int id, ISMBReward const* record) = nullptr;
+};
+
+struct ISApiElementOps {
+  ISTouchAnimationOps touchAnimation;
+  ISMediaTextOps mediaText;
+  ISActiveTextOps activeText;
+  ISDynamicVisualSceneOps dynamicVisualScene;
+  ISRewardPageOps rewardPage;
+};
+
+extern ISApiElementOps GApiElementOps;
+
+// {title text, message text, reward kind}: one queued reward or badge page.
+struct ISMBReward {
+  char const* szTitle;
+  char const* szMessage;
+  int nKind;
+};
+
+// Queues a reward or badge page {title, message, kind} that the popup roots
+// show when the book is idle; without the reward page nothing is queued.
+// Always 0.
+int ISShowRewardPage(char const* visual, _XUIOBJ* owner, int id, ISMBReward const* record);
+
+// Whether obj is an instance of the class of a filled row.
+bool ISApiIsInstance(_XUIOBJ* obj, char const* className, bool rowFilled);
+
+}  // namespace IStage

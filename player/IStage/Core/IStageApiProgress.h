@@ -1,0 +1,35 @@
+#pragma once
+
+// The reader's progress in the title save file: visited spreads and pages,
+// the story clue, each activity's current question, and the saving step.
+// A missing section is created empty first. Spreads outside 0..63, pages
+// outside 0..31 and activities outside 0..255 touch nothing (getters give 0).
+
+// The saving step: the latest position on the title page when the reader
+// has been nowhere else, the levels, then the file (never for player 3).
+void ISCore_SaveAll();
+
+void ISCore_SetPageNumOnSpread(int spread, int count);
+void ISCore_SetPageVisited(int spread, int page);
+int ISCore_IsPageVisited(int spread, int page);
+int ISCore_IsSpreadVisited(int spread);
+// The page count stays.
+void ISCore_ClearSpreadVisitData(int spread);
+int ISCore_DecideClueIndex();
+int ISCore_GetClueIndex();
+
+void ISActivity_SetQuestionID(int activity, int id);
+int ISActivity_GetQuestionID(int activity);
+
+// Shows or hides the activity menu's "ButtonRestart"; 1 when it was found.
+int ISCore_EnableActivityReplay(int show);
+
+// The book's idle range of ambient animations in ms (each stored when its
+// pointer is given): 1 when the book sets one, else 0 with the default.
+int ISAnim_GetAmbientIdleTimeRange(int* min, int* max);
+void ISAnim_GetDefaultAmbientIdleTimeRange(int* min, int* max);
+constexpr int kISDefaultAmbientIdleMinMs = 2000;
+constexpr int kISDefaultAmbientIdleMaxMs = 5000;
+
+// Counts the finished mini-game towards its achievement.
+int ISCore_CheckMiniGameAchievement();

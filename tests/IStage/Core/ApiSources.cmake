@@ -1,0 +1,11 @@
+# The helper families' tests: the sound helpers run on the platform mixer and
+# reuse the sound system's test support; the element helpers use the scene
+# framework's timeline kit.
+target_sources(istage_core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ISCoreLogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISSndHelpersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IStageApiElementHelpersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IStageApiRecordsTest.cpp
+)
+target_include_directories(istage_core_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
+target_link_libraries(istage_core_tests PRIVATE PkgConfig::SNDFILE)
