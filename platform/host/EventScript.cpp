@@ -40,6 +40,7 @@ const std::map<std::string, KindInfo>& Kinds() {
       {"orientation", {ScriptEvent::Orientation, 1, 0, kOrientationMax}},
       {"power", {ScriptEvent::Power, 1, 0, kPowerStateMax}},
       {"usb", {ScriptEvent::Usb, 1, 0, 1}},
+      {"mic", {ScriptEvent::Mic, 1, 0, 1}},
       {"suspend", {ScriptEvent::Suspend, 0, 0, 0}},
       {"resume", {ScriptEvent::Resume, 0, 0, 0}},
       {"exit", {ScriptEvent::Exit, 0, 0, 0}},

@@ -166,6 +166,13 @@ void HostRunner::Apply(const ScriptEvent& event) {
       hub.Post(CUSBDeviceMessage(usb));
       break;
     }
+    case ScriptEvent::Mic: {
+      // The microphone hangs on the USB port: it comes or goes, then the port says so.
+      DeviceStorage::Get().SetMicrophonePresent(event.args[0] != 0);
+      tUSBDeviceData usb{static_cast<int32_t>(event.args[0]), 0, 0};
+      hub.Post(CUSBDeviceMessage(usb));
+      break;
+    }
     // Host actions happen after the events queued before them were delivered.
     case ScriptEvent::Suspend:
       hub.Dispatch();

@@ -23,6 +23,21 @@ struct RunResult {
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// How often `what` occurs in `text`.
+inline size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The path with its links resolved; empty when it does not exist.
+inline std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  std::string out = real ? real : "";
+  std::free(real);
+  return out;
+}
+
 // A fixture title: a folder with "fixture.json".
 inline std::string MakeTitle(const TempFolder& dir, const std::string& name, const std::string& settings) {
   const std::string folder = dir / name;

@@ -17,19 +17,6 @@ std::string LastLine(const std::string& output) {
   return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
-std::string RealPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  std::string out = real ? real : "";
-  std::free(real);
-  return out;
-}
-
 TEST(WidgetRun, FrameworkWidgetReportsThroughItsParametersAndEndsOnItsButton) {
   TempFolder dir;
   const std::string title = dir / "Widget";

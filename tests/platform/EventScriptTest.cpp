@@ -13,17 +13,19 @@ TEST(EventScript, ParsesKindsInFrameOrder) {
                            "2 buttons 0x210   # hex mask\n"
                            "5 release\n"
                            "7 tilt -3 4 5\n"
-                           "8 suspend\n9 resume\n9 power 3\n10 appstate 4\n11 exit\n",
+                           "8 suspend\n9 resume\n9 power 3\n10 appstate 4\n11 exit\n12 mic 0\n",
                            error))
       << error;
   const auto& e = script.Events();
-  ASSERT_EQ(e.size(), 9u);
+  ASSERT_EQ(e.size(), 10u);
   EXPECT_EQ(e[0].frame, 2);
   EXPECT_EQ(e[0].kind, ScriptEvent::Buttons);
   EXPECT_EQ(e[0].args[0], 0x210);
   EXPECT_EQ(e[1].kind, ScriptEvent::Touch);  // same frame: file order kept
   EXPECT_EQ(e[2].kind, ScriptEvent::Release);
   EXPECT_EQ(e[3].args[0], -3);
+  EXPECT_EQ(e[9].kind, ScriptEvent::Mic);
+  EXPECT_EQ(e[9].args[0], 0);
 
   EXPECT_TRUE(script.Take(1).empty());
   EXPECT_EQ(script.Take(6).size(), 3u) << "events of skipped frames come with the next take";
@@ -38,7 +40,7 @@ TEST(EventScript, RejectsBadLinesNamingTheLine) {
       "3 buttons -1",    "3 buttons 0x100000000", "3 power -1",    "3 power 5",
       "3 orientation 99", "3 orientation -1", "3 appstate 999",    "3 appstate -1",
       "3 usb 2",         "0x10 release",     "+3 release",         "3.0 release",
-      "1e2 release",     "3 tilt 1 2 3000000000",
+      "1e2 release",     "3 tilt 1 2 3000000000", "3 mic 2",       "3 mic",
   };
   for (const char* text : bad) {
     EventScript script;

@@ -2,9 +2,12 @@
 # Generates the recorder's resources in samples/Larkspur/ (installed with
 # libLarkspur.so as the device's Widgets/Larkspur/): pictures, pages, the
 # sound project and configuration (larkspur-resources.py), and the spoken
-# prompts and button sounds of the project's cues. Short, mono, 22050 Hz.
+# prompts and button sounds of the project's cues (short, mono, 22050 Hz), and
+# the four bitmap fonts of res/Font/ rendered from fonts-dejavu-core by
+# larkspur-tool. Usage: make-larkspur.sh [PATH/TO/larkspur-tool]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
+tool=${1:-$top/build/tools/larkspur-tool/larkspur-tool}
 title="$top/samples/Larkspur"
 sound="$title/res/Sound"
 rm -rf "$title/res"
@@ -24,3 +27,12 @@ tone "$sound/sfx_stop.wav" synth 0.12 sine G5 : synth 0.18 sine C5 fade q 0 0.18
 tone "$sound/sfx_back.wav" synth 0.25 sine E5 fade q 0 0.25 0.2 vol 0.5
 tone "$sound/sfx_play.wav" synth 0.15 pluck A5 fade q 0 0.15 0.1 vol 0.5
 tone "$sound/sfx_pause.wav" synth 0.15 pluck E5 fade q 0 0.15 0.1 vol 0.5
+
+# Bitmap fonts, for text drawn with OpenGL (the recorder runs without it).
+mkdir -p "$title/res/Font"
+dejavu=/usr/share/fonts/truetype/dejavu
+for font in "MVCurry_18=DejaVuSans.ttf" "Brimble_18=DejaVuSans-Bold.ttf" "MVCurry_20=DejaVuSans.ttf" \
+            "ZOVirevuDode_19=DejaVuSans.ttf"; do
+  name=${font%%=*}
+  "$tool" font make "$dejavu/${font#*=}" "${name##*_}" "$title/res/Font/$name" >/dev/null
+done

@@ -578,7 +578,11 @@ void RecordVoiceScene::PlayRecordSound(float seconds) {
     audio->update(0);
     mElapsedTime = seconds;
     // The platform seeks in milliseconds.
-    if (seconds > 0.0f) audio->setSoundTime(static_cast<unsigned int>(std::lround(seconds * 1000.0f)));
+    if (seconds > 0.0f) {
+      const unsigned int ms = static_cast<unsigned int>(std::lround(seconds * 1000.0f));
+      std::printf("[Play Record Voice] from %u ms\n", ms);
+      audio->setSoundTime(ms);
+    }
   }
   mIsRecording = 0;
   mVoiceState = eVoicePlaying;

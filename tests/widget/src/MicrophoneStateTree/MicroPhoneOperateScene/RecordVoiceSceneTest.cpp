@@ -206,6 +206,17 @@ TEST(RecordVoiceScene, TheTimeLimitStopsTheRecordingOneUpdateAfterItPassesAndThe
   EXPECT_EQ(run.Filename(), stored);
 }
 
+TEST(RecordVoiceScene, ALimitAboveAHundredSecondsStopsAtAHundred) {
+  RecorderRun run(R"({"limittime": 250})");
+  Ready(run);
+  StartRecording(run);
+  Frames(run, 100, 1000);
+  EXPECT_EQ(Recorder().GetVoiceState(), Scene::eVoiceRecording);
+  Frames(run, 2, 1000);
+  EXPECT_EQ(Recorder().GetVoiceState(), Scene::eVoiceReadyToPlay);
+  EXPECT_LT(Recorder().GetRecordLength(), 103.0f);
+}
+
 TEST(RecordVoiceScene, NothingAnswersWhileTheRecordSoundPlays) {
   RecorderRun run("{}");
   Ready(run);

@@ -1,0 +1,260 @@
+// zuli-host runs the recorder with its own resources, a WAV file for the
+// microphone and event scripts, as the book launches it.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+using namespace HostRun;
+
+namespace {
+
+// Places on the horizontal page with the cluster at its default (0, 0).
+const char* const kRecord = "22 70";  // also "stop"
+const char* const kPlay = "244 70";   // also "pause"
+const char* const kBack = "292 70";
+const int kBarX = 48, kBarY = 64, kBarLength = 170;
+const Rgb kGlow{255, 220, 60};
+const Rgb kFill{250, 200, 40};
+const Rgb kTrack{30, 60, 140};
+
+// 12 s of a 22050 Hz mono saw, every sample distinct within a period.
+std::vector<short> WriteSpeech(const std::string& path) {
+  std::vector<short> samples(22050 * 12);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>((i * 37) % 20000 - 10000);
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(file, nullptr);
+  sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
+  return samples;
+}
+
+std::vector<short> ReadSamples(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return {};
+  std::vector<short> samples(static_cast<size_t>(info.frames * info.channels));
+  sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
+  return samples;
+}
+
+std::vector<uint32_t> Words(const std::string& bytes) {
+  std::vector<uint32_t> words(bytes.size() / 4);
+  for (size_t i = 0; i < words.size(); ++i)
+    for (int b = 3; b >= 0; --b) words[i] = words[i] << 8 | static_cast<uint8_t>(bytes[i * 4 + b]);
+  return words;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Filename(const std::string& output) {
+  const size_t at = output.rfind("\"filename\":\"");
+  if (at == std::string::npos) return "<none>";
+  const size_t from = at + 12;
+  return output.substr(from, output.find('"', from) - from);
+}
+
+// Touch and release in two frames.
+std::string Tap(int frame, const char* where) {
+  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 1) + " release\n";
+}
+
+struct Recorder {
+  TempFolder dir;
+  std::string device = dir / "device";
+
+  RunResult Run(const std::string& events, int frames, const std::string& params, const std::string& captureAt = "",
+                const std::string& more = "") {
+    WriteAll(dir / "events.txt", events);
+    std::string args = "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt");
+    if (!params.empty()) {
+      WriteAll(dir / "params.json", params);
+      args += " --params " + Quote(dir / "params.json");
+    }
+    if (!captureAt.empty()) args += " --capture " + Quote(dir / "frames") + " --capture-at " + captureAt;
+    return RunHost(dir, args + " " + more + " " + Quote(LARKSPUR_LIB) + " " + Quote(LARKSPUR_TITLE));
+  }
+  std::string Frame(int n) const { return dir / ("frames/" + std::to_string(n) + ".png"); }
+  std::string Music() const { return device + "/Shared/Music/"; }
+  std::string Index() const { return device + "/Shared/FileIndex/"; }
+};
+
+TEST(RecorderRun, RecordPlayPauseSeekAndBack) {
+  Recorder r;
+  const std::vector<short> speech = WriteSpeech(r.dir / "speech.wav");
+  const std::string events = Tap(40, kRecord) + Tap(660, kRecord) + Tap(950, kPlay) + Tap(1010, kPlay) +
+                             Tap(1070, kPlay) + Tap(1130, kRecord) +
+                             Tap(1190, (std::to_string(kBarX + kBarLength * 2 / 5) + " 70").c_str()) +
+                             Tap(1250, kRecord) + Tap(1300, kBack);
+  RunResult run = r.Run(events, 1400, "{}", "30,300,800,1000",
+                        "--mic " + Quote(r.dir / "speech.wav") + " --audio-out " + Quote(r.dir / "out.wav"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+
+  // The record prompt with "record" glowing; then recording, the bar filling.
+  EXPECT_EQ(PixelOf(r.Frame(30), 22, 49), kGlow);
+  EXPECT_FALSE(PixelOf(r.Frame(300), 22, 49) == kGlow);
+  // About 4 s of 100: a fill of trunc(160 x 0.04) + 5 = 11 pixels, the
+  // cursor over its last 5.
+  EXPECT_EQ(PixelOf(r.Frame(300), kBarX + 2, kBarY + 6), kFill);
+  EXPECT_EQ(PixelOf(r.Frame(300), kBarX + 11 + 8, kBarY + 6), kTrack);
+  // After "stop": the save prompt, "back" glowing 1.2 s into it.
+  EXPECT_EQ(PixelOf(r.Frame(800), 292, 49), kGlow);
+  // Playing: "pause" in place of "play".
+  EXPECT_EQ(PixelOf(r.Frame(1000), 239, 70), (Rgb{255, 255, 255}));
+
+  EXPECT_NE(run.output.find("pausing"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("resume play"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Press stop with mIsRecording = false"), std::string::npos) << run.output;
+  const size_t seek = run.output.find("[Play Record Voice] from ");
+  ASSERT_NE(seek, std::string::npos) << run.output;
+  EXPECT_NEAR(std::stoi(run.output.substr(seek + 25)), 4000, 20);
+  EXPECT_GE(Count(run.output, "CAppManager::Instance()->PopApp()"), 1u);
+
+  const std::string stored = r.Music() + "mvwgaudio_1.wav";
+  EXPECT_EQ(Filename(run.output), stored);
+  // The take is the microphone's first 10 s (600 frames), to a frame.
+  const std::vector<short> take = ReadSamples(stored);
+  EXPECT_NEAR(static_cast<double>(take.size()), 22050 * 10.0, 22050 / 60 + 1);
+  ASSERT_LE(take.size(), speech.size());
+  EXPECT_TRUE(std::equal(take.begin(), take.end(), speech.begin()));
+  // The index: version, count 1, id 1, type 1, view mode 0, length 0.0.
+  EXPECT_EQ(Words(ReadAll(r.Index() + "mvwgAudioResInfo.bin")), (std::vector<uint32_t>{0x8C95F2, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(Words(ReadAll(r.Index() + "resid.bin")).at(2), 1u) << "the audio counter";
+  EXPECT_FALSE(IsFile(r.Index() + "AudioCheck.bin")) << "no journal left";
+  EXPECT_EQ(ReadAll(r.device + "/Upload/MusicPkg/UploadAudioList.txt"), stored + "\n");
+}
+
+TEST(RecorderRun, AsTheBookLaunchesItTheTakeGoesToItsFileAndTheNextLaunchReopensIt) {
+  Recorder r;
+  WriteSpeech(r.dir / "speech.wav");
+  mkdir(r.device.c_str(), 0755);
+  for (const char* folder : {"/Players", "/Players/1", "/Players/1/LocalData", "/Players/1/LocalData/RecordAudios"})
+    mkdir((r.device + folder).c_str(), 0755);
+  const std::string file = RealPath(r.device) + "/Players/1/LocalData/RecordAudios/3_1.wav";
+  const std::string params = R"({"usedopengl": true, "audiofilename": ")" + file + R"(", "limittime": 5})";
+  const std::string mic = "--mic " + Quote(r.dir / "speech.wav");
+  RunResult first = r.Run(Tap(40, kRecord), 500, params, "", mic);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(Filename(first.output), file);
+  // Stopped at the first update reaching 5.1 s, filed at the next.
+  const double seconds = ReadSamples(file).size() / 22050.0;
+  EXPECT_GT(seconds, 5.1);
+  EXPECT_LT(seconds, 5.1 + 3.0 / 60);
+  EXPECT_EQ(Words(ReadAll(r.Index() + "mvwgSpecificFolderAudio.bin")).at(1), 1u) << "one record";
+
+  // The next launch opens ready to play, without the record prompt's glow.
+  RunResult second = r.Run(Tap(60, kRecord), 500, params, "30", mic);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("Audio Length: 51"), std::string::npos) << second.output;
+  EXPECT_FALSE(PixelOf(r.Frame(30), 22, 49) == kGlow);
+  // A new take replaced the file in the same record.
+  EXPECT_EQ(Filename(second.output), file);
+  EXPECT_EQ(Words(ReadAll(r.Index() + "mvwgSpecificFolderAudio.bin")).at(1), 1u);
+  EXPECT_EQ(Count(second.output, "New ResInfo"), 0u) << second.output;
+  EXPECT_GT(ReadSamples(file).size() / 22050.0, 5.1);
+}
+
+TEST(RecorderRun, WithoutAMicrophoneRecordShowsTheNoMicrophonePageWhoseOkEnds) {
+  Recorder r;
+  mkdir(r.device.c_str(), 0755);
+  mkdir((r.device + "/System").c_str(), 0755);
+  WriteAll(r.device + "/System/device.json", R"({"microphone": false})");
+  RunResult run = r.Run(Tap(40, kRecord) + "120 buttons 0x20\n121 buttons 0\n" + Tap(150, "240 212"), 300,
+                        R"({"audiofilename": "page.wav"})", "130");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("NoMicrophoneScene::EnterScene() end"), std::string::npos) << run.output;
+  EXPECT_EQ(PixelOf(r.Frame(130), 165, 55), (Rgb{250, 240, 220})) << "the no-microphone page on top";
+  EXPECT_GE(Count(run.output, "CAppManager::Instance()->PopApp()"), 1u) << "ended by \"ok\", key 5 ignored";
+  EXPECT_EQ(Filename(run.output), "page.wav");
+}
+
+TEST(RecorderRun, KeyFiveEndsTheWidget) {
+  Recorder r;
+  RunResult run = r.Run("40 buttons 0x20\n41 buttons 0\n", 100, "{}");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(Count(run.output, "CAppManager::Instance()->PopApp()"), 1u) << run.output;
+  EXPECT_EQ(Filename(run.output), "");
+}
+
+TEST(RecorderRun, AnUnpluggedMicrophoneFilesWhatWasRecordedAndOffersPlayback) {
+  Recorder r;
+  WriteSpeech(r.dir / "speech.wav");
+  RunResult run = r.Run(Tap(40, kRecord) + "300 mic 0\n" + Tap(400, kPlay) + Tap(460, kRecord) + Tap(500, kBack), 600, "{}", "",
+                        "--mic " + Quote(r.dir / "speech.wav"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Stop microphone works."), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("[Play Record Voice]"), std::string::npos) << run.output;
+  const std::string stored = r.Music() + "mvwgaudio_1.wav";
+  EXPECT_EQ(Filename(run.output), stored);
+  EXPECT_NEAR(ReadSamples(stored).size() / 22050.0, 4.0, 0.1);
+}
+
+TEST(RecorderRun, TooLittleSpaceShowsTheMemoryFullPageWhoseBackWaitsForItsAnimation) {
+  for (bool late : {false, true}) {
+    SCOPED_TRACE(late);
+    Recorder r;
+    mkdir(r.device.c_str(), 0755);
+    mkdir((r.device + "/System").c_str(), 0755);
+    WriteAll(r.device + "/System/device.json", R"({"freeBytes": 524287999})");
+    RunResult run = r.Run(Tap(5, "240 212") + (late ? Tap(60, "240 212") : ""), 120, "{}", "50",
+                          "--audio-out " + Quote(r.dir / "out.wav"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(PixelOf(r.Frame(50), 165, 55), (Rgb{250, 240, 220}));
+    EXPECT_EQ(Count(run.output, "CAppManager::Instance()->PopApp()") > 0, late) << run.output;
+    const std::vector<short> out = ReadSamples(r.dir / "out.wav");
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](short s) { return s != 0; })) << "the spoken message";
+  }
+  // One byte more: the record screen.
+  Recorder r;
+  mkdir(r.device.c_str(), 0755);
+  mkdir((r.device + "/System").c_str(), 0755);
+  WriteAll(r.device + "/System/device.json", R"({"freeBytes": 524288000})");
+  RunResult run = r.Run("", 40, "{}", "30");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(PixelOf(r.Frame(30), 22, 49), kGlow);
+}
+
+TEST(RecorderRun, RefusedDestinationsAreTracedLeftAloneAndTheTakeGoesToTheMusicFolder) {
+  Recorder r;
+  WriteAll(r.dir / "notes.txt", "keep me");
+  mkdir(r.device.c_str(), 0755);
+  mkdir((r.device + "/Players").c_str(), 0755);
+  for (const std::string& params :
+       {std::string(R"({"folderpath": "/tmp"})"), R"({"folderpath": ")" + RealPath(r.device) + R"(/Players/../"})",
+        R"({"audiofilename": ")" + r.dir / "notes.txt" + R"("})"}) {
+    SCOPED_TRACE(params);
+    RunResult run = r.Run(Tap(40, kRecord) + Tap(200, kRecord) + Tap(300, kBack), 400, params);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("refused; recording into the music folder"), std::string::npos) << run.output;
+    const std::string filename = Filename(run.output);
+    EXPECT_EQ(filename.rfind(r.Music() + "mvwgaudio_", 0), 0u) << filename;
+  }
+  EXPECT_EQ(ReadAll(r.dir / "notes.txt"), "keep me");
+}
+
+TEST(RecorderRun, OrientationOneShowsTheVerticalPage) {
+  Recorder r;
+  RunResult run = r.Run("0 orientation 1\n", 40, "{}", "30");
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The anchor tile at the vertical page's top-left corner, turned onto the screen.
+  EXPECT_EQ(PixelOf(r.Frame(30), 458, 8), (Rgb{40, 60, 120}));
+  EXPECT_EQ(PixelOf(r.Frame(30), 8, 22), (Rgb{0, 0, 0}));
+}
+
+}  // namespace
