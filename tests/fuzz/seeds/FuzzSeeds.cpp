@@ -137,6 +137,9 @@ Seeds MakeSeeds() {
       "<N Name=\"Random\" Children=\"3;4;\" Weights=\"1;2\"/><N Name=\"Wave\" FileName=\"a.wav\"/>"
       "<N Name=\"Ogg\" FileName=\"b.ogg\"/></Cue></Group></Project>"};
   seeds["fuzz_waf"] = {WafSeed()};
+  // A text record's content and time list, then letter positions 0 and 2.
+  seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
+                              std::string("\0\0\0\0\2\0\0\0", 8)};
   return seeds;
 }
 
