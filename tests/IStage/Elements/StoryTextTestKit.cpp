@@ -1,5 +1,7 @@
 #include "StoryTextTestKit.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -63,7 +65,8 @@ void StoryTextTest::SetUp() {
 
   ASSERT_EQ(XuiCreateObject("ISBaseScene", &mScene), 0);
   XuiElementSetBounds(mScene, 480, 272);
-  mSkinFile = testing::TempDir() + "story_text_skin_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".xui";
+  // Of this process alone: test processes run in parallel.
+  mSkinFile = testing::TempDir() + "story_text_skin_" + std::to_string(::getpid()) + ".xui";
 }
 
 void StoryTextTest::TearDown() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,7 +103,9 @@ class ControlTest : public ElementTest {
     SpyControl::sSeen.clear();
     PrefixHolder::sPrefix.clear();
     PrefixHolder::sBase.clear();
-    mFolder = testing::TempDir() + "xui_control_" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+    // The process id keeps parallel test processes off each other's skin files.
+    mFolder = testing::TempDir() + "xui_control_" + std::to_string(::getpid()) + "_" +
+              std::to_string(reinterpret_cast<std::uintptr_t>(this));
   }
   void TearDown() override {
     for (_XUIOBJ* h : mRoots) XuiDestroyObject(h);
