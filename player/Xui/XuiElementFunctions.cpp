@@ -8,6 +8,7 @@
 
 #include "Base/Math/float/tMath.h"
 #include "Base/Math/float/ttyper.h"
+#include "Xui/Class/XuiBackButton.h"
 #include "Xui/Class/XuiButton.h"
 #include "Xui/Class/XuiCanvas.h"
 #include "Xui/Class/XuiCheckbox.h"
@@ -20,6 +21,8 @@
 #include "Xui/Class/XuiImage.h"
 #include "Xui/Class/XuiImagePresenter.h"
 #include "Xui/Class/XuiLabel.h"
+#include "Xui/Class/XuiMessageBox.h"
+#include "Xui/Class/XuiNavButton.h"
 #include "Xui/Class/XuiRadioButton.h"
 #include "Xui/Class/XuiRadioGroup.h"
 #include "Xui/Class/XuiScene.h"
@@ -27,6 +30,7 @@
 #include "Xui/Class/XuiSlider.h"
 #include "Xui/Class/XuiSound.h"
 #include "Xui/Class/XuiSoundXAudio.h"
+#include "Xui/Class/XuiTabScene.h"
 #include "Xui/Class/XuiText.h"
 #include "Xui/Class/XuiTextPresenter.h"
 #include "Xui/Class/XuiVisual.h"
@@ -469,6 +473,8 @@ void XuiInstallElementLibrary() {
       XuiSound::BuiltInClass("XuiSound", "XuiElement"),
       XuiSoundXAudio::BuiltInClass("XuiSoundXAudio", "XuiSound"),
       XuiButton::BuiltInClass("XuiButton", "XuiControl"),
+      XuiBackButton::BuiltInClass("XuiBackButton", "XuiButton"),
+      XuiNavButton::BuiltInClass("XuiNavButton", "XuiButton"),
       XuiCheckbox::BuiltInClass("XuiCheckbox", "XuiControl"),
       XuiRadioButton::BuiltInClass("XuiRadioButton", "XuiControl"),
       XuiRadioGroup::BuiltInClass("XuiRadioGroup", "XuiControl"),
@@ -477,6 +483,8 @@ void XuiInstallElementLibrary() {
       XuiSlider::BuiltInClass("XuiSlider", "XuiControl"),
       XuiDragableItem::BuiltInClass("XuiDragableItem", "XuiControl"),
       XuiDragableContainer::BuiltInClass("XuiDragableContainer", "XuiControl"),
+      XuiMessageBox::BuiltInClass("XuiMessageBox", "XuiScene"),
+      XuiTabScene::BuiltInClass("XuiTabScene", "XuiScene"),
   };
   XuiSetBuiltInClasses(classes, sizeof(classes) / sizeof(classes[0]));
   XuiSetSkinRelease(&XuiDestroySkins);
