@@ -1,11 +1,13 @@
 #include "GameState/StoryloomSceneDemo.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Base/ScreenSize.h"
 #include "Base/Trace.h"
 #include "BaseFramework/InputMessage.h"
+#include "GameState/DemoDockingItem.h"
 #include "RenderSystem/RH.h"
 #include "Xui/Class/XuiCanvas.h"
 #include "Xui/Class/XuiElement.h"
@@ -31,6 +33,11 @@ bool StoryloomSceneDemo::Start(std::string const& folder) {
   if (!m_folder.empty() && m_folder.back() != '/') m_folder += '/';
   Xui::XuiInstallElementLibrary();
   if (Init(nullptr) < 0) return false;
+  std::string const skin = m_folder + kSkin;
+  if (std::FILE* f = std::fopen(skin.c_str(), "rb")) {
+    std::fclose(f);
+    if (LoadSkin(skin.c_str(), nullptr) < 0) trace(nullptr, 0, false, false, false, "scene demo: bad skin %s\n", skin.c_str());
+  }
   _XUIOBJ* scene = nullptr;
   std::int32_t const status = LoadFirstScene(m_folder.c_str(), kFirstScene, nullptr, &scene, kFocusedUser);
   if (status < 0) {
@@ -46,6 +53,13 @@ bool StoryloomSceneDemo::Start(std::string const& folder) {
   XuiBroadcastMessage(scene, &message);
   static_cast<Xui::XuiCanvas*>(m_pCanvas)->m_mapNavScenes[kSlot].m_hScene = scene;
   return true;
+}
+
+std::int32_t StoryloomSceneDemo::RegisterXuiClasses() { return DemoDockingItem::Register(); }
+
+std::int32_t StoryloomSceneDemo::UnregisterXuiClasses() {
+  DemoDockingItem::Unregister();
+  return 0;
 }
 
 void StoryloomSceneDemo::Update(float dt) {

@@ -8,11 +8,13 @@
 // Two scenes of the scene framework on one navigation slot: a touch on the
 // control "Forward" goes on to the second scene, one on "Back" returns, each
 // with the scenes' transition frames. The title turns it on with the scene
-// folder in "Debug.SceneDemo".
+// folder in "Debug.SceneDemo"; a "Skin.xui" in the folder is the skin, and
+// its scenes may hold draggable pictures that dock on their containers.
 class StoryloomSceneDemo : public Xui::XuiModule {
  public:
   static constexpr char kFirstScene[] = "DemoMeadow.xui";
   static constexpr char kSecondScene[] = "DemoLantern.xui";
+  static constexpr char kSkin[] = "Skin.xui";
 
   ~StoryloomSceneDemo() override;
   // Starts the framework and shows the first scene of the folder; false,
@@ -24,8 +26,8 @@ class StoryloomSceneDemo : public Xui::XuiModule {
   void Draw();
 
   std::int32_t ProcessInput(void const* input) override;
-  std::int32_t RegisterXuiClasses() override { return 0; }
-  std::int32_t UnregisterXuiClasses() override { return 0; }
+  std::int32_t RegisterXuiClasses() override;
+  std::int32_t UnregisterXuiClasses() override;
 
  private:
   void Navigate(char const* pressed);
