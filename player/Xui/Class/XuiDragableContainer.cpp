@@ -78,12 +78,7 @@ bool ItemTag(_XUIOBJ* item, std::string& tag) {
 
 }  // namespace
 
-XuiDragableContainer* XuiDragableContainerFromHandle(_XUIOBJ* h) {
-  _XUIOBJ* level = XuiDynamicCast(h, XuiDragableContainer::s_hClass);
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
-  return static_cast<XuiDragableContainer*>(instance);
-}
+XuiDragableContainer* XuiDragableContainerFromHandle(_XUIOBJ* h) { return XuiDragableContainer::FromHandle(h); }
 
 std::string XuiDragablePath(_XUIOBJ* item) {
   XuiElement* e = XuiElementFromHandle(item);

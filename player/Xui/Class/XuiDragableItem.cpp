@@ -44,12 +44,7 @@ void ToLocal(XuiMatrix const& world, float const point[2], float out[2]) {
 
 }  // namespace
 
-XuiDragableItem* XuiDragableItemFromHandle(_XUIOBJ* h) {
-  _XUIOBJ* level = XuiDynamicCast(h, XuiDragableItem::s_hClass);
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
-  return static_cast<XuiDragableItem*>(instance);
-}
+XuiDragableItem* XuiDragableItemFromHandle(_XUIOBJ* h) { return XuiDragableItem::FromHandle(h); }
 
 XuiDragableItem::XuiDragableItem() : m_dragContext() {}
 

@@ -63,12 +63,7 @@ std::int32_t XuiMessageBoxButtonNumber(char const* id) {
   return n;
 }
 
-XuiMessageBox* XuiMessageBoxFromHandle(_XUIOBJ* h) {
-  _XUIOBJ* level = XuiDynamicCast(h, XuiMessageBox::s_hClass);
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
-  return static_cast<XuiMessageBox*>(instance);
-}
+XuiMessageBox* XuiMessageBoxFromHandle(_XUIOBJ* h) { return XuiMessageBox::FromHandle(h); }
 
 XuiMessageBox::~XuiMessageBox() { FreeUserData(); }
 

@@ -206,10 +206,8 @@ std::int32_t XuiSlider::DispatchMessage(XuiSlider* self, XUIMessage* message) {
 }  // namespace Xui
 
 std::int32_t XuiSliderSetValue(_XUIOBJ* h, std::int32_t percentage) {
-  _XUIOBJ* level = XuiDynamicCast(h, Xui::XuiSlider::s_hClass);
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0 || !instance) return XUI_E_INVALID_HANDLE;
-  Xui::XuiSlider* slider = static_cast<Xui::XuiSlider*>(instance);
-  return slider->ChangeValue(Xui::XuiElementFromHandle(level), static_cast<float>(percentage) / 100.0f,
+  Xui::XuiSlider* slider = Xui::XuiSlider::FromHandle(h);
+  if (!slider) return XUI_E_INVALID_HANDLE;
+  return slider->ChangeValue(Xui::XuiElementFromHandle(slider->m_hObj), static_cast<float>(percentage) / 100.0f,
                              Xui::XuiSlider::eSet);
 }

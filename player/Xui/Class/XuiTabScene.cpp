@@ -25,12 +25,7 @@ constexpr std::uint32_t kKeyPrevTab = 3;
 constexpr std::uint32_t kKeyNextTab = 4;
 }  // namespace
 
-XuiTabScene* XuiTabSceneFromHandle(_XUIOBJ* h) {
-  _XUIOBJ* level = XuiDynamicCast(h, XuiTabScene::s_hClass);
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
-  return static_cast<XuiTabScene*>(instance);
-}
+XuiTabScene* XuiTabSceneFromHandle(_XUIOBJ* h) { return XuiTabScene::FromHandle(h); }
 
 XUIElementPropDef const* XuiTabScene::_GetPropDef(unsigned long* count) {
   typedef XuiTabScene T;

@@ -6,6 +6,7 @@
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XuiBuiltInClasses.h"
 #include "Xui/Core/XuiMemory.h"
+#include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
 
 struct XUIElementPropDef;
@@ -61,6 +62,14 @@ class XuiObjectImplBase {
   }
 
   std::int32_t OnCreate() { return XUI_S_OK; }
+
+  // T's instance at its level of any level of h; null when h is no T.
+  static T* FromHandle(_XUIOBJ* h) {
+    _XUIOBJ* level = XuiDynamicCast(h, s_hClass);
+    void* instance = nullptr;
+    if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
+    return static_cast<T*>(instance);
+  }
 
   // The registration record of T under a name and a base name.
   static XUIClass ClassRecord(char const* name, char const* baseName) {
