@@ -2,6 +2,7 @@
 
 #include "GE2D/Collision2D.h"
 #include "IStage/Elements/ISCharacter.h"
+#include "IStage/Elements/ISTouchAnimation.h"
 #include "PageTestKit.h"
 
 namespace {
@@ -13,7 +14,8 @@ class CharacterTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    Standin("ISTouchAnimation", "XuiButton");
+    Register(IStage::ISTouchAnimation::ClassRecord("ISTouchAnimation", "XuiButton"),
+             &IStage::ISTouchAnimation::s_hClass);
     Register(ISCharacter::ClassRecord("ISCharacter", "ISTouchAnimation"), &ISCharacter::s_hClass);
     XuiBuildInheritingTree();
     mEngine.reset(new EngineFrame(16));
@@ -24,8 +26,9 @@ class CharacterTest : public PageTest {
   }
   void TearDown() override {
     PageTest::TearDown();
-    XuiUnregisterClass("ISCharacter");
+    for (char const* name : {"ISCharacter", "ISTouchAnimation"}) XuiUnregisterClass(name);
     ISCharacter::s_hClass = nullptr;
+    IStage::ISTouchAnimation::s_hClass = nullptr;
   }
   void Box(float x0, float y0, float x1, float y1) {
     mShapes.emplace_back(new CollisionData);

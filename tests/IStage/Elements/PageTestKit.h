@@ -9,6 +9,7 @@
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Elements/ISMonitorBinding.h"
 #include "IStage/Elements/ISTimelineStateChanged.h"
 #include "ElementsTestKit.h"
 
@@ -148,6 +149,8 @@ class PageTest : public PageElementTest {
     mEngine.reset();
   }
   static void SetId(_XUIOBJ* h, char const* id) { SetString(h, "Id", id); }
+  // Whether the page scene's id paths are linked in (the bindings need them).
+  static bool HasIdPaths(_XUIOBJ* h) { return !IStage::ISGetAbsIdPath(h).empty(); }
   static void Send(_XUIOBJ* h, std::uint32_t id) {
     XUIMessage m;
     XuiMessage(&m, id);
