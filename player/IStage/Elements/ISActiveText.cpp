@@ -96,7 +96,7 @@ std::int32_t ISActiveText::OnCreate() {
 ISMediaText* ISActiveText::OwnerBlock() const {
   _XUIOBJ* parent = nullptr;
   if (XuiElementGetParent(m_hObj, &parent) < 0 || !parent) return nullptr;
-  return ISElementInstance<ISMediaText>(parent);
+  return ISMediaText::FromHandle(parent);
 }
 
 void ISActiveText::FindFontInfo() {
@@ -128,7 +128,7 @@ void ISActiveText::SetBounder(float width, float height) {
   SetText(text);
   if (!m_hPresenter) return;
   XuiElementSetBounds(m_hPresenter, width, height);
-  if (auto* presenter = ISElementInstance<Xui::XuiTextPresenter>(m_hPresenter)) {
+  if (auto* presenter = Xui::XuiTextPresenter::FromHandle(m_hPresenter)) {
     presenter->SetText(m_sText.c_str());
   }
 }

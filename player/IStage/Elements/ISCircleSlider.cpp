@@ -31,7 +31,7 @@ std::int32_t ISCircleSlider::OnCreate() {
 // Draws nothing itself: the slider's levels draw it.
 std::int32_t ISCircleSlider::OnRender(XUIMessageRender*, int&) { return XUI_S_OK; }
 
-Xui::XuiSlider* ISCircleSlider::Slider() const { return ISLevelInstance<Xui::XuiSlider>(m_hObj); }
+Xui::XuiSlider* ISCircleSlider::Slider() const { return Xui::XuiSlider::FromHandle(m_hObj); }
 
 float ISCircleSlider::FractionAt(float dx, float dy) {
   float const length = std::sqrt(dx * dx + dy * dy);

@@ -19,8 +19,8 @@ bool ISFindVisualText(_XUIOBJ* control, ISVisualText& out) {
       out.mTextColor = text->TextColor;
       return true;
     };
-    if (auto* presenter = ISElementInstance<Xui::XuiTextPresenter>(c->m_hObj)) return take(presenter);
-    if (auto* text = ISElementInstance<Xui::XuiText>(c->m_hObj)) return take(text);
+    if (auto* presenter = Xui::XuiTextPresenter::FromHandle(c->m_hObj)) return take(presenter);
+    if (auto* text = Xui::XuiText::FromHandle(c->m_hObj)) return take(text);
   }
   return false;
 }

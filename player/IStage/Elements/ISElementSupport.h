@@ -8,16 +8,6 @@ class XFont;
 // Small pieces the story text block and its words share.
 namespace IStage {
 
-// The instance of class T behind any level of an object; null for a null
-// handle, another class or a level without instance.
-template <class T>
-T* ISElementInstance(_XUIOBJ* h) {
-  _XUIOBJ* level = h && T::s_hClass ? XuiDynamicCast(h, T::s_hClass) : nullptr;
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
-  return static_cast<T*>(instance);
-}
-
 // The control type of story text records and their words.
 constexpr int kControlTypeText = 2;
 

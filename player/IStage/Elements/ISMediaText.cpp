@@ -188,7 +188,7 @@ std::int32_t ISMediaText::InitActiveText(ISActiveText** out, const ActiveInfo& i
   std::int32_t status = XuiCreateObject("ISActiveText", &h);
   if (status < 0 || !h) return status;
   status = XuiElementAddChild(m_hObj, h);
-  ISActiveText* word = ISElementInstance<ISActiveText>(h);
+  ISActiveText* word = ISActiveText::FromHandle(h);
   if (status < 0 || !word) {
     XuiDestroyObject(h);
     return status < 0 ? status : XUI_E_FAIL;

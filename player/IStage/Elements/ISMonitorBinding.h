@@ -57,15 +57,6 @@ namespace IStage {
 
 class ISSMonitorInterface;
 
-// The instance of class T behind any level of an object, or null.
-template <class T>
-T* ISLevelInstance(_XUIOBJ* h) {
-  _XUIOBJ* level = h && T::s_hClass ? XuiDynamicCast(h, T::s_hClass) : nullptr;
-  void* instance = nullptr;
-  if (!level || XuiObjectFromHandle(level, &instance) < 0) return nullptr;
-  return static_cast<T*>(instance);
-}
-
 // The spread monitor that serves h: XM_GET_SPREAD_MONITOR bubbled from h
 // (its status in *status), then the engine's own search.
 ISSMonitorInterface* ISMonitorFor(_XUIOBJ* h, std::int32_t* status);

@@ -350,16 +350,16 @@ std::int32_t ISTouchAnimation::DispatchMessage(ISTouchAnimation* self, XUIMessag
 }
 
 std::int32_t ISTouchAnimation_PlayAnimation(_XUIOBJ* obj, char const* start, char const* end) {
-  ISTouchAnimation* t = ISLevelInstance<ISTouchAnimation>(obj);
+  ISTouchAnimation* t = ISTouchAnimation::FromHandle(obj);
   return t ? t->PlayAnimation(start, end) : 0;
 }
 
 void ISTouchAnimation_Idle(_XUIOBJ* obj) {
-  if (ISTouchAnimation* t = ISLevelInstance<ISTouchAnimation>(obj)) t->Idle();
+  if (ISTouchAnimation* t = ISTouchAnimation::FromHandle(obj)) t->Idle();
 }
 
 std::int32_t ISTouchAnimation_GetPlayMode(_XUIOBJ* obj) {
-  ISTouchAnimation* t = ISLevelInstance<ISTouchAnimation>(obj);
+  ISTouchAnimation* t = ISTouchAnimation::FromHandle(obj);
   return t ? t->m_nPlayMode : 0;
 }
 

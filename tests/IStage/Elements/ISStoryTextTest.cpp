@@ -110,9 +110,9 @@ TEST(StoryTextTimes, TheCurrentWordFollowsTheTimeList) {
 }
 
 // Pieces of the given widths; "," starts a piece that keeps its line.
-std::vector<LayoutPiece> Pieces(const std::vector<std::pair<std::int32_t, char>>& spec) {
+std::vector<LayoutPiece> Pieces(const std::vector<std::pair<std::int32_t, char>>& widths) {
   std::vector<LayoutPiece> out;
-  for (auto const& s : spec) {
+  for (auto const& s : widths) {
     LayoutPiece p;
     p.width = s.first;
     p.first = s.second;
