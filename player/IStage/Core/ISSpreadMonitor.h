@@ -1,31 +1,192 @@
 #pragma once
+#include <string>
 #include <vector>
 
+#include "IStage/Core/ISMonitorRecords.h"
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISStageTypes.h"
 
+class TiXmlElement;
+
 namespace IStage {
 
-// The monitor of the open spread, as far as the engine's facade calls it.
-// The monitor itself comes with the spread loading; every monitor the engine
-// holds (also the step-by-step one) is one of these.
+class ISSpreadActivity;
+
+// The runtime of the one open spread: its records, the current page, reading
+// mode and level, the page's controls, delayed triggers, activity, branches
+// and page turns. Elements and the HUD talk to it through OnNotify; the
+// engine's frame calls updateWaitingControls. The step-by-step mini-game
+// monitor derives from it.
+//
+// Loading and the page lookups live in ISSpreadMonitor.cpp; the control
+// machinery (triggers, waits, HUD commands, branches, stopping) in
+// ISSpreadMonitorControls.cpp.
 class ISSpreadMonitor : public ISSMonitorInterface {
  public:
-  virtual int LoadMiniGameIntro(int index) = 0;
-  virtual int LoadMiniGameOutro() = 0;
-  virtual int stopWaitingControls() = 0;
-  virtual int stopCurActiveControls(int keepAmbient) = 0;
-  virtual int stopAllControls() = 0;
-  virtual int playAmbiAudio() = 0;
-  virtual std::vector<TextInfo*>& GetTextTankForTextButton() = 0;
-  virtual int GetSpreadId() const = 0;
-  virtual int GetTotalPageNum() const = 0;
-  virtual READ_MODE GetReadMode() const = 0;
-  virtual int SetLevel(LEVEL_ID level) = 0;
-  virtual int SetPageId(int page) = 0;
-  virtual int SetReadMode(READ_MODE mode, int notify) = 0;
+  ISSpreadMonitor();
+  ~ISSpreadMonitor() override;
+  ISSpreadMonitor(const ISSpreadMonitor&) = delete;
+  ISSpreadMonitor& operator=(const ISSpreadMonitor&) = delete;
+
+  // Slots 0 to 16.
+  int Load(std::string const& book, int spread, int page) override;
+  int Unload() override;
+  int TriggerEnterSceneControls() override;
+  int OnNotify(ISMonitorNotify* notify) override;
+  int bindTargetObject(_XUIOBJ* target) override;
+  _XUIOBJ* getTargetObject() const override;
+  void updateWaitingControls(int ms) override;
+  std::vector<AnimationControlInfo*>& GetAnimationInfoTank() override;
+  std::vector<TextInfo*>& GetTextInfoTank() override;
+  std::vector<AudioControlInfo*> const& GetAudioInfoTank() const override;
+  std::vector<ContainerInfo*>& GetContainerInfoTank() override;
+  std::vector<VDInfo*>& GetVDInfoTank() override;
+  std::vector<TextInfo*>& GetVDTextTank() override;
+  int IsEnd() const override;
+  int IsInActivity() const override;
+  int GetCurrentLevel() const override;
+  int GetPageId() const override;
+
+  // Slots 19 to 31.
+  virtual int LoadMiniGameIntro(int index);
+  virtual int LoadMiniGameOutro();
+  virtual int stopWaitingControls();
+  virtual int stopCurActiveControls(int keepMusic);
+  virtual int stopAllControls();
+  virtual int playAmbiAudio();
+  virtual std::vector<TextInfo*>& GetTextTankForTextButton();
+  virtual int GetSpreadId() const;
+  virtual int GetTotalPageNum() const;
+  virtual READ_MODE GetReadMode() const;
+  virtual int SetLevel(LEVEL_ID level);
+  virtual int SetPageId(int page);
+  virtual int SetReadMode(READ_MODE mode, int notify);
   // Whether the page holds an end-of-book activity.
-  virtual int hasEOB(int page) const = 0;
+  virtual int hasEOB(int page) const;
+
+  // Reading mode, level and page changes.
+  void onReadModeChanged();
+  void onLevelChanged();
+  void reInit();
+
+  // The book description (once per monitor) and a spread's description path.
+  void loadBookConfig(const std::string& book);
+  std::string getSpreadXmlPath(int spread);
+
+  // The spread description reader.
+  void loadSceneInitData(const TiXmlElement* root);
+  void loadPageInfo(const TiXmlElement* page);
+  CommonControlInfo* createCommonInfoForControl(const TiXmlElement* control, int pageId, int level);
+  void createTypeInfoForControl(const TiXmlElement* control, CommonControlInfo* info);
+  int createAudioControlsForClue(std::string file, const CommonControlInfo* clue, int position);
+  void loadAllPageInfoFromXML(int spread, int page);
+  void unloadPageInfo();
+
+  // Loading a spread: the compiled twin when it reads, else the XML.
+  void loadSpreadXml(const std::string& path);
+  int loadSpreadBin(const std::string& path);
+  void postLoad();
+  void intiNeedIdAnimNode();
+  void initNeedIdTextNode();
+  void initClueVisual();
+
+  // Page lookups.
+  int getNextPageId(int page) const;
+  int getNextPageId();
+  int getPrePageId();
+  int checkIfEndPageAllowAccess(int index) const;
+  int hasNextPage() const;
+  int hasPrePage() const;
+  int HasNextSpread() const;
+  int HasPreSpread() const;
+  int GotoPage(int page);
+
+  // Branches and control lookup.
+  CommonControlInfo* findInfoNode(int id, CONTROL_TYPE kind);
+  void initBranchInfo(std::string& ids);
+  void reInitBranchInfo();
+  void showBranchPopup();
+  int getMinigameId(int spread, int page);
+  int hasMiniGameOnCurrentPage();
+  int hasStoryTextOnCurrentPage();
+
+  // Controls and triggers.
+  int triggerControl(CommonControlInfo* control, CONTROL_USAGE_FLAG* flags);
+  int activeAnimation(CommonControlInfo* control);
+  int activeAudio(CommonControlInfo* control);
+  int activeText(CommonControlInfo* control);
+  void checkAndActiveControls(CommonControlInfo* source);
+  int isControlTrigger(CommonControlInfo* control, int id, CONTROL_TYPE kind);
+  int isControlReadyToBeTriggered(CommonControlInfo* control);
+  int isTriggerAbleToActive(CommonControlInfo* control);
+  int shouldControlWait(CommonControlInfo* control, int index);
+  CommonControlInfo* getNextControlIdAsTrigger(CommonControlInfo* control);
+
+  // HUD commands.
+  void onRecieveHUDNotify(HUD_COMMAND command, int value);
+
+  // Stopping controls, end reports and the reader's recording.
+  int stopControl(CommonControlInfo* control);
+  void stopControlRelateToTrigger(CommonControlInfo* control);
+  int stopAmbiAudio();
+  int checkIfHasRecordOnCurPage();
+  void rePlayStoryContent();
+
+  // Activity flow, as far as the notification entry needs it.
+  void onActivityNotify(ISMonitorNotify* notify);
+  void checkForSISICompletionRecord(CommonControlInfo* control, int press);
+  void checkForVDCompletionRecord(CommonControlInfo* control, int press);
+
+  SpreadResourceData m_nSpreadResource;
+  _XUIOBJ* m_pTargetObject = nullptr;
+  int m_nPageId = 1;
+  int m_nSpreadId = -1;
+  int m_nPrevSpreadId = -1;
+  int m_nMiniGameIndex = -1;
+  int m_nNeedLoadBookConfig = 1;
+  std::string m_sBookPath;
+  int m_nSpreadCount = 0;
+  std::vector<PageInfo*> m_nPageInfoList;
+  int m_nLevel = eLevel_1;
+  int m_nReadMode = eReadMode_ReadMyself;
+  int m_nAutoTurnTime = 0;
+  int m_nAutoTurnPending = 0;
+  int m_nBranchPopupShown = 0;
+  int m_nSpreadIdFromZero = 0;
+  int m_nIsMiniGameSpread = 0;
+  int m_nPageEndReached = 0;
+  int m_nInActivity = 0;
+  int m_nHasRecordOnPage = 1;
+  int m_nBranchVOPlaying = 0;
+  int m_nBranchChoiceVoiced = 0;
+  int m_nPendingAnswerCount = 0;
+  ISSpreadActivity* m_pActivity = nullptr;
+  int m_nTotalPageNum = 0;
+  std::vector<CommonControlInfo*> m_nControlList;
+  std::vector<AnimationControlInfo*> m_nAnimationInfoList;
+  std::vector<AudioControlInfo*> m_nAudioInfoList;
+  std::vector<TextInfo*> m_nTextInfoList;
+  std::vector<VDInfo*> m_nVDInfoList;
+  std::vector<ContainerInfo*> m_nContainerInfoList;
+  CommonControlInfo* m_pRecordVOControl = nullptr;
+  std::vector<MinigameInfo*> m_nMiniGameInfoList;
+  std::vector<CommonControlInfo*> m_nActiveControlList;
+  std::vector<WaitControlInfo*> m_nWaitControlList;
+  std::vector<TextInfo*> m_nNeedIdTextList;
+  std::vector<TextInfo*> m_nVDTextList;
+  std::vector<TextInfo*> m_nSelectionTextList;
+  std::vector<AnimationControlInfo*> m_nNeedIdAnimList;
+  VDInfo* m_pPendingVDInfo = nullptr;
+  CompletionRecord* m_pVDCompletion = nullptr;
+  CompletionRecord* m_pSISICompletion = nullptr;
+  std::vector<PageClueSetting*> m_nPageClueList;
 };
+
+// The class instance behind a handle of the framework class T is registered
+// as, or null for null, another class or a handle without instance.
+template <class T>
+T* ISCastTo(_XUIOBJ* object) {
+  return object ? T::FromHandle(object) : nullptr;
+}
 
 }  // namespace IStage

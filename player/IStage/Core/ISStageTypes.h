@@ -27,6 +27,42 @@ enum EUserGrade : int {
   eUserGrade_Default = 255,
 };
 
+// The kinds of a spread's controls; -1 in a notification means Animation.
+enum CONTROL_TYPE : int {
+  eControlType_Invalid = -1,
+  eControlType_Animation = 0,
+  eControlType_Audio = 1,
+  eControlType_Text = 2,
+  eControlType_RewardPage = 3,
+  eControlType_VDPage = 4,
+  eControlType_HUDButton = 5,
+  eControlType_Container = 6,
+};
+
+// What the HUDs, popups and the monitor itself ask of the spread monitor.
+enum HUD_COMMAND : int {
+  eHUD_PrevPage = 1,
+  eHUD_NextPage = 2,
+  eHUD_ReplayPage = 3,
+  eHUD_Activity = 4,
+  eHUD_OverlayClosed = 5,
+  eHUD_MenuClosed = 6,
+  eHUD_DeviceShaken = 7,
+  eHUD_StopDelayedTriggers = 8,
+  eHUD_LeaveActivity = 9,
+  eHUD_ReplayQuestion = 10,
+  eHUD_ReplayVD = 11,
+  eHUD_BranchShown = 12,
+  eHUD_BranchChoice = 13,
+  eHUD_BranchConfirm = 14,
+  eHUD_BranchCancel = 15,
+  eHUD_BadgeClosed = 16,
+};
+
+// Bit flags a caller passes to a control's start and gets back; the two
+// lowest bits mark an activity sound that must end before presses count.
+typedef std::uint32_t CONTROL_USAGE_FLAG;
+
 // A spread id that the book does not have.
 constexpr int kISNoSpread = 0x7fffffff;
 // The framework's general failure, the engine's usual error result.

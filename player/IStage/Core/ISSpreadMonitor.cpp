@@ -1,0 +1,206 @@
+#include "IStage/Core/ISSpreadMonitor.h"
+
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
+#include "IStage/Core/ISBookVocabulary.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Data/ISSpreadActivity.h"
+#include "IStage/Data/ISSpreadData.h"
+#include "Xui/XuiElementFunctions.h"
+
+namespace IStage {
+
+namespace {
+
+// Trace category of the monitor's control diagnostics.
+constexpr unsigned kMonitorTraceCategory = 4;
+
+template <class T>
+void freeAll(std::vector<T*>& records) {
+  SpreadData::pointer_clear release;
+  for (T*& record : records) release(record);
+  records.clear();
+}
+
+}  // namespace
+
+ISSpreadMonitor::ISSpreadMonitor() : m_pActivity(new ISSpreadActivity) {}
+
+ISSpreadMonitor::~ISSpreadMonitor() {
+  Unload();
+  if (!m_nPageInfoList.empty()) unloadPageInfo();
+  for (MinigameInfo* info : m_nMiniGameInfoList) delete info;
+  m_nMiniGameInfoList.clear();
+  delete m_pActivity;
+  m_pActivity = nullptr;
+}
+
+int ISSpreadMonitor::bindTargetObject(_XUIOBJ* target) {
+  m_pTargetObject = target;
+  return 0;
+}
+
+_XUIOBJ* ISSpreadMonitor::getTargetObject() const { return m_pTargetObject; }
+
+// Inside an activity the elements bind to the current question's records;
+// the activity flow that refills these lists is not there yet, so both
+// tanks are the page's tables.
+std::vector<AnimationControlInfo*>& ISSpreadMonitor::GetAnimationInfoTank() { return m_nNeedIdAnimList; }
+std::vector<TextInfo*>& ISSpreadMonitor::GetTextInfoTank() { return m_nNeedIdTextList; }
+std::vector<AudioControlInfo*> const& ISSpreadMonitor::GetAudioInfoTank() const { return m_nAudioInfoList; }
+std::vector<ContainerInfo*>& ISSpreadMonitor::GetContainerInfoTank() { return m_nContainerInfoList; }
+std::vector<VDInfo*>& ISSpreadMonitor::GetVDInfoTank() { return m_nVDInfoList; }
+std::vector<TextInfo*>& ISSpreadMonitor::GetVDTextTank() { return m_nVDTextList; }
+// No activity answer texts exist without the activity flow.
+std::vector<TextInfo*>& ISSpreadMonitor::GetTextTankForTextButton() { return GetVDTextTank(); }
+
+int ISSpreadMonitor::IsEnd() const { return 0; }
+int ISSpreadMonitor::IsInActivity() const { return m_nInActivity; }
+int ISSpreadMonitor::GetCurrentLevel() const { return m_nLevel; }
+int ISSpreadMonitor::GetPageId() const { return m_nPageId; }
+int ISSpreadMonitor::GetSpreadId() const { return m_nSpreadId; }
+int ISSpreadMonitor::GetTotalPageNum() const { return m_nTotalPageNum; }
+READ_MODE ISSpreadMonitor::GetReadMode() const { return static_cast<READ_MODE>(m_nReadMode); }
+
+// The intro and outro spreads of mini-games come with the mini-game launch.
+int ISSpreadMonitor::LoadMiniGameIntro(int) { return 0; }
+int ISSpreadMonitor::LoadMiniGameOutro() { return 0; }
+
+int ISSpreadMonitor::SetReadMode(READ_MODE mode, int notify) {
+  if (static_cast<unsigned>(mode) > 3u || mode == m_nReadMode) return 0;
+  m_nReadMode = mode;
+  if (m_nAutoTurnPending) {
+    m_nAutoTurnTime = 0;
+    m_nPageEndReached = 0;
+    m_nAutoTurnPending = 0;
+  }
+  if (notify) onReadModeChanged();
+  return 1;
+}
+
+void ISSpreadMonitor::onReadModeChanged() {
+  if (m_nReadMode != eReadMode_NoNarration) rePlayStoryContent();
+}
+
+void ISSpreadMonitor::onLevelChanged() {
+  if (m_nReadMode != eReadMode_NoNarration) rePlayStoryContent();
+}
+
+int ISSpreadMonitor::SetLevel(LEVEL_ID level) {
+  if (level == m_nLevel) return 0;
+  m_nLevel = level;
+  reInit();
+  onLevelChanged();
+  return 1;
+}
+
+int ISSpreadMonitor::SetPageId(int page) {
+  if (page > m_nTotalPageNum || page == m_nPageId) {
+    reInit();
+    return 0;
+  }
+  m_nPageId = page;
+  reInit();
+  return 1;
+}
+
+void ISSpreadMonitor::reInit() {
+  initNeedIdTextNode();
+  intiNeedIdAnimNode();
+  ISCore_RebindMonitorObjects();
+}
+
+// Activity notifications belong to the activity flow, which is not there yet.
+void ISSpreadMonitor::onActivityNotify(ISMonitorNotify*) {}
+void ISSpreadMonitor::checkForSISICompletionRecord(CommonControlInfo*, int) {}
+void ISSpreadMonitor::checkForVDCompletionRecord(CommonControlInfo*, int) {}
+
+int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
+  if (!notify || m_nAutoTurnPending) return 0;
+  if (notify->m_nControlType == kISMonitorNotifyHUDCommand) {
+    try {
+      onRecieveHUDNotify(static_cast<HUD_COMMAND>(notify->m_nControlId), notify->m_nValue);
+    } catch (MsgOnNotifyEnd const&) {
+    }
+  } else {
+    int kind = notify->m_nControlType;
+    if (kind == eControlType_Invalid && notify->m_nControlId != -1) kind = eControlType_Animation;
+    if (m_nBranchVOPlaying) {
+      try {
+        onRecieveHUDNotify(eHUD_BranchConfirm, notify->m_nValue);
+      } catch (MsgOnNotifyEnd const&) {
+      }
+    } else if (m_nInActivity) {
+      ISMonitorNotify normalised = *notify;
+      normalised.m_nControlType = kind;
+      onActivityNotify(&normalised);
+    } else if (CommonControlInfo* control = findInfoNode(notify->m_nControlId, static_cast<CONTROL_TYPE>(kind))) {
+      bool propagate = true;
+      try {
+        if (notify->m_nIsPress == 1) {
+          if (m_nPendingAnswerCount != 0) {
+            propagate = false;
+          } else {
+            stopWaitingControls();
+            stopCurActiveControls(1);
+            control = getNextControlIdAsTrigger(control);
+            checkForSISICompletionRecord(control, 1);
+            checkForVDCompletionRecord(control, 1);
+          }
+        } else {
+          stopControlRelateToTrigger(control);
+          checkForVDCompletionRecord(control, 0);
+          checkForSISICompletionRecord(control, 0);
+        }
+      } catch (MsgOnNotifyEnd const&) {
+        propagate = false;
+      }
+      if (propagate && control) {
+        if (control->m_nControlType == eControlType_Animation)
+          propagate = control->m_nTriggerType == 0 || (control->m_nTriggerType == 1 && notify->m_nIsPress == 1);
+        if (propagate) {
+          try {
+            checkAndActiveControls(control);
+          } catch (MsgOnNotifyEnd const&) {
+          }
+        }
+      }
+    } else {
+      char const* sourceId = nullptr;
+      if (notify->m_pSource) XuiElementGetId(notify->m_pSource, &sourceId);
+      TraceCategoryGuard guard(kMonitorTraceCategory);
+      trace(__FILE__, __LINE__, false, false, false, "trigger not found! id = %d, type = %s, sourceId = %s",
+            notify->m_nControlId, ControlTypeName(kind),
+            notify->m_pSource ? (sourceId ? sourceId : "") : "<noname>");
+    }
+  }
+
+  if (m_nPageEndReached) {
+    if (m_nReadMode == eReadMode_ReadToMe) {
+      if (!m_nAutoTurnPending) {
+        m_nAutoTurnPending = 1;
+        m_nAutoTurnTime = 0;
+      }
+    } else {
+      m_nPageEndReached = 0;
+      try {
+        onRecieveHUDNotify(eHUD_NextPage, 0);
+      } catch (MsgOnNotifyEnd const&) {
+      }
+    }
+  }
+  return 0;
+}
+
+CommonControlInfo* ISSpreadMonitor::findInfoNode(int id, CONTROL_TYPE kind) {
+  if (m_pRecordVOControl && m_pRecordVOControl->m_nId == id && m_pRecordVOControl->m_nControlType == kind)
+    return m_pRecordVOControl;
+  for (CommonControlInfo* control : m_nControlList) {
+    if (control->m_nId == id && control->m_nControlType == kind && control->m_nPageId == m_nPageId &&
+        (control->m_nLevel == 0 || control->m_nLevel == m_nLevel))
+      return control;
+  }
+  return nullptr;
+}
+
+}  // namespace IStage
