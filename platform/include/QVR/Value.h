@@ -34,6 +34,8 @@ class Value {
   size_t size() const;
   const Value& at(size_t index) const;
   std::vector<std::string> getMemberNames() const;
+  // The member names in the order the members were created.
+  const std::vector<std::string>& getMemberNamesInCreationOrder() const { return mMemberOrder; }
 
   int asInt() const;
   unsigned asUInt() const;
@@ -51,6 +53,7 @@ class Value {
   bool mBool = false;
   std::string mString;
   std::map<std::string, Value> mMembers;
+  std::vector<std::string> mMemberOrder;
   std::vector<Value> mItems;
 };
 

@@ -29,7 +29,11 @@ Value& Value::operator[](const char* key) {
   if (mType != objectValue) {
     *this = Value(objectValue);
   }
-  return mMembers[key ? key : ""];
+  const std::string name = key ? key : "";
+  auto found = mMembers.find(name);
+  if (found != mMembers.end()) return found->second;
+  mMemberOrder.push_back(name);
+  return mMembers[name];
 }
 
 const Value& Value::operator[](const char* key) const {

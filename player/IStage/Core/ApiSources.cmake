@@ -11,5 +11,6 @@ target_sources(IStageCore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiSnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiSpread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IStageApiTrackResource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiUI.cpp
 )

@@ -36,7 +36,16 @@ int ISCore_IsFileExisted(std::string const& path);
 int ISCore_OpenNextSpread();
 int ISCore_OpenPrevSpread();
 int ISCore_OpenFirstSpread();
+// Starts the voice-recording widget for the current page: 1 when it was
+// handed to the application manager, 0 when it is not installed.
+int ISCore_LoadLarkspur();
+// Does nothing (the widget ends itself): 1.
 int ISCore_UnloadLarkspur();
+// The player's recordings folder ("<package>/RecordAudios/" in its local
+// data, ending with "/") and the current page's recording name
+// ("<spread>_<page>.wav").
+std::string ISCore_GetAudioPathByPlatform();
+std::string ISCore_GetAudioNameBySpread();
 // The open spread's index and page; -1 while no monitor exists.
 int ISCore_GetSpreadIndex();
 int ISCore_GetPageId();

@@ -2,10 +2,9 @@
 
 #include "IStage/Core/IStageContext.h"
 
-// No engine sound plays, no texture is tracked, no achievement or popup
+// No engine sound plays, no achievement or popup
 // exists and no timeline runs until the families are there.
 __attribute__((weak)) int ISSnd_StopAll() { return 0; }
-__attribute__((weak)) void ISCore_UseTrackResource(int) {}
 __attribute__((weak)) int ISCore_CheckCounterAchievement(int) { return 0; }
 __attribute__((weak)) int ISUI_MessageBox_LevelUp() { return 0; }
 __attribute__((weak)) int ISUI_IsSpreadBranchSelectePromptingVisible() { return 0; }

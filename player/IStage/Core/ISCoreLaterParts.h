@@ -6,7 +6,6 @@ struct _XUIOBJ;
 // definition here with its "nothing there" answer, which the family's own
 // definition replaces when it is linked in.
 int ISSnd_StopAll();
-void ISCore_UseTrackResource(int release);
 int ISCore_CheckCounterAchievement(int achievement);
 int ISUI_MessageBox_LevelUp();
 int ISUI_IsSpreadBranchSelectePromptingVisible();

@@ -6,6 +6,11 @@ target_sources(istage_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ISSndHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiElementHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiRecordsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrackResourceTest.cpp
 )
 target_include_directories(istage_core_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
 target_link_libraries(istage_core_tests PRIVATE PkgConfig::SNDFILE)
+# The widget launch runs a stand-in widget through the platform's application manager.
+target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LarkspurLaunchTest.cpp)
+target_compile_definitions(istage_core_tests PRIVATE RECORDER_STAND_IN_PATH="$<TARGET_FILE:RecorderStandInWidget>")
+add_dependencies(istage_core_tests RecorderStandInWidget)
