@@ -1,5 +1,6 @@
 // The voice-recording widget: started over the player with the page's
-// recording file and the book's time limit; it ends itself.
+// recording file and the book's time limit; it ends itself
+// (ISCore_UnloadLarkspur does nothing).
 #include <boost/shared_ptr.hpp>
 
 #include <cstdio>
@@ -42,5 +43,3 @@ int ISCore_LoadLarkspur() {
   CAppManager::Instance()->PushApp(path, &params);
   return 1;
 }
-
-int ISCore_UnloadLarkspur() { return 1; }
