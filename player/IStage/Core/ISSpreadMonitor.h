@@ -137,6 +137,83 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void checkForSISICompletionRecord(CommonControlInfo* control, int press);
   void checkForVDCompletionRecord(CommonControlInfo* control, int press);
 
+  // --- controls (shared lookups and starts) ---
+  bool isOnPage(CommonControlInfo const* control) const;
+  AnimationControlInfo* animationOf(CommonControlInfo const* control) const;
+  AudioControlInfo* audioOf(CommonControlInfo const* control) const;
+  TextInfo* textOf(CommonControlInfo const* control) const;
+  PageInfo* pageRecord(int page) const;
+  int questionType() const;
+  void addActive(CommonControlInfo* control);
+  bool activeMusicPlaying() const;
+  int controlIndex(CommonControlInfo const* control) const;
+  void waitOrTrigger(CommonControlInfo* control, int index);
+  int playElementAnimation(CommonControlInfo* control, AnimationControlInfo* record);
+  int playSceneTimeline(CommonControlInfo* control, AnimationControlInfo* record, _XUIOBJ* scene, bool reportFailure);
+  void startClueControls(AnimationControlInfo const* record);
+  _XUIOBJ* findSisiWord(_XUIOBJ* story, TextInfo const* record);
+  int playSisiText(CommonControlInfo* control, TextInfo* record);
+  int highlightText(CommonControlInfo* control, TextInfo* record);
+  static bool isActiveText(_XUIOBJ* object);
+  bool leaveMiniGameFromOutro();
+  MinigameInfo* currentMiniGame() const;
+  void triggerChoicePageControls();
+  std::vector<CommonControlInfo*> getOutroControls(int& none, int id, CONTROL_TYPE kind);
+  CommonControlInfo* getOutroAnim();
+  void resetOutroAnim();
+
+  // --- HUD commands and branches ---
+  void previousPage();
+  void nextPage();
+  bool needsChoice(int page) const;
+  void endBookForReadToMe();
+  void openBranchTarget(PageInfo* page);
+  void nextSpread(int page, bool hadNextPage);
+  void startPageActivity();
+  void deviceShaken();
+  void badgeClosed();
+  void showPage(int page);
+  PageInfo* branchPageRecord() const;
+  void playBranchSound(AudioControlInfo* sound);
+  void playChoiceSound(BranchSelection* choice);
+  void branchPrompt();
+  void branchChoice(int value);
+  void branchContinue();
+  void branchCancelled();
+
+  // --- stopping, end reports and the recording ---
+  template <class Match>
+  void stopActive(Match match);
+  bool narrationPending() const;
+  void outroEnded(CommonControlInfo* control);
+  std::string recordingPath() const;
+  int shouldPlayRecordVONow(CommonControlInfo* control);
+  void playRecordVO();
+  void resetRecordVO();
+
+  // --- the activity flow and runtime, as far as the controls need them ---
+  int activityOnPage();
+  int activityEnabledOnPage();
+  int activityAnsweredRight();
+  CommonControlInfo* activityControl(int id, CONTROL_TYPE kind);
+  CommonControlInfo* activityHintSound();
+  std::vector<CommonControlInfo*> activityRunningControls();
+  void startActivity(int level);
+  void updateActivityTimer(int ms);
+  void endBadgePopup();
+  void killActivity();
+  void playActivityIntro();
+  void beginActivity();
+  void playActivityOutro();
+  void updateActivityControls(int id, int kind);
+  void stopActivityByUser(int restart);
+  void replayCurVD();
+  void replayQuestionVO();
+  int activeAnswerAnimation(CommonControlInfo* control);
+  int playShakeAndDragTimeline(CommonControlInfo* control, AnimationControlInfo* record);
+  void closeAnswerBox(AnimationControlInfo* record);
+
+
   SpreadResourceData m_nSpreadResource;
   _XUIOBJ* m_pTargetObject = nullptr;
   int m_nPageId = 1;

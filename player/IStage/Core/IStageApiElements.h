@@ -18,6 +18,14 @@ struct ISTouchAnimationOps {
   void (*Idle)(_XUIOBJ* obj) = nullptr;
   // 0 idle, 2 playing after PlayAnimation.
   int (*GetPlayMode)(_XUIOBJ* obj) = nullptr;
+  // The control id it reports its animation's end with, set before a play.
+  void (*SetControlId)(_XUIOBJ* obj, int id) = nullptr;
+};
+
+// The page scene: it reports its timeline's end with the control it records.
+struct ISSceneOps {
+  char const* szClass = "ISScene";
+  void (*SetControlId)(_XUIOBJ* obj, int id, int kind) = nullptr;
 };
 
 struct ISMediaTextOps {
@@ -54,6 +62,7 @@ struct ISRewardPageOps {
 
 struct ISApiElementOps {
   ISTouchAnimationOps touchAnimation;
+  ISSceneOps scene;
   ISMediaTextOps mediaText;
   ISActiveTextOps activeText;
   ISDynamicVisualSceneOps dynamicVisualScene;

@@ -46,6 +46,7 @@ bool Glue() {
   GApiElementOps.touchAnimation.PlayAnimation = &ISTouchAnimation_PlayAnimation;
   GApiElementOps.touchAnimation.Idle = &ISTouchAnimation_Idle;
   GApiElementOps.touchAnimation.GetPlayMode = &ISTouchAnimation_GetPlayMode;
+  GApiElementOps.touchAnimation.SetControlId = &ISTouchAnimation_SetControlId;
   return ISSetClassGlue(ISTouchAnimation::BuiltInClass("ISTouchAnimation", "XuiButton"));
 }
 [[maybe_unused]] bool const kGlued = Glue();
@@ -361,6 +362,10 @@ void ISTouchAnimation_Idle(_XUIOBJ* obj) {
 std::int32_t ISTouchAnimation_GetPlayMode(_XUIOBJ* obj) {
   ISTouchAnimation* t = ISTouchAnimation::FromHandle(obj);
   return t ? t->m_nPlayMode : 0;
+}
+
+void ISTouchAnimation_SetControlId(_XUIOBJ* obj, int id) {
+  if (ISTouchAnimation* t = ISTouchAnimation::FromHandle(obj)) t->m_binding.mControlId = id;
 }
 
 }  // namespace IStage

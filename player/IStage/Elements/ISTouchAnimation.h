@@ -67,5 +67,7 @@ class ISTouchAnimation : public XuiObjectImplBase<ISTouchAnimation> {
 std::int32_t ISTouchAnimation_PlayAnimation(_XUIOBJ* obj, char const* start, char const* end);
 void ISTouchAnimation_Idle(_XUIOBJ* obj);
 std::int32_t ISTouchAnimation_GetPlayMode(_XUIOBJ* obj);
+// The control id its notifications carry, as the monitor sets it before a play.
+void ISTouchAnimation_SetControlId(_XUIOBJ* obj, int id);
 
 }  // namespace IStage

@@ -14,3 +14,5 @@ target_link_libraries(istage_core_tests PRIVATE PkgConfig::SNDFILE)
 target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LarkspurLaunchTest.cpp)
 target_compile_definitions(istage_core_tests PRIVATE RECORDER_STAND_IN_PATH="$<TARGET_FILE:RecorderStandInWidget>")
 add_dependencies(istage_core_tests RecorderStandInWidget)
+# The spread monitor's page controls over the engine's sounds.
+target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpreadMonitorControlsTest.cpp)

@@ -1,0 +1,601 @@
+// The spread monitor's page controls: starts and triggers, delays and page
+// flow, end reports, the reader's recording, HUD commands and branches, over
+// the engine's real sounds under the virtual clock. The calls into spread
+// opening, mini-games and boxes go to recorders.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../AudioSystem/SoundInterfaceSupport.h"
+#include "AudioSystem/WembSoundFXInstance.h"
+#include "AudioSystem/WembSoundInterface.h"
+#include "CAppManager.h"
+#include "EngineTestSupport.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISMonitorNotify.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
+#include "IStage/Core/ISSpreadMonitorKinds.h"
+#include "IStage/Core/IStageApiSnd.h"
+#include "IStage/Data/ISSpreadActivity.h"
+#include "UserArchive/ArchiveReadingPath.h"
+#include "UserArchive/TitleArchiver.h"
+
+using namespace IStage;
+
+namespace {
+
+// What the monitor asked of the engine's spread opening and the boxes.
+struct Calls {
+  static inline std::vector<std::string> log;
+  static void Add(std::string s) { log.push_back(std::move(s)); }
+};
+
+int RecOpenSpread(int spread, int page, int mode) {
+  Calls::Add("open " + std::to_string(spread) + " " + std::to_string(page) + " " + std::to_string(mode));
+  return 0;
+}
+int RecCloseSpread() {
+  Calls::Add("close");
+  return 0;
+}
+ISSpreadMonitor* gMonitor = nullptr;
+int RecSetPageId(int page) {
+  Calls::Add("page " + std::to_string(page));
+  gMonitor->m_nPageId = page;
+  return 1;
+}
+int RecBranchBox(ISSpreadBranchSelectionParams const* p) {
+  Calls::Add("box " + std::to_string(p->nChoiceCount));
+  return 0;
+}
+int RecEnterMiniGame(int index, int) {
+  Calls::Add("minigame " + std::to_string(index));
+  return 0;
+}
+
+class MonitorTest : public SoundTest::SoundInterfaceTest {
+ protected:
+  BareEngine engine;
+  ISSpreadMonitor* m = new ISSpreadMonitor;
+
+  void SetUp() override {
+    SoundInterfaceTest::SetUp();
+    engine.context().m_pSpreadMonitor = m;
+    gMonitor = m;
+    Calls::log.clear();
+    GMonitorCalls = ISMonitorCalls();
+    GMonitorCalls.OpenSpread = RecOpenSpread;
+    GMonitorCalls.CloseSpread = RecCloseSpread;
+    GMonitorCalls.SetPageId = RecSetPageId;
+    GMonitorCalls.MessageBox_Branch = RecBranchBox;
+    GMonitorCalls.EnterMiniGame = RecEnterMiniGame;
+    *GetTitleArchiver()->data_of<ArchiveReadingPath>() = ArchiveReadingPath();
+    m->m_nSpreadId = 1;
+    m->m_nSpreadCount = 5;
+    m->m_nReadMode = eReadMode_ReadMyself;
+    m->m_nHasRecordOnPage = 0;
+    m->m_nSpreadResource.m_sAudioFolderPath = dir.Path() + "/";
+    Pages(3);
+  }
+  void TearDown() override {
+    ISSnd_TerminateAll();
+    FreeRecords();
+    GMonitorCalls = ISMonitorCalls();
+    gMonitor = nullptr;
+    SoundInterfaceTest::TearDown();
+  }
+
+  // The records the test made; the lists are left empty.
+  void FreeRecords() {
+    m->resetRecordVO();
+    for (CommonControlInfo* c : m->m_nControlList) {
+      for (TriggerInfo* t : c->m_nPreTriggerList) delete t;
+      delete c;
+    }
+    for (AudioControlInfo* a : m->m_nAudioInfoList) delete a;
+    for (AnimationControlInfo* a : m->m_nAnimationInfoList) delete a;
+    Pages(0);
+    for (ActivityInfo* a : m->m_pActivity->m_nActivityInfoList) {
+      for (Question* q : a->m_nQuestionList) delete q;
+      delete a;
+    }
+    m->m_pActivity->m_nActivityInfoList.clear();
+    m->m_nControlList.clear();
+    m->m_nAudioInfoList.clear();
+    m->m_nAnimationInfoList.clear();
+    m->m_nActiveControlList.clear();
+    m->stopWaitingControls();
+  }
+  void Pages(int n) {
+    for (PageInfo* p : m->m_nPageInfoList) {
+      for (BranchSelection* b : p->m_nSelectionList) {
+        for (AudioControlInfo* a : b->m_nAudioList) delete a;
+        delete b;
+      }
+      delete p->m_pPromptAudio;
+      delete p;
+    }
+    m->m_nPageInfoList.clear();
+    for (int i = 0; i < n; ++i) m->m_nPageInfoList.push_back(new PageInfo);
+    m->m_nTotalPageNum = n;
+  }
+
+  CommonControlInfo* Control(int kind, int subType, int id, int trigger = 0, int page = 1) {
+    auto* c = new CommonControlInfo;
+    c->m_nId = id;
+    c->m_nPageId = page;
+    c->m_nControlType = kind;
+    c->m_nSubType = subType;
+    c->m_nTriggerType = trigger;
+    c->m_nTriggerReady = trigger == 0 ? 1 : 0;
+    m->m_nControlList.push_back(c);
+    return c;
+  }
+  CommonControlInfo* Sound(int subType, int id, char const* file = "short.wav", int trigger = 0, int volume = 100) {
+    CommonControlInfo* c = Control(eControlType_Audio, subType, id, trigger);
+    auto* r = new AudioControlInfo;
+    r->m_nId = id;
+    r->m_sFilePath = file;
+    r->m_nVolume = volume;
+    c->m_nInfoIndex = static_cast<int>(m->m_nAudioInfoList.size());
+    m->m_nAudioInfoList.push_back(r);
+    return c;
+  }
+  CommonControlInfo* Animation(int subType, int id, char const* label, int trigger = 0, char const* source = "a") {
+    CommonControlInfo* c = Control(eControlType_Animation, subType, id, trigger);
+    auto* r = new AnimationControlInfo;
+    r->m_nId = id;
+    r->m_sSourceName = source;
+    r->m_sStartFrameLabel = label;
+    c->m_nInfoIndex = static_cast<int>(m->m_nAnimationInfoList.size());
+    m->m_nAnimationInfoList.push_back(r);
+    return c;
+  }
+  static void After(CommonControlInfo* c, CommonControlInfo const* trigger) {
+    c->m_nPreTriggerList.push_back(new TriggerInfo{trigger->m_nId, trigger->m_nControlType});
+    c->m_nTriggerReady = 0;
+  }
+  static void AfterHUD(CommonControlInfo* c, int command) {
+    c->m_nPreTriggerList.push_back(new TriggerInfo{command, eControlType_HUDButton});
+    if (c->m_nTriggerType == 0) c->m_nTriggerReady = 1;
+  }
+  AudioControlInfo* Record(CommonControlInfo const* c) { return m->m_nAudioInfoList[c->m_nInfoIndex]; }
+  bool Playing(CommonControlInfo const* c) { return ISSnd_IsPlaying(Record(c)->m_nPlayingId) == 1; }
+  int Volume(CommonControlInfo const* c) {
+    WembSound::WembSoundFXInstance* i = WembSound::sndFindInstInfo(Record(c)->m_nPlayingId);
+    return i && i->userData ? static_cast<ISSndPlayPayload*>(i->userData)->nVolume : -1;
+  }
+  void End(CommonControlInfo const* c) {
+    ISMonitorNotify n{nullptr, 0, c->m_nId, c->m_nControlType, 0};
+    m->OnNotify(&n);
+  }
+  void Press(CommonControlInfo const* c) {
+    ISMonitorNotify n{nullptr, 0, c->m_nId, c->m_nControlType, 1};
+    m->OnNotify(&n);
+  }
+  void Hud(int command, int value = 0) {
+    ISMonitorNotify n{nullptr, value, command, eControlType_HUDButton, 1};
+    m->OnNotify(&n);
+  }
+  void Frames(int count, int ms) {
+    for (int i = 0; i < count; ++i) {
+      Frame(ms);
+      m->updateWaitingControls(ms);
+    }
+  }
+};
+
+// --- starts and triggers ---
+
+TEST_F(MonitorTest, EntryStartsThePagesControlsOfTheLevelAndTheReadingMode) {
+  CommonControlInfo* any = Sound(kAudioNarrationLike, 1);
+  CommonControlInfo* two = Sound(kAudioNarrationLike, 2);
+  two->m_nLevel = 2;
+  CommonControlInfo* narration = Sound(kAudioNarration, 3);
+  narration->m_nReadModeRelate = 1;
+  CommonControlInfo* other = Sound(kAudioNarrationLike, 4);
+  other->m_nPageId = 2;
+  m->m_nReadMode = eReadMode_NoNarration;
+  m->TriggerEnterSceneControls();
+  EXPECT_EQ(any->m_nState, kStateStarted);
+  EXPECT_EQ(two->m_nState, kStateIdle) << "level 2 is not on the page at level 1";
+  EXPECT_EQ(narration->m_nState, kStateIdle) << "mode 2 starts no narration";
+  EXPECT_EQ(other->m_nState, kStateIdle);
+
+  m->stopAllControls();
+  m->m_nReadMode = eReadMode_ReadMyself;
+  m->m_nLevel = 2;
+  m->TriggerEnterSceneControls();
+  EXPECT_EQ(two->m_nState, kStateStarted);
+  EXPECT_EQ(narration->m_nState, kStateStarted);
+  EXPECT_TRUE(Playing(narration));
+}
+
+TEST_F(MonitorTest, AmbienceWaitsForMusicAndPlaysQuietlyWhenReadToMe) {
+  CommonControlInfo* music = Sound(kAudioMusic, 1, "long.wav");
+  CommonControlInfo* ambient = Sound(kAudioAmbient, 2, "tone.wav", 2, 80);
+  m->TriggerEnterSceneControls();
+  ASSERT_TRUE(Playing(music));
+  EXPECT_EQ(m->triggerControl(ambient, nullptr), 0);
+  EXPECT_EQ(ambient->m_nState, kStateIdle) << "held back by the music";
+
+  m->stopAllControls();
+  struct Case {
+    int mode;
+    int volume;
+  } cases[] = {{eReadMode_ReadToMe, 0}, {eReadMode_ReadMyself, 72}, {eReadMode_NoNarration, 72}};
+  for (Case const& c : cases) {
+    m->m_nReadMode = c.mode;
+    EXPECT_EQ(m->triggerControl(ambient, nullptr), 1) << c.mode;
+    EXPECT_EQ(Volume(ambient), c.volume) << "mode " << c.mode;
+    m->stopAllControls();
+  }
+}
+
+TEST_F(MonitorTest, PressesStartOnlyWhatMayStartItself) {
+  CommonControlInfo* touched = Animation(kAnimTouch, 1, "Jump", 1, "fox");
+  CommonControlInfo* armed = Animation(kAnimTouch, 2, "Wave", 1, "owl");
+  armed->m_nTriggerReady = 1;
+  CommonControlInfo* follower = Animation(kAnimTouch, 3, "Spin", 1, "bee");
+  After(follower, touched);
+  follower->m_nTriggerReady = 1;
+  CommonControlInfo* empty = Animation(kAnimTouch, 4, "", 1, "mole");
+  CommonControlInfo* sound = Sound(kAudioEffect, 5, "long.wav", 1);
+
+  Press(touched);
+  EXPECT_EQ(touched->m_nState, kStateStarted) << "no element: marked started";
+  EXPECT_EQ(armed->m_nTriggerReady, 0) << "the press disarms the other armed press controls";
+  EXPECT_EQ(follower->m_nTriggerReady, 1);
+  EXPECT_EQ(follower->m_nState, kStateStarted) << "an armed control the press triggers starts";
+
+  Press(empty);
+  EXPECT_EQ(empty->m_nState, kStateEnded) << "nothing to play: ended";
+
+  sound->m_nState = kStateStarted;
+  Press(sound);
+  EXPECT_EQ(sound->m_nState, kStateEnded);
+  EXPECT_EQ(Record(sound)->m_nPlayingId, -1) << "a pressed sound never restarts";
+  Press(sound);
+  EXPECT_EQ(Record(sound)->m_nPlayingId, -1);
+}
+
+TEST_F(MonitorTest, TheChoicePageStartsTheStoryOfTheRecordedChoice) {
+  m->m_nIsMiniGameSpread = 1;
+  m->m_nPageId = 2;
+  for (CommonControlInfo* c : {Animation(kAnimStory, 1, "A"), Animation(kAnimStory, 2, "B")}) c->m_nPageId = 2;
+  ArchiveReadingPath* path = GetTitleArchiver()->data_of<ArchiveReadingPath>();
+  struct Case {
+    int choice;
+    int started;  // id, or 0 for none
+  } cases[] = {{1, 2}, {0, 1}, {2, 0}};
+  for (Case const& c : cases) {
+    for (CommonControlInfo* control : m->m_nControlList) control->m_nState = kStateIdle;
+    path->setMinigameChoiceIdForce(static_cast<ArchiveReadingPath::MINIGAME_CHOICE_TYPE>(0), c.choice);
+    m->TriggerEnterSceneControls();
+    // Without a scene the story's timeline fails and reports its end at once.
+    for (CommonControlInfo* control : m->m_nControlList)
+      EXPECT_EQ(control->m_nState != kStateIdle, control->m_nId == c.started)
+          << "choice " << c.choice << ", control " << control->m_nId;
+  }
+}
+
+// --- delays and page flow ---
+
+TEST_F(MonitorTest, ADelayedControlFiresInTheFrameItsDelayIsReached) {
+  struct Case {
+    int frameMs;
+    int firingFrame;
+  } cases[] = {{16, 32}, {300, 2}};
+  for (Case const& c : cases) {
+    CommonControlInfo* delayed = Sound(kAudioNarrationLike, 10 + c.frameMs, "tone.wav");
+    delayed->m_nDelayTime = 500;
+    m->TriggerEnterSceneControls();
+    EXPECT_EQ(delayed->m_nState, kStateWaiting);
+    Frames(c.firingFrame - 1, c.frameMs);
+    EXPECT_EQ(delayed->m_nState, kStateWaiting) << c.frameMs;
+    Frames(1, c.frameMs);
+    EXPECT_EQ(delayed->m_nState, kStateStarted) << c.frameMs;
+    m->stopAllControls();
+    delayed->m_nPageId = 99;
+  }
+}
+
+TEST_F(MonitorTest, AControlStoppedWhileItWaitsDoesNotFireAndWaitsAgainNextTime) {
+  CommonControlInfo* delayed = Sound(kAudioNarrationLike, 1, "tone.wav");
+  delayed->m_nDelayTime = 100;
+  m->TriggerEnterSceneControls();
+  m->stopWaitingControls();
+  EXPECT_EQ(delayed->m_nState, kStateEnded);
+  Frames(3, 50);
+  EXPECT_NE(delayed->m_nState, kStateStarted);
+  m->TriggerEnterSceneControls();
+  Frames(2, 50);
+  EXPECT_EQ(delayed->m_nState, kStateStarted);
+}
+
+TEST_F(MonitorTest, ReadToMeTurnsThePageASecondAfterItsEndUnlessTheModeChanges) {
+  CommonControlInfo* narration = Sound(kAudioNarration, 1, "short.wav");
+  m->m_nReadMode = eReadMode_ReadToMe;
+  m->TriggerEnterSceneControls();
+  End(narration);
+  EXPECT_EQ(m->m_nAutoTurnPending, 1);
+  Hud(eHUD_NextPage);  // dropped while the turn waits
+  Frames(19, 50);
+  EXPECT_TRUE(Calls::log.empty());
+  Frames(1, 50);
+  EXPECT_EQ(Calls::log.size(), 1u) << "turned in the frame reaching 1000 ms";
+  EXPECT_EQ(m->m_nAutoTurnPending, 0);
+
+  Calls::log.clear();
+  m->m_nPageId = 1;
+  m->TriggerEnterSceneControls();
+  End(narration);
+  ASSERT_EQ(m->m_nAutoTurnPending, 1);
+  m->SetReadMode(eReadMode_ReadMyself, 0);
+  Frames(30, 50);
+  EXPECT_TRUE(Calls::log.empty()) << "mode 1 cancelled the turn";
+}
+
+// --- end reports and the recording ---
+
+TEST_F(MonitorTest, NarrationEndsThePageOnlyAfterTheMusic) {
+  CommonControlInfo* music = Sound(kAudioMusic, 1, "long.wav");
+  CommonControlInfo* narration = Sound(kAudioNarration, 2, "short.wav");
+  narration->m_nReadModeRelate = 1;
+  CommonControlInfo* ambient = Sound(kAudioAmbient, 3, "long.wav", 2);
+  m->m_nReadMode = eReadMode_ReadToMe;
+  m->TriggerEnterSceneControls();
+  End(narration);
+  EXPECT_EQ(m->m_nPageEndReached, 0);
+  EXPECT_EQ(m->m_nAutoTurnPending, 0);
+  End(music);
+  EXPECT_EQ(m->m_nAutoTurnPending, 1) << "the music's end is the page's end";
+
+  // In mode 1 narration's end brings the ambience back and ends no page.
+  m->m_nAutoTurnPending = 0;
+  m->m_nPageEndReached = 0;
+  m->m_nReadMode = eReadMode_ReadMyself;
+  m->stopAllControls();
+  music->m_nPageId = 99;
+  m->TriggerEnterSceneControls();
+  End(narration);
+  EXPECT_EQ(m->m_nPageEndReached, 0);
+  EXPECT_EQ(m->m_nPageId, 1);
+  EXPECT_TRUE(Playing(ambient));
+}
+
+TEST_F(MonitorTest, AnOutroWithFollowersEndsNoPageAndDelaysTheTurn) {
+  CommonControlInfo* outro = Animation(kAnimOutro, 1, "Out", 2);
+  AfterHUD(outro, eHUD_NextPage);
+  CommonControlInfo* follower = Sound(kAudioNarrationLike, 2, "long.wav");
+  After(follower, outro);
+  follower->m_nTriggerType = 2;
+  follower->m_nTriggerReady = 1;
+  m->m_nReadMode = eReadMode_ReadMyself;
+  m->m_nSpreadResource.m_sAudioFolderPath = dir.Path() + "/";
+  outro->m_nTriggerReady = 1;
+  Hud(eHUD_NextPage);
+  EXPECT_EQ(outro->m_nState, kStateStarted) << "the outro plays first";
+  EXPECT_EQ(m->m_nPageId, 1);
+  End(outro);
+  EXPECT_EQ(follower->m_nState, kStateStarted);
+  EXPECT_TRUE(Calls::log.empty()) << "followers: no page end";
+  // Without followers the outro's end turns the page (mode 1: at once).
+  follower->m_nPageId = 99;
+  outro->m_nState = kStateStarted;
+  Calls::log.clear();
+  End(outro);
+  EXPECT_EQ(Calls::log.size(), 1u) << "the page turned";
+}
+
+TEST_F(MonitorTest, AKeptMusicPlaysOnButIsForgotten) {
+  CommonControlInfo* music = Sound(kAudioMusic, 1, "long.wav");
+  CommonControlInfo* speech = Sound(kAudioNarrationLike, 2, "long.wav");
+  m->TriggerEnterSceneControls();
+  m->stopCurActiveControls(1);
+  EXPECT_TRUE(Playing(music));
+  EXPECT_FALSE(Playing(speech));
+  m->stopCurActiveControls(0);
+  EXPECT_TRUE(Playing(music));
+  EXPECT_EQ(music->m_nState, kStateStarted);
+}
+
+TEST_F(MonitorTest, TheReadersRecordingReplacesTheNarration) {
+  CommonControlInfo* narration = Sound(kAudioNarration, 1, "long.wav");
+  narration->m_nReadModeRelate = 1;
+  Sound(kAudioEffect, 2, "long.wav", 2);
+  ISCore_SetUserRecordEnable(1);
+  const std::string recording = ISCore_GetAudioPathByPlatform() + ISCore_GetAudioNameBySpread();
+  EXPECT_EQ(ISCore_GetAudioNameBySpread(), "1_1.wav");
+  SoundTest::WriteTone(recording, 0.5);
+
+  m->rePlayStoryContent();
+  ASSERT_NE(m->m_pRecordVOControl, nullptr);
+  CommonControlInfo* vo = m->m_pRecordVOControl;
+  EXPECT_FALSE(Playing(narration));
+  EXPECT_TRUE(Playing(vo));
+  EXPECT_STREQ(ISSnd_GetSourceFileName(Record(vo)->m_nPlayingId), recording.c_str());
+  for (AudioControlInfo* a : m->m_nAudioInfoList)
+    if (a != Record(vo)) {
+      EXPECT_NE(a->m_nId, vo->m_nId) << "its id is no sound record's";
+    }
+
+  const int playing = Record(vo)->m_nPlayingId;
+  m->playRecordVO();
+  EXPECT_EQ(Record(vo)->m_nPlayingId, playing) << "started once";
+
+  // Without a recording the narration replays.
+  m->resetRecordVO();
+  EXPECT_EQ(m->m_pRecordVOControl, nullptr);
+  std::remove(recording.c_str());
+  m->rePlayStoryContent();
+  EXPECT_TRUE(Playing(narration));
+}
+
+// --- HUD commands and branches ---
+
+TEST_F(MonitorTest, NextPageLeavesABookOnItsLastPageBeforeTheEndOfBookForReadToMe) {
+  const int next = m->getNextPageId(1);
+  auto* activity = new ActivityInfo;
+  activity->m_nPageId = next;
+  auto* question = new Question;
+  question->m_nType = 2;
+  activity->m_nQuestionList.push_back(question);
+  activity->m_nQuestionSet.push_back(question);
+  m->m_pActivity->m_nActivityInfoList.push_back(activity);
+  struct Case {
+    int mode;
+    std::vector<std::string> calls;
+  } cases[] = {{eReadMode_ReadToMe, {"open 0 1 1"}}, {eReadMode_ReadMyself, {"page " + std::to_string(next)}}};
+  for (Case const& c : cases) {
+    Calls::log.clear();
+    m->m_nPageId = 1;
+    m->m_nReadMode = c.mode;
+    ISCore_EnableReadToMe(1);
+    if (c.mode != eReadMode_ReadToMe) ISCore_EnableReadToMe(0);
+    Hud(eHUD_NextPage);
+    EXPECT_EQ(Calls::log, c.calls) << "mode " << c.mode;
+    if (c.mode == eReadMode_ReadToMe) {
+      EXPECT_EQ(ISCore_IsReadToMeEnable(), 0);
+    }
+  }
+}
+
+TEST_F(MonitorTest, PreviousPageFromTheFirstPageWithoutAPreviousSpreadOpensTheTitle) {
+  m->m_nSpreadId = 0;
+  Hud(eHUD_PrevPage);
+  EXPECT_EQ(Calls::log, std::vector<std::string>({"open 0 1 -1"}));
+}
+
+class BranchTest : public MonitorTest {
+ protected:
+  PageInfo* branch = nullptr;
+  void SetUp() override {
+    MonitorTest::SetUp();
+    branch = m->m_nPageInfoList[0];
+    branch->m_nType = kPageBranch;
+    for (int spread : {2, 3, 4}) {
+      auto* choice = new BranchSelection;
+      choice->m_nChoiceSpreadId = spread;
+      choice->m_nChoicePageId = 1;
+      branch->m_nSelectionList.push_back(choice);
+    }
+    m->m_sBookPath = dir.Path() + "/";
+    GetTitleArchiver()->data_of<ArchiveReadingPath>()->mBranchRecording = true;
+  }
+  // A choice sound under "<book>/Sounds/".
+  void ChoiceSound(int choice, char const* file) {
+    auto* sound = new AudioControlInfo;
+    sound->m_sFilePath = file;
+    sound->m_nVolume = 100;
+    branch->m_nSelectionList[choice]->m_nAudioList.push_back(sound);
+  }
+};
+
+TEST_F(BranchTest, NextOnABranchPageAsksForAChoiceAndOpensTheConfirmedOne) {
+  Hud(eHUD_NextPage);
+  EXPECT_EQ(Calls::log, std::vector<std::string>({"box 3"}));
+  EXPECT_EQ(m->m_nPageId, 1) << "no turn";
+  Hud(eHUD_BranchChoice, 3);  // not a choice of the page: ignored
+  EXPECT_EQ(branch->m_nNextSpreadId, -1);
+  Hud(eHUD_BranchChoice, 1);
+  EXPECT_EQ(branch->m_nNextSpreadId, 3);
+  Hud(eHUD_BranchConfirm, 1);
+  EXPECT_EQ(GetTitleArchiver()->data_of<ArchiveReadingPath>()->getBranchSelectSpreadId(1), 3);
+  EXPECT_EQ(Calls::log, std::vector<std::string>({"box 3", "open 3 1 -1"}));
+  EXPECT_EQ(branch->m_nNextSpreadId, -1) << "coming back asks again";
+}
+
+TEST_F(BranchTest, AChoicesSoundsTakeTurnsAndPromptlessCommandsPlayNothing) {
+  std::filesystem::create_directories(dir / "Sounds");
+  for (char const* name : {"one.wav", "two.wav", "three.wav"}) {
+    SoundTest::WriteTone((dir / "Sounds") + "/" + name, 0.2);
+    ChoiceSound(0, name);
+  }
+  Hud(eHUD_BranchShown);  // no prompt sound: nothing plays
+  Hud(eHUD_BranchCancel);
+  std::vector<std::string> heard;
+  for (int i = 0; i < 4; ++i) {
+    Hud(eHUD_BranchChoice, 0);
+    for (AudioControlInfo* s : branch->m_nSelectionList[0]->m_nAudioList)
+      if (s->m_nPlayingId != -1 && ISSnd_IsPlaying(s->m_nPlayingId)) heard.push_back(s->m_sFilePath);
+    ISSnd_StopAll();
+    for (AudioControlInfo* s : branch->m_nSelectionList[0]->m_nAudioList) s->m_nPlayingId = -1;
+  }
+  EXPECT_EQ(heard, std::vector<std::string>({"one.wav", "two.wav", "three.wav", "one.wav"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Strength of one frequency in a mono stretch of samples.
+double Strength(std::vector<float> const& s, double hz, double rate) {
+  const double w = 2 * M_PI * hz / rate;
+  double re = 0, im = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    re += s[i] * std::cos(w * static_cast<double>(i));
+    im += s[i] * std::sin(w * static_cast<double>(i));
+  }
+  return std::sqrt(re * re + im * im) / static_cast<double>(s.size() ? s.size() : 1);
+}
+
+// The recorder widget (the tests' stand-in) started from the page through the
+// platform's application manager records the page; replaying the page then
+// plays the recording and not the narration, as the mixed output shows.
+TEST_F(MonitorTest, ARecordingMadeByTheWidgetIsWhatTheReplayPlays) {
+  std::string error;
+  ZuliHost::AudioMixer::Get().Close();
+  ASSERT_TRUE(ZuliHost::AudioMixer::Get().Open(dir / "out.wav", error)) << error;
+  const std::string title = engine.device() + "/Book";
+  std::filesystem::create_directories(title);
+  std::filesystem::create_directories(engine.device() + "/Widgets/Larkspur");
+  std::filesystem::copy_file(RECORDER_STAND_IN_PATH, engine.device() + "/Widgets/Larkspur/libLarkspur.so");
+  ASSERT_TRUE(CAppManager::Instance()->Launch(RECORDER_STAND_IN_PATH, title, nullptr, error)) << error;
+  CommonControlInfo* narration = Sound(kAudioNarration, 1, "long.wav");
+  narration->m_nReadModeRelate = 1;
+  ISCore_SetUserRecordEnable(1);
+
+  ASSERT_EQ(ISCore_LoadLarkspur(), 1);
+  CAppManager::Instance()->RunFrame();
+  CAppManager::Instance()->RunFrame();
+  EXPECT_EQ(CAppManager::Instance()->Depth(), 1u) << "the widget ended itself";
+  // A second push in the same run records again.
+  ASSERT_EQ(ISCore_LoadLarkspur(), 1);
+  CAppManager::Instance()->RunFrame();
+  CAppManager::Instance()->RunFrame();
+  EXPECT_EQ(CAppManager::Instance()->Depth(), 1u);
+
+  Hud(eHUD_ReplayPage);
+  EXPECT_FALSE(Playing(narration));
+  ASSERT_NE(m->m_pRecordVOControl, nullptr);
+  EXPECT_TRUE(Playing(m->m_pRecordVOControl));
+  Frames(10, 50);
+  ZuliHost::AudioMixer::Get().Close();
+  CAppManager::Instance()->Shutdown();
+
+  SF_INFO info{};
+  SNDFILE* out = sf_open((dir / "out.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(out, nullptr);
+  std::vector<float> frames(static_cast<std::size_t>(info.frames) * info.channels);
+  sf_readf_float(out, frames.data(), info.frames);
+  sf_close(out);
+  std::vector<float> left;
+  for (std::size_t i = 0; i < frames.size(); i += info.channels) left.push_back(frames[i]);
+  const double recording = Strength(left, 1000.0, info.samplerate);
+  const double narrationTone = Strength(left, 22050.0 * 0.1 / (2 * M_PI), info.samplerate);
+  EXPECT_GT(recording, 0.01);
+  EXPECT_GT(recording, 10 * narrationTone);
+  // The mixer is reopened for the fixture's own tear-down.
+  ASSERT_TRUE(ZuliHost::AudioMixer::Get().Open("", error)) << error;
+}
+
+}  // namespace
