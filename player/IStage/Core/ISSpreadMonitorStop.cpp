@@ -97,7 +97,9 @@ int ISSpreadMonitor::stopControl(CommonControlInfo* c) {
 }
 
 int ISSpreadMonitor::stopCurActiveControls(int keepMusic) {
-  for (CommonControlInfo* c : m_nActiveControlList) {
+  // A copy: a stopped narration may restart the ambience, which joins the list.
+  const std::vector<CommonControlInfo*> active = m_nActiveControlList;
+  for (CommonControlInfo* c : active) {
     if (keepMusic && isAudio(c, kAudioMusic)) continue;
     stopControl(c);
   }

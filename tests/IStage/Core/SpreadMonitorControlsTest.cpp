@@ -432,6 +432,17 @@ TEST_F(MonitorTest, TheReadersRecordingReplacesTheNarration) {
   m->playRecordVO();
   EXPECT_EQ(Record(vo)->m_nPlayingId, playing) << "started once";
 
+  // The recording's control is a narration: stopping it on a page with a
+  // recording brings the ambience back.
+  CommonControlInfo* ambient = Sound(kAudioAmbient, 3, "long.wav", 2);
+  for (int i = 0; i < 8; ++i) Sound(kAudioLoopedEffect, 10 + i, "long.wav", 2);
+  for (std::size_t i = 3; i < m->m_nControlList.size(); ++i) m->triggerControl(m->m_nControlList[i], nullptr);
+  m->stopCurActiveControls(0);
+  EXPECT_FALSE(Playing(vo));
+  EXPECT_TRUE(Playing(ambient));
+  EXPECT_TRUE(m->m_nActiveControlList.empty());
+  m->stopAllControls();
+
   // Without a recording the narration replays.
   m->resetRecordVO();
   EXPECT_EQ(m->m_pRecordVOControl, nullptr);
