@@ -17,8 +17,10 @@
 #include "AudioSystem/WembSoundFXInstance.h"
 #include "AudioSystem/WembSoundInterface.h"
 #include "CAppManager.h"
+#include "EngineApiTestKit.h"
 #include "EngineTestSupport.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISMonitorNotify.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
@@ -607,6 +609,66 @@ TEST_F(MonitorTest, ARecordingMadeByTheWidgetIsWhatTheReplayPlays) {
   EXPECT_GT(recording, 10 * narrationTone);
   // The mixer is reopened for the fixture's own tear-down.
   ASSERT_TRUE(ZuliHost::AudioMixer::Get().Open("", error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the page scene towards the monitor: it hears the states of
+// the sounds the monitor plays with it as their object and reports a finished
+// one as its control's end.
+struct PageSceneStandIn : XuiObjectImplBase<PageSceneStandIn> {
+  static inline ISSpreadMonitor* sMonitor = nullptr;
+  static std::int32_t DispatchMessage(PageSceneStandIn*, XUIMessage* m) {
+    if (m->dwMessage == XM_SOUND_STATE_CHANGED) {
+      auto* s = static_cast<ISSoundStateChanged*>(m->pvData);
+      if (s->mState == 2 && sMonitor) {
+        ISMonitorNotify end{nullptr, 0, static_cast<int>(s->mCallerId), eControlType_Audio, 0};
+        sMonitor->OnNotify(&end);
+      }
+      m->bHandled = 1;
+    }
+    return 0;
+  }
+};
+
+class MonitorWithSceneTest : public MonitorTest {
+ protected:
+  enginetest::Framework framework;
+  void SetUp() override {
+    MonitorTest::SetUp();
+    framework.Start();
+    XUIClass cls = PageSceneStandIn::ClassRecord("PageSceneStandIn", "XuiElement");
+    ASSERT_EQ(XuiRegisterClass(&cls, &PageSceneStandIn::s_hClass), 0);
+    XuiBuildInheritingTree();
+    PageSceneStandIn::sMonitor = m;
+    m->bindTargetObject(framework.Make("PageSceneStandIn"));
+  }
+  void TearDown() override {
+    PageSceneStandIn::sMonitor = nullptr;
+    ISSnd_TerminateAll();
+    framework.Stop();
+    XuiUnregisterClass("PageSceneStandIn");
+    PageSceneStandIn::s_hClass = nullptr;
+    MonitorTest::TearDown();
+  }
+};
+
+// The narration's real end, told to the page's scene and reported by it,
+// ends the page in read-to-me and turns it a second later.
+TEST_F(MonitorWithSceneTest, ANarrationsEndHeardByTheSceneTurnsThePage) {
+  CommonControlInfo* narration = Sound(kAudioNarration, 7, "short.wav");
+  narration->m_nReadModeRelate = 1;
+  m->m_nReadMode = eReadMode_ReadToMe;
+  m->TriggerEnterSceneControls();
+  ASSERT_TRUE(Playing(narration));
+  Frames(6, 50);
+  EXPECT_FALSE(Playing(narration));
+  EXPECT_EQ(narration->m_nState, kStateEnded);
+  EXPECT_EQ(m->m_nAutoTurnPending, 1);
+  Frames(20, 50);
+  EXPECT_EQ(Calls::log.size(), 1u) << "the page turned";
 }
 
 }  // namespace
