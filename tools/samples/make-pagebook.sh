@@ -35,6 +35,9 @@ cat > "$book/Data/config.xml" <<'XML'
     </props>
   </node>
   <node name="Book" nodeType="childNode">
+    <props nodeType="nodeProperty">
+      <p name="RecordTimeSecond" type="int" value="30"/>
+    </props>
     <node name="PageBook" nodeType="childNode">
       <props nodeType="nodeProperty">
         <p name="VDSkin" type="string" value="Data/Xui/Skin/Glossary.xui"/>
@@ -53,6 +56,7 @@ cat > "$book/Data/config.xml" <<'XML'
 XML
 
 bash "$top/tools/samples/make-hud.sh" "$xui"
+bash "$top/tools/samples/make-pagebook-pages.sh"
 
 # The second skin and the visual-dictionary skin: one plain visual each.
 for skin in Second Glossary; do

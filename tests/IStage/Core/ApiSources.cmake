@@ -12,7 +12,8 @@ target_include_directories(istage_core_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/p
 target_link_libraries(istage_core_tests PRIVATE PkgConfig::SNDFILE)
 # The widget launch runs a stand-in widget through the platform's application manager.
 target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LarkspurLaunchTest.cpp)
-target_compile_definitions(istage_core_tests PRIVATE RECORDER_STAND_IN_PATH="$<TARGET_FILE:RecorderStandInWidget>")
+target_compile_definitions(istage_core_tests PRIVATE RECORDER_STAND_IN_PATH="$<TARGET_FILE:RecorderStandInWidget>"
+  PAGEBOOK_CONFIG="${CMAKE_SOURCE_DIR}/tests/e2e/PageBook/Data/config.xml")
 add_dependencies(istage_core_tests RecorderStandInWidget)
 # The spread monitor's page controls over the engine's sounds.
 target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpreadMonitorControlsTest.cpp)

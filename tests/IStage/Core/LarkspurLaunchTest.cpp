@@ -65,8 +65,10 @@ class LarkspurLaunchTest : public ::testing::Test {
 };
 
 TEST_F(LarkspurLaunchTest, TheWidgetGetsThePagesRecordingAndTheBooksLimitInOrder) {
-  TitleConfig config({{"Book.RecordTimeSecond", "int", "2"}});
-  ASSERT_TRUE(config.loaded());
+  // The fixture title's keys: "Book.RecordTimeSecond" is 30.
+  gConfigFile.release();
+  gConfigFile.setCurrentPath("");
+  ASSERT_TRUE(gConfigFile.load(PAGEBOOK_CONFIG));
   Install();
   EXPECT_EQ(ISCore_GetAudioPathByPlatform(), recordings);
   EXPECT_EQ(ISCore_GetAudioNameBySpread(), "3_2.wav");
@@ -76,8 +78,8 @@ TEST_F(LarkspurLaunchTest, TheWidgetGetsThePagesRecordingAndTheBooksLimitInOrder
   EXPECT_EQ(ReadAll(recordings + "3_2.wav.launch"),
             "usedopengl bool true\n"
             "audiofilename string " + recordings + "3_2.wav\n"
-            "limittime int 2\n");
-  EXPECT_DOUBLE_EQ(SecondsOf(recordings + "3_2.wav"), 2.0);
+            "limittime int 30\n");
+  EXPECT_DOUBLE_EQ(SecondsOf(recordings + "3_2.wav"), 30.0);
   // The widget ends itself; the player is on top again.
   ASSERT_TRUE(CAppManager::Instance()->RunFrame());
   EXPECT_EQ(CAppManager::Instance()->Depth(), 1u);
@@ -88,8 +90,9 @@ TEST_F(LarkspurLaunchTest, TheWidgetGetsThePagesRecordingAndTheBooksLimitInOrder
   ASSERT_TRUE(CAppManager::Instance()->RunFrame());
   ASSERT_TRUE(CAppManager::Instance()->RunFrame());
   EXPECT_EQ(CAppManager::Instance()->Depth(), 1u);
-  EXPECT_DOUBLE_EQ(SecondsOf(recordings + "3_1.wav"), 2.0);
+  EXPECT_DOUBLE_EQ(SecondsOf(recordings + "3_1.wav"), 30.0);
   EXPECT_EQ(ISCore_UnloadLarkspur(), 1);
+  gConfigFile.release();
 }
 
 TEST_F(LarkspurLaunchTest, WithoutTheBooksLimitTheWidgetGetsZero) {
