@@ -7,7 +7,6 @@
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISSpreadMonitorKinds.h"
 #include "IStage/Core/IStageApiSnd.h"
-#include "IStage/Core/IStageApiText.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -156,7 +155,7 @@ int ISSpreadMonitor::hasStoryTextOnCurrentPage() {
   for (CommonControlInfo* c : m_nControlList) {
     if (!isOnPage(c) || c->m_nControlType != eControlType_Text || c->m_nSubType != kTextStory) continue;
     TextInfo* record = textOf(c);
-    if (record && !record->m_sTimeParam.empty()) return ISText_IsCurrentStoryValid() ? 1 : 0;
+    if (record && !record->m_sTimeParam.empty()) return 1;
   }
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "IStage/Data/ISSpreadActivity.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
+#include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/XuiElementFunctions.h"
 
 namespace IStage {
@@ -221,7 +222,10 @@ int ISSpreadMonitor::activeAnimation(CommonControlInfo* c) {
         started = 1;
         break;
       }
-      _XUIOBJ* element = ISCore_FindFirstOfObject("Animation", popup, nullptr);
+      _XUIOBJ* element =
+          GApiElementOps.touchAnimation.PlayAnimation
+              ? ISCore_FindFirstOfObject("Animation", popup, XuiFindClass(GApiElementOps.touchAnimation.szClass))
+              : nullptr;
       if (!isTouchAnimation(element)) {
         MONITOR_TRACE(kTraceCategoryMonitor, "[ISSpreadMonitor] VDItem : Animation control\"%s\" not found! path = %s",
                       "Animation", objectId(popup));

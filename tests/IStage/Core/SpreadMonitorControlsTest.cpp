@@ -672,3 +672,35 @@ TEST_F(MonitorWithSceneTest, ANarrationsEndHeardByTheSceneTurnsThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MonitorTest, PageLookupsOfMiniGamesAndStoryTexts) {
+  for (int page : {2, 1, 1}) {
+    auto* game = new MinigameInfo;
+    game->m_nSpreadId = 1;
+    game->m_nPageId = page;
+    m->m_nMiniGameInfoList.push_back(game);
+  }
+  EXPECT_EQ(m->getMinigameId(1, 1), 1) << "the first of two on the page";
+  EXPECT_EQ(m->getMinigameId(1, 3), -1);
+  EXPECT_EQ(m->hasMiniGameOnCurrentPage(), 1);
+  m->m_nPageId = 3;
+  EXPECT_EQ(m->hasMiniGameOnCurrentPage(), 0);
+
+  CommonControlInfo* story = Control(eControlType_Text, kTextStory, 9, 0, 3);
+  auto* text = new TextInfo;
+  m->m_nTextInfoList.push_back(text);
+  story->m_nInfoIndex = 0;
+  EXPECT_EQ(m->hasStoryTextOnCurrentPage(), 0) << "no word timing";
+  text->m_sTimeParam = "0 400";
+  EXPECT_EQ(m->hasStoryTextOnCurrentPage(), 1);
+  story->m_nLevel = 2;
+  EXPECT_EQ(m->hasStoryTextOnCurrentPage(), 0) << "not at this level";
+  for (MinigameInfo* g : m->m_nMiniGameInfoList) delete g;
+  m->m_nMiniGameInfoList.clear();
+  delete text;
+  m->m_nTextInfoList.clear();
+}
+
+}  // namespace
