@@ -1,5 +1,6 @@
 // The fixture book PageBook played by zuli-host: the engine's layers with the
-// HUD scene and its button, and the title save file at exit.
+// HUD scene and its button pressed through the popup layers, and the title
+// save file at exit.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@ using namespace HostRun;
 
 const Rgb kHudBar{40, 60, 200};
 const Rgb kButtonUp{40, 180, 60};
+const Rgb kButtonDown{220, 40, 40};
 
 bool Near(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
@@ -42,6 +44,8 @@ TEST(PageBookRun, TheHUDShowsOverTheLayersAndTheArchiveIsSavedAtExit) {
   EXPECT_TRUE(Near(at(40, 10, 10), kHudBar)) << at(40, 10, 10);
   EXPECT_TRUE(Near(at(40, 420, 215), kButtonUp)) << at(40, 420, 215);
   EXPECT_TRUE(Near(at(75, 10, 10), kHudBar)) << at(75, 10, 10);
+  // The touch passes the empty popup roots above and presses the HUD button.
+  EXPECT_TRUE(Near(at(75, 420, 215), kButtonDown)) << at(75, 420, 215);
   EXPECT_EQ(run.output.find("Init_Storyloom_Resource failed!"), std::string::npos) << run.output;
   EXPECT_TRUE(Exists(dir / "device/Players/1/LocalData/PageBook/Book.dat")) << "saved at exit";
 }

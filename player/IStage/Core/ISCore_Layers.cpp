@@ -5,6 +5,7 @@
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
+#include "Xui/Class/XuiMessageBox.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
@@ -17,10 +18,6 @@ namespace {
 constexpr int kPopupLayers[] = {4, 2, 8};
 
 IStage::IStageModule* Module() { return g_pIStageContext ? g_pIStageContext->m_pModule : nullptr; }
-
-// The popup's own close as a message box; until message boxes exist no
-// popup closes.
-std::int32_t CloseAsMessageBox(_XUIOBJ*) { return IStage::kISFail; }
 
 }  // namespace
 
@@ -76,7 +73,7 @@ int ISCore_ClearPopupPages(int layer, int* count) {
     _XUIOBJ* previous = nullptr;
     XuiElementGetPrev(child, &previous);
     ++visited;
-    if (CloseAsMessageBox(child) >= 0) ++closed;
+    if (Xui::XuiMessageBox_Close(child) >= 0) ++closed;
     child = previous;
   }
   if (count) *count = visited;

@@ -580,8 +580,10 @@ std::int32_t XuiSceneNavigateFirst(_XUIOBJ* canvas, _XUIOBJ* scene, std::uint8_t
   if (!Xui::XuiCanvasFromHandle(canvas) || !s) return XUI_E_INVALID_HANDLE;
   if (s->m_bInTransition) return XUI_E_FAIL;
   scene = XuiGetOuter(scene);
+  // A scene with nothing that takes focus (a popup layer's empty root) still
+  // comes in; it just gives the user no focus.
   std::int32_t const status = XuiElementInitUserFocus(scene, user, 1);
-  if (status < 0) return status;
+  if (status < 0 && status != XUI_E_NOT_ANSWERED) return status;
   return Xui::StartIncoming(scene, XuiGetOuter(canvas), kXuiTransitionTo, s->m_dwNavSlot);
 }
 

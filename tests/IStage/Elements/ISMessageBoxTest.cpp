@@ -1,0 +1,177 @@
+// Book popups on the popup roots: ids, reports, auto-close, presses while
+// moving, yes/no answers, dictionary closing and the engine's popup clearing.
+#include "IStage/Elements/ISMessageBox.h"
+
+#include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Elements/ISActivityMessageBox.h"
+#include "Xui/Class/XuiControlMessages.h"
+#include "IStage/Elements/ISPopupSupport.h"
+#include "IStage/Elements/ISRootPopupScene.h"
+#include "PopupTestKit.h"
+
+namespace {
+
+using IStage::ISMonitorNotify;
+
+class MessageBoxTest : public PopupTest {
+ protected:
+  std::string Visuals() const override {
+    std::string const buttons = ButtonXml("Button0") + ButtonXml("Button1");
+    return BoxVisual("GP", "ISMessageBox", buttons, InAndOut()) +
+           BoxVisual("Bare", "ISMessageBox", "", InAndOut()) +
+           BoxVisual("ISMessageBox_YesNo", "ISMessageBox", buttons, InAndOut()) +
+           BoxVisual("VisualDictionary", "ISMessageBox", ButtonXml("Replay") + ButtonXml("Button0"), InAndOut()) +
+           BoxVisual("ISActivityMessageBox", "ISActivityMessageBox", buttons, InAndOut()) +
+           "<XuiVisual><Properties><Id>Empty</Id></Properties></XuiVisual>";
+  }
+  static _XUIOBJ* Popup() {
+    _XUIOBJ* top = ISCore_GetCurrentPopupPage(nullptr);
+    return top ? XuiGetOuter(top) : nullptr;
+  }
+};
+
+TEST_F(MessageBoxTest, IdsGrowFromShowToShowAndLeaveTheRegistryWithTheBox) {
+  int const first = IStage::GISMessageBoxIdGen;
+  ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 7), 0);
+  _XUIOBJ* box = Popup();
+  EXPECT_EQ(first, IStage::ISGetCurrentMessageBoxInstanceId());
+  EXPECT_EQ(box, IStage::ISGetMessageBoxHandleFromId(first));
+  EXPECT_LT(IStage::ISShowMessageBoxGP("Missing", ISCore_GetPopupPage(), 7), 0);
+  EXPECT_EQ(-1, IStage::ISGetCurrentMessageBoxInstanceId());
+  EXPECT_LT(IStage::ISShowMessageBoxGP("Empty", ISCore_GetPopupPage(), 7), 0);
+  EXPECT_LT(IStage::ISShowMessageBoxGP("GP", nullptr, 7), 0);
+  ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 8), 0);
+  EXPECT_EQ(first + 1, IStage::ISGetCurrentMessageBoxInstanceId());
+
+  XuiElementUnlink(box);
+  XuiDestroyObject(box);
+  Xui::XuiDestroyObjectInQueue();
+  _XUIOBJ* const none = nullptr;
+  EXPECT_EQ(none, IStage::ISGetMessageBoxHandleFromId(first));
+  EXPECT_NE(none, IStage::ISGetMessageBoxHandleFromId(first + 1));
+}
+
+TEST_F(MessageBoxTest, ABoxReportsItsIdOnceInAndWaitsForAButtonOrClosesWithoutOne) {
+  std::string traces = Capture([&] {
+    ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 7), 0);
+    ASSERT_GE(IStage::ISShowMessageBoxGP("Bare", ISCore_GetPopupPage(), -1), 0);
+  });
+  EXPECT_TRUE(Played(traces, "UI_HUD_PopUp_Appears")) << traces;
+  EXPECT_TRUE(mMonitor->mNotes.empty()) << "nothing before the boxes are in";
+  Frames(15);
+  // The general box reports its id; the one with id -1 reports nothing.
+  ASSERT_EQ(1u, mMonitor->mNotes.size());
+  EXPECT_EQ(7, mMonitor->mNotes[0].m_nControlId);
+  EXPECT_EQ(0, mMonitor->mNotes[0].m_nControlType);
+  EXPECT_EQ(0, mMonitor->mNotes[0].m_nIsPress);
+  // The bare box closes by itself; the box with buttons stays.
+  Frames(15);
+  Xui::XuiDestroyObjectInQueue();
+  EXPECT_EQ(1, Children(ISCore_GetPopupPage()));
+  EXPECT_STREQ("GPBox", Xui::XuiElementFromHandle(Popup())->Id);
+}
+
+TEST_F(MessageBoxTest, PressesWhileMovingDoNothingAndAClosedBoxReportsItsId) {
+  ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 7), 0);
+  _XUIOBJ* box = Popup();
+  std::string traces = Capture([&] { Mouse(Child(box, "Button1"), XM_MOUSE_DOWN); });
+  EXPECT_FALSE(Played(traces, "UI_HUD_Icon_RedX_RedX"));
+  Frames(15);
+  mMonitor->mNotes.clear();
+  traces = Capture([&] { Mouse(Child(box, "Button1"), XM_MOUSE_DOWN); });
+  EXPECT_TRUE(Played(traces, "UI_HUD_Icon_RedX_RedX")) << traces;
+  // The root reports the closing general box with its own id.
+  ASSERT_EQ(1u, mMonitor->mNotes.size());
+  EXPECT_EQ((std::vector<int>{7, 0, 0}), (std::vector<int>{mMonitor->mNotes[0].m_nControlId,
+                                                            mMonitor->mNotes[0].m_nControlType,
+                                                            mMonitor->mNotes[0].m_nIsPress}));
+  Frames(3);
+  traces = Capture([&] { Mouse(Child(box, "Button0"), XM_MOUSE_DOWN); });
+  EXPECT_FALSE(Played(traces, "UI_HUD_Icon_RedX_RedX")) << "closing";
+  EXPECT_EQ(1u, mMonitor->mNotes.size());
+  Frames(15);
+  Xui::XuiDestroyObjectInQueue();
+  EXPECT_FALSE(XuiHandleIsValid(box));
+  EXPECT_EQ(0, Children(ISCore_GetPopupPage()));
+}
+
+TEST_F(MessageBoxTest, YesNoAnswersByButtonWithoutAShowReportOrButtonCue) {
+  IStage::ISMBYesNo const answers{31, 32};
+  ASSERT_GE(IStage::ISShowMessageBoxYesNo("ISMessageBox_YesNo", ISCore_GetPopupPage(), 0, &answers), 0);
+  _XUIOBJ* box = Popup();
+  Frames(15);
+  EXPECT_TRUE(mMonitor->mNotes.empty());
+  std::string const traces = Capture([&] { Mouse(Child(box, "Button1"), XM_MOUSE_DOWN); });
+  EXPECT_FALSE(Played(traces, "UI_HUD_Icon_RedX_RedX"));
+  ASSERT_EQ(1u, mMonitor->mNotes.size());
+  EXPECT_EQ(32, mMonitor->mNotes[0].m_nControlId);
+  EXPECT_EQ(1, mMonitor->mNotes[0].m_nIsPress);
+  EXPECT_EQ(box, mMonitor->mNotes[0].m_pSource);
+}
+
+TEST_F(MessageBoxTest, ADictionaryBoxReplaysAndItsCloseStopsTheControls) {
+  IStage::ISMBVisualDictionary const entry{nullptr, "fox", "a small wild dog", nullptr};
+  ASSERT_GE(IStage::ISShowVisualDictionary("VisualDictionary", ISCore_GetPopupPage(), 3, &entry), 0);
+  _XUIOBJ* box = Popup();
+  EXPECT_EQ(IStage::kControlTypeVDPage, IStage::ISMessageBox::FromHandle(box)->m_nControlType);
+  Frames(15);
+  mMonitor->mNotes.clear();
+  Mouse(Child(box, "Replay"), XM_MOUSE_DOWN);
+  ASSERT_EQ(1u, mMonitor->mNotes.size());
+  EXPECT_EQ(11, mMonitor->mNotes[0].m_nControlId);
+  EXPECT_EQ(IStage::kISMonitorNotifyHUDCommand, mMonitor->mNotes[0].m_nControlType);
+  EXPECT_EQ(1, Children(ISCore_GetPopupPage())) << "a replay does not close";
+  Mouse(Child(box, "Button0"), XM_MOUSE_DOWN);
+  EXPECT_EQ(1u, mMonitor->mNotes.size()) << "no report of a dictionary box";
+  EXPECT_EQ(1, mMonitor->mActiveStops);
+  EXPECT_EQ(1, mMonitor->mWaitingStops);
+}
+
+TEST_F(MessageBoxTest, ClearingAPopupLayerClosesItsBoxes) {
+  ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 7), 0);
+  ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 8), 0);
+  _XUIOBJ* plain = nullptr;
+  XuiCreateObject("XuiElement", &plain);
+  XuiElementAddChild(ISCore_GetPopupPage(), plain);
+  Frames(15);
+  int count = 0;
+  EXPECT_EQ(2, ISCore_ClearPopupPages(4, &count));
+  EXPECT_EQ(3, count);
+  Frames(15);
+  Xui::XuiDestroyObjectInQueue();
+  EXPECT_EQ(1, Children(ISCore_GetPopupPage())) << "the plain element stays";
+}
+
+TEST_F(MessageBoxTest, PageAndSpreadChangesStopAtTheRootsAndTheRootsTakeNoFocus) {
+  for (std::uint32_t id : {IStage::XM_STAGE_PAGE_CHANGED, IStage::XM_SPREAD_CHANGED}) {
+    XUIMessage m;
+    XuiMessage(&m, id);
+    XuiSendMessage(ISCore_CurrentScene(8), &m);
+    EXPECT_EQ(1, m.bHandled) << id;
+  }
+  XUIMessage ask;
+  XUIMessageEnableState answer;
+  XuiMessageEnableState(&ask, &answer, XM_WANT_FOCUS, 0);
+  XuiSendMessage(ISCore_CurrentScene(4), &ask);
+  EXPECT_EQ(0, answer.bEnabled);
+  EXPECT_EQ(1, ask.bHandled);
+}
+
+TEST_F(MessageBoxTest, AnActivityBoxPlaysItsEndCueForAButtonOnlyWhileClosing) {
+  char const* labels[] = {"Yes", "No"};
+  ASSERT_GE(IStage::ISShowActivityMessageBox("Done", "Well done", 2, labels), 0);
+  _XUIOBJ* box = Popup();
+  auto started = [&](_XUIOBJ* element) {
+    return Played(Capture([&] { Xui::XuiSendHandleMessage(XuiGetOuter(box), XM_TIMELINE_START, element); }),
+                  "UI_HUD_Icon_Activity_End_Activity_End");
+  };
+  _XUIOBJ* button = Child(box, "Button0");
+  EXPECT_FALSE(started(button)) << "opening";
+  Frames(15);
+  EXPECT_FALSE(started(button)) << "open";
+  ASSERT_EQ(0, Xui::XuiMessageBox_Close(box));
+  EXPECT_TRUE(started(button));
+  EXPECT_FALSE(started(Child(box, "Pad")));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+# The popups of a book page over the whole engine: one executable with one
+# GL context.
+add_executable(popup_tests
+  ${CMAKE_SOURCE_DIR}/tests/Xui/Class/XuiClassTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISGlossaryManagerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISMessageBoxTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISRewardPageTest.cpp
+)
+target_include_directories(popup_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/Xui/Class ${CMAKE_SOURCE_DIR}/tests/Base
+  ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/RenderSystem)
+target_link_libraries(popup_tests PRIVATE IStageElements GTest::gtest)
+target_compile_definitions(popup_tests PRIVATE SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox")
+gtest_discover_tests(popup_tests DISCOVERY_TIMEOUT 60)
