@@ -2,12 +2,18 @@
 // moving, yes/no answers, dictionary closing and the engine's popup clearing.
 #include "IStage/Elements/ISMessageBox.h"
 
+#include <GLES/gl.h>
+
+#include <array>
+
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Elements/ISActivityMessageBox.h"
-#include "Xui/Class/XuiControlMessages.h"
 #include "IStage/Elements/ISPopupSupport.h"
 #include "IStage/Elements/ISRootPopupScene.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "PopupTestKit.h"
+#include "Xui/Class/XuiControlMessages.h"
+#include "XuiClassTestSupport.h"
 
 namespace {
 
@@ -20,9 +26,20 @@ class MessageBoxTest : public PopupTest {
     return BoxVisual("GP", "ISMessageBox", buttons, InAndOut()) +
            BoxVisual("Bare", "ISMessageBox", "", InAndOut()) +
            BoxVisual("ISMessageBox_YesNo", "ISMessageBox", buttons, InAndOut()) +
-           BoxVisual("VisualDictionary", "ISMessageBox", ButtonXml("Replay") + ButtonXml("Button0"), InAndOut()) +
+           BoxVisual("VisualDictionary", "ISMessageBox",
+                     "<XuiControl><Properties><Id>Animation</Id><Position>100,50,0</Position><Width>160</Width>"
+                     "<Height>80</Height></Properties></XuiControl>" +
+                         ButtonXml("Replay") + ButtonXml("Button0"),
+                     InAndOut()) +
+           Picture("Wide", 200, 50) + Picture("Tall", 50, 200) +
            BoxVisual("ISActivityMessageBox", "ISActivityMessageBox", buttons, InAndOut()) +
            "<XuiVisual><Properties><Id>Empty</Id></Properties></XuiVisual>";
+  }
+  // A picture's visual: one white image of its size, "<id>.udi".
+  static std::string Picture(char const* id, int w, int h) {
+    std::string const size = "<Width>" + std::to_string(w) + "</Width><Height>" + std::to_string(h) + "</Height>";
+    return std::string("<XuiVisual><Properties><Id>") + id + "</Id>" + size + "</Properties><XuiImage><Properties>"
+           "<Id>Picture</Id>" + size + "<ImagePath>" + id + ".udi</ImagePath></Properties></XuiImage></XuiVisual>";
   }
   static _XUIOBJ* Popup() {
     _XUIOBJ* top = ISCore_GetCurrentPopupPage(nullptr);
@@ -125,6 +142,42 @@ TEST_F(MessageBoxTest, ADictionaryBoxReplaysAndItsCloseStopsTheControls) {
   EXPECT_EQ(1u, mMonitor->mNotes.size()) << "no report of a dictionary box";
   EXPECT_EQ(1, mMonitor->mActiveStops);
   EXPECT_EQ(1, mMonitor->mWaitingStops);
+}
+
+// Whether the screen is lit at a point (rows from the top).
+bool Lit(std::vector<std::uint8_t> const& rgba, int x, int y) {
+  return rgba[(static_cast<std::size_t>(y) * Morvanta::Zuli::ZuliOpenGLConfig::kWidth + x) * 4] > 128;
+}
+
+TEST_F(MessageBoxTest, ADictionaryPictureFitsItsBoxKeepingItsShape) {
+  auto white = [](unsigned, unsigned) { return std::array<unsigned char, 4>{255, 255, 255, 255}; };
+  ASSERT_TRUE(WriteTextureFile("Data/Xui/Skin/Wide.udi", 200, 50, white));
+  ASSERT_TRUE(WriteTextureFile("Data/Xui/Skin/Tall.udi", 50, 200, white));
+  // The box at (100, 50), 160 x 80: a 4:1 picture fills the width, 40 high
+  // from y 70; a 1:4 one fills the height, 20 wide from x 170.
+  struct Case {
+    char const* picture;
+    int inX, inY;                  // inside the fitted picture
+    int outX, outY, out2X, out2Y;  // inside the box, outside the picture
+  } const cases[] = {{"Wide", 105, 72, 105, 66, 255, 112}, {"Tall", 172, 55, 166, 90, 192, 90}};
+  for (Case const& c : cases) {
+    IStage::ISMBVisualDictionary const entry{c.picture, "fox", "a small wild dog", nullptr};
+    ASSERT_GE(IStage::ISShowVisualDictionary("VisualDictionary", ISCore_GetPopupPage(), 3, &entry), 0);
+    Frames(15);
+    xuiTestGL().MakeCurrent();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ISCore_Render();
+    glFinish();
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(xuiTestGL().ReadFrame(rgba));
+    EXPECT_TRUE(Lit(rgba, c.inX, c.inY)) << c.picture;
+    EXPECT_FALSE(Lit(rgba, c.outX, c.outY)) << c.picture;
+    EXPECT_FALSE(Lit(rgba, c.out2X, c.out2Y)) << c.picture;
+    ISCore_ClearPopupPages(4, nullptr);
+    Frames(15);
+    Xui::XuiDestroyObjectInQueue();
+  }
 }
 
 TEST_F(MessageBoxTest, ClearingAPopupLayerClosesItsBoxes) {
