@@ -54,7 +54,8 @@ _XUIOBJ* XuiPointerPick(XuiPoint const& point, _XUIOBJ* root, _XUICLASS* cls, Xu
 
 std::int32_t XuiPointerTransform(XuiPoint& point, _XUIOBJ* element) { return Hooks().mTransform(point, element); }
 
-_XUIOBJ* XuiPickObjectPlain(XuiPoint const& point, _XUIOBJ* root, _XUICLASS* cls, XuiPoint* out) {
+_XUIOBJ* XuiPickObjectThrough(XuiPoint const& point, _XUIOBJ* root, _XUICLASS* cls, XuiPoint* out,
+                              XuiPickLocalPointFunc local) {
   _XUIOBJ* const outer = XuiGetOuter(root);
   XuiElement* e = XuiElementFromHandle(outer);
   if (!e) return nullptr;
@@ -67,10 +68,10 @@ _XUIOBJ* XuiPickObjectPlain(XuiPoint const& point, _XUIOBJ* root, _XUICLASS* cls
     XuiMessageEnableState(&message, &enabled, XM_GET_ENABLE_STATE, 1);
     if (XuiSendMessage(outer, &message) < 0 || !enabled.bEnabled) return nullptr;
   }
-  if (out) *out = point;
+  XuiPoint const p = local ? local(point, outer) : point;
   XUIMessage message;
   XUIMessageHittest hit;
-  XuiMessageHittest(&message, &hit, point.x, point.y);
+  XuiMessageHittest(&message, &hit, p.x, p.y);
   XuiSendMessage(outer, &message);
   if (!hit.bHit) return nullptr;
   bool const passes = (cls && XuiIsInstanceOf(outer, cls)) || IsA(outer, "XuiCanvas") || IsA(outer, "XuiGroup") ||
@@ -78,9 +79,15 @@ _XUIOBJ* XuiPickObjectPlain(XuiPoint const& point, _XUIOBJ* root, _XUICLASS* cls
   if (!passes) return nullptr;
   if (std::fabs(e->Opacity) < ttyper<float>::Epsilon) return nullptr;
   for (XuiElement* c = e->m_pLastChild; c; c = c->m_pPrev) {
-    if (_XUIOBJ* found = XuiPickObjectPlain(point, c->m_hObj, cls, out)) return found;
+    if (_XUIOBJ* found = XuiPickObjectThrough(p, c->m_hObj, cls, out, local)) return found;
   }
-  return AskFlag(outer, XM_WANT_FOCUS) ? outer : nullptr;
+  if (!AskFlag(outer, XM_WANT_FOCUS)) return nullptr;
+  if (out) *out = p;
+  return outer;
+}
+
+_XUIOBJ* XuiPickObjectPlain(XuiPoint const& point, _XUIOBJ* root, _XUICLASS* cls, XuiPoint* out) {
+  return XuiPickObjectThrough(point, root, cls, out, nullptr);
 }
 
 std::int32_t XuiTransformMousePositionPlain(XuiPoint&, _XUIOBJ*) { return XUI_S_OK; }

@@ -32,6 +32,9 @@ class ISSMonitorInterface {
   virtual int IsInActivity() const { return 0; }
   virtual int GetCurrentLevel() const { return 0; }
   virtual int GetPageId() const { return 1; }
+  // The open spread's folder, scene and skin files and the book's loading
+  // scene; null while none is loaded.
+  virtual SpreadResourceData const* GetSpreadResource() const { return nullptr; }
 
   // The engine owns the current monitor and deletes it through here.
   virtual ~ISSMonitorInterface() = default;

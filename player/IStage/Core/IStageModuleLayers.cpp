@@ -82,8 +82,8 @@ std::int32_t IStageModule::ISLoadLoadingPage(int layer, ISSceneInitData* next, I
   if (!canvas || !next || !loading || canvas->InTransition(layer)) return kISFail;
   _XUIOBJ* scene = canvas->CreateScene(layer, AsSceneData(loading));
   if (!scene) return kISFail;
-  // The loading scene class hands the next scene on; it comes with the
-  // loading scene element, and until then no loading page can be shown.
+  // Only the loading scene class takes the next scene (its seam refuses
+  // any other scene).
   if (!s_pSetNextSceneData || s_pSetNextSceneData(scene, next) < 0) {
     XuiDestroyObject(scene);
     return kISFail;

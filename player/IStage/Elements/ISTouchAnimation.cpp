@@ -12,6 +12,7 @@
 #include "Base/Math/float/tMath.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiProgress.h"
+#include "IStage/Elements/ISElementSupport.h"
 #include "IStage/Elements/ISMonitorBinding.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
 #include "IStage/Elements/ISTimelineStateChanged.h"
@@ -243,28 +244,7 @@ std::int32_t ISTouchAnimation::OnTimer(std::int32_t& handled) {
 
 std::int32_t ISTouchAnimation::OnHittest(XUIMessageHittest* hit, std::int32_t& handled) {
   handled = 1;
-  if (!hit) return XUI_S_OK;
-  hit->bHit = 0;
-  Xui::XuiElement* e = Xui::XuiElementFromHandle(m_hObj);
-  if (!e) return XUI_S_OK;
-  e->UpdateXForm();
-  float const point[2] = {hit->x, hit->y};
-  float local[2];
-  Xui::XuiElement_GetLocalHotPoint(e, point, local);
-  // The borders count as inside.
-  if (local[0] < 0 || local[0] > e->Width || local[1] < 0 || local[1] > e->Height) return XUI_S_OK;
-  _XUIOBJ* visual = Visual();
-  if (!visual) {
-    hit->bHit = 1;
-    return XUI_S_OK;
-  }
-  XUIMessage message;
-  XUIMessageHittest probe;
-  XuiMessageHittest(&message, &probe, hit->x, hit->y);
-  std::int32_t const status = XuiSendMessage(XuiGetOuter(visual), &message);
-  if (status < 0) return status;
-  hit->bHit = probe.bHit;
-  return XUI_S_OK;
+  return ISHitTestBox(m_hObj, hit);
 }
 
 std::int32_t ISTouchAnimation::OnInitResources(std::int32_t& handled) {
