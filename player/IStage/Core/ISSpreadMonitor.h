@@ -46,6 +46,9 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   int IsInActivity() const override;
   int GetCurrentLevel() const override;
   int GetPageId() const override;
+  SpreadResourceData const* GetSpreadResource() const override {
+    return m_nSpreadId == -1 ? nullptr : &m_nSpreadResource;
+  }
 
   // Slots 19 to 31.
   virtual int LoadMiniGameIntro(int index);
