@@ -10,6 +10,7 @@
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiSpread.h"
@@ -58,7 +59,20 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISScene::BuiltInClass("ISScene", "ISBaseScene"));
+// The monitor sets the control the page's timeline plays for through the
+// helper families' row.
+void SetControlId(_XUIOBJ* obj, int id, int kind) {
+  if (ISScene* scene = ISScene::FromHandle(obj)) {
+    scene->m_nControlId = id;
+    scene->m_nControlType = kind;
+  }
+}
+
+bool Glue() {
+  GApiElementOps.scene.SetControlId = &SetControlId;
+  return ISSetClassGlue(ISScene::BuiltInClass("ISScene", "ISBaseScene"));
+}
+[[maybe_unused]] bool const kGlued = Glue();
 
 constexpr int kControlTypeAnimation = 0;
 constexpr int kControlTypeAudio = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../UserArchive/TitleConfig.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Elements/ISCollisionData.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
@@ -74,6 +75,10 @@ TEST_F(StoryPageTest, ReportsOfSoundsTimelinesAndPresses) {
   ASSERT_EQ(mMonitor.mNotes.size(), 1u);
   EXPECT_EQ(mMonitor.mNotes[0].m_nControlId, 7);
   EXPECT_EQ(mMonitor.mNotes[0].m_nControlType, 0);
+  // The monitor names the control the page's timeline plays for.
+  IStage::GApiElementOps.scene.SetControlId(mPage, 9, 0);
+  TimelineEnd(mPage);
+  EXPECT_EQ(mMonitor.mNotes.back().m_nControlId, 9);
   mMonitor.mAnimations.clear();
   mMonitor.mNotes.clear();
 
