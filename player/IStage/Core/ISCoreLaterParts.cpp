@@ -2,9 +2,6 @@
 
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageContext.h"
-#include "Xui/Class/XuiElementMessages.h"
-#include "Xui/Core/XuiMessaging.h"
-#include "Xui/Core/XuiObjectHandles.h"
 
 // No engine sound plays, no achievement or popup
 // exists and no timeline runs until the families are there.
@@ -22,17 +19,6 @@ __attribute__((weak)) void ISCore_SaveAll() {
 }
 
 __attribute__((weak)) int ISCore_LoadMDD(int, int) { return IStage::kISFail; }
-__attribute__((weak)) int ISCore_OpenSpread(int, int, int) { return IStage::kISFail; }
 __attribute__((weak)) int ISCore_IsOnTitlePage() { return ISCore_GetSpreadIndex() == 0 ? 1 : 0; }
 __attribute__((weak)) int ISCore_IsMiniGameRunning() { return 0; }
 __attribute__((weak)) char const* ISCore_GetCurrentMiniGameId() { return ""; }
-__attribute__((weak)) int ISCore_LaunchMiniGame(char const*) { return IStage::kISFail; }
-__attribute__((weak)) int ISCore_EnterMiniGame(int, int) { return IStage::kISFail; }
-__attribute__((weak)) int ISCore_ShowMenu(int show) {
-  _XUIOBJ* hud = ISCore_CurrentScene(1);
-  if (!hud) return IStage::kISFail;
-  XUIMessage message;
-  XUIMessageShowState state;
-  XuiMessageShowState(&message, &state, XM_SET_SHOW_STATE, ISCore_IsMiniGameRunning() ? 0 : (show ? 1 : 0));
-  return XuiSendMessage(XuiGetOuter(hud), &message);
-}

@@ -15,16 +15,11 @@ void ISCore_SaveAll();
 void ISCore_LogLevelUp(const char* level);
 void ISCore_LogLevelDown(const char* level);
 
-// Spreads: no spread data loads or opens until the spread family is there;
-// the title page is spread 0 of the open spread.
+// Spreads: no spread data loads until the spread family is there; the title
+// page is spread 0 of the open spread. (Opening spreads and entering or
+// launching mini-games: ISSpreadMonitorCallees.h.)
 int ISCore_LoadMDD(int spread, int page);
-int ISCore_OpenSpread(int spread, int page, int readMode);
 int ISCore_IsOnTitlePage();
-// Mini-games: none runs, none can be entered or launched.
+// Mini-games: none runs.
 int ISCore_IsMiniGameRunning();
 char const* ISCore_GetCurrentMiniGameId();
-int ISCore_LaunchMiniGame(char const* id);
-int ISCore_EnterMiniGame(int index, int fromHUD);
-// Shows or hides the HUD of layer 1 (hidden while a mini-game runs); the
-// send's status, or kISFail without a HUD scene.
-int ISCore_ShowMenu(int show);

@@ -9,6 +9,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISSceneInitData.h"
 #include "IStage/Core/IStageApiAchievement.h"
 #include "IStage/Core/IStageApiSnd.h"

@@ -9,6 +9,7 @@
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageApiProgress.h"
