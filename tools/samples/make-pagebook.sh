@@ -49,7 +49,13 @@ cat > "$book/Data/config.xml" <<'XML'
         <p name="LvDownThreshold" type="float" value="0.5"/>
         <p name="BranchEnable" type="bool" value="true"/>
         <p name="CulpritID" type="int" value="2"/>
+        <p name="BasePath" type="string" value="Data\PageBook\"/>
       </props>
+      <node name="LoadingScene" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="XuiBasePath" type="string" value="Data\PageBook\Loading\"/>
+        </props>
+      </node>
     </node>
   </node>
 </config>
@@ -57,6 +63,7 @@ XML
 
 bash "$top/tools/samples/make-hud.sh" "$xui"
 bash "$top/tools/samples/make-pagebook-pages.sh"
+bash "$top/tools/samples/make-pagebook-scenes.sh"
 
 # The second skin and the visual-dictionary skin: one plain visual each.
 for skin in Second Glossary; do

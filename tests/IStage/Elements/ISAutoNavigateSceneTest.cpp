@@ -258,4 +258,47 @@ TEST_F(LoadingSceneTest, ASpreadLoadStoresThePositionAndNamesThePage) {
   *mess = saved;
 }
 
+// The fixture book's loading scene and camera page, built from their files.
+TEST_F(LoadingSceneTest, TheFixtureBooksLoadingSceneAndCameraPage) {
+  std::string const book = std::string(PAGEBOOK_TITLE) + "/Data/PageBook/";
+  std::string const skin = book + "Loading/LoadingSkin.xui";
+  ISSceneInitData init;
+  init.m_szVisualFile = skin.c_str();
+  _XUIOBJ* loading = nullptr;
+  ASSERT_EQ(XuiSceneCreate((book + "Loading/").c_str(), (book + "Loading/Loading.xui").c_str(), &init, &loading), 0);
+  ISAutoNavigateScene* scene = ISAutoNavigateScene::FromHandle(loading);
+  ASSERT_NE(scene, nullptr);
+  XUIMessage resources;
+  XuiMessage(&resources, XM_INIT_RESOURCES);
+  XuiBroadcastMessage(loading, &resources);
+  ASSERT_NE(scene->m_hProgressSlider, nullptr);
+  EXPECT_EQ(scene->m_bSliderEnabled, 1);
+  // The knob grows with the value: half the bar at 50.
+  EXPECT_EQ(scene->SetProgressValue(50), 1);
+  _XUIOBJ* visual = nullptr;
+  XuiControlGetVisual(scene->m_hProgressSlider, &visual);
+  ASSERT_NE(visual, nullptr);
+  _XUIOBJ* knob = Xui::XuiFindChildAll(visual, "Knob", nullptr);
+  ASSERT_NE(knob, nullptr);
+  for (int i = 0; i < 3; ++i) XuiAnimRun(16);
+  EXPECT_NEAR(E(knob)->Width, 200, 8);
+  XuiDestroyObject(loading);
+
+  _XUIOBJ* page = nullptr;
+  ASSERT_EQ(XuiSceneCreate((book + "Spread01/").c_str(), (book + "Spread01/Spread01.xui").c_str(), nullptr, &page), 0);
+  ASSERT_NE(Scene(page), nullptr);
+  Transition(page, XM_TRANSITION_START, kXuiTransitionTo);
+  ASSERT_NE(Base(page)->m_hCamera, nullptr);
+  // Through the camera at scale 2 the screen's (290, 160) is page (580, 320), on the button.
+  tMath::tVector<float, 2> at(0, 0);
+  Xui::XuiTransformMousePosition_ISSceneBase(page, tMath::tVector<float, 2>(290, 160), at);
+  EXPECT_NEAR(at.x, 580, 0.05);
+  EXPECT_NEAR(at.y, 320, 0.05);
+  _XUIOBJ* ask = Xui::XuiFindChild(page, "Ask", IStage::ISButton::s_hClass);
+  ASSERT_NE(ask, nullptr);
+  EXPECT_TRUE(Hit(ask, at.x, at.y)) << at.x << "," << at.y;
+  XuiDestroyObject(page);
+  Xui::XuiDestroyObjectInQueue();
+}
+
 }  // namespace
