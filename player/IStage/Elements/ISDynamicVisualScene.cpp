@@ -4,6 +4,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
+#include "IStage/Elements/ISPopupSupport.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiSceneMessages.h"
@@ -34,14 +35,6 @@ bool Glue() {
 }
 [[maybe_unused]] bool const kGlued = Glue();
 
-std::int32_t SendBare(_XUIOBJ* h, std::uint32_t id, void* data = nullptr, std::uint32_t size = 0) {
-  XUIMessage message;
-  XuiMessage(&message, id);
-  message.pvData = data;
-  message.cbData = size;
-  return XuiSendMessage(h, &message);
-}
-
 }  // namespace
 
 std::int32_t ISDynamicVisualScene::CreateSFX(char const* visual, _XUIOBJ* parent) {
@@ -53,10 +46,10 @@ std::int32_t ISDynamicVisualScene::CreateSFX(char const* visual, _XUIOBJ* parent
     return -1;
   }
   XUIMessageInit init{nullptr};
-  SendBare(effect, XM_INIT, &init, sizeof(init));
+  ISSendPlain(effect, XM_INIT, &init, sizeof(init));
   if (Xui::XuiControl* control = Xui::XuiControlFromHandle(effect))
     control->Visual = tStringID<char, 1, 512>::AddString(visual ? visual : "");
-  SendBare(effect, XM_INIT_RESOURCES);
+  ISSendPlain(effect, XM_INIT_RESOURCES);
   XuiElementSetShow(effect, 1);
   m_bankSFX.push_back({m_nIndex, effect});
   return m_nIndex++;

@@ -35,12 +35,6 @@ int BookInt(char const* key, int fallback) {
   return value;
 }
 
-void Send(_XUIOBJ* h, std::uint32_t id) {
-  XUIMessage message;
-  XuiMessage(&message, id);
-  XuiSendMessage(h, &message);
-}
-
 }  // namespace
 
 std::int32_t ISGlossaryManager::OnCreate() {
@@ -102,16 +96,12 @@ void ISGlossaryManager::InitGlossaryButton(std::vector<std::string> const& words
       continue;
     }
     XUIMessageInit init{nullptr};
-    XUIMessage message;
-    XuiMessage(&message, XM_INIT);
-    message.pvData = &init;
-    message.cbData = sizeof(init);
-    XuiSendMessage(button, &message);
+    ISSendPlain(button, XM_INIT, &init, sizeof(init));
     if (Xui::XuiControl* control = Xui::XuiControlFromHandle(button)) {
       if (look) control->Visual = look->Visual;
       control->SetText(word.c_str());
     }
-    Send(button, XM_INIT_RESOURCES);
+    ISSendPlain(button, XM_INIT_RESOURCES);
     XuiElementSetShow(button, 0);
     m_buttons.push_back(button);
     m_words.push_back(word);

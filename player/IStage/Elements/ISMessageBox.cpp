@@ -22,17 +22,12 @@
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiScene.h"
 #include "Xui/Class/XuiSceneMessages.h"
-#include "Xui/Class/XuiSkin.h"
 #include "Xui/Class/XuiTextPresenter.h"
-#include "Xui/Core/XUIAllocatedArray.h"
-#include "Xui/Core/XUIObjectData.h"
-#include "Xui/Core/XuiInput.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiFocus.h"
-#include "Xui/XuiObjectFromData.h"
 
 namespace IStage {
 
@@ -70,12 +65,6 @@ void SetPresenterText(Xui::XuiElement* e, std::string const& text) {
   void* instance = nullptr;
   if (presenter && XuiObjectFromHandle(presenter, &instance) >= 0 && instance)
     static_cast<Xui::XuiTextPresenter*>(instance)->SetText(text.c_str());
-}
-
-std::int32_t SendBare(_XUIOBJ* h, std::uint32_t id) {
-  XUIMessage message;
-  XuiMessage(&message, id);
-  return XuiSendMessage(XuiGetOuter(h), &message);
 }
 
 // Position and size of an element, false when it does not answer its size.
@@ -170,7 +159,7 @@ std::int32_t ISMessageBox::OnInitResources(std::int32_t& handled) {
     EachDescendant(m_hObj, [&](Xui::XuiElement* c) {
       if (IdIs(c, "Title")) SetPresenterText(c, m_sRewardTitle);
       if (IdIs(c, "MessageText")) SetPresenterText(c, m_sRewardMessage);
-      SendBare(c->m_hObj, XM_INIT_RESOURCES);
+      ISSendPlain(c->m_hObj, XM_INIT_RESOURCES);
     });
   }
   if (ISCore_GetSpreadMonitor(nullptr)) {
@@ -283,43 +272,14 @@ std::int32_t ISMessageBox::DispatchMessage(ISMessageBox* self, XUIMessage* messa
 
 std::int32_t ISShowMessageBox(ISMessageBoxParams* params, _XUIOBJ** out) {
   GISCurMessageBoxId = -1;
-  XUIObjectData* data = nullptr;
-  if (!params || !params->mInit.hOwner || !params->szVisual ||
-      XuiVisualFind(params->szVisual, nullptr, &data, nullptr) < 0 || !data)
-    return XUI_E_FAIL;
-  XUIAllocatedArray* children = data->mChildren;
-  if (!children || children->mCount < 1) return XUI_E_FAIL;
-  if (children->mCount > 1) {
-    TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "More than one children in messagebox visual.\n");
-  }
+  if (!params) return XUI_E_FAIL;
   _XUIOBJ* box = nullptr;
-  std::int32_t status = XuiCreateObjectFromData(static_cast<XUIObjectData*>(children->Element(0)), &box, 0, 0, 1);
+  std::int32_t status = Xui::XuiMessageBoxCreate(params->szVisual, params->mInit.hOwner, &box);
   if (status < 0) return status;
-  if (!box) return XUI_E_FAIL;
-  status = XuiElementAddChild(params->mInit.hOwner, box);
-  if (status < 0) {
-    XuiDestroyObject(box);
-    return status;
-  }
-  XUIMessage base;
-  XUIMessageGetBasePath path;
-  XuiMessageGetBasePath(&base, &path, XM_SET_BASE_PATH, XuiVisualGetBasePath(nullptr));
-  XuiSendMessage(box, &base);
-
-  XUIMessage init;
-  XUIMessageInit payload;
-  XuiMessage(&init, XM_INIT);
-  _XuiMessageExtra(&init, &payload, sizeof(payload));
-  payload.pvInitData = &params->mInit;
-  XuiBroadcastMessage(box, &init);
-  SendBare(box, XM_INIT_RESOURCES);
-
-  status = XuiScenePlayToTransition(box);
-  if (status >= 0) {
-    if (Xui::XuiMessageBox* level = Xui::XuiMessageBoxFromHandle(box)) level->m_state = Xui::XuiMessageBox::eOpening;
-  }
-  XuiElementInitUserFocus(box, XuiGetMouseUser(), 1);
+  Xui::XuiMessageBoxBroadcastInit(box, &params->mInit);
+  // The box's own level hands resources on to everything below it.
+  ISSendPlain(box, XM_INIT_RESOURCES);
+  status = Xui::XuiMessageBoxOpen(box);
   if (out) *out = box;
   return status;
 }

@@ -2,6 +2,9 @@
 
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
 
 namespace IStage {
 
@@ -10,6 +13,14 @@ bool ISNotifyMonitor(ISMonitorNotify notify) {
   if (!monitor) return false;
   monitor->OnNotify(&notify);
   return true;
+}
+
+std::int32_t ISSendPlain(_XUIOBJ* h, std::uint32_t id, void* data, std::uint32_t size) {
+  XUIMessage message;
+  XuiMessage(&message, id);
+  message.pvData = data;
+  message.cbData = size;
+  return XuiSendMessage(h ? XuiGetOuter(h) : nullptr, &message);
 }
 
 bool ISSendHUDCommand(std::int32_t command) {

@@ -18,6 +18,9 @@ bool ISNotifyMonitor(ISMonitorNotify notify);
 // spread monitor, as the HUD's event entry delivers it.
 bool ISSendHUDCommand(std::int32_t command);
 
+// Sends a message with an optional payload to the element's outer level.
+std::int32_t ISSendPlain(_XUIOBJ* h, std::uint32_t id, void* data = nullptr, std::uint32_t size = 0);
+
 // The element a timeline start or end names (the payload holds its handle).
 inline _XUIOBJ* ISTimelineOwnerOf(void const* payload) {
   return payload ? *static_cast<_XUIOBJ* const*>(payload) : nullptr;

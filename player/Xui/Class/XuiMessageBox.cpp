@@ -192,13 +192,12 @@ std::int32_t XuiMessageBox_Close(_XUIOBJ* h) {
 
 }  // namespace Xui
 
-std::int32_t XuiShowMessageBoxEx(char const* visual, std::uint32_t wordA, _XUIOBJ* owner, char const* title,
-                                 char const* text, std::uint32_t buttonCount, char const* const* buttons,
-                                 std::uint32_t wordB, std::uint32_t wordC, _XUIOBJ** out,
-                                 XuiMessageBoxCloseFunc close, XuiMessageBoxPressFunc press,
-                                 XuiMessageBoxTransitionFunc transition) {
+namespace Xui {
+
+std::int32_t XuiMessageBoxCreate(char const* visual, _XUIOBJ* owner, _XUIOBJ** out) {
+  *out = nullptr;
   XUIObjectData* data = nullptr;
-  if (!owner || XuiVisualFind(visual, nullptr, &data, nullptr) < 0 || !data) return XUI_E_FAIL;
+  if (!owner || !visual || XuiVisualFind(visual, nullptr, &data, nullptr) < 0 || !data) return XUI_E_FAIL;
   XUIAllocatedArray* children = data->mChildren;
   if (!children || children->mCount < 1) return XUI_E_FAIL;
   if (children->mCount > 1) {
@@ -218,7 +217,38 @@ std::int32_t XuiShowMessageBoxEx(char const* visual, std::uint32_t wordA, _XUIOB
   XUIMessageGetBasePath path;
   XuiMessageGetBasePath(&base, &path, XM_SET_BASE_PATH, XuiVisualGetBasePath(nullptr));
   XuiSendMessage(box, &base);
+  *out = box;
+  return XUI_S_OK;
+}
 
+void XuiMessageBoxBroadcastInit(_XUIOBJ* box, XuiMessageBoxInit* init) {
+  XUIMessage message;
+  XUIMessageInit payload;
+  XuiMessage(&message, XM_INIT);
+  _XuiMessageExtra(&message, &payload, sizeof(payload));
+  payload.pvInitData = init;
+  XuiBroadcastMessage(box, &message);
+}
+
+std::int32_t XuiMessageBoxOpen(_XUIOBJ* box) {
+  std::int32_t const status = XuiScenePlayToTransition(box);
+  if (status >= 0) {
+    if (XuiMessageBox* self = XuiMessageBoxFromHandle(box)) self->m_state = XuiMessageBox::eOpening;
+  }
+  XuiElementInitUserFocus(box, XuiGetMouseUser(), 1);
+  return status;
+}
+
+}  // namespace Xui
+
+std::int32_t XuiShowMessageBoxEx(char const* visual, std::uint32_t wordA, _XUIOBJ* owner, char const* title,
+                                 char const* text, std::uint32_t buttonCount, char const* const* buttons,
+                                 std::uint32_t wordB, std::uint32_t wordC, _XUIOBJ** out,
+                                 XuiMessageBoxCloseFunc close, XuiMessageBoxPressFunc press,
+                                 XuiMessageBoxTransitionFunc transition) {
+  _XUIOBJ* box = nullptr;
+  std::int32_t status = Xui::XuiMessageBoxCreate(visual, owner, &box);
+  if (status < 0) return status;
   XuiMessageBoxInit init{};
   init.cbSize = kXuiMessageBoxInitSize;
   init.dwWordA = wordA;
@@ -232,21 +262,11 @@ std::int32_t XuiShowMessageBoxEx(char const* visual, std::uint32_t wordA, _XUIOB
   init.pfnClose = close;
   init.pfnPress = press;
   init.pfnTransition = transition;
-  XUIMessage message;
-  XUIMessageInit payload;
-  XuiMessage(&message, XM_INIT);
-  _XuiMessageExtra(&message, &payload, sizeof(payload));
-  payload.pvInitData = &init;
-  XuiBroadcastMessage(box, &message);
+  Xui::XuiMessageBoxBroadcastInit(box, &init);
   XUIMessage resources;
   XuiMessage(&resources, XM_INIT_RESOURCES);
   XuiBroadcastMessage(box, &resources);
-
-  status = XuiScenePlayToTransition(box);
-  if (status >= 0) {
-    if (Xui::XuiMessageBox* self = Xui::XuiMessageBoxFromHandle(box)) self->m_state = Xui::XuiMessageBox::eOpening;
-  }
-  XuiElementInitUserFocus(box, XuiGetMouseUser(), 1);
+  status = Xui::XuiMessageBoxOpen(box);
   if (out) *out = box;
   return status;
 }

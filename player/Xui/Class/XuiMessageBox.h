@@ -81,6 +81,17 @@ std::int32_t XuiMessageBox_Close(_XUIOBJ* h);
 // The number after "Button" in an id, or -1 when no digit follows.
 std::int32_t XuiMessageBoxButtonNumber(char const* id);
 
+// The steps of showing a box, for the box classes' own show functions.
+// Builds the box from the visual's (first) child as the owner's last child,
+// with the default skin's base path: 0x80004005 without an owner, for an
+// unknown visual or one without children; the creation or adding error.
+std::int32_t XuiMessageBoxCreate(char const* visual, _XUIOBJ* owner, _XUIOBJ** box);
+// XM_INIT with the block to the box and all below it.
+void XuiMessageBoxBroadcastInit(_XUIOBJ* box, XuiMessageBoxInit* init);
+// Plays "TransTo" (the box is opening once it starts) and gives the mouse
+// user its initial focus in the box; the transition's status.
+std::int32_t XuiMessageBoxOpen(_XUIOBJ* box);
+
 }  // namespace Xui
 
 std::int32_t XuiShowMessageBoxEx(char const* visual, std::uint32_t wordA, _XUIOBJ* owner, char const* title,
