@@ -8,6 +8,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Core/IStageContext.h"
+#include "IStage/Elements/ISButton.h"
 #include "IStage/Elements/ISElementSupport.h"
 #include "IStage/Elements/ISPopupSupport.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
@@ -59,7 +60,6 @@ void ISGlossaryManager::DestroyButtons() {
   }
   m_buttons.clear();
   m_words.clear();
-  m_wordIds.clear();
 }
 
 std::int32_t ISGlossaryManager::BindMonitorControl() {
@@ -79,7 +79,9 @@ std::int32_t ISGlossaryManager::BindMonitorControl() {
     ids.push_back(record->m_nId);
   }
   InitGlossaryButton(words);
-  m_wordIds = ids;
+  for (std::size_t i = 0; i < m_buttons.size() && i < ids.size(); ++i) {
+    if (ISButton* button = ISButton::FromHandle(m_buttons[i])) button->m_binding = {ids[i], -1, kControlTypeText};
+  }
   return XUI_S_OK;
 }
 
@@ -101,11 +103,13 @@ void ISGlossaryManager::InitGlossaryButton(std::vector<std::string> const& words
       if (look) control->Visual = look->Visual;
       control->SetText(word.c_str());
     }
+    ISButton* book = ISButton::FromHandle(button);
+    if (book) book->m_sText = word;
     ISSendPlain(button, XM_INIT_RESOURCES);
     XuiElementSetShow(button, 0);
     m_buttons.push_back(button);
     m_words.push_back(word);
-    m_wordIds.push_back(static_cast<std::int32_t>(m_buttons.size()));
+    if (book) book->m_binding.mIndex = static_cast<std::int32_t>(m_buttons.size());
   }
 }
 
@@ -187,7 +191,7 @@ void ISGlossaryManager::TurnToPage(int page) {
     if (index >= count) break;
     _XUIOBJ* button = m_buttons[static_cast<std::size_t>(index)];
     int const w = fonts.getStringWidth(m_pFont->mSlot, m_words[static_cast<std::size_t>(index)].c_str());
-    XuiElementSetBounds(button, static_cast<float>(w), static_cast<float>(kButtonHeight));
+    if (ISButton* book = ISButton::FromHandle(button)) book->SetBounder(static_cast<float>(w), kButtonHeight);
     float const position[3] = {static_cast<float>(x0 + kCellPitch * cell.first + (kCellWidth - w) / 2),
                                static_cast<float>(y0 + kLinePitch * cell.second), 0.0f};
     XuiElementSetPosition(button, position);
@@ -212,9 +216,10 @@ std::int32_t ISGlossaryManager::OnNotifyPress(_XUIOBJ* source, std::int32_t& han
   _XUIOBJ* const outer = source ? XuiGetOuter(source) : nullptr;
   auto found = std::find(m_buttons.begin(), m_buttons.end(), outer);
   if (found == m_buttons.end()) return XUI_S_OK;
+  ISButton const* button = ISButton::FromHandle(outer);
+  if (!button) return XUI_S_OK;
   handled = 1;
-  std::size_t const i = static_cast<std::size_t>(found - m_buttons.begin());
-  ISNotifyMonitor(ISMonitorNotify{outer, 0, m_wordIds[i], kControlTypeText, 1});
+  ISNotifyMonitor(ISMonitorNotify{outer, 0, button->m_binding.mControlId, button->m_binding.mControlType, 1});
   return XUI_S_OK;
 }
 

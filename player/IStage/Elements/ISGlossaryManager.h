@@ -25,11 +25,10 @@ class ISGlossaryManager : public XuiObjectImplBase<ISGlossaryManager> {
   static constexpr int kButtonHeight = 25;
 
   ISMonitorBindingWords m_binding;
-  // The word buttons (outer handles) in the order of the monitor's records,
-  // their words and their controls' ids.
+  // The word buttons (outer handles of "ISButton" elements, each bound to
+  // its text control) in the order of the monitor's records, and their words.
   std::vector<_XUIOBJ*> m_buttons;
   std::vector<std::string> m_words;
-  std::vector<std::int32_t> m_wordIds;
   XFont* m_pFont = nullptr;
   std::uint32_t m_nTextStyle = 0;
   int m_nPage = 0;

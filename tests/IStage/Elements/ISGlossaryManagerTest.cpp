@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/tStringID.h"
+#include "IStage/Elements/ISButton.h"
 #include "IStage/Elements/ISRewardScene.h"
 #include "RenderSystem/XFont.h"
 #include "RenderSystem/XFontManager.h"
@@ -98,7 +99,7 @@ class GlossaryTest : public PopupTest {
 TEST_F(GlossaryTest, ThirteenWordsOnFourLinesMakeTwoPagesOfCentredCells) {
   IStage::ISGlossaryManager* g = Glossary();
   ASSERT_EQ(13u, g->m_buttons.size());
-  EXPECT_EQ("big bad", g->m_words[4]);
+  EXPECT_EQ("big bad", IStage::ISButton::FromHandle(g->m_buttons[4])->m_sText);
   EXPECT_TRUE(Shown(g).empty()) << "hidden until laid out";
   g->TurnToPage(0);
   ASSERT_NE(nullptr, g->m_pFont);
