@@ -29,6 +29,7 @@ class IGameManager {
   IGameState* GetCurrentState() const { return mCurrentState; }
   int GetLaunchPhase() const { return mLaunchPhase; }
   bool IsLaunchPending() const { return mLaunchPending != 0; }
+  bool IsInputHalted() const { return mInputHalted != 0; }
 
  private:
   IGameState* mCurrentState = nullptr;

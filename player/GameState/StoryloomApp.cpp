@@ -13,11 +13,8 @@
 #include "StoryloomConfig.h"
 #include "UserArchive/TitleArchiver.h"
 
-namespace {
-
-StoryloomGameState* gGameState = nullptr;
-
-}  // namespace
+// The title's game state, from the Enter hook to the Exit hook.
+StoryloomGameState* g_pGameStates = nullptr;
 
 namespace Storyloom {
 
@@ -29,9 +26,9 @@ bool SceneDemoConfigured() {
 
 long Enter() {
   GetTitleArchiver()->load();
-  gGameState = new StoryloomGameState;
+  g_pGameStates = new StoryloomGameState;
   if (!SceneDemoConfigured()) ISCore_Init_Context(nullptr);
-  appGet()->LaunchGameState(gGameState);
+  appGet()->LaunchGameState(g_pGameStates);
   ApplyTraceLevel();
   ISCore_CreateLogging();
   ISCore_LogTitleStart();
@@ -41,8 +38,10 @@ long Enter() {
 long Exit() {
   ISCore_LogTitleExit();
   ISCore_DestroyLogging();
-  delete gGameState;
-  gGameState = nullptr;
+  if (g_pGameStates) {
+    delete g_pGameStates;
+    g_pGameStates = nullptr;
+  }
   return 0;
 }
 
@@ -64,7 +63,10 @@ long PowerLow() {
   return 0;
 }
 long SuspendApp() { return 0; }
-long ResumeApp() { return 0; }
+long ResumeApp() {
+  ISCore_ResumeAmbientAudio();
+  return 0;
+}
 
 }  // namespace Storyloom
 

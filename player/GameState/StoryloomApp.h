@@ -2,6 +2,9 @@
 #include "CAppInterface.h"
 
 struct InputMessage;
+class StoryloomGameState;
+
+extern StoryloomGameState* g_pGameStates;
 
 // The book title's hooks into the game manager.
 namespace Storyloom {

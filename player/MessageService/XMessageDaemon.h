@@ -21,7 +21,7 @@ class XMessageDaemon : public MessagePublisher<TMsgType> {
 
   ~XMessageDaemon() override {
     // Pending messages are dropped undelivered.
-    while (FXMemoryPool_List::Node* node = mPending.usedHead()) releaseSlot(node);
+    releaseAll();
     for (auto& entry : this->mHandlers) freeHandler(entry.second);
     this->mHandlers.clear();
   }
@@ -86,6 +86,16 @@ class XMessageDaemon : public MessagePublisher<TMsgType> {
 
   unsigned getPendingCount() const { return mPending.getUsedCount(); }
 
+  // Drops every pending message undelivered; asked by a handler, the rest
+  // are dropped once that handler returns.
+  void dropPending() {
+    if (mDelivering) {
+      mDropRequested = true;
+      return;
+    }
+    releaseAll();
+  }
+
  private:
   // Room for the owner pointer and a member-function pointer of any owner class.
   struct AnyOwner {};
@@ -110,9 +120,18 @@ class XMessageDaemon : public MessagePublisher<TMsgType> {
       if (all || proxy->mDelay <= 0.0f) {
         handToAll(proxy->mMsg);
         releaseSlot(node);
+        if (mDropRequested) break;
       }
       node = older;
     }
+    if (mDropRequested) {
+      mDropRequested = false;
+      releaseAll();
+    }
+  }
+
+  void releaseAll() {
+    while (FXMemoryPool_List::Node* node = mPending.usedHead()) releaseSlot(node);
   }
 
   // The next handler is looked up by key after each call, as a handler may
@@ -132,6 +151,7 @@ class XMessageDaemon : public MessagePublisher<TMsgType> {
   }
 
   bool mDelivering = false;
+  bool mDropRequested = false;
   FXMPList<Proxy> mPending;
   FXMemoryPool_Simple mHandlerPool;
 };

@@ -50,6 +50,15 @@ std::string ISCore_GetAudioNameBySpread();
 int ISCore_GetSpreadIndex();
 int ISCore_GetPageId();
 
+// Opening spreads, turning pages and the HUD's questions about them.
+int ISCore_OpenSpread(int spread, int page, int mode);
+int ISCore_SetPageId(int page);
+void ISCore_HUDEventNotify(int command);
+int ISCore_IsPrevValid();
+int ISCore_IsNextValid();
+int ISCore_IsGlossarySpread();
+int ISCore_IsRewardSpread();
+
 // Frame and input.
 int ISCore_RunFrame(int ms);
 int ISCore_Render();

@@ -23,3 +23,7 @@ int ISCore_IsOnTitlePage();
 // Mini-games: none runs.
 int ISCore_IsMiniGameRunning();
 char const* ISCore_GetCurrentMiniGameId();
+// The HUDs' questions about the open spread and its activity (declared with
+// the spread calls in ISCore.h): nothing there until those families are.
+int ISActivity_IsRunning();
+int ISActivity_IsEnabled();

@@ -11,6 +11,7 @@
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiPropDefaults.h"
 #include "Xui/Core/XUIAllocatedArray.h"
+#include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XUINamedFrame.h"
 #include "Xui/Core/XUIObjectData.h"
@@ -505,13 +506,22 @@ std::int32_t XuiSendInitMessage(_XUIOBJ* h, void* data) {
 
 namespace {
 
-// The first "XuiScene" object, visiting the last child of each object first.
+// A scene object: "XuiScene" or a registered class derived from it (the
+// HUD and page scenes name their own classes).
+bool IsSceneClass(char const* name) {
+  if (!name) return false;
+  if (std::strcmp(name, "XuiScene") == 0) return true;
+  _XUICLASS* cls = XuiFindClass(name);
+  return cls && XuiScene::s_hClass && XuiClassDerivesFrom(cls, XuiScene::s_hClass) > 0;
+}
+
+// The first scene object, visiting the last child of each object first.
 XUIObjectData* FindSceneData(XUIObjectData* root) {
   std::vector<XUIObjectData*> stack{root};
   while (!stack.empty()) {
     XUIObjectData* node = stack.back();
     stack.pop_back();
-    if (node->mClassName && std::strcmp(node->mClassName, "XuiScene") == 0) return node;
+    if (IsSceneClass(node->mClassName)) return node;
     XUIAllocatedArray* children = node->mChildren;
     for (std::int32_t i = 0; children && i < children->mCount; ++i) {
       stack.push_back(static_cast<XUIObjectData*>(children->Element(static_cast<std::uint32_t>(i))));

@@ -42,7 +42,8 @@ bool IsMark(char c) { return c == ',' || c == '.' || c == '?'; }
 
 }  // namespace
 
-XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style) {
+XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style,
+                       bool makeDefault) {
   char file[260];
   if (font && *font) {
     int const n = std::snprintf(file, sizeof(file), "%s.ttf", font);
@@ -51,7 +52,7 @@ XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSp
     std::snprintf(file, sizeof(file), "%s", kDefaultFontFile);
   }
   FontParam request{file, size, 0, lineSpacing, (style & kTextItalic) != 0, (style & kTextBold) != 0, true};
-  return XFontManager::instance().loadFont(request, false);
+  return XFontManager::instance().loadFont(request, makeDefault);
 }
 
 void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style, float out[4]) {

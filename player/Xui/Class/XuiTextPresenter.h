@@ -61,9 +61,10 @@ template <class T>
 void XuiFontPropRows(XUIElementPropDef* rows);
 
 // The font of a text element: Font + ".ttf" ("ZOVirevuDode.ttf" when Font is
-// empty) at the size, italic and bold from the style bits, antialiased, not
-// made the default. Null when it cannot be loaded (or the name is too long).
-XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style);
+// empty) at the size, italic and bold from the style bits, antialiased, and
+// made the default font only when asked. Null when it cannot be loaded (or the name is too long).
+XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style,
+                       bool makeDefault = false);
 // The text bounds of text laid out in (0, 0, width, height) with style.
 void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style,
                  float out[4]);

@@ -1,0 +1,72 @@
+// The title's entry hooks through zuli-host on the page fixture title: the
+// save file written on low power and at exit, kept for player 3, replaced
+// when it was garbage.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "HostRun.h"
+
+namespace {
+
+using namespace HostRun;
+
+std::string SavePath(const TempFolder& dir, int player) {
+  return dir / ("device/Players/" + std::to_string(player) + "/LocalData/PageBook/Book.dat");
+}
+
+RunResult Play(const TempFolder& dir, const std::string& events, const std::string& extra = "") {
+  std::system(("cp -r " + Quote(PAGEBOOK_TITLE) + " " + Quote(dir / "PageBook")).c_str());
+  WriteAll(dir / "events.txt", events);
+  return RunHost(dir, extra + "--virtual-clock --frames 90 --events " + Quote(dir / "events.txt") + " " +
+                          Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
+}
+
+std::string Dump(const TempFolder& dir, const std::string& file) {
+  const std::string out = dir / "dump.txt";
+  std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(file) + " > " + Quote(out) + " 2>&1").c_str());
+  return ReadAll(out);
+}
+
+TEST(TitleEntryRun, LowPowerAndExitWriteTheSaveFileThatTheToolReads) {
+  TempFolder dir;
+  RunResult run = Play(dir, "30 power 3\n60 exit\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string save = SavePath(dir, 1);
+  ASSERT_FALSE(ReadAll(save).empty()) << run.output;
+  const std::string dump = Dump(dir, save);
+  EXPECT_NE(std::string::npos, dump.find("ArchiveMess w20 valid")) << dump;
+  EXPECT_NE(std::string::npos, dump.find("ArchiveMess w2 read mode")) << dump;
+  EXPECT_NE(std::string::npos, dump.find("ArchiveLevel")) << dump;
+}
+
+TEST(TitleEntryRun, APlacedFileOfPlayerThreeStaysByteForByte) {
+  TempFolder dir;
+  // A first run of player 1 gives a real file to place.
+  ASSERT_EQ(Play(dir, "30 power 3\n").status, 0);
+  const std::string placed = ReadAll(SavePath(dir, 1));
+  ASSERT_FALSE(placed.empty());
+  std::system(("mkdir -p " + Quote(dir / "device/Players/3/LocalData/PageBook")).c_str());
+  WriteAll(SavePath(dir, 3), placed);
+  std::system(("rm -rf " + Quote(dir / "PageBook")).c_str());
+  RunResult run = Play(dir, "30 power 3\n", "--player 3 ");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(placed, ReadAll(SavePath(dir, 3)));
+}
+
+TEST(TitleEntryRun, AGarbageFileStartsWithDefaultsAndIsReplacedAtExit) {
+  TempFolder dir;
+  std::system(("mkdir -p " + Quote(dir / "device/Players/1/LocalData/PageBook")).c_str());
+  WriteAll(SavePath(dir, 1), "not a save file at all");
+  RunResult run = Play(dir, "");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string saved = ReadAll(SavePath(dir, 1));
+  ASSERT_GE(saved.size(), 8u);
+  EXPECT_EQ("BOOK", saved.substr(0, 4));
+  EXPECT_NE(std::string::npos, Dump(dir, SavePath(dir, 1)).find("ArchiveMess w20 valid"));
+}
+
+}  // namespace
