@@ -124,6 +124,40 @@ TEST(XMessageDaemon, PostsRefusedWhileDeliveringOrFull) {
   EXPECT_EQ(post(other, 99, 0.0f), 1);
 }
 
+// Drops the rest of the pending messages from inside its handler.
+class Dropper {
+ public:
+  explicit Dropper(XMessageDaemon<TestMsg>& daemon) : mDaemon(daemon) {}
+  BOOL onMsg(const TestMsg& msg) {
+    mReceived.push_back(msg.mType);
+    mDaemon.dropPending();
+    return 1;
+  }
+  XMessageDaemon<TestMsg>& mDaemon;
+  std::vector<int> mReceived;
+};
+
+TEST(XMessageDaemon, DroppedMessagesAreNeverDeliveredAlsoWhenAHandlerDropsThem) {
+  XMessageDaemon<TestMsg> daemon(4, 4);
+  Listener listener;
+  ASSERT_TRUE(daemon.registerCallback(&listener, &Listener::onMsg));
+  ASSERT_EQ(post(daemon, 1, 0.5f), 1);
+  ASSERT_EQ(post(daemon, 2, 0.5f), 1);
+  daemon.dropPending();
+  EXPECT_EQ(daemon.getPendingCount(), 0u);
+  daemon.tickMsg(1.0f);
+  EXPECT_TRUE(listener.mReceived.empty());
+
+  XMessageDaemon<TestMsg> other(4, 4);
+  Dropper dropper(other);
+  ASSERT_TRUE(other.registerCallback(&dropper, &Dropper::onMsg));
+  for (int type : {1, 2, 3}) ASSERT_EQ(post(other, type, 0.0f), 1);
+  other.tickMsg(0.0f);
+  EXPECT_EQ(dropper.mReceived, std::vector<int>({3})) << "the newest went out, the rest were dropped";
+  EXPECT_EQ(other.getPendingCount(), 0u);
+  EXPECT_EQ(post(other, 4, 0.0f), 1) << "every slot is free again";
+}
+
 TEST(XMessageDaemon, HandlersAreRegisteredOncePerOwnerAndFunction) {
   XMessageDaemon<TestMsg> daemon(4, 3);
   Listener a;
