@@ -7,7 +7,7 @@
 #include "GameState/LogoScene.h"
 #include "GameState/StoryloomGameScene.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/IStageApiTrackResource.h"
 #include "RenderSystem/Tix.h"
 #include "StoryloomConfig.h"
 #include "Xui/XuiTexture.h"
