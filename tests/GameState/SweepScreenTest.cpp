@@ -134,3 +134,42 @@ TEST_F(SweepTest, TheSwipeHintPlaysOnceAfterFiveIdleSecondsOnTheTitleSpread) {
 }
 
 }  // namespace
+
+namespace {
+
+class FirstSpreadTest : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    ASSERT_GE(StartEngine(), 0);
+  }
+};
+
+TEST_F(FirstSpreadTest, TheReadingStateComesFromTheStateRecord) {
+  struct Case {
+    int savedMode;
+    int userRecord;
+    bool readToMe;
+    int userRecordAfter;  // the flag was set to 5 before
+  } const cases[] = {
+      {0, 1, true, 1},     // read to me: the wish is on
+      {7, 0, false, 0},    // above 2: mode 1
+      {-1, -1, false, 5},  // -1 above 2 as unsigned; a user-record word of -1 is not passed
+      {2, 1, false, 1},
+  };
+  for (Case const& c : cases) {
+    ArchiveMess* record = GetTitleArchiver()->data_of<ArchiveMess>();
+    *record = ArchiveMess();
+    record->mWord[ArchiveMess::eWord_ReadMode] = c.savedMode;
+    record->mWord[ArchiveMess::eWord_UserRecord] = c.userRecord;
+    ISCore_EnableReadToMe(0);
+    ISCore_SetUserRecordEnable(5);
+    StoryloomGameScene scene;
+    RDataStreamShell none(nullptr, 0);
+    scene.EnterScene(none);
+    EXPECT_EQ(c.readToMe, ISCore_IsReadToMeEnable() != 0) << c.savedMode;
+    EXPECT_EQ(c.userRecordAfter, ISCore_IsUserRecordEnable()) << c.userRecord;
+  }
+}
+
+}  // namespace
