@@ -1,6 +1,7 @@
 #include "IStage/Core/ISCoreLaterParts.h"
 
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISStageTypes.h"
 #include "IStage/Core/IStageContext.h"
 
 // No engine sound plays, no achievement or popup
@@ -13,6 +14,7 @@ __attribute__((weak)) int ISSpread_TimelineIsStopped(_XUIOBJ*) { return 1; }
 __attribute__((weak)) int ISSpread_TimelineIsPaused(_XUIOBJ*) { return 1; }
 __attribute__((weak)) void ISCore_LogLevelUp(const char*) {}
 __attribute__((weak)) void ISCore_LogLevelDown(const char*) {}
+__attribute__((weak)) int ISActivity_SD_DropTexts() { return IStage::kISFail; }
 // Without the progress records, saving is the context's saving step.
 __attribute__((weak)) void ISCore_SaveAll() {
   if (IStage::g_pIStageContext) IStage::g_pIStageContext->SaveAll();

@@ -27,3 +27,5 @@ char const* ISCore_GetCurrentMiniGameId();
 // the spread calls in ISCore.h): nothing there until those families are.
 int ISActivity_IsRunning();
 int ISActivity_IsEnabled();
+// The shown word-order popup flies its drag words out; 0x80004005 without one.
+int ISActivity_SD_DropTexts();

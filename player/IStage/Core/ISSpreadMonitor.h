@@ -12,6 +12,13 @@ namespace IStage {
 
 class ISSpreadActivity;
 
+// How the monitor judged one drop container of a word-order question: the
+// answer id it holds (-1 when empty) and 1 when that answer is right.
+struct ShakeDragAnswerResult {
+  int m_nAnswerId;
+  int m_nIsRight;
+};
+
 // The runtime of the one open spread: its records, the current page, reading
 // mode and level, the page's controls, delayed triggers, activity, branches
 // and page turns. Elements and the HUD talk to it through OnNotify; the
@@ -139,6 +146,12 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void onActivityNotify(ISMonitorNotify* notify);
   void checkForSISICompletionRecord(CommonControlInfo* control, int press);
   void checkForVDCompletionRecord(CommonControlInfo* control, int press);
+  // The drop containers of a word-order question, which the activity flow
+  // keeps. Until it does there is no container: nothing is recorded, nothing
+  // judged, none is empty.
+  virtual void SetContainerAnswer(int /*containerId*/, int /*answerId*/) {}
+  virtual std::vector<ShakeDragAnswerResult> GetAnswerResultTank() { return {}; }
+  virtual int IsContainerEmpty(int /*containerId*/) const { return 0; }
 
   // --- controls (shared lookups and starts) ---
   bool isOnPage(CommonControlInfo const* control) const;

@@ -8,6 +8,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/ISStageTypes.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISMediaText.h"
@@ -166,9 +167,67 @@ void ISActiveText::BeginHighlight(const std::vector<std::int32_t>& letters) {
 
 void ISActiveText::EndHighlight() { m_nShowMode = eShowNormal; }
 
-// Dropping a dragged word into a blank belongs to the drag activity, which
-// is not part of this block yet: the word stays where it was released.
-void ISActiveText::DealDragActiveText(const float*) {}
+namespace {
+
+ISSpreadMonitor* DragMonitor() { return dynamic_cast<ISSpreadMonitor*>(ISCore_GetSpreadMonitor(nullptr)); }
+
+void MoveTo(ISActiveText* word, float x, float y) {
+  float const position[3] = {x, y, 0};
+  XuiElementSetPosition(word->m_hObj, position);
+}
+
+// Centres the word in the blank, on the blank's top.
+void CentreIn(ISActiveText* word, const ISMediaText::XUIRect& frame) {
+  float w = 0, h = 0;
+  if (XuiElementGetBounds(word->m_hObj, &w, &h) < 0) w = h = 0;
+  MoveTo(word, frame.left + (frame.right - frame.left) * 0.5f - w * 0.5f, frame.top);
+}
+
+bool Contains(const ISMediaText::XUIRect& r, const float p[2]) {
+  return r.left <= p[0] && p[0] <= r.right && r.top <= p[1] && p[1] <= r.bottom;
+}
+
+}  // namespace
+
+void ISActiveText::DealDragActiveText(const float point[2]) {
+  ISMediaText* block = OwnerBlock();
+  if (!block) return;
+  ISMediaText::DragTextInfo* own = block->FindDragTextInfo(this);
+  ISMediaText::DragTextInfo* target = nullptr;
+  for (ISMediaText::DragTextInfo& info : block->m_nDragTextInfoList) {
+    if (Contains(info.m_rcFrame, point)) {
+      target = &info;
+      break;
+    }
+  }
+  if (!target) {
+    if (own) MoveTo(this, own->m_rcAnswer.left, own->m_rcAnswer.top);
+    return;
+  }
+  ISSpreadMonitor* monitor = DragMonitor();
+  ISActiveText* occupant = target->m_pOccupant;
+  // A blank without an occupant takes the word even when the monitor still
+  // counts an answer in its container: the drop replaces it.
+  if (!occupant || occupant == this || (monitor && monitor->IsContainerEmpty(target->m_nContainerId))) {
+    target->m_pOccupant = this;
+    CentreIn(this, target->m_rcFrame);
+    PlayVisual("Jump", "EndJump");
+    if (own) own->m_rcCurrent = target->m_rcFrame;
+    if (monitor) monitor->SetContainerAnswer(target->m_nContainerId, m_nControlId);
+    return;
+  }
+  // A movable occupant makes way; a locked one sends the dropped word back.
+  ISActiveText* const staying = occupant->m_nCanBeDraged ? this : occupant;
+  ISActiveText* const displaced = staying == this ? occupant : this;
+  target->m_pOccupant = staying;
+  ISMediaText::DragTextInfo* displacedInfo = block->FindDragTextInfo(displaced);
+  if (displacedInfo) MoveTo(displaced, displacedInfo->m_rcAnswer.left, displacedInfo->m_rcAnswer.top);
+  CentreIn(staying, target->m_rcFrame);
+  if (staying->m_nCanBeDraged) staying->PlayVisual("Jump", "EndJump");
+  ISMediaText::DragTextInfo* stayingInfo = block->FindDragTextInfo(staying);
+  if (stayingInfo && displacedInfo) stayingInfo->m_rcCurrent = displacedInfo->m_rcCurrent;
+  if (monitor) monitor->SetContainerAnswer(target->m_nContainerId, staying->m_nControlId);
+}
 
 void ISActiveText::GetXFormContext(_XUIOBJ* element, XFormContext& out) {
   Xui::XuiElement* e = Xui::XuiElementFromHandle(element);
@@ -242,6 +301,13 @@ std::int32_t ISActiveText::OnMouseDown(XUIMessageMouse* mouse, std::int32_t& han
       m_vLastPointer[1] = mouse->y;
     }
     XuiElementGetPosition(m_hObj, m_vDragPos);
+    // Lifted out of its blank, the word leaves the container empty.
+    if (ISMediaText* block = OwnerBlock()) {
+      if (ISMediaText::DragTextInfo* sitting = block->FindOccupiedFrame(this)) {
+        sitting->m_pOccupant = nullptr;
+        if (ISSpreadMonitor* monitor = DragMonitor()) monitor->SetContainerAnswer(sitting->m_nContainerId, -1);
+      }
+    }
     PlayVisual("Focus", "EndFocus");
   }
   _XUIOBJ* parent = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Base/Math/float/tMath.h"
 #include "Base/Math/float/tVector.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
@@ -11,12 +12,15 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageContext.h"
 #include "IStage/Core/ISStageTypes.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISActiveText.h"
 #include "IStage/Elements/ISElementSupport.h"
 #include "IStage/Elements/ISGetAbsIdPath.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
+#include "IStage/Elements/ISShakeAndDrag.h"
 #include "RenderSystem/GLDynamicRender.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/GLTexture.h"
@@ -160,7 +164,10 @@ std::int32_t ISMediaText::BindMonitorControl() {
 void ISMediaText::ReflushContent(const std::string& text) {
   if (text.empty()) return;
   ResetActiveVector();
-  if (text != m_sText) m_sText = StoryText::MarkClosingQuotes(text);
+  std::string const marked = StoryText::MarkClosingQuotes(text);
+  // Container ids belong to the blanks of one text.
+  if (marked != m_sText) m_nContainerIdList.clear();
+  if (text != m_sText) m_sText = marked;
   std::vector<ActiveInfo> pieces;
   InitVectorFrom(pieces, m_sText);
   std::int32_t subId = 1;
@@ -321,6 +328,7 @@ void ISMediaText::TurnTo(std::int32_t line) {
     info.m_rcFrame = {frame.frame.left, frame.frame.top, frame.frame.right, frame.frame.bottom};
     m_nDragTextInfoList.push_back(info);
   }
+  ApplyContainerIds();
   for (const StoryText::LayoutRect& box : laid.vdRects) m_nVDRectList.push_back({box.left, box.top, box.right, box.bottom});
   m_pFont->setXSpace(savedSpace);
   m_nLineCount = laid.lineCount;
@@ -470,7 +478,13 @@ std::int32_t ISMediaText::HighlightWord(std::int32_t controlId, std::int32_t on,
 }
 
 std::int32_t ISMediaText::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
-  if (!timer || timer->nId != kNarrationTimer) return XUI_S_OK;
+  if (!timer) return XUI_S_OK;
+  if (timer->nId == kFlyTimer) {
+    // Left unhandled: the base levels see the tick as well.
+    FlyTick();
+    return XUI_S_OK;
+  }
+  if (timer->nId != kNarrationTimer) return XUI_S_OK;
   handled = 1;
   // The narration's sound synchronisation is never started, so the words
   // follow the clock.
@@ -483,6 +497,176 @@ void ISMediaText::OnDestroy() {
   ResetActiveVector();
   XuiKillTimer(m_hObj, kNarrationTimer);
   XuiKillTimer(m_hObj, kFlyTimer);
+}
+
+// ---- the word-order activity ----
+
+namespace {
+
+ISSpreadMonitor* DragMonitor() {
+  return dynamic_cast<ISSpreadMonitor*>(ISCore_GetSpreadMonitor(nullptr));
+}
+
+}  // namespace
+
+void ISMediaText::SetContainerIds(const std::vector<std::int32_t>& ids) {
+  m_nContainerIdList = ids;
+  ApplyContainerIds();
+}
+
+void ISMediaText::ApplyContainerIds() {
+  std::size_t const n = std::min(m_nContainerIdList.size(), m_nDragTextInfoList.size());
+  for (std::size_t i = 0; i < n; ++i) m_nDragTextInfoList[i].m_nContainerId = m_nContainerIdList[i];
+}
+
+ISMediaText::DragTextInfo* ISMediaText::FindDragTextInfo(ISActiveText const* word) {
+  for (DragTextInfo& info : m_nDragTextInfoList) {
+    if (info.m_pWord == word) return &info;
+  }
+  return nullptr;
+}
+
+ISMediaText::DragTextInfo* ISMediaText::FindOccupiedFrame(ISActiveText const* word) {
+  if (!word) return nullptr;
+  for (DragTextInfo& info : m_nDragTextInfoList) {
+    if (info.m_pOccupant == word) return &info;
+  }
+  return nullptr;
+}
+
+std::int32_t ISMediaText::IsDragOver() const {
+  for (const DragTextInfo& info : m_nDragTextInfoList) {
+    if (!info.m_pOccupant) return 0;
+  }
+  return 1;
+}
+
+void ISMediaText::DropText() {
+  if (m_nDragTextInfoList.empty()) return;
+  if (!m_pFont) FindFontInfo();
+  float width = 0, height = 0;
+  if (XuiElementGetBounds(m_hObj, &width, &height) < 0) width = height = 0;
+  std::int64_t total = 0;
+  for (const DragTextInfo& info : m_nDragTextInfoList) total += StringWidth(m_pFont, info.m_pWord->m_sText) + 10;
+  std::int32_t const top = static_cast<std::int32_t>(height + 18);
+  int const savedSpace = m_pFont ? m_pFont->setXSpace(m_nXSpace) : 0;
+  std::size_t const n = m_nDragTextInfoList.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t const a = static_cast<std::size_t>(tMath::iRandom()) % n;
+    std::size_t const b = static_cast<std::size_t>(tMath::iRandom()) % n;
+    SwapFrameInfo(m_nDragTextInfoList[a], m_nDragTextInfoList[b]);
+  }
+  std::int32_t const fontHeight = m_pFont ? m_pFont->getFontHeight() : 0;
+  std::int32_t x = static_cast<std::int32_t>((width - static_cast<float>(total)) * 0.5f);
+  for (std::size_t k = 0; k < n; ++k) {
+    DragTextInfo& info = m_nDragTextInfoList[k];
+    ISActiveText* word = info.m_pWord;
+    std::int32_t const w = StringWidth(m_pFont, word->m_sText);
+    std::int32_t const row = static_cast<std::int32_t>(k / 4);
+    info.m_rcAnswer = {static_cast<float>(x), static_cast<float>(top + row * fontHeight), static_cast<float>(x + w),
+                       static_cast<float>(top + (row + 1) * fontHeight)};
+    word->m_nCanBeDraged = 1;
+    info.m_pOccupant = nullptr;
+    info.m_rcCurrent = info.m_rcFrame;
+    word->PlayVisual("Shake", "EndShake");
+    m_sCurVisual = "Shake";
+    x = x + w + 10;
+  }
+  if (m_pFont) m_pFont->setXSpace(savedSpace);
+}
+
+void ISMediaText::JumpBegin() {
+  m_nDropTime = 0;
+  XuiSetTimer(m_hObj, kFlyTimer, StoryText::kFlyTickMs);
+  for (DragTextInfo& info : m_nDragTextInfoList) {
+    if (!info.m_pWord->m_nCanBeDraged) continue;
+    info.m_pWord->PlayVisual("Scale", "EndScale");
+    m_sCurVisual = "Scale";
+  }
+}
+
+void ISMediaText::FlyTick() {
+  m_nDropTime += StoryText::kFlyTickMs;
+  if (m_nDragTextInfoList.empty()) return;
+  double const s = StoryText::FlyEase(m_nDropTime / StoryText::kFlyDurationMs);
+  bool moved = false, ended = false;
+  for (DragTextInfo& info : m_nDragTextInfoList) {
+    if (!info.m_pWord->m_nCanBeDraged) continue;
+    moved = true;
+    float const position[3] = {
+        static_cast<float>(info.m_rcCurrent.left + s * (info.m_rcAnswer.left - info.m_rcCurrent.left)),
+        static_cast<float>(info.m_rcCurrent.top + s * (info.m_rcAnswer.top - info.m_rcCurrent.top)), 0};
+    XuiElementSetPosition(info.m_pWord->m_hObj, position);
+    if (ended || std::fabs(info.m_rcAnswer.top - position[1]) >= 1.0f) continue;
+    ended = true;
+    for (DragTextInfo& other : m_nDragTextInfoList) {
+      if (!other.m_pWord->m_nCanBeDraged) continue;
+      other.m_pWord->PlayVisual("Jump", "EndJump");
+      m_sCurVisual = "Jump";
+    }
+    XuiKillTimer(m_hObj, kFlyTimer);
+    if (ISSMonitorInterface* monitor = ISCore_GetSpreadMonitor(nullptr)) {
+      for (DragTextInfo& other : m_nDragTextInfoList) {
+        ISActiveText* word = other.m_pWord;
+        ISMonitorNotify notify{word->m_hObj, 0, word->m_nControlId, word->m_nControlType, 0};
+        monitor->OnNotify(&notify);
+      }
+    }
+  }
+  // With every word locked nothing can arrive: the timer would tick on.
+  if (!moved) XuiKillTimer(m_hObj, kFlyTimer);
+}
+
+void ISMediaText::DealWithActiveTextTimelineEnd() {
+  if (m_sCurVisual == "Shake") {
+    JumpBegin();
+  } else if (m_sCurVisual == "Right" || m_sCurVisual == "Wrong") {
+    if (m_nAllRight) {
+      for (_XUIOBJ* up = m_hObj; up;) {
+        _XUIOBJ* parent = nullptr;
+        if (XuiElementGetParent(up, &parent) < 0) break;
+        if (ISShakeAndDrag* popup = ISShakeAndDrag::FromHandle(parent)) {
+          popup->PopDownShakeAndDrag();
+          break;
+        }
+        up = parent;
+      }
+    } else {
+      JumpBegin();
+      m_nRenderMode = 0;
+    }
+  }
+}
+
+void ISMediaText::CheckAnswer() {
+  m_nRenderMode = 1;
+  m_nAllRight = 1;
+  ISSpreadMonitor* monitor = DragMonitor();
+  if (!monitor) return;
+  for (const ShakeDragAnswerResult& result : monitor->GetAnswerResultTank()) {
+    // An empty container reports -1, which a word without an answer id has.
+    if (result.m_nAnswerId == -1) continue;
+    DragTextInfo* info = nullptr;
+    for (DragTextInfo& candidate : m_nDragTextInfoList) {
+      if (candidate.m_pWord->m_nControlId == result.m_nAnswerId) {
+        info = &candidate;
+        break;
+      }
+    }
+    if (!info) continue;
+    ISActiveText* word = info->m_pWord;
+    if (result.m_nIsRight) {
+      word->PlayVisual("Right", "EndRight");
+      m_sCurVisual = "Right";
+      word->m_nCanBeDraged = 0;
+    } else {
+      word->PlayVisual("Wrong", "EndWrong");
+      m_sCurVisual = "Wrong";
+      m_nAllRight = 0;
+      // The wrong word leaves the blank it sits in, which need not be its own.
+      if (DragTextInfo* sitting = FindOccupiedFrame(word)) sitting->m_pOccupant = nullptr;
+    }
+  }
 }
 
 // ---- drawing ----

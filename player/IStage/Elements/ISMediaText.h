@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IStage/Elements/ISStoryText.h"
@@ -59,6 +60,9 @@ class ISMediaText : public XuiObjectImplBase<ISMediaText> {
   std::vector<ISActiveText*> m_nWordList;
   std::vector<std::int32_t> m_nStartTimeList;
   std::vector<DragTextInfo> m_nDragTextInfoList;
+  // The popup's container ids in drag-word order; every layout of the same
+  // text gives them to the new records again.
+  std::vector<std::int32_t> m_nContainerIdList;
   std::vector<std::int32_t> m_nDragIndexList;
   std::vector<XUIRect> m_nVDRectList;
   std::int32_t m_nPlay = 0;
@@ -124,8 +128,21 @@ class ISMediaText : public XuiObjectImplBase<ISMediaText> {
   _XUIOBJ* PickChild(const float point[2]);
   std::int32_t SendMouseMessage(XUIMessageMouse* mouse, std::uint32_t id);
 
-  // The end of a word's visual matters only to the drag activity.
-  void DealWithActiveTextTimelineEnd() {}
+  // The word-order activity: fly-out into the answer row, the flight on
+  // timer 102, checking, and the records of the blanks.
+  void DropText();
+  void JumpBegin();
+  // One tick of timer 102.
+  void FlyTick();
+  void DealWithActiveTextTimelineEnd();
+  void CheckAnswer();
+  static void SwapFrameInfo(DragTextInfo& a, DragTextInfo& b) { std::swap(a, b); }
+  DragTextInfo* FindDragTextInfo(ISActiveText const* word);
+  // The record whose blank holds the word, or null.
+  DragTextInfo* FindOccupiedFrame(ISActiveText const* word);
+  std::int32_t IsDragOver() const;
+  // Container ids for the records in order, stopping at the shorter list.
+  void SetContainerIds(const std::vector<std::int32_t>& ids);
 
  private:
   std::int32_t OnInitResources(std::int32_t& handled);
@@ -136,6 +153,7 @@ class ISMediaText : public XuiObjectImplBase<ISMediaText> {
   void SetPassed(std::size_t index);
   std::int32_t RenderChild(ISActiveText* word, XUIMessageRender* render);
   void DrawUnderlines();
+  void ApplyContainerIds();
 };
 
 std::int32_t ISMediaText_SetCanBeDraged(std::uint32_t id, void* instance, XUIElementPropVal const* value);

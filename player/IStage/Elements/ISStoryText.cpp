@@ -224,5 +224,10 @@ UnderlineAlphas UnderlineAlphasFor(float textAlpha, std::int32_t fontHeight) {
   return {textAlpha * (static_cast<float>(fontHeight) / kReferenceHeight), textAlpha * 0.5f};
 }
 
+double FlyEase(double u) {
+  constexpr double kDip = -1.5318281650543213;
+  return u * u * u + 3.0 * kDip * (1.0 - u) * u * u;
+}
+
 }  // namespace StoryText
 }  // namespace IStage

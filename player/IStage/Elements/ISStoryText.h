@@ -110,5 +110,12 @@ struct UnderlineAlphas {
 };
 UnderlineAlphas UnderlineAlphasFor(float textAlpha, std::int32_t fontHeight);
 
+// The drag words' flight: a tick every 10 ms over 300 ms, eased by the y of
+// a cubic curve that first dips below 0 (the words swing away) and reaches 1
+// at u = 1.
+constexpr std::int32_t kFlyTickMs = 10;
+constexpr double kFlyDurationMs = 300.0;
+double FlyEase(double u);
+
 }  // namespace StoryText
 }  // namespace IStage

@@ -477,11 +477,19 @@ TEST_F(StoryTextTest, PressingAWordReportsItAndADragWordFollowsThePointer) {
   XuiElementGetPosition(w[2]->m_hObj, moved);
   EXPECT_FLOAT_EQ(moved[0], start[0] + 30);
   EXPECT_FLOAT_EQ(moved[1], start[1] + 2);
-  SendMouse(w[2]->m_hObj, XM_MOUSE_UP, 130, 12);
+  // Released over its own blank (the pointer in the block's space): it
+  // drops into it, centred, and no longer follows the pointer.
+  ASSERT_EQ(m->m_nDragTextInfoList.size(), 1u);
+  ISMediaText::XUIRect const blank = m->m_nDragTextInfoList[0].m_rcFrame;
+  SendMouse(w[2]->m_hObj, XM_MOUSE_UP, blank.left + 2, blank.top + 2);
   EXPECT_EQ(w[2]->m_nDragging, 0);
-  SendMouse(w[2]->m_hObj, XM_MOUSE_MOVE, 200, 12);  // released: stays
+  EXPECT_EQ(m->m_nDragTextInfoList[0].m_pOccupant, w[2]);
+  SendMouse(w[2]->m_hObj, XM_MOUSE_MOVE, 200, 12);
   XuiElementGetPosition(w[2]->m_hObj, moved);
-  EXPECT_FLOAT_EQ(moved[0], start[0] + 30);
+  float width = 0, height = 0;
+  XuiElementGetBounds(w[2]->m_hObj, &width, &height);
+  EXPECT_FLOAT_EQ(moved[0], (blank.left + blank.right) / 2 - width / 2);
+  EXPECT_FLOAT_EQ(moved[1], blank.top);
 
   // The block hands a press to the word under the pointer (placed by the
   // last frame).

@@ -25,7 +25,7 @@ std::string VisualXml(std::string const& id, std::string const& children) {
   }
   return text +
          "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
-         "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame>"
+         "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>80</Time><Prop>1</Prop></KeyFrame>"
          "</Timeline></Timelines></XuiVisual>";
 }
 
