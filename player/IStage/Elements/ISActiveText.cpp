@@ -10,6 +10,7 @@
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/ISStageTypes.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISMediaText.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
@@ -39,8 +40,23 @@ namespace IStage {
 
 namespace {
 
-// The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISActiveText::BuiltInClass("ISActiveText", "XuiLabel"));
+// The engine module registers the class with the other page elements; the
+// text helpers light a word's letters through their row.
+bool Glue() {
+  ISActiveTextOps& row = GApiElementOps.activeText;
+  row.BeginHighlight = [](_XUIOBJ* h, std::vector<int> const& letters) {
+    ISActiveText* word = ISActiveText::FromHandle(h);
+    if (word) word->BeginHighlight(letters);
+    return word ? 1 : 0;
+  };
+  row.EndHighlight = [](_XUIOBJ* h) {
+    ISActiveText* word = ISActiveText::FromHandle(h);
+    if (word) word->EndHighlight();
+    return word ? 1 : 0;
+  };
+  return ISSetClassGlue(ISActiveText::BuiltInClass("ISActiveText", "XuiLabel"));
+}
+[[maybe_unused]] bool const kGlued = Glue();
 
 constexpr float kOpacityEpsilon = 1e-6f;
 // The text of a word sits two pixels above where the font places it.

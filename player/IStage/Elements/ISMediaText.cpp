@@ -15,6 +15,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/ISStageTypes.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISActiveText.h"
 #include "IStage/Elements/ISElementSupport.h"
@@ -49,8 +50,28 @@ namespace IStage {
 
 namespace {
 
-// The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISMediaText::BuiltInClass("ISMediaText", "XuiLabel"));
+ISMediaText* Of(_XUIOBJ* h) { return ISMediaText::FromHandle(h); }
+
+// The engine module registers the class with the other page elements; the
+// text helpers reach the block through their row.
+bool Glue() {
+  ISMediaTextOps& row = GApiElementOps.mediaText;
+  row.GetControlId = [](_XUIOBJ* h) { return Of(h) ? Of(h)->m_nControlId : -1; };
+  row.GetLevel = [](_XUIOBJ* h) { return Of(h) ? Of(h)->m_nLevel : -1; };
+  row.GetPageId = [](_XUIOBJ* h) { return Of(h) ? Of(h)->m_nPageId : -1; };
+  row.Play = [](_XUIOBJ* h) { return Of(h) ? Of(h)->Play() : 0; };
+  row.Stop = [](_XUIOBJ* h) {
+    if (!Of(h)) return 0;
+    Of(h)->Stop();
+    return 1;
+  };
+  row.FindWord = [](_XUIOBJ* h, int id) -> _XUIOBJ* {
+    ISActiveText* word = Of(h) ? Of(h)->FindWord(id) : nullptr;
+    return word ? word->m_hObj : nullptr;
+  };
+  return ISSetClassGlue(ISMediaText::BuiltInClass("ISMediaText", "XuiLabel"));
+}
+[[maybe_unused]] bool const kGlued = Glue();
 
 constexpr float kOpacityEpsilon = 1e-6f;
 constexpr float kHudOpacity = 0.5f;

@@ -5,6 +5,7 @@
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/Render2D.h"
 #include "Base/Singleton.h"
+#include "IStage/Core/IStageApiText.h"
 #include "StoryTextTestKit.h"
 
 namespace {
@@ -515,6 +516,33 @@ TEST_F(StoryTextTest, SettingCanBeDragedOnTheBlockChangesEveryWord) {
   for (ISActiveText* w : M(b)->m_nWordList) EXPECT_EQ(w->m_nCanBeDraged, 1);
   XUIElementPropVal_SetInt(&v, 1);
   EXPECT_EQ(XuiObjectSetProperty(b, id, 0, &v), static_cast<std::int32_t>(0x80300008u));
+}
+
+TEST_F(StoryTextTest, TheTextHelpersReachTheBlockAndItsWords) {
+  LoadSkin();
+  mMonitor->AddText(5, "Story", "Hello, world.", "0.5,1.2");
+  mMonitor->AddText(77, "Word", "world", "", {2});
+  _XUIOBJ* b = Block("Story", 400, 100);
+  InitResources(b);
+  ISMediaText* m = M(b);
+  ASSERT_EQ(ISText_GetCurrentStory(5, mScene), b);
+  EXPECT_EQ(ISText_GetCurrentStory(-1, mScene), b) << "the page and level shown";
+  EXPECT_EQ(ISText_GetCurrentStory(6, mScene), nullptr);
+  _XUIOBJ* word = nullptr;
+  EXPECT_EQ(ISText_FindWord(b, 77, &word), 1);
+  ASSERT_EQ(word, m->m_nWordList[2]->m_hObj);
+  int const letters[] = {0, 2};
+  EXPECT_EQ(ISText_PlaySisi(word, letters, 2), 1);
+  EXPECT_EQ(m->m_nWordList[2]->m_nShowMode, ISActiveText::eShowLetterHighlight);
+  EXPECT_EQ(m->m_nWordList[2]->m_nLetterList, (std::vector<std::int32_t>{0, 2}));
+  EXPECT_EQ(ISText_StopSisi(word), 1);
+  EXPECT_EQ(m->m_nWordList[2]->m_nShowMode, ISActiveText::eShowNormal);
+  EXPECT_EQ(ISText_PlaySisi(b, letters, 2), 0) << "a block is no word";
+
+  EXPECT_EQ(ISText_PlayStory(5, mScene), 1);
+  EXPECT_EQ(TestPageScene::sStates, (std::vector<int>{IStage::eISMediaTextState_Started}));
+  EXPECT_EQ(ISText_StopStory(5, mScene), 1);
+  EXPECT_EQ(TestPageScene::sStates.back(), IStage::eISMediaTextState_Stopped);
 }
 
 }  // namespace

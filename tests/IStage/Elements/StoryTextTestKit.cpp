@@ -97,14 +97,16 @@ void StoryTextTest::TearDown() {
   std::remove(mSkinFile.c_str());
 }
 
-void StoryTextTest::LoadSkin(std::uint32_t argb, int pointSize) {
+void StoryTextTest::LoadSkin(std::uint32_t argb, int pointSize, std::string const& more) {
   char presenter[512];
   std::snprintf(presenter, sizeof(presenter),
                 "<XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>30</Height>"
                 "<TextColor>%08X</TextColor><PointSize>%d</PointSize></Properties></XuiTextPresenter>",
                 argb, pointSize);
   std::string const skin = "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" +
-                           VisualXml("StoryText", presenter) + "</XuiCanvas>";
+                           VisualXml("StoryText", presenter) +
+                           VisualXml("StoryTextGroup", std::string(presenter) + "<XuiGroup><Properties><Id>Spin</Id></Properties></XuiGroup>") +
+                           more + "</XuiCanvas>";
   FILE* f = std::fopen(mSkinFile.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(skin.data(), 1, skin.size(), f);

@@ -135,8 +135,9 @@ class StoryTextTest : public ::testing::Test {
   void TearDown() override;
 
   // The skin's visual "StoryText": a text presenter of the given colour
-  // (hex AARRGGBB) and point size over the highlight states.
-  void LoadSkin(std::uint32_t argb = 0xFF000000u, int pointSize = 20);
+  // (hex AARRGGBB) and point size over the highlight states; "StoryTextGroup"
+  // the same with a group beside the presenter. `more` adds visuals.
+  void LoadSkin(std::uint32_t argb = 0xFF000000u, int pointSize = 20, std::string const& more = "");
   // A block on the page scene with its visual; the record's source name is
   // its id.
   _XUIOBJ* Block(char const* id, float w, float h, int page = 1, int level = 1);
