@@ -91,7 +91,7 @@ ClassRow const kPageClasses[] = {
     {"ISActivityMessageBox", "XuiMessageBox", true},
     {"ISShakeAndDrag", "XuiMessageBox", true},
     {"ISRewardPage", "ISMessageBox", true},
-    {"ISShakeHint", "ISMessageBox", false},
+    {"ISShakeHint", "ISMessageBox", true},
     {"ISRewardScene", "ISScene", true},
     {"ISGlossaryManager", "ISScene", true},
     {"ISSortedRenderGroup", "XuiRadioGroup", true},

@@ -4,7 +4,11 @@
 #include <map>
 
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "BaseFramework/InputManager.h"
+#include "IStage/Elements/ISMessageBox.h"
 #include "IStage/Elements/ISShakeAndDrag.h"
+#include "IStage/Elements/ISShakeHint.h"
+#include "Morvanta/Zuli/CAccelerometerKio.h"
 #include "StandInMonitor.h"
 #include "StoryTextTestKit.h"
 #include "Xui/Class/XuiButton.h"
@@ -52,19 +56,27 @@ std::string Visuals() {
   std::string const sentence =
       "<ISMediaText><Properties><Id>Sentence</Id><Width>400</Width><Height>60</Height><Visual>StoryTextGroup</Visual>"
       "<PageID>0</PageID><Level>0</Level></Properties></ISMediaText>";
-  return popup("ShakeAndDrag", sentence) + popup("Bare", "") + "<XuiVisual><Properties><Id>Hollow</Id></Properties></XuiVisual>";
+  std::string hintFrames = Frame("TransTo", 0) + Frame("EndTransTo", 5, "stop") + Frame("TransBackFrom", 40) +
+                           Frame("EndTransBackFrom", 45, "stop");
+  std::string const hint =
+      "<XuiVisual><Properties><Id>Shake</Id></Properties><ISShakeHint><Properties><Id>Hint</Id><Width>200</Width>"
+      "<Height>100</Height></Properties><XuiButton><Properties><Id>XuiButton0</Id><Width>40</Width><Height>20</Height>"
+      "</Properties></XuiButton><XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" +
+      hintFrames +
+      "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop>"
+      "</KeyFrame><KeyFrame><Time>50</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines></ISShakeHint></XuiVisual>";
+  return popup("ShakeAndDrag", sentence) + popup("Bare", "") + hint +
+         "<XuiVisual><Properties><Id>Hollow</Id></Properties></XuiVisual>";
 }
 
 class ShakeAndDragTest : public StoryTextTest {
  protected:
   void SetUp() override {
     StoryTextTest::SetUp();
-    if (!XuiFindClass("ISShakeAndDrag")) {
-      XUIClass record = ISShakeAndDrag::ClassRecord("ISShakeAndDrag", "XuiMessageBox");
-      ASSERT_EQ(XuiRegisterClass(&record, &ISShakeAndDrag::s_hClass), 0);
-      XuiBuildInheritingTree();
-      mRegistered = true;
-    }
+    Own(ISShakeAndDrag::ClassRecord("ISShakeAndDrag", "XuiMessageBox"), &ISShakeAndDrag::s_hClass);
+    Own(IStage::ISMessageBox::ClassRecord("ISMessageBox", "XuiMessageBox"), &IStage::ISMessageBox::s_hClass);
+    Own(IStage::ISShakeHint::ClassRecord("ISShakeHint", "ISMessageBox"), &IStage::ISShakeHint::s_hClass);
+    XuiBuildInheritingTree();
     IStage::g_pIStageContext->m_pSpreadMonitor = &mPopupMonitor;
     LoadSkin(0xFF000000u, 20, Visuals());
     mInfo.m_nControlId = 9;
@@ -75,8 +87,11 @@ class ShakeAndDragTest : public StoryTextTest {
   }
   void TearDown() override {
     StoryTextTest::TearDown();
-    if (mRegistered) XuiUnregisterClass("ISShakeAndDrag");
+    for (auto it = mOwn.rbegin(); it != mOwn.rend(); ++it) XuiUnregisterClass(*it);
     ISShakeAndDrag::s_hClass = nullptr;
+    IStage::ISMessageBox::s_hClass = nullptr;
+    IStage::ISShakeHint::s_hClass = nullptr;
+    InputManager::instance().getAccelerometer().init(nullptr);
   }
   ISShakeAndDrag* Show(char const* visual = "ShakeAndDrag") {
     EXPECT_EQ(IStage::ISShowShakeAndDrag(visual, mScene, 0, &mInfo), 0);
@@ -99,7 +114,12 @@ class ShakeAndDragTest : public StoryTextTest {
   static void TimelineEnd(_XUIOBJ* h) { Xui::XuiSendHandleMessage(XuiGetOuter(h), XM_TIMELINE_END, h); }
   static std::uint32_t State(ISShakeAndDrag* p) { return Xui::XuiMessageBoxFromHandle(p->m_hObj)->m_state; }
 
-  bool mRegistered = false;
+  void Own(XUIClass record, _XUICLASS** handle) {
+    if (XuiFindClass(record.mClassName)) return;
+    ASSERT_EQ(XuiRegisterClass(&record, handle), 0);
+    mOwn.push_back(record.mClassName);
+  }
+  std::vector<char const*> mOwn;
   PopupMonitor mPopupMonitor;
   IStage::ShakeDragInfo mInfo;
 };
@@ -208,6 +228,60 @@ TEST_F(ShakeAndDragTest, ShowErrorsAndAPopupWithoutASentence) {
   Press(p->m_hObj, Xui::XuiFindChild(p->m_hObj, "Confirm", nullptr));
   ASSERT_EQ(mPopupMonitor.notes.size(), 1u);
   EXPECT_EQ(mPopupMonitor.notes[0].m_nIsPress, 1);
+}
+
+TEST_F(ShakeAndDragTest, TheShakeHintClosesAfterThreeMovingSamplesAndReportsHudSevenAtTheEnd) {
+  GameAccelerometer& accel = InputManager::instance().getAccelerometer();
+  Morvanta::Zuli::CAccelerometerKio kio;
+  accel.init(&kio);
+  accel.setMode(2);
+  _XUIOBJ* box = nullptr;
+  ASSERT_EQ(XuiShowMessageBoxEx("Shake", 0, mScene, nullptr, nullptr, 0, nullptr, 0, 1, &box, nullptr, nullptr, nullptr), 0);
+  IStage::ISShakeHint* hint = IStage::ISShakeHint::FromHandle(box);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(kio.GetAccelerometerMode(), 1);
+  EXPECT_FALSE(XuiElementIsShown(Xui::XuiFindChild(box, "XuiButton0", nullptr)));
+  // The end of "TransTo": it stays, though it has no button to wait for.
+  TimelineEnd(box);
+  EXPECT_EQ(Xui::XuiMessageBoxFromHandle(box)->m_state, Xui::XuiMessageBox::eIdle);
+  auto sample = [&](int x, int y, int z) {
+    accel.setAccelData({x, y, z, 0, 0});
+    XUIMessage m;
+    XUIMessageTimer timer{0};
+    XuiMessage(&m, XM_TIMER);
+    m.pvData = &timer;
+    m.cbData = 4;
+    XuiSendMessage(box, &m);
+    return Xui::XuiMessageBoxFromHandle(box)->m_state;
+  };
+  // A still device at a reading of 40 stays still; exactly 2 on every axis
+  // is still too, and breaks a run of moving samples.
+  EXPECT_EQ(sample(40, 40, 40), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(40, 40, 40), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(44, 40, 40), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(40, 40, 40), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(42, 42, 42), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(46, 42, 42), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(46, 38, 42), Xui::XuiMessageBox::eIdle);
+  EXPECT_EQ(sample(46, 38, 46), Xui::XuiMessageBox::eClosing);
+  EXPECT_TRUE(mPopupMonitor.notes.empty());
+  // The end of its closing: its own report, HUD command 7, the old mode.
+  TimelineEnd(box);
+  ASSERT_EQ(mPopupMonitor.notes.size(), 2u);
+  EXPECT_EQ(mPopupMonitor.notes[0].m_pSource, hint->m_hObj);
+  EXPECT_EQ(mPopupMonitor.notes[1].m_pSource, nullptr);
+  EXPECT_EQ(mPopupMonitor.notes[1].m_nControlId, 7);
+  EXPECT_EQ(mPopupMonitor.notes[1].m_nControlType, 5);
+  EXPECT_EQ(kio.GetAccelerometerMode(), 2);
+
+  // A hint destroyed before it was shaken gives the mode back as well.
+  _XUIOBJ* other = nullptr;
+  ASSERT_EQ(XuiShowMessageBoxEx("Shake", 0, mScene, nullptr, nullptr, 0, nullptr, 0, 1, &other, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(kio.GetAccelerometerMode(), 1);
+  XuiElementUnlink(other);
+  XuiDestroyObject(other);
+  Xui::XuiDestroyObjectInQueue();
+  EXPECT_EQ(kio.GetAccelerometerMode(), 2);
 }
 
 }  // namespace
