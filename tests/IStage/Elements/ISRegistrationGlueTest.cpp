@@ -131,6 +131,7 @@ TEST_F(RegistrationGlueTest, PropertyTablesAreSortedByNameAndTheSameEachTime) {
       {"ISAccelerometer", {"State"}},
       {"ISCollisionData", {"GeometryType"}},
       {"ISCharacter", {"Dragable"}},
+      {"ISCamera", {"FarZ", "NearZ", "Perspective"}},
   };
   for (Table const& t : tables) {
     SCOPED_TRACE(t.cls);
