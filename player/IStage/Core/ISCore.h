@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <list>
+#include <map>
 
 #include "IStage/Core/ISSceneInitData.h"
 #include "IStage/Data/ISAnswerGroup.h"
@@ -10,6 +11,7 @@
 struct _XUIOBJ;
 struct _XUICLASS;
 struct InputMessage;
+typedef std::map<std::string, std::string> NameValuePairList;
 
 namespace IStage {
 class ISSMonitorInterface;
@@ -123,6 +125,18 @@ int ISCore_LevelingAssessResult();
 void ISCore_UpdateLevelingRuntimeToArchive(AutoLevelingInfo const& info);
 void ISCore_UpdateUserGradeToArchive(IStage::EUserGrade grade);
 void ISCore_UpdateTitleLevelToArchive(int current, int manual, int original);
+
+// Mini-games: entering from the menu or a page, launching the game's scene on
+// layer 6, and leaving to the outro or back to the book.
+int ISCore_EnterMiniGame(int index, int fromHUD);
+int ISCore_LaunchMiniGame(char const* id);
+int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSceneInitData* data);
+int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread);
+int ISCore_IsMiniGameRunning();
+int ISCore_IsMiniGameFromHUD();
+char const* ISCore_GetCurrentMiniGameId();
+int ISCore_GetSpreadIdForMiniGameReturn();
+int ISCore_GetSpreadPageIdForMiniGameReturn();
 
 namespace IStage {
 // Level names for the usage log, indexed by level: "", "2.0", "3.0", "4.0",

@@ -34,3 +34,5 @@ __attribute__((weak)) int ISCore_IsRewardSpread() { return 0; }
 // No activity runs or is offered.
 __attribute__((weak)) int ISActivity_IsRunning() { return 0; }
 __attribute__((weak)) int ISActivity_IsEnabled() { return 0; }
+// No spread is shown again until the spread family is there.
+__attribute__((weak)) int ISCore_OpenCurrentSpread() { return IStage::kISFail; }

@@ -29,3 +29,5 @@ int ISActivity_IsRunning();
 int ISActivity_IsEnabled();
 // The shown word-order popup flies its drag words out; 0x80004005 without one.
 int ISActivity_SD_DropTexts();
+// Showing the open spread again, as the mini-game intro and outro do.
+int ISCore_OpenCurrentSpread();

@@ -62,9 +62,6 @@ int ISSpreadMonitor::GetSpreadId() const { return m_nSpreadId; }
 int ISSpreadMonitor::GetTotalPageNum() const { return m_nTotalPageNum; }
 READ_MODE ISSpreadMonitor::GetReadMode() const { return static_cast<READ_MODE>(m_nReadMode); }
 
-// The intro and outro spreads of mini-games come with the mini-game launch.
-int ISSpreadMonitor::LoadMiniGameIntro(int) { return 0; }
-int ISSpreadMonitor::LoadMiniGameOutro() { return 0; }
 
 int ISSpreadMonitor::SetReadMode(READ_MODE mode, int notify) {
   if (static_cast<unsigned>(mode) > 3u || mode == m_nReadMode) return 0;

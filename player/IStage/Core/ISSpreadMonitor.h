@@ -79,6 +79,10 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void onLevelChanged();
   void reInit();
 
+  // Loads the intro and outro spread of a "MiniGame" entry and shows page 1
+  // (intro) or page 2; nothing for an index outside the entries.
+  void loadMiniGameXml(int index, int intro);
+
   // The book description (once per monitor) and a spread's description path.
   void loadBookConfig(const std::string& book);
   std::string getSpreadXmlPath(int spread);

@@ -1,0 +1,390 @@
+// Entering, launching and leaving a mini-game. The context keeps the return
+// point from the entry to the leave; the game's scene lives on layer 6.
+#include <cstdlib>
+#include <string>
+
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
+#include "IStage/Core/IStageApiUI.h"
+#include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageContext.h"
+#include "IStage/Core/IStageModule.h"
+#include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "StoryloomConfig.h"
+#include "TitlePath.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/ArchiveReadingPath.h"
+#include "UserArchive/TitleArchiver.h"
+#include "UserProfile/PlayerProfile.h"
+#include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiImageCaching.h"
+#include "Xui/Class/XuiScene.h"
+#include "Xui/Class/XuiSceneMessages.h"
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiElementFunctions.h"
+
+using IStage::g_pIStageContext;
+using IStage::kISFail;
+
+namespace {
+
+#define MINIGAME_TRACE(...)                                      \
+  do {                                                           \
+    TraceCategoryGuard category(1);                              \
+    trace(__FILE__, __LINE__, false, false, false, __VA_ARGS__); \
+  } while (0)
+
+constexpr unsigned kGLNearest = 0x2600;
+constexpr unsigned kGLClampToEdge = 0x812F;
+constexpr int kQueuedLoading = 1;
+constexpr int kBranchChoicePage = 1;
+
+IStage::ISSpreadMonitor* Monitor() { return g_pIStageContext ? g_pIStageContext->SpreadMonitor() : nullptr; }
+
+std::string Slashed(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+// A text key below the mini-game's prefix; missing or not text leaves out.
+void ReadGameKey(std::string const& prefix, char const* key, std::string& out) {
+  StoryloomConfig::GetParam<std::string>(out, (prefix + key).c_str());
+}
+
+std::string BookKey(char const* key) {
+  std::string value;
+  StoryloomConfig::GetBookParam<std::string>(value, key, ISCore_GetBookName());
+  return value;
+}
+
+// The texture manager's settings, set for a batch of loads and put back.
+class TextureSettings {
+ public:
+  TextureSettings(bool nearestClamp) : m_manager(gxGetTextureManager()) {
+    m_mode = m_manager.GetLoadingMode();
+    m_param = m_manager.GetDefaultParam();
+    m_manager.SetLoadingMode(kQueuedLoading);
+    if (nearestClamp) m_manager.SetDefaultParam(GLTexture::TextureParam{kGLNearest, kGLClampToEdge});
+  }
+  ~TextureSettings() {
+    m_manager.SetLoadingMode(m_mode);
+    m_manager.SetDefaultParam(m_param);
+  }
+  TextureSettings(TextureSettings const&) = delete;
+  TextureSettings& operator=(TextureSettings const&) = delete;
+
+ private:
+  GLTextureManager& m_manager;
+  int m_mode;
+  GLTexture::TextureParam m_param;
+};
+
+// The canvas's size, when it answers the size query.
+void CanvasSize(float& width, float& height) {
+  _XUIOBJ* canvas = ISCore_GetCanvas();
+  if (!canvas) return;
+  XUIMessage message;
+  XUIMessageGetBounds bounds{};
+  XuiMessageGetBounds(&message, &bounds);
+  if (XuiSendMessage(canvas, &message) >= 0 && message.bHandled) {
+    width = bounds.cx;
+    height = bounds.cy;
+  }
+}
+
+// The return point of an entry from a page (not from the menu, not resumed).
+void ReturnPointFromPage(int spread, int page) {
+  IStage::IStageContext& context = *g_pIStageContext;
+  IStage::ISSpreadMonitor* monitor = Monitor();
+  int const pages = monitor ? monitor->GetTotalPageNum() : -1;
+  bool branchPage = false;
+  if (monitor) {
+    std::vector<IStage::PageInfo*> const& list = monitor->m_nPageInfoList;
+    if (page >= 1 && static_cast<std::size_t>(page) <= list.size() && list[page - 1])
+      branchPage = list[page - 1]->m_nType == kBranchChoicePage;
+  }
+  if (page < pages) {
+    context.m_nMiniGameReturnSpread = spread;
+    context.m_nMiniGameReturnPage = branchPage ? page : page + 1;
+  } else if (page == pages) {
+    if (branchPage) {
+      context.m_nMiniGameReturnSpread = spread;
+      context.m_nMiniGameReturnPage = page;
+    } else {
+      context.m_nMiniGameReturnSpread = GetTitleArchiver()->data_of<ArchiveReadingPath>()->getNextSpreadId(spread);
+      context.m_nMiniGameReturnPage = 1;
+    }
+  }
+}
+
+// A launch that failed once the book's spread was closed would leave layer 0
+// empty: a running mini-game is left to its return point instead. The
+// launch's failure is the result.
+int BackToTheBook(int failure) {
+  if (g_pIStageContext->m_bMiniGameRunning) ISCore_ExitMiniGame(0, 0, 0);
+  return failure;
+}
+
+}  // namespace
+
+int ISCore_EnterMiniGame(int index, int fromHUD) {
+  if (!g_pIStageContext) return kISFail;
+  IStage::IStageContext& context = *g_pIStageContext;
+  if (context.m_bMiniGameRunning || ISCore_InTransition(0)) return kISFail;
+  IStage::ISSpreadMonitor* monitor = Monitor();
+  // A bad index would leave the book counting a mini-game that never shows.
+  if (monitor && (index < 0 || static_cast<std::size_t>(index) >= monitor->m_nMiniGameInfoList.size()))
+    return kISFail;
+  if (ISCore_GetReadMode() == IStage::eReadMode_ReadToMe || ISCore_IsReadToMeEnable())
+    ISCore_SetReadMode(IStage::eReadMode_NoNarration, 1);
+  ISCore_Interrupt();
+  int const spread = ISCore_GetSpreadIndex();
+  int const page = ISCore_GetPageId();
+  context.m_bMiniGameRunning = 1;
+  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  mess->mWord[ArchiveMess::eWord_MiniGameIndex] = index;
+  context.m_bMiniGameFromHUD = fromHUD;
+  if (fromHUD) {
+    context.m_nMiniGameReturnSpread = spread;
+    context.m_nMiniGameReturnPage = page;
+  } else if (mess->mWord[ArchiveMess::eWord_SavedInMiniGame]) {
+    context.m_nMiniGameReturnSpread = mess->mWord[ArchiveMess::eWord_MiniGameReturnSpread];
+    context.m_nMiniGameReturnPage = mess->mWord[ArchiveMess::eWord_MiniGameReturnPage];
+    mess->mWord[ArchiveMess::eWord_SavedInMiniGame] = 0;
+  } else {
+    mess->SaveCurrentSpreadAndPageForMiniGame();
+    ReturnPointFromPage(spread, page);
+  }
+  if (monitor) {
+    monitor->stopAllControls();
+    monitor->LoadMiniGameIntro(index);
+  }
+  ISCore_ShowMenu(0);
+  ISCore_SetUserTimerUICheck(1);
+  return 0;
+}
+
+int ISCore_LaunchMiniGame(char const* id) {
+  if (!g_pIStageContext || !id || !*id || ISCore_InTransition(0)) return kISFail;
+  g_pIStageContext->m_sMiniGameName = id;
+  std::string const prefix = std::string("Book.") + ISCore_GetBookName() + "." + id + ".";
+  std::string name, type, path;
+  ReadGameKey(prefix, "Name", name);
+  ReadGameKey(prefix, "Type", type);
+  ReadGameKey(prefix, "Path", path);
+  NameValuePairList params;
+  ISSceneInitData data;
+  if (type == "XUI") {
+    ISSceneInitDataInit(&data, "", "", "", "", nullptr);
+    std::string spread = "-1", page = "-1";
+    ReadGameKey(prefix, "SpreadIndex", spread);
+    ReadGameKey(prefix, "PageIndex", page);
+    params["SpreadIndex"] = spread;
+    params["PageIndex"] = page;
+    return ISCore_LoadMiniGame(name.c_str(), &params, &data);
+  }
+  if (type == "XUI2") {
+    std::string base, file, skin, config;
+    ReadGameKey(prefix, "BathPath", base);
+    ReadGameKey(prefix, "XuiFile", file);
+    ReadGameKey(prefix, "XuiSkin", skin);
+    ReadGameKey(prefix, "ConfigFilePath", config);
+    for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
+    // The scene's folder and files are title data: they stay inside the
+    // title. A scene file with a folder of its own is taken from there.
+    std::string resolvedBase, resolvedFile, resolvedSkin;
+    bool const ownFolder = file.find_first_of("/\\") != std::string::npos;
+    bool inside = base.empty() || TitlePath::Resolve(base, resolvedBase);
+    if (!resolvedBase.empty()) resolvedBase += "/";
+    inside = inside && TitlePath::Resolve(ownFolder ? file : resolvedBase + file, resolvedFile);
+    inside = inside && (skin.empty() || TitlePath::Resolve(skin, resolvedSkin));
+    if (!inside) {
+      MINIGAME_TRACE("Mini-game scene %s%s leaves the title folder!\n", base.c_str(), file.c_str());
+      return kISFail;
+    }
+    if (!ownFolder) resolvedFile = file;
+    ISSceneInitDataInit(&data, resolvedBase.c_str(), resolvedFile.c_str(), resolvedSkin.c_str(), "", nullptr);
+    params["ConfigPathPrefix"] = prefix;
+    params["Path"] = path;
+    params["ConfigFilePath"] = config;
+    return ISCore_LoadMiniGame(name.c_str(), &params, &data);
+  }
+  if (type == "GE2D") {
+    // Settings below one node's name fit the device's path buffer.
+    if (path.size() > 255) {
+      MINIGAME_TRACE("Mini-game node %s is too long!\n", path.c_str());
+      return kISFail;
+    }
+    std::string const previous = gConfigFile.getCurrentPath();
+    gConfigFile.setCurrentPath(path.c_str());
+    params["MiniGameConfigPath"] = path;
+    for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
+    std::string record = "false";
+    ReadGameKey(prefix, "SaveRecord", record);
+    params["SaveRecord"] = record;
+    params["GameNum"] = id;
+    int const status = ISCore_LoadMiniGame(name.c_str(), &params, nullptr);
+    gConfigFile.setCurrentPath(previous.c_str());
+    return status;
+  }
+  return kISFail;
+}
+
+int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSceneInitData* data) {
+  if (!g_pIStageContext || !g_pIStageContext->m_pModule) return kISFail;
+  std::string const gameName = name ? name : "";
+  NameValuePairList const noParams;
+  NameValuePairList const& given = params ? *params : noParams;
+  std::string const basePath = Slashed(BookKey("BasePath"));
+
+  // A step-by-step game names its scene in its own description; reading it
+  // before the spread closes keeps the book's page when it is missing.
+  IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData stepScene;
+  bool const stepByStep = data && gameName == "StepByStep";
+  if (stepByStep) {
+    auto const spread = given.find("SpreadIndex");
+    auto const page = given.find("PageIndex");
+    if (spread == given.end() || page == given.end()) {
+      MINIGAME_TRACE("it != params.end()\n");
+      return kISFail;
+    }
+    if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(basePath, std::atoi(spread->second.c_str()),
+                                                          std::atoi(page->second.c_str()), stepScene))
+      return kISFail;
+  }
+
+  int status = ISCore_CloseSpread();
+  if (status < 0) return status;
+
+  float width = 0, height = 0;
+  CanvasSize(width, height);
+
+  ISSceneInitData game;
+  _XUIOBJ* scene = nullptr;
+  if (!data) {
+    ISSceneInitDataInit(&game, "", "", "", "", nullptr);
+    status = XuiCreateObject("ISMiniGameScene", &scene);
+    if (status < 0 || !scene) return BackToTheBook(status < 0 ? status : kISFail);
+    XuiElementSetBounds(scene, width, height);
+    TextureSettings settings(true);
+    // A bare scene has no scene data: its init word is 0.
+    XUIMessage message;
+    XuiMessage(&message, XM_INIT);
+    XUIMessageInit init{nullptr};
+    message.pvData = &init;
+    message.cbData = 4;
+    XuiSendMessage(XuiGetOuter(scene), &message);
+  } else {
+    if (stepByStep) {
+      ISSceneInitDataInit(&game, stepScene.m_sBasePath.c_str(), stepScene.m_sXuiFile.c_str(),
+                          stepScene.m_sXuiSkinFile.c_str(), "", nullptr);
+    } else {
+      ISSceneInitDataInit(&game, data->m_szBasePath, data->m_szSceneFile, data->m_szVisualFile, data->m_szSkinFile,
+                          nullptr);
+    }
+    status = XuiSceneCreate(game.m_szBasePath, game.m_szSceneFile, &game, &scene);
+    if (status < 0 || !scene) return BackToTheBook(status < 0 ? status : kISFail);
+  }
+  game.m_hPreCreatedScene = scene;
+  // From here on the book's spread is closed: a failure goes back to it.
+
+  IStage::ISMessageMiniGameParams payload{gameName, given};
+  if (gameName == "StepByStep") payload.m_Params["BasePath"] = basePath;
+  XUIMessage message;
+  XuiMessage(&message, IStage::XM_SET_MINI_GAME_PARAMS);
+  message.pvData = &payload;
+  message.cbData = 0;
+  XuiBroadcastMessage(XuiGetOuter(scene), &message);
+
+  {
+    Xui::XuiCachingImageEnable(1);
+    TextureSettings settings(!data);
+    XUIMessage init;
+    XuiMessage(&init, XM_INIT_RESOURCES);
+    XuiBroadcastMessage(XuiGetOuter(scene), &init);
+    Xui::XuiCachingImageEnable(0);
+  }
+
+  std::string loadingBase = Slashed(BookKey("LoadingScene.XuiBasePath"));
+  std::string loadingScene, loadingSkin;
+  if (IStage::ISSpreadMonitor* monitor = Monitor()) {
+    loadingScene = basePath + Slashed(monitor->m_nSpreadResource.m_sPath5);
+    loadingSkin = basePath + Slashed(monitor->m_nSpreadResource.m_sPath6);
+  }
+  ISSceneInitData loading;
+  ISSceneInitDataInit(&loading, loadingBase.c_str(), loadingScene.c_str(), loadingSkin.c_str(), "", nullptr);
+
+  status = g_pIStageContext->m_pModule->ISLoadLoadingPage(6, &game, &loading);
+  if (status < 0) {
+    XuiDestroyObject(scene);
+    return BackToTheBook(status);
+  } else {
+    ISCore_KillUserTimerUICheck(1);
+  }
+  return status;
+}
+
+int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
+  if (!g_pIStageContext) return kISFail;
+  IStage::IStageContext& context = *g_pIStageContext;
+  int status = 0;
+  if (context.m_pModule && context.m_pModule->ISCurrentScene(6)) {
+    status = context.m_pModule->ISNavigateNewPage(6, nullptr);
+    if (status < 0) {
+      MINIGAME_TRACE("MiniGame exit Failed!\n");
+      return status;
+    }
+  }
+  if (showOutro) {
+    if (IStage::ISSpreadMonitor* monitor = Monitor()) {
+      monitor->LoadMiniGameOutro();
+      ISCore_SetUserTimerUICheck(1);
+    }
+    return status;
+  }
+  if (toBranchSpread) {
+    ISCore_SetPageId(1);
+    int const spread =
+        GetTitleArchiver()->data_of<ArchiveReadingPath>()->getBranchSelectSpreadId(context.m_nMiniGameReturnSpread);
+    status = ISCore_OpenSpread(spread, 1, -1);
+  } else if (!keepSpread) {
+    ISCore_SetPageId(context.m_nMiniGameReturnPage);
+    status = ISCore_OpenSpread(context.m_nMiniGameReturnSpread, context.m_nMiniGameReturnPage, -1);
+  }
+  if (status < 0) {
+    MINIGAME_TRACE("Open mini game spread failed!\n");
+    return status;
+  }
+  context.m_nMiniGameReturnSpread = -1;
+  context.m_bMiniGameRunning = 0;
+  context.m_sMiniGameName.clear();
+  context.m_bMiniGameFromHUD = 0;
+  context.m_nMiniGameReturnPage = 0;
+  ISCore_ShowMenu(0);
+  ISCore_KillUserTimerUICheck(1);
+  return status;
+}
+
+int ISCore_IsMiniGameRunning() { return g_pIStageContext ? g_pIStageContext->m_bMiniGameRunning : 0; }
+
+int ISCore_IsMiniGameFromHUD() {
+  return g_pIStageContext && g_pIStageContext->m_bMiniGameFromHUD && g_pIStageContext->m_bMiniGameRunning ? 1 : 0;
+}
+
+char const* ISCore_GetCurrentMiniGameId() { return g_pIStageContext ? g_pIStageContext->m_sMiniGameName.c_str() : ""; }
+
+int ISCore_GetSpreadIdForMiniGameReturn() { return g_pIStageContext ? g_pIStageContext->m_nMiniGameReturnSpread : -1; }
+
+int ISCore_GetSpreadPageIdForMiniGameReturn() {
+  return g_pIStageContext ? g_pIStageContext->m_nMiniGameReturnPage : 0;
+}

@@ -1,0 +1,36 @@
+// The intro and outro spread of a mini-game in place of the book's spread.
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
+#include "IStage/Core/IStageApiUI.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+
+namespace IStage {
+
+int ISSpreadMonitor::LoadMiniGameIntro(int index) {
+  stopAllControls();
+  loadMiniGameXml(index, 1);
+  return 0;
+}
+
+int ISSpreadMonitor::LoadMiniGameOutro() {
+  loadMiniGameXml(m_nMiniGameIndex, 0);
+  return 0;
+}
+
+void ISSpreadMonitor::loadMiniGameXml(int index, int intro) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_nMiniGameInfoList.size()) return;
+  m_nIsMiniGameSpread = 1;
+  Unload();
+  m_nMiniGameIndex = index;
+  std::string const book = std::string("Data") + "/" + ISCore_GetBookName() + "/";
+  loadSpreadXml(book + m_nMiniGameInfoList[index]->m_sFilePath);
+  std::string folder = book + "MiniGame" + "/";
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  m_nSpreadResource.m_sPath0 = folder;
+  ISCore_SetPageId(intro ? 1 : 2);
+  ISCore_OpenCurrentSpread();
+}
+
+}  // namespace IStage

@@ -1,0 +1,427 @@
+#include "IStage/Elements/ISMiniGameScene.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "BaseFramework/AppGameManager.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
+#include "IStage/Core/IStageApiUI.h"
+#include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/IStageClassTable.h"
+#include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "IStage/Elements/ISActiveText.h"
+#include "IStage/Elements/ISDragableContainer.h"
+#include "IStage/Elements/ISDragableImage.h"
+#include "IStage/Elements/ISSendToBaseLevel.h"
+#include "IStage/Elements/ISTimelineStateChanged.h"
+#include "IStage/Elements/ISTouchAnimation.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/MiniGameFactory.h"
+#include "Xui/Class/XuiControlMessages.h"
+#include "Xui/Class/XuiDragDropMessages.h"
+#include "Xui/Class/XuiDragableContainer.h"
+#include "Xui/Class/XuiDragableItem.h"
+#include "Xui/Class/XuiSceneMessages.h"
+#include "Xui/Class/XuiSkin.h"
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiStatus.h"
+#include "Xui/Core/XuiTimer.h"
+#include "Xui/Core/XuiTrace.h"
+#include "Xui/XuiElementFunctions.h"
+
+namespace IStage {
+
+namespace {
+
+// The step-by-step monitor names the control whose end a touch animation or
+// this scene reports.
+void BindControlId(_XUIOBJ* element, int id) {
+  if (ISTouchAnimation* touch = ISTouchAnimation::FromHandle(element)) touch->m_binding.mControlId = id;
+  if (ISMiniGameScene* scene = ISMiniGameScene::FromHandle(element)) scene->m_binding.mControlId = id;
+}
+
+bool Glue() {
+  ISStepbyStepMGMonitor::s_pBindControlId = &BindControlId;
+  return ISSetClassGlue(ISMiniGameScene::BuiltInClass("ISMiniGameScene", "ISBaseScene"));
+}
+[[maybe_unused]] bool const kGlued = Glue();
+
+char const* IdOf(_XUIOBJ* h) {
+  char const* id = h ? Xui::XuiObjectId(h) : nullptr;
+  return id ? id : "";
+}
+
+void ClearTraceLines() {
+  if (AppGameManager* app = appGet()) app->ClearTraceMsg();
+}
+
+// The first draggable container under root, depth first in document order,
+// whose "Tag" is the tag exactly.
+_XUIOBJ* FindContainerByTag(_XUIOBJ* root, std::string const& tag) {
+  _XUIOBJ* child = nullptr;
+  XuiElementGetFirstChild(root, &child);
+  while (child) {
+    if (Xui::XuiDragableContainer* container = Xui::XuiDragableContainerFromHandle(child))
+      if (container->Tag == tag) return child;
+    if (_XUIOBJ* found = FindContainerByTag(child, tag)) return found;
+    _XUIOBJ* next = nullptr;
+    XuiElementGetNext(child, &next);
+    child = next;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::int32_t ISMiniGameScene::OnCreate() {
+  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISMiniGameScene, &ISMiniGameScene::OnRender>(this);
+  XuiSetRenderDelegate(m_hObj, &d);
+  m_pGame = nullptr;
+  m_pStepMonitor = nullptr;
+  return XUI_S_OK;
+}
+
+void ISMiniGameScene::Report(_XUIOBJ* source, int value, int controlId, int controlType, int press) {
+  if (!m_pStepMonitor) return;
+  ISMonitorNotify notify{source, value, controlId, controlType, press};
+  m_pStepMonitor->OnNotify(&notify);
+}
+
+void ISMiniGameScene::Leave() {
+  if (m_bLeft) return;
+  m_bLeft = true;
+  // The monitor's own request would be a second one.
+  if (m_pStepMonitor) m_pStepMonitor->m_nIsEnd = 2;
+  ISCore_ExitMiniGame(1, 0, 0);
+}
+
+std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
+  ISMessageMiniGameParams const* params = static_cast<ISMessageMiniGameParams const*>(message->pvData);
+  // A second set of parameters would leak the first game and its monitor.
+  if (!params || m_bParamsSet) {
+    Xui::XuiTrace("[ISMiniGameScene] parameters refused: %s", params ? params->m_sGameName.c_str() : "none");
+    return XUI_E_FAIL;
+  }
+  m_bParamsSet = true;
+  XuiSetTimer(m_hObj, kFrameTimer, 0);
+  m_pGame = MiniGameFactory::getInstance().createMiniGame(params->m_sGameName.c_str(), params->m_Params,
+                                                          XuiGetOuter(m_hObj));
+  if (params->m_sGameName == "StepByStep") {
+    std::string base, spread, page;
+    IMiniGameBase::getParam(params->m_Params, "BasePath", base);
+    IMiniGameBase::getParam(params->m_Params, "SpreadIndex", spread);
+    IMiniGameBase::getParam(params->m_Params, "PageIndex", page);
+    m_pStepMonitor = new ISStepbyStepMGMonitor;
+    m_pStepMonitor->Load(base, std::atoi(spread.c_str()), std::atoi(page.c_str()));
+    m_pStepMonitor->bindTargetObject(m_hObj);
+  }
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnTimer() {
+  int const ms = ISCore_GetFrameDeltaTime();
+  if (m_pGame) {
+    float dt = static_cast<float>(ms) / 1000.0f;
+    // A long frame (loading) gives the game no time at all.
+    if (dt > 0.2f) dt = 0.0f;
+    m_pGame->update(dt);
+  }
+  if (m_pStepMonitor) {
+    if (m_pStepMonitor->m_nIsEnd == 1) m_bLeft = true;
+    m_pStepMonitor->updateWaitingControls(ms);
+  }
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnMiniGameStateChanged(int state, std::int32_t& handled) {
+  if (state == 1) {
+    handled = 1;
+    if (m_pGame) {
+      if (m_pGame->ispause()) {
+        m_pGame->resume();
+      } else {
+        m_pGame->pause();
+      }
+    }
+    return XUI_S_OK;
+  }
+  if (!m_pGame || state < 1 || state > 9) return XUI_S_OK;
+  m_pGame->swichState(state == 6 ? 8 : state);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnNotifyPress(XUINotify* notify, std::int32_t& handled) {
+  handled = 1;
+  if (m_pStepMonitor) {
+    _XUIOBJ* source = notify ? notify->hObjSource : nullptr;
+    if (ISTouchAnimation* touch = ISTouchAnimation::FromHandle(source)) {
+      Report(source, 0, touch->m_binding.mControlId, touch->m_binding.mControlType, 1);
+    } else if (ISActiveText* word = ISActiveText::FromHandle(source)) {
+      Report(source, 0, word->m_nControlId, word->m_nControlType, 1);
+    } else if (ISDragableImage* picture = ISDragableImage::FromHandle(source)) {
+      Report(source, 0, picture->m_binding.mControlId, picture->m_binding.mControlType, 1);
+    } else {
+      handled = 0;
+      Xui::XuiTrace("current pressed: %s", IdOf(source));
+    }
+  }
+  if (m_pGame) m_pGame->onNotifyPress(notify, handled);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnNotifyPressRelease(XUINotify* notify, std::int32_t& handled) {
+  _XUIOBJ* source = notify ? notify->hObjSource : nullptr;
+  if (source && std::string(IdOf(source)) == "Exit") {
+    handled = 1;
+    ISSnd_PlaySequence("UI_HUD_Icon_RedX_RedX", 0, 0, 0, 0, nullptr, 0);
+    Leave();
+  } else {
+    handled = 0;
+  }
+  if (m_pGame) m_pGame->onNotifyPressRelease(notify, handled);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnNotifyTimelineStateChanged(XUINotify* notify, std::int32_t& handled) {
+  handled = 1;
+  if (m_pStepMonitor && notify && notify->pvData) {
+    ISTimelineStateChanged const* change = static_cast<ISTimelineStateChanged const*>(notify->pvData);
+    if (change->mState == kISTimelineFinished)
+      if (ISTouchAnimation* touch = ISTouchAnimation::FromHandle(notify->hObjSource))
+        Report(notify->hObjSource, 0, touch->m_binding.mControlId, touch->m_binding.mControlType, 0);
+  }
+  if (m_pGame) m_pGame->onNotifyTimelineStateChanged(notify, handled);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnSoundStateChanged(XUIMessage* message, std::int32_t& handled) {
+  ISSoundStateChanged* change = static_cast<ISSoundStateChanged*>(message->pvData);
+  if (m_pStepMonitor) {
+    handled = 1;
+    if (change && change->mState == eISSoundState_Finished)
+      Report(nullptr, 0, static_cast<int>(change->mCallerId), eControlType_Audio, 0);
+  }
+  if (m_pGame) m_pGame->onSoundStateChanged(change, handled);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnDragDrop(XUIMessageDragDrop* drop, std::int32_t& handled) {
+  // The scene's own pass of the drop down its tree arrives handled.
+  if (handled) return XUI_S_OK;
+  if (m_pStepMonitor && drop) {
+    ISDragableImage* picture = ISDragableImage::FromHandle(drop->hItem);
+    ISDragableContainer* container = ISDragableContainer::FromHandle(drop->hContainer);
+    if (!picture || !container) {
+      handled = 0;
+      Xui::XuiTrace("current pressed: %s", IdOf(drop->hContainer));
+    } else {
+      handled = 1;
+      ISDragableContainer* target = container;
+      Xui::XuiDragableContainer* dropped = Xui::XuiDragableContainerFromHandle(drop->hContainer);
+      if (dropped && dropped->Tag == Xui::XUI_CONTAINER_TAG_ANY) {
+        Xui::XuiDragableItem* item = Xui::XuiDragableItemFromHandle(drop->hItem);
+        _XUIOBJ* found = item ? FindContainerByTag(m_hObj, item->Tag) : nullptr;
+        target = found ? ISDragableContainer::FromHandle(found) : nullptr;
+      }
+      // The drop carries the picture's bound control id: a handle does not
+      // fit the notification's value word.
+      if (target)
+        Report(drop->hContainer, picture->m_binding.mControlId, target->m_binding.mControlId,
+               target->m_binding.mControlType, 1);
+    }
+  }
+  if (m_pGame) m_pGame->onDragDrop(drop, handled);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnMouseDown(XUIMessage* message) {
+  bool over = false;
+  if (m_pGame) {
+    XUIMessageMouse const* mouse = static_cast<XUIMessageMouse const*>(message->pvData);
+    m_pGame->mouseDown(MouseEventArgs{message->dwMessage, mouse ? mouse->x : 0.0f, mouse ? mouse->y : 0.0f});
+    over = m_pGame->isMiniGameOver();
+  }
+  if ((m_pStepMonitor && m_pStepMonitor->IsEnd()) || over) Leave();
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnTransitionStart(XUIMessageTransition* transition, std::int32_t& handled) {
+  if (!transition || transition->dwTransType != kXuiTransitionTo) return XUI_S_OK;
+  ISSnd_StopAll();
+  if (m_pStepMonitor) {
+    BindMonitorControl();
+    m_pStepMonitor->TriggerEnterSceneControls();
+  }
+  if (m_pGame) m_pGame->onTransitionStart(transition, handled);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::OnTimelineEnd(XUIMessage* message, std::int32_t& handled) {
+  _XUIOBJ* owner = message->pvData ? *static_cast<_XUIOBJ**>(message->pvData) : nullptr;
+  _XUIOBJ* base = nullptr;
+  if (XuiGetBaseObject(m_hObj, &base) >= 0 && base) Xui::XuiSendHandleMessage(base, XM_TIMELINE_END, owner);
+  Report(m_hObj, 0, m_binding.mControlId, m_binding.mControlType, 0);
+  if (m_pGame) m_pGame->onTimelineEnd(owner, handled);
+  handled = 1;
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::BindMonitorControl() {
+  if (!m_pStepMonitor) return 0;
+  m_pStepMonitor->bindTargetObject(m_hObj);
+  if (AnimationControlInfo* record = ISFindAnimationRecord(m_pStepMonitor->GetAnimationInfoTank(), ISSlashPath(IdOf(m_hObj)))) {
+    m_binding.mControlId = record->m_nId;
+    m_binding.mIndex = -1;
+    m_binding.mControlType = eControlType_Animation;
+  } else {
+    m_binding.mControlId = -1;
+  }
+  return 0;
+}
+
+std::int32_t ISMiniGameScene::OnInit(XUIMessage* message) {
+  XUIMessageInit const* init = static_cast<XUIMessageInit const*>(message->pvData);
+  XuiSceneInitData const* data = init ? static_cast<XuiSceneInitData const*>(init->pvInitData) : nullptr;
+  if (!data) return XUI_S_OK;
+  std::string const prefix = Xui::XuiGenAutoVisualPrefix();
+  std::int32_t status = XUI_S_OK;
+  char const* skin = data->szPassThrough[0];
+  char const* skin2 = data->szPassThrough[1];
+  if (skin && *skin) {
+    m_sSkin = skin;
+    status = XuiLoadVisualFromText(skin, prefix.c_str());
+    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", skin);
+    XUIMessage set;
+    XUIMessageGetSetVisualPrefix payload;
+    XuiMessageVisualPrefix(&set, &payload, XM_SET_VISUAL_PREFIX, prefix.c_str());
+    XuiSendMessage(m_hObj, &set);
+  }
+  if (skin2 && *skin2) {
+    m_sSkin2 = skin2;
+    status = XuiLoadVisualFromText(skin2, (prefix + "skin2").c_str());
+    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", skin2);
+  }
+  return status;
+}
+
+std::int32_t ISMiniGameScene::OnDestroy() {
+  ClearTraceLines();
+  XuiKillTimer(m_hObj, kFrameTimer);
+  delete m_pStepMonitor;
+  m_pStepMonitor = nullptr;
+  if (m_pGame) {
+    m_pGame->exit();
+    MiniGameFactory::getInstance().destroyMiniGame(m_pGame);
+    m_pGame = nullptr;
+  }
+  XUIMessage get;
+  XUIMessageGetSetVisualPrefix payload;
+  XuiMessageVisualPrefix(&get, &payload, XM_GET_VISUAL_PREFIX);
+  if (XuiBubbleMessage(m_hObj, &get) >= 0 && get.bHandled && payload.szPrefix) {
+    std::string const prefix = payload.szPrefix;
+    if (!m_sSkin.empty()) XuiFreeVisuals(prefix.c_str());
+    if (!m_sSkin2.empty()) XuiFreeVisuals((prefix + "skin2").c_str());
+  }
+  return XUI_S_OK;
+}
+
+// The game draws first; the scene's own elements follow on top.
+std::int32_t ISMiniGameScene::OnRender(XUIMessageRender* render, int& handled) {
+  handled = 0;
+  if (m_pGame) m_pGame->render(render);
+  return XUI_S_OK;
+}
+
+std::int32_t ISMiniGameScene::DispatchMessage(ISMiniGameScene* self, XUIMessage* message) {
+  void* data = message->pvData;
+  std::int32_t& handled = message->bHandled;
+  IMiniGameBase* game = self->m_pGame;
+  switch (message->dwMessage) {
+    case XM_STAGE_PAGE_CHANGED:
+      if (!game) {
+        handled = 1;
+        return XUI_S_OK;
+      }
+      game->onStagePageChanged(static_cast<ISStagePageChanged*>(data), handled);
+      return XUI_S_OK;
+    case XM_SOUND_STATE_CHANGED:
+      return self->OnSoundStateChanged(message, handled);
+    case XM_NOTIFY: {
+      XUINotify* notify = static_cast<XUINotify*>(data);
+      if (!notify) return XUI_S_OK;
+      if (notify->dwNotify == XUI_NOTIFY_PRESS) return self->OnNotifyPress(notify, handled);
+      if (notify->dwNotify == XUI_NOTIFY_PRESS_RELEASE) return self->OnNotifyPressRelease(notify, handled);
+      if (notify->dwNotify == XUI_NOTIFY_TIMELINE_STATE_CHANGED)
+        return self->OnNotifyTimelineStateChanged(notify, handled);
+      return XUI_S_OK;
+    }
+    case XM_PRESS:
+      if (!game) {
+        handled = 1;
+        return XUI_S_OK;
+      }
+      game->onPress(static_cast<XUIMessagePress*>(data), handled);
+      return XUI_S_OK;
+    case XM_KEY_DOWN:
+      if (game) {
+        XUIMessageInput const* input = static_cast<XUIMessageInput const*>(data);
+        game->keyDown(KeyEventArgs{message->dwMessage, input ? input->dwKeyCode : 0});
+      }
+      return XUI_S_OK;
+    case XM_MOUSE_DOWN:
+      return self->OnMouseDown(message);
+    case XM_MOUSE_MOVE:
+    case XM_MOUSE_UP:
+      if (game) {
+        XUIMessageMouse const* mouse = static_cast<XUIMessageMouse const*>(data);
+        MouseEventArgs const args{message->dwMessage, mouse ? mouse->x : 0.0f, mouse ? mouse->y : 0.0f};
+        if (message->dwMessage == XM_MOUSE_MOVE) {
+          game->mouseMove(args);
+        } else {
+          game->mouseUp(args);
+        }
+      }
+      return XUI_S_OK;
+    case XM_TIMER:
+      handled = 1;
+      return self->OnTimer();
+    case XM_TRANSITION_START:
+      return self->OnTransitionStart(static_cast<XUIMessageTransition*>(data), handled);
+    case XM_TRANSITION_END:
+      if (game) game->onTransitionEnd(static_cast<XUIMessageTransition*>(data), handled);
+      return XUI_S_OK;
+    case XM_TIMELINE_START:
+      if (game) game->onTimelineStart(data ? *static_cast<_XUIOBJ**>(data) : nullptr, handled);
+      return XUI_S_OK;
+    case XM_TIMELINE_END:
+      return self->OnTimelineEnd(message, handled);
+    case XM_DESTROY:
+      return self->OnDestroy();
+    case XM_INIT:
+      return self->OnInit(message);
+    case XM_DRAG_DROP:
+      return self->OnDragDrop(static_cast<XUIMessageDragDrop*>(data), handled);
+    case XM_INIT_RESOURCES:
+      if (game) game->enter();
+      ClearTraceLines();
+      return XUI_S_OK;
+    case XM_SET_MINI_GAME_PARAMS:
+      return self->OnSetMiniGameParams(message);
+    case XM_GET_SPREAD_MONITOR:
+      if (data) static_cast<ISMGetSpreadMonitor*>(data)->mMonitor = self->m_pStepMonitor;
+      handled = 1;
+      return XUI_S_OK;
+    case XM_MINI_GAME_STATE_CHANGED: {
+      ISMessageMiniGameState const* state = static_cast<ISMessageMiniGameState const*>(data);
+      return self->OnMiniGameStateChanged(state ? state->mState : 0, handled);
+    }
+    default:
+      return XUI_S_OK;
+  }
+}
+
+}  // namespace IStage

@@ -1,0 +1,420 @@
+// The launch of a mini-game's scene on layer 6 and the host scene that runs
+// the game, over the started engine with a stand-in loading scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../UserArchive/TitleConfig.h"
+#include "../Base/ScopedTempFolder.h"
+#include "Base/Trace.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageClassTable.h"
+#include "IStage/Core/IStageContext.h"
+#include "IStage/Core/IStageModule.h"
+#include "IStage/Core/IStageApiSpread.h"
+#include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "Xui/Class/XuiScene.h"
+#include "Xui/Core/XuiTimer.h"
+#include "IStage/Elements/ISDragableContainer.h"
+#include "IStage/Elements/ISDragableImage.h"
+#include "IStage/Elements/ISMiniGameScene.h"
+#include "MiniGames/MiniGameFactory.h"
+#include "StepByStepFixtures.h"
+#include "Xui/Class/XuiDragDropMessages.h"
+#include "Xui/Class/XuiDragableContainer.h"
+#include "Xui/Class/XuiDragableItem.h"
+#include "Xui/Class/XuiSceneMessages.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/XuiElementFunctions.h"
+#include "ZuliHost/DeviceStorage.h"
+
+namespace {
+
+// What the test game was told, in order.
+std::vector<std::string> gCalls;
+NameValuePairList gParams;
+bool gOver = false;
+bool gPaused = false;
+
+class TestGame : public IMiniGameBase {
+ public:
+  TestGame(NameValuePairList const& params, void* owner) : IMiniGameBase(params, owner) { gParams = params; }
+  void enter() override { gCalls.push_back("enter"); }
+  void exit() override { gCalls.push_back("exit"); }
+  bool isMiniGameOver() override { return gOver; }
+  void pause() override {
+    gPaused = true;
+    gCalls.push_back("pause");
+  }
+  void resume() override {
+    gPaused = false;
+    gCalls.push_back("resume");
+  }
+  bool ispause() override { return gPaused; }
+  void render(XUIMessageRender*) override { gCalls.push_back("render"); }
+  void update(float seconds) override { gCalls.push_back("update " + std::to_string(seconds)); }
+  void swichState(int state) override { gCalls.push_back("state " + std::to_string(state)); }
+  void mouseDown(MouseEventArgs const& a) override {
+    gCalls.push_back("down " + std::to_string(static_cast<int>(a.x)) + "," + std::to_string(static_cast<int>(a.y)));
+  }
+  void onNotifyPressRelease(XUINotify*, std::int32_t& handled) override {
+    gCalls.push_back("release " + std::to_string(handled));
+  }
+  void onDragDrop(XUIMessageDragDrop*, std::int32_t&) override { gCalls.push_back("drop"); }
+  void onTransitionStart(XUIMessageTransition*, std::int32_t&) override { gCalls.push_back("transition"); }
+};
+
+IMiniGameBase* MakeTestGame(NameValuePairList const& params, void* owner) { return new TestGame(params, owner); }
+
+// The loading scene's part: it keeps the next scene and shows it on its
+// slot at its first frame.
+ISSceneInitData gNext;
+int gLoadings = 0;
+struct StandInLoadingScene : XuiObjectImplBase<StandInLoadingScene> {
+  bool mDone = false;
+  static std::int32_t DispatchMessage(StandInLoadingScene* self, XUIMessage* m) {
+    if (m->dwMessage == XM_INIT) XuiSetTimer(self->m_hObj, 7, 0);
+    if (m->dwMessage == XM_TIMER && !self->mDone) {
+      self->mDone = true;
+      XuiKillTimer(self->m_hObj, 7);
+      ISCore_NavigateNewPage(6, &gNext);
+    }
+    return 0;
+  }
+};
+std::int32_t KeepNext(_XUIOBJ*, ISSceneInitData* next) {
+  gNext = *next;
+  ++gLoadings;
+  return 0;
+}
+
+// A spread monitor that only names the loading scene's files.
+class LoadingMonitor : public IStage::ISSpreadMonitor {
+ public:
+  LoadingMonitor() {
+    m_nSpreadResource.m_sPath5 = "Loading.xui";
+    m_nSpreadId = 1;
+  }
+  int LoadMiniGameOutro() override {
+    ++mOutros;
+    return 0;
+  }
+  int mOutros = 0;
+};
+
+std::string Child(char const* cls, char const* id, char const* tag = nullptr) {
+  std::string const tagText = tag ? std::string("<Tag>") + tag + "</Tag>" : "";
+  return std::string("<") + cls + "><Properties><Id>" + id + "</Id><Width>20</Width><Height>20</Height>" + tagText +
+         "</Properties></" + cls + ">";
+}
+
+std::string SceneText(char const* id, char const* cls = "XuiScene", std::string children = "") {
+  return std::string("<XuiCanvas version=\"000c\"><") + cls + "><Properties><Id>" + id +
+         "</Id><Width>480</Width><Height>272</Height></Properties>" + children + "</" + cls + "></XuiCanvas>";
+}
+
+class MiniGameHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    gParams.clear();
+    gOver = gPaused = false;
+    gLoadings = 0;
+    MiniGameFactory::getInstance().registerMiniGame("TestGame", &MakeTestGame);
+    mPreviousSetNext = IStage::IStageModule::s_pSetNextSceneData;
+    IStage::IStageModule::s_pSetNextSceneData = &KeepNext;
+    ASSERT_TRUE(IStage::ISSetClassGlue(StandInLoadingScene::BuiltInClass("ISAutoNavigateScene", "XuiScene")));
+    WriteTitleFile("Data/Xui/Skin/Default.xui",
+                   "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
+    WriteTitleFile("Data/Xui/Hud.xui", SceneText("HUD"));
+    WriteTitleFile("Data/B/Loading.xui", SceneText("Loading", "ISAutoNavigateScene"));
+    WriteTitleFile("Data/B/Games/Two/Game.xui", SceneText("Game2", "ISMiniGameScene"));
+    WriteTitleFile("Data/B/Games/Two/Skin.xui",
+                   "<XuiCanvas version=\"000c\"><Properties><Id>Skin2</Id></Properties></XuiCanvas>");
+  }
+  void TearDown() override {
+    ISCore_Uninit();
+    IStage::ISRestoreClassPlaceholders();
+    IStage::IStageModule::s_pSetNextSceneData = mPreviousSetNext;
+    MiniGameFactory::getInstance().registerMiniGame("TestGame", nullptr);
+  }
+  std::vector<TitleConfig::Row> Keys(std::vector<TitleConfig::Row> more = {}) {
+    std::vector<TitleConfig::Row> rows = {{"Root.StartBook", "string", "B"},
+                                          {"Root.UIBasePath", "string", "Data\\Xui\\"},
+                                          {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
+                                          {"Root.HUD", "string", "Hud.xui"},
+                                          {"Book.B.BasePath", "string", "Data\\B\\"},
+                                          {"Book.B.MiniGame2.Name", "string", "TestGame"},
+                                          {"Book.B.MiniGame2.Type", "string", "XUI2"},
+                                          {"Book.B.MiniGame2.BathPath", "string", "Data\\B\\Games\\Two"},
+                                          {"Book.B.MiniGame2.XuiFile", "string", "Game.xui"},
+                                          {"Book.B.MiniGame2.XuiSkin", "string", "Data/B/Games/Two/Skin.xui"},
+                                          {"Book.B.MiniGame2.HudPath", "string", "Data/B/Hud/"},
+                                          {"Book.B.MiniGame2.Hud", "string", "Hud.xui"},
+                                          {"Book.B.MiniGame2.HudSkin", "string", "HudSkin.xui"},
+                                          {"Book.B.MiniGame2.HudSkin2", "string", ""},
+                                          {"Book.B.MiniGame2.Path", "string", "Games.Two"},
+                                          {"Book.B.MiniGame2.ConfigFilePath", "string", "Data/B/Games/Two/c.xml"},
+                                          {"Book.B.MiniGame3.Name", "string", "TestGame"},
+                                          {"Book.B.MiniGame3.Type", "string", "GE2D"},
+                                          {"Book.B.MiniGame3.Path", "string", "Book.B.World"},
+                                          {"Book.B.MiniGame4.Name", "string", "TestGame"},
+                                          {"Book.B.MiniGame4.Type", "string", "xui"}};
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  }
+  void Start() {
+    ASSERT_EQ(0, ISCore_Init_Context(nullptr));
+    ISCore_SetBookName("B");
+    ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);
+    mMonitor = new LoadingMonitor;
+    IStage::g_pIStageContext->m_pSpreadMonitor = mMonitor;
+    Frames(120);
+  }
+  static void Frames(int n, int ms = 17) {
+    for (int i = 0; i < n; ++i) ISCore_RunFrame(ms);
+  }
+  static IStage::ISMiniGameScene* Host() {
+    return IStage::ISMiniGameScene::FromHandle(ISCore_CurrentScene(6));
+  }
+
+  ScopedTempFolder mDevice;
+  bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
+  ScopedTempFolder mTitle{true};
+  IStage::IStageModule::SetNextSceneDataFunc mPreviousSetNext = nullptr;
+  LoadingMonitor* mMonitor = nullptr;
+};
+
+TEST_F(MiniGameHostTest, AnXui2GameLoadsItsSceneAndGetsItsParameters) {
+  TitleConfig config(Keys());
+  Start();
+  ASSERT_GE(ISCore_LaunchMiniGame("MiniGame2"), 0);
+  EXPECT_EQ(1, gLoadings) << "behind the loading scene";
+  Frames(60);
+  IStage::ISMiniGameScene* host = Host();
+  ASSERT_NE(nullptr, host);
+  char const* id = nullptr;
+  XuiElementGetId(ISCore_CurrentScene(6), &id);
+  EXPECT_STREQ("Game2", id);
+  EXPECT_EQ("Data/B/Games/Two/Skin.xui", host->m_sSkin);
+  EXPECT_STREQ("MiniGame2", ISCore_GetCurrentMiniGameId());
+  NameValuePairList const expected = {{"HudPath", "Data/B/Hud/"},
+                                      {"Hud", "Hud.xui"},
+                                      {"HudSkin", "HudSkin.xui"},
+                                      {"HudSkin2", ""},
+                                      {"ConfigPathPrefix", "Book.B.MiniGame2."},
+                                      {"Path", "Games.Two"},
+                                      {"ConfigFilePath", "Data/B/Games/Two/c.xml"}};
+  EXPECT_EQ(expected, gParams);
+  ASSERT_FALSE(gCalls.empty());
+  EXPECT_EQ("enter", gCalls.front()) << "the game enters as the scene loads its resources";
+}
+
+TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {
+  TitleConfig config(Keys());
+  Start();
+  gConfigFile.setCurrentPath("Root");
+  ASSERT_GE(ISCore_LaunchMiniGame("MiniGame3"), 0);
+  EXPECT_EQ("Root", gConfigFile.getCurrentPath());
+  EXPECT_EQ("false", gParams["SaveRecord"]);
+  EXPECT_EQ("MiniGame3", gParams["GameNum"]);
+  EXPECT_EQ("Book.B.World", gParams["MiniGameConfigPath"]);
+  EXPECT_EQ(0u, gParams.count("ConfigPathPrefix"));
+}
+
+TEST_F(MiniGameHostTest, UnknownTypesAndOverlongNodesAreRefused) {
+  TitleConfig config(Keys({{"Book.B.MiniGame5.Type", "string", "GE2D"},
+                           {"Book.B.MiniGame5.Path", "string", std::string(256, 'a')},
+                           {"Book.B.MiniGame6.Type", "string", "XUI2"},
+                           {"Book.B.MiniGame6.XuiFile", "string", "../../etc/x.xui"}}));
+  Start();
+  EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame("MiniGame4")) << "\"xui\" is not \"XUI\"";
+  EXPECT_STREQ("MiniGame4", ISCore_GetCurrentMiniGameId()) << "the id is kept";
+  EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame("MiniGame5"));
+  EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame("MiniGame6"));
+  EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame(""));
+  EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame(nullptr));
+  EXPECT_EQ(0, gLoadings);
+  EXPECT_EQ(nullptr, Host());
+}
+
+class HostSceneTest : public MiniGameHostTest {
+ protected:
+  void SetUp() override {
+    MiniGameHostTest::SetUp();
+    mConfig.reset(new TitleConfig(Keys()));
+    Start();
+    WriteTitleFile("Data/B/Host.xui",
+                   SceneText("Host", "ISMiniGameScene", Child("XuiElement", "Exit") + Child("XuiDragableItem", "itemA", "hat") +
+                                 Child("ISDragableImage", "itemB", "cap") + Child("ISDragableContainer", "any", "&lt;any&gt;") +
+                                 Child("ISDragableContainer", "box0", "hat")));
+    ASSERT_EQ(0, XuiSceneCreate("", "Data/B/Host.xui", nullptr, &mScene));
+    mHost = IStage::ISMiniGameScene::FromHandle(mScene);
+    ASSERT_NE(nullptr, mHost);
+    SetParams(GameName());
+  }
+  virtual char const* GameName() const { return "TestGame"; }
+  void TearDown() override {
+    if (mScene) XuiDestroyObject(mScene);
+    Xui::XuiDestroyObjectInQueue();
+    MiniGameHostTest::TearDown();
+    mConfig.reset();
+  }
+  std::int32_t SetParams(char const* name) {
+    IStage::ISMessageMiniGameParams payload{name, {{"BasePath", "Data/B/"}, {"SpreadIndex", "1"}, {"PageIndex", "2"}}};
+    XUIMessage m;
+    XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
+    m.pvData = &payload;
+    return XuiSendMessage(mScene, &m);
+  }
+  std::int32_t State(int value) {
+    IStage::ISMessageMiniGameState state{value};
+    XUIMessage m;
+    XuiMessage(&m, IStage::XM_MINI_GAME_STATE_CHANGED);
+    m.pvData = &state;
+    m.cbData = 4;
+    XuiSendMessage(mScene, &m);
+    return m.bHandled;
+  }
+  void Tick(int frameMs) {
+    IStage::g_pIStageContext->m_pModule->m_nFrameTime = frameMs;
+    XUIMessage m;
+    XUIMessageTimer timer{1};
+    XuiMessage(&m, XM_TIMER);
+    m.pvData = &timer;
+    m.cbData = 4;
+    XuiSendMessage(mScene, &m);
+  }
+  std::unique_ptr<TitleConfig> mConfig;
+  _XUIOBJ* mScene = nullptr;
+  IStage::ISMiniGameScene* mHost = nullptr;
+};
+
+TEST_F(HostSceneTest, FramesTickTheGameInSecondsAndLongOnesGiveItNothing) {
+  gCalls.clear();
+  Tick(200);
+  Tick(201);
+  EXPECT_EQ((std::vector<std::string>{"update 0.200000", "update 0.000000"}), gCalls);
+  EXPECT_LT(SetParams("TestGame"), 0) << "one set of parameters per scene";
+}
+
+TEST_F(HostSceneTest, HudStatesPauseResumeAndSwitch) {
+  gCalls.clear();
+  EXPECT_EQ(1, State(1));
+  EXPECT_EQ(0, State(6));
+  EXPECT_EQ(0, State(8));
+  State(1);
+  State(0);
+  State(10);
+  State(4);
+  EXPECT_EQ((std::vector<std::string>{"pause", "state 8", "state 8", "resume", "state 4"}), gCalls);
+}
+
+TEST_F(HostSceneTest, ExitLeavesOnceAndTheGameStillHearsTheRelease) {
+  _XUIOBJ* exitButton = ISCore_FindObject("Exit", mScene, nullptr);
+  ASSERT_NE(nullptr, exitButton);
+  gCalls.clear();
+  for (int i = 0; i < 2; ++i) {
+    XUINotify notify{XUI_NOTIFY_PRESS_RELEASE, exitButton, 0, nullptr};
+    XUIMessage m;
+    XuiMessage(&m, XM_NOTIFY);
+    m.pvData = &notify;
+    XuiSendMessage(mScene, &m);
+    EXPECT_EQ(1, m.bHandled);
+  }
+  EXPECT_EQ((std::vector<std::string>{"release 1", "release 1"}), gCalls);
+  EXPECT_EQ(1, mMonitor->mOutros) << "left once";
+}
+
+TEST_F(HostSceneTest, ATouchAfterTheGameIsOverLeaves) {
+  XUIMessage m;
+  XUIMessageMouse mouse{};
+  mouse.x = 12;
+  mouse.y = 34;
+  XuiMessage(&m, XM_MOUSE_DOWN);
+  m.pvData = &mouse;
+  XuiSendMessage(mScene, &m);
+  EXPECT_EQ(0, mMonitor->mOutros);
+  gOver = true;
+  XuiSendMessage(mScene, &m);
+  EXPECT_EQ(1, mMonitor->mOutros);
+  EXPECT_EQ("down 12,34", gCalls.back());
+}
+
+TEST_F(HostSceneTest, OnlyAForwardArrivalTellsTheGame) {
+  gCalls.clear();
+  for (std::uint32_t kind : {kXuiTransitionBackTo, kXuiTransitionTo}) {
+    XUIMessageTransition transition{kind, 6, mScene, 0, 0};
+    XUIMessage m;
+    XuiMessage(&m, XM_TRANSITION_START);
+    m.pvData = &transition;
+    XuiSendMessage(mScene, &m);
+  }
+  EXPECT_EQ(std::vector<std::string>{"transition"}, gCalls);
+}
+
+TEST_F(HostSceneTest, AnUnknownGameHostsNothing) {
+  _XUIOBJ* other = nullptr;
+  ASSERT_EQ(0, XuiCreateObject("ISMiniGameScene", &other));
+  IStage::ISMessageMiniGameParams payload{"NoSuchGame", {}};
+  XUIMessage m;
+  XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
+  m.pvData = &payload;
+  XuiSendMessage(other, &m);
+  EXPECT_EQ(nullptr, IStage::ISMiniGameScene::FromHandle(other)->m_pGame);
+  IStage::ISMessageMiniGameState state{1};
+  XuiMessage(&m, IStage::XM_MINI_GAME_STATE_CHANGED);
+  m.pvData = &state;
+  XuiSendMessage(other, &m);
+  EXPECT_EQ(1, m.bHandled);
+  XuiDestroyObject(other);
+}
+
+// The step-by-step game hosted: its monitor answers the elements, drops
+// report the container that takes the picture's tag.
+class StepHostTest : public HostSceneTest {
+ protected:
+  void SetUp() override {
+    WriteStepGameBook(InnerSpread(
+        "<Step><A><Animation Id=\"10\" ControlType=\"0\" Type=\"2\" TriggerType=\"1\" SourceName=\"itemB\" "
+        "StartFrameLabel=\"5\"/></A><B/><C/><D/><E/><F/>"
+        "<G><Container Id=\"0\" ControlType=\"6\" Type=\"0\" TriggerType=\"1\" PositionKey=\"box0\"/>"
+        "<Container Id=\"1\" ControlType=\"6\" Type=\"0\" TriggerType=\"1\" PositionKey=\"any\"/></G></Step>"));
+    HostSceneTest::SetUp();
+    XUIMessage m;
+    XuiMessage(&m, XM_INIT_RESOURCES);
+    XuiBroadcastMessage(mScene, &m);
+  }
+  char const* GameName() const override { return "StepByStep"; }
+  void Drop(char const* item, char const* container) {
+    XUIMessageDragDrop drop{0, 0, ISCore_FindObject(item, mScene, nullptr), ISCore_FindObject(container, mScene, nullptr)};
+    XUIMessage m;
+    XuiMessage(&m, XM_DRAG_DROP);
+    m.pvData = &drop;
+    XuiSendMessage(mScene, &m);
+  }
+  int ContainerState(int id) { return mHost->m_pStepMonitor->findInfoNode(id, 6)->m_nState; }
+};
+
+TEST_F(StepHostTest, ADropOnAnAnyContainerCountsForTheContainerOfThePicturesTag) {
+  ASSERT_NE(nullptr, mHost->m_pStepMonitor);
+  EXPECT_EQ(mHost->m_pStepMonitor, ISCore_GetSpreadMonitor(ISCore_FindObject("box0", mScene, nullptr)));
+  Drop("itemA", "box0");
+  EXPECT_EQ(0, ContainerState(0)) << "a plain draggable item is no picture";
+  Drop("itemB", "any");
+  EXPECT_EQ(0, ContainerState(0)) << "no container takes the tag \"cap\"";
+  EXPECT_EQ(0, ContainerState(1));
+
+  // With the tag on the container, the drop counts for it.
+  Xui::XuiDragableItemFromHandle(ISCore_FindObject("itemB", mScene, nullptr))->Tag = "hat";
+  Drop("itemB", "any");
+  EXPECT_EQ(3, ContainerState(0));
+  EXPECT_EQ(0, ContainerState(1));
+}
+
+}  // namespace
