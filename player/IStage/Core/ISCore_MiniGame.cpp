@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Base/StringHelpers.h"
+
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
@@ -51,8 +53,7 @@ constexpr int kBranchChoicePage = 1;
 IStage::ISSpreadMonitor* Monitor() { return g_pIStageContext ? g_pIStageContext->SpreadMonitor() : nullptr; }
 
 std::string Slashed(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
+  tTransPath(text);
   return text;
 }
 

@@ -1,4 +1,5 @@
 // The intro and outro spread of a mini-game in place of the book's spread.
+#include "Base/StringHelpers.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
@@ -26,8 +27,7 @@ void ISSpreadMonitor::loadMiniGameXml(int index, int intro) {
   std::string const book = std::string("Data") + "/" + ISCore_GetBookName() + "/";
   loadSpreadXml(book + m_nMiniGameInfoList[index]->m_sFilePath);
   std::string folder = book + "MiniGame" + "/";
-  for (char& c : folder)
-    if (c == '\\') c = '/';
+  tTransPath(folder);
   m_nSpreadResource.m_sPath0 = folder;
   ISCore_SetPageId(intro ? 1 : 2);
   ISCore_OpenCurrentSpread();

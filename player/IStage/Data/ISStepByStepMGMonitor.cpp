@@ -107,25 +107,27 @@ void ISStepbyStepMGMonitor::AudioSequencer::reset() {
 
 // Records of a control.
 
-AnimationControlInfo* ISStepbyStepMGMonitor::animationOf(CommonControlInfo const* control) const {
-  if (!control || control->m_nControlType != eControlType_Animation || control->m_nInfoIndex < 0 ||
-      static_cast<std::size_t>(control->m_nInfoIndex) >= m_nStepAnimationInfoList.size())
+namespace {
+// The kind record of a control of that kind, by its index into the list.
+template <class Record>
+Record* RecordOf(CommonControlInfo const* control, int kind, std::vector<Record*> const& list) {
+  if (!control || control->m_nControlType != kind || control->m_nInfoIndex < 0 ||
+      static_cast<std::size_t>(control->m_nInfoIndex) >= list.size())
     return nullptr;
-  return m_nStepAnimationInfoList[control->m_nInfoIndex];
+  return list[control->m_nInfoIndex];
+}
+}  // namespace
+
+AnimationControlInfo* ISStepbyStepMGMonitor::animationOf(CommonControlInfo const* control) const {
+  return RecordOf(control, eControlType_Animation, m_nStepAnimationInfoList);
 }
 
 AudioControlInfo* ISStepbyStepMGMonitor::audioOf(CommonControlInfo const* control) const {
-  if (!control || control->m_nControlType != eControlType_Audio || control->m_nInfoIndex < 0 ||
-      static_cast<std::size_t>(control->m_nInfoIndex) >= m_nStepAudioInfoList.size())
-    return nullptr;
-  return m_nStepAudioInfoList[control->m_nInfoIndex];
+  return RecordOf(control, eControlType_Audio, m_nStepAudioInfoList);
 }
 
 TextInfo* ISStepbyStepMGMonitor::textOf(CommonControlInfo const* control) const {
-  if (!control || control->m_nControlType != eControlType_Text || control->m_nInfoIndex < 0 ||
-      static_cast<std::size_t>(control->m_nInfoIndex) >= m_nStepTextInfoList.size())
-    return nullptr;
-  return m_nStepTextInfoList[control->m_nInfoIndex];
+  return RecordOf(control, eControlType_Text, m_nStepTextInfoList);
 }
 
 _XUIOBJ* ISStepbyStepMGMonitor::elementOf(CommonControlInfo const* control) const {

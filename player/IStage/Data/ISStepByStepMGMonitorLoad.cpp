@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include "Base/StringHelpers.h"
+
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Data/ISStepByStepMGMonitor.h"
@@ -23,8 +25,7 @@ namespace {
 char const* const kKindNames[7] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", nullptr, "Container"};
 
 std::string Slashed(std::string text) {
-  for (char& c : text)
-    if (c == '\\') c = '/';
+  tTransPath(text);
   return text;
 }
 
