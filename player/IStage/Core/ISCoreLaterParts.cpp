@@ -22,8 +22,6 @@ __attribute__((weak)) void ISCore_SaveAll() {
 
 __attribute__((weak)) int ISCore_LoadMDD(int, int) { return IStage::kISFail; }
 __attribute__((weak)) int ISCore_IsOnTitlePage() { return ISCore_GetSpreadIndex() == 0 ? 1 : 0; }
-__attribute__((weak)) int ISCore_IsMiniGameRunning() { return 0; }
-__attribute__((weak)) char const* ISCore_GetCurrentMiniGameId() { return ""; }
 // No HUD command reaches a monitor and no page is there to turn to until the
 // spread family is linked in.
 __attribute__((weak)) void ISCore_HUDEventNotify(int) {}

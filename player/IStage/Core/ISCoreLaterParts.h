@@ -20,14 +20,14 @@ void ISCore_LogLevelDown(const char* level);
 // launching mini-games: ISSpreadMonitorCallees.h.)
 int ISCore_LoadMDD(int spread, int page);
 int ISCore_IsOnTitlePage();
-// Mini-games: none runs.
-int ISCore_IsMiniGameRunning();
-char const* ISCore_GetCurrentMiniGameId();
 // The HUDs' questions about the open spread and its activity (declared with
 // the spread calls in ISCore.h): nothing there until those families are.
 int ISActivity_IsRunning();
 int ISActivity_IsEnabled();
 // The shown word-order popup flies its drag words out; 0x80004005 without one.
 int ISActivity_SD_DropTexts();
+// Mini-games (ISCore_MiniGame.cpp, declared with the facade in ISCore.h).
+int ISCore_IsMiniGameRunning();
+char const* ISCore_GetCurrentMiniGameId();
 // Showing the open spread again, as the mini-game intro and outro do.
 int ISCore_OpenCurrentSpread();

@@ -8,13 +8,6 @@ __attribute__((weak)) int ISCore_SetPageId(int) { return 0; }
 __attribute__((weak)) int ISCore_GetGlossarySpreadId() { return IStage::kISNoSpread; }
 __attribute__((weak)) int ISCore_GetRewardSpreadId() { return IStage::kISNoSpread; }
 
-__attribute__((weak)) int ISCore_LaunchMiniGame(char const*) { return IStage::kISFail; }
-__attribute__((weak)) int ISCore_ExitMiniGame(int, int, int) { return IStage::kISFail; }
-__attribute__((weak)) int ISCore_EnterMiniGame(int, int) { return IStage::kISFail; }
-__attribute__((weak)) int ISCore_IsMiniGameFromHUD() { return 0; }
-__attribute__((weak)) int ISCore_GetSpreadIdForMiniGameReturn() { return -1; }
-__attribute__((weak)) int ISCore_GetSpreadPageIdForMiniGameReturn() { return -1; }
-
 __attribute__((weak)) int ISCore_IsActivityMenuShown() { return 0; }
 __attribute__((weak)) int ISCore_ShowActivityMenu(int) { return 0; }
 __attribute__((weak)) int ISCore_ShowMenu(int) { return 0; }

@@ -31,7 +31,7 @@ int ISCore_SetPageId(int page);
 int ISCore_GetGlossarySpreadId();
 int ISCore_GetRewardSpreadId();
 
-// Mini-games: none runs, so launching or leaving one fails (non-zero status).
+// Mini-games (ISCore_MiniGame.cpp).
 int ISCore_LaunchMiniGame(char const* name);
 int ISCore_ExitMiniGame(int finished, int toBranch, int toReturn);
 int ISCore_EnterMiniGame(int index, int fromHUD);
