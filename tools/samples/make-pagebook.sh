@@ -24,6 +24,7 @@ cat > "$book/Data/config.xml" <<'XML'
   <node name="Root" nodeType="childNode">
     <props nodeType="nodeProperty">
       <p name="StartBook" type="string" value="PageBook"/>
+      <p name="StartSpread" type="int" value="0"/>
       <p name="BackgroundColor" type="vector3" v0="0.2" v1="0.2" v2="0.2"/>
       <p name="BookMode" type="string" value="480x272"/>
       <p name="UIBasePath" type="string" value="Data\Xui\"/>

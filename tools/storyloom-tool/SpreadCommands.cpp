@@ -1,13 +1,21 @@
-// "spread dump": every record of a compiled spread file, one field per line.
+// "spread dump": every record of a compiled spread file or of a spread
+// description, one field per line; "spread convert": a description compiled
+// into its ".spd" twin, as the player would read it.
+#include <tinyxml.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Base/ByteCursor.h"
 #include "Base/File.h"
+#include "Base/StringHelpers.h"
 #include "Base/Trace.h"
+#include "BookFolder.h"
+#include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "ToolCommand.h"
 
@@ -197,18 +205,54 @@ std::string refusal(const std::string& path) {
   return "has schema " + std::to_string(schema) + "; this player reads schema " + std::to_string(SpreadData::kSchema);
 }
 
-int runDump(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fputs("usage: storyloom-tool spread dump FILE.spd\n", stderr);
-    return 2;
+// The description's records after the player's XML walk and read-mode pass,
+// with the header a compiled twin of it would carry.
+bool readDescription(const std::string& path, SpreadData& data, std::string& error) {
+  BookFolder folder;
+  const std::string bookFolder = (std::filesystem::path(path).parent_path().parent_path()).string();
+  if (!BookFolder::Find(path, bookFolder.empty() ? "." : bookFolder, folder, error)) return false;
+  if (!folder.Enter()) {
+    error = "cannot work in " + folder.title;
+    return false;
   }
-  // The loader's traces would break into the dump; the error below says why.
-  setTraceLevel(0);
-  SpreadData data;
-  if (!data.load(args[0])) {
-    std::fprintf(stderr, "storyloom-tool: %s %s\n", args[0].c_str(), refusal(args[0]).c_str());
-    return 1;
+  // The spread whose "FilePath" and "Name" lead to the description.
+  TiXmlDocument config;
+  const TiXmlElement* root = nullptr;
+  const std::string configPath = "Data/" + folder.book + "/BookConfig.xml";
+  if (!config.LoadFile(configPath.c_str()) || !(root = config.FirstChildElement())) {
+    error = "has a BookConfig.xml that does not read";
+    return false;
   }
+  ISSpreadMonitor monitor;
+  monitor.loadBookConfig(folder.book);
+  int spread = -1;
+  for (const TiXmlElement* e = root->FirstChildElement("Spread"); e && spread < 0; e = e->NextSiblingElement("Spread")) {
+    int id = 0;
+    if (e->QueryIntAttribute("Id", &id) == TIXML_SUCCESS && monitor.getSpreadXmlPath(id) == folder.relative) spread = id;
+  }
+  if (spread < 0) {
+    error = "is not the description of any spread of " + configPath;
+    return false;
+  }
+  monitor.m_nSpreadId = spread;
+  if (!monitor.readSpreadXml(folder.relative)) {
+    error = "is not a readable spread description";
+    return false;
+  }
+  monitor.postLoad();
+  monitor.exportSpreadData(data);
+  unsigned modified = 0;
+  File::getFileStat(folder.relative.c_str(), nullptr, &modified, nullptr);
+  data.m_sSourceFile = folder.relative;
+  data.m_nSourceTime = modified;
+  return true;
+}
+
+bool isDescription(const std::string& path) {
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
+}
+
+void printSpread(const SpreadData& data) {
   Printer out;
   out.hex("magic", data.m_nMagic);
   out.field("schema", data.m_nSchema);
@@ -234,10 +278,57 @@ int runDump(const std::vector<std::string>& args) {
   out.list("containers", data.m_nContainerInfoList);
   out.list("visual dictionary", data.m_nVDInfoList);
   out.list("activities", data.m_nActivityInfoList);
+}
+
+int runDump(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    std::fputs("usage: storyloom-tool spread dump FILE.spd|FILE.xml\n", stderr);
+    return 2;
+  }
+  // The loader's traces would break into the dump; the error below says why.
+  setTraceLevel(0);
+  SpreadData data;
+  if (isDescription(args[0])) {
+    std::string error;
+    if (!readDescription(args[0], data, error)) {
+      std::fprintf(stderr, "storyloom-tool: %s %s\n", args[0].c_str(), error.c_str());
+      return 1;
+    }
+  } else if (!data.load(args[0])) {
+    std::fprintf(stderr, "storyloom-tool: %s %s\n", args[0].c_str(), refusal(args[0]).c_str());
+    return 1;
+  }
+  printSpread(data);
   return 0;
 }
 
-const ToolCommand kDump("spread", "dump", "FILE.spd   print a compiled spread file's header, strings and records",
+int runConvert(const std::vector<std::string>& args) {
+  if (args.size() != 2 || !isDescription(args[0])) {
+    std::fputs("usage: storyloom-tool spread convert IN.xml OUT.spd\n", stderr);
+    return 2;
+  }
+  setTraceLevel(0);
+  // The output is named before the tool moves into the title folder.
+  const std::string target = std::filesystem::absolute(args[1]).string();
+  SpreadData data;
+  std::string error;
+  if (!readDescription(args[0], data, error)) {
+    std::fprintf(stderr, "storyloom-tool: %s %s\n", args[0].c_str(), error.c_str());
+    return 1;
+  }
+  if (!data.save(target, data.m_sSourceFile)) {
+    std::fprintf(stderr, "storyloom-tool: cannot write %s\n", args[1].c_str());
+    return 1;
+  }
+  std::printf("%s: %d pages, %zu controls\n", args[1].c_str(), data.m_nTotalPageNum, data.m_nControlList.size());
+  return 0;
+}
+
+const ToolCommand kDump("spread", "dump",
+                        "FILE.spd|FILE.xml   print a compiled spread file's or a description's header and records",
                         runDump, 1);
+const ToolCommand kConvert("spread", "convert",
+                           "IN.xml OUT.spd   compile a spread description (inside TITLE/Data/BOOK/) into its twin",
+                           runConvert, 1);
 
 }  // namespace

@@ -52,12 +52,21 @@ std::string ISCore_GetAudioNameBySpread();
 int ISCore_GetSpreadIndex();
 int ISCore_GetPageId();
 
-// Opening spreads, turning pages and the HUD's questions about them.
+// Opening spreads and turning pages; results are the layer navigation's
+// or kISFail.
+int ISCore_LoadMDD(int spread, int page);
 int ISCore_OpenSpread(int spread, int page, int mode);
+int ISCore_OpenCurrentSpread();
 int ISCore_SetPageId(int page);
+void ISCore_GotoPage(int page);
+int ISCore_CloseSpread();
 void ISCore_HUDEventNotify(int command);
 int ISCore_IsPrevValid();
 int ISCore_IsNextValid();
+int ISCore_GetTotalPageNum();
+int ISCore_IsOnTitlePage();
+int ISCore_GetGlossarySpreadId();
+int ISCore_GetRewardSpreadId();
 int ISCore_IsGlossarySpread();
 int ISCore_IsRewardSpread();
 

@@ -121,16 +121,6 @@ void ReadLevelType(ArchiveLevel& section, char const* book) {
 
 char const* LevelName(int level) { return level >= 0 && level < 4 ? IStage::StrLevelToString[level] : ""; }
 
-void BroadcastToCanvas(std::uint32_t id, void* payload, std::uint32_t size) {
-  _XUIOBJ* canvas = ISCore_GetCanvas();
-  if (!canvas) return;
-  XUIMessage message;
-  XuiMessage(&message, id);
-  message.pvData = payload;
-  message.cbData = size;
-  XuiBroadcastMessage(canvas, &message);
-}
-
 void ClearWindow(IStage::IStageContext& context) {
   LevelSection()->ClearCountedQuestions();
   context.m_LevelingInfo = {0, 0, 0};
@@ -174,7 +164,7 @@ int ISCore_SetReadMode(int mode, int keepWish) {
   if (monitor->SetReadMode(static_cast<IStage::READ_MODE>(mode), 1) == 0) return 0;
   sys::enableInactivity(mode != IStage::eReadMode_ReadToMe);
   IStage::ISStageReadModeChanged changed = {mode};
-  BroadcastToCanvas(IStage::XM_STAGE_READ_MODE_CHANGED, &changed, IStage::kISStageReadModeChangedSize);
+  IStage::ISBroadcastToCanvas(IStage::XM_STAGE_READ_MODE_CHANGED, &changed, IStage::kISStageReadModeChangedSize);
   return 1;
 }
 
@@ -186,7 +176,7 @@ int ISCore_SetPlayerManualLevel(int level) {
   int const old = monitor->GetCurrentLevel();
   if (old == level) return 0;
   IStage::ISStageLevelChanged changed = {old, level};
-  BroadcastToCanvas(IStage::XM_STAGE_LEVEL_CHANGED, &changed, IStage::kISStageLevelChangedSize);
+  IStage::ISBroadcastToCanvas(IStage::XM_STAGE_LEVEL_CHANGED, &changed, IStage::kISStageLevelChangedSize);
   monitor->SetLevel(static_cast<IStage::LEVEL_ID>(level));
   if (ISCore_IsReadToMeAllowable() && monitor->GetReadMode() != IStage::eReadMode_ReadToMe &&
       g_pIStageContext->m_bReadToMeWish)

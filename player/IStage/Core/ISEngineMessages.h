@@ -152,4 +152,8 @@ void ISMessage(XUIMessage* block, std::uint32_t id, P* payload, std::uint32_t de
   block->cbData = deviceSize;
 }
 
+// Broadcasts a message with its payload from the main canvas; nothing
+// without one.
+void ISBroadcastToCanvas(std::uint32_t id, void* payload, std::uint32_t size);
+
 }  // namespace IStage

@@ -5,7 +5,6 @@
 #include "IStage/Core/ISBookVocabulary.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Data/ISSpreadActivity.h"
-#include "IStage/Data/ISSpreadData.h"
 #include "Xui/XuiElementFunctions.h"
 
 namespace IStage {
@@ -14,13 +13,6 @@ namespace {
 
 // Trace category of the monitor's control diagnostics.
 constexpr unsigned kMonitorTraceCategory = 4;
-
-template <class T>
-void freeAll(std::vector<T*>& records) {
-  SpreadData::pointer_clear release;
-  for (T*& record : records) release(record);
-  records.clear();
-}
 
 }  // namespace
 

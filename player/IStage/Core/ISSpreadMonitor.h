@@ -11,6 +11,7 @@ class TiXmlElement;
 namespace IStage {
 
 class ISSpreadActivity;
+class SpreadData;
 
 // How the monitor judged one drop container of a word-order question: the
 // answer id it holds (-1 when empty) and 1 when that answer is right.
@@ -98,6 +99,10 @@ class ISSpreadMonitor : public ISSMonitorInterface {
 
   // Loading a spread: the compiled twin when it reads, else the XML.
   void loadSpreadXml(const std::string& path);
+  // The XML walk alone: false (traced) when the description does not load.
+  bool readSpreadXml(const std::string& path);
+  // Copies of every record, as a compiled file holds them.
+  void exportSpreadData(SpreadData& data) const;
   int loadSpreadBin(const std::string& path);
   void postLoad();
   void intiNeedIdAnimNode();

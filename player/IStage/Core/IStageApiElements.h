@@ -46,6 +46,13 @@ struct ISActiveTextOps {
   int (*EndHighlight)(_XUIOBJ* obj) = nullptr;
 };
 
+// Elements that turn pages of their own before the book turns: the story
+// text's text pages and the glossary's pages. 1 when a page was turned.
+struct ISPageTurnOps {
+  char const* szClass;
+  int (*TurnBack)(_XUIOBJ* obj) = nullptr;
+  int (*TurnForward)(_XUIOBJ* obj) = nullptr;
+};
 // The effects of layer 5's scene.
 struct ISDynamicVisualSceneOps {
   // The new effect's id; the effect is made under the scene when parent is null.
@@ -67,6 +74,8 @@ struct ISApiElementOps {
   ISActiveTextOps activeText;
   ISDynamicVisualSceneOps dynamicVisualScene;
   ISRewardPageOps rewardPage;
+  ISPageTurnOps mediaTextPages{"ISMediaText"};
+  ISPageTurnOps glossaryPages{"ISGlossaryManager"};
 };
 
 extern ISApiElementOps GApiElementOps;

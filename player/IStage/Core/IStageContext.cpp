@@ -73,7 +73,7 @@ std::int32_t LoadSkin(std::string const& path, char const* prefix) {
 
 }  // namespace
 
-IStageContext::IStageContext() = default;
+IStageContext::IStageContext() { s_bFirstIn = 1; }
 
 void* IStageContext::operator new(std::size_t size) {
   void* block = XuiAllocTaggedFunc(size, __FILE__, "IStageContext", __LINE__);

@@ -37,6 +37,9 @@ class IStageContext {
   int AssessLevelingResult();
   // The saving step of shut-down and ISCore_SaveAll.
   void SaveAll();
+  // Loads the spread into the monitor (the first time; later the loading
+  // scene does) and navigates layer 0 to it; the navigation's result.
+  std::int32_t LoadSpread(int spread, int page, int load);
   // The current monitor with the operations of the spread's own, or null.
   ISSpreadMonitor* SpreadMonitor() const;
 
@@ -67,6 +70,9 @@ class IStageContext {
   // Not a field of the record: cleared when book start-up failed, so that
   // the teardown does not overwrite the saved levels with unset ones.
   bool m_bSaveOnDestroy = true;
+
+  // 1 until the book's first LoadSpread; every new context starts a book.
+  static int s_bFirstIn;
 };
 
 extern IStageContext* g_pIStageContext;

@@ -28,9 +28,6 @@ class ISSpreadActivity {
   // Frees every activity with its questions and their controls.
   void UnLoad();
 
-  // Copies of a compiled file's activities replace the list.
-  void ReplaceActivities(const std::vector<ActivityInfo*>& activities);
-
   int m_nCurActivity = 0;
   int m_nStartLogged = 0;
   int m_nEndPageShown = 0;

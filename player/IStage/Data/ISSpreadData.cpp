@@ -65,6 +65,7 @@ void SpreadData::clear() {
   clearList(m_nActivityInfoList);
   ref_clear(m_nSpreadResource);
   m_nTotalPageNum = 0;
+  mComplete = false;
 }
 
 void SpreadData::ref_clear(SpreadResourceData& resources) { resources = SpreadResourceData(); }
@@ -264,6 +265,7 @@ bool SpreadData::read(SpreadDataSerializer& in, bool pagesOnly) {
   in >> r.m_sPath0 >> r.m_sXuiFile >> r.m_sXuiSkinFile >> r.m_sAudioFolderPath >> r.m_sSisiAudioPoolPath >>
       r.m_sPath5 >> r.m_sPath6;
   in._ReadVPtr(m_nPageInfoList);
+  mComplete = !in.dataEnded();
   if (pagesOnly) return true;
   in._ReadVPtr(m_nControlList);
   in._ReadVPtr(m_nAnimationInfoList);
@@ -273,6 +275,52 @@ bool SpreadData::read(SpreadDataSerializer& in, bool pagesOnly) {
   in._ReadVPtr(m_nContainerInfoList);
   in._ReadVPtr(m_nVDInfoList);
   in._ReadVPtr(m_nActivityInfoList);
+  mComplete = !in.dataEnded();
+  return true;
+}
+
+bool SpreadData::controlFits(const CommonControlInfo* control) const {
+  if (!control) return true;
+  auto inside = [control](std::size_t size) {
+    return control->m_nInfoIndex >= 0 && static_cast<std::size_t>(control->m_nInfoIndex) < size;
+  };
+  switch (control->m_nControlType) {
+    case 0: return inside(m_nAnimationInfoList.size());
+    case 1: return inside(m_nAudioInfoList.size());
+    case 2: return inside(m_nTextInfoList.size());
+    case 6: return inside(m_nContainerInfoList.size());
+    default: return true;
+  }
+}
+
+bool SpreadData::fitsItsLists() const {
+  // No spread comes near this many pages; a larger count is damage.
+  constexpr std::int32_t kMaxPages = 4096;
+  if (m_nTotalPageNum < 1 || m_nTotalPageNum > kMaxPages || m_nPageInfoList.size() > std::size_t(kMaxPages))
+    return false;
+  for (const CommonControlInfo* control : m_nControlList)
+    if (!controlFits(control)) return false;
+  for (const PageClueSetting* page : m_nPageClueList) {
+    if (!page) continue;
+    for (const ClueSetting* clue : page->m_nClueList) {
+      if (!clue) continue;
+      for (const std::int32_t position : clue->m_nAudioIdList)
+        if (position < 0 || static_cast<std::size_t>(position) >= m_nControlList.size()) return false;
+    }
+  }
+  for (const ActivityInfo* activity : m_nActivityInfoList) {
+    if (!activity) continue;
+    if (!controlFits(activity->m_pControl)) return false;
+    for (const std::vector<Question*>* questions : {&activity->m_nQuestionList, &activity->m_nQuestionSet}) {
+      for (const Question* question : *questions) {
+        if (!question) continue;
+        for (const auto* controls : {&question->m_nQuestionControls, &question->m_nAnswerControls,
+                                     &question->m_nHintControls})
+          for (const CommonControlInfo* control : *controls)
+            if (!controlFits(control)) return false;
+      }
+    }
+  }
   return true;
 }
 

@@ -78,6 +78,14 @@ class SpreadData {
   bool save(const std::string& target, const std::string& source);
   // `load` (or `loadPageInfo`) over a file already in memory.
   bool loadBytes(const std::vector<unsigned char>& bytes, bool pagesOnly = false);
+  // Whether the last load read every record it announced: a file cut short
+  // loads what it holds and says so here.
+  bool isComplete() const { return mComplete; }
+  // Whether every index the records hold points into their lists: the kind
+  // record of each animation, sound, text and container control (also those
+  // of the activities' questions), each clue sound's control, and a page
+  // count the pages can be turned through.
+  bool fitsItsLists() const;
   // A process-wide switch kept for callers; nothing compares the stored time.
   static void checkSourceFileDate(bool enabled);
   static bool isCheckSourceFileDateEnabled();
@@ -101,6 +109,9 @@ class SpreadData {
  private:
   // The header check and the records, from the serializer's read buffer.
   bool read(SpreadDataSerializer& in, bool pagesOnly);
+  bool controlFits(const CommonControlInfo* control) const;
+
+  bool mComplete = false;
 };
 
 }  // namespace IStage

@@ -29,7 +29,9 @@ void SpreadDataSerializer::setReadBuffer(const std::vector<unsigned char>& bytes
 }
 
 bool SpreadDataSerializer::readWord(std::uint32_t& value) {
-  if (!mCursor.ok() || mCursor.remaining() < kWord) return false;
+  // A word cut short ends the data: what follows it is not in the file.
+  if (mCursor.ok() && mCursor.remaining() < kWord) mCursor.stop();
+  if (!mCursor.ok()) return false;
   value = mCursor.u32();
   return true;
 }
@@ -58,7 +60,7 @@ SpreadDataSerializer& SpreadDataSerializer::operator>>(std::string& text) {
   text.swap(read);
   const std::size_t padding = (kWord - length % kWord) % kWord;
   unsigned char skipped[kWord];
-  mCursor.bytes(skipped, std::min(padding, mCursor.remaining()));
+  if (!mCursor.bytes(skipped, padding)) mCursor.stop();
   return *this;
 }
 

@@ -1,0 +1,13 @@
+# The spread monitor's tests: the book and spread descriptions, their twins,
+# loading and opening spreads, the notification entry.
+target_sources(istage_core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ISSpreadLoadTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISSpreadMonitorTest.cpp
+)
+
+# The XML readers' fuzz target over a fixed corpus (the fuzzing itself is
+# built with clang, tests/fuzz).
+add_executable(spread_xml_corpus_tests ${CMAKE_CURRENT_LIST_DIR}/SpreadXmlCorpusTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/SpreadXmlFuzz.cpp)
+target_link_libraries(spread_xml_corpus_tests PRIVATE IStageCore GTest::gtest_main)
+gtest_discover_tests(spread_xml_corpus_tests DISCOVERY_TIMEOUT 60)
