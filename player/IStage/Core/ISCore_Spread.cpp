@@ -6,7 +6,6 @@
 
 #include "Base/StringHelpers.h"
 #include "Base/sys.h"
-#include "CSystemData.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISEngineMessages.h"
@@ -16,6 +15,7 @@
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiText.h"
+#include "IStage/Core/IStageApiTrackResource.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/ISSnd.h"
 #include "StoryloomConfig.h"
@@ -277,15 +277,3 @@ int ISCore_GetGlossarySpreadId() { return g_pIStageContext ? g_pIStageContext->m
 int ISCore_GetRewardSpreadId() { return g_pIStageContext ? g_pIStageContext->m_nRewardSpreadId : IStage::kISNoSpread; }
 int ISCore_IsGlossarySpread() { return ISCore_GetSpreadIndex() == ISCore_GetGlossarySpreadId() ? 1 : 0; }
 int ISCore_IsRewardSpread() { return ISCore_GetSpreadIndex() == ISCore_GetRewardSpreadId() ? 1 : 0; }
-
-std::string ISCore_GetAudioNameBySpread() {
-  char name[32];
-  std::snprintf(name, sizeof name, "%d_%d.wav", ISCore_GetSpreadIndex(), ISCore_GetPageId());
-  return name;
-}
-
-std::string ISCore_GetAudioPathByPlatform() {
-  CSystemData* system = CSystemData::Instance();
-  std::string const folder = system->GetCurrentGamePackageID().raw() + "/" + "RecordAudios" + "/";
-  return system->GetLocalDataPath(system->GetCurrentPlayerID(), folder).raw();
-}
