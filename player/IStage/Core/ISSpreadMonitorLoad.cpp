@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "Base/File.h"
 #include "Base/StringHelpers.h"
@@ -152,12 +154,20 @@ std::vector<std::string> commaEntries(std::string rest, char separator = ',') {
   return entries;
 }
 
+// No description comes near this size; a larger file is refused unread.
+constexpr std::uintmax_t kMaxDescriptionSize = 16u << 20;
+
 bool loadXml(TiXmlDocument& document, const std::string& path) {
   std::string resolved;
   if (!TitlePath::Resolve(path, resolved)) {
     if (!path.empty()) MONITOR_TRACE_ALL("Path %s leaves the title folder!", path.c_str());
     return false;
   }
+  // A folder opens as a file of unbounded length: only regular files are read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxDescriptionSize ||
+      ec)
+    return false;
   return document.LoadFile(resolved.c_str());
 }
 

@@ -26,6 +26,7 @@ char const kBookConfig[] =
     "<Spread Id=\"0\" FilePath=\"Spread00/\" Name=\"Spread00.xml\"/>"
     "<Spread Id=\"4\" FilePath=\"Spread04/\" Name=\"Spread04.xml\"/>"
     "<Spread Id=\"5\" FilePath=\"Spread05/\" Name=\"Spread05.xml\"/>"
+    "<Spread Id=\"6\" FilePath=\"Spread05/\" Name=\"\"/>"
     "<MiniGame SpreadId=\"3\" PageId=\"2\" Name=\"Catch\\Fish\" FilePath=\"MiniGame\\Catch.xml\"/>"
     "<MiniGame SpreadId=\"3\" PageId=\"2\" Name=\"Second\" FilePath=\"Second.xml\"/>"
     "</Book>";
@@ -114,7 +115,7 @@ TEST_F(SpreadLoadTest, TheBookDescriptionNamesEverySpreadsFile) {
   m.loadBookConfig("Bk");
   EXPECT_EQ("Data/Bk/", m.m_sBookPath);
   EXPECT_EQ(0, m.m_nNeedLoadBookConfig);
-  EXPECT_EQ(4, m.m_nSpreadCount) << "only \"Spread\" entries count";
+  EXPECT_EQ(5, m.m_nSpreadCount) << "only \"Spread\" entries count";
   EXPECT_EQ("Loading/Load.xui", m.m_nSpreadResource.m_sPath5);
   EXPECT_EQ("Loading/LoadSkin.xui", m.m_nSpreadResource.m_sPath6);
   ASSERT_EQ(2u, m.m_nMiniGameInfoList.size());
@@ -300,6 +301,14 @@ TEST_F(SpreadLoadTest, AMissingDescriptionGivesOnePageAndNoRecords) {
   EXPECT_EQ(1, m.GetPageId());
   EXPECT_TRUE(m.m_nControlList.empty());
   EXPECT_NE(std::string::npos, out.find("Load spread xml failed!")) << out;
+}
+
+TEST_F(SpreadLoadTest, ADescriptionPathThatNamesAFolderReadsAsMissing) {
+  ISSpreadMonitor m;
+  m.Load("Bk", 6, 1);
+  EXPECT_EQ(6, m.GetSpreadId());
+  EXPECT_EQ(1, m.GetTotalPageNum());
+  EXPECT_TRUE(m.m_nControlList.empty());
 }
 
 TEST_F(SpreadLoadTest, UnloadEmptiesEveryListAndKeepsTheBook) {

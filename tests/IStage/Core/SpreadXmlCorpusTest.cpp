@@ -22,6 +22,7 @@ TEST(SpreadXmlCorpus, DamagedAndOversizedDescriptionsLoadWithoutFault) {
   std::vector<std::string> const seeds = {
       "<Book><LoadingScene>L</LoadingScene><Spread Id=\"0\" FilePath=\"S/\" Name=\"S.xml\"/>"
       "<MiniGame SpreadId=\"x\"/></Book>",
+      "<Book><Spread Id=\"0\" FilePath=\"S/\" Name=\"\"/><Spread Id=\"1\" FilePath=\"\" Name=\"\"/></Book>",
       "<S><XuiFile>a</XuiFile><AudioFolderPath/><Page Id=\"2147483647\" Type=\"1\" ChoiceText=\",,,,\""
       " ChoiceSpreadId=\"\" ChoicePageId=\",\" ChoiceAudioFile=\"|\"/><Page Id=\"-5\" Type=\"2\" SpreadIDs=\",,\"/>"
       "<Page Id=\"1\" Type=\"3\" SpreadIDs=\"1 2 3 4 5 6 7 8 9 10 11 12 13, 1 2, 3 4 5 6,\"/></S>",
