@@ -39,8 +39,11 @@ bool AnswersNonZero(_XUIOBJ* object, std::uint32_t id) {
 bool HasVisibleControl(_XUIOBJ* parent, _XUICLASS* control) {
   _XUIOBJ* child = nullptr;
   for (XuiElementGetFirstChild(parent, &child); child;) {
-    if (XuiIsInstanceOf(child, control) && AnswersNonZero(child, XM_GET_ENABLE_STATE) &&
-        AnswersNonZero(child, XM_GET_SHOW_STATE))
+    // The states are answered by the class levels above the element's own,
+    // so they are asked of the outermost level.
+    _XUIOBJ* const outer = XuiGetOuter(child);
+    if (XuiIsInstanceOf(child, control) && AnswersNonZero(outer, XM_GET_ENABLE_STATE) &&
+        AnswersNonZero(outer, XM_GET_SHOW_STATE))
       return true;
     if (HasVisibleControl(child, control)) return true;
     _XUIOBJ* next = nullptr;
