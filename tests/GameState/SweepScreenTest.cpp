@@ -113,8 +113,10 @@ TEST_F(SweepTest, AForwardSwipeEndsTheArrowHintsAndAHiddenArrowTurnsNothing) {
 
 TEST_F(SweepTest, TheSwipeHintPlaysOnceAfterFiveIdleSecondsOnTheTitleSpread) {
   StoryloomGameScene::sSwipeHintPlayed = false;
-  StandInMonitor* monitor = new StandInMonitor;
-  IStage::g_pIStageContext->m_pSpreadMonitor = monitor;
+  // The stand-in takes the open spread's monitor's place for the test only.
+  StandInMonitor monitor;
+  IStage::ISSMonitorInterface* const opened = IStage::g_pIStageContext->m_pSpreadMonitor;
+  IStage::g_pIStageContext->m_pSpreadMonitor = &monitor;
   Show(mHud->m_hRightArrow, 0);
   for (int i = 0; i < 100; ++i) mScene.OnUpdate(0.1f);
   EXPECT_EQ(0, mScene.HintIdleTime()) << "no count while the right arrow is hidden";
@@ -131,6 +133,7 @@ TEST_F(SweepTest, TheSwipeHintPlaysOnceAfterFiveIdleSecondsOnTheTitleSpread) {
   EXPECT_EQ(0, mScene.HintIdleTime());
   for (int i = 0; i < 60; ++i) mScene.OnUpdate(0.1f);
   EXPECT_EQ(0, mScene.HintIdleTime()) << "once per process";
+  IStage::g_pIStageContext->m_pSpreadMonitor = opened;
 }
 
 }  // namespace
