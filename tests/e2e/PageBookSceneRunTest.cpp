@@ -39,6 +39,14 @@ RunResult PlaySpreadOne(const TempFolder& dir) {
     xml.insert(book, start + "1\"/>\n      ");
   }
   WriteAll(config, xml);
+  // The fixture's HUD is a plain screen-sized scene, which takes every touch
+  // (a scene wants focus); here it keeps its drawing but covers no area.
+  std::string const hud = dir / "PageBook/Data/Xui/Hud.xui";
+  std::string scene = ReadAll(hud);
+  std::string const size = "<Id>HUD</Id><Width>480</Width><Height>272</Height>";
+  std::size_t const sized = scene.find(size);
+  if (sized != std::string::npos) scene.replace(sized, size.size(), "<Id>HUD</Id><Width>0</Width><Height>0</Height>");
+  WriteAll(hud, scene);
   WriteAll(dir / "events.txt", "50 touch 300 165\n58 release\n");
   std::string frames;
   for (int i = 1; i <= kFrames; ++i) frames += (i > 1 ? "," : "") + std::to_string(i);
