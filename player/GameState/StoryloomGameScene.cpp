@@ -97,6 +97,19 @@ void StoryloomGameScene::LoadDefaultFont() {
   XuiDestroyObject(visual);
 }
 
+namespace {
+
+void ReadStartKey(unsigned& out, const char* key) {
+  int signedValue = 0;
+  if (StoryloomConfig::GetParam<int>(signedValue, key)) {
+    out = signedValue < 0 ? 0u : static_cast<unsigned>(signedValue);
+    return;
+  }
+  StoryloomConfig::GetParam<unsigned int>(out, key);
+}
+
+}  // namespace
+
 void StoryloomGameScene::OpenFirstSpread() {
   ArchiveMess* record = GetTitleArchiver()->data_of<ArchiveMess>();
   const int readMode = record->GetSavedReadMode();
@@ -109,8 +122,9 @@ void StoryloomGameScene::OpenFirstSpread() {
     spread = 0;
     page = 1;
   } else {
-    StoryloomConfig::GetParam<unsigned int>(spread, "Root.StartSpread");
-    StoryloomConfig::GetParam<unsigned int>(page, "Root.StartPage");
+    // Titles write these keys as "int" or "uint"; either is the start.
+    ReadStartKey(spread, "Root.StartSpread");
+    ReadStartKey(page, "Root.StartPage");
   }
   ISCore_OpenSpread(static_cast<int>(spread), static_cast<int>(page), readMode);
   if (readMode == 0) ISCore_EnableReadToMe(1);
