@@ -197,50 +197,24 @@ std::int32_t ISShakeAndDrag::DispatchMessage(ISShakeAndDrag* self, XUIMessage* m
 }
 
 std::int32_t ISShowShakeAndDrag(char const* visual, _XUIOBJ* owner, std::int32_t, ShakeDragInfo* info) {
-  XUIObjectData* data = nullptr;
-  if (!owner || !info || XuiVisualFind(visual, nullptr, &data, nullptr) < 0 || !data) return kISFail;
-  XUIAllocatedArray* children = data->mChildren;
-  if (!children || children->mCount < 1) return kISFail;
-  if (children->mCount > 1) {
-    TraceCategoryGuard all(kTraceCategoryAll);
-    trace(nullptr, 0, false, false, false, "More than one children in ShakeAndDrag visual.\n");
-  }
+  if (!info) return kISFail;
   _XUIOBJ* box = nullptr;
-  std::int32_t status = XuiCreateObjectFromData(static_cast<XUIObjectData*>(children->Element(0)), &box, 0, 0, 1);
+  std::int32_t status = Xui::XuiMessageBoxCreate(visual, owner, &box, "ShakeAndDrag");
   if (status < 0) return status;
-  if (!box) return kISFail;
-  status = XuiElementAddChild(owner, box);
-  if (status < 0) {
-    XuiDestroyObject(box);
-    return status;
-  }
-  XUIMessage base;
-  XUIMessageGetBasePath path;
-  XuiMessageGetBasePath(&base, &path, XM_SET_BASE_PATH, XuiVisualGetBasePath(nullptr));
-  XuiSendMessage(box, &base);
 
   XuiMessageBoxInit params{};
   params.cbSize = kXuiMessageBoxInitSize;
   params.cbUserData = ISShakeAndDrag::kUserDataSize;
   params.pvUserData = info;
-  XUIMessage message;
-  XUIMessageInit payload;
-  XuiMessage(&message, XM_INIT);
-  _XuiMessageExtra(&message, &payload, sizeof(payload));
-  payload.pvInitData = &params;
-  XuiBroadcastMessage(box, &message);
+  Xui::XuiMessageBoxBroadcastInit(box, &params);
   XUIMessage resources;
   XuiMessage(&resources, XM_INIT_RESOURCES);
   XuiSendMessage(box, &resources);
 
-  status = XuiScenePlayToTransition(box);
+  status = Xui::XuiMessageBoxOpen(box);
   if (status >= 0) {
-    if (Xui::XuiMessageBox* frame = Xui::XuiMessageBoxFromHandle(box)) {
-      frame->m_state = Xui::XuiMessageBox::eOpening;
-      frame->m_hOwner = owner;
-    }
+    if (Xui::XuiMessageBox* frame = Xui::XuiMessageBoxFromHandle(box)) frame->m_hOwner = owner;
   }
-  XuiElementInitUserFocus(box, XuiGetMouseUser(), 1);
   return status;
 }
 

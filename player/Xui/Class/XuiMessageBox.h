@@ -85,7 +85,8 @@ std::int32_t XuiMessageBoxButtonNumber(char const* id);
 // Builds the box from the visual's (first) child as the owner's last child,
 // with the default skin's base path: 0x80004005 without an owner, for an
 // unknown visual or one without children; the creation or adding error.
-std::int32_t XuiMessageBoxCreate(char const* visual, _XUIOBJ* owner, _XUIOBJ** box);
+// `kind` names the box in the trace of a visual with several children.
+std::int32_t XuiMessageBoxCreate(char const* visual, _XUIOBJ* owner, _XUIOBJ** box, char const* kind = "messagebox");
 // XM_INIT with the block to the box and all below it.
 void XuiMessageBoxBroadcastInit(_XUIOBJ* box, XuiMessageBoxInit* init);
 // Plays "TransTo" (the box is opening once it starts) and gives the mouse
