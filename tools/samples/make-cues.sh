@@ -3,6 +3,7 @@
 # and their sounds. Spoken lines are OGG, so the sequencer plays them as
 # speech; jingles and effects are WAV. Short, mono, 22050 Hz.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/samples/TheLanternFox/Data/Sound/Cues"
 mkdir -p "$out"

@@ -5,6 +5,7 @@
 # With --no-bar the scene holds the button alone.
 # Usage: make-hud.sh TITLE/Data/Xui [--no-bar]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 xui=$1
 bar=${2:-}
 mkdir -p "$xui/Skin"

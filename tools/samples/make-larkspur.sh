@@ -6,6 +6,7 @@
 # the four bitmap fonts of res/Font/ rendered from fonts-dejavu-core by
 # larkspur-tool. Usage: make-larkspur.sh [PATH/TO/larkspur-tool]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/larkspur-tool/larkspur-tool}
 title="$top/samples/Larkspur"

@@ -5,6 +5,7 @@
 # looking through a scene camera at scale 2 that holds a book button.
 # Usage: make-pagebook-scenes.sh
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 book="$top/tests/e2e/PageBook/Data/PageBook"
 mkdir -p "$book/Loading" "$book/Spread01"

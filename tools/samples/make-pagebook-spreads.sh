@@ -5,6 +5,7 @@
 # and the description's compiled twin made by storyloom-tool.
 # Usage: make-pagebook-spreads.sh [STORYLOOM_TOOL]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
 book="$top/tests/e2e/PageBook/Data/PageBook"

@@ -3,6 +3,7 @@
 # binary twin ".xub", converted by storyloom-tool (which the player reads
 # first). Usage: make-scenes.sh [PATH/TO/storyloom-tool]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/storyloom-tool/storyloom-tool}
 out="$top/samples/TheLanternFox/Data/Xui"

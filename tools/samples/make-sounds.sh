@@ -3,6 +3,7 @@
 # effect, a random effect of two samples and a speech line. Short, mono,
 # 22050 Hz, so the committed files stay small.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/samples/TheLanternFox/Data/Sound"
 mkdir -p "$out"

@@ -4,6 +4,7 @@
 # storyloom-spritepack into Data/AnimatedSprites/fox (atlas, UDI page,
 # actions). Usage: make-sprites.sh [PATH/TO/storyloom-spritepack]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
 out="$top/samples/TheLanternFox/Data/AnimatedSprites"
