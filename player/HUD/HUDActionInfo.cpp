@@ -2,6 +2,7 @@
 
 #include "Base/Trace.h"
 #include "BaseFramework/AppGameManager.h"
+#include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISEngineMessages.h"
@@ -63,10 +64,8 @@ void HUDActionInfo::run(unsigned id) {
       _XUIOBJ* scene = ISCore_CurrentScene(kMiniGameLayer);
       if (!scene) break;
       XUIMessage message;
-      IStage::ISMessageMiniGameState state{kMiniGameRestart};
-      XuiMessage(&message, IStage::XM_MINI_GAME_STATE_CHANGED);
-      message.pvData = &state;
-      message.cbData = IStage::kISMessageMiniGameStateSize;
+      int state = 0;
+      ISMessageMiniGameStateChanaged(&message, &state, kMiniGameRestart);
       XuiSendMessage(XuiGetOuter(scene), &message);
       break;
     }

@@ -10,6 +10,7 @@
 #include "HUD/HUDActionInfo.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSpreadMonitor.h"

@@ -1,8 +1,11 @@
 # The helper families the monitor, the activities and the HUD act through:
 # engine sounds with pooled play requests, animation, story text and timeline
-# helpers, progress records, achievements.
+# helpers, progress records, achievements, the activity and UI helpers with
+# the branch selection box.
 target_sources(IStageCore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ISSndListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISUIMessageBoxAPIs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IStageApiActivity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISSndSyncEventListener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiAchievement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IStageApiAnim.cpp

@@ -4,17 +4,14 @@
 #include "IStage/Core/ISStageTypes.h"
 #include "IStage/Core/IStageContext.h"
 
-// No engine sound plays, no achievement or popup
-// exists and no timeline runs until the families are there.
+// No engine sound plays, no achievement exists and no timeline runs until
+// the families are there.
 __attribute__((weak)) int ISSnd_StopAll() { return 0; }
 __attribute__((weak)) int ISCore_CheckCounterAchievement(int) { return 0; }
-__attribute__((weak)) int ISUI_MessageBox_LevelUp() { return 0; }
-__attribute__((weak)) int ISUI_IsSpreadBranchSelectePromptingVisible() { return 0; }
 __attribute__((weak)) int ISSpread_TimelineIsStopped(_XUIOBJ*) { return 1; }
 __attribute__((weak)) int ISSpread_TimelineIsPaused(_XUIOBJ*) { return 1; }
 __attribute__((weak)) void ISCore_LogLevelUp(const char*) {}
 __attribute__((weak)) void ISCore_LogLevelDown(const char*) {}
-__attribute__((weak)) int ISActivity_SD_DropTexts() { return IStage::kISFail; }
 // Without the progress records, saving is the context's saving step.
 __attribute__((weak)) void ISCore_SaveAll() {
   if (IStage::g_pIStageContext) IStage::g_pIStageContext->SaveAll();
@@ -29,8 +26,5 @@ __attribute__((weak)) int ISCore_IsPrevValid() { return 0; }
 __attribute__((weak)) int ISCore_IsNextValid() { return 0; }
 __attribute__((weak)) int ISCore_IsGlossarySpread() { return 0; }
 __attribute__((weak)) int ISCore_IsRewardSpread() { return 0; }
-// No activity runs or is offered.
-__attribute__((weak)) int ISActivity_IsRunning() { return 0; }
-__attribute__((weak)) int ISActivity_IsEnabled() { return 0; }
 // No spread is shown again until the spread family is there.
 __attribute__((weak)) int ISCore_OpenCurrentSpread() { return IStage::kISFail; }

@@ -7,8 +7,6 @@ struct _XUIOBJ;
 // definition replaces when it is linked in.
 int ISSnd_StopAll();
 int ISCore_CheckCounterAchievement(int achievement);
-int ISUI_MessageBox_LevelUp();
-int ISUI_IsSpreadBranchSelectePromptingVisible();
 int ISSpread_TimelineIsStopped(_XUIOBJ* element);
 int ISSpread_TimelineIsPaused(_XUIOBJ* element);
 void ISCore_SaveAll();
@@ -20,12 +18,6 @@ void ISCore_LogLevelDown(const char* level);
 // launching mini-games: ISSpreadMonitorCallees.h.)
 int ISCore_LoadMDD(int spread, int page);
 int ISCore_IsOnTitlePage();
-// The HUDs' questions about the open spread and its activity (declared with
-// the spread calls in ISCore.h): nothing there until those families are.
-int ISActivity_IsRunning();
-int ISActivity_IsEnabled();
-// The shown word-order popup flies its drag words out; 0x80004005 without one.
-int ISActivity_SD_DropTexts();
 // Mini-games (ISCore_MiniGame.cpp, declared with the facade in ISCore.h).
 int ISCore_IsMiniGameRunning();
 char const* ISCore_GetCurrentMiniGameId();

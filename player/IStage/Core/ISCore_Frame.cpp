@@ -3,6 +3,7 @@
 #include "AudioSystem/WembSoundInterface.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/ISUIMessageBoxAPIs.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"

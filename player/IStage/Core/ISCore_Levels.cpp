@@ -8,6 +8,7 @@
 #include "CSystemData.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"

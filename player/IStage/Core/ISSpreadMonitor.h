@@ -161,6 +161,9 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   virtual void SetContainerAnswer(int /*containerId*/, int /*answerId*/) {}
   virtual std::vector<ShakeDragAnswerResult> GetAnswerResultTank() { return {}; }
   virtual int IsContainerEmpty(int /*containerId*/) const { return 0; }
+  // The question's answer texts in random order, for the end-of-book buttons;
+  // outside an activity page the list as it stands.
+  virtual std::vector<TextInfo*>& GetActivitySelectionTextTank() { return m_nSelectionTextList; }
 
   // --- controls (shared lookups and starts) ---
   bool isOnPage(CommonControlInfo const* control) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "Xui/Core/XUIClass.h"
@@ -9,7 +10,11 @@
 // row, so until then every helper that needs the class refuses (result 0).
 namespace IStage {
 
+struct VDInfo;
 struct ISMBReward;
+struct ISMBYesNo;
+struct ISMBVisualDictionary;
+struct ShakeDragInfo;
 
 struct ISTouchAnimationOps {
   char const* szClass = "ISTouchAnimation";
@@ -63,8 +68,55 @@ struct ISDynamicVisualSceneOps {
 
 // The reward queue of the popup roots.
 struct ISRewardPageOps {
-  // Queues a reward or badge page; 0 once it is queued.
+  // {yes answer id, no answer id} of a yes/no box.
+struct ISMBYesNo {
+  std::int32_t nYesId;
+  std::int32_t nNoId;
+};
+
+// A glossary entry as its dictionary box shows it: the picture's visual, the
+// word, the explanation and the entry itself (picture and word records).
+struct ISMBVisualDictionary {
+  char const* szPicture;
+  char const* szWord;
+  char const* szExplanation;
+  VDInfo const* pEntry;
+};
+
+// Queues a reward or badge page; 0 once it is queued.
   int (*ShowRewardPage)(char const* visual, _XUIOBJ* owner, int id, ISMBReward const* record) = nullptr;
+};
+
+// The book's popups on the popup layers; each show answers the framework's
+// status.
+struct ISPopupOps {
+  int (*ShowMessageBoxGP)(char const* visual, _XUIOBJ* owner, int id) = nullptr;
+  int (*ShowMessageBoxYesNo)(char const* visual, _XUIOBJ* owner, int id, ISMBYesNo const* record) = nullptr;
+  int (*ShowVisualDictionary)(char const* visual, _XUIOBJ* owner, int id, ISMBVisualDictionary const* record) =
+      nullptr;
+  int (*ShowShakeAndDrag)(char const* visual, _XUIOBJ* owner, int id, ShakeDragInfo* info) = nullptr;
+};
+
+// The word-order popup: its story text flies the drag words out.
+struct ISShakeAndDragOps {
+  char const* szClass = "ISShakeAndDrag";
+  int (*DropTexts)(_XUIOBJ* obj) = nullptr;
+};
+
+// The activity overlay of layer 3: the texts of its three labels (a null
+// text or a missing label is ignored).
+struct ISActivityHUDOps {
+  char const* szClass = "ActivityHUD";
+  void (*SetTimeString)(_XUIOBJ* obj, char const* text) = nullptr;
+  void (*SetCorrectAnswerString)(_XUIOBJ* obj, char const* text) = nullptr;
+  void (*SetWrongAnswerString)(_XUIOBJ* obj, char const* text) = nullptr;
+};
+
+// The book button: its three monitor-binding words (control id, index,
+// control type); -1 for the type keeps the one it has.
+struct ISButtonOps {
+  char const* szClass = "ISButton";
+  void (*SetBinding)(_XUIOBJ* obj, int id, int index, int type) = nullptr;
 };
 
 struct ISApiElementOps {
@@ -76,6 +128,10 @@ struct ISApiElementOps {
   ISRewardPageOps rewardPage;
   ISPageTurnOps mediaTextPages{"ISMediaText"};
   ISPageTurnOps glossaryPages{"ISGlossaryManager"};
+  ISPopupOps popups;
+  ISShakeAndDragOps shakeAndDrag;
+  ISActivityHUDOps activityHUD;
+  ISButtonOps button;
 };
 
 extern ISApiElementOps GApiElementOps;
@@ -85,6 +141,21 @@ struct ISMBReward {
   char const* szTitle;
   char const* szMessage;
   int nKind;
+};
+
+// {yes answer id, no answer id} of a yes/no box.
+struct ISMBYesNo {
+  std::int32_t nYesId;
+  std::int32_t nNoId;
+};
+
+// A glossary entry as its dictionary box shows it: the picture's visual, the
+// word, the explanation and the entry itself (picture and word records).
+struct ISMBVisualDictionary {
+  char const* szPicture;
+  char const* szWord;
+  char const* szExplanation;
+  VDInfo const* pEntry;
 };
 
 // Queues a reward or badge page {title, message, kind} that the popup roots

@@ -1,5 +1,7 @@
 #pragma once
 
+struct _XUIOBJ;
+
 // The UI idle timers of the popup roots (timer ids 0..2; others are
 // ignored). Until the popup roots run the timers there is nothing to start,
 // kill or restart.
@@ -11,3 +13,34 @@ void ISCore_UserTimerUICheck(int n);
 // both restart its idle count.
 void ISCore_SetUserTimerUICheck(int n);
 void ISCore_KillUserTimerUICheck(int n);
+
+// The book's popups, shown under the popup page (the current scene of layer
+// 4) unless an owner is given; each answers the box's showing status, or
+// 0x80004005 while the box classes are not linked in.
+int ISUI_MessageBox(char const* title, char const* text, int buttons, char const** labels);
+int ISUI_MessageBox_YesNo(int yesId, int noId, _XUIOBJ* owner);
+int ISUI_MessageBox_ShakeHint(int id);
+int ISUI_MessageBox_ReadModeTransfer();
+// Queues the level-up page on layer 8's scene; 0.
+int ISUI_MessageBox_LevelUp();
+// Queues a reward page; the second argument is not used.
+int ISUI_ShowRewardBox(int id, void* unused);
+// info is an IStage::ShakeDragInfo.
+int ISUI_ShowShakeAndDrag(int id, void* info);
+// entry is the IStage::VDInfo the dictionary box shows.
+int ISUI_ShowVDBox(int id, void* entry);
+// 1 when a shake hint is among the popup page's children.
+int ISUI_IsShakeDlgVisible();
+// Closes the box (null: the popup page's topmost child); 0x80004005 without
+// one or for the popup page itself.
+int ISUI_Close(_XUIOBJ* box);
+
+// Shows or hides the HUD scene of layer 1 (never shown while a mini-game
+// runs): the send status, 0x80004005 without a HUD scene.
+int ISCore_ShowMenu(int show);
+// 1 when a scene is pushed over layer 3's root.
+int ISCore_IsActivityMenuShown();
+// Hiding goes back on layer 3; showing pushes the activity overlay, from
+// "Root.ActivityHUDBottom" when the page's story text sits in the upper
+// half, else from "Root.ActivityHUDTop".
+int ISCore_ShowActivityMenu(int show);

@@ -1,6 +1,7 @@
 #include "IStage/Elements/ISButton.h"
 
 #include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISElementSupport.h"
 #include "Xui/Class/XuiButtonMessages.h"
@@ -20,6 +21,20 @@ namespace IStage {
 namespace {
 
 [[maybe_unused]] bool const kGlued = ISSetClassGlue(ISButton::BuiltInClass("ISButton", "XuiButton"));
+
+// The engine's end-of-book helpers bind the buttons through their row.
+void SetBinding(_XUIOBJ* obj, int id, int index, int type) {
+  ISButton* self = ISButton::FromHandle(obj);
+  if (!self) return;
+  self->m_binding.mControlId = id;
+  self->m_binding.mIndex = index;
+  if (type != -1) self->m_binding.mControlType = type;
+}
+bool FillRow() {
+  GApiElementOps.button.SetBinding = &SetBinding;
+  return true;
+}
+[[maybe_unused]] bool const kRowFilled = FillRow();
 
 _XUIOBJ* VisualOf(_XUIOBJ* h) {
   _XUIOBJ* visual = nullptr;

@@ -39,6 +39,16 @@ namespace {
 
 [[maybe_unused]] bool const kGlued = ISSetClassGlue(ISMessageBox::BuiltInClass("ISMessageBox", "XuiMessageBox"));
 
+// The engine's UI helpers show the book's boxes through their row.
+bool FillPopupRow() {
+  ISPopupOps& row = GApiElementOps.popups;
+  row.ShowMessageBoxGP = &ISShowMessageBoxGP;
+  row.ShowMessageBoxYesNo = &ISShowMessageBoxYesNo;
+  row.ShowVisualDictionary = &ISShowVisualDictionary;
+  return true;
+}
+[[maybe_unused]] bool const kRowFilled = FillPopupRow();
+
 constexpr char kAppearCue[] = "UI_HUD_PopUp_Appears";
 constexpr char kButtonCue[] = "UI_HUD_Icon_RedX_RedX";
 constexpr int kHUDReplay = 11;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "IStage/Core/IStageApiElements.h"
 #include "Xui/Class/XuiMessageBox.h"
 #include "Xui/Core/XuiObjectImplBase.h"
 
@@ -19,21 +20,6 @@ enum ISMessageBoxKind : std::int32_t {
   eMessageBox_Reward = 2,
   eMessageBox_YesNo = 3,
   eMessageBox_General = 4,
-};
-
-// {yes answer id, no answer id} of a yes/no box.
-struct ISMBYesNo {
-  std::int32_t nYesId;
-  std::int32_t nNoId;
-};
-
-// A glossary entry as its dictionary box shows it: the picture's visual, the
-// word, the explanation and the entry itself (picture and word records).
-struct ISMBVisualDictionary {
-  char const* szPicture;
-  char const* szWord;
-  char const* szExplanation;
-  VDInfo const* pEntry;
 };
 
 // The user data a book popup carries to its box with XM_INIT: the kind, the

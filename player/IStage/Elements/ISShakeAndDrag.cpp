@@ -4,8 +4,10 @@
 #include "Base/TraceCategoryGuard.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Core/ISMonitorNotify.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISActiveText.h"
 #include "IStage/Elements/ISMediaText.h"
@@ -36,6 +38,21 @@ namespace {
 
 // The engine module registers the class with the other page elements.
 [[maybe_unused]] bool const kGlued = ISSetClassGlue(ISShakeAndDrag::BuiltInClass("ISShakeAndDrag", "XuiMessageBox"));
+
+// The shake flies the popup's drag words out (the engine's UI helpers).
+int DropTexts(_XUIOBJ* popup) {
+  ISShakeAndDrag* self = ISShakeAndDrag::FromHandle(popup);
+  if (!self || !self->m_pMediaText) return kISFail;
+  self->m_pMediaText->DropText();
+  return 0;
+}
+
+bool FillRows() {
+  GApiElementOps.popups.ShowShakeAndDrag = &ISShowShakeAndDrag;
+  GApiElementOps.shakeAndDrag.DropTexts = &DropTexts;
+  return true;
+}
+[[maybe_unused]] bool const kRowFilled = FillRows();
 
 constexpr std::int32_t kControlTypeAnimation = 0;
 constexpr std::int32_t kHudCommandBoxTransition = 5;

@@ -1,10 +1,12 @@
-# The popups of a book page over the whole engine: one executable with one
-# GL context.
+# The popups of a book page and the engine's UI helpers over the whole
+# engine: one executable with one GL context.
 add_executable(popup_tests
   ${CMAKE_SOURCE_DIR}/tests/Xui/Class/XuiClassTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BranchBoxTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISGlossaryManagerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISMessageBoxTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISRewardPageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UIHelpersTest.cpp
 )
 target_include_directories(popup_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/Xui/Class ${CMAKE_SOURCE_DIR}/tests/Base
   ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/RenderSystem)

@@ -95,10 +95,12 @@ class PopupTest : public ::testing::Test {
     Write("Data/Xui/Hud.xui",
           "<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties><Id>HUD</Id>"
           "</Properties></XuiScene></XuiCanvas>");
-    mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
-                                   {"Root.UIBasePath", "string", "Data\\Xui\\"},
-                                   {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
-                                   {"Root.HUD", "string", "Hud.xui"}}));
+    std::vector<TitleConfig::Row> rows = {{"Root.StartBook", "string", "B"},
+                                          {"Root.UIBasePath", "string", "Data\\Xui\\"},
+                                          {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
+                                          {"Root.HUD", "string", "Hud.xui"}};
+    for (TitleConfig::Row const& row : MoreConfig()) rows.push_back(row);
+    mConfig.reset(new TitleConfig(rows));
     ASSERT_EQ(0, ISCore_Init_Context(nullptr));
     IStage::g_pIStageContext->m_bSaveOnDestroy = false;
     ISCore_SetBookName("B");
@@ -116,6 +118,8 @@ class PopupTest : public ::testing::Test {
   }
   // The default skin's visuals; a test fixture adds its own.
   virtual std::string Visuals() const { return ""; }
+  // Configuration rows of a fixture, after the engine's own.
+  virtual std::vector<TitleConfig::Row> MoreConfig() const { return {}; }
 
   void Write(std::string const& path, std::string const& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
