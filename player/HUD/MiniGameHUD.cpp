@@ -10,6 +10,7 @@
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISUIMessages.h"
 #include "IStage/Core/IStageApiAnim.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISElementSupport.h"
 #include "IStage/ISSnd.h"
@@ -57,6 +58,13 @@ void PlayCue(char const* cue) { ISSnd_PlaySequence(cue, 0, -1, 0, 0, nullptr, 0)
 void ShowText(_XUIOBJ* label, char const* text) {
   ISSendControlText(label, text);
   ISSendShowState(label, 1);
+}
+
+// Whether the effect of that id still plays: a full bar restarts its effect
+// every frame only once the one before has ended, so they never pile up.
+bool EffectLive(int id) {
+  const ISDynamicVisualSceneOps& bank = GApiElementOps.dynamicVisualScene;
+  return id > 0 && bank.FindHandleFrom && bank.FindHandleFrom(id);
 }
 
 std::string SkinPath(char const* base, char const* file) {
@@ -150,7 +158,8 @@ void MiniGameHUD::setHudData(eHudDataType type, void* data) {
       if (!bar) return;
       int const value = *static_cast<int*>(data);
       XuiSliderSetValue(bar, value);
-      if (value >= kEngineBarFull) ISAnim_PlaySFX(0, 0, "Red MaskOver", "SliderSFX", "EndSliderSFX", bar);
+      if (value >= kEngineBarFull && !EffectLive(m_nEngineEffect))
+        m_nEngineEffect = ISAnim_PlaySFX(0, 0, "Red MaskOver", "SliderSFX", "EndSliderSFX", bar);
       return;
     }
     default:

@@ -28,6 +28,8 @@ class MiniGameHUD : public XuiObjectImplBase<MiniGameHUD> {
   };
 
   int m_nReserved = 0;
+  // The engine bar's effect while it plays, -1 for none.
+  int m_nEngineEffect = -1;
   std::string m_sSkin;
   std::string m_sSkin2;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the fixture title tests/e2e/PageBook: the book engine's start-up
 # keys, three skins (the default one with the button's look, a second skin
-# and the visual-dictionary skin) and the HUD scene with one button.
+# and the visual-dictionary skin), the HUD scene with one button and the
+# activity overlay's two scenes.
 # Usage: make-pagebook.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,6 +32,8 @@ cat > "$book/Data/config.xml" <<'XML'
       <p name="XuiDefaultSkin" type="string" value="Skin\Default.xui"/>
       <p name="XuiSkin2" type="string" value="Data/Xui/Skin/Second.xui"/>
       <p name="HUD" type="string" value="Hud.xui"/>
+      <p name="ActivityHUDTop" type="string" value="ActivityHUDTop.xui"/>
+      <p name="ActivityHUDBottom" type="string" value="ActivityHUDBottom.xui"/>
       <p name="SISIColorWhite" type="string" value="ff0000ff"/>
       <p name="SISIColorBlack" type="string" value="ff00ff00"/>
     </props>
@@ -65,6 +68,7 @@ XML
 bash "$top/tools/samples/make-hud.sh" "$xui"
 bash "$top/tools/samples/make-pagebook-pages.sh"
 bash "$top/tools/samples/make-pagebook-scenes.sh"
+bash "$top/tools/samples/make-pagebook-activityhud.sh"
 
 # The second skin and the visual-dictionary skin: one plain visual each.
 for skin in Second Glossary; do

@@ -68,22 +68,7 @@ struct ISDynamicVisualSceneOps {
 
 // The reward queue of the popup roots.
 struct ISRewardPageOps {
-  // {yes answer id, no answer id} of a yes/no box.
-struct ISMBYesNo {
-  std::int32_t nYesId;
-  std::int32_t nNoId;
-};
-
-// A glossary entry as its dictionary box shows it: the picture's visual, the
-// word, the explanation and the entry itself (picture and word records).
-struct ISMBVisualDictionary {
-  char const* szPicture;
-  char const* szWord;
-  char const* szExplanation;
-  VDInfo const* pEntry;
-};
-
-// Queues a reward or badge page; 0 once it is queued.
+  // Queues a reward or badge page; 0 once it is queued.
   int (*ShowRewardPage)(char const* visual, _XUIOBJ* owner, int id, ISMBReward const* record) = nullptr;
 };
 

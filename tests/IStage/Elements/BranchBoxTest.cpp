@@ -6,12 +6,10 @@
 #include <GLES/gl.h>
 
 #include <array>
-#include <cstring>
 
 #include "BaseFramework/AppGameManager.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "PopupTestKit.h"
-#include "RenderSystem/XFontManager.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiElement.h"
 #include "XuiClassTestSupport.h"
@@ -43,10 +41,6 @@ std::string Control(char const* id, int x, int y, int w, int h, char const* visu
 class BranchBoxTest : public PopupTest {
  protected:
   void SetUp() override {
-    delete XFontManager::instance_;
-    XFontManager::instance_ = nullptr;
-    mSavedFontPath = XFontManager::sPath;
-    std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
     auto colour = [](std::array<unsigned char, 4> c) {
       return [c](unsigned, unsigned) { return c; };
     };
@@ -65,9 +59,6 @@ class BranchBoxTest : public PopupTest {
     IStage::GBranchSelectionCount = 0;
     IStage::_bi = -1;
     appGet()->SetInputHalted(0, 0);
-    delete XFontManager::instance_;
-    XFontManager::instance_ = nullptr;
-    std::strcpy(XFontManager::sPath, mSavedFontPath.c_str());
   }
   // Three pictures over three texts, a confirming button at the bottom and
   // a full-size background press that cancels.
@@ -126,7 +117,7 @@ class BranchBoxTest : public PopupTest {
   }
   static bool Shown(_XUIOBJ* h) { return XuiElementIsShown(h) != 0; }
 
-  std::string mSavedFontPath;
+  SampleFonts mFonts;
 };
 
 TEST_F(BranchBoxTest, ThreeChoicesShowTheirPicturesAndFittedTextsWithTheButtonsHidden) {

@@ -24,10 +24,6 @@ constexpr int kGlossarySpread = 9;
 class GlossaryTest : public PopupTest {
  protected:
   void SetUp() override {
-    delete XFontManager::instance_;
-    XFontManager::instance_ = nullptr;
-    mSavedFontPath = XFontManager::sPath;
-    std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
     PopupTest::SetUp();
     IStage::g_pIStageContext->m_nGlossarySpreadId = kGlossarySpread;
     mMonitor->mSpread = kGlossarySpread;
@@ -41,9 +37,6 @@ class GlossaryTest : public PopupTest {
   void TearDown() override {
     PopupTest::TearDown();
     mMonitor = nullptr;
-    delete XFontManager::instance_;
-    XFontManager::instance_ = nullptr;
-    std::strcpy(XFontManager::sPath, mSavedFontPath.c_str());
   }
   std::string Visuals() const override {
     return "<XuiVisual><Properties><Id>GlossaryLook</Id><Width>120</Width><Height>25</Height></Properties>"
@@ -93,7 +86,7 @@ class GlossaryTest : public PopupTest {
     return shown;
   }
   std::vector<IStage::TextInfo> mRecords;
-  std::string mSavedFontPath;
+  SampleFonts mFonts;
 };
 
 TEST_F(GlossaryTest, ThirteenWordsOnFourLinesMakeTwoPagesOfCentredCells) {

@@ -3,6 +3,7 @@
 // skin of popup visuals and a spread monitor that records what it hears.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "../../UserArchive/TitleConfig.h"
 #include "../Core/StandInMonitor.h"
 #include "Base/Trace.h"
+#include "RenderSystem/XFontManager.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
@@ -46,6 +48,27 @@ class PopupMonitor : public StandInMonitor {
   std::vector<IStage::ISMonitorNotify> mNotes;
   int mWaitingStops = 0;
   int mActiveStops = 0;
+};
+
+// The sample title's fonts for the font manager while it lives; the font
+// manager starts afresh on both ends.
+class SampleFonts {
+ public:
+  SampleFonts() : mSavedPath(XFontManager::sPath) {
+    Reset();
+    std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
+  }
+  ~SampleFonts() {
+    Reset();
+    std::strcpy(XFontManager::sPath, mSavedPath.c_str());
+  }
+
+ private:
+  static void Reset() {
+    delete XFontManager::instance_;
+    XFontManager::instance_ = nullptr;
+  }
+  std::string mSavedPath;
 };
 
 inline std::string Capture(std::function<void()> const& run) {

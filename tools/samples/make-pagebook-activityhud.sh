@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Writes the activity menu of the fixture title tests/e2e/PageBook: the
+# activity overlay in two placements, a strip along the top
+# ("ActivityHUDTop.xui", used while the story text lies in the lower half)
+# and one along the bottom ("ActivityHUDBottom.xui"), each with the
+# overlay's five controls: the time, the right and wrong answer counts and
+# the exit and restart buttons.
+# Usage: make-pagebook-activityhud.sh
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+xui="$top/tests/e2e/PageBook/Data/Xui"
+mkdir -p "$xui"
+
+convert -size 480x44 xc:'rgb(230,140,30)' "PNG32:$xui/activitybar.png"
+for place in Top Bottom; do
+  y=0
+  [ "$place" = "Bottom" ] && y=228
+  cat > "$xui/ActivityHUD$place.xui" <<XML
+<XuiCanvas version="000c">
+  <Properties><Id>ActivityRoot</Id><Width>480</Width><Height>272</Height></Properties>
+  <ActivityHUD>
+    <Properties><Id>ActivityHUD$place</Id><Width>480</Width><Height>272</Height></Properties>
+    <XuiImage><Properties><Id>Bar</Id><Position>0,$y,0</Position><Width>480</Width><Height>44</Height><ImagePath>activitybar.png</ImagePath></Properties></XuiImage>
+    <XuiLabel><Properties><Id>ActivityTime</Id><Position>10,$((y + 12)),0</Position><Width>80</Width><Height>20</Height></Properties></XuiLabel>
+    <XuiLabel><Properties><Id>CorrectAnswer</Id><Position>100,$((y + 12)),0</Position><Width>60</Width><Height>20</Height></Properties></XuiLabel>
+    <XuiLabel><Properties><Id>WrongAnswer</Id><Position>170,$((y + 12)),0</Position><Width>60</Width><Height>20</Height></Properties></XuiLabel>
+    <XuiButton><Properties><Id>ButtonRestart</Id><Position>310,$((y + 2)),0</Position><Width>80</Width><Height>40</Height></Properties></XuiButton>
+    <XuiButton><Properties><Id>ButtonExit</Id><Position>396,$((y + 2)),0</Position><Width>80</Width><Height>40</Height></Properties></XuiButton>
+  </ActivityHUD>
+</XuiCanvas>
+XML
+done
