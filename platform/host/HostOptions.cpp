@@ -18,6 +18,20 @@ bool ParseNumber(const std::string& text, long low, long& out) {
   return true;
 }
 
+// A comma-separated list of frame numbers: "1,", ",2" and "" are mistakes, not empty lists.
+bool ParseFrameList(const std::string& text, std::set<long>& out) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    long frame = 0;
+    if (!ParseNumber(item, 0, frame)) return false;
+    out.insert(frame);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 const char* HostOptions::Usage() {
@@ -28,6 +42,8 @@ const char* HostOptions::Usage() {
          "  --events FILE       event script: one 'FRAME KIND ARGS...' per line\n"
          "  --capture DIR       write captured frames into DIR as FRAME.png (480 x 272)\n"
          "  --capture-at LIST   frames to capture, comma separated (with --capture)\n"
+         "  --heap-at LIST      print the live heap after these frames, comma separated,\n"
+         "                      as lines 'heap: FRAME BYTES'\n"
          "  --audio-out FILE    mix the sound into this WAV file when headless\n"
          "  --mic FILE          a WAV file that stands for the microphone\n"
          "  --params FILE.json  start the application with this parameter document; print\n"
@@ -67,19 +83,15 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
       if (!value(captureDir)) return false;
     } else if (arg == "--capture-at") {
       if (!value(text)) return false;
-      // Every item a frame number: "1,", ",2" and "" are mistakes, not empty lists.
-      size_t start = 0;
-      for (;;) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long frame = 0;
-        if (!ParseNumber(item, 0, frame)) {
-          error = "--capture-at needs frame numbers separated by commas, not '" + text + "'";
-          return false;
-        }
-        captureAt.insert(frame);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+      if (!ParseFrameList(text, captureAt)) {
+        error = "--capture-at needs frame numbers separated by commas, not '" + text + "'";
+        return false;
+      }
+    } else if (arg == "--heap-at") {
+      if (!value(text)) return false;
+      if (!ParseFrameList(text, heapAt)) {
+        error = "--heap-at needs frame numbers separated by commas, not '" + text + "'";
+        return false;
       }
     } else if (arg == "--audio-out") {
       if (!value(audioOut)) return false;
@@ -119,6 +131,11 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
   }
   if (frames >= 0 && !captureAt.empty() && *captureAt.rbegin() > frames) {
     error = "--capture-at " + std::to_string(*captureAt.rbegin()) + " is after the last frame (--frames " +
+            std::to_string(frames) + ")";
+    return false;
+  }
+  if (frames >= 0 && !heapAt.empty() && *heapAt.rbegin() > frames) {
+    error = "--heap-at " + std::to_string(*heapAt.rbegin()) + " is after the last frame (--frames " +
             std::to_string(frames) + ")";
     return false;
   }

@@ -11,6 +11,7 @@ struct HostOptions {
   std::string eventsFile;
   std::string captureDir;
   std::set<long> captureAt;
+  std::set<long> heapAt;  // frames after which the live heap is printed
   std::string audioOut;
   std::string mic;
   std::string paramsFile;  // a JSON launch-parameter document, as PushApp would pass

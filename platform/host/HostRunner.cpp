@@ -12,6 +12,7 @@
 
 #include "CAppManager.h"
 #include "FrameCapture.h"
+#include "HeapMeter.h"
 #include "HostWindow.h"
 #include "StopSignals.h"
 #include "Morvanta/Zuli/CAccelerometerMessage.h"
@@ -262,6 +263,10 @@ bool HostRunner::Step() {
   AudioMixer::Get().Sync();
   AudioCapture::Get().Sync();
   ShowFrame();
+  if (mOptions.heapAt.count(mFrame) != 0) {
+    std::printf("heap: %ld %zu\n", mFrame, HeapMeter::LiveBytes());
+    std::fflush(stdout);
+  }
   return !mExitRequested;
 }
 

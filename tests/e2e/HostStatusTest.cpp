@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -202,6 +203,25 @@ TEST(HostInput, TapsWithinOneFrameAreSeenPressedThenReleased) {
   const std::vector<std::string> expected = {"event@2 buttons 512", "event@3 buttons 0", "event@4 touch 1 20 30",
                                              "event@5 touch 0 20 30"};
   EXPECT_EQ(events, expected);
+}
+
+TEST(HostHeap, PrintsTheLiveHeapAfterEachChosenFrame) {
+  TempFolder dir;
+  RunResult run = RunHost(dir, "--virtual-clock --frames 30 --heap-at 10,30 " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(SAMPLE_TITLE));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::istringstream in(run.output);
+  std::vector<long> frames;
+  for (std::string line; std::getline(in, line);) {
+    long frame = 0;
+    unsigned long long bytes = 0;
+    if (std::sscanf(line.c_str(), "heap: %ld %llu", &frame, &bytes) != 2) continue;
+    frames.push_back(frame);
+    // A running book holds its scenes and engine: far more than nothing, far less than the machine.
+    EXPECT_GT(bytes, 64u * 1024) << line;
+    EXPECT_LT(bytes, 1024ull * 1024 * 1024) << line;
+  }
+  EXPECT_EQ(frames, (std::vector<long>{10, 30})) << run.output;
 }
 
 TEST(HostClock, VirtualClockRunLogsOnlyVirtualTimes) {

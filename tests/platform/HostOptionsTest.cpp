@@ -17,7 +17,7 @@ TEST(HostOptions, ReadsEveryOption) {
   HostOptions o;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--frames", "60", "--virtual-clock", "--events", "e.txt", "--capture", "out",
-                     "--capture-at", "1,30,60", "--audio-out", "a.wav", "--mic", "m.wav", "--device", "dev",
+                     "--capture-at", "1,30,60", "--heap-at", "10,60", "--audio-out", "a.wav", "--mic", "m.wav", "--device", "dev",
                      "--player", "7", "--params", "p.json", "app.so", "title"},
                     o, error))
       << error;
@@ -26,6 +26,7 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_EQ(o.frames, 60);
   EXPECT_EQ(o.eventsFile, "e.txt");
   EXPECT_EQ(o.captureAt, (std::set<long>{1, 30, 60}));
+  EXPECT_EQ(o.heapAt, (std::set<long>{10, 60}));
   EXPECT_EQ(o.audioOut, "a.wav");
   EXPECT_EQ(o.mic, "m.wav");
   EXPECT_EQ(o.device, "dev");
@@ -49,6 +50,8 @@ TEST(HostOptions, RefusesBadCommandLines) {
       {"--capture", "d", "--capture-at", "1,,2", "a.so"},
       {"--capture", "d", "--capture-at", "", "a.so"},
       {"--capture", "d", "--capture-at", "99", "--frames", "5", "a.so"},
+      {"--heap-at", "1,,2", "a.so"},
+      {"--heap-at", "9", "--frames", "5", "a.so"},
       {"--player", "-4", "a.so"},
       {"--bogus", "a.so"},
       {"a.so", "t", "extra"},
