@@ -190,7 +190,11 @@ TEST_F(MiniGameHUDTest, AFailingFirstSkinFailsTheHUDAndBothSkinsGoWithIt) {
   MiniGameHUD* hud = MiniGameHUD::FromHandle(h);
   ASSERT_NE(nullptr, hud);
   EXPECT_EQ(static_cast<std::int32_t>(0x80004005), Init(hud, "Missing.xui", "Two.xui"));
+  setTraceLevel(1);
+  ::testing::internal::CaptureStdout();
   EXPECT_LT(Init(hud, "One.xui", "Missing.xui"), 0) << "the second skin's status";
+  std::string const traces = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, traces.find("XuiLoadVisualFromText failed : Data/Xui/Missing.xui")) << traces;
   ASSERT_GE(Init(hud, "One.xui", "Two.xui"), 0);
   XUIMessage ask;
   XUIMessageGetSetVisualPrefix prefix;

@@ -7,13 +7,19 @@
 #include "IStage/Core/IStageModule.h"
 #include "IStage/Data/ISSpreadRecords.h"
 #include "IStage/Elements/ISButton.h"
+#include "IStage/Elements/ISCamera.h"
 #include "IStage/Elements/ISMessageBox.h"
 #include "PopupTestKit.h"
 #include "Xui/Class/XuiControl.h"
+#include "XuiClassTestSupport.h"
 
 namespace {
 
 using IStage::TextInfo;
+
+// The page camera's class is linked in only when named: its glue fills its
+// row before the engine registers the classes.
+[[maybe_unused]] auto const kCameraLinked = &IStage::ISCamera::DispatchMessage;
 
 class UIHelpersTest : public PopupTest {
  protected:
@@ -40,10 +46,10 @@ class UIHelpersTest : public PopupTest {
     PopupTest::TearDown();
   }
   // The spread scene of layer 0 with the children given.
-  _XUIOBJ* Page(std::string const& children) {
-    Write("Data/Page.xui", "<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties>"
-                           "<Id>Page</Id><Width>480</Width><Height>272</Height></Properties>" +
-                               children + "</XuiScene></XuiCanvas>");
+  _XUIOBJ* Page(std::string const& children, std::string const& cls = "XuiScene") {
+    Write("Data/Page.xui", "<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><" + cls +
+                               "><Properties><Id>Page</Id><Width>480</Width><Height>272</Height></Properties>" +
+                               children + "</" + cls + "></XuiCanvas>");
     ISSceneInitData data;
     ISSceneInitDataInit(&data, "Data/", "Page.xui", nullptr, nullptr, nullptr);
     EXPECT_GE(ISCore_NavigateNewPage(0, &data), 0);
@@ -223,19 +229,29 @@ TEST_F(UIHelpersTest, TheMenuHidesAndTheActivityOverlayIsPushedOnce) {
   EXPECT_EQ(0, ISCore_IsActivityMenuShown());
 }
 
-// The story text's origin on screen picks the overlay's scene file.
+// The story text's origin on screen picks the overlay's scene file; a page
+// camera looking further down brings a low text into the upper half.
 TEST_F(UIHelpersTest, TheOverlayGoesBelowAStoryTextInTheUpperHalf) {
   struct Case {
     char const* story;
+    bool camera;
     char const* scene;
   };
-  for (Case const& c : {Case{"", "Top"}, Case{"20", "Bottom"}, Case{"200", "Top"}}) {
-    SCOPED_TRACE(c.scene + std::string(" for story at ") + c.story);
-    std::string const story = *c.story ? std::string("<ISMediaText><Properties><Id>Story</Id><Width>400</Width>"
-                                                     "<Height>40</Height><Level>0</Level><Position>40,") +
-                                             c.story + ",0</Position></Properties></ISMediaText>"
-                                       : "";
-    Page(story);
+  for (Case const& c : {Case{"", false, "Top"}, Case{"20", false, "Bottom"}, Case{"200", false, "Top"},
+                        Case{"200", true, "Bottom"}}) {
+    SCOPED_TRACE(c.scene + std::string(" for story at ") + c.story + (c.camera ? " with a camera" : ""));
+    std::string page = *c.story ? std::string("<ISMediaText><Properties><Id>Story</Id><Width>400</Width>"
+                                              "<Height>40</Height><Level>0</Level><Position>40,") +
+                                      c.story + ",0</Position></Properties></ISMediaText>"
+                                : "";
+    // The camera's rectangle is the screen moved 160 down: its centre at y 296.
+    if (c.camera)
+      page += "<ISCamera><Properties><Id>Camera</Id><Position>0,160,0</Position><Width>480</Width><Height>272"
+              "</Height></Properties></ISCamera>";
+    Page(page, c.camera ? "ISBaseScene" : "XuiScene");
+    // The page asks its camera as it draws, every frame.
+    xuiTestGL().MakeCurrent();
+    ISCore_Render();
     ASSERT_GE(ISCore_ShowActivityMenu(1), 0);
     Frames(5);
     char const* id = nullptr;
