@@ -71,6 +71,7 @@ class BranchBoxTest : public PopupTest {
     }
     children += Control("Button0", 200, 220, 80, 40, "BranchButton");
     return BoxVisual("ISSpreadBranchSection_3", "XuiMessageBox", children, InAndOut()) +
+           BoxVisual("ISSpreadBranchSection_4", "XuiMessageBox", Control("Button0", 200, 220, 80, 40, "Plain"), {}) +
            "<XuiVisual><Properties><Id>Plain</Id></Properties></XuiVisual>"
            "<XuiVisual><Properties><Id>BranchPicture</Id><Width>60</Width><Height>60</Height></Properties>"
            "<XuiImagePresenter><Properties><Id>Picture</Id><Width>60</Width><Height>60</Height></Properties>"
@@ -215,6 +216,14 @@ TEST_F(BranchBoxTest, APressElsewhereCancelsAndAMissingVisualChangesNothing) {
   EXPECT_EQ(0, IStage::GBranchSelectionCount);
   EXPECT_EQ(0, Children(ISCore_GetPopupPage()));
   EXPECT_EQ(IStage::kISFail, ISUI_MessageBox_Branch(nullptr));
+
+  // Four choices' visual has no way in: the box does not stay up unprepared.
+  params.nChoiceCount = 4;
+  EXPECT_LT(ISUI_MessageBox_Branch(&params), 0);
+  Frames(5);
+  Xui::XuiDestroyObjectInQueue();
+  EXPECT_EQ(0, Children(ISCore_GetPopupPage()));
+  EXPECT_EQ(0, IStage::GBranchSelectionCount);
 }
 
 }  // namespace
