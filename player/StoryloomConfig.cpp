@@ -147,3 +147,15 @@ int StoryloomConfig::BuildSpreadConfigPath(char* dst, const char* key, const cha
   const long long board = static_cast<long long>(spread) + 1;
   return formatPath(dst, size, std::snprintf(dst, size, "Book.%s.StoryBoard%02lld.%s", book, board, key));
 }
+
+bool StoryloomConfig::IsTitleDataPath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}

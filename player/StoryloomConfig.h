@@ -35,6 +35,10 @@ class StoryloomConfig {
     return GetValue<T>(gConfigFile.findPropertyNodeFrom(path), out);
   }
 
+  // True for a path the title may name for its own data: not empty, relative
+  // (slashes or backslashes) and never stepping out through "..".
+  static bool IsTitleDataPath(const std::string& path);
+
   // Reads a full key path from the global configuration.
   template <typename T>
   static int GetParam(T& out, const char* path) {
