@@ -496,6 +496,7 @@ std::int32_t StoryloomHUD::OnTransitionEnd(XUIMessageTransition const* transitio
   switch (transition->dwTransType) {
     case kXuiTransitionTo:
     case kXuiTransitionBackTo:
+      m_bLeft = false;
       XuiSetTimer(m_hObj, kCloseTimer, kTimerPeriodMs);
       XuiSetTimer(m_hObj, kTabTimer, kTimerPeriodMs);
       break;

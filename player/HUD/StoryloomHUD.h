@@ -101,7 +101,8 @@ class StoryloomHUD : public XuiObjectImplBase<StoryloomHUD> {
   void CarryOut();
   void StopCloseTimer();
 
-  // Set once the leaving transition has ended and the choice was handed on.
+  // Set from the end of the leaving transition, which hands the choice on,
+  // to the next arrival.
   bool m_bLeft = false;
 };
 
