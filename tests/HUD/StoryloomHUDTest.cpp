@@ -414,11 +414,12 @@ TEST_F(MenuTest, ReadWithMeWaitsForBothTheLeavingAndTheVoiceInEitherOrder) {
   Start({}, true);
   ArchiveTutorial* tutorials = GetTitleArchiver()->data_of<ArchiveTutorial>();
   tutorials->SetTutorialChecked(eTutorial_ReadWithMe);
+  ISCore_SetPlayerManualLevel(1);
   StoryloomHUD* menu = Open();
   ASSERT_NE(nullptr, menu);
   Tap(menu, "ReadingLevel_2");
   Frames(3);
-  EXPECT_NE(2, ISCore_GetPlayerManualLevel()) << "the level waits for the leaving to end";
+  EXPECT_EQ(1, ISCore_GetPlayerManualLevel()) << "the level waits for the leaving to end";
   Frames(60);
   EXPECT_EQ(2, ISCore_GetPlayerManualLevel());
   EXPECT_FALSE(MenuShown());
