@@ -34,6 +34,8 @@ cat > "$book/Data/config.xml" <<'XML'
       <p name="HUD" type="string" value="Hud.xui"/>
       <p name="ActivityHUDTop" type="string" value="ActivityHUDTop.xui"/>
       <p name="ActivityHUDBottom" type="string" value="ActivityHUDBottom.xui"/>
+      <p name="HUDPreview" type="string" value="Menu\%s_preview_%d.png"/>
+      <p name="HUDMiniGamePreview" type="string" value="Menu\%s_game_%d.png"/>
       <p name="SISIColorWhite" type="string" value="ff0000ff"/>
       <p name="SISIColorBlack" type="string" value="ff00ff00"/>
     </props>
@@ -54,6 +56,9 @@ cat > "$book/Data/config.xml" <<'XML'
         <p name="BranchEnable" type="bool" value="true"/>
         <p name="CulpritID" type="int" value="2"/>
         <p name="BasePath" type="string" value="Data\PageBook\"/>
+        <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
+        <p name="SpreadPageCount" type="int" value="3"/>
+        <p name="OtherPageCount" type="int" value="1"/>
       </props>
       <node name="LoadingScene" nodeType="childNode">
         <props nodeType="nodeProperty">
@@ -69,6 +74,7 @@ bash "$top/tools/samples/make-hud.sh" "$xui"
 bash "$top/tools/samples/make-pagebook-pages.sh"
 bash "$top/tools/samples/make-pagebook-scenes.sh"
 bash "$top/tools/samples/make-pagebook-activityhud.sh"
+bash "$top/tools/samples/make-pagebook-menu.sh"
 
 # The second skin and the visual-dictionary skin: one plain visual each.
 for skin in Second Glossary; do

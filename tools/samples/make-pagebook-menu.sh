@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Writes the reader's menu of the fixture title tests/e2e/PageBook: the menu
+# scene "Menu.xui" (class StoryloomHUD) with every control of its five tabs,
+# its skin "Skin/Menu.xui" (the book's "HUDSkin_2") with the looks and the
+# selection ranges, the contents previews "Menu/PageBook_preview_N.png", the
+# mini-game pictures, and the cues the menu plays (short tones, added to the
+# book's package 0 when the title has one). The overlay's menu arrow becomes
+# the navigation button that opens the menu. Usage: make-pagebook-menu.sh
+# (make-pagebook.sh runs it after the HUD and the cues).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+data="$top/tests/e2e/PageBook/Data"
+xui="$data/Xui"
+mkdir -p "$xui/Skin" "$xui/Menu" "$data/Sound/Menu"
+
+# ---- pictures ----
+png() { convert -size "$1" "xc:$2" "PNG32:$3"; }
+png 480x272 'rgb(90,40,120)' "$xui/Skin/menu-back.png"
+png 80x30 'rgb(40,120,220)' "$xui/Skin/menu-tab.png"
+png 140x36 'rgb(230,230,230)' "$xui/Skin/menu-item.png"
+png 140x36 'rgb(250,210,40)' "$xui/Skin/menu-item-on.png"
+png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
+colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
+for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/PageBook_preview_$n.png"; done
+for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/PageBook_game_$n.png"; done
+
+# ---- skin ----
+# frames NAME... : named frames two apart, each pair a play then a stop.
+frames() {
+  local t=0 name
+  for name in "$@"; do
+    printf '        <NamedFrame><Name>%s</Name><Time>%d</Time><Command>play</Command></NamedFrame>\n' "$name" "$t"
+    printf '        <NamedFrame><Name>%s</Name><Time>%d</Time><Command>stop</Command></NamedFrame>\n' "$(end_of "$name")" "$((t + 2))"
+    t=$((t + 4))
+  done
+}
+# The end frame of a range: "End_" + name, or the Part's spelled exceptions.
+end_of() {
+  case "$1" in
+    "Glossary page_small" | "Glossary page_big") echo "End ${1}" ;;
+    Normal | Focus | Press | NormalSel | FocusCheck | NormalCheck | Blink | On | Off) echo "End$1" ;;
+    Coverflow_*) echo "End$1" ;;
+    pop_up_preview_begin) echo "pop_up_preview_end" ;;
+    MiniGame_Pop_Up) echo "MiniGame_pop_down" ;;
+    TransTo | TransBackFrom) echo "End$1" ;;
+    *) echo "End_$1" ;;
+  esac
+}
+# visual ID W H IMAGE FRAME... : a look with a picture and its ranges.
+visual() {
+  local id=$1 w=$2 h=$3 image=$4
+  shift 4
+  cat <<XML
+  <XuiVisual>
+    <Properties><Id>$id</Id><Width>$w</Width><Height>$h</Height></Properties>
+    <XuiImage><Properties><Id>Look</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image</ImagePath></Properties></XuiImage>
+    <XuiImagePresenter><Properties><Id>Picture</Id><Position>4,4,0</Position><Width>$((w - 8))</Width><Height>$((h - 8))</Height></Properties></XuiImagePresenter>
+    <Timelines>
+      <NamedFrames>
+$(frames "$@")
+      </NamedFrames>
+      <Timeline><Id>Look</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>$((4 * $# + 2))</Time><Prop>1</Prop></KeyFrame>
+      </Timeline>
+    </Timelines>
+  </XuiVisual>
+XML
+}
+items=("Read to me" "Read with me" "Read on my own" ReadingLevel_1 ReadingLevel_2 ReadingLevel_3 "Title page"
+  "Story page" "Glossary page" "Reword page" "Start recording" "My vorce off")
+item_ranges=()
+for item in "${items[@]}"; do item_ranges+=("${item}_small" "${item}_big"); done
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>MenuSkin</Id></Properties>'
+  visual MenuBack 480 272 menu-back.png Normal Press
+  visual MenuTab 80 30 menu-tab.png Normal Focus Press
+  visual MenuItem 140 36 menu-item.png Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+  visual MenuSwitch 140 36 menu-item-on.png Normal Press On Off
+  visual MenuPreview 70 40 menu-preview-frame.png Normal Press NormalSel
+  echo '</XuiCanvas>'
+} > "$xui/Skin/Menu.xui"
+
+# ---- scene ----
+# control CLASS ID X Y W H VISUAL
+control() {
+  printf '      <%s><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height><Visual>%s</Visual></Properties></%s>\n' \
+    "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$1"
+}
+group() { printf '    <XuiGroup><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height></Properties>\n' "$@"; }
+menu_frames=(TransTo TransBackFrom Pop_up_1_up Pop_up_1_down Pop_up_2_up Pop_up_2_down Pop_up_3_down Pop_up_5_up
+  Pop_up_5_down pop_up_preview_begin MiniGame_Pop_Up Coverflow_1 Coverflow_2 Coverflow_3 Coverflow_4 Coverflow_5
+  Coverflow_6 Coverflow_1_2 Coverflow_2_2 Coverflow_3_2 Coverflow_4_2 Coverflow_5_2 Coverflow_6_2)
+{
+  cat <<'XML'
+<XuiCanvas version="000c">
+  <Properties><Id>MenuRoot</Id><Width>480</Width><Height>272</Height></Properties>
+  <StoryloomHUD>
+    <Properties><Id>Menu</Id><Width>480</Width><Height>272</Height></Properties>
+XML
+  control XuiButton BackGroundButton 0 0 480 272 MenuBack
+  x=4
+  for tab in ReadingMode ReadingLevel TableofContents MiniGames MyRecord; do
+    control XuiButton "$tab" "$x" 4 80 30 MenuTab
+    x=$((x + 86))
+  done
+  control XuiBackButton Down_Arrowhead 440 236 36 32 MenuTab
+  group "Reading mode" 8 44 140 116
+  y=0
+  for item in "Read to me" "Read with me" "Read on my own"; do
+    control XuiRadioButton "$item" 0 "$y" 140 36 MenuItem
+    y=$((y + 40))
+  done
+  echo '    </XuiGroup>'
+  group "Reading level" 170 44 140 116
+  y=0
+  for item in ReadingLevel_1 ReadingLevel_2 ReadingLevel_3; do
+    control XuiRadioButton "$item" 0 "$y" 140 36 MenuItem
+    y=$((y + 40))
+  done
+  echo '    </XuiGroup>'
+  control XuiButton "Start recording" 332 44 140 36 MenuItem
+  control XuiButton UserRecordSwither 332 84 140 36 MenuSwitch
+  control XuiButton "My vorce off" 332 124 140 16 MenuItem
+  group "My record" 332 142 140 16
+  control XuiButton UserRecordSwitherAnim 0 0 140 16 MenuSwitch
+  echo '    </XuiGroup>'
+  x=8
+  for item in "Title page" "Story page" "Glossary page" "Reword page"; do
+    control XuiButton "$item" "$x" 164 56 24 MenuItem
+    x=$((x + 60))
+  done
+  x=260
+  for n in 1 2 3; do
+    control XuiButton "MiniGameButton$n" "$x" 164 56 24 MenuPreview
+    x=$((x + 60))
+  done
+  group PreviewGroup 40 196 400 44
+  for n in 1 2 3 4; do control XuiButton "PreviewButton$n" 0 0 70 40 MenuPreview; done
+  echo '    </XuiGroup>'
+  echo '    <XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
+  echo '    <Timelines>'
+  echo '      <NamedFrames>'
+  frames "${menu_frames[@]}"
+  echo '      </NamedFrames>'
+  echo '      <Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>'
+  echo "        <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>$((4 * ${#menu_frames[@]} + 2))</Time><Prop>1</Prop></KeyFrame>"
+  echo '      </Timeline>'
+  echo '    </Timelines>'
+  echo '  </StoryloomHUD>'
+  echo '</XuiCanvas>'
+} > "$xui/Menu.xui"
+
+# ---- the overlay's menu arrow navigates to the menu ----
+sed -i -E '/<Id>Up_Arrowhead<\/Id>/{s/<XuiButton>/<XuiNavButton>/;s/<\/XuiButton>/<\/XuiNavButton>/;s/(<Id>Up_Arrowhead<\/Id>)/\1<PressPath>Menu.xui<\/PressPath>/}' "$xui/Hud.xui"
+
+# ---- cues, in the book's package 0 ----
+tone() { sox -n -r 22050 -c 1 -b 16 "$data/Sound/Menu/$1.wav" synth "$2" sine "$3" vol 0.4; }
+tone open 0.15 990
+tone close 0.15 770
+tone tab 0.12 1320
+tone tutorial 0.6 520
+tone voice 0.3 700
+tone select 0.12 1500
+menu_cues=(
+  "UI_HUD_Icon_OpenSFX_OpenSFX open" "UI_HUD_Icon_CloseSFX_CloseSFX close"
+  "All_All_All_Tutorial_ReadingMode tutorial" "All_All_All_Tutorial_ReadingLevel tutorial"
+  "All_All_All_Tutorial_StoryMap tutorial" "All_All_All_Tutorial_Game tutorial"
+  "All_All_All_Tutorial_Microphone tutorial" "All_All_All_Tutorial_MicrophoneAppLaunch tutorial"
+  "All_All_All_Tutorial_ReadWithMe tutorial" "All_All_All_Tutorial_ReadOnMyOwn tutorial"
+  "All_All_All_Tutorial_ReadToMe tutorial" "All_All_All_Tutorial_RewardPageBxit voice"
+  "UI_HUD_Icon_ReadingMode_ReadingMode tab" "UI_HUD_Icon_ReadingLevel_ReadingLevel tab"
+  "UI_HUD_Icon_StoryMap_StoryMap tab" "UI_HUD_Icon_Game_Game tab" "UI_HUD_Icon_Microphone_Microphone tab"
+  "UI_HUD_Icon_ReadWithME_ReadWithME voice" "UI_HUD_Icon_ReadingOnMyOwn_ReadOnMyOwn voice"
+  "UI_HUD_Icon_ReadingToMe_ReadToMe voice" "UI_HUD_Icon_ReadingLevel1_ReadingLevel1 voice"
+  "UI_HUD_Icon_ReadingLevel2_ReadingLevel2 voice" "UI_HUD_Icon_ReadingLevel3_ReadingLevel3 voice"
+  "UI_HUD_Icon_ReadingLevel4_ReadingLevel4 voice" "UI_HUD_Icon_Record_Record voice"
+  "UI_HUD_Icon_MyVoiceon_MyVoiceon select" "UI_HUD_Icon_MyVoiceoff_MyVoiceoff select"
+  "UI_HUD_Icon_StorySpreadSelect_StorySpreadSelect select" "UI_HUD_Icon_GamesSelect_GamesSelect select"
+  "UI_HUD_Icon_GamesStart_GamesStart select"
+)
+cues="$data/Sound/Cues/BookCues.xml"
+# The book's package 0 comes first; without it the menu stays silent.
+[ -f "$cues" ] || exit 0
+entries=$(for c in "${menu_cues[@]}"; do
+  set -- $c
+  printf '  <SoundCue SoundCueName="%s" SequenceName="Menu">\\n    <SoundNode FilePath="Menu/%s.wav" WaitTime="0" Volume="80"/>\\n  </SoundCue>\\n' "$1" "$2"
+done)
+sed -i "s#</SoundCues>#${entries}</SoundCues>#" "$cues"
