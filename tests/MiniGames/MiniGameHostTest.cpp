@@ -134,6 +134,7 @@ class MiniGameHostTest : public ::testing::Test {
                    "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
     WriteTitleFile("Data/Xui/Hud.xui", SceneText("HUD"));
     WriteTitleFile("Data/B/Loading.xui", SceneText("Loading", "ISAutoNavigateScene"));
+    WriteTitleFile("Data/B/Page.xui", SceneText("Page"));
     WriteTitleFile("Data/B/Games/Two/Game.xui", SceneText("Game2", "ISMiniGameScene"));
     WriteTitleFile("Data/B/Games/Two/Skin.xui",
                    "<XuiCanvas version=\"000c\"><Properties><Id>Skin2</Id></Properties></XuiCanvas>");
@@ -169,9 +170,6 @@ class MiniGameHostTest : public ::testing::Test {
     rows.insert(rows.end(), more.begin(), more.end());
     return rows;
   }
-  // Whether the book's spread can be closed for a game; it cannot while
-  // nothing opens and closes spreads.
-  static bool SpreadsClose() { return ISCore_CloseSpread() >= 0; }
   void Start() {
     ASSERT_EQ(0, ISCore_Init_Context(nullptr));
     ISCore_SetBookName("B");
@@ -179,6 +177,14 @@ class MiniGameHostTest : public ::testing::Test {
     mMonitor = new LoadingMonitor;
     IStage::g_pIStageContext->m_pSpreadMonitor = mMonitor;
     Frames(120);
+  }
+  // The book's page on layer 0, which a launch closes.
+  void OpenBookPage() {
+    ISSceneInitData page;
+    ISSceneInitDataInit(&page, "Data/B/", "Page.xui", nullptr, nullptr, nullptr);
+    ASSERT_GE(ISCore_NavigateNewPage(0, &page), 0);
+    Frames(20);
+    ASSERT_NE(nullptr, ISCore_CurrentScene(0));
   }
   static void Frames(int n, int ms = 17) {
     for (int i = 0; i < n; ++i) ISCore_RunFrame(ms);
@@ -197,10 +203,13 @@ class MiniGameHostTest : public ::testing::Test {
 TEST_F(MiniGameHostTest, AnXui2GameLoadsItsSceneAndGetsItsParameters) {
   TitleConfig config(Keys());
   Start();
-  if (!SpreadsClose()) GTEST_SKIP() << "no spread closes yet";
+  OpenBookPage();
   ASSERT_GE(ISCore_LaunchMiniGame("MiniGame2"), 0);
   EXPECT_EQ(1, gLoadings) << "behind the loading scene";
   Frames(60);
+  char const* page = nullptr;
+  XuiElementGetId(ISCore_CurrentScene(0), &page);
+  EXPECT_STRNE("Page", page) << "the book's page closed for the game";
   IStage::ISMiniGameScene* host = Host();
   ASSERT_NE(nullptr, host);
   char const* id = nullptr;
@@ -223,7 +232,7 @@ TEST_F(MiniGameHostTest, AnXui2GameLoadsItsSceneAndGetsItsParameters) {
 TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {
   TitleConfig config(Keys());
   Start();
-  if (!SpreadsClose()) GTEST_SKIP() << "no spread closes yet";
+  OpenBookPage();
   gConfigFile.setCurrentPath("Root");
   ASSERT_GE(ISCore_LaunchMiniGame("MiniGame3"), 0);
   EXPECT_EQ("Root", gConfigFile.getCurrentPath());

@@ -7,6 +7,7 @@
 #include "Base/Math/float/tVector.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "IStage/Core/ISArchiveEngineState.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
@@ -38,11 +39,16 @@ int ReadSpreadKey(char const* book, char const* key) {
   return value;
 }
 
+// What the save file takes from the engine; the context saves as it goes,
+// so the state is taken back only after it.
+const IStage::ISArchiveEngineState gArchiveEngineState;
+
 void DestroyContext() {
   IStage::IStageContext* context = g_pIStageContext;
   if (!context) return;
   delete context;
   g_pIStageContext = nullptr;
+  ArchiveEngineState::Install(nullptr);
 }
 
 }  // namespace
@@ -69,6 +75,7 @@ int ISCore_Init_Context(void*) {
   context->m_nBookMode = mode == kBookMode272x480 ? 1 : 0;
   context->m_LevelingInfo = {0, 0, 0};
   g_pIStageContext = context;
+  ArchiveEngineState::Install(&gArchiveEngineState);
   return 0;
 }
 
