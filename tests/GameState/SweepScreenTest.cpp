@@ -14,6 +14,7 @@
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/XuiElementFunctions.h"
 #include "../IStage/Core/StandInMonitor.h"
 
 namespace {
@@ -172,6 +173,56 @@ TEST_F(FirstSpreadTest, TheReadingStateComesFromTheStateRecord) {
     scene.EnterScene(none);
     EXPECT_EQ(c.readToMe, ISCore_IsReadToMeEnable() != 0) << c.savedMode;
     EXPECT_EQ(c.userRecordAfter, ISCore_IsUserRecordEnable()) << c.userRecord;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first spread the main scene opens over a real book: the start keys
+// without a saved position, the title page with one.
+TEST_F(TitleTest, TheFirstSpreadIsTheStartKeysOrWithASavedPositionTheTitlePage) {
+  struct Case {
+    char const* what;
+    bool saved;
+    std::vector<TitleConfig::Row> keys;
+    int spread, page;
+  } const cases[] = {
+      {"no keys", false, {}, 0, 1},
+      {"int keys", false, {{"Root.StartSpread", "int", "2"}, {"Root.StartPage", "int", "2"}}, 2, 2},
+      {"uint keys", false, {{"Root.StartSpread", "unsigned int", "1"}, {"Root.StartPage", "unsigned int", "2"}}, 1, 2},
+      {"saved", true, {{"Root.StartSpread", "int", "2"}, {"Root.StartPage", "int", "2"}}, 0, 1},
+  };
+  WriteBook();
+  for (Case const& c : cases) {
+    std::vector<TitleConfig::Row> rows = BookRows();
+    rows.insert(rows.end(), c.keys.begin(), c.keys.end());
+    ASSERT_GE(StartEngine(rows), 0) << c.what;
+    ISCore_SetAsyncLoadingEnable(0);
+    ArchiveMess* record = GetTitleArchiver()->data_of<ArchiveMess>();
+    *record = ArchiveMess();
+    if (c.saved) {
+      record->SetLatestSpreadId(1);
+      record->SetLatestPageId(2);
+    }
+    {
+      StoryloomGameScene scene;
+      RDataStreamShell none(nullptr, 0);
+      scene.EnterScene(none);
+      Frames(5);
+      EXPECT_EQ(c.spread, ISCore_GetSpreadIndex()) << c.what;
+      EXPECT_EQ(c.page, ISCore_GetPageId()) << c.what;
+      char const* id = nullptr;
+      XuiElementGetId(ISCore_CurrentScene(0), &id);
+      EXPECT_EQ("S" + std::to_string(c.spread), id ? id : "") << c.what;
+    }
+    ISCore_SetAsyncLoadingEnable(1);
+    *record = ArchiveMess();
+    IStage::GHasOtherSpreadsVisited = 0;
+    ISCore_Uninit();
+    IStage::ISRestoreClassPlaceholders();
+    mConfig.reset();  // a later configuration's load must not be released by this one
   }
 }
 

@@ -32,6 +32,28 @@ std::string OverlaySceneXml(std::vector<std::string> const& controls) {
   return text + "</StoryloomHUD_Mini></XuiCanvas>";
 }
 
+void WriteBook() {
+  std::string config = "<Book><LoadingScene>L.xui</LoadingScene><LoadingSceneSkin>LS.xui</LoadingSceneSkin>";
+  for (char const* s : {"S0", "S1", "S2"}) {
+    config += std::string("<Spread Id=\"") + s[1] + "\" FilePath=\"" + s + "/\" Name=\"" + s + ".xml\"/>";
+    std::string const folder = std::string("Data/B/") + s + "/";
+    WriteText(folder + s + ".xml", std::string("<Spread><XuiFile>") + s +
+                                       ".xui</XuiFile><XuiSkinFile>Skin.xui</XuiSkinFile><AudioFolderPath>Audio"
+                                       "</AudioFolderPath><Page Id=\"1\"/><Page Id=\"2\"/></Spread>");
+    WriteText(folder + s + ".xui",
+              std::string("<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties><Id>") +
+                  s + "</Id><Width>480</Width><Height>272</Height></Properties><XuiElement><Properties><Id>E</Id>"
+                  "</Properties></XuiElement><Timelines><NamedFrames><NamedFrame><Name>Turn</Name><Time>0</Time>"
+                  "<Command>play</Command></NamedFrame></NamedFrames><Timeline><Id>E</Id><TimelineProp>Opacity"
+                  "</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>0"
+                  "</Prop></KeyFrame></Timeline></Timelines></XuiScene></XuiCanvas>");
+    WriteText(folder + "Skin.xui", "<XuiCanvas version=\"000c\"><Properties><Id>K</Id></Properties></XuiCanvas>");
+  }
+  WriteText("Data/B/BookConfig.xml", config + "</Book>");
+}
+
+std::vector<TitleConfig::Row> BookRows() { return {{"Book.B.RewardSpread", "int", "2"}}; }
+
 int TitleTest::StartEngine(std::vector<TitleConfig::Row> more) {
   WriteText("Data/Xui/Skin/Default.xui",
             "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties><XuiVisual><Properties><Id>"

@@ -38,6 +38,11 @@ void WriteLogo(std::string const& path, unsigned char r, unsigned char g, unsign
 // the six controls, each a plain button.
 std::string OverlaySceneXml(std::vector<std::string> const& controls);
 
+// A book "B" of three spreads of two pages each (0, 1 and 2, the last its
+// reward spread), each a plain scene with a one-second timeline "Turn".
+void WriteBook();
+std::vector<TitleConfig::Row> BookRows();
+
 // A title folder as the working directory, a device root of its own and the
 // clock of the test.
 class TitleTest : public ::testing::Test {

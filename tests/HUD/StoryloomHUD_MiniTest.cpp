@@ -18,6 +18,9 @@
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiObjectImplBase.h"
+#include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiElementTimeline.h"
+#include "IStage/Core/IStageApiSpread.h"
 
 namespace {
 
@@ -167,6 +170,111 @@ TEST_F(OverlayTest, AnOverlayDestroyedWhileAnActionWaitsLeavesTheInputFree) {
   Xui::XuiDestroyObjectInQueue();
   EXPECT_FALSE(appGet()->IsInputHalted());
   EXPECT_FALSE(actionInfo.pending());
+}
+
+// The overlay over a real book: when the arrows come, in which reading
+// modes, and what a full message pool changes.
+class OverlayOnABookTest : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    WriteBook();
+    ASSERT_GE(StartEngine(BookRows()), 0);
+    ISCore_SetAsyncLoadingEnable(0);
+    Frames(40);
+    mHud = StoryloomHUD_MiniOnHUDLayer();
+    ASSERT_NE(nullptr, mHud);
+    *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
+  }
+  void TearDown() override {
+    actionInfo.release();
+    ISCore_SetAsyncLoadingEnable(1);
+    *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
+    IStage::GHasOtherSpreadsVisited = 0;
+    TitleTest::TearDown();
+  }
+  // Opens the spread in the mode and lets whatever the opening posted be
+  // delivered. The book has no narration, so read to me is set on the
+  // monitor itself.
+  void Open(int spread, int page, int mode) {
+    ASSERT_GE(ISCore_OpenSpread(spread, page, mode), 0);
+    Frames(5);
+    IStage::g_pIStageContext->SpreadMonitor()->SetReadMode(static_cast<IStage::READ_MODE>(mode), 1);
+    Frames(200);
+    ASSERT_EQ(mode, ISCore_GetReadMode());
+  }
+  // What the spread scene tells the HUD when its timeline starts or stops.
+  void AnimStateChanged() {
+    XUIMessage message;
+    IStage::ISSpreadAnimStateChanged state;
+    IStage::ISMessage(&message, IStage::XM_SPREAD_ANIM_STATE_CHANGED, &state, IStage::kISSpreadAnimStateChangedSize);
+    XuiSendMessage(XuiGetOuter(mHud->m_hObj), &message);
+  }
+  // Seconds of 10-ms frames until the control shows, or -1 within the limit.
+  double SecondsUntilShown(_XUIOBJ* control, double limit) {
+    for (double t = 0.0; t <= limit; t += 0.01) {
+      if (Shown(control)) return t;
+      Frames(1, 10);
+    }
+    return -1.0;
+  }
+  StoryloomHUD_Mini* mHud = nullptr;
+};
+
+TEST_F(OverlayOnABookTest, ReadingOnMyOwnTheArrowsComeAboutOneAndAHalfSecondsAfterTheSpreadStopsAnimating) {
+  Open(1, 1, IStage::eReadMode_ReadMyself);
+  ASSERT_TRUE(Shown(mHud->m_hRightArrow)) << "the settled page offers its arrows";
+  _XUIOBJ* spread = ISCore_CurrentScene(0);
+  ASSERT_GE(XuiElementPlayTimeline(spread, 0, 0, 30, 0, 1), 0);
+  AnimStateChanged();
+  EXPECT_FALSE(Shown(mHud->m_hRightArrow)) << "hidden while the spread animates";
+  EXPECT_FALSE(Shown(mHud->m_hLeftArrow));
+  for (int i = 0; i < 200 && !ISSpread_TimelineIsStopped(spread); ++i) Frames(1, 10);
+  ASSERT_TRUE(ISSpread_TimelineIsStopped(spread));
+  AnimStateChanged();
+  // The delay is counted by the 200-ms timer, whose first tick also counts
+  // the time before the post: within one tick of 1.5 s.
+  double const tick = StoryloomHUD_Mini::kTimerPeriodMs / 1000.0;
+  double const after = SecondsUntilShown(mHud->m_hRightArrow, 3.0);
+  EXPECT_GE(after, StoryloomHUD_Mini::kShowDelay - tick - 0.01);
+  EXPECT_LE(after, StoryloomHUD_Mini::kShowDelay + tick + 0.02);
+  EXPECT_TRUE(Shown(mHud->m_hLeftArrow)) << "spread 0 comes before";
+  EXPECT_TRUE(Shown(mHud->m_hMenuArrow));
+}
+
+TEST_F(OverlayOnABookTest, ReadToMeHidesTheArrowsExceptOnTheRewardSpread) {
+  struct Case {
+    int spread;
+    bool shown;
+  } const cases[] = {{1, false}, {2, true}};
+  for (Case const& c : cases) {
+    Open(c.spread, 1, IStage::eReadMode_ReadToMe);
+    mHud->UpdateUI();
+    Frames(150, 20);
+    EXPECT_EQ(c.shown, Shown(mHud->m_hLeftArrow)) << c.spread;
+    EXPECT_EQ(c.shown, Shown(mHud->m_hRightArrow)) << c.spread;
+  }
+}
+
+TEST_F(OverlayOnABookTest, AFullMessagePoolShowsAtOnceWhatWouldWaitOneAndAHalfSeconds) {
+  // Read to me on the reward spread's last page: no next page, so only the
+  // delayed show brings the right arrow.
+  Open(2, 2, IStage::eReadMode_ReadToMe);
+  ASSERT_EQ(0, ISCore_IsNextValid());
+  mHud->UpdateArrowButtonEnableState(1);
+  EXPECT_FALSE(Shown(mHud->m_hRightArrow)) << "waits with room in the pool";
+  EXPECT_GE(SecondsUntilShown(mHud->m_hRightArrow, 2.0), StoryloomHUD_Mini::kShowDelay - 0.01);
+
+  mHud->flush();
+  Show(mHud->m_hRightArrow, 0);
+  for (unsigned i = 0; i < StoryloomHUD_Mini::kMessagePool; ++i) {
+    HUDMsg* msg = nullptr;
+    ASSERT_TRUE(mHud->postMessage(&msg, 100.0f)) << i;
+    msg->mType = 0;
+  }
+  mHud->UpdateArrowButtonEnableState(1);
+  EXPECT_TRUE(Shown(mHud->m_hRightArrow)) << "a full pool shows it at once";
+  mHud->flush();
 }
 
 }  // namespace

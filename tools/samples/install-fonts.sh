@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Copies the sample title's TrueType fonts from fonts-dejavu-core under the
-# names its configuration and scenes use. Idempotent: an up-to-date copy is
+# Copies the TrueType fonts of the sample title and of the fixture title
+# PageBook from fonts-dejavu-core under the names their configuration and
+# scenes use. Idempotent: an up-to-date copy is
 # left alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source_dir=/usr/share/fonts/truetype/dejavu
-target_dir="$top/samples/TheLanternFox/Data/Fonts"
+targets=("$top/samples/TheLanternFox/Data/Fonts" "$top/tests/e2e/PageBook/Data/Fonts")
 
 # needed name = font of the package
 fonts=(
@@ -13,12 +14,14 @@ fonts=(
 )
 
 [ -d "$source_dir" ] || { echo "install-fonts: $source_dir missing (fonts-dejavu-core)" >&2; exit 1; }
-mkdir -p "$target_dir"
-for entry in "${fonts[@]}"; do
-  name=${entry%%=*}
-  from="$source_dir/${entry#*=}"
-  to="$target_dir/$name"
-  if [ -f "$to" ] && cmp -s "$from" "$to"; then continue; fi
-  cp "$from" "$to.tmp"
-  mv -f "$to.tmp" "$to"
+for target_dir in "${targets[@]}"; do
+  mkdir -p "$target_dir"
+  for entry in "${fonts[@]}"; do
+    name=${entry%%=*}
+    from="$source_dir/${entry#*=}"
+    to="$target_dir/$name"
+    if [ -f "$to" ] && cmp -s "$from" "$to"; then continue; fi
+    cp "$from" "$to.tmp"
+    mv -f "$to.tmp" "$to"
+  done
 done

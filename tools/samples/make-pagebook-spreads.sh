@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the spread side of the fixture title tests/e2e/PageBook: the book
-# description "BookConfig.xml" (spreads numbered from 0, one mini-game
-# entry), spread 0's description with its scene, skin and cover picture,
+# description "BookConfig.xml" (spreads numbered from 0, two mini-game
+# entries), spread 0's description with its scene, skin and cover picture,
 # and the description's compiled twin made by storyloom-tool.
 # Usage: make-pagebook-spreads.sh [STORYLOOM_TOOL]
 set -euo pipefail
@@ -20,7 +20,9 @@ cat > "$book/BookConfig.xml" <<'XML'
   <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
   <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
   <Spread Id="3" FilePath="Spread03\" Name="Spread03.xml"/>
-  <MiniGame SpreadId="1" PageId="2" Name="CatchGame" FilePath="MiniGame\CatchGame.xml"/>
+  <Spread Id="8" FilePath="Spread08\" Name="Spread08.xml"/>
+  <MiniGame SpreadId="1" PageId="2" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>
+  <MiniGame SpreadId="8" PageId="1" Name="MiniGame2" FilePath="MiniGame\MiniGame2.xml"/>
 </BookConfig>
 XML
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the fixture title tests/e2e/PageBook: the book engine's start-up
 # keys, three skins (the default one with the button's look, a second skin
-# and the visual-dictionary skin), the HUD scene with one button and the
-# activity overlay's two scenes.
+# and the visual-dictionary skin), the page overlay's HUD scene, the cues
+# the overlay and the main scene play, the mini-games and the activity
+# overlay's two scenes.
 # Usage: make-pagebook.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -65,12 +66,51 @@ cat > "$book/Data/config.xml" <<'XML'
           <p name="XuiBasePath" type="string" value="Data\PageBook\Loading\"/>
         </props>
       </node>
+      <node name="MiniGame1" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="Name" type="string" value="StepByStep"/>
+          <p name="Type" type="string" value="XUI"/>
+          <p name="SpreadIndex" type="string" value="1"/>
+          <p name="PageIndex" type="string" value="2"/>
+        </props>
+      </node>
+      <node name="MiniGame2" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="Name" type="string" value="TestGame"/>
+          <p name="Type" type="string" value="XUI2"/>
+          <p name="BathPath" type="string" value="Data\PageBook\MiniGame\Two\"/>
+          <p name="XuiFile" type="string" value="Game2.xui"/>
+          <p name="XuiSkin" type="string" value="Data/PageBook/MiniGame/Two/Game2Skin.xui"/>
+          <p name="ConfigFilePath" type="string" value="Data/PageBook/MiniGame/Two/config.xml"/>
+          <p name="HudPath" type="string" value="Data/Xui/"/>
+          <p name="Hud" type="string" value="Hud.xui"/>
+          <p name="HudSkin" type="string" value="Skin/Default.xui"/>
+          <p name="HudSkin2" type="string" value=""/>
+          <p name="Path" type="string" value="Book.PageBook.MiniGame2"/>
+        </props>
+      </node>
+      <node name="SequencePkg" nodeType="childNode">
+        <node name="Pkg_0" nodeType="childNode">
+          <props nodeType="nodeProperty">
+            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>
+            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/BookCues.xml"/>
+          </props>
+        </node>
+        <node name="Pkg_1" nodeType="childNode">
+          <props nodeType="nodeProperty">
+            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>
+            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/HudCues.xml"/>
+          </props>
+        </node>
+      </node>
     </node>
   </node>
 </config>
 XML
 
-bash "$top/tools/samples/make-hud.sh" "$xui"
+bash "$top/tools/samples/make-hud.sh" "$xui" --overlay
+bash "$top/tools/samples/make-pagebook-cues.sh"
+bash "$top/tools/samples/make-pagebook-minigames.sh"
 bash "$top/tools/samples/make-pagebook-pages.sh"
 bash "$top/tools/samples/make-pagebook-scenes.sh"
 bash "$top/tools/samples/make-pagebook-activityhud.sh"
