@@ -27,6 +27,7 @@ char const kBookConfig[] =
     "<Spread Id=\"4\" FilePath=\"Spread04/\" Name=\"Spread04.xml\"/>"
     "<Spread Id=\"5\" FilePath=\"Spread05/\" Name=\"Spread05.xml\"/>"
     "<Spread Id=\"6\" FilePath=\"Spread05/\" Name=\"\"/>"
+
     "<MiniGame SpreadId=\"3\" PageId=\"2\" Name=\"Catch\\Fish\" FilePath=\"MiniGame\\Catch.xml\"/>"
     "<MiniGame SpreadId=\"3\" PageId=\"2\" Name=\"Second\" FilePath=\"Second.xml\"/>"
     "</Book>";
@@ -82,6 +83,21 @@ char const kSpread05[] =
     "  Visual=\"&lt;V&gt;\" ClueID=\"&lt;1&gt;\" AudioFile=\"&lt;z.wav&gt;\"/>"
     "</B><C/><D/><E/></G></Page></Spread>";
 
+// Book "Pg", spread 7: page 2 branches to pages 3, 4 and 5 of this spread.
+char const kSpread07[] =
+    "<Spread><XuiFile>S07.xui</XuiFile><XuiSkinFile>K.xui</XuiSkinFile><AudioFolderPath>A</AudioFolderPath>"
+    "<Page Id=\"1\"/>"
+    "<Page Id=\"2\" Type=\"1\" PromptText=\"?\" ChoiceText=\"A, B, C\" ChoiceSpreadId=\"7,7,7\""
+    " ChoicePageId=\"3, 4, 5\" ChoicePicture=\"a, b, c\" ChoiceAudioFile=\"a.wav, b.wav, c.wav\"/>"
+    "<Page Id=\"3\"/><Page Id=\"4\"/><Page Id=\"5\"/><Page Id=\"6\"/></Spread>";
+
+// Book "Pg", spread 8: an end page open once spread 5 is visited, and the fallback end
+// page that stands in for it.
+char const kSpread08[] =
+    "<Spread><XuiFile>S08.xui</XuiFile><XuiSkinFile>K.xui</XuiSkinFile><AudioFolderPath>A</AudioFolderPath>"
+    "<Page Id=\"1\"/><Page Id=\"2\" Type=\"2\" SpreadIDs=\"5\"/><Page Id=\"3\" Type=\"4\" SpreadIDs=\"2\"/>"
+    "<Page Id=\"4\"/></Spread>";
+
 class SpreadLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,6 +107,11 @@ class SpreadLoadTest : public ::testing::Test {
     mTitle.write("Data/Bk/Spread00/Spread00.xml", kSpread00);
     mTitle.write("Data/Bk/Spread04/Spread04.xml", kSpread04);
     mTitle.write("Data/Bk/Spread05/Spread05.xml", kSpread05);
+    mTitle.write("Data/Pg/BookConfig.xml",
+                 "<Book><Spread Id=\"7\" FilePath=\"S7/\" Name=\"S.xml\"/>"
+                 "<Spread Id=\"8\" FilePath=\"S8/\" Name=\"S.xml\"/></Book>");
+    mTitle.write("Data/Pg/S7/S.xml", kSpread07);
+    mTitle.write("Data/Pg/S8/S.xml", kSpread08);
     GetTitleArchiver()->data_of<ArchiveReadingPath>()->mBranchRecording = true;
   }
   void TearDown() override {
@@ -286,6 +307,31 @@ TEST_F(SpreadLoadTest, TheStartPageFollowsThePageRules) {
   m.Load("Bk", 4, 2);
   m.Load("Bk", 4, 3);
   EXPECT_EQ(2, m.GetPageId()) << "the open spread is not loaded again";
+}
+
+TEST_F(SpreadLoadTest, ThePagesOfTheChoicesNotTakenAreSkipped) {
+  ISSpreadMonitor m;
+  m.Load("Pg", 7, 3);
+  ASSERT_EQ(3, m.GetPageId());
+  EXPECT_EQ(6, m.getNextPageId(3)) << "after the choice for page 3 come neither 4 nor 5";
+  EXPECT_EQ(6, m.getNextPageId()) << "and the move lands there";
+  EXPECT_EQ(7, m.getNextPageId()) << "past the last page";
+}
+
+TEST_F(SpreadLoadTest, AFallbackEndPageStandsInOnlyWhileItsEndPageIsClosed) {
+  ArchiveReadingPath& path = *GetTitleArchiver()->data_of<ArchiveReadingPath>();
+  {
+    ISSpreadMonitor m;
+    m.Load("Pg", 8, 1);
+    EXPECT_EQ(3, m.getNextPageId(1)) << "spread 5 unvisited: the end page is closed, the fallback opens";
+  }
+  path.mVisitedSpreads.Set(5);
+  ISSpreadMonitor m;
+  m.Load("Pg", 8, 1);
+  EXPECT_EQ(2, m.getNextPageId(1)) << "spread 5 visited: the end page itself";
+  EXPECT_EQ(2, m.getNextPageId());
+  EXPECT_TRUE(path.IsSpreadVisited(8)) << "reaching an end page marks its spread visited";
+  EXPECT_EQ(4, m.getNextPageId(2)) << "the fallback is skipped while its end page is open";
 }
 
 TEST_F(SpreadLoadTest, AMissingDescriptionGivesOnePageAndNoRecords) {
