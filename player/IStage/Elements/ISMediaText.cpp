@@ -16,6 +16,7 @@
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/ISStageTypes.h"
 #include "IStage/Core/IStageApiElements.h"
+#include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISActiveText.h"
 #include "IStage/Elements/ISElementSupport.h"
@@ -507,9 +508,14 @@ std::int32_t ISMediaText::OnTimer(XUIMessageTimer* timer, std::int32_t& handled)
   }
   if (timer->nId != kNarrationTimer) return XUI_S_OK;
   handled = 1;
-  // The narration's sound synchronisation is never started, so the words
-  // follow the clock.
-  std::int64_t const t = static_cast<std::int64_t>(sys::getGlobalTimeMS()) - static_cast<std::int64_t>(m_nStartTime);
+  // With sound synchronisation on, the words follow the narration's play
+  // time; it is never started today, so they follow the clock.
+  std::int64_t t = static_cast<std::int64_t>(sys::getGlobalTimeMS()) - static_cast<std::int64_t>(m_nStartTime);
+  if (ISSnd_IsSyncEnabled()) {
+    int played = 0;
+    ISSnd_WaitForSyncSignal(&played, nullptr);
+    t = played;
+  }
   NarrationTick(t);
   return XUI_S_OK;
 }

@@ -5,6 +5,8 @@
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/Render2D.h"
 #include "Base/Singleton.h"
+#include "IStage/Core/ISSndSyncEventListener.h"
+#include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiText.h"
 #include "StoryTextTestKit.h"
 
@@ -192,6 +194,23 @@ TEST_F(StoryTextTest, NarrationLightsEachWordInItsTimeWindow) {
   EXPECT_EQ(Lit(m), (std::vector<int>{0, 0, 0}));
   Tick(100);  // the timer is gone
   EXPECT_EQ(TestPageScene::sStates.size(), 2u);
+}
+
+TEST_F(StoryTextTest, WithSoundSyncOnTheWordsFollowThePlayTimeNotTheClock) {
+  LoadSkin();
+  mMonitor->AddText(5, "Story", "One two three", "0.5,1.2,2");
+  _XUIOBJ* b = Block("Story", 400, 100);
+  InitResources(b);
+  ISMediaText* m = M(b);
+  m->Play();
+  GSoundSyncEventRaised = 1;
+  GSoundPlayTime = 1300;
+  Tick(100);  // the clock says 100 ms, the narration 1300
+  EXPECT_EQ(m->m_nCurWord, 2);
+  EXPECT_EQ(Visuals(m)[2], "Focus");
+  ISSnd_EndSync();
+  Tick(2000);  // back on the clock: 2100 ms is past the last word
+  EXPECT_EQ(m->m_nCurWord, -1);
 }
 
 TEST_F(StoryTextTest, AJumpOverWordsDimsThemAndTheyStayPassed) {
