@@ -1,14 +1,14 @@
 // The fixture book PageBook started at spread 1 by zuli-host: the loading
 // scene's bar advances over the frames before the page shows, the page is
 // seen through its camera at scale 2, and a touch on the book button there
-// plays its press.
+// plays its press; the save keeps the position.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "HostRun.h"
+#include "PageBookRun.h"
 
 namespace {
 
@@ -27,32 +27,11 @@ bool Near(const Rgb& a, const Rgb& b) {
 // PageBook opening on spread 1, every frame captured; the book button's
 // place on screen is touched at frame 50.
 RunResult PlaySpreadOne(const TempFolder& dir) {
-  std::system(("cp -r " + Quote(PAGEBOOK_TITLE) + " " + Quote(dir / "PageBook")).c_str());
-  std::string const config = dir / "PageBook/Data/config.xml";
-  std::string xml = ReadAll(config);
-  std::string const start = "<p name=\"StartSpread\" type=\"int\" value=\"";
-  std::size_t const at = xml.find(start);
-  if (at != std::string::npos) {
-    xml[at + start.size()] = '1';
-  } else {
-    std::size_t const book = xml.find("<p name=\"StartBook\"");
-    xml.insert(book, start + "1\"/>\n      ");
-  }
-  WriteAll(config, xml);
-  // The fixture's HUD is a plain screen-sized scene, which takes every touch
-  // (a scene wants focus); here it keeps its drawing but covers no area.
-  std::string const hud = dir / "PageBook/Data/Xui/Hud.xui";
-  std::string scene = ReadAll(hud);
-  std::string const size = "<Id>HUD</Id><Width>480</Width><Height>272</Height>";
-  std::size_t const sized = scene.find(size);
-  if (sized != std::string::npos) scene.replace(sized, size.size(), "<Id>HUD</Id><Width>0</Width><Height>0</Height>");
-  WriteAll(hud, scene);
+  PageBookRun::KeepHudFromTouches(PageBookRun::CopyPageBook(dir, 1));
   WriteAll(dir / "events.txt", "50 touch 300 165\n58 release\n");
-  std::string frames;
-  for (int i = 1; i <= kFrames; ++i) frames += (i > 1 ? "," : "") + std::to_string(i);
   return RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " + Quote(dir / "events.txt") +
-                          " --capture " + Quote(dir / "cap") + " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) +
-                          " " + Quote(dir / "PageBook"));
+                          " --capture " + Quote(dir / "cap") + " --capture-at " + PageBookRun::EveryFrame(kFrames) +
+                          " " + Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
 }
 
 TEST(PageBookSceneRun, TheLoadingBarAdvancesThenThePageShowsAndItsButtonPresses) {
@@ -80,6 +59,9 @@ TEST(PageBookSceneRun, TheLoadingBarAdvancesThenThePageShowsAndItsButtonPresses)
   // Pressed through the camera: the button's look turns red while held.
   EXPECT_TRUE(Near(at(55, 300, 165), kPressed)) << at(55, 300, 165);
   EXPECT_EQ(run.output.find("CreateScene failed!"), std::string::npos) << run.output;
+  // The save written at the end holds the position read.
+  EXPECT_EQ(PageBookRun::SaveWord(dir, "latest spread"), 1);
+  EXPECT_EQ(PageBookRun::SaveWord(dir, "latest page"), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 # overlay's two scenes.
 # Usage: make-pagebook.sh
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 book="$top/tests/e2e/PageBook"
 xui="$book/Data/Xui"
@@ -39,6 +40,7 @@ cat > "$book/Data/config.xml" <<'XML'
       <p name="HUDMiniGamePreview" type="string" value="Menu\%s_game_%d.png"/>
       <p name="SISIColorWhite" type="string" value="ff0000ff"/>
       <p name="SISIColorBlack" type="string" value="ff00ff00"/>
+      <p name="TitlePopupText" type="string" value="Go on where you stopped?"/>
     </props>
   </node>
   <node name="Book" nodeType="childNode">
@@ -112,16 +114,27 @@ bash "$top/tools/samples/make-hud.sh" "$xui" --overlay
 bash "$top/tools/samples/make-pagebook-cues.sh"
 bash "$top/tools/samples/make-pagebook-minigames.sh"
 bash "$top/tools/samples/make-pagebook-pages.sh"
+bash "$top/tools/samples/make-pagebook-story.sh"
 bash "$top/tools/samples/make-pagebook-scenes.sh"
 bash "$top/tools/samples/make-pagebook-activityhud.sh"
 bash "$top/tools/samples/make-pagebook-menu.sh"
 
-# The second skin and the visual-dictionary skin: one plain visual each.
-for skin in Second Glossary; do
-  cat > "$xui/Skin/$skin.xui" <<XML
+# The visual-dictionary skin: one plain visual.
+cat > "$xui/Skin/Glossary.xui" <<XML
 <XuiCanvas version="000c">
-  <Properties><Id>$skin</Id></Properties>
-  <XuiVisual><Properties><Id>${skin}Frame</Id><Width>40</Width><Height>40</Height></Properties></XuiVisual>
+  <Properties><Id>Glossary</Id></Properties>
+  <XuiVisual><Properties><Id>GlossaryFrame</Id><Width>40</Width><Height>40</Height></Properties></XuiVisual>
 </XuiCanvas>
 XML
-done
+
+# The second skin: one plain visual.
+cat > "$xui/Skin/Second.xui" <<XML
+<XuiCanvas version="000c">
+  <Properties><Id>Second</Id></Properties>
+  <XuiVisual><Properties><Id>SecondFrame</Id><Width>40</Width><Height>40</Height></Properties></XuiVisual>
+</XuiCanvas>
+XML
+
+# The picture of the title page's resume box (tests add the box to their copy
+# of the default skin, where boxes are looked up).
+convert -size 200x100 xc:'rgb(200,170,230)' "PNG32:$xui/Skin/box.png"
