@@ -54,6 +54,13 @@ bool MakeBook(const fs::path& folder) {
               "<p name=\"StartSpread\" type=\"int\" value=\"1\"/><p name=\"StartPage\" type=\"int\" value=\"2\"/>");
   WriteText(config, xml);
 
+  // Spread 1's last page enters a mini-game on "next"; here it turns.
+  const fs::path books = folder / "Data/PageBook/BookConfig.xml";
+  std::string book = ReadText(books);
+  for (std::size_t game = book.find("<MiniGame "); game != std::string::npos; game = book.find("<MiniGame "))
+    book.erase(game, book.find("/>", game) + 2 - game);
+  WriteText(books, book);
+
   const fs::path target = folder / "Data/PageBook/Spread02";
   fs::remove_all(target);
   fs::create_directories(target);
