@@ -34,17 +34,10 @@ int ISSpreadMonitor::bindTargetObject(_XUIOBJ* target) {
 
 _XUIOBJ* ISSpreadMonitor::getTargetObject() const { return m_pTargetObject; }
 
-// Inside an activity the elements bind to the current question's records;
-// the activity flow that refills these lists is not there yet, so both
-// tanks are the page's tables.
-std::vector<AnimationControlInfo*>& ISSpreadMonitor::GetAnimationInfoTank() { return m_nNeedIdAnimList; }
-std::vector<TextInfo*>& ISSpreadMonitor::GetTextInfoTank() { return m_nNeedIdTextList; }
 std::vector<AudioControlInfo*> const& ISSpreadMonitor::GetAudioInfoTank() const { return m_nAudioInfoList; }
 std::vector<ContainerInfo*>& ISSpreadMonitor::GetContainerInfoTank() { return m_nContainerInfoList; }
 std::vector<VDInfo*>& ISSpreadMonitor::GetVDInfoTank() { return m_nVDInfoList; }
 std::vector<TextInfo*>& ISSpreadMonitor::GetVDTextTank() { return m_nVDTextList; }
-// No activity answer texts exist without the activity flow.
-std::vector<TextInfo*>& ISSpreadMonitor::GetTextTankForTextButton() { return GetVDTextTank(); }
 
 int ISSpreadMonitor::IsEnd() const { return 0; }
 int ISSpreadMonitor::IsInActivity() const { return m_nInActivity; }
@@ -98,11 +91,6 @@ void ISSpreadMonitor::reInit() {
   intiNeedIdAnimNode();
   ISCore_RebindMonitorObjects();
 }
-
-// Activity notifications belong to the activity flow, which is not there yet.
-void ISSpreadMonitor::onActivityNotify(ISMonitorNotify*) {}
-void ISSpreadMonitor::checkForSISICompletionRecord(CommonControlInfo*, int) {}
-void ISSpreadMonitor::checkForVDCompletionRecord(CommonControlInfo*, int) {}
 
 int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
   if (!notify || m_nAutoTurnPending) return 0;

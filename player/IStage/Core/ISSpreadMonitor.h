@@ -151,19 +151,34 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   int checkIfHasRecordOnCurPage();
   void rePlayStoryContent();
 
-  // Activity flow, as far as the notification entry needs it.
+  // Activity flow: the offer and the beginning, the question's controls,
+  // answers and responses, the next question, the end and the reader's stop
+  // (ISSpreadMonitorActivityFlow.cpp); the answer boxes, drop containers, the
+  // records elements bind to and the completion records
+  // (ISSpreadMonitorActivityAnswers.cpp).
   void onActivityNotify(ISMonitorNotify* notify);
+  void playActivityIntro();
+  int playQuestionFirstVO();
+  int playActivityQuestion(int id, CONTROL_TYPE kind);
+  int playActivityAnswerResponse(int id, CONTROL_TYPE kind);
+  void updateActivityControls(int id, CONTROL_TYPE kind);
+  CommonControlInfo* getActivityAnswerTrigger(CommonControlInfo* confirm);
+  void goNextQuestion();
+  int killActivity();
+  void stopActivityByUser(int restart);
+  void replayQuestionVO();
+  void replayCurVD();
+  void playActivityOutro();
+  void resetActivityOutro();
+  void playActivityMusic();
+  virtual void SetContainerAnswer(int containerId, int answerId);
+  virtual std::vector<ShakeDragAnswerResult> GetAnswerResultTank();
+  virtual int IsContainerEmpty(int containerId) const;
+  int IsActivityEnable() const;
+  int isQuestionValid(const std::vector<CommonControlInfo*>& controls) const;
+  virtual std::vector<TextInfo*>& GetActivitySelectionTextTank();
   void checkForSISICompletionRecord(CommonControlInfo* control, int press);
   void checkForVDCompletionRecord(CommonControlInfo* control, int press);
-  // The drop containers of a word-order question, which the activity flow
-  // keeps. Until it does there is no container: nothing is recorded, nothing
-  // judged, none is empty.
-  virtual void SetContainerAnswer(int /*containerId*/, int /*answerId*/) {}
-  virtual std::vector<ShakeDragAnswerResult> GetAnswerResultTank() { return {}; }
-  virtual int IsContainerEmpty(int /*containerId*/) const { return 0; }
-  // The question's answer texts in random order, for the end-of-book buttons;
-  // outside an activity page the list as it stands.
-  virtual std::vector<TextInfo*>& GetActivitySelectionTextTank() { return m_nSelectionTextList; }
 
   // --- controls (shared lookups and starts) ---
   bool isOnPage(CommonControlInfo const* control) const;
@@ -219,9 +234,8 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void playRecordVO();
   void resetRecordVO();
 
-  // --- the activity flow and runtime, as far as the controls need them ---
+  // --- the activity runtime, as the controls ask it ---
   int activityOnPage();
-  int activityEnabledOnPage();
   int activityAnsweredRight();
   CommonControlInfo* activityControl(int id, CONTROL_TYPE kind);
   CommonControlInfo* activityHintSound();
@@ -229,17 +243,15 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void startActivity(int level);
   void updateActivityTimer(int ms);
   void endBadgePopup();
-  void killActivity();
-  void playActivityIntro();
   void beginActivity();
-  void playActivityOutro();
-  void updateActivityControls(int id, int kind);
-  void stopActivityByUser(int restart);
-  void replayCurVD();
-  void replayQuestionVO();
   int activeAnswerAnimation(CommonControlInfo* control);
   int playShakeAndDragTimeline(CommonControlInfo* control, AnimationControlInfo* record);
   void closeAnswerBox(AnimationControlInfo* record);
+  // --- activity flow helpers ---
+  int startActivityControls(std::vector<CommonControlInfo*> const& controls, CONTROL_USAGE_FLAG flag);
+  void emptyContainers();
+  void showStoryText(_XUIOBJ* root, int show);
+  ContainerInfo* containerRecord(int containerId);
 
 
   SpreadResourceData m_nSpreadResource;

@@ -9,5 +9,10 @@ __attribute__((weak)) int ISCore_GetGlossarySpreadId() { return IStage::kISNoSpr
 __attribute__((weak)) int ISCore_GetRewardSpreadId() { return IStage::kISNoSpread; }
 
 namespace IStage {
+__attribute__((weak)) std::int32_t ISGetCurrentMessageBoxInstanceId() { return -1; }
+__attribute__((weak)) _XUIOBJ* ISGetMessageBoxHandleFromId(std::int32_t) { return nullptr; }
+}  // namespace IStage
+
+namespace IStage {
 ISMonitorCalls GMonitorCalls;
 }  // namespace IStage

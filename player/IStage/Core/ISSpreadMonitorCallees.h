@@ -3,6 +3,8 @@
 // opening spreads and pages, mini-games, the activity menu and the boxes of
 // the UI helpers. The spread calls have a weak definition with their
 // "nothing there" answer, replaced by the family's own when it is linked in.
+#include <cstdint>
+
 #include "IStage/Core/ISUIMessageBoxAPIs.h"
 #include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Core/IStageApiUI.h"
@@ -25,6 +27,10 @@ int ISCore_GetSpreadIdForMiniGameReturn();
 int ISCore_GetSpreadPageIdForMiniGameReturn();
 
 namespace IStage {
+// The book popups' registry (page elements): -1 and null without them.
+std::int32_t ISGetCurrentMessageBoxInstanceId();
+_XUIOBJ* ISGetMessageBoxHandleFromId(std::int32_t id);
+
 // The monitor makes these calls through one table, which starts with the
 // functions above; a test puts recorders in its place.
 struct ISMonitorCalls {
@@ -49,6 +55,12 @@ struct ISMonitorCalls {
   int (*IsShakeDlgVisible)() = ISUI_IsShakeDlgVisible;
   int (*EOB_ShowTexts)(int show, _XUIOBJ* root) = ISActivity_EOB_ShowTexts;
   int (*SD_DropTexts)() = ISActivity_SD_DropTexts;
+  int (*EOB_ResetTexts)(_XUIOBJ* root) = ISActivity_EOB_ResetTexts;
+  int (*EOB_EnableTexts)(int enable, int index, _XUIOBJ* root) = ISActivity_EOB_EnableTexts;
+  int (*MessageBox_YesNo)(int yesId, int noId, _XUIOBJ* owner) = ISUI_MessageBox_YesNo;
+  int (*ShowShakeAndDrag)(int id, void* info) = ISUI_ShowShakeAndDrag;
+  std::int32_t (*CurrentMessageBoxInstanceId)() = ISGetCurrentMessageBoxInstanceId;
+  _XUIOBJ* (*MessageBoxFromInstanceId)(std::int32_t id) = ISGetMessageBoxHandleFromId;
 };
 extern ISMonitorCalls GMonitorCalls;
 }  // namespace IStage

@@ -202,6 +202,7 @@ int ISSpreadMonitor::playSceneTimeline(CommonControlInfo* c, AnimationControlInf
 
 int ISSpreadMonitor::activeAnimation(CommonControlInfo* c) {
   AnimationControlInfo* record = animationOf(c);
+  const int previous = c->m_nState;
   c->m_nState = kStateStarted;
   if (!record) return 0;
   int started = 0;
@@ -241,6 +242,11 @@ int ISSpreadMonitor::activeAnimation(CommonControlInfo* c) {
     }
     case kAnimAnswer:
       started = activeAnswerAnimation(c);
+      // A yes/no question without answers asks nothing.
+      if (started < 0) {
+        c->m_nState = previous;
+        return 0;
+      }
       break;
     case kAnimOutro:
       if (m_nInActivity && questionType() == 1) {
@@ -606,7 +612,7 @@ int ISSpreadMonitor::TriggerEnterSceneControls() {
     if (endOfBook && c->m_nControlType == eControlType_Audio && c->m_nSubType == kAudioOffer) continue;
     triggerControl(c, nullptr);
   }
-  if (activityEnabledOnPage()) GMonitorCalls.EOB_ShowTexts(0, nullptr);
+  if (IsActivityEnable()) GMonitorCalls.EOB_ShowTexts(0, nullptr);
   if (endOfBook && m_nReadMode == eReadMode_ReadToMe) ISCore_SetReadMode(eReadMode_NoNarration, 1);
   return 0;
 }

@@ -78,7 +78,7 @@ int ISActivity_IsEnabled() {
   IStage::ISSpreadMonitor* monitor = Monitor();
   if (!monitor || ISCore_GetReadMode() == IStage::eReadMode_ReadToMe) return 0;
   if (monitor->hasEOB(monitor->GetPageId())) return 1;
-  return monitor->activityEnabledOnPage() && ISCore_GetPlayerLevel() == ISCore_GetPlayerManualLevel() ? 1 : 0;
+  return monitor->IsActivityEnable() && ISCore_GetPlayerLevel() == ISCore_GetPlayerManualLevel() ? 1 : 0;
 }
 
 int ISActivity_SetTimerText(int ms) {

@@ -82,10 +82,12 @@ struct ISPopupOps {
   int (*ShowShakeAndDrag)(char const* visual, _XUIOBJ* owner, int id, ShakeDragInfo* info) = nullptr;
 };
 
-// The word-order popup: its story text flies the drag words out.
+// The word-order popup: its story text flies the drag words out; it reports
+// its timeline's end with the control it records.
 struct ISShakeAndDragOps {
   char const* szClass = "ISShakeAndDrag";
   int (*DropTexts)(_XUIOBJ* obj) = nullptr;
+  void (*SetControlId)(_XUIOBJ* obj, int id, int kind) = nullptr;
 };
 
 // The activity overlay of layer 3: the texts of its three labels (a null

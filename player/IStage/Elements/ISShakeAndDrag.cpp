@@ -36,6 +36,15 @@ namespace IStage {
 
 namespace {
 
+// The monitor sets the control the popup's timeline plays for through the
+// helper families' row.
+void SetControlId(_XUIOBJ* obj, int id, int kind) {
+  if (ISShakeAndDrag* popup = ISShakeAndDrag::FromHandle(obj)) {
+    popup->m_nControlId = id;
+    popup->m_nControlType = kind;
+  }
+}
+
 // The engine module registers the class with the other page elements.
 [[maybe_unused]] bool const kGlued = ISSetClassGlue(ISShakeAndDrag::BuiltInClass("ISShakeAndDrag", "XuiMessageBox"));
 
@@ -50,6 +59,7 @@ int DropTexts(_XUIOBJ* popup) {
 bool FillRows() {
   GApiElementOps.popups.ShowShakeAndDrag = &ISShowShakeAndDrag;
   GApiElementOps.shakeAndDrag.DropTexts = &DropTexts;
+  GApiElementOps.shakeAndDrag.SetControlId = &SetControlId;
   return true;
 }
 [[maybe_unused]] bool const kRowFilled = FillRows();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "IStage/Core/ISShakeDragInfo.h"
 #include "Xui/Core/XuiObjectImplBase.h"
 
 struct XUINotify;
@@ -10,18 +11,6 @@ struct XUINotify;
 namespace IStage {
 
 class ISMediaText;
-
-// What the engine gives the word-order popup: the activity control it
-// reports, the sentence, which of its words are dragged, and per answer
-// container its id and the answer id of the matching drag word. Owned by the
-// caller; the popup copies it.
-struct ShakeDragInfo {
-  std::int32_t m_nControlId = -1;
-  std::string m_sText;
-  std::vector<std::int32_t> m_nDragIndexList;
-  std::vector<std::int32_t> m_nContainerIdList;
-  std::vector<std::int32_t> m_nAnswerIdList;
-};
 
 // The popup of a word-order question: its story text block shows the
 // sentence, the shake flies the drag words out, the child drops them into

@@ -11,3 +11,5 @@ add_executable(spread_xml_corpus_tests ${CMAKE_CURRENT_LIST_DIR}/SpreadXmlCorpus
   ${CMAKE_SOURCE_DIR}/tests/fuzz/SpreadXmlFuzz.cpp)
 target_link_libraries(spread_xml_corpus_tests PRIVATE IStageCore GTest::gtest_main)
 gtest_discover_tests(spread_xml_corpus_tests DISCOVERY_TIMEOUT 60)
+# The activity flow over the activity runtime.
+target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpreadMonitorActivityFlowTest.cpp)
