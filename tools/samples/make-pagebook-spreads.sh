@@ -20,6 +20,9 @@ cat > "$book/BookConfig.xml" <<'XML'
   <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
   <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
   <Spread Id="3" FilePath="Spread03\" Name="Spread03.xml"/>
+  <Spread Id="4" FilePath="Spread04\" Name="Spread04.xml"/>
+  <Spread Id="5" FilePath="Spread05\" Name="Spread05.xml"/>
+  <Spread Id="6" FilePath="Spread06\" Name="Spread06.xml"/>
   <Spread Id="8" FilePath="Spread08\" Name="Spread08.xml"/>
   <MiniGame SpreadId="1" PageId="2" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>
   <MiniGame SpreadId="8" PageId="1" Name="MiniGame2" FilePath="MiniGame\MiniGame2.xml"/>

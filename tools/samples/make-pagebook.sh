@@ -118,6 +118,7 @@ bash "$top/tools/samples/make-pagebook-story.sh"
 bash "$top/tools/samples/make-pagebook-scenes.sh"
 bash "$top/tools/samples/make-pagebook-activityhud.sh"
 bash "$top/tools/samples/make-pagebook-menu.sh"
+bash "$top/tools/samples/make-pagebook-activities.sh"
 
 # The visual-dictionary skin: one plain visual.
 cat > "$xui/Skin/Glossary.xui" <<XML
