@@ -62,7 +62,18 @@ cat > "$book/Data/config.xml" <<'XML'
         <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
         <p name="SpreadPageCount" type="int" value="3"/>
         <p name="OtherPageCount" type="int" value="1"/>
+        <p name="RewardSpread" type="int" value="10"/>
       </props>
+      <node name="Achievements" nodeType="childNode">
+        <node name="1" nodeType="childNode">
+          <props nodeType="nodeProperty">
+            <p name="type" type="int" value="2"/>
+            <p name="goal" type="int" value="1"/>
+            <p name="title" type="string" value="Own Reader"/>
+            <p name="discription" type="string" value="You read a page on your own."/>
+          </props>
+        </node>
+      </node>
       <node name="LoadingScene" nodeType="childNode">
         <props nodeType="nodeProperty">
           <p name="XuiBasePath" type="string" value="Data\PageBook\Loading\"/>
@@ -119,6 +130,7 @@ bash "$top/tools/samples/make-pagebook-scenes.sh"
 bash "$top/tools/samples/make-pagebook-activityhud.sh"
 bash "$top/tools/samples/make-pagebook-menu.sh"
 bash "$top/tools/samples/make-pagebook-activities.sh"
+bash "$top/tools/samples/make-pagebook-popups.sh"
 
 # The visual-dictionary skin: one plain visual.
 cat > "$xui/Skin/Glossary.xui" <<XML

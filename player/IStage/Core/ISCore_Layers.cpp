@@ -91,6 +91,19 @@ int ISCore_ClearAllPopupPages(int* count) {
   return closed;
 }
 
+namespace IStage {
+
+bool ISIsPopupRoot(_XUIOBJ* scene) {
+  if (!scene) return false;
+  for (int layer : kPopupLayers) {
+    _XUIOBJ* root = ISCore_CurrentScene(layer);
+    if (root && XuiGetOuter(root) == XuiGetOuter(scene)) return true;
+  }
+  return false;
+}
+
+}  // namespace IStage
+
 IStage::ISSMonitorInterface* ISCore_GetSpreadMonitor(_XUIOBJ* object) {
   if (!object) return g_pIStageContext ? g_pIStageContext->m_pSpreadMonitor : nullptr;
   XUIMessage message;

@@ -22,6 +22,8 @@
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/XuiElementFunctions.h"
 
 using IStage::g_pIStageContext;
 
@@ -153,7 +155,25 @@ void ISBroadcastToCanvas(std::uint32_t id, void* payload, std::uint32_t size) {
   XuiMessage(&message, id);
   message.pvData = payload;
   message.cbData = size;
-  XuiBroadcastMessage(canvas, &message);
+  if (id != XM_STAGE_PAGE_CHANGED && id != XM_SPREAD_CHANGED) {
+    XuiBroadcastMessage(canvas, &message);
+    return;
+  }
+  // The framework's broadcast clears the handled mark before the children,
+  // so a popup root's swallowing alone would not keep a book page change from
+  // a box's own text: the roots hear it, their subtrees are left out.
+  XuiSendMessage(canvas, &message);
+  _XUIOBJ* layer = nullptr;
+  for (XuiElementGetFirstChild(canvas, &layer); layer;) {
+    message.bHandled = 0;
+    if (ISIsPopupRoot(layer))
+      XuiSendMessage(XuiGetOuter(layer), &message);
+    else
+      XuiBroadcastMessage(XuiGetOuter(layer), &message);
+    _XUIOBJ* next = nullptr;
+    if (XuiElementGetNext(layer, &next) < 0) break;
+    layer = next;
+  }
 }
 
 }  // namespace IStage

@@ -153,7 +153,11 @@ void ISMessage(XUIMessage* block, std::uint32_t id, P* payload, std::uint32_t de
 }
 
 // Broadcasts a message with its payload from the main canvas; nothing
-// without one.
+// without one. Page and spread changes reach the popup roots (layers 2, 4
+// and 8) but not the boxes and pages they hold.
 void ISBroadcastToCanvas(std::uint32_t id, void* payload, std::uint32_t size);
+
+// Whether a layer scene is the current root of a popup layer.
+bool ISIsPopupRoot(_XUIOBJ* scene);
 
 }  // namespace IStage

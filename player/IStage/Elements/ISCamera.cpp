@@ -62,7 +62,16 @@ XUIElementPropDef const* ISCamera::_GetPropDef(unsigned long* count) {
       XuiPropRow<S>("Perspective", kXUIPropValTypeBool, Xui::XuiPropOffset(&S::Perspective),
                     XuiDefault_EmptyString()),
   };
-  static bool const sorted = (Xui::XuiSortPropDefTable(rows, 3), true);
+  // The rows have no accessors: the framework refuses reading and writing
+  // them (0x80004005), and the camera keeps what its creation sets.
+  static bool const sorted = [] {
+    for (XUIElementPropDef& row : rows) {
+      row.mGetter = nullptr;
+      row.mSetter = nullptr;
+    }
+    Xui::XuiSortPropDefTable(rows, 3);
+    return true;
+  }();
   (void)sorted;
   if (count) *count = 3;
   return rows;

@@ -6,6 +6,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Elements/ISButton.h"
@@ -27,8 +28,21 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISGlossaryManager::BuiltInClass("ISGlossaryManager", "ISScene"));
+// The book's page turns reach the glossary's own pages first (the HUD entry
+// turns them through the row).
+bool Glue() {
+  ISPageTurnOps& row = GApiElementOps.glossaryPages;
+  row.TurnBack = [](_XUIOBJ* h) {
+    ISGlossaryManager* glossary = ISGlossaryManager::FromHandle(h);
+    return glossary ? glossary->TurnBack() : 0;
+  };
+  row.TurnForward = [](_XUIOBJ* h) {
+    ISGlossaryManager* glossary = ISGlossaryManager::FromHandle(h);
+    return glossary ? glossary->TurnForward() : 0;
+  };
+  return ISSetClassGlue(ISGlossaryManager::BuiltInClass("ISGlossaryManager", "ISScene"));
+}
+[[maybe_unused]] bool const kGlued = Glue();
 
 int BookInt(char const* key, int fallback) {
   int value = fallback;

@@ -51,7 +51,6 @@ bool FillPopupRow() {
 
 constexpr char kAppearCue[] = "UI_HUD_PopUp_Appears";
 constexpr char kButtonCue[] = "UI_HUD_Icon_RedX_RedX";
-constexpr int kHUDReplay = 11;
 
 // Visits every descendant of h, depth first.
 template <class F>
@@ -227,7 +226,7 @@ std::int32_t ISMessageBox::OnNotifyPress(_XUIOBJ* source, std::int32_t& handled)
   Xui::XuiElement* e = Xui::XuiElementFromHandle(source);
   if (m_nKind == eMessageBox_VisualDictionary && e && (IdIs(e, "Animation") || IdIs(e, "Replay"))) {
     handled = 1;
-    ISSendHUDCommand(kHUDReplay);
+    ISCore_HUDEventNotify(eHUD_ReplayVD);
     return XUI_S_OK;
   }
   if (e && e->Id && std::strstr(e->Id, "Button") && XuiIsInstanceOf(source, Xui::XuiButton::s_hClass) &&

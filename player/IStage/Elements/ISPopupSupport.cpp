@@ -23,8 +23,4 @@ std::int32_t ISSendPlain(_XUIOBJ* h, std::uint32_t id, void* data, std::uint32_t
   return XuiSendMessage(h ? XuiGetOuter(h) : nullptr, &message);
 }
 
-bool ISSendHUDCommand(std::int32_t command) {
-  return ISNotifyMonitor(ISMonitorNotify{nullptr, 0, command, kISMonitorNotifyHUDCommand, 1});
-}
-
 }  // namespace IStage

@@ -14,9 +14,6 @@ constexpr std::int32_t kControlTypeVDPage = 4;
 
 // Hands the report to the current spread monitor; false without one.
 bool ISNotifyMonitor(ISMonitorNotify notify);
-// A HUD command {no source, value 0, command, type 5, press} to the current
-// spread monitor, as the HUD's event entry delivers it.
-bool ISSendHUDCommand(std::int32_t command);
 
 // Sends a message with an optional payload to the element's outer level.
 std::int32_t ISSendPlain(_XUIOBJ* h, std::uint32_t id, void* data = nullptr, std::uint32_t size = 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/tStringID.h"
+#include "IStage/Core/ISSceneInitData.h"
 #include "IStage/Elements/ISButton.h"
 #include "IStage/Elements/ISRewardScene.h"
 #include "RenderSystem/XFont.h"
@@ -164,6 +165,50 @@ TEST_F(GlossaryTest, APressedWordReportsItsTextAndARebindMakesOneFreshSet) {
   mMonitor->mSpread = kGlossarySpread + 1;
   XuiSendMessage(XuiGetOuter(g->m_hObj), &rebind);
   EXPECT_EQ(13u, g->m_buttons.size()) << "off the glossary spread nothing is made";
+}
+
+TEST_F(GlossaryTest, OnlyAPressNotificationOfAWordIsTakenAndReported) {
+  IStage::ISGlossaryManager* g = Glossary();
+  g->TurnToPage(0);
+  auto notify = [&](std::uint32_t code) {
+    XUINotify note{code, g->m_buttons[0], 0, nullptr};
+    XUIMessage m;
+    XuiMessage(&m, XM_NOTIFY);
+    m.pvData = &note;
+    m.cbData = 16;
+    XuiSendMessage(XuiGetOuter(g->m_hObj), &m);
+  };
+  for (std::uint32_t code : {XUI_NOTIFY_SET_FOCUS, XUI_NOTIFY_PRESS_RELEASE, XUI_NOTIFY_TIMELINE_STATE_CHANGED}) {
+    notify(code);
+    EXPECT_TRUE(mMonitor->mNotes.empty()) << code;
+  }
+  notify(XUI_NOTIFY_PRESS);
+  ASSERT_EQ(1u, mMonitor->mNotes.size());
+  EXPECT_EQ(101, mMonitor->mNotes[0].m_nControlId);
+}
+
+TEST_F(GlossaryTest, TheBooksPageTurnsTurnTheGlossaryPagesFirst) {
+  // The glossary as the open spread's scene.
+  IStage::ISGlossaryManager* g = Glossary();
+  _XUIOBJ* scene = XuiGetOuter(g->m_hObj);
+  XuiElementUnlink(scene);
+  ISSceneInitData data;
+  data.m_hPreCreatedScene = scene;
+  ASSERT_GE(ISCore_NavigateNewPage(0, &data), 0);
+  Frames(30);
+  ASSERT_EQ(scene, XuiGetOuter(ISCore_CurrentScene(0)));
+  g->TurnToPage(0);
+  mMonitor->mNotes.clear();
+  auto bookTurns = [&] { return mMonitor->Of(IStage::kISMonitorNotifyHUDCommand).size(); };
+  ISCore_HUDEventNotify(IStage::eHUD_NextPage);
+  EXPECT_EQ(1, g->m_nPage);
+  EXPECT_EQ(0u, bookTurns());
+  ISCore_HUDEventNotify(IStage::eHUD_NextPage);
+  EXPECT_EQ(1, g->m_nPage);
+  EXPECT_EQ(1u, bookTurns()) << "past its last page the book turns";
+  ISCore_HUDEventNotify(IStage::eHUD_PrevPage);
+  EXPECT_EQ(0, g->m_nPage);
+  EXPECT_EQ(1u, bookTurns());
 }
 
 // The board's glue comes with its object file, which nothing else here

@@ -13,6 +13,8 @@
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "PopupTestKit.h"
 #include "Xui/Class/XuiControlMessages.h"
+#include "Xui/Core/XuiClassRegistry.h"
+#include "Xui/Core/XuiObjectImplBase.h"
 #include "XuiClassTestSupport.h"
 
 namespace {
@@ -137,6 +139,7 @@ TEST_F(MessageBoxTest, ADictionaryBoxReplaysAndItsCloseStopsTheControls) {
   ASSERT_EQ(1u, mMonitor->mNotes.size());
   EXPECT_EQ(11, mMonitor->mNotes[0].m_nControlId);
   EXPECT_EQ(IStage::kISMonitorNotifyHUDCommand, mMonitor->mNotes[0].m_nControlType);
+  EXPECT_EQ(0, mMonitor->mNotes[0].m_nIsPress) << "delivered by the HUD's event entry";
   EXPECT_EQ(1, Children(ISCore_GetPopupPage())) << "a replay does not close";
   Mouse(Child(box, "Button0"), XM_MOUSE_DOWN);
   EXPECT_EQ(1u, mMonitor->mNotes.size()) << "no report of a dictionary box";
@@ -225,6 +228,53 @@ TEST_F(MessageBoxTest, AnActivityBoxPlaysItsEndCueForAButtonOnlyWhileClosing) {
   ASSERT_EQ(0, Xui::XuiMessageBox_Close(box));
   EXPECT_TRUE(started(button));
   EXPECT_FALSE(started(Child(box, "Pad")));
+}
+
+// Counts the book's page, spread and level changes that reach it.
+struct ChangeEar : XuiObjectImplBase<ChangeEar> {
+  int mPages = 0, mSpreads = 0, mLevels = 0;
+  static std::int32_t DispatchMessage(ChangeEar* self, XUIMessage* m) {
+    if (m->dwMessage == IStage::XM_STAGE_PAGE_CHANGED) ++self->mPages;
+    if (m->dwMessage == IStage::XM_SPREAD_CHANGED) ++self->mSpreads;
+    if (m->dwMessage == IStage::XM_STAGE_LEVEL_CHANGED) ++self->mLevels;
+    return 0;
+  }
+};
+
+class PopupLayerChangeTest : public MessageBoxTest {
+ protected:
+  void SetUp() override {
+    MessageBoxTest::SetUp();
+    XUIClass const ear = ChangeEar::ClassRecord("ChangeEar", "XuiElement");
+    ASSERT_EQ(0, XuiRegisterClass(&ear, &ChangeEar::s_hClass));
+    XuiBuildInheritingTree();
+  }
+  void TearDown() override {
+    MessageBoxTest::TearDown();
+    XuiUnregisterClass("ChangeEar");
+    ChangeEar::s_hClass = nullptr;
+  }
+  static ChangeEar* Ear(_XUIOBJ* parent) {
+    _XUIOBJ* e = nullptr;
+    EXPECT_EQ(0, XuiCreateObject("ChangeEar", &e));
+    XuiElementAddChild(parent, e);
+    return ChangeEar::FromHandle(e);
+  }
+};
+
+TEST_F(PopupLayerChangeTest, BookPageAndSpreadChangesNeverReachWhatThePopupLayersHold) {
+  ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 7), 0);
+  Frames(15);
+  ChangeEar* onPage = Ear(ISCore_CurrentScene(0));
+  ChangeEar* const inPopups[] = {Ear(Popup()), Ear(ISCore_CurrentScene(2)), Ear(ISCore_CurrentScene(8))};
+  ASSERT_EQ(1, ISCore_SetPageId(2));
+  IStage::ISBroadcastToCanvas(IStage::XM_SPREAD_CHANGED, nullptr, 0);
+  IStage::ISStageLevelChanged level{0, 1};
+  IStage::ISBroadcastToCanvas(IStage::XM_STAGE_LEVEL_CHANGED, &level, IStage::kISStageLevelChangedSize);
+  EXPECT_EQ((std::vector<int>{1, 1, 1}), (std::vector<int>{onPage->mPages, onPage->mSpreads, onPage->mLevels}));
+  for (ChangeEar const* ear : inPopups)
+    EXPECT_EQ((std::vector<int>{0, 0, 1}), (std::vector<int>{ear->mPages, ear->mSpreads, ear->mLevels}))
+        << "other book events still reach the popups";
 }
 
 }  // namespace

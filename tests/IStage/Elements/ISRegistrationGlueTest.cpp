@@ -4,21 +4,39 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Base/Heap.h"
 #include "IStage/Core/IStageClassTable.h"
+#include "IStage/Elements/ISCamera.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiFramework.h"
+#include "Xui/Core/XuiGlobal.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiObjectProperties.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/XuiElementFunctions.h"
+
+// The framework's allocator as this test links it (wrapped at link time, over
+// the same heap): the n-th instance allocation of a class level can be made
+// to fail.
+namespace {
+int gInstanceAllocs = 0;
+int gFailInstanceAlloc = 0;
+}  // namespace
+extern "C" void* __wrap__Z18XuiAllocTaggedFuncjPKcS0_l(std::uint32_t size, char const* file, char const* function,
+                                                         long line) {
+  if (function && std::strcmp(function, "CreateInstance") == 0 && ++gInstanceAllocs == gFailInstanceAlloc)
+    return nullptr;
+  return gf_malloc_d(size, file, function, static_cast<int>(line));
+}
 
 namespace {
 
@@ -175,6 +193,101 @@ TEST_F(RegistrationGlueTest, MessagesAClassDoesNotListReachItsBase) {
   EXPECT_EQ(XuiElementGetBounds(p, &w, &h), 0);
   EXPECT_EQ(w, 30);
   EXPECT_EQ(h, 20);
+}
+
+TEST_F(RegistrationGlueTest, TheCamerasRowsWithoutAccessorsAreRefusedAndKeepTheCreatedValues) {
+  _XUIOBJ* camera = Make("ISCamera");
+  IStage::ISCamera const* instance = IStage::ISCamera::FromHandle(camera);
+  ASSERT_NE(instance, nullptr);
+  float const nearZ = instance->NearZ, farZ = instance->FarZ;
+  XUIElementPropVal depth;
+  XUIElementPropVal_Construct(&depth);
+  XUIElementPropVal_SetFloat(&depth, 7.5f);
+  XUIElementPropVal flag;
+  XUIElementPropVal_Construct(&flag);
+  XUIElementPropVal_SetBool(&flag, 1);
+  EXPECT_EQ(Set(camera, "FarZ", depth), static_cast<std::int32_t>(0x80004005u));
+  EXPECT_EQ(Set(camera, "NearZ", depth), static_cast<std::int32_t>(0x80004005u));
+  EXPECT_EQ(Set(camera, "Perspective", flag), static_cast<std::int32_t>(0x80004005u));
+  EXPECT_EQ(instance->NearZ, nearZ);
+  EXPECT_EQ(instance->FarZ, farZ);
+  EXPECT_EQ(instance->Perspective, 0);
+  std::uint32_t id = 0;
+  ASSERT_GE(XuiObjectGetPropertyId(camera, "FarZ", &id), 0);
+  XUIElementPropVal read;
+  XUIElementPropVal_Construct(&read);
+  EXPECT_EQ(XuiObjectGetProperty(camera, id, 0, &read), static_cast<std::int32_t>(0x80004005u));
+}
+
+TEST_F(RegistrationGlueTest, TheEffectsLayersSceneAnswersEveryMessageAsItsSceneLevel) {
+  // Each ask: what the element answers, compared with a plain scene's answers.
+  struct Ask {
+    char const* what;
+    std::function<std::vector<float>(_XUIOBJ*)> ask;
+  } const asks[] = {
+      {"want focus",
+       [](_XUIOBJ* h) {
+         XUIMessage m;
+         XUIMessageEnableState answer;
+         XuiMessageEnableState(&m, &answer, XM_WANT_FOCUS, 0);
+         std::int32_t const status = XuiSendMessage(h, &m);
+         return std::vector<float>{float(status), float(m.bHandled), float(answer.bEnabled)};
+       }},
+      {"bounds",
+       [](_XUIOBJ* h) {
+         XuiElementSetBounds(h, 40, 30);
+         float w = 0, ht = 0;
+         std::int32_t const status = XuiElementGetBounds(h, &w, &ht);
+         return std::vector<float>{float(status), w, ht};
+       }},
+      {"show state",
+       [](_XUIOBJ* h) {
+         XUIMessage m;
+         std::int32_t shown = 0;
+         XuiMessage(&m, XM_SET_SHOW_STATE);
+         m.pvData = &shown;
+         m.cbData = sizeof(shown);
+         std::int32_t const status = XuiSendMessage(h, &m);
+         return std::vector<float>{float(status), float(m.bHandled), float(XuiElementIsShown(h))};
+       }},
+      {"timeline end",
+       [](_XUIOBJ* h) {
+         XUIMessage m;
+         _XUIOBJ* owner = h;
+         XuiMessage(&m, XM_TIMELINE_END);
+         m.pvData = &owner;
+         m.cbData = 4;
+         std::int32_t const status = XuiSendMessage(h, &m);
+         return std::vector<float>{float(status), float(m.bHandled)};
+       }},
+  };
+  for (Ask const& a : asks) {
+    SCOPED_TRACE(a.what);
+    EXPECT_EQ(a.ask(Make("ISDynamicVisualScene")), a.ask(Make("XuiScene")));
+  }
+}
+
+TEST_F(RegistrationGlueTest, AFailedInstanceAllocationIsOutOfMemoryAndLeavesNothing) {
+  // The class's own level is made last, so its allocation is the last one.
+  for (ClassRow const& c : kPageClasses) {
+    SCOPED_TRACE(c.name);
+    gInstanceAllocs = 0;
+    gFailInstanceAlloc = 0;
+    _XUIOBJ* whole = nullptr;
+    ASSERT_EQ(XuiCreateObject(c.name, &whole), 0);
+    XuiDestroyObject(whole);
+    Xui::XuiDestroyObjectInQueue();
+    int const levels = gInstanceAllocs;
+    ASSERT_GT(levels, 0);
+    std::size_t const live = Xui::XuiGetGlobal().mLiveNodes.size();
+    gInstanceAllocs = 0;
+    gFailInstanceAlloc = levels;
+    _XUIOBJ* h = nullptr;
+    EXPECT_EQ(XuiCreateObject(c.name, &h), static_cast<std::int32_t>(0x8007000eu));
+    gFailInstanceAlloc = 0;
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(Xui::XuiGetGlobal().mLiveNodes.size(), live);
+  }
 }
 
 }  // namespace
