@@ -63,8 +63,11 @@ TEST_F(CameraTest, MatricesFromSizeScaleAndPlanes) {
   EXPECT_FLOAT_EQ(m.mView[12], -(100 + 480));
   EXPECT_FLOAT_EQ(m.mProjection[0], 1.0f / 480);
   EXPECT_FLOAT_EQ(m.mVisibleRect[3], 272);
-  // "Perspective" is stored and changes nothing.
-  SetBool(camera, "Perspective", true);
+  // "Perspective" has no setter: it is refused and changes nothing.
+  XUIElementPropVal perspective;
+  XUIElementPropVal_Construct(&perspective);
+  XUIElementPropVal_SetBool(&perspective, 1);
+  SetValue(camera, "Perspective", perspective, static_cast<std::int32_t>(0x80004005u));
   ISMGetCameraMatrices const again = Ask(camera);
   EXPECT_EQ(0, std::memcmp(&again, &m, sizeof m));
   // Never hit, never drawn.
