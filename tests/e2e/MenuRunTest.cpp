@@ -36,25 +36,26 @@ std::string Tap(int frame, const char* where) {
   return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 3) + " release\n";
 }
 
-// Off until its touch script follows the fixture as it is now: on the current
-// PageBook the contents preview no longer closes the menu by frame 1150.
-TEST(MenuRun, DISABLED_ALevelAReadModeAndAPreviewChosenFromTheMenuStayInTheSaveFile) {
+// Reading on its own earns the book's badge, and its reward card comes up over
+// the reopened menu (about frames 980 to 1050) and takes touches while it shows:
+// the preview is chosen once it has gone.
+TEST(MenuRun, ALevelAReadModeAndAPreviewChosenFromTheMenuStayInTheSaveFile) {
   TempFolder dir;
   std::system(("cp -r " + Quote(PAGEBOOK_TITLE) + " " + Quote(dir / "PageBook")).c_str());
   const std::string events = Tap(300, kMenuArrow) + Tap(340, kLevelTab) + Tap(420, kLevelThree) +
                              Tap(600, kMenuArrow) + Tap(640, kModeTab) + Tap(720, kOnMyOwn) +
-                             Tap(900, kMenuArrow) + Tap(940, kContentsTab) + Tap(1020, kSecondPreview) +
-                             "1200 exit\n";
+                             Tap(900, kMenuArrow) + Tap(940, kContentsTab) + Tap(1100, kSecondPreview) +
+                             "1300 exit\n";
   WriteAll(dir / "events.txt", events);
-  RunResult run = RunHost(dir, "--virtual-clock --frames 1300 --events " + Quote(dir / "events.txt") + " --capture " +
-                                   Quote(dir / "cap") + " --capture-at 290,330,1000,1150 " + Quote(STORYLOOM_LIB) +
+  RunResult run = RunHost(dir, "--virtual-clock --frames 1400 --events " + Quote(dir / "events.txt") + " --capture " +
+                                   Quote(dir / "cap") + " --capture-at 290,330,1000,1250 " + Quote(STORYLOOM_LIB) +
                                    " " + Quote(dir / "PageBook"));
   ASSERT_EQ(run.status, 0) << run.output;
   auto at = [&](int frame, int x, int y) { return PixelOf(dir / ("cap/" + std::to_string(frame) + ".png"), x, y); };
   EXPECT_TRUE(Near(at(290, 200, 120), kCover)) << at(290, 200, 120);
   EXPECT_TRUE(Near(at(330, 320, 150), kMenuBack)) << "the menu is open: " << at(330, 320, 150);
   EXPECT_TRUE(Near(at(1000, 320, 150), kMenuBack)) << "the contents are open: " << at(1000, 320, 150);
-  EXPECT_TRUE(Near(at(1150, 240, 100), kSky)) << "closed on spread 1: " << at(1150, 240, 100);
+  EXPECT_TRUE(Near(at(1250, 240, 100), kSky)) << "closed on spread 1: " << at(1250, 240, 100);
 
   const std::string save = dir / "device/Players/1/LocalData/PageBook/Book.dat";
   const std::string out = dir / "dump.txt";
