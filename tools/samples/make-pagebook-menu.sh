@@ -35,7 +35,7 @@ frames() {
     t=$((t + 4))
   done
 }
-# The end frame of a range: "End_" + name, or the Part's spelled exceptions.
+# The end frame of a range: "End_" + name, or the few ranges whose end frames are spelled apart.
 end_of() {
   case "$1" in
     "Glossary page_small" | "Glossary page_big") echo "End ${1}" ;;
