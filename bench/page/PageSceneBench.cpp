@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
   RH_InitRenderSystem();
   RHI::SetMatrixIdentity(RHI::eView);
   GLPort::tglApplyColor4();
-  std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
+  std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
 
   Xui::XuiInstallElementLibrary();
   XUIClass picture = BenchPicture::ClassRecord("BenchPicture", "XuiElement");

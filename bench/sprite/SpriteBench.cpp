@@ -1,4 +1,4 @@
-// 200 sprite instances of the sample's fox, each updated and drawn every
+// 200 sprite instances of the demo title's fox, each updated and drawn every
 // frame (one batch per sprite, one quad per occupied cell), against 200
 // quads of the same size and page drawn in one batch with Render2D alone.
 // Both clear the screen and wait for GL at the end of the frame.
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-  if (!gl.IsValid() || chdir(SAMPLE_TITLE_DIR) != 0) {
-    std::fprintf(stderr, "bench_sprite: no GL context or no sample title\n");
+  if (!gl.IsValid() || chdir(DEMO_TITLE_DIR) != 0) {
+    std::fprintf(stderr, "bench_sprite: no GL context or no demo title\n");
     return 1;
   }
   glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kSprites; ++i) {
     std::unique_ptr<anim2d::AnimatedModel2D> sprite(new anim2d::AnimatedModel2D);
     if (!sprite->load("fox")) {
-      std::fprintf(stderr, "bench_sprite: the sample's fox does not load\n");
+      std::fprintf(stderr, "bench_sprite: the demo title's fox does not load\n");
       return 1;
     }
     sprite->mPosition = placeOf(i);

@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   RH_InitRenderSystem();
   RHI::SetMatrixIdentity(RHI::eView);
   GLPort::tglApplyColor4();
-  std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
+  std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
   std::string const skinFile = "/tmp/bench_story_skin.xui";
   if (!startFramework(skinFile) || !buildBlock()) {
     std::fprintf(stderr, "bench_story: the story text block does not start\n");

@@ -91,12 +91,12 @@ TEST_F(CuePackageTest, TheAudioPathIsJoinedWithoutASeparator) {
 
 namespace {
 
-// The sample title's three packages load from its configuration, relative to
+// The scene demo title's three packages load from its configuration, relative to
 // the title folder as the player runs, and every node names a sound there.
-TEST(SampleCuePackages, LoadAndNameSoundsThatExist) {
+TEST(DemoTitleCuePackages, LoadAndNameSoundsThatExist) {
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(SAMPLE_TITLE), 0);
+  ASSERT_EQ(chdir(DEMO_TITLE), 0);
   gConfigFile.release();
   ASSERT_TRUE(gConfigFile.load("Data/config.xml"));
   for (int n = 0; n < IStage::ISSequencer::kPackageCount; ++n) {

@@ -278,9 +278,9 @@ TEST(ArchiveTutorial, BitsZeroToElevenOnly) {
 
 namespace {
 
-TEST(TitleArchiverSample, TheSampleTitleDeclaresLevellingAndAchievements) {
+TEST(TitleArchiverDemo, TheDemoTitleDeclaresLevellingAndAchievements) {
   gConfigFile.release();
-  ASSERT_TRUE(gConfigFile.load(STORYLOOM_SAMPLE_TITLE "/Data/config.xml"));
+  ASSERT_TRUE(gConfigFile.load(DEMO_TITLE "/Data/config.xml"));
   std::unique_ptr<PlayerProfile> profile = makeTitleProfile("/nonexistent/Book.dat");
   const ArchiveLevel& level = *profile->data_of<ArchiveLevel>();
   EXPECT_EQ(1u, level.mActivityCount);

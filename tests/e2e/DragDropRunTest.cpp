@@ -46,7 +46,7 @@ const char kScene[] = R"(<XuiCanvas version="000c"><Properties><Id>Root</Id><Wid
 
 TEST(DragDropRun, AnItemDraggedOntoItsContainerIsDrawnDockedThere) {
   TempFolder dir;
-  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(dir / "Title")).c_str());
+  std::system(("cp -r " + Quote(DEMO_TITLE) + " " + Quote(dir / "Title")).c_str());
   const std::string folder = dir / "Title/Data/Xui/Drag";
   std::system(("mkdir -p " + Quote(folder) + " && cp " + Quote(dir / "Title/Data/Xui/Demo") + "/*.png " + Quote(folder))
                   .c_str());

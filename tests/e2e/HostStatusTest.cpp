@@ -41,7 +41,7 @@ TEST(HostPaths, ReadmeCaptureExampleWorksFromAnotherFolder) {
   TempFolder dir;
   const std::string work = dir / "work";
   mkdir(work.c_str(), 0755);
-  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(work + "/Title")).c_str());
+  std::system(("cp -r " + Quote(DEMO_TITLE) + " " + Quote(work + "/Title")).c_str());
   WriteAll(work + "/events.txt", "5 appstate 4\n");
   // Every path relative to the folder the host starts in, the title included.
   RunResult run = RunHostFrom(dir, work,
@@ -72,7 +72,7 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   std::system(("mkdir -p " + Quote(dir / "blocked/2.png")).c_str());
   const std::string empty = dir / "Empty";
   mkdir(empty.c_str(), 0755);
-  const std::string sampleConfig = ReadAll(std::string(SAMPLE_TITLE) + "/Data/config.xml");
+  const std::string sampleConfig = ReadAll(std::string(DEMO_TITLE) + "/Data/config.xml");
   for (const char* name : {"Truncated", "Garbage"}) {
     std::system(("mkdir -p " + Quote(dir / (std::string(name) + "/Data"))).c_str());
     WriteAll(dir / (std::string(name) + "/Data/config.xml"),
@@ -168,7 +168,7 @@ TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
     TempFolder dir;
     const std::string title = MakeTitle(dir, "Title", kPlainTitle);
     // Headless without --frames: it runs until stopped.
-    const pid_t host = StartHost(dir, "--virtual-clock " + (c.player ? Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE)
+    const pid_t host = StartHost(dir, "--virtual-clock " + (c.player ? Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE)
                                                                      : Quote(FIXTURE_APP) + " " + Quote(title)));
     ASSERT_GT(host, 0);
     WaitFor(dir / "device/Logs/usage.log", c.player ? "\tTitleStart\t" : "\tGameStart\t");
@@ -208,7 +208,7 @@ TEST(HostInput, TapsWithinOneFrameAreSeenPressedThenReleased) {
 TEST(HostHeap, PrintsTheLiveHeapAfterEachChosenFrame) {
   TempFolder dir;
   RunResult run = RunHost(dir, "--virtual-clock --frames 30 --heap-at 10,30 " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(SAMPLE_TITLE));
+                                   Quote(DEMO_TITLE));
   ASSERT_EQ(run.status, 0) << run.output;
   std::istringstream in(run.output);
   std::vector<long> frames;
@@ -228,7 +228,7 @@ TEST(HostClock, VirtualClockRunLogsOnlyVirtualTimes) {
   TempFolder dir;
   WriteAll(dir / "events.txt", "30 appstate 4\n");
   RunResult run = RunHost(dir, "--virtual-clock --frames 60 --events " + Quote(dir / "events.txt") + " " +
-                                   Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE));
+                                   Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE));
   ASSERT_EQ(run.status, 0) << run.output;
   const auto lines = UsageLog(dir / "device");
   ASSERT_GE(lines.size(), 2u);

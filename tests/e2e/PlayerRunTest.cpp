@@ -8,18 +8,18 @@ namespace {
 
 using namespace HostRun;
 
-// The sample title's background colour, 0.96 0.82 0.45.
-const Rgb kSampleBackground{245, 209, 115};
+// The scene demo title's background colour, 0.96 0.82 0.45.
+const Rgb kDemoBackground{245, 209, 115};
 
 bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1; }
 
-TEST(PlayerRun, SampleTitlePlaysAndShowsItsColour) {
+TEST(PlayerRun, DemoTitlePlaysAndShowsItsColour) {
   TempFolder dir;
   RunResult run = RunHost(dir, "--virtual-clock --frames 120 --capture " + Quote(dir / "cap") +
-                                   " --capture-at 60,120 " + Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE));
+                                   " --capture-at 60,120 " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE));
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(Near(PixelOf(dir / "cap/60.png", 10, 10), kSampleBackground)) << PixelOf(dir / "cap/60.png", 10, 10);
-  EXPECT_TRUE(Near(PixelOf(dir / "cap/120.png", 470, 260), kSampleBackground));
+  EXPECT_TRUE(Near(PixelOf(dir / "cap/60.png", 10, 10), kDemoBackground)) << PixelOf(dir / "cap/60.png", 10, 10);
+  EXPECT_TRUE(Near(PixelOf(dir / "cap/120.png", 470, 260), kDemoBackground));
   EXPECT_NE(run.output.find("set current path to"), std::string::npos);
 }
 
@@ -39,7 +39,7 @@ int InkIn(const std::string& png, int x0, int y0, int x1, int y1) {
 
 TEST(PlayerRun, FpsLineDrawnWithTheDefaultFontWhenConfigured) {
   TempFolder dir;
-  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(dir / "Title")).c_str());
+  std::system(("cp -r " + Quote(DEMO_TITLE) + " " + Quote(dir / "Title")).c_str());
   std::string config = ReadAll(dir / "Title/Data/config.xml");
   const std::string off = "name=\"ShowFPS\" type=\"bool\" value=\"false\"";
   ASSERT_NE(config.find(off), std::string::npos);
@@ -62,7 +62,7 @@ TEST(PlayerRun, TitleExitReasonFollowsTheManagerState) {
     TempFolder dir;
     WriteAll(dir / "events.txt", "5 appstate " + std::to_string(c.state) + "\n");
     RunResult run = RunHost(dir, "--virtual-clock --frames 10 --events " + Quote(dir / "events.txt") + " " +
-                                     Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE));
+                                     Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string log = ReadAll(dir / "device/Logs/usage.log");
     EXPECT_NE(log.find("\tTitleStart\t2001\tSL-LF-0001\t1.0.0\t1"), std::string::npos) << log;

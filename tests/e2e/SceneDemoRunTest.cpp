@@ -21,7 +21,7 @@ bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) <= 2 && std::
 
 TEST(SceneDemoRun, TouchesNavigateBetweenTheTwoScenesWithTheirTransitions) {
   TempFolder dir;
-  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(dir / "Title")).c_str());
+  std::system(("cp -r " + Quote(DEMO_TITLE) + " " + Quote(dir / "Title")).c_str());
   std::string config = ReadAll(dir / "Title/Data/config.xml");
   const std::string off = "name=\"SceneDemo\" type=\"string\" value=\"\"";
   ASSERT_NE(config.find(off), std::string::npos);

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Copies the TrueType fonts of the sample title and of the fixture title
-# PageBook from fonts-dejavu-core under the names their configuration and
+# Copies the TrueType fonts of the sample title and of the fixture titles
+# PageBook and SceneDemo from fonts-dejavu-core under the names their configuration and
 # scenes use. Idempotent: an up-to-date copy is
 # left alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source_dir=/usr/share/fonts/truetype/dejavu
-targets=("$top/samples/TheLanternFox/Data/Fonts" "$top/tests/e2e/PageBook/Data/Fonts")
+targets=("$top/samples/TheLanternFox/Data/Fonts" "$top/tests/e2e/PageBook/Data/Fonts" "$top/tests/e2e/SceneDemo/Data/Fonts")
 
 # needed name = font of the package
 fonts=(

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Generates the sample title's sound cues: the cue packages of slots 0 to 2
+# Generates the scene-framework demo title's (tests/e2e/SceneDemo) sound cues: the cue packages of slots 0 to 2
 # and their sounds. Spoken lines are OGG, so the sequencer plays them as
 # speech; jingles and effects are WAV. Short, mono, 22050 Hz.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-out="$top/samples/TheLanternFox/Data/Sound/Cues"
+out="$top/tests/e2e/SceneDemo/Data/Sound/Cues"
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

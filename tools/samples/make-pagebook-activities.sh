@@ -10,12 +10,14 @@
 #   spread 6: an end-of-book set (type 2) answered on five "EOB_Question"
 #             buttons.
 # The activities are those of reading level 1.
-# Usage: make-pagebook-activities.sh (make-pagebook.sh runs it).
+# Usage: [TITLE=FOLDER SPREADS=no] make-pagebook-activities.sh (make-pagebook.sh runs
+# it): TITLE names another title; SPREADS=no adds the answer boxes' looks alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-book="$top/tests/e2e/PageBook/Data/PageBook"
-skin="$top/tests/e2e/PageBook/Data/Xui/Skin/Default.xui"
+title=${TITLE:-$top/tests/e2e/PageBook}
+book="$title/Data/PageBook"
+skin="$title/Data/Xui/Skin/Default.xui"
 
 tone() { sox -n -r 22050 -c 1 -b 16 "$1" synth "$2" sine "$3" vol 0.5; }
 
@@ -57,6 +59,7 @@ offer='<Events Level="0" Type="eET_Story">
       <VDPages/>
     </Events>'
 
+if [ "${SPREADS:-}" != no ]; then
 # Spread 4: the question's voice, then the yes/no box ("Box", sub-type 5)
 # with the Yes (right) and No (wrong) answers; each answer has its response.
 spread_files 04 ''
@@ -179,6 +182,7 @@ cat > "$book/Spread06/Spread06.xml" <<XML
   </Page>
 </Spread>
 XML
+fi
 
 # The answer boxes' looks, in the default skin: the yes/no box with its two
 # answer buttons, the shake hint, and the word-order popup with its sentence

@@ -5,11 +5,12 @@
 # and one along the bottom ("ActivityHUDBottom.xui"), each with the
 # overlay's five controls: the time, the right and wrong answer counts and
 # the exit and restart buttons.
-# Usage: make-pagebook-activityhud.sh
+# Usage: [TITLE=FOLDER] make-pagebook-activityhud.sh (TITLE: another title to write it into)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-xui="$top/tests/e2e/PageBook/Data/Xui"
+title=${TITLE:-$top/tests/e2e/PageBook}
+xui="$title/Data/Xui"
 mkdir -p "$xui"
 
 convert -size 480x44 xc:'rgb(230,140,30)' "PNG32:$xui/activitybar.png"

@@ -3,11 +3,13 @@
 # overlay, the main scene and the mini-game host play: package 0 (the book's:
 # repeat, read-to-me, the mini-game's exit) and package 1 (the HUD's: the
 # arrows, the page turn, the activity instruction, the tutorial hints), with
-# short tones as their sounds. Usage: make-pagebook-cues.sh (make-pagebook.sh runs it).
+# short tones as their sounds. Usage: [TITLE=FOLDER] make-pagebook-cues.sh (make-pagebook.sh
+# runs it); TITLE names another title to write them into.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-out="$top/tests/e2e/PageBook/Data/Sound/Cues"
+title=${TITLE:-$top/tests/e2e/PageBook}
+out="$title/Data/Sound/Cues"
 mkdir -p "$out"
 
 tone() { sox -n -r 22050 -c 1 -b 16 "$out/$1.wav" synth "$2" sine "$3" vol 0.4; }

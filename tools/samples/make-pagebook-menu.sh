@@ -6,11 +6,14 @@
 # mini-game pictures, and the cues the menu plays (short tones, added to the
 # book's package 0 when the title has one). The overlay's menu arrow becomes
 # the navigation button that opens the menu. Usage: make-pagebook-menu.sh
-# (make-pagebook.sh runs it after the HUD and the cues).
+# (make-pagebook.sh runs it after the HUD and the cues). TITLE and BOOK name
+# another title folder and its book, whose previews the menu then shows.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-data="$top/tests/e2e/PageBook/Data"
+title=${TITLE:-$top/tests/e2e/PageBook}
+book_name=${BOOK:-PageBook}
+data="$title/Data"
 xui="$data/Xui"
 mkdir -p "$xui/Skin" "$xui/Menu" "$data/Sound/Menu"
 
@@ -22,8 +25,8 @@ png 140x36 'rgb(230,230,230)' "$xui/Skin/menu-item.png"
 png 140x36 'rgb(250,210,40)' "$xui/Skin/menu-item-on.png"
 png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
 colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
-for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/PageBook_preview_$n.png"; done
-for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/PageBook_game_$n.png"; done
+for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
+for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/${book_name}_game_$n.png"; done
 
 # ---- skin ----
 # frames NAME... : named frames two apart, each pair a play then a stop.

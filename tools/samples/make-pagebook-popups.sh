@@ -4,13 +4,14 @@
 # 2), the shake spread 11 (page 1 an accelerometer page whose star lights up
 # when the device is shaken), and the popup visuals added to the default
 # skin (the reward page). make-hud.sh writes that skin first.
-# Usage: make-pagebook-popups.sh (make-pagebook.sh runs it).
+# Usage: [TITLE=FOLDER SPREADS=no] make-pagebook-popups.sh (make-pagebook.sh runs it):
+# TITLE names another title; SPREADS=no adds the popup visuals alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-book="$top/tests/e2e/PageBook/Data/PageBook"
-skin="$top/tests/e2e/PageBook/Data/Xui/Skin"
-mkdir -p "$book/Spread10" "$book/Spread11"
+title=${TITLE:-$top/tests/e2e/PageBook}
+book="$title/Data/PageBook"
+skin="$title/Data/Xui/Skin"
 
 # A plain story page with no controls, for spreads whose scene does the work.
 plain_page() {
@@ -66,6 +67,8 @@ text = open(path).read()
 end = text.rindex("</XuiCanvas>")
 open(path, "w").write(text[:end] + visuals + "\n" + text[end:])
 PY
+[ "${SPREADS:-}" != no ] || exit 0
+mkdir -p "$book/Spread10" "$book/Spread11"
 
 # Spread 10, the reward spread: the board of badges 1 and 2, each with its
 # earned ("T_Badges_n", gold) and unearned ("F_Badges_n", grey) picture side

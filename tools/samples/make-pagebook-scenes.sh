@@ -3,12 +3,14 @@
 # loading scene shown between spreads (a dark screen with a progress bar whose
 # knob grows with the value) and spread 1: two pages, twelve pictures, page 1
 # looking through a scene camera at scale 2 that holds a book button.
-# Usage: make-pagebook-scenes.sh
+# Usage: [TITLE=FOLDER BOOK=NAME SPREADS=no] make-pagebook-scenes.sh: TITLE and
+# BOOK name another title and its book; SPREADS=no writes the loading scene alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-book="$top/tests/e2e/PageBook/Data/PageBook"
-mkdir -p "$book/Loading" "$book/Spread01"
+title=${TITLE:-$top/tests/e2e/PageBook}
+book="$title/Data/${BOOK:-PageBook}"
+mkdir -p "$book/Loading"
 
 convert -size 480x272 xc:'rgb(20,20,30)' "PNG32:$book/Loading/loading.png"
 convert -size 400x20 xc:'rgb(250,250,250)' "PNG32:$book/Loading/bar.png"
@@ -45,6 +47,8 @@ cat > "$book/Loading/LoadingSkin.xui" <<'XML'
   </XuiVisual>
 </XuiCanvas>
 XML
+[ "${SPREADS:-}" != no ] || exit 0
+mkdir -p "$book/Spread01"
 
 # Spread 1: twelve 60 x 60 tiles over the page, page 1 seen through the
 # camera at scale 2 (the screen shows the page's 960 x 544), the button at

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Writes the sample title's scene files: the title card as ".xui" XML and its
+# Writes the scene-framework demo title's (tests/e2e/SceneDemo) scene files: the title card as ".xui" XML and its
 # binary twin ".xub", converted by storyloom-tool (which the player reads
 # first). Usage: make-scenes.sh [PATH/TO/storyloom-tool]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/storyloom-tool/storyloom-tool}
-out="$top/samples/TheLanternFox/Data/Xui"
+out="$top/tests/e2e/SceneDemo/Data/Xui"
 mkdir -p "$out"
 
 # The title card: the lantern fades in while the fox walks to it, then the

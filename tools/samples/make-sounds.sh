@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Generates the sample title's sounds and its sound list: a music loop, an
+# Generates the scene-framework demo title's (tests/e2e/SceneDemo) sounds and its sound list: a music loop, an
 # effect, a random effect of two samples and a speech line. Short, mono,
 # 22050 Hz, so the committed files stay small.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
-out="$top/samples/TheLanternFox/Data/Sound"
+out="$top/tests/e2e/SceneDemo/Data/Sound"
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Generates the sample title's animated character, the fox, and the sprite
+# Generates the scene-framework demo title's (tests/e2e/SceneDemo) animated character, the fox, and the sprite
 # list: placeholder frames drawn with ImageMagick, packed by
 # storyloom-spritepack into Data/AnimatedSprites/fox (atlas, UDI page,
 # actions). Usage: make-sprites.sh [PATH/TO/storyloom-spritepack]
@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
-out="$top/samples/TheLanternFox/Data/AnimatedSprites"
+out="$top/tests/e2e/SceneDemo/Data/AnimatedSprites"
 mkdir -p "$out/fox"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

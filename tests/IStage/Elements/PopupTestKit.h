@@ -50,13 +50,13 @@ class PopupMonitor : public StandInMonitor {
   int mActiveStops = 0;
 };
 
-// The sample title's fonts for the font manager while it lives; the font
+// The demo title's fonts for the font manager while it lives; the font
 // manager starts afresh on both ends.
 class SampleFonts {
  public:
   SampleFonts() : mSavedPath(XFontManager::sPath) {
     Reset();
-    std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
+    std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
   }
   ~SampleFonts() {
     Reset();

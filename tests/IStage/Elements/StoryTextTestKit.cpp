@@ -46,7 +46,7 @@ void StoryTextTest::SetUp() {
   delete XFontManager::instance_;
   XFontManager::instance_ = nullptr;
   mSavedFontPath = XFontManager::sPath;
-  std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
+  std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
   glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -1,5 +1,5 @@
 // Runs the built storyloom-tool's scene commands on small scene files and on
-// the sample title's scene.
+// the scene demo title's scene.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,9 +95,9 @@ TEST(SceneCommands, BadInputAndCommandLines) {
   EXPECT_EQ(Bytes(png), "") << "nothing written";
 }
 
-TEST(SceneCommands, TheSampleSceneIsItsTwinAndRenders) {
-  std::string const xml = std::string(SAMPLE_TITLE) + "/Data/Xui/TitleCard.xui";
-  std::string const xub = std::string(SAMPLE_TITLE) + "/Data/Xui/TitleCard.xub";
+TEST(SceneCommands, TheDemoSceneIsItsTwinAndRenders) {
+  std::string const xml = std::string(DEMO_TITLE) + "/Data/Xui/TitleCard.xui";
+  std::string const xub = std::string(DEMO_TITLE) + "/Data/Xui/TitleCard.xub";
   ScopedTempFolder folder;
   ASSERT_EQ(runTool("scene convert " + xml + " " + (folder / "fresh.xub")).status, 0);
   EXPECT_EQ(Bytes(folder / "fresh.xub"), Bytes(xub)) << "the committed twin is up to date (tools/samples/make-scenes.sh)";

@@ -44,7 +44,7 @@ class TextTest : public ElementTest {
     delete XFontManager::instance_;
     XFontManager::instance_ = nullptr;
     mSavedPath = XFontManager::sPath;
-    std::strcpy(XFontManager::sPath, SAMPLE_TITLE "/Data/Fonts");
+    std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
     glViewport(0, 0, ZuliOpenGLConfig::kWidth, ZuliOpenGLConfig::kHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -1,0 +1,370 @@
+#!/usr/bin/env bash
+# Writes the spreads of the sample title samples/TheLanternFox: the book
+# description "BookConfig.xml" and, for each spread, its description, its
+# page scene, its skin, its pictures and its sounds. Narration is spoken
+# word by word by espeak-ng and joined with sox; each text's "TimeParam"
+# holds the end of every word in seconds, measured from the joined files, so
+# the lit word follows the voice exactly. Every page has a flat colour of
+# its own. Usage: make-lanternfox-spreads.sh (make-lanternfox.sh runs it).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+title=${TITLE:-$top/samples/TheLanternFox}
+book="$title/Data/LanternFox"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$book/Sounds"
+
+fmt=(-r 22050 -c 1 -b 16)
+png() { convert -size "$1" "xc:$2" "PNG32:$3"; }
+tone() { sox -n "${fmt[@]}" "$1" synth "$2" sine "$3" vol 0.5; }
+
+# speak OUT TEXT: one spoken line, its silences trimmed.
+speak() {
+  espeak-ng -v en -s 140 -w "$work/raw.wav" "$2"
+  sox -V1 "$work/raw.wav" "${fmt[@]}" "$1" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
+}
+
+# narrate OUT WORDS...: the words spoken one by one, each followed by a
+# tenth of a second of quiet, joined into OUT; prints the "TimeParam" (the
+# end of each word in seconds).
+narrate() {
+  local out=$1 i=0 samples=0 times="" parts=()
+  shift
+  for word in "$@"; do
+    speak "$work/word$i.wav" "$word"
+    sox -V1 "$work/word$i.wav" "$work/part$i.wav" pad 0 0.1
+    samples=$(( samples + $(soxi -s "$work/part$i.wav") ))
+    times="$times${times:+,}$(awk -v s="$samples" 'BEGIN { printf "%.3f", s / 22050 }')"
+    parts+=("$work/part$i.wav")
+    i=$(( i + 1 ))
+  done
+  sox "${parts[@]}" "$out"
+  echo "$times"
+}
+
+# The spread's folders and its empty skin.
+start_spread() {
+  mkdir -p "$book/Spread$1/Audio"
+  cat > "$book/Spread$1/Spread$1Skin.xui" <<XML
+<XuiCanvas version="000c">
+  <Properties><Id>Spread$1Skin</Id></Properties>
+</XuiCanvas>
+XML
+}
+
+head_of() {
+  cat <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Spread>
+  <XuiFile>Spread$1.xui</XuiFile>
+  <XuiSkinFile>Spread$1Skin.xui</XuiSkinFile>
+  <AudioFolderPath>Spread$1\\Audio\\</AudioFolderPath>
+XML
+}
+
+# scene N CHILDREN [TIMELINES]: the spread's page scene.
+scene() {
+  cat > "$book/Spread$1/Spread$1.xui" <<XML
+<XuiCanvas version="000c">
+  <Properties><Id>Spread$1Root</Id><Width>480</Width><Height>272</Height></Properties>
+  <XuiScene>
+    <Properties><Id>Spread$1</Id><Width>480</Width><Height>272</Height><ClassOverride>${4:-ISScene}</ClassOverride></Properties>
+    $2${3:+
+    <Timelines>$3
+    </Timelines>}
+  </XuiScene>
+</XuiCanvas>
+XML
+}
+
+# text ID X Y W PAGE: a story text element with the word look for each
+# reading level, "ID_1" to "ID_3"; each shows at its level only.
+text() {
+  local level
+  for level in 1 2 3; do
+    echo "<ISMediaText><Properties><Id>$1_$level</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>40</Height><Visual>StoryText</Visual><PageID>$5</PageID><Level>$level</Level></Properties></ISMediaText>"
+  done
+}
+background() {
+  echo "<XuiImage><Properties><Id>$1</Id><Width>480</Width><Height>272</Height><ImagePath>$2</ImagePath>${3:+<Opacity>$3</Opacity>}</Properties></XuiImage>"
+}
+
+# story_events ID SOUND SOURCE CONTENT TIMES [ANIMATIONS]: a page's
+# animations, then for each reading level its narration (id ID + 100 level)
+# and its lit text (the next id) on the text element of that level.
+story_events() {
+  local level
+  cat <<XML
+    <Events Level="0" Type="eET_Story">
+      <Animations>${6:-}</Animations>
+      <Audios/>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+XML
+  for level in 1 2 3; do
+    cat <<XML
+    <Events Level="$level" Type="eET_Story">
+      <Animations/>
+      <Audios>
+        <Audio Id="$(( $1 + 100 * level ))" ControlType="1" Type="0" TriggerType="0" FilePath="$2" ReadModeRelate="true"/>
+      </Audios>
+      <Texts>
+        <Text Id="$(( $1 + 100 * level + 1 ))" ControlType="2" Type="0" TriggerType="0" Content="$4" TimeParam="$5" SourceName="$3_$level" ReadModeRelate="true"/>
+      </Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+XML
+  done
+}
+
+# page_animation ID SPREAD PAGE: the page's story animation, which takes the
+# scene's timeline to the page's stop frame.
+page_animation() {
+  echo "<Animation Id=\"$1\" ControlType=\"0\" Type=\"0\" TriggerType=\"0\" SourceName=\"Spread$2\" StartFrameLabel=\"Page$3\"/>"
+}
+# One page's stop frame, for spreads of one page.
+one_page='<NamedFrames><NamedFrame><Name>Page1</Name><Time>0</Time><Command>stop</Command></NamedFrame></NamedFrames>
+      <Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame></Timeline>'
+pad='<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
+# story_events_plain SPREAD: a page with its story animation alone.
+story_events_plain() {
+  cat <<XML
+    <Events Level="0" Type="eET_Story">
+      <Animations>$(page_animation 1 "$1" 1)</Animations>
+      <Audios/>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+XML
+}
+
+# ---------------------------------------------------------------- the book
+cat > "$book/BookConfig.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<BookConfig>
+  <LoadingScene>Loading\Loading.xui</LoadingScene>
+  <LoadingSceneSkin>Loading\LoadingSkin.xui</LoadingSceneSkin>
+  <Spread Id="0" FilePath="Spread00\" Name="Spread00.xml"/>
+  <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
+  <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
+  <Spread Id="3" FilePath="Spread03\" Name="Spread03.xml"/>
+  <Spread Id="4" FilePath="Spread04\" Name="Spread04.xml"/>
+  <Spread Id="5" FilePath="Spread05\" Name="Spread05.xml"/>
+  <Spread Id="6" FilePath="Spread06\" Name="Spread06.xml"/>
+  <Spread Id="7" FilePath="Spread07\" Name="Spread07.xml"/>
+</BookConfig>
+XML
+
+# ---------------------------------------------------------------- 0: title
+start_spread 00
+png 480x272 'rgb(240,170,60)' "$book/Spread00/cover.png"
+times=$(narrate "$book/Spread00/Audio/title.wav" The Lantern Fox)
+scene 00 "$(background Cover cover.png)
+    $(text Title 60 120 360 1)$pad" "$one_page"
+{
+  head_of 00
+  echo '  <Page Id="1">'
+  story_events 1 title.wav Title "The Lantern Fox" "$times" "$(page_animation 2 00 1)"
+  echo '  </Page>'
+  echo '</Spread>'
+} > "$book/Spread00/Spread00.xml"
+
+# ---------------------------------------------------------------- 1: story
+# Two pages; each page's animation takes the scene's timeline to the stop
+# frame that shows that page's paper.
+start_spread 01
+png 480x272 'rgb(250,235,200)' "$book/Spread01/paper1.png"
+png 480x272 'rgb(200,230,250)' "$book/Spread01/paper2.png"
+times1=$(narrate "$book/Spread01/Audio/page1.wav" The fox lit her lantern)
+times2=$(narrate "$book/Spread01/Audio/page2.wav" She went out into the night)
+papers='<NamedFrames>
+        <NamedFrame><Name>Page1</Name><Time>0</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Page2</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+      <Timeline><Id>Paper2</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>
+        <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>
+      </Timeline>'
+scene 01 "$(background Paper1 paper1.png)
+    $(background Paper2 paper2.png 0)
+    $(text Story1 40 120 400 1)
+    $(text Story2 40 120 400 2)" "
+      $papers"
+{
+  head_of 01
+  echo '  <Page Id="1">'
+  story_events 1 page1.wav Story1 "The fox lit her lantern" "$times1" "$(page_animation 2 01 1)"
+  echo '  </Page>'
+  echo '  <Page Id="2">'
+  story_events 11 page2.wav Story2 "She went out into the night" "$times2" "$(page_animation 12 01 2)"
+  echo '  </Page>'
+  echo '</Spread>'
+} > "$book/Spread01/Spread01.xml"
+
+# ---------------------------------------------------------------- 2: branch
+# The page asks which way; the choice opens spread 3 (the woods) or 4 (the
+# river), and both go on to spread 5.
+start_spread 02
+png 480x272 'rgb(230,210,240)' "$book/Spread02/crossing.png"
+times=$(narrate "$book/Spread02/Audio/crossing.wav" Which way now)
+speak "$book/Sounds/prompt.wav" "Which way will the fox go?"
+speak "$book/Sounds/woods.wav" "Into the woods"
+speak "$book/Sounds/river.wav" "Down to the river"
+scene 02 "$(background Crossing crossing.png)
+    $(text Story 40 120 400 1)$pad" "$one_page"
+{
+  head_of 02
+  cat <<'XML'
+  <Page Id="1" Type="1" PromptText="Which way will the fox go?" PromptAudioFile="prompt.wav"
+        ChoiceText="Woods, River" ChoiceSpreadId="3,4" ChoicePageId="1,1"
+        ChoicePicture="choice-woods.png, choice-river.png" ChoiceAudioFile="woods.wav, river.wav">
+XML
+  story_events 1 crossing.wav Story "Which way now" "$times" "$(page_animation 2 02 1)"
+  echo '  </Page>'
+  echo '</Spread>'
+} > "$book/Spread02/Spread02.xml"
+
+# ---------------------------------------------------------------- 3 and 4: the two ways
+way() {
+  local n=$1 colour=$2
+  shift 2
+  start_spread "$n"
+  png 480x272 "$colour" "$book/Spread$n/way.png"
+  local times
+  times=$(narrate "$book/Spread$n/Audio/way.wav" "$@")
+  scene "$n" "$(background Way way.png)
+    $(text Story 40 120 400 1)$pad" "$one_page"
+  {
+    head_of "$n"
+    echo '  <Page Id="1">'
+    story_events 1 way.wav Story "$*" "$times" "$(page_animation 2 "$n" 1)"
+    echo '  </Page>'
+    echo '</Spread>'
+  } > "$book/Spread$n/Spread$n.xml"
+}
+way 03 'rgb(120,200,120)' The woods were dark
+way 04 'rgb(120,170,240)' The river was cold
+
+# ---------------------------------------------------------------- 5: activity
+# Five yes/no questions, one set for each reading level; "Yes" is right for
+# every question. The activity button (HUD command 4) offers the set.
+start_spread 05
+png 480x272 'rgb(250,250,170)' "$book/Spread05/quiz.png"
+questions=("Did the fox light a lantern?" "Was the night dark?" "Did the fox go out?" "Can a fox walk?"
+  "Is a lantern bright?")
+for q in 1 2 3 4 5; do speak "$book/Spread05/Audio/question$q.wav" "${questions[q - 1]}"; done
+speak "$book/Spread05/Audio/offer.wav" "Shall we play a game?"
+tone "$book/Spread05/Audio/right.wav" 0.4 880
+tone "$book/Spread05/Audio/wrong.wav" 0.4 200
+scene 05 "$(background Quiz quiz.png)$pad" "$one_page"
+{
+  head_of 05
+  cat <<XML
+  <Page Id="1">
+    <Events Level="0" Type="eET_Story">
+      <Animations>$(page_animation 2 05 1)</Animations>
+      <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/></Audios>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+XML
+  for level in 1 2 3; do
+    echo "    <Events Level=\"$level\" Type=\"eET_Activity\" Id=\"$level\">"
+    for q in 1 2 3 4 5; do
+      id=$(( level * 100 + q * 10 ))
+      cat <<XML
+      <Question Id="$id" Type="0">
+        <Animations>
+          <Animation Id="$(( id + 1 ))" ControlType="0" Type="5" TriggerType="0" SourceName="Box" StartFrameLabel="Ask"/>
+          <Animation Id="$(( id + 2 ))" ControlType="0" Type="6" TriggerType="1" SourceName="Yes" StartFrameLabel="Yes"/>
+          <Animation Id="$(( id + 3 ))" ControlType="0" Type="7" TriggerType="1" SourceName="No" StartFrameLabel="No"/>
+        </Animations>
+        <Audios>
+          <Audio Id="$(( id + 4 ))" ControlType="1" Type="5" TriggerType="0" FilePath="question$q.wav"/>
+          <Audio Id="$(( id + 5 ))" ControlType="1" Type="6" TriggerType="2" FilePath="right.wav"><PreTrigger Id="$(( id + 2 ))" ControlType="0"/></Audio>
+          <Audio Id="$(( id + 6 ))" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="$(( id + 3 ))" ControlType="0"/></Audio>
+        </Audios>
+        <Texts/>
+        <RewardPages/>
+        <VDPages/>
+        <None/>
+        <Containers/>
+      </Question>
+XML
+    done
+    echo '    </Events>'
+  done
+  echo '  </Page>'
+  echo '</Spread>'
+} > "$book/Spread05/Spread05.xml"
+
+# ---------------------------------------------------------------- 6: glossary
+# Three words; touching one opens the visual-dictionary box with its
+# picture (a visual of the glossary skin), the word and its spoken form.
+start_spread 06
+png 480x272 'rgb(210,240,230)' "$book/Spread06/glossary.png"
+words=(lantern fox river)
+meanings=("A lamp you can carry." "A small wild dog with a bushy tail." "Water that runs to the sea.")
+children="$(background Glossary glossary.png)$pad"
+vd=""
+for i in 0 1 2; do
+  word=${words[i]}
+  speak "$book/Spread06/Audio/$word.wav" "$word"
+  children="$children
+    $(text "Word_$word" $(( 60 + i * 130 )) 120 120 1)"
+  for level in 1 2 3; do
+    id=$(( 100 * level + 10 * (i + 1) ))
+    vd="$vd
+    <Events Level=\"$level\" Type=\"eET_ShowVDPage\">
+      <Animations><Animation Id=\"$(( id + 1 ))\" ControlType=\"0\" Type=\"4\" TriggerType=\"2\" SourceName=\"Picture_$word\" StartFrameLabel=\"Normal\"/></Animations>
+      <Audios><Audio Id=\"$(( id + 4 ))\" ControlType=\"1\" Type=\"7\" TriggerType=\"2\" FilePath=\"$word.wav\"><PreTrigger Id=\"$(( id + 3 ))\" ControlType=\"4\"/></Audio></Audios>
+      <Texts>
+        <Text Id=\"$(( id + 2 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"1\" Content=\"$word\" SourceName=\"Word_${word}_$level\"/>
+        <Text Id=\"$(( id + 5 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"2\" Content=\"${meanings[i]}\"/>
+      </Texts>
+      <RewardPages/>
+      <VDPages><VDPage Id=\"$(( id + 3 ))\" ControlType=\"4\" Type=\"0\" TriggerType=\"2\"><PreTrigger Id=\"$(( id + 2 ))\" ControlType=\"2\"/></VDPage></VDPages>
+    </Events>"
+  done
+done
+scene 06 "$children" "$one_page"
+{
+  head_of 06
+  echo '  <Page Id="1">'
+  story_events_plain 06
+  echo "$vd"
+  echo '  </Page>'
+  echo '</Spread>'
+} > "$book/Spread06/Spread06.xml"
+
+# ---------------------------------------------------------------- 7: reward
+# The badge board of badges 1, 10 and 11, each with its earned
+# ("T_Badges_n", gold) and unearned ("F_Badges_n", grey) picture side by
+# side; the board hides the one that does not apply.
+start_spread 07
+png 480x272 'rgb(60,30,90)' "$book/Spread07/board.png"
+png 60x60 'rgb(240,210,40)' "$book/Spread07/earned.png"
+png 60x60 'rgb(130,130,130)' "$book/Spread07/unearned.png"
+badges="$(background Board board.png)"
+row=0
+for n in 1 10 11; do
+  y=$(( 50 + row * 70 ))
+  badges="$badges
+    <XuiImage><Properties><Id>T_Badges_$n</Id><Position>160,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>earned.png</ImagePath></Properties></XuiImage>
+    <XuiImage><Properties><Id>F_Badges_$n</Id><Position>260,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>unearned.png</ImagePath></Properties></XuiImage>"
+  row=$(( row + 1 ))
+done
+scene 07 "$badges$pad" "$one_page" ISRewardScene
+{
+  head_of 07
+  echo '  <Page Id="1">'
+  story_events_plain 07
+  echo '  </Page>'
+  echo '</Spread>'
+} > "$book/Spread07/Spread07.xml"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Writes the sample title samples/TheLanternFox, a small book of eight
+# spreads: the title page (0), a story of two pages (1), a branch (2) whose
+# choice leads to the woods (3) or the river (4), which meet again at the
+# activity of five questions (5), the glossary of three words (6) and the
+# reward spread with its badge board (7). Each spread's description has its
+# compiled ".spd" twin, made by storyloom-tool. The HUD, the reader's menu,
+# the activity menu, the loading scene, the cues and the popup looks come
+# from the fixture book's scripts, pointed at this title.
+# Usage: make-lanternfox.sh [STORYLOOM_TOOL]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+title="$top/samples/TheLanternFox"
+export TITLE="$title" BOOK=LanternFox SPREADS=no
+rm -rf "$title/Data/LanternFox" "$title/Data/Xui" "$title/Data/Sound" "$title/Data/Logo"
+mkdir -p "$title/Data/Xui/Skin" "$title/Data/Logo"
+
+cat > "$title/MetaInfo.json" <<'JSON'
+{
+  "productId": 2001,
+  "partNumber": "SL-LF-0001",
+  "packageVersion": "1.0.0",
+  "tags": ["storybook"]
+}
+JSON
+
+bash "$here/make-lanternfox-config.sh"
+bash "$here/make-hud.sh" "$title/Data/Xui" --overlay
+bash "$here/make-pagebook-cues.sh"
+bash "$here/make-pagebook-menu.sh"
+bash "$here/make-pagebook-activityhud.sh"
+bash "$here/make-pagebook-scenes.sh"
+bash "$here/make-pagebook-popups.sh"
+bash "$here/make-pagebook-activities.sh"
+bash "$here/make-lanternfox-skins.sh"
+bash "$here/make-lanternfox-spreads.sh"
+# The twin records its description's time: a fixed one keeps it the same
+# from run to run.
+for spread in "$title"/Data/LanternFox/Spread*/Spread*.xml; do
+  touch -d '2026-01-01 00:00:00 UTC' "$spread"
+  "$tool" spread convert "$spread" "${spread%.xml}.spd" >/dev/null
+done
