@@ -158,6 +158,62 @@ struct Mix {
   }
 };
 
+// The words of a story text line as the captures show them.
+const int kWordGap = 9;
+
+enum Ink { kNone, kBlack, kRed, kGrey, kOther };
+
+inline Ink InkOf(const Rgb& c) {
+  const int darkness = 765 - (c.r + c.g + c.b);
+  if (darkness < 300) return kNone;  // paper and the glyphs' soft edges
+  if (c.r > 150 && c.g < 90 && c.b < 90) return kRed;
+  if (c.r < 60 && c.g < 60 && c.b < 60) return kBlack;
+  if (std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 20 && c.r >= 90 && c.r <= 180) return kGrey;
+  return kOther;
+}
+
+// The words of the text line (y 122..162, x 40..430: left of the overlay's
+// arrow), left to right, each named by the ink most of its strong pixels
+// have. Letters stand up to 5 columns apart, words 14 or more.
+inline std::vector<Ink> WordsOf(const Frame& f) {
+  std::vector<Ink> words;
+  int counts[5] = {0, 0, 0, 0, 0};
+  auto close = [&] {
+    int best = kBlack;
+    for (int k = kBlack; k <= kOther; ++k)
+      if (counts[k] > counts[best]) best = k;
+    words.push_back(static_cast<Ink>(best));
+    for (int& c : counts) c = 0;
+  };
+  bool inWord = false;
+  int blank = 0;
+  for (int x = 40; x < 430; ++x) {
+    bool inked = false;
+    for (int y = 122; y < 162; ++y) {
+      const Ink ink = InkOf(f(x, y));
+      if (ink == kNone) continue;
+      inked = true;
+      ++counts[ink];
+    }
+    if (inked) {
+      inWord = true;
+      blank = 0;
+    } else if (inWord && ++blank == kWordGap) {
+      close();
+      inWord = false;
+    }
+  }
+  if (inWord) close();
+  return words;
+}
+
+inline std::string Describe(const std::vector<Ink>& words) {
+  static const char* const kNames[] = {"none", "black", "red", "grey", "other"};
+  std::string out;
+  for (Ink w : words) out += std::string(out.empty() ? "" : " ") + kNames[w];
+  return out;
+}
+
 // A mono 22050 Hz tone of `hz` at half volume.
 inline bool WriteTone(const std::string& path, double hz, double seconds) {
   SF_INFO info{};

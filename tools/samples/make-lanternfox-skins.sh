@@ -4,7 +4,7 @@
 # once read), the resume question, the branch box, the glossary's
 # visual-dictionary box, the level-up page and the general message box;
 # writes the second skin, the glossary skin with the three word pictures,
-# and the popup cue. Usage: make-lanternfox-skins.sh (make-lanternfox.sh runs it).
+# and the cues of the popups and the activity menu. Usage: make-lanternfox-skins.sh (make-lanternfox.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -131,7 +131,19 @@ cat > "$skin/Glossary.xui" <<XML
 </XuiCanvas>
 XML
 
-# The popup's cue, in the book's package 0.
-sox -n -r 22050 -c 1 -b 16 "$title/Data/Sound/Cues/popup.wav" synth 0.15 sine 1760 vol 0.4
-sed -i 's#</SoundCues>#  <SoundCue SoundCueName="UI_HUD_PopUp_Appears" SequenceName="HUD">\n    <SoundNode FilePath="popup.wav" WaitTime="0" Volume="80"/>\n  </SoundCue>\n</SoundCues>#' \
-  "$title/Data/Sound/Cues/BookCues.xml"
+# The cues of the popups, the reward scene and the resumed page (the book's
+# package 0) and of the activity menu (the HUD's package 1), short tones.
+cues="$title/Data/Sound/Cues"
+sox -n -r 22050 -c 1 -b 16 "$cues/popup.wav" synth 0.15 sine 1760 vol 0.4
+# add_cues PACKAGE NAME...: the cues, each playing popup.wav, into the package file.
+add_cues() {
+  local file=$1 entries="" name
+  shift
+  for name in "$@"; do
+    entries="$entries  <SoundCue SoundCueName=\"$name\" SequenceName=\"HUD\">\n    <SoundNode FilePath=\"popup.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n"
+  done
+  sed -i "s#</SoundCues>#${entries}</SoundCues>#" "$cues/$file"
+}
+add_cues BookCues.xml UI_HUD_PopUp_Appears All_All_All_Tutorial_RewardPage UI_HUD_Icon_Activity_End_Activity_End \
+  UI_HUD_Icon_BadgeAlert_BadgeAlert UI_HUD_ResumeGame
+add_cues HudCues.xml UI_HUD_Icon_Repeat_Instr_Repeat_Instr UI_HUD_Icon_stopIcon_Stopicon

@@ -305,8 +305,9 @@ XML
 } > "$book/Spread05/Spread05.xml"
 
 # ---------------------------------------------------------------- 6: glossary
-# Three words; touching one opens the visual-dictionary box with its
-# picture (a visual of the glossary skin), the word and its spoken form.
+# Three words, each a text of its own whose one word is a dictionary entry:
+# touching it opens the visual-dictionary box with its picture (a visual of
+# the glossary skin), the word and its spoken form.
 start_spread 06
 png 480x272 'rgb(210,240,230)' "$book/Spread06/glossary.png"
 words=(lantern fox river)
@@ -325,7 +326,8 @@ for i in 0 1 2; do
       <Animations><Animation Id=\"$(( id + 1 ))\" ControlType=\"0\" Type=\"4\" TriggerType=\"2\" SourceName=\"Picture_$word\" StartFrameLabel=\"Normal\"/></Animations>
       <Audios><Audio Id=\"$(( id + 4 ))\" ControlType=\"1\" Type=\"7\" TriggerType=\"2\" FilePath=\"$word.wav\"><PreTrigger Id=\"$(( id + 3 ))\" ControlType=\"4\"/></Audio></Audios>
       <Texts>
-        <Text Id=\"$(( id + 2 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"1\" Content=\"$word\" SourceName=\"Word_${word}_$level\"/>
+        <Text Id=\"$(( id + 6 ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"0\" Content=\"$word\" SourceName=\"Word_${word}_$level\"/>
+        <Text Id=\"$(( id + 2 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"1\" Content=\"$word\" SubId=\"1,\" SourceName=\"Word_${word}_$level\"/>
         <Text Id=\"$(( id + 5 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"2\" Content=\"${meanings[i]}\"/>
       </Texts>
       <RewardPages/>
