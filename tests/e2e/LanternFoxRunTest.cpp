@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,15 +50,20 @@ TEST(LanternFoxFiles, EachCompiledSpreadLoadsEqualToItsDescription) {
 const char* const kMissing[] = {"failed", "Failed", "not found", "Can't find", "Can not find", "cannot", "missing",
                                 "Unknown"};
 
-std::string MissingIn(const std::string& output) {
+// A spread change rebinds the text elements of the page being left against
+// the next spread's records, which have none for them; runs that change
+// spreads pass `leaving` to let that trace be.
+std::string MissingIn(const std::string& output, bool leaving = false) {
   std::string found;
   std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);)
+  for (std::string line; std::getline(lines, line);) {
+    if (leaving && line.find("ISMediaText::BindMonitorControl failed!") != std::string::npos) continue;
     for (const char* word : kMissing)
       if (line.find(word) != std::string::npos) {
         found += line + "\n";
         break;
       }
+  }
   return found;
 }
 
@@ -132,6 +138,125 @@ TEST(LanternFoxRun, TheLogoFadesThenTheTitlePageLightsEachWordAsItIsRead) {
     ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
     EXPECT_EQ(Describe(WordsOf(f)), expected[n]) << "word " << n + 1 << " at frame " << frame;
   }
+}
+
+const Rgb kPaper1{250, 235, 200};
+const Rgb kPaper2{200, 230, 250};
+const Rgb kArrow{245, 245, 245};
+const Rgb kArrowPressed{120, 120, 120};
+
+// An arrow shows at rest or, after a touch on it, in its pressed look.
+bool ArrowAt(const TempFolder& dir, int frame, int x) {
+  const Rgb c = At(dir, frame, x, 136);
+  return Near(c, kArrow) || Near(c, kArrowPressed);
+}
+const Rgb kBoard{60, 30, 90};
+
+// A swipe of 100 px over six frames from `frame` on, leftwards or rightwards,
+// below the story text.
+std::string Swipe(int frame, int from, int step) {
+  std::string events;
+  for (int i = 0; i < 6; ++i)
+    events += std::to_string(frame + i) + " touch " + std::to_string(from + i * step) + " 200\n";
+  return events + std::to_string(frame + 6) + " release\n";
+}
+
+TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRightArrow) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 1);
+  // Forward and back with each of the three: a swipe, an arrow, a key.
+  WriteAll(dir / "events.txt", Swipe(150, 300, -20) + Swipe(250, 200, 20) +
+                                   "350 touch 458 136\n354 release\n450 touch 22 136\n454 release\n"
+                                   "550 buttons 0x1\n552 buttons 0\n650 buttons 0x2\n652 buttons 0\n");
+  const int frames = 740;
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
+                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                                   EveryFrame(frames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output), "");
+  auto page = [&](int frame) { return At(dir, frame, 300, 70); };
+  // Each turn is seen by the page it leaves and the one it reaches, with both
+  // arrows up before it.
+  const struct {
+    int frame;
+    Rgb before, after;
+    const char* how;
+  } turns[] = {{150, kPaper1, kPaper2, "left swipe"},  {250, kPaper2, kPaper1, "right swipe"},
+               {350, kPaper1, kPaper2, "right arrow"}, {450, kPaper2, kPaper1, "left arrow"},
+               {550, kPaper1, kPaper2, "key 0x1"},     {650, kPaper2, kPaper1, "key 0x2"}};
+  for (const auto& turn : turns) {
+    EXPECT_TRUE(Near(page(turn.frame - 2), turn.before)) << turn.how << ": " << page(turn.frame - 2);
+    EXPECT_TRUE(ArrowAt(dir, turn.frame - 2, 22)) << turn.how;
+    EXPECT_TRUE(ArrowAt(dir, turn.frame - 2, 458)) << turn.how;
+    EXPECT_TRUE(Near(page(turn.frame + 40), turn.after)) << turn.how << ": " << page(turn.frame + 40);
+  }
+
+  // The reward spread, the book's last page: the left arrow alone.
+  TempFolder last;
+  const std::string board = CopyBook(last, 7);
+  run = RunHost(last, "--virtual-clock --frames 150 --capture " + Quote(last / "cap") + " --capture-at 150 " +
+                          Quote(STORYLOOM_LIB) + " " + Quote(board));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(Near(At(last, 150, 400, 70), kBoard)) << At(last, 150, 400, 70);
+  EXPECT_TRUE(Near(At(last, 150, 22, 136), kArrow)) << At(last, 150, 22, 136);
+  EXPECT_TRUE(Near(At(last, 150, 458, 136), kBoard)) << At(last, 150, 458, 136);
+}
+
+const Rgb kResumeBox{200, 170, 230};
+
+std::string SaveDumpOf(const TempFolder& dir) {
+  const std::string out = dir / "dump.txt";
+  std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(dir / "device/Players/1/LocalData/LanternFox/Book.dat") +
+               " > " + Quote(out) + " 2>&1")
+                  .c_str());
+  return ReadAll(out);
+}
+
+long SavedWord(const std::string& dump, const std::string& label) {
+  long offset = 0, value = -999;
+  FindSaveWord(dump, label, offset, value);
+  return value;
+}
+
+TEST(LanternFoxRun, AfterAnExitOnAStoryPageTheNextStartAsksAndYesGoesOnThereInTheSavedMode) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 1);
+  // Run 1: to page 2 of the story, "Read on my own" in the reader's menu
+  // (key 0x8 opens it, the reading-mode tab, the item, key 0x4 closes it),
+  // then the application manager ends the book.
+  WriteAll(dir / "events.txt", Swipe(150, 300, -20) +
+                                   "220 buttons 0x8\n222 buttons 0\n280 touch 40 20\n284 release\n"
+                                   "340 touch 60 140\n344 release\n400 buttons 0x4\n402 buttons 0\n480 exit\n");
+  RunResult run = RunHost(dir, "--virtual-clock --frames 500 --events " + Quote(dir / "events.txt") + " " +
+                                   Quote(STORYLOOM_LIB) + " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output), "");
+  std::string dump = SaveDumpOf(dir);
+  EXPECT_EQ(SavedWord(dump, "latest spread"), 1) << dump;
+  EXPECT_EQ(SavedWord(dump, "latest page"), 2) << dump;
+  EXPECT_EQ(SavedWord(dump, "read mode"), 2) << dump;
+
+  // Run 2 on the same device: the title page asks; "Yes" opens spread 1's
+  // page 2 with its words unlit, for the reader reads on her own.
+  const int frames = 300, answer = 60;
+  WriteAll(dir / "events.txt", std::to_string(answer) + " touch 190 156\n" + std::to_string(answer + 6) + " release\n");
+  run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                     " --capture " + Quote(dir / "cap") + " --capture-at " + EveryFrame(frames) + " " +
+                     Quote(STORYLOOM_LIB) + " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output, true), "");
+  EXPECT_TRUE(Near(At(dir, answer - 5, 145, 90), kResumeBox)) << At(dir, answer - 5, 145, 90);
+  EXPECT_TRUE(Near(At(dir, answer - 5, 300, 70), kCover)) << "over the title page: " << At(dir, answer - 5, 300, 70);
+  EXPECT_TRUE(Near(At(dir, frames, 300, 70), kPaper2)) << At(dir, frames, 300, 70);
+  for (int frame = answer + 60; frame <= frames; frame += 10) {
+    Frame f;
+    ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png")));
+    EXPECT_EQ(Describe(WordsOf(f)), "black black black black black") << frame;
+  }
+  dump = SaveDumpOf(dir);
+  EXPECT_EQ(SavedWord(dump, "latest spread"), 1) << dump;
+  EXPECT_EQ(SavedWord(dump, "latest page"), 2) << dump;
+  EXPECT_EQ(SavedWord(dump, "read mode"), 2) << dump;
 }
 
 }  // namespace

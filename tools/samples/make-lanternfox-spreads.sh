@@ -181,7 +181,7 @@ start_spread 01
 png 480x272 'rgb(250,235,200)' "$book/Spread01/paper1.png"
 png 480x272 'rgb(200,230,250)' "$book/Spread01/paper2.png"
 times1=$(narrate "$book/Spread01/Audio/page1.wav" The fox lit her lantern)
-times2=$(narrate "$book/Spread01/Audio/page2.wav" She went out into the night)
+times2=$(narrate "$book/Spread01/Audio/page2.wav" She went into the night)
 papers='<NamedFrames>
         <NamedFrame><Name>Page1</Name><Time>0</Time><Command>stop</Command></NamedFrame>
         <NamedFrame><Name>Page2</Name><Time>10</Time><Command>stop</Command></NamedFrame>
@@ -201,7 +201,7 @@ scene 01 "$(background Paper1 paper1.png)
   story_events 1 page1.wav Story1 "The fox lit her lantern" "$times1" "$(page_animation 2 01 1)"
   echo '  </Page>'
   echo '  <Page Id="2">'
-  story_events 11 page2.wav Story2 "She went out into the night" "$times2" "$(page_animation 12 01 2)"
+  story_events 11 page2.wav Story2 "She went into the night" "$times2" "$(page_animation 12 01 2)"
   echo '  </Page>'
   echo '</Spread>'
 } > "$book/Spread01/Spread01.xml"

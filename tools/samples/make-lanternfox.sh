@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
 title="$top/samples/TheLanternFox"
-export TITLE="$title" BOOK=LanternFox SPREADS=no
+export TITLE="$title" BOOK=LanternFox SPREADS=no MENU_SOUNDS=Cues
 rm -rf "$title/Data/LanternFox" "$title/Data/Xui" "$title/Data/Sound" "$title/Data/Logo"
 mkdir -p "$title/Data/Xui/Skin" "$title/Data/Logo"
 

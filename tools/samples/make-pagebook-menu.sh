@@ -13,9 +13,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 book_name=${BOOK:-PageBook}
+# The folder of the menu's sounds under Data/Sound (MENU_SOUNDS): the cue player
+# looks for a cue's sound in its package's folder, "Cues" in most titles.
+sounds=${MENU_SOUNDS:-Menu}
 data="$title/Data"
 xui="$data/Xui"
-mkdir -p "$xui/Skin" "$xui/Menu" "$data/Sound/Menu"
+mkdir -p "$xui/Skin" "$xui/Menu" "$data/Sound/$sounds"
 
 # ---- pictures ----
 png() { convert -size "$1" "xc:$2" "PNG32:$3"; }
@@ -159,7 +162,7 @@ XML
 sed -i -E '/<Id>Up_Arrowhead<\/Id>/{s/<XuiButton>/<XuiNavButton>/;s/<\/XuiButton>/<\/XuiNavButton>/;s/(<Id>Up_Arrowhead<\/Id>)/\1<PressPath>Menu.xui<\/PressPath>/}' "$xui/Hud.xui"
 
 # ---- cues, in the book's package 0 ----
-tone() { sox -n -r 22050 -c 1 -b 16 "$data/Sound/Menu/$1.wav" synth "$2" sine "$3" vol 0.4; }
+tone() { sox -n -r 22050 -c 1 -b 16 "$data/Sound/$sounds/$1.wav" synth "$2" sine "$3" vol 0.4; }
 tone open 0.15 990
 tone close 0.15 770
 tone tab 0.12 1320
@@ -188,6 +191,6 @@ cues="$data/Sound/Cues/BookCues.xml"
 [ -f "$cues" ] || exit 0
 entries=$(for c in "${menu_cues[@]}"; do
   set -- $c
-  printf '  <SoundCue SoundCueName="%s" SequenceName="Menu">\\n    <SoundNode FilePath="Menu/%s.wav" WaitTime="0" Volume="80"/>\\n  </SoundCue>\\n' "$1" "$2"
+  printf '  <SoundCue SoundCueName="%s" SequenceName="Menu">\\n    <SoundNode FilePath="%s/%s.wav" WaitTime="0" Volume="80"/>\\n  </SoundCue>\\n' "$1" "$sounds" "$2"
 done)
 sed -i "s#</SoundCues>#${entries}</SoundCues>#" "$cues"
