@@ -1,7 +1,10 @@
-// The fixture book PageBook's popup spreads played by zuli-host: the reward
-// spread earns badge 1, whose reward page shows once the book is quiet and
-// goes again; on the shake spread's accelerometer page a shake lights the
-// star, a smaller move does not.
+// The fixture book PageBook's popup spreads played by zuli-host: on the
+// glossary spread a touched word opens its dictionary box, which speaks the
+// word and speaks it again on "Replay", and the book's page turns go through
+// the glossary's own pages first; the reward spread earns badge 1, whose
+// reward page shows once the book is quiet and goes again; on the shake
+// spread's accelerometer page a shake lights the star, a smaller move does
+// not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "HostRun.h"
+#include "PageBookRun.h"
 
 namespace {
 
-using namespace HostRun;
+using namespace PageBookRun;
 
 const Rgb kBoard{60, 30, 90};
 const Rgb kEarned{240, 210, 40};
@@ -24,10 +27,6 @@ const Rgb kUnearned{130, 130, 130};
 const Rgb kRewardCard{250, 200, 0};
 const Rgb kField{30, 110, 60};
 const Rgb kStar{230, 40, 40};
-
-bool Near(const Rgb& a, const Rgb& b) {
-  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-}
 
 // PageBook copied into dir, opening on `spread`.
 void CopyBook(const TempFolder& dir, int spread) {
@@ -42,14 +41,14 @@ void CopyBook(const TempFolder& dir, int spread) {
 }
 
 // The copied book run for `frames` frames with `events`, every `step`-th
-// frame captured.
-RunResult Play(const TempFolder& dir, int frames, int step, const std::string& events) {
+// frame captured; `extra` adds options such as --audio-out.
+RunResult Play(const TempFolder& dir, int frames, int step, const std::string& events, const std::string& extra = "") {
   WriteAll(dir / "events.txt", events);
   std::string list;
   for (int i = step; i <= frames; i += step) list += (list.empty() ? "" : ",") + std::to_string(i);
   return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
-                          " --capture " + Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) +
-                          " " + Quote(dir / "PageBook"));
+                          " --capture " + Quote(dir / "cap") + " --capture-at " + list + " " + extra + " " +
+                          Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
 }
 
 // Sets words of the player's save file, each found by the name the tool's
@@ -72,8 +71,87 @@ bool SetSaveWords(const TempFolder& dir, const std::vector<std::pair<std::string
   return true;
 }
 
-Rgb At(const TempFolder& dir, int frame, int x, int y) {
-  return PixelOf(dir / ("cap/" + std::to_string(frame) + ".png"), x, y);
+// The glossary's look writes its words in navy on the glossary's paper.
+const Rgb kGlossaryPaper{200, 230, 200};
+const Rgb kDictionaryCard{250, 240, 200};
+const Rgb kFoxPicture{240, 120, 20};
+const double kFoxHz = 660;
+
+bool Navy(const Rgb& c) { return c.b > 90 && c.r < 90 && c.g < 90; }
+bool Dark(const Rgb& c) { return c.r + c.g + c.b < 200; }
+
+// Whether any pixel of the glossary cell (column, line) of a 480 x 272
+// glossary with four lines is inked: cells 120 x 25 from (50, 73), 125
+// across and 30 down.
+bool CellInked(const Frame& f, int column, int line) {
+  for (int y = 73 + 30 * line; y < 73 + 30 * line + 25; ++y)
+    for (int x = 50 + 125 * column; x < 50 + 125 * column + 120; ++x)
+      if (Navy(f(x, y))) return true;
+  return false;
+}
+
+TEST(PageBookPopupRun, AGlossaryWordOpensItsDictionaryBoxThatSpeaksItAgainOnReplayAndTheGlossaryTurnsItsOwnPage) {
+  TempFolder dir;
+  CopyBook(dir, 9);
+  KeepHudFromTouches(dir / "PageBook");
+  // "fox" (first cell) touched, "Replay" and then "Button0" pressed in its
+  // box, then the right-arrow key twice: the glossary's second page, then
+  // the book's next spread.
+  const int kTouch = 60, kReplay = 150, kClose = 220, kTurn = 280, kTurnAgain = 340, kFrames = 420, kStep = 10;
+  RunResult run = Play(dir, kFrames, kStep,
+                       std::to_string(kTouch) + " touch 110 86\n" + std::to_string(kTouch + 2) + " release\n" +
+                           std::to_string(kReplay) + " touch 120 206\n" + std::to_string(kReplay + 2) + " release\n" +
+                           std::to_string(kClose) + " touch 360 206\n" + std::to_string(kClose + 2) + " release\n" +
+                           std::to_string(kTurn) + " buttons 0x1\n" + std::to_string(kTurn + 2) + " buttons 0\n" +
+                           std::to_string(kTurnAgain) + " buttons 0x1\n" + std::to_string(kTurnAgain + 2) +
+                           " buttons 0\n",
+                       "--audio-out " + Quote(dir / "out.wav"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto frame = [&](int n) {
+    Frame f;
+    EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(n) + ".png"))) << n;
+    return f;
+  };
+
+  // The first page: twelve words in four lines of three.
+  const Frame first = frame(kTouch - 10);
+  for (int cell = 0; cell < 12; ++cell) EXPECT_TRUE(CellInked(first, cell % 3, cell / 3)) << "cell " << cell;
+
+  // The box: the picture, eight times as wide as high, fits the 200 x 100
+  // frame at (140, 36) by its width, centred down (y 73 to 98); the word
+  // under it.
+  const Frame box = frame(kTouch + 40);
+  const struct {
+    int x, y;
+    Rgb colour;
+    const char* what;
+  } points[] = {{142, 86, kFoxPicture, "the picture's left end"},  {338, 86, kFoxPicture, "its right end"},
+                {240, 76, kFoxPicture, "its top"},                 {240, 96, kFoxPicture, "its bottom"},
+                {240, 60, kDictionaryCard, "the card above it"},   {240, 110, kDictionaryCard, "the card below it"},
+                {360, 86, kDictionaryCard, "the card right of it"}};
+  for (const auto& p : points) EXPECT_TRUE(Near(box(p.x, p.y), p.colour)) << p.what << ": " << box(p.x, p.y);
+  int word = 0;
+  for (int y = 138; y < 168; ++y)
+    for (int x = 140; x < 340; ++x) word += Dark(box(x, y));
+  EXPECT_GT(word, 20) << "the word under the picture";
+
+  // The word is spoken once the box is in, and again on "Replay" only.
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_LT(mix.Strength(kTouch - 30, kTouch, kFoxHz), 0.02);
+  EXPECT_GT(mix.Strength(kTouch, kTouch + 50, kFoxHz), 0.08);
+  EXPECT_LT(mix.Strength(kTouch + 60, kReplay, kFoxHz), 0.02);
+  EXPECT_GT(mix.Strength(kReplay, kReplay + 40, kFoxHz), 0.08);
+  EXPECT_LT(mix.Strength(kClose, kTurn, kFoxHz), 0.02);
+
+  // Closed, the glossary is back; the key turns it to its second page, with
+  // "owl" alone at the left, and then turns the book to spread 10.
+  const Frame back = frame(kTurn - 10);
+  EXPECT_TRUE(Near(back(240, 60), kGlossaryPaper)) << back(240, 60);
+  EXPECT_TRUE(CellInked(back, 0, 0));
+  const Frame second = frame(kTurnAgain - 10);
+  EXPECT_TRUE(CellInked(second, 0, 0));
+  for (int cell = 1; cell < 12; ++cell) EXPECT_FALSE(CellInked(second, cell % 3, cell / 3)) << "cell " << cell;
+  EXPECT_TRUE(Near(frame(kFrames)(300, 136), kBoard)) << frame(kFrames)(300, 136);
 }
 
 TEST(PageBookPopupRun, ReadingTheRewardSpreadOnOnesOwnEarnsBadgeOneWhosePageShowsOnceQuietAndGoes) {

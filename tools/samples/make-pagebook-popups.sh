@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Writes the popup side of the fixture title tests/e2e/PageBook: the reward
-# spread 10 (the badge board, earned and unearned pictures of badges 1 and
-# 2), the shake spread 11 (page 1 an accelerometer page whose star lights up
-# when the device is shaken), and the popup visuals added to the default
-# skin (the reward page). make-hud.sh writes that skin first.
+# Writes the popup side of the fixture title tests/e2e/PageBook: the
+# glossary spread 9 (13 words, one with a dictionary entry) with the
+# visual-dictionary skin, the reward spread 10 (the badge board, earned and
+# unearned pictures of badges 1 and 2), the shake spread 11 (page 1 an
+# accelerometer page whose star lights up when the device is shaken), and
+# the popup visuals added to the default skin (the reward page, and for
+# PageBook the dictionary box). make-hud.sh writes that skin first.
 # Usage: [TITLE=FOLDER SPREADS=no] make-pagebook-popups.sh (make-pagebook.sh runs it):
 # TITLE names another title; SPREADS=no adds the popup visuals alone.
 set -euo pipefail
@@ -154,3 +156,139 @@ cat > "$book/Spread11/Spread11.xml" <<'XML'
   </Page>
 </Spread>
 XML
+
+# Spread 9, the glossary: its scene lays out the page's 13 dictionary words
+# as buttons in the look "GlossaryWord", 12 on its first page and "owl" on
+# the second. "fox" has a dictionary entry: touching it opens the
+# "VisualDictionary" box with the wide picture "FoxPicture" of the
+# visual-dictionary skin and the word, whose sound (660 Hz) plays once the
+# box is in and again on "Replay"; "Button0" closes the box.
+mkdir -p "$book/Spread09/Audio"
+sox -n -r 22050 -c 1 -b 16 "$book/Spread09/Audio/fox.wav" synth 0.5 sine 660 vol 0.5
+convert -size 480x272 xc:'rgb(200,230,200)' "PNG32:$book/Spread09/glossary.png"
+cat > "$book/Spread09/Spread09.xui" <<'XML'
+<XuiCanvas version="000c">
+  <Properties><Id>Spread09Root</Id><Width>480</Width><Height>272</Height></Properties>
+  <XuiScene>
+    <Properties><Id>Spread09</Id><Width>480</Width><Height>272</Height><ClassOverride>ISGlossaryManager</ClassOverride><Visual>GlossaryWord</Visual></Properties>
+    <XuiImage><Properties><Id>Paper</Id><Width>480</Width><Height>272</Height><ImagePath>glossary.png</ImagePath></Properties></XuiImage>
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>TransTo</Name><Time>0</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndTransTo</Name><Time>5</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+      <Timeline><Id>Paper</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>5</Time><Prop>1</Prop></KeyFrame>
+      </Timeline>
+    </Timelines>
+  </XuiScene>
+</XuiCanvas>
+XML
+cat > "$book/Spread09/Spread09Skin.xui" <<'XML'
+<XuiCanvas version="000c">
+  <Properties><Id>Spread09Skin</Id></Properties>
+  <XuiVisual>
+    <Properties><Id>GlossaryWord</Id><Width>120</Width><Height>25</Height></Properties>
+    <XuiTextPresenter><Properties><Id>Text</Id><Width>120</Width><Height>25</Height><TextColor>FF000080</TextColor><PointSize>16</PointSize></Properties></XuiTextPresenter>
+  </XuiVisual>
+</XuiCanvas>
+XML
+words=""
+id=1
+for word in hen cat "big&amp;owl" den elk emu yak ant bee cow dog; do
+  id=$((id + 1))
+  words="$words
+        <Text Id=\"$id\" ControlType=\"2\" Type=\"4\" TriggerType=\"1\" Content=\"$word\"/>"
+done
+cat > "$book/Spread09/Spread09.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Spread>
+  <XuiFile>Spread09.xui</XuiFile>
+  <XuiSkinFile>Spread09Skin.xui</XuiSkinFile>
+  <AudioFolderPath>Spread09\\Audio\\</AudioFolderPath>
+  <Page Id="1">
+    <Events Level="0" Type="eET_ShowVDPage">
+      <Animations>
+        <Animation Id="40" ControlType="0" Type="4" TriggerType="2" SourceName="FoxPicture" StartFrameLabel=""/>
+      </Animations>
+      <Audios>
+        <Audio Id="42" ControlType="1" Type="7" TriggerType="0" FilePath="fox.wav"><PreTrigger Id="41" ControlType="4"/></Audio>
+      </Audios>
+      <Texts>
+        <Text Id="1" ControlType="2" Type="4" TriggerType="1" Content="fox"/>
+      </Texts>
+      <RewardPages/>
+      <VDPages>
+        <VDPage Id="41" ControlType="4" Type="0" TriggerType="0"><PreTrigger Id="1" ControlType="2"/></VDPage>
+      </VDPages>
+    </Events>
+    <Events Level="0" Type="eET_Story">
+      <Animations/>
+      <Audios/>
+      <Texts>$words
+        <Text Id="13" ControlType="2" Type="4" TriggerType="1" Content="owl"/>
+      </Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+  </Page>
+</Spread>
+XML
+
+# The visual-dictionary skin: the picture of "fox", four times as wide as
+# the box's picture frame is, and the look of the box's word.
+convert -size 400x50 xc:'rgb(240,120,20)' "PNG32:$skin/fox-picture.png"
+cat > "$skin/Glossary.xui" <<'XML'
+<XuiCanvas version="000c">
+  <Properties><Id>Glossary</Id></Properties>
+  <XuiVisual><Properties><Id>GlossaryFrame</Id><Width>40</Width><Height>40</Height></Properties></XuiVisual>
+  <XuiVisual>
+    <Properties><Id>FoxPicture</Id><Width>400</Width><Height>50</Height></Properties>
+    <XuiImage><Properties><Id>Picture</Id><Width>400</Width><Height>50</Height><ImagePath>fox-picture.png</ImagePath></Properties></XuiImage>
+  </XuiVisual>
+  <XuiVisual>
+    <Properties><Id>DictionaryWord</Id><Width>100</Width><Height>30</Height></Properties>
+    <XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>30</Height><TextColor>FF000000</TextColor><PointSize>24</PointSize></Properties></XuiTextPresenter>
+  </XuiVisual>
+</XuiCanvas>
+XML
+
+# The dictionary box, in the default skin: a pale card with the picture
+# frame "Animation" (200 x 100), the word "MediaText" under it, "Replay"
+# at the left and the closing "Button0" at the right; in and out over 10
+# frames each.
+convert -size 360x220 xc:'rgb(250,240,200)' "PNG32:$skin/dictionary-card.png"
+pad='<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
+dictionary=$(cat <<XML
+  <XuiVisual>
+    <Properties><Id>VisualDictionary</Id></Properties>
+    <ISMessageBox>
+      <Properties><Id>DictionaryBox</Id><Position>60,26,0</Position><Width>360</Width><Height>220</Height></Properties>
+      <XuiImage><Properties><Id>Card</Id><Width>360</Width><Height>220</Height><ImagePath>dictionary-card.png</ImagePath></Properties></XuiImage>
+      <XuiControl><Properties><Id>Animation</Id><Position>80,10,0</Position><Width>200</Width><Height>100</Height></Properties></XuiControl>
+      <ISMediaText><Properties><Id>MediaText</Id><Position>80,112,0</Position><Width>200</Width><Height>30</Height><Visual>DictionaryWord</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>
+      <XuiButton><Properties><Id>Replay</Id><Position>20,145,0</Position><Width>80</Width><Height>70</Height><Visual>XuiButton</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>Button0</Id><Position>260,145,0</Position><Width>80</Width><Height>70</Height><Visual>XuiButton</Visual></Properties></XuiButton>
+      $pad
+      <Timelines>
+        <NamedFrames>
+          <NamedFrame><Name>TransTo</Name><Time>0</Time><Command>play</Command></NamedFrame>
+          <NamedFrame><Name>EndTransTo</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+          <NamedFrame><Name>TransBackFrom</Name><Time>20</Time><Command>play</Command></NamedFrame>
+          <NamedFrame><Name>EndTransBackFrom</Name><Time>30</Time><Command>stop</Command></NamedFrame>
+        </NamedFrames>
+        <Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>
+          <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
+        </Timeline>
+      </Timelines>
+    </ISMessageBox>
+  </XuiVisual>
+XML
+)
+python3 - "$skin/Default.xui" "$dictionary" <<'PY'
+import sys
+path, visuals = sys.argv[1], sys.argv[2]
+text = open(path).read()
+end = text.rindex("</XuiCanvas>")
+open(path, "w").write(text[:end] + visuals + "\n" + text[end:])
+PY

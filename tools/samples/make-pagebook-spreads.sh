@@ -24,6 +24,7 @@ cat > "$book/BookConfig.xml" <<'XML'
   <Spread Id="5" FilePath="Spread05\" Name="Spread05.xml"/>
   <Spread Id="6" FilePath="Spread06\" Name="Spread06.xml"/>
   <Spread Id="8" FilePath="Spread08\" Name="Spread08.xml"/>
+  <Spread Id="9" FilePath="Spread09\" Name="Spread09.xml"/>
   <Spread Id="10" FilePath="Spread10\" Name="Spread10.xml"/>
   <Spread Id="11" FilePath="Spread11\" Name="Spread11.xml"/>
   <MiniGame SpreadId="1" PageId="2" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>

@@ -132,14 +132,6 @@ bash "$top/tools/samples/make-pagebook-menu.sh"
 bash "$top/tools/samples/make-pagebook-activities.sh"
 bash "$top/tools/samples/make-pagebook-popups.sh"
 
-# The visual-dictionary skin: one plain visual.
-cat > "$xui/Skin/Glossary.xui" <<XML
-<XuiCanvas version="000c">
-  <Properties><Id>Glossary</Id></Properties>
-  <XuiVisual><Properties><Id>GlossaryFrame</Id><Width>40</Width><Height>40</Height></Properties></XuiVisual>
-</XuiCanvas>
-XML
-
 # The second skin: one plain visual.
 cat > "$xui/Skin/Second.xui" <<XML
 <XuiCanvas version="000c">
