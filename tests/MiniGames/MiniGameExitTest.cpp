@@ -9,6 +9,7 @@
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
 #include "Base/Trace.h"
+#include "ClassRowsKept.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageClassTable.h"
@@ -61,7 +62,6 @@ class MiniGameExitTest : public ::testing::Test {
   }
   void TearDown() override {
     ISCore_Uninit();
-    IStage::ISRestoreClassPlaceholders();
     ISCore_SetAsyncLoadingEnable(1);
     IStage::GHasOtherSpreadsVisited = 0;
     *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
@@ -93,6 +93,7 @@ class MiniGameExitTest : public ::testing::Test {
   }
 
   unsigned const mTraceLevel = getTraceLevel();
+  ClassRowsKept mRows;
   ScopedTempFolder mDevice;
   bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
   ScopedTempFolder mTitle{true};

@@ -8,6 +8,7 @@
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
 #include "Base/Trace.h"
+#include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
@@ -73,7 +74,8 @@ class TestGame : public IMiniGameBase {
 IMiniGameBase* MakeTestGame(NameValuePairList const& params, void* owner) { return new TestGame(params, owner); }
 
 // The loading scene's part: it keeps the next scene and shows it on its
-// slot at its first frame.
+// slot at its first frame; gone before that, it takes the scene with it (its
+// frame timer would outlive the engine).
 ISSceneInitData gNext;
 int gLoadings = 0;
 struct StandInLoadingScene : XuiObjectImplBase<StandInLoadingScene> {
@@ -84,6 +86,10 @@ struct StandInLoadingScene : XuiObjectImplBase<StandInLoadingScene> {
       self->mDone = true;
       XuiKillTimer(self->m_hObj, 7);
       ISCore_NavigateNewPage(6, &gNext);
+    }
+    if (m->dwMessage == XM_DESTROY && !self->mDone && gNext.m_hPreCreatedScene) {
+      XuiDestroyObject(gNext.m_hPreCreatedScene);
+      gNext.m_hPreCreatedScene = nullptr;
     }
     return 0;
   }
@@ -141,7 +147,6 @@ class MiniGameHostTest : public ::testing::Test {
   }
   void TearDown() override {
     ISCore_Uninit();
-    IStage::ISRestoreClassPlaceholders();
     IStage::IStageModule::s_pSetNextSceneData = mPreviousSetNext;
     MiniGameFactory::getInstance().registerMiniGame("TestGame", nullptr);
   }
@@ -193,6 +198,7 @@ class MiniGameHostTest : public ::testing::Test {
     return IStage::ISMiniGameScene::FromHandle(ISCore_CurrentScene(6));
   }
 
+  ClassRowsKept mRows;
   ScopedTempFolder mDevice;
   bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
   ScopedTempFolder mTitle{true};
