@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "PageBookRun.h"
+
+// Runs of the sample title samples/TheLanternFox: a copy opened at a chosen
+// spread, what a run must never trace, its save file and its page colours.
+namespace LanternFoxRun {
+
+using namespace PageBookRun;
+
+const std::string kBook = std::string(SAMPLE_TITLE) + "/Data/LanternFox";
+const int kSpreads = 8;
+
+// Each page's own flat colour, and the overlay's arrows.
+const Rgb kLogo{150, 30, 40};
+const Rgb kCover{240, 170, 60};
+const Rgb kPaper1{250, 235, 200};
+const Rgb kPaper2{200, 230, 250};
+const Rgb kQuiz{250, 250, 170};
+const Rgb kBoard{60, 30, 90};
+const Rgb kArrow{245, 245, 245};
+const Rgb kArrowPressed{120, 120, 120};
+
+// The spread's description without its extension.
+inline std::string Spread(int n) {
+  const std::string id = (n < 10 ? "0" : "") + std::to_string(n);
+  return kBook + "/Spread" + id + "/Spread" + id;
+}
+
+// What a run must never trace: a file, cue, visual or control the book
+// names and does not have.
+const char* const kMissing[] = {"failed", "Failed", "not found", "Can't find", "Can not find", "cannot", "missing",
+                                "Unknown"};
+
+// A spread change rebinds the text elements of the page being left against
+// the next spread's records, which have none for them; runs that change
+// spreads pass `leaving` to let that trace be.
+inline std::string MissingIn(const std::string& output, bool leaving = false) {
+  std::string found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (leaving && line.find("ISMediaText::BindMonitorControl failed!") != std::string::npos) continue;
+    for (const char* word : kMissing)
+      if (line.find(word) != std::string::npos) {
+        found += line + "\n";
+        break;
+      }
+  }
+  return found;
+}
+
+// The book copied into dir/LanternFox, opening `spread` without the logo.
+inline std::string CopyBook(const TempFolder& dir, int spread) {
+  const std::string book = dir / "LanternFox";
+  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(book)).c_str());
+  std::string xml = ReadAll(book + "/Data/config.xml");
+  SetRootKey(xml, "StartSpread", "int", std::to_string(spread));
+  const std::regex logo("\\s*<p name=\"Logo1\"[^>]*/>");
+  WriteAll(book + "/Data/config.xml", std::regex_replace(xml, logo, ""));
+  return book;
+}
+
+inline std::string SaveDumpOf(const TempFolder& dir) {
+  const std::string out = dir / "dump.txt";
+  std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(dir / "device/Players/1/LocalData/LanternFox/Book.dat") +
+               " > " + Quote(out) + " 2>&1")
+                  .c_str());
+  return ReadAll(out);
+}
+
+inline long SavedWord(const std::string& dump, const std::string& label) {
+  long offset = 0, value = -999;
+  FindSaveWord(dump, label, offset, value);
+  return value;
+}
+
+// A swipe of 100 px over six frames from `frame` on, leftwards or rightwards,
+// below the story text.
+inline std::string Swipe(int frame, int from, int step) {
+  std::string events;
+  for (int i = 0; i < 6; ++i)
+    events += std::to_string(frame + i) + " touch " + std::to_string(from + i * step) + " 200\n";
+  return events + std::to_string(frame + 6) + " release\n";
+}
+
+}  // namespace LanternFoxRun
