@@ -2,7 +2,8 @@
 # Adds the sample title's own looks to its default skin (which make-hud.sh
 # writes first): the story words ("StoryText": black, red while read, grey
 # once read), the resume question, the branch box, the glossary's
-# visual-dictionary box, the level-up page and the general message box;
+# visual-dictionary box, the level-up page, the general message box and the
+# marks that flash where an answer was touched (teal right, magenta wrong);
 # writes the second skin, the glossary skin with the three word pictures,
 # and the cues of the popups and the activity menu. Usage: make-lanternfox-skins.sh (make-lanternfox.sh runs it).
 set -euo pipefail
@@ -20,6 +21,8 @@ png 100x60 'rgb(40,90,200)' "$skin/choice-river.png"
 png 320x200 'rgb(250,240,180)' "$skin/dictionary-box.png"
 png 160x80 'rgb(120,220,120)' "$skin/level-up.png"
 png 240x100 'rgb(220,220,220)' "$skin/message-box.png"
+png 40x40 'rgb(0,200,200)' "$skin/press-right.png"
+png 40x40 'rgb(200,0,200)' "$skin/press-wrong.png"
 
 # The in and out ranges of a box: 10 frames each.
 inout='<NamedFrames>
@@ -35,6 +38,14 @@ fade() {
 <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>0</Prop></KeyFrame></Timeline>"
 }
 image() { echo "<XuiImage><Properties><Id>$1</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>$5</Height><ImagePath>$6</ImagePath></Properties></XuiImage>"; }
+# mark ID IMAGE: an answer's mark, centred on the touch, shown over its
+# "Play" range of 20 frames.
+mark() {
+  echo "<XuiVisual><Properties><Id>$1</Id><Width>40</Width><Height>40</Height></Properties>$(image Mark -20 -20 40 40 "$2")
+    <Timelines><NamedFrames><NamedFrame><Name>Play</Name><Time>0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndPlay</Name><Time>20</Time><Command>stop</Command></NamedFrame></NamedFrames>
+      <Timeline><Id>Mark</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>
+  </XuiVisual>"
+}
 button() { echo "<XuiButton><Properties><Id>$1</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>$5</Height><Visual>XuiButton</Visual></Properties></XuiButton>"; }
 
 visuals=$(cat <<XML
@@ -99,6 +110,8 @@ visuals=$(cat <<XML
       <Timelines>$inout<Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>
     </ISRewardPage>
   </XuiVisual>
+  $(mark Press_Right press-right.png)
+  $(mark Press_Wrong press-wrong.png)
 XML
 )
 python3 - "$skin/Default.xui" "$visuals" <<'PY'

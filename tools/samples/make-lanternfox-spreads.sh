@@ -252,7 +252,11 @@ way 04 'rgb(120,170,240)' The river was cold
 
 # ---------------------------------------------------------------- 5: activity
 # Five yes/no questions, one set for each reading level; "Yes" is right for
-# every question. The activity button (HUD command 4) offers the set.
+# every question. The activity button (HUD command 4) offers the set; a run
+# asks three of them, the next run going on where the last one stopped. The
+# responses are plain sounds (sub-type 0): a sound of sub-type 6 would also
+# be the activity's end sound, which ends the run when the next answer stops
+# it.
 start_spread 05
 png 480x272 'rgb(250,250,170)' "$book/Spread05/quiz.png"
 questions=("Did the fox light a lantern?" "Was the night dark?" "Did the fox go out?" "Can a fox walk?"
@@ -287,7 +291,7 @@ XML
         </Animations>
         <Audios>
           <Audio Id="$(( id + 4 ))" ControlType="1" Type="5" TriggerType="0" FilePath="question$q.wav"/>
-          <Audio Id="$(( id + 5 ))" ControlType="1" Type="6" TriggerType="2" FilePath="right.wav"><PreTrigger Id="$(( id + 2 ))" ControlType="0"/></Audio>
+          <Audio Id="$(( id + 5 ))" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="$(( id + 2 ))" ControlType="0"/></Audio>
           <Audio Id="$(( id + 6 ))" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="$(( id + 3 ))" ControlType="0"/></Audio>
         </Audios>
         <Texts/>

@@ -444,7 +444,7 @@ TEST_F(MonitorTest, ARecordingMadeByTheWidgetIsWhatTheReplayPlays) {
   sf_close(out);
   std::vector<float> left;
   for (std::size_t i = 0; i < frames.size(); i += info.channels) left.push_back(frames[i]);
-  const double recording = Strength(left, 1000.0, info.samplerate);
+  const double recording = Strength(left, 440.0, info.samplerate);
   const double narrationTone = Strength(left, 22050.0 * 0.1 / (2 * M_PI), info.samplerate);
   EXPECT_GT(recording, 0.01);
   EXPECT_GT(recording, 10 * narrationTone);

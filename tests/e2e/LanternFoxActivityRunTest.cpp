@@ -1,0 +1,270 @@
+// The sample title's activity and the reader's own recording, played by
+// zuli-host on the virtual clock: answers to the yes/no questions raise the
+// reading level and, a round later at the new level, lower it again; a page
+// recorded with the recorder's stand-in replaces the page's narration when
+// the page is replayed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LanternFoxRun.h"
+
+namespace {
+
+using namespace LanternFoxRun;
+
+// Where the overlay, the yes/no box, the title page's resume question and
+// the reader's menu are touched.
+const char kActivityButton[] = "80 246";
+const char kRepeatButton[] = "30 246";
+const char kYes[] = "150 135";
+const char kNo[] = "330 135";
+const char kResumeYes[] = "190 156";
+const char kLevelTab[] = "130 19";
+const char kLevelTwo[] = "240 102";
+const char kRecordTab[] = "388 19";
+const char kStartRecording[] = "400 62";
+
+const Rgb kAnswerButton{40, 180, 60};
+const Rgb kRightMark{0, 200, 200};
+const Rgb kWrongMark{200, 0, 200};
+const Rgb kLevelUpCard{120, 220, 120};
+const Rgb kOverlayButton{240, 140, 20};
+
+std::string Tap(int frame, const char* where) {
+  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 3) + " release\n";
+}
+
+// A reader of grade 255, who does not read yet: the book starts her at level 1.
+void NewReader(const TempFolder& dir) {
+  std::filesystem::create_directories(dir / "device/Players/1");
+  WriteAll(dir / "device/Players/1/Profile.json", "{\"grade\": 255}");
+}
+
+// The reader's taps through runs of the activity, three questions a run.
+// Each question takes answers once its voice has ended; "Yes" is right, and
+// a question answered "No" is asked again, so "Yes" follows.
+struct Answers {
+  std::string events;
+  std::vector<int> yes, no;  // the frames of the taps
+  std::set<int> captures;    // frames to look at: each answer's box and mark
+
+  // The activity button at `frame`; the first question takes answers `wait`
+  // frames later (the activity's offer and the question's voice, and the
+  // first time the instruction). Returns the frame after the run.
+  int Run(int frame, int wait, const std::vector<bool>& rightFirst) {
+    events += Tap(frame, kActivityButton);
+    frame += wait;
+    for (bool right : rightFirst) {
+      if (!right) {
+        Answer(frame, false);
+        frame += 200;
+      }
+      Answer(frame, true);
+      frame += 220;
+    }
+    return frame;
+  }
+  void Answer(int frame, bool right) {
+    events += Tap(frame, right ? kYes : kNo);
+    (right ? yes : no).push_back(frame);
+    captures.insert({frame - 2, frame + 5});
+  }
+};
+
+// Each record of the device's usage logs without its time: "CorrectAnswer
+// 110", "LevelUp 3.0".
+std::vector<std::string> Records(const TempFolder& dir, const std::string& log) {
+  std::vector<std::string> records;
+  std::istringstream lines(ReadAll(dir / ("device/Logs/" + log)));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line.substr(line.find('\t') + 1));
+    std::string record, field;
+    for (std::getline(fields, record, '\t'); std::getline(fields, field, '\t');)
+      if (!field.empty()) record += " " + field;
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::vector<std::string> OfKinds(const std::vector<std::string>& records, const std::vector<std::string>& kinds) {
+  std::vector<std::string> out;
+  for (const std::string& r : records)
+    for (const std::string& kind : kinds)
+      if (r.compare(0, kind.size() + 1, kind + " ") == 0) out.push_back(r);
+  return out;
+}
+
+bool Has(const std::string& dump, const std::string& line) { return dump.find(line + "\n") != std::string::npos; }
+
+// The box is up for every answer; the mark of a right or wrong answer
+// flashes where it was touched.
+void ExpectBoxesAndMarks(const TempFolder& dir, const Answers& a) {
+  for (int frame : a.yes) {
+    EXPECT_TRUE(Near(At(dir, frame - 2, 150, 135), kAnswerButton)) << "box before " << frame;
+    EXPECT_TRUE(Near(At(dir, frame + 5, 150, 135), kRightMark)) << "right mark at " << frame;
+  }
+  for (int frame : a.no) {
+    EXPECT_TRUE(Near(At(dir, frame - 2, 330, 135), kAnswerButton)) << "box before " << frame;
+    EXPECT_TRUE(Near(At(dir, frame + 5, 330, 135), kWrongMark)) << "wrong mark at " << frame;
+  }
+}
+
+// The first captured frame in [from, to] whose pixel (x, y) is `colour`; -1.
+int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
+  for (int frame = from; frame <= to; frame += 10)
+    if (Near(At(dir, frame, x, y), colour)) return frame;
+  return -1;
+}
+
+// The frames for --capture-at: `frames`, and every tenth frame of [from, to].
+std::string CaptureList(std::set<int> frames, int from, int to) {
+  for (int frame = from; frame <= to; frame += 10) frames.insert(frame);
+  std::string list;
+  for (int frame : frames) list += (list.empty() ? "" : ",") + std::to_string(frame);
+  return list;
+}
+
+// Two runs on one device. Run 1, at level 1: two runs of the activity (the
+// third question answered wrong first, the other five right) make the five
+// answers the book assesses, four right: the level rises to 2 with the
+// level-up page; the activity button hides until the reader takes level 2
+// in the reader's menu, and the battery running low saves. Run 2 resumes
+// there at level 2: three questions answered wrong first out of five lower
+// the level to 1, without a level-up page.
+TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLevelLowerItAgain) {
+  TempFolder dir;
+  NewReader(dir);
+  const std::string book = CopyBook(dir, 5);
+
+  Answers first;
+  int frame = first.Run(150, 300, {true, true, false});
+  const int lastAnswer = first.Run(frame + 50, 260, {true, true, true}) - 220;
+  const int power = lastAnswer + 400, menu = power + 60, closed = menu + 300;
+  first.events += std::to_string(power) + " power 3\n" + std::to_string(menu) + " buttons 0x8\n" +
+                  std::to_string(menu + 2) + " buttons 0\n" + Tap(menu + 60, kLevelTab) + Tap(menu + 140, kLevelTwo) +
+                  std::to_string(closed) + " buttons 0x4\n" + std::to_string(closed + 2) + " buttons 0\n";
+  WriteAll(dir / "events.txt", first.events);
+  const int frames = closed + 100;
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
+                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                                   CaptureList(first.captures, lastAnswer, frames) + " " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output), "");
+  ExpectBoxesAndMarks(dir, first);
+  const int card = FirstShowing(dir, lastAnswer, power, 240, 136, kLevelUpCard);
+  EXPECT_GT(card, lastAnswer) << "the level-up page";
+  EXPECT_TRUE(Near(At(dir, power, 80, 246), kQuiz)) << "the activity button is hidden: " << At(dir, power, 80, 246);
+  EXPECT_TRUE(Near(At(dir, frames, 80, 246), kOverlayButton)) << "and back at level 2: " << At(dir, frames, 80, 246);
+
+  const std::vector<std::string> answers1 = {"CorrectAnswer 110", "CorrectAnswer 120", "WrongAnswer 130",
+                                             "CorrectAnswer 130", "CorrectAnswer 140", "CorrectAnswer 150",
+                                             "CorrectAnswer 110", "LevelUp 3.0",       "AchievementEarned 17"};
+  const std::vector<std::string> kinds = {"CorrectAnswer", "WrongAnswer", "LevelUp", "LevelDown", "AchievementEarned"};
+  EXPECT_EQ(OfKinds(Records(dir, "appmanager.log"), kinds), answers1);
+  EXPECT_EQ(OfKinds(Records(dir, "usage.log"), {"ActivityStart", "ActivityExit"}),
+            (std::vector<std::string>{"ActivityStart 1 2.0", "ActivityExit 0 1", "ActivityStart 1 2.0",
+                                      "ActivityExit 0 1"}));
+  std::string dump = SaveDumpOf(dir);
+  EXPECT_TRUE(Has(dump, "ArchiveLevel w0 player level 2")) << dump;
+  EXPECT_TRUE(Has(dump, "ArchiveLevel w1 manual level 2")) << dump;
+  EXPECT_NE(dump.find("counter 17 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("counter 18 complete 0 count 0 goal 1\n"), std::string::npos) << dump;
+
+  // Run 2: "Yes" to the title page's question goes on at the activity.
+  std::filesystem::remove_all(dir / "cap");
+  Answers second;
+  second.events = Tap(60, kResumeYes);
+  frame = second.Run(300, 260, {false, false, false});
+  const int lastAnswer2 = second.Run(frame + 50, 260, {true, true, true}) - 220;
+  WriteAll(dir / "events.txt", second.events);
+  const int frames2 = lastAnswer2 + 400;
+  run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames2) + " --events " + Quote(dir / "events.txt") +
+                     " --capture " + Quote(dir / "cap") + " --capture-at " +
+                     CaptureList(second.captures, lastAnswer2, frames2) + " " + Quote(STORYLOOM_LIB) + " " +
+                     Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output, true), "");
+  ExpectBoxesAndMarks(dir, second);
+  EXPECT_EQ(FirstShowing(dir, lastAnswer2, frames2, 240, 136, kLevelUpCard), -1) << "no level-up page";
+
+  std::vector<std::string> answers = answers1;
+  for (const char* record :
+       {"WrongAnswer 210", "CorrectAnswer 210", "WrongAnswer 220", "CorrectAnswer 220", "WrongAnswer 230",
+        "CorrectAnswer 230", "CorrectAnswer 240", "CorrectAnswer 250", "CorrectAnswer 210", "LevelDown 2.0",
+        "AchievementEarned 18"})
+    answers.push_back(record);
+  EXPECT_EQ(OfKinds(Records(dir, "appmanager.log"), kinds), answers);
+  const std::vector<std::string> starts = OfKinds(Records(dir, "usage.log"), {"ActivityStart"});
+  EXPECT_EQ(std::vector<std::string>(starts.begin() + 2, starts.end()),
+            (std::vector<std::string>{"ActivityStart 2 3.0", "ActivityStart 2 3.0"}));
+  dump = SaveDumpOf(dir);
+  EXPECT_TRUE(Has(dump, "ArchiveLevel w0 player level 1")) << dump;
+  EXPECT_NE(dump.find("counter 17 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("counter 18 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
+}
+
+// How loud the mix is over frames [from, to) (RMS), and how loud without the
+// tone of `hz` in it.
+struct Loudness {
+  double all = 0, besideTone = 0;
+};
+Loudness LoudnessOf(const Mix& mix, int from, int to, double hz) {
+  const std::size_t a = static_cast<std::size_t>(from) * mix.rate / 60;
+  const std::size_t b = std::min(static_cast<std::size_t>(to) * mix.rate / 60, mix.left.size());
+  if (b <= a) return {};
+  double energy = 0;
+  for (std::size_t i = a; i < b; ++i) energy += mix.left[i] * mix.left[i];
+  energy /= static_cast<double>(b - a);
+  // A sine of amplitude A has the strength A / 2, the mean energy A * A / 2.
+  const double strength = mix.Strength(from, to, hz);
+  return {std::sqrt(energy), std::sqrt(std::max(0.0, energy - 2 * strength * strength))};
+}
+
+// "Start recording" in the reader's menu on the story's first page pushes the
+// installed recorder (the tests' stand-in, which records a 440 Hz tone and
+// ends itself); back in the book with the reader's recordings switched on,
+// the overlay's repeat button plays the recording and not the narration.
+TEST(LanternFoxActivityRun, APageRecordedFromTheMenuIsWhatItsReplayPlays) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 1);
+  std::filesystem::create_directories(dir / "device/Widgets/Larkspur");
+  std::filesystem::copy_file(RECORDER_STAND_IN, dir / "device/Widgets/Larkspur/libLarkspur.so");
+  const int replay = 700, frames = 1000;
+  WriteAll(dir / "events.txt", "300 buttons 0x8\n302 buttons 0\n" + Tap(360, kRecordTab) + Tap(440, kStartRecording) +
+                                   Tap(replay, kRepeatButton));
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
+                                   Quote(dir / "events.txt") + " --audio-out " + Quote(dir / "out.wav") +
+                                   " --capture " + Quote(dir / "cap") + " --capture-at 290,340,600," +
+                                   std::to_string(frames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output), "");
+  EXPECT_TRUE(Near(At(dir, 290, 300, 70), kPaper1)) << At(dir, 290, 300, 70);
+  EXPECT_FALSE(Near(At(dir, 340, 300, 70), kPaper1)) << "the menu is open";
+  EXPECT_TRUE(Near(At(dir, 600, 300, 70), kPaper1)) << "back on the page: " << At(dir, 600, 300, 70);
+  EXPECT_TRUE(Near(At(dir, frames, 300, 70), kPaper1)) << At(dir, frames, 300, 70);
+
+  const std::string recording = dir / "device/Players/1/LocalData/LanternFox/RecordAudios/1_1.wav";
+  const std::string launch = ReadAll(recording + ".launch");
+  EXPECT_NE(launch.find("1_1.wav\nlimittime int 30\n"), std::string::npos) << launch << run.output;
+  EXPECT_TRUE(Has(SaveDumpOf(dir), "ArchiveMess w3 user record 1")) << SaveDumpOf(dir);
+
+  // The page's narration as it opens; after the repeat button (and its
+  // cue), the recording alone.
+  const Mix mix = ReadMix(dir / "out.wav");
+  const Loudness narration = LoudnessOf(mix, 30, 200, 440), replayed = LoudnessOf(mix, replay + 60, frames, 440);
+  EXPECT_GT(narration.all, 0.02);
+  EXPECT_GT(narration.besideTone, 0.9 * narration.all) << "the narration is no 440 Hz tone";
+  EXPECT_GT(replayed.all, 0.1) << "the recording plays";
+  EXPECT_LT(replayed.besideTone, 0.1 * narration.all) << "and nothing else";
+}
+
+}  // namespace
