@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -58,17 +59,17 @@ struct Answers {
 
   // The activity button at `frame`; the first question takes answers `wait`
   // frames later (the activity's offer and the question's voice, and the
-  // first time the instruction). Returns the frame after the run.
+  // first time the instruction). Returns the frame of the run's last answer.
   int Run(int frame, int wait, const std::vector<bool>& rightFirst) {
     events += Tap(frame, kActivityButton);
-    frame += wait;
+    frame += wait - 220;
     for (bool right : rightFirst) {
+      frame += 220;
       if (!right) {
         Answer(frame, false);
         frame += 200;
       }
       Answer(frame, true);
-      frame += 220;
     }
     return frame;
   }
@@ -102,7 +103,20 @@ std::vector<std::string> OfKinds(const std::vector<std::string>& records, const 
   return out;
 }
 
-bool Has(const std::string& dump, const std::string& line) { return dump.find(line + "\n") != std::string::npos; }
+// The reader's level across books, "GlobalBook.dat": the magic and the levels
+// reached by the last rise and fall, in the terms of books of level type 0
+// and 1 (-1: none).
+std::vector<int32_t> GlobalLevels(const TempFolder& dir) {
+  const std::string bytes = ReadAll(dir / "device/Players/1/LocalData/Storyloom/GlobalBook.dat");
+  std::vector<int32_t> words;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    uint32_t w = 0;
+    for (int b = 3; b >= 0; --b) w = w << 8 | static_cast<uint8_t>(bytes[at + b]);
+    words.push_back(static_cast<int32_t>(w));
+  }
+  return words;
+}
+const int32_t kBookMagic = 0x4B4F4F42;
 
 // The box is up for every answer; the mark of a right or wrong answer
 // flashes where it was touched.
@@ -136,7 +150,8 @@ std::string CaptureList(std::set<int> frames, int from, int to) {
 // third question answered wrong first, the other five right) make the five
 // answers the book assesses, four right: the level rises to 2 with the
 // level-up page; the activity button hides until the reader takes level 2
-// in the reader's menu, and the battery running low saves. Run 2 resumes
+// in the reader's menu; the battery runs low on the way (the book saves on
+// it, as it does when the run ends). Run 2 resumes
 // there at level 2: three questions answered wrong first out of five lower
 // the level to 1, without a level-up page.
 TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLevelLowerItAgain) {
@@ -146,7 +161,7 @@ TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLe
 
   Answers first;
   int frame = first.Run(150, 300, {true, true, false});
-  const int lastAnswer = first.Run(frame + 50, 260, {true, true, true}) - 220;
+  const int lastAnswer = first.Run(frame + 270, 260, {true, true, true});
   const int power = lastAnswer + 400, menu = power + 60, closed = menu + 300;
   first.events += std::to_string(power) + " power 3\n" + std::to_string(menu) + " buttons 0x8\n" +
                   std::to_string(menu + 2) + " buttons 0\n" + Tap(menu + 60, kLevelTab) + Tap(menu + 140, kLevelTwo) +
@@ -174,17 +189,18 @@ TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLe
             (std::vector<std::string>{"ActivityStart 1 2.0", "ActivityExit 0 1", "ActivityStart 1 2.0",
                                       "ActivityExit 0 1"}));
   std::string dump = SaveDumpOf(dir);
-  EXPECT_TRUE(Has(dump, "ArchiveLevel w0 player level 2")) << dump;
-  EXPECT_TRUE(Has(dump, "ArchiveLevel w1 manual level 2")) << dump;
+  EXPECT_EQ(SavedWord(dump, "player level"), 2) << dump;
+  EXPECT_EQ(SavedWord(dump, "manual level"), 2) << dump;
   EXPECT_NE(dump.find("counter 17 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("counter 18 complete 0 count 0 goal 1\n"), std::string::npos) << dump;
+  EXPECT_EQ(GlobalLevels(dir), (std::vector<int32_t>{kBookMagic, 2, -1, -1, -1}));
 
   // Run 2: "Yes" to the title page's question goes on at the activity.
   std::filesystem::remove_all(dir / "cap");
   Answers second;
   second.events = Tap(60, kResumeYes);
   frame = second.Run(300, 260, {false, false, false});
-  const int lastAnswer2 = second.Run(frame + 50, 260, {true, true, true}) - 220;
+  const int lastAnswer2 = second.Run(frame + 270, 260, {true, true, true});
   WriteAll(dir / "events.txt", second.events);
   const int frames2 = lastAnswer2 + 400;
   run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames2) + " --events " + Quote(dir / "events.txt") +
@@ -204,12 +220,14 @@ TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLe
     answers.push_back(record);
   EXPECT_EQ(OfKinds(Records(dir, "appmanager.log"), kinds), answers);
   const std::vector<std::string> starts = OfKinds(Records(dir, "usage.log"), {"ActivityStart"});
+  ASSERT_EQ(starts.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(starts.begin() + 2, starts.end()),
             (std::vector<std::string>{"ActivityStart 2 3.0", "ActivityStart 2 3.0"}));
   dump = SaveDumpOf(dir);
-  EXPECT_TRUE(Has(dump, "ArchiveLevel w0 player level 1")) << dump;
+  EXPECT_EQ(SavedWord(dump, "player level"), 1) << dump;
   EXPECT_NE(dump.find("counter 17 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("counter 18 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
+  EXPECT_EQ(GlobalLevels(dir), (std::vector<int32_t>{kBookMagic, -1, 1, -1, -1}));
 }
 
 // How loud the mix is over frames [from, to) (RMS), and how loud without the
@@ -254,8 +272,8 @@ TEST(LanternFoxActivityRun, APageRecordedFromTheMenuIsWhatItsReplayPlays) {
 
   const std::string recording = dir / "device/Players/1/LocalData/LanternFox/RecordAudios/1_1.wav";
   const std::string launch = ReadAll(recording + ".launch");
-  EXPECT_NE(launch.find("1_1.wav\nlimittime int 30\n"), std::string::npos) << launch << run.output;
-  EXPECT_TRUE(Has(SaveDumpOf(dir), "ArchiveMess w3 user record 1")) << SaveDumpOf(dir);
+  EXPECT_EQ(launch, "usedopengl bool true\naudiofilename string " + recording + "\nlimittime int 30\n") << run.output;
+  EXPECT_EQ(SavedWord(SaveDumpOf(dir), "user record"), 1) << SaveDumpOf(dir);
 
   // The page's narration as it opens; after the repeat button (and its
   // cue), the recording alone.
