@@ -394,15 +394,17 @@ void StoryloomHUD_Mini::UpdateArrowButtonEnableState(int ready) {
     SetShow(m_hLeftArrow, ISCore_IsPrevValid());
   SetShow(m_hRightArrow, active && ISCore_IsNextValid());
   if (monitor && active) {
+    // The hints blink on spread 0 only: elsewhere the arrows are steady, so
+    // that a blink begun on spread 0 stops on the spread the reader goes to.
     ArchiveMess* record = StateRecord();
-    if (spread == 0 && m_hRightArrow) {
-      if (record->mWord[ArchiveMess::eWord_NextArrowHintDone] == 0)
+    if (m_hRightArrow) {
+      if (spread == 0 && record->mWord[ArchiveMess::eWord_NextArrowHintDone] == 0)
         XuiControlPlayVisualRange(m_hRightArrow, "Blink", nullptr, nullptr);
       else
         XuiControlPlayStandardVisual(m_hRightArrow);
     }
-    if (ready && spread == 0 && m_hMenuArrow) {
-      if (record->mWord[ArchiveMess::eWord_MenuArrowHintDone] == 0)
+    if (ready && m_hMenuArrow) {
+      if (spread == 0 && record->mWord[ArchiveMess::eWord_MenuArrowHintDone] == 0)
         XuiControlPlayVisualRange(m_hMenuArrow, "Blink", nullptr, nullptr);
       else
         XuiControlPlayStandardVisual(m_hMenuArrow);

@@ -55,11 +55,14 @@ void WriteBook() {
 std::vector<TitleConfig::Row> BookRows() { return {{"Book.B.RewardSpread", "int", "2"}}; }
 
 int TitleTest::StartEngine(std::vector<TitleConfig::Row> more) {
-  WriteText("Data/Xui/Skin/Default.xui",
-            "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties><XuiVisual><Properties><Id>"
-            "XuiButton</Id></Properties></XuiVisual></XuiCanvas>");
-  WriteText("Data/Xui/Hud.xui", OverlaySceneXml({"left_arrowhead", "right_arrowhead", "Up_Arrowhead",
-                                                 "button_Repeate", "button_Activate", "button_Read_the_stor"}));
+  // A test may have placed a skin and HUD of its own.
+  if (!std::filesystem::exists("Data/Xui/Skin/Default.xui"))
+    WriteText("Data/Xui/Skin/Default.xui",
+              "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties><XuiVisual><Properties><Id>"
+              "XuiButton</Id></Properties></XuiVisual></XuiCanvas>");
+  if (!std::filesystem::exists("Data/Xui/Hud.xui"))
+    WriteText("Data/Xui/Hud.xui", OverlaySceneXml({"left_arrowhead", "right_arrowhead", "Up_Arrowhead",
+                                                   "button_Repeate", "button_Activate", "button_Read_the_stor"}));
   std::vector<TitleConfig::Row> rows = {{"Root.StartBook", "string", "B"},
                                         {"Root.UIBasePath", "string", "Data\\Xui\\"},
                                         {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},

@@ -57,7 +57,8 @@ class TitleTest : public ::testing::Test {
     sys::setAppClock(nullptr);
     setTraceLevel(mTraceLevel);
   }
-  // The engine started as the title starts it, the overlay on layer 1.
+  // The engine started as the title starts it, the overlay on layer 1; the
+  // skin and HUD files are written unless the test placed its own.
   int StartEngine(std::vector<TitleConfig::Row> more = {});
   void Frames(int n, int ms = 17) {
     for (int i = 0; i < n; ++i) {

@@ -2,6 +2,10 @@
 // change hides, keys and presses, and the action queue it drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
 #include "../GameState/TitleTestKit.h"
 #include "../IStage/Core/StandInMonitor.h"
 #include "BaseFramework/AppGameManager.h"
@@ -13,6 +17,7 @@
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiButtonMessages.h"
+#include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiMessaging.h"
@@ -275,6 +280,63 @@ TEST_F(OverlayOnABookTest, AFullMessagePoolShowsAtOnceWhatWouldWaitOneAndAHalfSe
   mHud->UpdateArrowButtonEnableState(1);
   EXPECT_TRUE(Shown(mHud->m_hRightArrow)) << "a full pool shows it at once";
   mHud->flush();
+}
+
+// The fixture book PageBook's overlay and skin over the book: its arrows'
+// look glows over the "Blink" range.
+class OverlayBlinkTest : public OverlayOnABookTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories("Data/Xui");
+    std::filesystem::copy(PAGEBOOK_TITLE "/Data/Xui/Skin", "Data/Xui/Skin", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(PAGEBOOK_TITLE "/Data/Xui/Hud.xui", "Data/Xui/Hud.xui");
+    OverlayOnABookTest::SetUp();
+  }
+  // The lowest and highest opacity of the control's glow over a second of
+  // 10-ms frames.
+  std::pair<float, float> GlowRange(_XUIOBJ* control) {
+    _XUIOBJ* visual = nullptr;
+    EXPECT_GE(XuiControlGetVisual(control, &visual), 0);
+    _XUIOBJ* glow = visual ? Xui::XuiFindChild(visual, "Glow", nullptr) : nullptr;
+    EXPECT_NE(nullptr, glow);
+    std::pair<float, float> range{2.0f, -1.0f};
+    for (int i = 0; glow && i < 100; ++i) {
+      Frames(1, 10);
+      float opacity = -1.0f;
+      XuiElementGetOpacity(glow, &opacity);
+      range.first = std::min(range.first, opacity);
+      range.second = std::max(range.second, opacity);
+    }
+    return range;
+  }
+};
+
+TEST_F(OverlayBlinkTest, OnSpreadZeroOfANewSaveTheArrowsBlinkUntilTheReaderTurnsForward) {
+  Open(0, 1, IStage::eReadMode_ReadMyself);
+  ASSERT_TRUE(Shown(mHud->m_hRightArrow));
+  _XUIOBJ* const arrows[] = {mHud->m_hRightArrow, mHud->m_hMenuArrow};
+  for (_XUIOBJ* arrow : arrows) {
+    std::pair<float, float> const glow = GlowRange(arrow);
+    EXPECT_LT(glow.first, 0.1f) << "it pulses";
+    EXPECT_GT(glow.second, 0.9f) << "it pulses";
+  }
+  // A forward turn by the right arrow ends both hints: from the overlay's
+  // next refresh on spread 0 is steady.
+  Tap(mHud->m_hRightArrow);
+  Frames(5);
+  ArchiveMess* record = GetTitleArchiver()->data_of<ArchiveMess>();
+  EXPECT_EQ(1, record->mWord[ArchiveMess::eWord_NextArrowHintDone]);
+  EXPECT_EQ(1, record->mWord[ArchiveMess::eWord_MenuArrowHintDone]);
+  mHud->UpdateArrowButtonEnableState(1);
+  for (_XUIOBJ* arrow : arrows) EXPECT_LT(GlowRange(arrow).second, 0.01f) << "steady";
+
+  // Blinking again, then on another spread: the hints stay on spread 0.
+  *record = ArchiveMess();
+  mHud->UpdateArrowButtonEnableState(1);
+  ASSERT_GT(GlowRange(mHud->m_hRightArrow).second, 0.9f);
+  Open(1, 1, IStage::eReadMode_ReadMyself);
+  mHud->UpdateArrowButtonEnableState(1);
+  for (_XUIOBJ* arrow : arrows) EXPECT_LT(GlowRange(arrow).second, 0.01f) << "steady on spread 1";
 }
 
 }  // namespace

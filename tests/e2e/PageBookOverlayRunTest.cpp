@@ -2,13 +2,18 @@
 // played by zuli-host on the virtual clock: after the logo the page's left
 // arrow comes about 1.5 s after the page has settled; a swipe, the left-arrow
 // key, a press on the right arrow and the right-arrow key then walk the
-// pages, the last turn into the mini-game of spread 1 page 2.
+// pages, the last turn into the mini-game of spread 1 page 2. On the title
+// page of a new save the arrows' hints blink until a forward turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HostRun.h"
+#include "PageBookRun.h"
 
 namespace {
 
@@ -88,6 +93,49 @@ TEST(PageBookOverlayRun, AfterTheLogoSwipesArrowsAndKeysTurnThePages) {
   EXPECT_TRUE(Near(page(644), kSky)) << page(644) << ": not yet the mini-game";
   EXPECT_TRUE(Near(page(720), kIntro)) << page(720) << ": the mini-game's intro";
   EXPECT_EQ(run.output.find("CreateScene failed!"), std::string::npos) << run.output;
+}
+
+// Two runs of PageBook's title page on one device: in the first (a new
+// save) the right and menu arrows pulse their yellow glow (their blue falls
+// away from the arrow's white) from the overlay's first refresh on; the save
+// at its end ends the hints, so the next run shows them steady.
+TEST(PageBookOverlayRun, TheTitlePageOfANewSaveBlinksTheArrowsAndTheNextRunShowsThemSteady) {
+  const int kFrom = 130, kFrames = 200;
+  struct Arrow {
+    const char* name;
+    int x, y;
+  } const arrows[] = {{"right arrow", 458, 136}, {"menu arrow", 240, 20}};
+  TempFolder dir;
+  const std::string book = PageBookRun::CopyPageBook(dir, 0);
+  std::string frames;
+  for (int i = kFrom; i <= kFrames; i += 2) frames += (i > kFrom ? "," : "") + std::to_string(i);
+  // The lowest and highest blue of each arrow over the captured frames.
+  auto run = [&](const std::string& cap) {
+    RunResult result = RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --capture " +
+                                        Quote(dir / cap) + " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) +
+                                        " " + Quote(book));
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::vector<std::pair<int, int>> blues;
+    for (const Arrow& a : arrows) {
+      std::pair<int, int> range{256, -1};
+      for (int f = kFrom; f <= kFrames; f += 2) {
+        const int b = PixelOf(dir / (cap + "/" + std::to_string(f) + ".png"), a.x, a.y).b;
+        range.first = std::min(range.first, b);
+        range.second = std::max(range.second, b);
+      }
+      blues.push_back(range);
+    }
+    return blues;
+  };
+  const std::vector<std::pair<int, int>> first = run("cap1");
+  EXPECT_EQ(1, PageBookRun::SaveWord(dir, "next arrow hint done"));
+  EXPECT_EQ(1, PageBookRun::SaveWord(dir, "menu arrow hint done"));
+  const std::vector<std::pair<int, int>> next = run("cap2");
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_LT(first[i].first, 150) << arrows[i].name << " glows";
+    EXPECT_GT(first[i].second, 230) << arrows[i].name << " fades back to white";
+    EXPECT_GE(next[i].first, 240) << arrows[i].name << " steady and shown in the next run";
+  }
 }
 
 }  // namespace

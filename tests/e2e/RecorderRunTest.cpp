@@ -1,5 +1,6 @@
 // zuli-host runs the recorder with its own resources, a WAV file for the
-// microphone and event scripts, as the book launches it.
+// microphone and event scripts, as the book launches it; and the book itself
+// pushes the installed recorder from its menu and plays the take.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "PageBookRun.h"
 
 using namespace HostRun;
 
@@ -255,6 +257,71 @@ TEST(RecorderRun, OrientationOneShowsTheVerticalPage) {
   // The anchor tile at the vertical page's top-left corner, turned onto the screen.
   EXPECT_EQ(PixelOf(r.Frame(30), 458, 8), (Rgb{40, 60, 120}));
   EXPECT_EQ(PixelOf(r.Frame(30), 8, 22), (Rgb{0, 0, 0}));
+}
+
+// PageBook on its story spread 2, with the recorder installed as the device
+// installs it (the library beside its resources in Widgets/Larkspur) and a
+// 660 Hz tone for the microphone: twice in one run the menu's "Start
+// recording" pushes the recorder, which records about 3 s and then 2 s,
+// files the take as the page's recording and pops; each time the repeat
+// button then plays the take, a pure tone where the page's narration (a
+// spoken voice) played when the page opened.
+TEST(RecorderRun, TheBooksRecordActionPushesTheInstalledRecorderTwiceAndThePagePlaysTheTake) {
+  TempFolder dir;
+  const std::string book = PageBookRun::CopyPageBook(dir, 2);
+  const std::string widget = dir / "device/Widgets/Larkspur";
+  std::system(("mkdir -p " + Quote(widget) + " && cp " + Quote(LARKSPUR_LIB) + " " + Quote(widget + "/libLarkspur.so") +
+               " && cp -r " + Quote(std::string(LARKSPUR_TITLE) + "/res") + " " + Quote(widget))
+                  .c_str());
+  const double kToneHz = 660;
+  ASSERT_TRUE(PageBookRun::WriteTone(dir / "speech.wav", kToneHz, 12.0));
+  // Player taps last three frames, the recorder's one.
+  auto tap = [](int frame, const char* where, int hold) {
+    return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + hold) + " release\n";
+  };
+  auto recording = [&](int at, int seconds) {
+    return tap(at, "240 20", 3) + tap(at + 40, "388 19", 3) + tap(at + 120, "400 62", 3) + tap(at + 170, kRecord, 1) +
+           tap(at + 170 + 60 * seconds, kRecord, 1) + tap(at + 260 + 60 * seconds, kBack, 1);
+  };
+  const int kRepeat1 = 840, kRepeat2 = 1520;
+  WriteAll(dir / "events.txt", recording(300, 3) + tap(kRepeat1, "30 246", 3) + recording(1040, 2) +
+                                   tap(kRepeat2, "30 246", 3));
+  RunResult run = RunHost(dir, "--virtual-clock --frames 1700 --events " + Quote(dir / "events.txt") + " --mic " +
+                                   Quote(dir / "speech.wav") + " --audio-out " + Quote(dir / "out.wav") +
+                                   " --capture " + Quote(dir / "cap") + " --capture-at 460 " + Quote(STORYLOOM_LIB) +
+                                   " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+  // The recorder over the page, "record" glowing, each time for the page's file.
+  EXPECT_EQ(PixelOf(dir / "cap/460.png", 22, 49), kGlow);
+  const std::string take = RealPath(dir / "device") + "/Players/1/LocalData/PageBook/RecordAudios/2_1.wav";
+  EXPECT_EQ(Count(run.output, "RecordVoiceScene::EnterScene() -- DestName: " + take), 2u) << run.output;
+  EXPECT_EQ(Count(run.output, "[Larkspur] Exit, exit code 0"), 2u) << run.output;
+  // The second launch found the first take (about 3 s); the file holds the
+  // second (about 2 s).
+  const size_t length = run.output.find("Audio Length: ");
+  ASSERT_NE(length, std::string::npos) << run.output;
+  EXPECT_NEAR(std::stoi(run.output.substr(length + 14)), 2700, 150);
+  EXPECT_NEAR(ReadSamples(take).size() / 22050.0, 1.7, 0.15);
+
+  // The mean power of a stretch of the mix, and how much of it is the tone
+  // (1 for the tone alone).
+  const PageBookRun::Mix mix = PageBookRun::ReadMix(dir / "out.wav");
+  auto power = [&](int from, int to) {
+    double sum = 0;
+    const size_t a = static_cast<size_t>(from) * mix.rate / 60, b = static_cast<size_t>(to) * mix.rate / 60;
+    for (size_t i = a; i < b && i < mix.left.size(); ++i) sum += mix.left[i] * mix.left[i];
+    return b > a ? sum / static_cast<double>(b - a) : 0.0;
+  };
+  auto toneShare = [&](int from, int to) {
+    const double amplitude = 2 * mix.Strength(from, to, kToneHz), p = power(from, to);
+    return p > 1e-6 ? amplitude * amplitude / 2 / p : 0.0;
+  };
+  EXPECT_GT(power(10, 150), 1e-4) << "the narration as the page opened";
+  EXPECT_LT(toneShare(10, 150), 0.1);
+  EXPECT_GT(toneShare(kRepeat1 + 10, kRepeat1 + 140), 0.9) << "the first take";
+  EXPECT_GT(toneShare(kRepeat2 + 10, kRepeat2 + 90), 0.9) << "the second take";
+  EXPECT_GT(mix.Strength(kRepeat2 + 10, kRepeat2 + 90, kToneHz), 0.05);
 }
 
 }  // namespace

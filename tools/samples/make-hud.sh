@@ -55,8 +55,11 @@ XML
 convert -size 80x70 xc:'rgb(40,180,60)' "PNG32:$xui/Skin/button-up.png"
 convert -size 80x70 xc:'rgb(220,40,40)' "PNG32:$xui/Skin/button-down.png"
 
-# The named frames of a button's look: rest, focus and press, then (last, so
-# that it loops to the timeline's end) "Blink".
+# The named frames of a button's look: rest, focus and press, then "Blink".
+# "Blink" has no end frame the framework pairs with it, so its range runs to
+# the next stop command, looped; a play frame at the timeline's end keeps the
+# loop going, since a looped play that reaches the last named frame goes back
+# to the range's start at once (with "Blink" last it would never leave it).
 named_frames='<NamedFrames>
         <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame>
         <NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame>
@@ -65,6 +68,7 @@ named_frames='<NamedFrames>
         <NamedFrame><Name>Press</Name><Time>20</Time><Command>play</Command></NamedFrame>
         <NamedFrame><Name>EndPress</Name><Time>30</Time><Command>stop</Command></NamedFrame>
         <NamedFrame><Name>Blink</Name><Time>40</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>BlinkAgain</Name><Time>70</Time><Command>play</Command></NamedFrame>
       </NamedFrames>'
 overlay_visuals=''
 if [ "$form" = "--overlay" ]; then
