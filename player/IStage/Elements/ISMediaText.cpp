@@ -54,8 +54,12 @@ namespace {
 ISMediaText* Of(_XUIOBJ* h) { return ISMediaText::FromHandle(h); }
 
 // The engine module registers the class with the other page elements; the
-// text helpers reach the block through their row.
+// text helpers reach the block through their row, and the book's page turns
+// turn its text pages first through theirs.
 bool Glue() {
+  ISPageTurnOps& pages = GApiElementOps.mediaTextPages;
+  pages.TurnBack = [](_XUIOBJ* h) { return Of(h) ? Of(h)->TurnBack() : 0; };
+  pages.TurnForward = [](_XUIOBJ* h) { return Of(h) ? Of(h)->TurnForward() : 0; };
   ISMediaTextOps& row = GApiElementOps.mediaText;
   row.GetControlId = [](_XUIOBJ* h) { return Of(h) ? Of(h)->m_nControlId : -1; };
   row.GetLevel = [](_XUIOBJ* h) { return Of(h) ? Of(h)->m_nLevel : -1; };

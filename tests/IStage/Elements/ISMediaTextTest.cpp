@@ -2,10 +2,13 @@
 // layout and text pages, narration highlighting and drawing.
 #include <GLES/gl.h>
 
+#include <iterator>
+
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/Render2D.h"
 #include "Base/Singleton.h"
 #include "IStage/Core/ISSndSyncEventListener.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiText.h"
 #include "StoryTextTestKit.h"
@@ -142,6 +145,33 @@ TEST_F(StoryTextTest, TextPagesShowOnlyTheirLinesAndTurnWithinTheText) {
   EXPECT_EQ(m->m_nFirstLine, 7);
   EXPECT_TRUE(Shown(Words(m)[8]->m_hObj));
   EXPECT_FALSE(Shown(Words(m)[9]->m_hObj));
+}
+
+TEST_F(StoryTextTest, TheBooksPageTurnsTurnTheTextPagesThroughTheBlocksRow) {
+  LoadSkin();
+  mMonitor->AddText(5, "Story", "aa|bb|cc");
+  _XUIOBJ* b = Block("Story", 400, 200);
+  InitResources(b);
+  ISMediaText* m = M(b);
+  XuiElementSetBounds(b, 400, 1.5f * LineHeight(m));
+  m->TurnTo(0);
+  ASSERT_EQ(m->m_nLineCount, 3);
+  ASSERT_EQ(m->m_nLinesPerPage, 1);
+  IStage::ISPageTurnOps const& row = IStage::GApiElementOps.mediaTextPages;
+  ASSERT_TRUE(IStage::ISApiIsInstance(b, row.szClass, row.TurnBack && row.TurnForward));
+  EXPECT_FALSE(IStage::ISApiIsInstance(mScene, row.szClass, true));
+  // 0 where the text has no further page: the book turns instead.
+  struct {
+    int (*turn)(_XUIOBJ*);
+    int turned, firstLine;
+  } const steps[] = {{row.TurnForward, 1, 1}, {row.TurnForward, 1, 2}, {row.TurnForward, 0, 2},
+                     {row.TurnBack, 1, 1},    {row.TurnBack, 1, 0},    {row.TurnBack, 0, 0}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(steps[i].turn(b), steps[i].turned) << i;
+    EXPECT_EQ(m->m_nFirstLine, steps[i].firstLine) << i;
+    EXPECT_TRUE(Shown(Words(m)[m->m_nFirstLine]->m_hObj)) << i;
+  }
+  EXPECT_EQ(row.TurnForward(mScene), 0) << "no block";
 }
 
 TEST_F(StoryTextTest, ABlockOfAnotherPageOrLevelIsHiddenWithItsWords) {
