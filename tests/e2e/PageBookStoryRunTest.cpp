@@ -40,15 +40,18 @@ RunResult PlaySpreadTwo(const TempFolder& dir) {
                           " --capture-at " + EveryFrame(kFrames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
 }
 
+// The words of the text line in a captured frame.
+std::vector<Ink> WordsAt(const TempFolder& dir, int frame) {
+  Frame f;
+  EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
+  return WordsOf(f);
+}
+
 TEST(PageBookStoryRun, TheWordsLightUpInTheirTimeWindowsAndATouchedWordPlaysItsSound) {
   TempFolder dir;
   RunResult run = PlaySpreadTwo(dir);
   ASSERT_EQ(run.status, 0) << run.output;
-  auto words = [&](int frame) {
-    Frame f;
-    EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
-    return WordsOf(f);
-  };
+  auto words = [&](int frame) { return WordsAt(dir, frame); };
   int first = 0;
   for (int frame = 1; frame <= kFrames && !first; ++frame) {
     const std::vector<Ink> w = words(frame);
@@ -95,11 +98,7 @@ TEST(PageBookStoryRun, ALongTextTurnsItsOwnPagesAsItIsReadAndBeforeTheBooksPage)
   TempFolder dir;
   RunResult run = PlayThreePageText(dir);
   ASSERT_EQ(run.status, 0) << run.output;
-  auto words = [&](int frame) {
-    Frame f;
-    EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
-    return Describe(WordsOf(f));
-  };
+  auto words = [&](int frame) { return Describe(WordsAt(dir, frame)); };
   int first = 0;
   for (int frame = 1; frame <= kTextFrames && !first; ++frame)
     if (words(frame) == "red black black") first = frame;
