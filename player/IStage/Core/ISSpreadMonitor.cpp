@@ -4,6 +4,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "IStage/Core/ISBookVocabulary.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISSpreadMonitorKinds.h"
 #include "IStage/Data/ISSpreadActivity.h"
 #include "Xui/XuiElementFunctions.h"
 
@@ -142,6 +143,9 @@ int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
           }
         }
       }
+    } else if (kind == eControlType_Audio && notify->m_nControlId == static_cast<int>(kBranchSoundCaller)) {
+      // A branch prompt heard out, or stopped by a choice's voice before
+      // that voice counts as playing: no control of the page played it.
     } else {
       char const* sourceId = nullptr;
       if (notify->m_pSource) XuiElementGetId(notify->m_pSource, &sourceId);

@@ -13,8 +13,6 @@
 namespace IStage {
 
 namespace {
-// The caller id of branch sounds; their end comes back as command 14.
-constexpr unsigned kBranchSoundCaller = 13;
 constexpr int kMinChoices = 2;
 constexpr int kMaxChoices = 4;
 }  // namespace

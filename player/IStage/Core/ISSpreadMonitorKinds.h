@@ -34,6 +34,10 @@ constexpr int kAudioOffer = 8;
 constexpr int kAudioAmbient = 10;
 constexpr int kAudioLoopedEffect = 11;
 
+// The caller id of branch sounds (the prompt and the choices' voices); the
+// end of a choice's voice comes back as command 14.
+constexpr unsigned kBranchSoundCaller = 13;
+
 // Text sub-types.
 constexpr int kTextStory = 0;
 constexpr int kTextWord = 1;
