@@ -130,13 +130,17 @@ cat > "$skin/Second.xui" <<'XML'
 </XuiCanvas>
 XML
 
-# The glossary skin: the pictures of the three words, in the box.
+# The glossary skin: the pictures of the three words, in the box; the box's
+# touch animation rests in each picture's "Normal" range.
+rest='<Timelines><NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame>
+<NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame></NamedFrames>
+<Timeline><Id>Look</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>'
 pictures=""
 for entry in lantern:'rgb(250,190,40)' fox:'rgb(220,100,30)' river:'rgb(60,120,220)'; do
   word=${entry%%:*}
   png 120x120 "${entry#*:}" "$skin/word-$word.png"
   pictures="$pictures
-  <XuiVisual><Properties><Id>Picture_$word</Id><Width>120</Width><Height>120</Height></Properties>$(image Look 0 0 120 120 "word-$word.png")</XuiVisual>"
+  <XuiVisual><Properties><Id>Picture_$word</Id><Width>120</Width><Height>120</Height></Properties>$(image Look 0 0 120 120 "word-$word.png")$rest</XuiVisual>"
 done
 cat > "$skin/Glossary.xui" <<XML
 <XuiCanvas version="000c">

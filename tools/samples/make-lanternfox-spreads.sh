@@ -309,37 +309,44 @@ XML
 } > "$book/Spread05/Spread05.xml"
 
 # ---------------------------------------------------------------- 6: glossary
-# Three words, each a text of its own whose one word is a dictionary entry:
-# touching it opens the visual-dictionary box with its picture (a visual of
-# the glossary skin), the word and its spoken form.
+# One line of the three words, each a dictionary entry: a word's press
+# (its text of sub-id 1, 2 or 3) opens the visual-dictionary box, whose
+# arrival speaks the word; the box shows its picture (a visual of the
+# glossary skin) and the word. Words bind to their entries by sub-id, so the
+# three stand in one text.
 start_spread 06
 png 480x272 'rgb(210,240,230)' "$book/Spread06/glossary.png"
 words=(lantern fox river)
 meanings=("A lamp you can carry." "A small wild dog with a bushy tail." "Water that runs to the sea.")
-children="$(background Glossary glossary.png)$pad"
+for word in "${words[@]}"; do speak "$book/Spread06/Audio/$word.wav" "$word"; done
 vd=""
-for i in 0 1 2; do
-  word=${words[i]}
-  speak "$book/Spread06/Audio/$word.wav" "$word"
-  children="$children
-    $(text "Word_$word" $(( 60 + i * 130 )) 120 120 1)"
-  for level in 1 2 3; do
+for level in 1 2 3; do
+  vd="$vd
+    <Events Level=\"$level\" Type=\"eET_Story\">
+      <Animations/>
+      <Audios/>
+      <Texts><Text Id=\"$(( 100 * level + 1 ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"0\" Content=\"${words[*]}\" SourceName=\"Words_$level\"/></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>"
+  for i in 0 1 2; do
+    word=${words[i]}
     id=$(( 100 * level + 10 * (i + 1) ))
     vd="$vd
     <Events Level=\"$level\" Type=\"eET_ShowVDPage\">
       <Animations><Animation Id=\"$(( id + 1 ))\" ControlType=\"0\" Type=\"4\" TriggerType=\"2\" SourceName=\"Picture_$word\" StartFrameLabel=\"Normal\"/></Animations>
-      <Audios><Audio Id=\"$(( id + 4 ))\" ControlType=\"1\" Type=\"7\" TriggerType=\"2\" FilePath=\"$word.wav\"><PreTrigger Id=\"$(( id + 3 ))\" ControlType=\"4\"/></Audio></Audios>
+      <Audios><Audio Id=\"$(( id + 4 ))\" ControlType=\"1\" Type=\"7\" TriggerType=\"0\" FilePath=\"$word.wav\"><PreTrigger Id=\"$(( id + 3 ))\" ControlType=\"4\"/></Audio></Audios>
       <Texts>
-        <Text Id=\"$(( id + 6 ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"0\" Content=\"$word\" SourceName=\"Word_${word}_$level\"/>
-        <Text Id=\"$(( id + 2 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"1\" Content=\"$word\" SubId=\"1,\" SourceName=\"Word_${word}_$level\"/>
+        <Text Id=\"$(( id + 2 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"1\" Content=\"$word\" SubId=\"$(( i + 1 )),\" SourceName=\"Words_$level\"/>
         <Text Id=\"$(( id + 5 ))\" ControlType=\"2\" Type=\"4\" TriggerType=\"2\" Content=\"${meanings[i]}\"/>
       </Texts>
       <RewardPages/>
-      <VDPages><VDPage Id=\"$(( id + 3 ))\" ControlType=\"4\" Type=\"0\" TriggerType=\"2\"><PreTrigger Id=\"$(( id + 2 ))\" ControlType=\"2\"/></VDPage></VDPages>
+      <VDPages><VDPage Id=\"$(( id + 3 ))\" ControlType=\"4\" Type=\"0\" TriggerType=\"0\"><PreTrigger Id=\"$(( id + 2 ))\" ControlType=\"2\"/></VDPage></VDPages>
     </Events>"
   done
 done
-scene 06 "$children" "$one_page"
+scene 06 "$(background Glossary glossary.png)$pad
+    $(text Words 60 120 360 1)" "$one_page"
 {
   head_of 06
   echo '  <Page Id="1">'
