@@ -91,8 +91,11 @@ background() {
 }
 
 # story_events ID SOUND SOURCE CONTENT TIMES [ANIMATIONS]: a page's
-# animations, then for each reading level its narration (id ID + 100 level)
-# and its lit text (the next id) on the text element of that level.
+# animations (the story animation has id ID + 1), then for each reading
+# level its narration (id ID + 100 level) and its lit text (the next id) on
+# the text element of that level. The text follows the story animation, a
+# control without the read-mode flag, so that a replay of the page (its
+# replay button, a new reading mode or level) lights the words again.
 story_events() {
   local level
   cat <<XML
@@ -112,7 +115,7 @@ XML
         <Audio Id="$(( $1 + 100 * level ))" ControlType="1" Type="0" TriggerType="0" FilePath="$2" ReadModeRelate="true"/>
       </Audios>
       <Texts>
-        <Text Id="$(( $1 + 100 * level + 1 ))" ControlType="2" Type="0" TriggerType="0" Content="$4" TimeParam="$5" SourceName="$3_$level" ReadModeRelate="true"/>
+        <Text Id="$(( $1 + 100 * level + 1 ))" ControlType="2" Type="0" TriggerType="0" Content="$4" TimeParam="$5" SourceName="$3_$level" ReadModeRelate="true"><PreTrigger Id="$(( $1 + 1 ))" ControlType="0"/></Text>
       </Texts>
       <RewardPages/>
       <VDPages/>
