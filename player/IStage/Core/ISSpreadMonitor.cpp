@@ -146,6 +146,9 @@ int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
     } else if (kind == eControlType_Audio && notify->m_nControlId == static_cast<int>(kBranchSoundCaller)) {
       // A branch prompt heard out, or stopped by a choice's voice before
       // that voice counts as playing: no control of the page played it.
+    } else if (notify->m_nControlId == -1) {
+      // An element bound to no control, such as a story word without a word
+      // text of its own: nothing of the book is missing.
     } else {
       char const* sourceId = nullptr;
       if (notify->m_pSource) XuiElementGetId(notify->m_pSource, &sourceId);

@@ -209,6 +209,8 @@ TEST_F(SpreadMonitorTest, AnUntypedNotificationIsAnAnimationsAndUnknownOnesAreTr
   EXPECT_NE(std::string::npos, audio.find("trigger not found! id = 7, type = Audio, sourceId = <noname>")) << audio;
   EXPECT_EQ(std::string::npos, traced({nullptr, 0, 13, 1, 0}).find("trigger not found"))
       << "the end of a branch prompt is no control's";
+  EXPECT_EQ(std::string::npos, traced({nullptr, 0, -1, 2, 1}).find("trigger not found"))
+      << "a press on a word bound to no control";
   std::string const odd = traced({nullptr, 0, 7, 42, 0});
   EXPECT_NE(std::string::npos, odd.find("type = InValid")) << odd;
   m.SetPageId(2);
