@@ -327,7 +327,8 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
 
   status = g_pIStageContext->m_pModule->ISLoadLoadingPage(6, &game, &loading);
   if (status < 0) {
-    XuiDestroyObject(scene);
+    // A refused loading scene has taken the game's scene with it.
+    if (XuiHandleIsValid(scene)) XuiDestroyObject(scene);
     return BackToTheBook(status);
   } else {
     ISCore_KillUserTimerUICheck(1);

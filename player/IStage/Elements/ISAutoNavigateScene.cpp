@@ -328,7 +328,10 @@ std::int32_t ISAutoNavigateScene::OnRender(XUIMessageRender* render, int& handle
       m_NavigationRequest.szScenePath = Intern(m_sNextSceneFile);
       m_NavigationRequest.szPassThrough[0] = Intern(m_sNextVisualFile);
       m_NavigationRequest.szPassThrough[1] = Intern(m_sNextSkinFile);
+      // The request owns the scene from here: the canvas destroys it when it
+      // refuses the navigation.
       m_NavigationRequest.hScene = m_hNextPreCreatedScene;
+      m_hNextPreCreatedScene = nullptr;
       SetProgressValue(m_nProgressBase);
       NextLoadingStatus();
       break;
@@ -361,6 +364,10 @@ std::int32_t ISAutoNavigateScene::OnDestroy() {
   if (m_NavigationRequest.hScene && XuiHandleIsValid(m_NavigationRequest.hScene))
     XuiDestroyObject(m_NavigationRequest.hScene);
   m_NavigationRequest.hScene = nullptr;
+  // Gone before its page was asked for: the page made for it goes too (a
+  // mini-game's scene would go on running its frame timer).
+  if (m_hNextPreCreatedScene && XuiHandleIsValid(m_hNextPreCreatedScene)) XuiDestroyObject(m_hNextPreCreatedScene);
+  m_hNextPreCreatedScene = nullptr;
   ISCore_ShowMenu(1);
   HaltInput(0);
   ISCore_AsyncLoadingReleaseCount();

@@ -219,6 +219,28 @@ TEST_F(LoadingSceneTest, APageThatCannotBeMadeLeavesTheLayerEmpty) {
   EXPECT_EQ(IStage::GAsyncLoadingCount, 0);
 }
 
+// A loading scene that leaves its slot before it asked for its page (a
+// mini-game left while it loads) takes the page made for it along; once it
+// has asked, the page is the canvas's.
+TEST_F(LoadingSceneTest, GoneBeforeItAskedForItsPageItTakesThePageAlong) {
+  _XUIOBJ* loading = Loading(-1);
+  ASSERT_GE(Show(loading, mPage), 0);
+  // The way in ends; no frame is drawn, so the page is not asked for.
+  for (int i = 0; i < 30; ++i) XuiAnimRun(16);
+  ASSERT_EQ(Canvas()->CurrentScene(0), XuiGetOuter(loading));
+  ASSERT_GE(Canvas()->NavigateNewPage(0, nullptr), 0);
+  for (int i = 0; i < 30; ++i) XuiAnimRun(16);
+  Xui::XuiDestroyObjectInQueue();
+  EXPECT_FALSE(XuiHandleIsValid(loading));
+  EXPECT_FALSE(XuiHandleIsValid(mPage));
+
+  _XUIOBJ* second = Loading(-1);
+  ASSERT_GE(Show(second, mPage), 0);
+  Run(second);
+  ASSERT_EQ(Canvas()->CurrentScene(0), XuiGetOuter(mPage));
+  EXPECT_TRUE(XuiHandleIsValid(mPage)) << "shown, it outlives the loading scene";
+}
+
 TEST_F(LoadingSceneTest, ASpreadLoadStoresThePositionAndNamesThePage) {
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
   ArchiveMess const saved = *mess;
