@@ -204,8 +204,13 @@ void HostRunner::Deliver(const std::vector<ScriptEvent>& events) {
 
 void HostRunner::ShowFrame() {
   const bool capture = mOptions.captureAt.count(mFrame) != 0;
-  if (!capture && !mWindow) return;
   ZuliOpenGLConfig* screen = ZuliOpenGLConfig::Current();
+  if (!capture && !mWindow) {
+    // The frame is done when its drawing is, as on a display; else the
+    // driver holds the GL work of many frames and the heap swings with it.
+    if (screen) screen->FinishFrame();
+    return;
+  }
   if (!screen || !screen->ReadFrame(mPicture)) {
     mPicture.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
     for (size_t i = 3; i < mPicture.size(); i += 4) mPicture[i] = 255;

@@ -99,6 +99,11 @@ bool ZuliOpenGLConfig::MakeCurrent() const {
   return IsValid() && eglMakeCurrent(mDisplay, mSurface, mSurface, mContext) == EGL_TRUE;
 }
 
+void ZuliOpenGLConfig::FinishFrame() const {
+  if (!IsValid() || (eglGetCurrentContext() != mContext && !MakeCurrent())) return;
+  glFinish();
+}
+
 bool ZuliOpenGLConfig::ReadFrame(std::vector<uint8_t>& rgba) const {
   if (!IsValid() || eglGetCurrentContext() != mContext) {
     if (!MakeCurrent()) return false;

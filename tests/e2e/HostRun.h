@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,18 @@ inline std::vector<std::string> Matching(const std::vector<std::string>& lines, 
   for (const std::string& l : lines)
     if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
   return out;
+}
+
+// The "heap: FRAME BYTES" lines of a run printed by --heap-at, by frame.
+inline std::map<long, long long> HeapByFrame(const std::string& output) {
+  std::map<long, long long> heap;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    long frame = 0;
+    long long bytes = 0;
+    if (std::sscanf(line.c_str(), "heap: %ld %lld", &frame, &bytes) == 2) heap[frame] = bytes;
+  }
+  return heap;
 }
 
 struct Rgb {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -222,6 +223,27 @@ TEST(HostHeap, PrintsTheLiveHeapAfterEachChosenFrame) {
     EXPECT_LT(bytes, 1024ull * 1024 * 1024) << line;
   }
   EXPECT_EQ(frames, (std::vector<long>{10, 30})) << run.output;
+}
+
+// Swapping the headless pbuffer hands nothing to the driver: unless the host
+// finishes each frame's GL work, the driver queues frame after frame and the
+// heap climbs by tens of megabytes before it lets go.
+TEST(HostHeap, StaysLevelWhileTheBookShowsTheSamePicture) {
+  TempFolder dir;
+  std::string frames;
+  // The sample title's first page, still once its narration has ended.
+  for (int frame = 400; frame <= 600; frame += 20) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+  RunResult run = RunHost(dir, "--virtual-clock --frames 600 --heap-at " + frames + " " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(SAMPLE_TITLE));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::map<long, long long> heap = HeapByFrame(run.output);
+  ASSERT_EQ(heap.size(), 11u) << run.output;
+  long long low = heap.begin()->second, high = low;
+  for (const auto& at : heap) {
+    low = std::min(low, at.second);
+    high = std::max(high, at.second);
+  }
+  EXPECT_LT(high - low, 512 * 1024) << run.output;
 }
 
 TEST(HostClock, VirtualClockRunLogsOnlyVirtualTimes) {

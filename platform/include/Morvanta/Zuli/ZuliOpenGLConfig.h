@@ -28,6 +28,9 @@ class ZuliOpenGLConfig {
   int GetLayer() const { return mLayer; }
 
   bool MakeCurrent() const;
+  // Waits until the GL work issued so far is done. Swapping a pbuffer hands
+  // nothing to the driver, which then keeps queueing frame after frame.
+  void FinishFrame() const;
   // The picture as RGBA rows from the top, kWidth x kHeight.
   bool ReadFrame(std::vector<uint8_t>& rgba) const;
 
