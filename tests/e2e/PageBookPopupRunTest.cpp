@@ -195,6 +195,85 @@ TEST(PageBookPopupRun, ReadingTheRewardSpreadOnOnesOwnEarnsBadgeOneWhosePageShow
   EXPECT_NE(profile.find("\"badges\":[1]"), std::string::npos) << profile;
 }
 
+// PageBook's word-order page (spread 5): the shake hint (violet) over the
+// popup (pale blue) with "The fox ran home", "The", "fox" and "ran" in blanks.
+const Rgb kHint{150, 90, 200};
+const Rgb kShakeCard{190, 220, 250};
+const Rgb kActivityPage{240, 230, 200};
+
+// Ink of the popup's sentence in the box [x0, x1) x [y0, y1): dark or, with
+// `green`, the green of a word found right.
+int Ink(const Frame& f, int x0, int y0, int x1, int y1, bool green = false) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgb c = f(x, y);
+      n += green ? (c.g > 120 && c.r < 80 && c.b < 80) : (c.r + c.g + c.b < 200);
+    }
+  return n;
+}
+
+// A touch dragged from (x1, y1) to (x2, y2) over ten frames from `frame`.
+std::string Drag(int frame, int x1, int y1, int x2, int y2) {
+  std::string events = std::to_string(frame) + " touch " + std::to_string(x1) + " " + std::to_string(y1) + "\n";
+  for (int i = 1; i <= 4; ++i)
+    events += std::to_string(frame + 2 * i) + " touch " + std::to_string(x1 + (x2 - x1) * i / 4) + " " +
+              std::to_string(y1 + (y2 - y1) * i / 4) + "\n";
+  return events + std::to_string(frame + 10) + " release\n";
+}
+
+TEST(PageBookPopupRun, TiltsCloseTheShakeHintTheWordsFlyOutAndDroppedWrongOnesComeBackUntilAllAreRight) {
+  TempFolder dir;
+  CopyBook(dir, 5);
+  ASSERT_TRUE(PrepareSave(dir, {{"player level", 1},
+                                {"manual level", 1},
+                                {"original level", 1},
+                                {"read mode", 1},
+                                {"latest spread", -1},
+                                {"latest page", -1}}));
+  // The overlay's activity button; once the question has been asked, a
+  // shake (a new reading every 3 frames); then "ran" and "The" dropped into
+  // the wrong blanks and "fox" into its own, confirmed; then the two put
+  // right and confirmed. The shuffled row reads "ran The fox".
+  const int kShake = 440, kLastDrop = 635, kConfirm = 680, kConfirmAgain = 960, kFrames = 1100;
+  std::string events = "220 touch 80 246\n222 release\n";
+  for (int i = 0; i < 7; ++i) events += std::to_string(kShake + 3 * i) + " tilt " + std::to_string(10 * (i + 1)) + " 0 0\n";
+  events += Drag(540, 167, 138, 94, 80) + Drag(580, 297, 138, 172, 80) + Drag(kLastDrop - 10, 233, 138, 252, 80) +
+            std::to_string(kConfirm) + " touch 380 190\n" + std::to_string(kConfirm + 2) + " release\n" +
+            Drag(880, 233, 138, 94, 80) + Drag(920, 167, 138, 252, 80) + std::to_string(kConfirmAgain) +
+            " touch 380 190\n" + std::to_string(kConfirmAgain + 2) + " release\n";
+  RunResult run = Play(dir, kFrames, 10, events);
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto frame = [&](int n) {
+    Frame f;
+    EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(n) + ".png"))) << n;
+    return f;
+  };
+  auto row = [](const Frame& f) { return Ink(f, 60, 122, 420, 152); };
+
+  const Frame asked = frame(kShake - 10);
+  EXPECT_TRUE(Near(asked(240, 110), kHint)) << "the hint over the popup: " << asked(240, 110) << run.output;
+  EXPECT_EQ(row(asked), 0) << "the words still sit in their blanks";
+  const Frame thrown = frame(kShake + 100);
+  EXPECT_TRUE(Near(thrown(240, 110), kShakeCard)) << "the hint closed: " << thrown(240, 110);
+  EXPECT_GT(row(thrown), 100) << "the words fly into the row";
+  // The third drop fills the last container: the confirm control plays the
+  // popup's "CheckBegin", which fades the card to half over the page.
+  const Frame full = frame(kLastDrop + 5);
+  EXPECT_EQ(row(full), 0) << "all three dropped";
+  EXPECT_TRUE(Near(full(100, 200), Rgb{215, 225, 225}, 6)) << full(100, 200);
+
+  // "fox" was right and stays, green; the wrong two come back to the row.
+  const Frame back = frame(kConfirm + 120);
+  EXPECT_GT(Ink(back, 138, 60, 206, 92, true), 20) << "fox in its blank";
+  EXPECT_GT(row(back), 50) << "the wrong words came back";
+  EXPECT_TRUE(Near(back(100, 200), kShakeCard)) << back(100, 200);
+
+  const Frame done = frame(kFrames);
+  EXPECT_TRUE(Near(done(240, 110), kActivityPage)) << "the popup closed: " << done(240, 110);
+  EXPECT_NE(ReadAll(dir / "device/Logs/usage.log").find("\tActivityStart\t2\t"), std::string::npos);
+}
+
 TEST(PageBookPopupRun, OnTheAccelerometerPageAChangeOfEightLightsTheStarAndOneOfSevenDoesNot) {
   TempFolder dir;
   CopyBook(dir, 11);

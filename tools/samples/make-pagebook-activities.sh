@@ -4,9 +4,11 @@
 # skin (which make-hud.sh writes first):
 #   spread 4: a yes/no question (type 0) with "Yes" and "No" answer
 #             animations and a response to each;
-#   spread 5: a word-order question (type 1) with three drop containers and
-#             their accepted answers ("CAIDs"), a confirm text and the three
-#             responses;
+#   spread 5: a word-order question (type 1): the shake hint over the
+#             word-order popup with a sentence of three drag words, three
+#             drop containers and their accepted answers ("CAIDs"), the
+#             confirm button's "CheckBegin" and "CheckFinish", a confirm text
+#             and the three responses;
 #   spread 6: an end-of-book set (type 2) answered on five "EOB_Question"
 #             buttons.
 # The activities are those of reading level 1.
@@ -94,11 +96,16 @@ cat > "$book/Spread04/Spread04.xml" <<XML
 </Spread>
 XML
 
-# Spread 5: pressing "Shake" opens the word-order box with the sentence;
-# words 1 to 3 go into containers 101 to 103, which accept answers 1 to 3;
-# the full containers offer the confirm button, an emptied one takes it
-# away; "OK" (60) confirms, 61 and 62 stand for the two kinds of wrong.
-spread_files 05 '<XuiControl><Properties><Id>Shake</Id><Position>380,180,0</Position><Width>80</Width><Height>70</Height><ClassOverride>ISTouchAnimation</ClassOverride><Visual>XuiButton</Visual></Properties></XuiControl>'
+# Spread 5: the word-order question (type 1). Its start opens the
+# word-order popup with the sentence (30, text 50) and over it the shake
+# hint (33); a shake closes the hint and throws words 1 to 3 ("fox", "ran",
+# "home") out of their blanks into a row. Containers 101 to 103 (the three
+# blanks) accept answers 1 to 3, the ids the popup gives the drag words in
+# order; once all three are full the confirm button comes in ("CheckBegin",
+# 31), an emptied one takes it out again ("CheckFinish", 32). The confirm
+# press (31) is answered by the right response (41) or one of the wrong
+# ones (42, 43).
+spread_files 05 ''
 cat > "$book/Spread05/Spread05.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <Spread>
@@ -110,11 +117,12 @@ cat > "$book/Spread05/Spread05.xml" <<XML
     <Events Level="1" Type="eET_Activity" Id="2">
       <Question Id="51" Type="1">
         <Animations>
-          <Animation Id="30" ControlType="0" Type="5" TriggerType="1" SourceName="Shake" StartFrameLabel="Press"/>
-          <Animation Id="31" ControlType="0" Type="5" TriggerType="2" SourceName="ShakeAndDrag" StartFrameLabel="ShowConfirm">
+          <Animation Id="30" ControlType="0" Type="5" TriggerType="0" SourceName="ShakeAndDrag" StartFrameLabel=""><PreTrigger Id="40" ControlType="1"/></Animation>
+          <Animation Id="33" ControlType="0" Type="0" TriggerType="0" SourceName="Shake" StartFrameLabel="Shake"><PreTrigger Id="40" ControlType="1"/></Animation>
+          <Animation Id="31" ControlType="0" Type="5" TriggerType="2" SourceName="ShakeAndDrag" StartFrameLabel="CheckBegin">
             <PreTrigger Id="101" ControlType="6"/><PreTrigger Id="102" ControlType="6"/><PreTrigger Id="103" ControlType="6"/>
           </Animation>
-          <Animation Id="32" ControlType="0" Type="9" TriggerType="2" SourceName="ShakeAndDrag" StartFrameLabel="HideConfirm"/>
+          <Animation Id="32" ControlType="0" Type="9" TriggerType="2" SourceName="ShakeAndDrag" StartFrameLabel="CheckFinish"/>
         </Animations>
         <Audios>
           <Audio Id="40" ControlType="1" Type="5" TriggerType="1" FilePath="question.wav"/>
@@ -186,7 +194,9 @@ fi
 
 # The answer boxes' looks, in the default skin: the yes/no box with its two
 # answer buttons, the shake hint, and the word-order popup with its sentence
-# block, its confirm button and the timelines the page's controls name.
+# block, its confirm button and the timelines the page's controls name
+# (for PageBook with visible cards and the drag words' look, whose frames
+# "Shake", "Scale", "Jump", "Right" and "Wrong" the words play).
 frames() {
   local named="" name time command
   for f in "$@"; do
@@ -197,9 +207,23 @@ frames() {
 }
 inout=(TransTo:0:play EndTransTo:10:stop TransBackFrom:20:play EndTransBackFrom:30:stop)
 button() { echo "<XuiButton><Properties><Id>$1</Id><Position>$2,60,0</Position><Width>80</Width><Height>30</Height><Visual>XuiButton</Visual></Properties></XuiButton>"; }
-boxes="<XuiVisual><Properties><Id>ISMessageBox_YesNo</Id></Properties><ISMessageBox><Properties><Id>YesNoBox</Id><Position>90,60,0</Position><Width>300</Width><Height>100</Height></Properties>$(button Button0 20)$(button Button1 200)$(frames "${inout[@]}")</ISMessageBox></XuiVisual>
+yesno="<XuiVisual><Properties><Id>ISMessageBox_YesNo</Id></Properties><ISMessageBox><Properties><Id>YesNoBox</Id><Position>90,60,0</Position><Width>300</Width><Height>100</Height></Properties>$(button Button0 20)$(button Button1 200)$(frames "${inout[@]}")</ISMessageBox></XuiVisual>"
+if [ "${SPREADS:-}" = no ]; then
+  boxes="$yesno
   <XuiVisual><Properties><Id>Shake</Id></Properties><ISShakeHint><Properties><Id>Hint</Id><Position>140,80,0</Position><Width>200</Width><Height>100</Height></Properties>$(frames "${inout[@]}")</ISShakeHint></XuiVisual>
   <XuiVisual><Properties><Id>ShakeAndDrag</Id></Properties><ISShakeAndDrag><Properties><Id>Popup</Id><Position>40,40,0</Position><Width>400</Width><Height>190</Height></Properties><ISMediaText><Properties><Id>Sentence</Id><Position>0,20,0</Position><Width>400</Width><Height>60</Height><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>$(button Button0 300)$(frames "${inout[@]}" ShowConfirm:40:play EndShowConfirm:45:stop HideConfirm:50:play EndHideConfirm:55:stop)</ISShakeAndDrag></XuiVisual>"
+else
+  # PageBook's shake popups: the hint is a violet card; the word-order popup
+  # a pale blue card with the sentence, whose words draw in the look
+  # "DragWord" (black, green once right, red while wrong), and the confirm
+  # button; the card fades to half from "CheckBegin" until "CheckFinish".
+  convert -size 200x100 xc:'rgb(150,90,200)' "PNG32:$(dirname "$skin")/shake-hint.png"
+  convert -size 400x190 xc:'rgb(190,220,250)' "PNG32:$(dirname "$skin")/shake-card.png"
+  boxes="$yesno
+  <XuiVisual><Properties><Id>Shake</Id></Properties><ISShakeHint><Properties><Id>Hint</Id><Position>140,60,0</Position><Width>200</Width><Height>100</Height></Properties><XuiImage><Properties><Id>Card</Id><Width>200</Width><Height>100</Height><ImagePath>shake-hint.png</ImagePath></Properties></XuiImage>$(frames "${inout[@]}")</ISShakeHint></XuiVisual>
+  <XuiVisual><Properties><Id>ShakeAndDrag</Id></Properties><ISShakeAndDrag><Properties><Id>Popup</Id><Position>40,40,0</Position><Width>400</Width><Height>190</Height></Properties><XuiImage><Properties><Id>Card</Id><Width>400</Width><Height>190</Height><ImagePath>shake-card.png</ImagePath></Properties></XuiImage><ISMediaText><Properties><Id>Sentence</Id><Position>20,20,0</Position><Width>360</Width><Height>40</Height><Visual>DragWord</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText><XuiButton><Properties><Id>Button0</Id><Position>300,115,0</Position><Width>80</Width><Height>70</Height><Visual>XuiButton</Visual></Properties></XuiButton><Timelines><NamedFrames>$(for f in "${inout[@]}" CheckBegin:40:play EndCheckBegin:45:stop CheckFinish:50:play EndCheckFinish:55:stop; do IFS=: read -r n tm c <<< "$f"; echo -n "<NamedFrame><Name>$n</Name><Time>$tm</Time><Command>$c</Command></NamedFrame>"; done)</NamedFrames><Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>39</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>0.5</Prop></KeyFrame><KeyFrame><Time>49</Time><Prop>0.5</Prop></KeyFrame><KeyFrame><Time>50</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>55</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines></ISShakeAndDrag></XuiVisual>
+  <XuiVisual><Properties><Id>DragWord</Id><Width>100</Width><Height>40</Height></Properties><XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>40</Height><TextColor>FF000000</TextColor><PointSize>24</PointSize></Properties></XuiTextPresenter><Timelines><NamedFrames>$(for f in Normal:0:play EndNormal:5:stop Focus:10:play EndFocus:15:stop KillFocus:20:play EndKillFocus:25:stop Shake:30:play EndShake:35:stop Scale:40:play EndScale:45:stop Jump:50:play EndJump:55:stop Right:60:play EndRight:65:stop Wrong:70:play EndWrong:75:stop; do IFS=: read -r n tm c <<< "$f"; echo -n "<NamedFrame><Name>$n</Name><Time>$tm</Time><Command>$c</Command></NamedFrame>"; done)</NamedFrames><Timeline><Id>Text</Id><TimelineProp>TextColor</TimelineProp><KeyFrame><Time>0</Time><Prop>FF000000</Prop></KeyFrame><KeyFrame><Time>55</Time><Prop>FF000000</Prop></KeyFrame><KeyFrame><Time>60</Time><Prop>FF00A000</Prop></KeyFrame><KeyFrame><Time>65</Time><Prop>FF00A000</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>FFFF0000</Prop></KeyFrame><KeyFrame><Time>75</Time><Prop>FFFF0000</Prop></KeyFrame></Timeline></Timelines></XuiVisual>"
+fi
 python3 - "$skin" "$boxes" <<'PY'
 import sys
 path, boxes = sys.argv[1], sys.argv[2]

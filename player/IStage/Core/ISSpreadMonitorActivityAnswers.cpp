@@ -36,10 +36,11 @@ bool is(CommonControlInfo const* c, int kind, int subType) {
   return c && c->m_nControlType == kind && c->m_nSubType == subType;
 }
 
-// The word-order popup shown on the popup page, the topmost first.
+// The word-order popup shown on the popup page, the topmost first (the
+// page's children are the boxes; the shake hint may sit above the popup).
 _XUIOBJ* shakeAndDragPopup() {
   ISShakeAndDragOps const& row = GApiElementOps.shakeAndDrag;
-  _XUIOBJ* page = ISCore_GetCurrentPopupPage(nullptr);
+  _XUIOBJ* page = ISCore_GetPopupPage();
   _XUIOBJ* child = nullptr;
   if (page) XuiElementGetLastChild(page, &child);
   while (child) {
