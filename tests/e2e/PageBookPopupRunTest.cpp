@@ -272,6 +272,9 @@ TEST(PageBookPopupRun, TiltsCloseTheShakeHintTheWordsFlyOutAndDroppedWrongOnesCo
   const Frame done = frame(kFrames);
   EXPECT_TRUE(Near(done(240, 110), kActivityPage)) << "the popup closed: " << done(240, 110);
   EXPECT_NE(ReadAll(dir / "device/Logs/usage.log").find("\tActivityStart\t2\t"), std::string::npos);
+  // The words that came back judged the first confirm: one wrong answer.
+  const std::string answers = ReadAll(dir / "device/Logs/appmanager.log");
+  EXPECT_EQ(Count(answers, "\tWrongAnswer\t51\t"), 1u) << answers;
 }
 
 TEST(PageBookPopupRun, OnTheAccelerometerPageAChangeOfEightLightsTheStarAndOneOfSevenDoesNot) {

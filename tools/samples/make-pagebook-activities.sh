@@ -101,10 +101,11 @@ XML
 # hint (33); a shake closes the hint and throws words 1 to 3 ("fox", "ran",
 # "home") out of their blanks into a row. Containers 101 to 103 (the three
 # blanks) accept answers 1 to 3, the ids the popup gives the drag words in
-# order; once all three are full the confirm button comes in ("CheckBegin",
-# 31), an emptied one takes it out again ("CheckFinish", 32). The confirm
-# press (31) is answered by the right response (41) or one of the wrong
-# ones (42, 43).
+# order, which are the question's answer texts; once all three are full the
+# confirm button comes in ("CheckBegin", 31), an emptied one takes it out
+# again ("CheckFinish", 32). After a confirm the words that fly back report
+# their answer texts, which judge the containers: the right response (41)
+# or one of the wrong ones (42, 43).
 spread_files 05 ''
 cat > "$book/Spread05/Spread05.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
@@ -135,6 +136,9 @@ cat > "$book/Spread05/Spread05.xml" <<XML
           <Text Id="60" ControlType="2" Type="6" TriggerType="1" Content="OK"/>
           <Text Id="61" ControlType="2" Type="7" TriggerType="2" Content="Some"/>
           <Text Id="62" ControlType="2" Type="8" TriggerType="2" Content="None"/>
+          <Text Id="1" ControlType="2" Type="6" TriggerType="2" Content="The"/>
+          <Text Id="2" ControlType="2" Type="6" TriggerType="2" Content="fox"/>
+          <Text Id="3" ControlType="2" Type="6" TriggerType="2" Content="ran"/>
         </Texts>
         <RewardPages/>
         <VDPages/>
