@@ -48,9 +48,15 @@ long FramesToPlay() {
   return *end == '\0' && frames >= 1000 ? frames : 0;
 }
 
+// CI plays one fixed seed, so that a red run is the code's doing and repeats
+// as it is; elsewhere each run explores a new one.
+const uint64_t kCiSeed = 20261217;
+
 uint64_t SeedToPlay() {
   const char* text = std::getenv("STORYLOOM_SOAK_SEED");
   if (text && *text) return std::strtoull(text, nullptr, 10);
+  const char* ci = std::getenv("CI");
+  if (ci && std::string(ci) == "true") return kCiSeed;
   return (static_cast<uint64_t>(std::random_device()()) << 32) | std::random_device()();
 }
 
