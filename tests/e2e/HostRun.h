@@ -25,6 +25,11 @@ struct RunResult {
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// A touch at "X Y" in `frame`, held `hold` frames, as an event script's lines.
+inline std::string Tap(int frame, const char* where, int hold = 3) {
+  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + hold) + " release\n";
+}
+
 // How often `what` occurs in `text`.
 inline size_t Count(const std::string& text, const std::string& what) {
   size_t count = 0;

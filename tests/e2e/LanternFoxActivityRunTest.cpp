@@ -39,10 +39,6 @@ const Rgb kWrongMark{200, 0, 200};
 const Rgb kLevelUpCard{120, 220, 120};
 const Rgb kOverlayButton{240, 140, 20};
 
-std::string Tap(int frame, const char* where) {
-  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 3) + " release\n";
-}
-
 // A reader of grade 255, who does not read yet: the book starts her at level 1.
 void NewReader(const TempFolder& dir) {
   std::filesystem::create_directories(dir / "device/Players/1");

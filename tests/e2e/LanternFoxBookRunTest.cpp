@@ -38,9 +38,6 @@ const char kContentsTab[] = "216 19";
 const char kGlossaryPreview[] = "240 216";
 const char kBoardPreview[] = "315 216";
 
-std::string Tap(int frame, const char* where) {
-  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 3) + " release\n";
-}
 std::string Key(int frame, const char* mask) {
   return std::to_string(frame) + " buttons " + mask + "\n" + std::to_string(frame + 2) + " buttons 0\n";
 }

@@ -64,19 +64,7 @@ inline std::string CopyBook(const TempFolder& dir, int spread) {
   return book;
 }
 
-inline std::string SaveDumpOf(const TempFolder& dir) {
-  const std::string out = dir / "dump.txt";
-  std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(dir / "device/Players/1/LocalData/LanternFox/Book.dat") +
-               " > " + Quote(out) + " 2>&1")
-                  .c_str());
-  return ReadAll(out);
-}
-
-inline long SavedWord(const std::string& dump, const std::string& label) {
-  long offset = 0, value = -999;
-  FindSaveWord(dump, label, offset, value);
-  return value;
-}
+inline std::string SaveDumpOf(const TempFolder& dir) { return SaveDump(dir, "LanternFox"); }
 
 // A swipe of 100 px over six frames from `frame` on, leftwards or rightwards,
 // below the story text.

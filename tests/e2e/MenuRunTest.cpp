@@ -32,10 +32,6 @@ const char kSecondPreview[] = "165 216";
 const char kRecordTab[] = "388 19";
 const char kStartRecording[] = "400 62";
 
-std::string Tap(int frame, const char* where) {
-  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 3) + " release\n";
-}
-
 // Reading on its own earns the book's badge, and its reward card comes up over
 // the reopened menu (about frames 980 to 1050) and takes touches while it shows:
 // the preview is chosen once it has gone.

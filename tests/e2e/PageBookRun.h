@@ -57,11 +57,14 @@ inline void KeepHudFromTouches(const std::string& book) {
   WriteAll(hud, scene);
 }
 
-inline std::string SavePath(const TempFolder& dir) { return dir / "device/Players/1/LocalData/PageBook/Book.dat"; }
+inline std::string SavePath(const TempFolder& dir, const std::string& title = "PageBook") {
+  return dir / ("device/Players/1/LocalData/" + title + "/Book.dat");
+}
 
-inline std::string SaveDump(const TempFolder& dir) {
+inline std::string SaveDump(const TempFolder& dir, const std::string& title = "PageBook") {
   const std::string out = dir / "dump.txt";
-  std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(SavePath(dir)) + " > " + Quote(out) + " 2>&1").c_str());
+  std::system(
+      (Quote(STORYLOOM_TOOL) + " save dump " + Quote(SavePath(dir, title)) + " > " + Quote(out) + " 2>&1").c_str());
   return ReadAll(out);
 }
 
@@ -84,11 +87,14 @@ inline bool FindSaveWord(const std::string& dump, const std::string& label, long
   return false;
 }
 
-inline long SaveWord(const TempFolder& dir, const std::string& label) {
+// The value of the dump's word `label`; -999 when it has none.
+inline long SavedWord(const std::string& dump, const std::string& label) {
   long offset = 0, value = -999;
-  FindSaveWord(SaveDump(dir), label, offset, value);
+  FindSaveWord(dump, label, offset, value);
   return value;
 }
+
+inline long SaveWord(const TempFolder& dir, const std::string& label) { return SavedWord(SaveDump(dir), label); }
 
 // A save file as a short first run of the title leaves it, with the given
 // words (labels of the dump) overwritten in place. False when a label was

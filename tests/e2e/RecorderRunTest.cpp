@@ -72,10 +72,6 @@ std::string Filename(const std::string& output) {
 }
 
 // Touch and release in two frames.
-std::string Tap(int frame, const char* where) {
-  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 1) + " release\n";
-}
-
 struct Recorder {
   TempFolder dir;
   std::string device = dir / "device";
@@ -99,10 +95,10 @@ struct Recorder {
 TEST(RecorderRun, RecordPlayPauseSeekAndBack) {
   Recorder r;
   const std::vector<short> speech = WriteSpeech(r.dir / "speech.wav");
-  const std::string events = Tap(40, kRecord) + Tap(660, kRecord) + Tap(950, kPlay) + Tap(1010, kPlay) +
-                             Tap(1070, kPlay) + Tap(1130, kRecord) +
-                             Tap(1190, (std::to_string(kBarX + kBarLength * 2 / 5) + " 70").c_str()) +
-                             Tap(1250, kRecord) + Tap(1300, kBack);
+  const std::string events = Tap(40, kRecord, 1) + Tap(660, kRecord, 1) + Tap(950, kPlay, 1) + Tap(1010, kPlay, 1) +
+                             Tap(1070, kPlay, 1) + Tap(1130, kRecord, 1) +
+                             Tap(1190, (std::to_string(kBarX + kBarLength * 2 / 5) + " 70").c_str(), 1) +
+                             Tap(1250, kRecord, 1) + Tap(1300, kBack, 1);
   RunResult run = r.Run(events, 1400, "{}", "30,300,800,1000",
                         "--mic " + Quote(r.dir / "speech.wav") + " --audio-out " + Quote(r.dir / "out.wav"));
   ASSERT_EQ(run.status, 0) << run.output;
@@ -151,7 +147,7 @@ TEST(RecorderRun, AsTheBookLaunchesItTheTakeGoesToItsFileAndTheNextLaunchReopens
   const std::string file = RealPath(r.device) + "/Players/1/LocalData/RecordAudios/3_1.wav";
   const std::string params = R"({"usedopengl": true, "audiofilename": ")" + file + R"(", "limittime": 5})";
   const std::string mic = "--mic " + Quote(r.dir / "speech.wav");
-  RunResult first = r.Run(Tap(40, kRecord), 500, params, "", mic);
+  RunResult first = r.Run(Tap(40, kRecord, 1), 500, params, "", mic);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(Filename(first.output), file);
   // Stopped at the first update reaching 5.1 s, filed at the next.
@@ -161,7 +157,7 @@ TEST(RecorderRun, AsTheBookLaunchesItTheTakeGoesToItsFileAndTheNextLaunchReopens
   EXPECT_EQ(Words(ReadAll(r.Index() + "mvwgSpecificFolderAudio.bin")).at(1), 1u) << "one record";
 
   // The next launch opens ready to play, without the record prompt's glow.
-  RunResult second = r.Run(Tap(60, kRecord), 500, params, "30", mic);
+  RunResult second = r.Run(Tap(60, kRecord, 1), 500, params, "30", mic);
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("Audio Length: 51"), std::string::npos) << second.output;
   EXPECT_FALSE(PixelOf(r.Frame(30), 22, 49) == kGlow);
@@ -177,7 +173,7 @@ TEST(RecorderRun, WithoutAMicrophoneRecordShowsTheNoMicrophonePageWhoseOkEnds) {
   mkdir(r.device.c_str(), 0755);
   mkdir((r.device + "/System").c_str(), 0755);
   WriteAll(r.device + "/System/device.json", R"({"microphone": false})");
-  RunResult run = r.Run(Tap(40, kRecord) + "120 buttons 0x20\n121 buttons 0\n" + Tap(150, "240 212"), 300,
+  RunResult run = r.Run(Tap(40, kRecord, 1) + "120 buttons 0x20\n121 buttons 0\n" + Tap(150, "240 212", 1), 300,
                         R"({"audiofilename": "page.wav"})", "130");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("NoMicrophoneScene::EnterScene() end"), std::string::npos) << run.output;
@@ -197,7 +193,7 @@ TEST(RecorderRun, KeyFiveEndsTheWidget) {
 TEST(RecorderRun, AnUnpluggedMicrophoneFilesWhatWasRecordedAndOffersPlayback) {
   Recorder r;
   WriteSpeech(r.dir / "speech.wav");
-  RunResult run = r.Run(Tap(40, kRecord) + "300 mic 0\n" + Tap(400, kPlay) + Tap(460, kRecord) + Tap(500, kBack), 600, "{}", "",
+  RunResult run = r.Run(Tap(40, kRecord, 1) + "300 mic 0\n" + Tap(400, kPlay, 1) + Tap(460, kRecord, 1) + Tap(500, kBack, 1), 600, "{}", "",
                         "--mic " + Quote(r.dir / "speech.wav"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Stop microphone works."), std::string::npos) << run.output;
@@ -214,7 +210,7 @@ TEST(RecorderRun, TooLittleSpaceShowsTheMemoryFullPageWhoseBackWaitsForItsAnimat
     mkdir(r.device.c_str(), 0755);
     mkdir((r.device + "/System").c_str(), 0755);
     WriteAll(r.device + "/System/device.json", R"({"freeBytes": 524287999})");
-    RunResult run = r.Run(Tap(5, "240 212") + (late ? Tap(60, "240 212") : ""), 120, "{}", "50",
+    RunResult run = r.Run(Tap(5, "240 212", 1) + (late ? Tap(60, "240 212", 1) : ""), 120, "{}", "50",
                           "--audio-out " + Quote(r.dir / "out.wav"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(PixelOf(r.Frame(50), 165, 55), (Rgb{250, 240, 220}));
@@ -241,7 +237,7 @@ TEST(RecorderRun, RefusedDestinationsAreTracedLeftAloneAndTheTakeGoesToTheMusicF
        {std::string(R"({"folderpath": "/tmp"})"), R"({"folderpath": ")" + RealPath(r.device) + R"(/Players/../"})",
         R"({"audiofilename": ")" + r.dir / "notes.txt" + R"("})"}) {
     SCOPED_TRACE(params);
-    RunResult run = r.Run(Tap(40, kRecord) + Tap(200, kRecord) + Tap(300, kBack), 400, params);
+    RunResult run = r.Run(Tap(40, kRecord, 1) + Tap(200, kRecord, 1) + Tap(300, kBack, 1), 400, params);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("refused; recording into the music folder"), std::string::npos) << run.output;
     const std::string filename = Filename(run.output);
