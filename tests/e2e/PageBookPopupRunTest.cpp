@@ -76,6 +76,8 @@ const Rgb kGlossaryPaper{200, 230, 200};
 const Rgb kDictionaryCard{250, 240, 200};
 const Rgb kFoxPicture{240, 120, 20};
 const double kFoxHz = 660;
+// The fixture's answer responses.
+const double kRightHz = 880, kWrongHz = 200;
 
 bool Navy(const Rgb& c) { return c.b > 90 && c.r < 90 && c.g < 90; }
 bool Dark(const Rgb& c) { return c.r + c.g + c.b < 200; }
@@ -241,7 +243,7 @@ TEST(PageBookPopupRun, TiltsCloseTheShakeHintTheWordsFlyOutAndDroppedWrongOnesCo
             std::to_string(kConfirm) + " touch 380 190\n" + std::to_string(kConfirm + 2) + " release\n" +
             Drag(880, 233, 138, 94, 80) + Drag(920, 167, 138, 252, 80) + std::to_string(kConfirmAgain) +
             " touch 380 190\n" + std::to_string(kConfirmAgain + 2) + " release\n";
-  RunResult run = Play(dir, kFrames, 10, events);
+  RunResult run = Play(dir, kFrames, 10, events, "--audio-out " + Quote(dir / "out.wav"));
   ASSERT_EQ(run.status, 0) << run.output;
   auto frame = [&](int n) {
     Frame f;
@@ -271,9 +273,21 @@ TEST(PageBookPopupRun, TiltsCloseTheShakeHintTheWordsFlyOutAndDroppedWrongOnesCo
   const Frame done = frame(kFrames);
   EXPECT_TRUE(Near(done(240, 110), kActivityPage)) << "the popup closed: " << done(240, 110);
   EXPECT_NE(ReadAll(dir / "device/Logs/usage.log").find("\tActivityStart\t2\t"), std::string::npos);
-  // The words that came back judged the first confirm: one wrong answer.
+  // The words that came back judged the first confirm, the words at rest the
+  // second: one wrong answer, then one right.
   const std::string answers = ReadAll(dir / "device/Logs/appmanager.log");
   EXPECT_EQ(Count(answers, "\tWrongAnswer\t51\t"), 1u) << answers;
+  EXPECT_EQ(Count(answers, "\tCorrectAnswer\t51\t"), 1u) << answers;
+  EXPECT_LT(answers.find("\tWrongAnswer\t51\t"), answers.find("\tCorrectAnswer\t51\t")) << answers;
+  // The wrong response after the first confirm; the right one, heard out,
+  // after the second; then the activity ends and the reader's HUD is back.
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(mix.Strength(kConfirm + 30, kConfirm + 55, kWrongHz), 0.08);
+  EXPECT_LT(mix.Strength(kConfirm, kConfirmAgain, kRightHz), 0.02);
+  EXPECT_GT(mix.Strength(kConfirmAgain + 5, kConfirmAgain + 24, kRightHz), 0.08);
+  EXPECT_LT(mix.Strength(kConfirmAgain, kFrames, kWrongHz), 0.02);
+  EXPECT_FALSE(Near(asked(100, 10), done(100, 10))) << "the activity's overlay was up while it ran";
+  EXPECT_TRUE(Near(done(100, 10), frame(200)(100, 10))) << "the reader's HUD: " << done(100, 10);
 }
 
 TEST(PageBookPopupRun, OnTheAccelerometerPageAChangeOfEightLightsTheStarAndOneOfSevenDoesNot) {

@@ -104,8 +104,9 @@ XML
 # order, which are the question's answer texts; once all three are full the
 # confirm button comes in ("CheckBegin", 31), an emptied one takes it out
 # again ("CheckFinish", 32). After a confirm the words that fly back report
-# their answer texts, which judge the containers: the right response (41)
-# or one of the wrong ones (42, 43).
+# their answer texts (with all right, one word where it stands), which judge
+# the containers: the right response (text 60, whose sound 41 plays out
+# before the activity ends) or one of the wrong ones (42, 43).
 spread_files 05 ''
 cat > "$book/Spread05/Spread05.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>

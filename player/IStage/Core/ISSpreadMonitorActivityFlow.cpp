@@ -274,6 +274,9 @@ void ISSpreadMonitor::updateActivityControls(int id, CONTROL_TYPE kind) {
     if (playActivityAnswerResponse(id, kind) || !a->ShouldGoNextQuestion()) return;
     emptyContainers();
     if (!a->m_nAnsweredRight) return;
+    // The popup closing after a right answer would end the activity under
+    // its right response: the response's own end comes back here.
+    if (m_nPendingAnswerCount != 0) return;
     if (CommonControlInfo* end = a->GetActivityEndAudio()) {
       if (!a->IsEndPageShowed()) a->endPageShow(1);
       triggerControl(end, nullptr);

@@ -100,6 +100,9 @@ class ISSpreadActivity {
   int m_nHintStage = -1;
   int m_nTimeLeft = 0;
   int m_nAnswerLogged = 0;
+  // A type 1 right answer judged and logged, whose credit response is
+  // looked up next: that response must not log it a second time.
+  int m_nRightJudged = 0;
   std::vector<ActivityInfo*> m_nActivityInfoList;
   Question* m_pCurQuestion = nullptr;
   std::vector<CommonControlInfo*> m_nScratchList;

@@ -48,6 +48,8 @@ void ISSpreadActivity::creditRightAnswer() {
 
 std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int id, CONTROL_TYPE type) {
   m_nScratchList.clear();
+  const bool judged = m_nRightJudged != 0;
+  m_nRightJudged = 0;
   if (!m_pCurQuestion) return m_nScratchList;
   const bool typeOne = m_nQuestionType == 1;
   bool right = false;
@@ -103,7 +105,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
       }
       for (int n = 0; n < matches; ++n) m_nScratchList.push_back(response);
       if (response->m_nControlType == eControlType_Audio && response->m_nSubType == kCreditResponse) {
-        LoggingAnswer(kLoggedRight);
+        if (!judged) LoggingAnswer(kLoggedRight);
         if (m_nAnswerCount == 1) creditRightAnswer();
         m_nAnsweredRight = 1;
         m_nAnswerCount = 3;
@@ -121,6 +123,7 @@ CommonControlInfo* ISSpreadActivity::GetAnswerTriggerControl(ANSWER_TYPE kind) {
     LoggingAnswer(kLoggedRight);
     if (m_nAnswerCount == 0) creditRightAnswer();
     m_nAnsweredRight = 1;
+    m_nRightJudged = m_nQuestionType == 1 ? 1 : 0;
   } else {
     const bool firstKind = kind == eAnswerType_WrongFirstKind;
     const int answerType = firstKind ? kLoggedWrongFirstKind : kLoggedWrong;

@@ -636,16 +636,19 @@ void ISMediaText::FlyTick() {
       m_sCurVisual = "Jump";
     }
     XuiKillTimer(m_hObj, kFlyTimer);
-    if (ISSMonitorInterface* monitor = ISCore_GetSpreadMonitor(nullptr)) {
-      for (DragTextInfo& other : m_nDragTextInfoList) {
-        ISActiveText* word = other.m_pWord;
-        ISMonitorNotify notify{word->m_hObj, 0, word->m_nControlId, word->m_nControlType, 0};
-        monitor->OnNotify(&notify);
-      }
-    }
+    for (DragTextInfo& other : m_nDragTextInfoList) ReportWordAtRest(other.m_pWord);
   }
   // With every word locked nothing can arrive: the timer would tick on.
   if (!moved) XuiKillTimer(m_hObj, kFlyTimer);
+}
+
+// The word's answer text ends at the monitor: after a confirm, that is what
+// has the monitor judge the containers.
+void ISMediaText::ReportWordAtRest(ISActiveText* word) {
+  ISSMonitorInterface* monitor = ISCore_GetSpreadMonitor(nullptr);
+  if (!monitor) return;
+  ISMonitorNotify notify{word->m_hObj, 0, word->m_nControlId, word->m_nControlType, 0};
+  monitor->OnNotify(&notify);
 }
 
 void ISMediaText::DealWithActiveTextTimelineEnd() {
@@ -653,6 +656,12 @@ void ISMediaText::DealWithActiveTextTimelineEnd() {
     JumpBegin();
   } else if (m_sCurVisual == "Right" || m_sCurVisual == "Wrong") {
     if (m_nAllRight) {
+      // Nothing flies back, so one word reports where it stands: without
+      // that an answer all right would never be judged (further reports
+      // would end the activity under its right response). The other words'
+      // ends of the same check find the visual cleared and do nothing.
+      m_sCurVisual.clear();
+      if (!m_nDragTextInfoList.empty()) ReportWordAtRest(m_nDragTextInfoList.front().m_pWord);
       for (_XUIOBJ* up = m_hObj; up;) {
         _XUIOBJ* parent = nullptr;
         if (XuiElementGetParent(up, &parent) < 0) break;

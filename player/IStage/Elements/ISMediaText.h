@@ -135,6 +135,8 @@ class ISMediaText : public XuiObjectImplBase<ISMediaText> {
   // One tick of timer 102.
   void FlyTick();
   void DealWithActiveTextTimelineEnd();
+  // Reports the word's answer text to the monitor as ended.
+  void ReportWordAtRest(ISActiveText* word);
   void CheckAnswer();
   static void SwapFrameInfo(DragTextInfo& a, DragTextInfo& b) { std::swap(a, b); }
   DragTextInfo* FindDragTextInfo(ISActiveText const* word);

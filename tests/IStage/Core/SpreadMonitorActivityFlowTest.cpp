@@ -306,6 +306,25 @@ INSTANTIATE_TEST_SUITE_P(Sets, ConfirmTest,
                          ::testing::Values(Confirm{{1, 2, 3}, "all right", true}, Confirm{{3, 1, 2}, "none right", false},
                                            Confirm{{1, 3, 2}, "some right", false}));
 
+TEST_F(ActivityFlowTest, TheBoxClosingAfterARightSetLetsTheRightResponsePlayOutAndItsEndEndsTheActivity) {
+  Activity(1);
+  CommonControlInfo* ok = QText(A(), 6, 50);
+  QContainer(101, {1}, "2");
+  CommonControlInfo* right = QSound(A(), 0, 60, "long.wav");
+  After(right, ok);
+  Hud(eHUD_Activity);
+  m->m_pActivity->AddAnswerCount(1);
+  m->SetContainerAnswer(101, 1);
+  Press(ok);
+  ASSERT_TRUE(Playing(right));
+
+  Hud(eHUD_OverlayClosed);
+  EXPECT_EQ(m->IsInActivity(), 1);
+  EXPECT_TRUE(Playing(right)) << "not cut by the box closing";
+  Finish(right);
+  EXPECT_EQ(m->IsInActivity(), 0);
+}
+
 TEST_F(ActivityFlowTest, AConfirmWithoutItsResponseControlPlaysNothingButIsRecorded) {
   Activity(1);
   CommonControlInfo* ok = QText(A(), 6, 50);

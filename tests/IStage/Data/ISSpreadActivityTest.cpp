@@ -562,6 +562,7 @@ TEST_F(SpreadActivityTest, AJudgedDropAnswerIsRecordedOnceAndTakesItsResponse) {
   // a first try (the confirm press counted once).
   a.Reset();
   a.AddAnswerCount(1);
+  mCalls.log.clear();
   EXPECT_EQ(76, a.GetAnswerTriggerControl(eAnswerType_Right)->m_nId);
   EXPECT_EQ(0, a.m_nCorrectCount);
   EXPECT_EQ(std::vector<int>{77}, Ids(a.GetAnswerResponseControls(76, eControlType_Audio)));
@@ -569,6 +570,10 @@ TEST_F(SpreadActivityTest, AJudgedDropAnswerIsRecordedOnceAndTakesItsResponse) {
   EXPECT_EQ(3, a.m_nAnswerCount);
   EXPECT_TRUE(a.ShouldGoNextQuestion());
   EXPECT_EQ((std::vector<std::vector<int>>{{1, 31, 0}}), Records(a));
+  EXPECT_EQ(std::vector<std::string>{"answer 0 q31"}, mCalls.log) << "one right answer, one log line";
+  // A credit response that follows no judging logs the answer itself.
+  a.GetAnswerResponseControls(76, eControlType_Audio);
+  EXPECT_EQ((std::vector<std::string>{"answer 0 q31", "answer 0 q31"}), mCalls.log);
 }
 
 TEST_F(SpreadActivityTest, AConfirmWithoutItsResponseControlIsStillRecorded) {

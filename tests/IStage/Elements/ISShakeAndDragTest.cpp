@@ -200,12 +200,22 @@ TEST_F(ShakeAndDragTest, AButtonPressChecksAndReportsAndOtherPressesDoNothing) {
   TimelineEnd(p->m_hObj);
   EXPECT_EQ(mPopupMonitor.notes.back().m_nControlId, 9);
 
-  // All right: the end of "Right" closes the popup, and the end of
-  // "TransBackFrom" reports HUD command 5 again before it goes.
-  _XUIOBJ* fox = m->m_nDragTextInfoList[0].m_pWord->m_hObj;
-  EXPECT_EQ(m->m_nDragTextInfoList[0].m_pWord->m_sCurVisual, "Right");
-  TimelineEnd(fox);
+  // All right: the end of "Right" reports one word's answer text at rest,
+  // which has the monitor judge the answer, and closes the popup; the other
+  // word's end of the same check adds nothing. The end of "TransBackFrom"
+  // reports HUD command 5 again before it goes.
+  ISActiveText* const first = m->m_nDragTextInfoList[0].m_pWord;
+  EXPECT_EQ(first->m_sCurVisual, "Right");
+  mPopupMonitor.notes.clear();
+  TimelineEnd(first->m_hObj);
   EXPECT_EQ(State(p), Xui::XuiMessageBox::eClosing);
+  ASSERT_EQ(mPopupMonitor.notes.size(), 1u);
+  EXPECT_EQ(mPopupMonitor.notes[0].m_pSource, first->m_hObj);
+  EXPECT_EQ(mPopupMonitor.notes[0].m_nControlId, first->m_nControlId);
+  EXPECT_EQ(mPopupMonitor.notes[0].m_nControlType, 2);
+  EXPECT_EQ(mPopupMonitor.notes[0].m_nIsPress, 0);
+  TimelineEnd(m->m_nDragTextInfoList[1].m_pWord->m_hObj);
+  EXPECT_EQ(mPopupMonitor.notes.size(), 1u);
   mPopupMonitor.notes.clear();
   TimelineEnd(p->m_hObj);
   ASSERT_EQ(mPopupMonitor.notes.size(), 1u);
