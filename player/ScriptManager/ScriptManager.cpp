@@ -2,59 +2,207 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
-#include "Base/sys.h"
+#include "ScriptManager/Script.h"
+#include "lua_tinker.h"
 
 namespace {
 
-// Both waits give control back to whoever resumes the script's coroutine,
-// with what to wait for: ("frame", n) or ("time", seconds).
+const char* const kModuleTypeGlobal = "__moduleType";
+
+[[noreturn]] void AssertFailed(const char* file, int line, const char* expression) {
+  std::fprintf(stderr, "%s(%d): assertion \"%s\" failed\n", file, line, expression);
+  std::abort();
+}
+
+bool IsModuleType(int type) { return type >= eSMT_Common && type < eSMT_NUM; }
+
 int WaitFrame(lua_State* L) {
-  const lua_Number frames = luaL_optnumber(L, 1, 1);
-  lua_pushstring(L, "frame");
-  lua_pushnumber(L, frames);
-  return lua_yield(L, 2);
+  const int frames = lua_tinker::number_to_integer<int>(lua_tonumber(L, 1));
+  if (Script* script = ScriptManager::instance().GetScriptFromState(L)) script->WaitFrame(frames);
+  return lua_yield(L, 0);
 }
 
 int WaitTime(lua_State* L) {
-  const lua_Number seconds = luaL_optnumber(L, 1, 0);
-  lua_pushstring(L, "time");
-  lua_pushnumber(L, seconds);
-  return lua_yield(L, 2);
+  const int time = lua_tinker::number_to_integer<int>(lua_tonumber(L, 1));
+  if (Script* script = ScriptManager::instance().GetScriptFromState(L)) script->WaitTime(time);
+  return lua_yield(L, 0);
 }
 
 int GetRunTime(lua_State* L) {
-  lua_pushnumber(L, sys::getGlobalTime());
+  Script* script = ScriptManager::instance().GetScriptFromState(L);
+  if (!script) return 0;
+  lua_pushinteger(L, script->mRunTime);
   return 1;
 }
 
 int TracePrint(lua_State* L) {
-  const char* text = luaL_optstring(L, 1, "");
-  TraceCategoryGuard guard(kTraceCategoryAll);
-  trace(nullptr, 0, false, false, true, "%s", text);
-  return 0;
+  const int type = lua_type(L, 1);
+  if (type != LUA_TSTRING && type != LUA_TNUMBER) return 0;
+  const char* text = lua_tostring(L, 1);
+  TraceCategoryGuard all(kTraceCategoryAll);
+  trace(nullptr, 14, false, false, true, "%s", text);
+  return 1;
+}
+
+void Register(lua_State* L, const char* name, lua_CFunction function) {
+  lua_pushcclosure(L, function, 0);
+  lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+// The scripts of a module in creation order, as (thread, id): the map may
+// change while they run, so each is looked up again before it is touched.
+std::vector<std::pair<int, lua_State*>> Snapshot(const std::map<lua_State*, Script*>& scripts) {
+  std::vector<std::pair<int, lua_State*>> order;
+  order.reserve(scripts.size());
+  for (const auto& entry : scripts) order.emplace_back(entry.second->mID, entry.first);
+  std::sort(order.begin(), order.end());
+  return order;
 }
 
 }  // namespace
 
 ScriptManager::ScriptManager() : mBaseState(luaL_newstate()) {
-  if (!mBaseState) {
-    std::fprintf(stderr, "Assertion failed: %s\n", "mBaseState");
-    std::abort();
-  }
+  if (!mBaseState) AssertFailed("ScriptManager/ScriptManager", __LINE__, "mBaseState");
   lua_pushcfunction(mBaseState, luaopen_base);
   lua_call(mBaseState, 0, 0);
   lua_pushcfunction(mBaseState, luaopen_string);
   lua_call(mBaseState, 0, 0);
   lua_gc(mBaseState, LUA_GCSTOP, 0);
-  lua_register(mBaseState, "WaitFrame", WaitFrame);
-  lua_register(mBaseState, "WaitTime", WaitTime);
-  lua_register(mBaseState, "GetRunTime", GetRunTime);
-  lua_register(mBaseState, "TracePrint", TracePrint);
+  Register(mBaseState, "WaitFrame", WaitFrame);
+  Register(mBaseState, "WaitTime", WaitTime);
+  Register(mBaseState, "GetRunTime", GetRunTime);
+  Register(mBaseState, "TracePrint", TracePrint);
 }
 
-ScriptManager::~ScriptManager() { lua_close(mBaseState); }
+ScriptManager::~ScriptManager() {
+  for (ScriptMap& scripts : mScripts) {
+    for (auto& entry : scripts) delete entry.second;
+    scripts.clear();
+  }
+  lua_close(mBaseState);
+}
+
+Script* ScriptManager::CreateScript(eScriptModuleType type) {
+  if (!IsModuleType(type)) AssertFailed("ScriptManager/ScriptManager", __LINE__, "type >= eSMT_Common && type < eSMT_NUM");
+  Script* script = new Script(mNextID++);
+  script->mState = lua_newthread(mBaseState);
+  if (!script->mState) AssertFailed("ScriptManager/ScriptManager", __LINE__, "pScript->mState");
+  script->mThreadRef = luaL_ref(mBaseState, LUA_REGISTRYINDEX);
+
+  // The thread's own globals hold its module type and fall back to the base
+  // state's for everything else.
+  lua_State* L = script->mState;
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  lua_pushinteger(L, type);
+  lua_setfield(L, -2, kModuleTypeGlobal);
+  lua_replace(L, LUA_GLOBALSINDEX);
+
+  // Resuming with nothing to run fails at once, but it marks the thread as
+  // entered by a resume, so a later pcall of "main" on it may yield back here.
+  lua_resume(L, 0);
+
+  mScripts[type][L] = script;
+  return script;
+}
+
+void ScriptManager::Release(Script* script) {
+  luaL_unref(mBaseState, LUA_REGISTRYINDEX, script->mThreadRef);
+  delete script;
+}
+
+void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
+  if (!script) {
+    if (type == eSMT_All) {
+      for (int t = eSMT_Common; t < eSMT_NUM; ++t) DestroyModule(static_cast<eScriptModuleType>(t));
+    } else {
+      DestroyModule(type);
+    }
+    return;
+  }
+  if (!IsModuleType(type)) AssertFailed("ScriptManager/ScriptManager", __LINE__, "type >= eSMT_Common && type < eSMT_NUM");
+  ScriptMap& scripts = mScripts[type];
+  const auto found = scripts.find(script->mState);
+  if (found != scripts.end() && found->second == script && GetScriptFromState(script->mState) == script) {
+    script->mWaitKind = Script::kNotWaiting;
+    if (lua_status(script->mState) == LUA_YIELD) lua_resume(script->mState, 0);
+    // The last resume may have changed the map.
+    scripts.erase(script->mState);
+    Release(script);
+    return;
+  }
+  TraceCategoryGuard all(kTraceCategoryAll);
+  trace("ScriptManager/ScriptManager", 106, true, true, true, "DestroyScript failed!");
+}
+
+void ScriptManager::DestroyModule(eScriptModuleType type) {
+  if (!IsModuleType(type)) return;
+  ScriptMap& scripts = mScripts[type];
+  for (const auto& [id, thread] : Snapshot(scripts)) {
+    const auto found = scripts.find(thread);
+    if (found == scripts.end() || found->second->mID != id) continue;
+    Script* script = found->second;
+    script->mWaitKind = Script::kNotWaiting;
+    if (lua_status(thread) == LUA_YIELD) lua_resume(thread, 0);
+    scripts.erase(thread);
+    Release(script);
+  }
+}
+
+void ScriptManager::Update(eScriptModuleType type, int dt) {
+  if (!IsModuleType(type)) return;
+  ScriptMap& scripts = mScripts[type];
+  for (const auto& [id, thread] : Snapshot(scripts)) {
+    const auto found = scripts.find(thread);
+    if (found == scripts.end() || found->second->mID != id) continue;
+    Script* script = found->second;
+    script->Update(dt);
+    if (script->mFinished) {
+      scripts.erase(thread);
+      Release(script);
+    }
+  }
+  lua_gc(mBaseState, LUA_GCSTEP, 1);
+}
+
+bool ScriptManager::IsScriptInExecuting(eScriptModuleType type) const {
+  return IsModuleType(type) && !mScripts[type].empty();
+}
+
+Script* ScriptManager::FindScript(int id, eScriptModuleType type) const {
+  const int first = type == eSMT_All ? eSMT_Common : type;
+  const int last = type == eSMT_All ? eSMT_NUM - 1 : type;
+  if (!IsModuleType(first) || !IsModuleType(last)) return nullptr;
+  for (int t = first; t <= last; ++t)
+    for (const auto& entry : mScripts[t])
+      if (entry.second->mID == id) return entry.second;
+  return nullptr;
+}
+
+Script* ScriptManager::GetScriptFromState(lua_State* L) const {
+  if (!L) return nullptr;
+  lua_getfield(L, LUA_GLOBALSINDEX, kModuleTypeGlobal);
+  const lua_Number value = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  // A script can overwrite its own module type; that is bad script data, not
+  // a reason to stop the player.
+  if (!(value >= eSMT_Common && value < eSMT_NUM)) {
+    TraceCategoryGuard all(kTraceCategoryAll);
+    trace("ScriptManager/ScriptManager", 161, true, true, true, "Script module type %g is not one of 0..3!", value);
+    return nullptr;
+  }
+  const ScriptMap& scripts = mScripts[static_cast<int>(value)];
+  const auto found = scripts.find(L);
+  return found == scripts.end() ? nullptr : found->second;
+}

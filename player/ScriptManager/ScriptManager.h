@@ -1,11 +1,21 @@
 #pragma once
+#include <map>
+
 #include "Base/Singleton.h"
 
 struct lua_State;
+class Script;
 
-// The game-world engine's base Lua state: base and string libraries, the
-// collector stopped (scripts live as long as their levels), and the globals
-// every script may call: WaitFrame, WaitTime, GetRunTime and TracePrint.
+// Scripts updated and destroyed together.
+enum eScriptModuleType {
+  eSMT_All = -1,
+  eSMT_Common = 0,
+  eSMT_NUM = 4,
+};
+
+// The game-world engine's Lua state (base and string libraries, collector
+// stopped: each Update runs one small step) and the script threads on it, per
+// module type. Globals for scripts: WaitFrame, WaitTime, GetRunTime, TracePrint.
 class ScriptManager {
  public:
   ScriptManager();
@@ -13,10 +23,28 @@ class ScriptManager {
   ScriptManager(const ScriptManager&) = delete;
   ScriptManager& operator=(const ScriptManager&) = delete;
 
-  lua_State* getBaseState() const { return mBaseState; }
-
   static ScriptManager& instance() { return Singleton<ScriptManager, Tag_Singleton_Auto>::instance(); }
 
- private:
+  lua_State* getBaseState() const { return mBaseState; }
+
+  Script* CreateScript(eScriptModuleType type);
+  // A null script destroys the module (all four for eSMT_All).
+  void DestroyScript(Script* script, eScriptModuleType type);
+  void DestroyModule(eScriptModuleType type);
+  void Update(eScriptModuleType type, int dt);
+  bool IsScriptInExecuting(eScriptModuleType type) const;
+  // eSMT_All looks through every module in type order.
+  Script* FindScript(int id, eScriptModuleType type) const;
+  // Null when L runs no script.
+  Script* GetScriptFromState(lua_State* L) const;
+
   lua_State* mBaseState;
+
+ private:
+  typedef std::map<lua_State*, Script*> ScriptMap;
+
+  void Release(Script* script);
+
+  ScriptMap mScripts[eSMT_NUM];
+  int mNextID = 1;
 };
