@@ -1,6 +1,32 @@
 #include "MiniGames/IMiniGameBase.h"
 
+#include "BaseFramework/FSMMachine.h"
+#include "IStage/Core/ISCore.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTrace.h"
+
+namespace {
+constexpr int kTutorialState = 2;
+constexpr int kCountdownState = 3;
+}  // namespace
+
+int* MiniGameTutorialSeenWord() {
+  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  return mess ? mess->MiniGameTutorialWord(ISCore_GetCurrentMiniGameId()) : nullptr;
+}
+
+int IMiniGameBase::mouseDown(MouseEventArgs&) {
+  if (!m_pStateMachine) return XUI_E_FAIL;
+  FSMState const* current = m_pStateMachine->getCurrentState();
+  if (!current || current->getStateID() != kTutorialState) return 0;
+  int const* seen = MiniGameTutorialSeenWord();
+  if (seen && *seen != 0) swichState(kCountdownState);
+  return 0;
+}
+
+int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine->switchState(id) : 0; }
 
 bool IMiniGameBase::getParam(NameValuePairList const& params, std::string const& name, std::string& out) {
   auto const it = params.find(name);

@@ -7,66 +7,76 @@
 struct _XUIOBJ;
 struct XUIMessageRender;
 struct XUIMessageDragDrop;
+struct XUIMessageInput;
+struct XUIMessageMouse;
 struct XUIMessagePress;
 struct XUIMessageTransition;
 struct XUINotify;
 class FSMMachine;
+class XBaseGameWorld;
 
-// What the host scene hands a game with a key.
+// What the host scene hands a game with a key: the message it got and the
+// key code taken from it.
 struct KeyEventArgs {
-  std::uint32_t mMessage;
+  XUIMessageInput* mMessage;
   std::uint32_t mKeyCode;
 };
 
-// What the host scene hands a game with a touch; x and y as the touch message
-// gave them.
+// What the host scene hands a game with a touch: the message it got and the
+// position taken from it.
 struct MouseEventArgs {
-  std::uint32_t mMessage;
+  XUIMessageMouse* mMessage;
   float x;
   float y;
 };
 
 // The base of every built-in mini-game: it keeps a copy of the run's
-// parameters and its owner (the host scene's outer handle). The host scene
-// calls the operations; every one without a body of its own does nothing,
-// and the handled flags stay as the host set them.
+// parameters, its owner (the host scene's outer handle) and, once the game
+// has built one, its state machine, which the game creates and frees. The
+// host scene calls the operations; the defaults do nothing, answer 0 and
+// leave the handled flags as the host set them.
 class IMiniGameBase {
  public:
-  IMiniGameBase(NameValuePairList const& params, void* owner) : m_Params(params), m_pOwner(owner) {}
+  explicit IMiniGameBase(NameValuePairList const& params, void* owner = nullptr)
+      : m_Params(params), m_pOwner(owner) {}
   virtual ~IMiniGameBase() = default;
   IMiniGameBase(IMiniGameBase const&) = delete;
   IMiniGameBase& operator=(IMiniGameBase const&) = delete;
 
-  virtual void enter() = 0;
-  virtual void exit() = 0;
-  virtual bool isMiniGameOver() = 0;
-  virtual void pause() {}
-  virtual void resume() {}
-  virtual bool ispause() { return false; }
-  virtual void halt() {}
-  virtual void render(XUIMessageRender* render) = 0;
-  virtual void update(float seconds) = 0;
-  virtual void keyDown(KeyEventArgs const&) {}
-  virtual void mouseDown(MouseEventArgs const&) {}
-  virtual void mouseMove(MouseEventArgs const&) {}
-  virtual void mouseUp(MouseEventArgs const&) {}
+  virtual int enter() = 0;
+  virtual int exit() = 0;
+  // Non-zero when the game wants the host to leave the mini-game.
+  virtual int isMiniGameOver() = 0;
+  virtual int pause() { return 0; }
+  virtual int resume() { return 0; }
+  virtual int ispause() { return 0; }
+  virtual int halt() { return 0; }
+  virtual int render(XUIMessageRender* render) = 0;
+  virtual int update(float seconds) = 0;
+  virtual int keyDown(KeyEventArgs&) { return 0; }
+  // A touch during the tutorial skips it once this slot's tutorial was seen.
+  virtual int mouseDown(MouseEventArgs&);
+  virtual int mouseMove(MouseEventArgs&) { return 0; }
+  virtual int mouseUp(MouseEventArgs&) { return 0; }
   // The game world of a world game; the other games have none.
-  virtual void* getWorld() { return nullptr; }
-  virtual void* createNewWorld() { return nullptr; }
-  virtual void swichState(int) {}
+  virtual XBaseGameWorld* getWorld() { return nullptr; }
+  virtual XBaseGameWorld* createNewWorld() { return nullptr; }
+  // The machine's switch to the state of that id (1 done, 0 unknown id); 0
+  // without a machine.
+  virtual int swichState(int id);
   virtual FSMMachine* getStateMachine() { return m_pStateMachine; }
-  virtual void interruptTutorial() {}
-  virtual void onDragDrop(XUIMessageDragDrop*, std::int32_t&) {}
-  virtual void onNotifyPress(XUINotify*, std::int32_t&) {}
-  virtual void onNotifyPressRelease(XUINotify*, std::int32_t&) {}
-  virtual void onPress(XUIMessagePress*, std::int32_t&) {}
-  virtual void onStagePageChanged(IStage::ISStagePageChanged*, std::int32_t&) {}
-  virtual void onSoundStateChanged(IStage::ISSoundStateChanged*, std::int32_t&) {}
-  virtual void onTransitionStart(XUIMessageTransition*, std::int32_t&) {}
-  virtual void onTransitionEnd(XUIMessageTransition*, std::int32_t&) {}
-  virtual void onTimelineStart(_XUIOBJ*, std::int32_t&) {}
-  virtual void onTimelineEnd(_XUIOBJ*, std::int32_t&) {}
-  virtual void onNotifyTimelineStateChanged(XUINotify*, std::int32_t&) {}
+  virtual int interruptTutorial() { return 0; }
+  virtual int onDragDrop(XUIMessageDragDrop*, std::int32_t&) { return 0; }
+  virtual int onNotifyPress(XUINotify*, std::int32_t&) { return 0; }
+  virtual int onNotifyPressRelease(XUINotify*, std::int32_t&) { return 0; }
+  virtual int onPress(XUIMessagePress*, std::int32_t&) { return 0; }
+  virtual int onStagePageChanged(IStage::ISStagePageChanged*, std::int32_t&) { return 0; }
+  virtual int onSoundStateChanged(IStage::ISSoundStateChanged*, std::int32_t&) { return 0; }
+  virtual int onTransitionStart(XUIMessageTransition*, std::int32_t&) { return 0; }
+  virtual int onTransitionEnd(XUIMessageTransition*, std::int32_t&) { return 0; }
+  virtual int onTimelineStart(_XUIOBJ*, std::int32_t&) { return 0; }
+  virtual int onTimelineEnd(_XUIOBJ*, std::int32_t&) { return 0; }
+  virtual int onNotifyTimelineStateChanged(XUINotify*, std::int32_t&) { return 0; }
 
   // Copies the parameter of that name into out. A missing one is traced
   // "it != params.end()" and answers false with out untouched.
@@ -78,6 +88,12 @@ class IMiniGameBase {
  protected:
   NameValuePairList m_Params;
   void* m_pOwner;
-  // The standard state machine comes with the games that run one.
+  // Built by the games that run the standard states (as a rule in enter)
+  // and freed by them (as a rule in exit).
   FSMMachine* m_pStateMachine = nullptr;
 };
+
+// The tutorial-seen word of the running mini-game's slot in the title save
+// file, chosen by the last digit of the mini-game's id; null for an id
+// without a slot digit or when no mini-game runs.
+int* MiniGameTutorialSeenWord();

@@ -8,9 +8,9 @@ class StepByStepMiniGame : public IMiniGameBase {
  public:
   using IMiniGameBase::IMiniGameBase;
 
-  void enter() override {}
-  void exit() override {}
-  bool isMiniGameOver() override { return false; }
-  void render(XUIMessageRender*) override {}
-  void update(float) override {}
+  int enter() override { return 0; }
+  int exit() override { return 0; }
+  int isMiniGameOver() override { return 0; }
+  int render(XUIMessageRender*) override { return 0; }
+  int update(float) override { return 0; }
 };

@@ -46,29 +46,35 @@ bool gPaused = false;
 class TestGame : public IMiniGameBase {
  public:
   TestGame(NameValuePairList const& params, void* owner) : IMiniGameBase(params, owner) { gParams = params; }
-  void enter() override { gCalls.push_back("enter"); }
-  void exit() override { gCalls.push_back("exit"); }
-  bool isMiniGameOver() override { return gOver; }
-  void pause() override {
+  int enter() override { return Call("enter"); }
+  int exit() override { return Call("exit"); }
+  int isMiniGameOver() override { return gOver; }
+  int pause() override {
     gPaused = true;
-    gCalls.push_back("pause");
+    return Call("pause");
   }
-  void resume() override {
+  int resume() override {
     gPaused = false;
-    gCalls.push_back("resume");
+    return Call("resume");
   }
-  bool ispause() override { return gPaused; }
-  void render(XUIMessageRender*) override { gCalls.push_back("render"); }
-  void update(float seconds) override { gCalls.push_back("update " + std::to_string(seconds)); }
-  void swichState(int state) override { gCalls.push_back("state " + std::to_string(state)); }
-  void mouseDown(MouseEventArgs const& a) override {
-    gCalls.push_back("down " + std::to_string(static_cast<int>(a.x)) + "," + std::to_string(static_cast<int>(a.y)));
+  int ispause() override { return gPaused; }
+  int render(XUIMessageRender*) override { return Call("render"); }
+  int update(float seconds) override { return Call("update " + std::to_string(seconds)); }
+  int swichState(int state) override { return Call("state " + std::to_string(state)); }
+  int mouseDown(MouseEventArgs& a) override {
+    return Call("down " + std::to_string(static_cast<int>(a.x)) + "," + std::to_string(static_cast<int>(a.y)));
   }
-  void onNotifyPressRelease(XUINotify*, std::int32_t& handled) override {
-    gCalls.push_back("release " + std::to_string(handled));
+  int onNotifyPressRelease(XUINotify*, std::int32_t& handled) override {
+    return Call("release " + std::to_string(handled));
   }
-  void onDragDrop(XUIMessageDragDrop*, std::int32_t&) override { gCalls.push_back("drop"); }
-  void onTransitionStart(XUIMessageTransition*, std::int32_t&) override { gCalls.push_back("transition"); }
+  int onDragDrop(XUIMessageDragDrop*, std::int32_t&) override { return Call("drop"); }
+  int onTransitionStart(XUIMessageTransition*, std::int32_t&) override { return Call("transition"); }
+
+ private:
+  static int Call(std::string what) {
+    gCalls.push_back(std::move(what));
+    return 0;
+  }
 };
 
 IMiniGameBase* MakeTestGame(NameValuePairList const& params, void* owner) { return new TestGame(params, owner); }

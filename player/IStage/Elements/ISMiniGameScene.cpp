@@ -241,9 +241,10 @@ std::int32_t ISMiniGameScene::OnDragDrop(XUIMessageDragDrop* drop, std::int32_t&
 std::int32_t ISMiniGameScene::OnMouseDown(XUIMessage* message) {
   bool over = false;
   if (m_pGame) {
-    XUIMessageMouse const* mouse = static_cast<XUIMessageMouse const*>(message->pvData);
-    m_pGame->mouseDown(MouseEventArgs{message->dwMessage, mouse ? mouse->x : 0.0f, mouse ? mouse->y : 0.0f});
-    over = m_pGame->isMiniGameOver();
+    XUIMessageMouse* mouse = static_cast<XUIMessageMouse*>(message->pvData);
+    MouseEventArgs args{mouse, mouse ? mouse->x : 0.0f, mouse ? mouse->y : 0.0f};
+    m_pGame->mouseDown(args);
+    over = m_pGame->isMiniGameOver() != 0;
   }
   if ((m_pStepMonitor && m_pStepMonitor->IsEnd()) || over) Leave();
   return XUI_S_OK;
@@ -368,8 +369,9 @@ std::int32_t ISMiniGameScene::DispatchMessage(ISMiniGameScene* self, XUIMessage*
       return XUI_S_OK;
     case XM_KEY_DOWN:
       if (game) {
-        XUIMessageInput const* input = static_cast<XUIMessageInput const*>(data);
-        game->keyDown(KeyEventArgs{message->dwMessage, input ? input->dwKeyCode : 0});
+        XUIMessageInput* input = static_cast<XUIMessageInput*>(data);
+        KeyEventArgs args{input, input ? input->dwKeyCode : 0};
+        game->keyDown(args);
       }
       return XUI_S_OK;
     case XM_MOUSE_DOWN:
@@ -377,8 +379,8 @@ std::int32_t ISMiniGameScene::DispatchMessage(ISMiniGameScene* self, XUIMessage*
     case XM_MOUSE_MOVE:
     case XM_MOUSE_UP:
       if (game) {
-        XUIMessageMouse const* mouse = static_cast<XUIMessageMouse const*>(data);
-        MouseEventArgs const args{message->dwMessage, mouse ? mouse->x : 0.0f, mouse ? mouse->y : 0.0f};
+        XUIMessageMouse* mouse = static_cast<XUIMessageMouse*>(data);
+        MouseEventArgs args{mouse, mouse ? mouse->x : 0.0f, mouse ? mouse->y : 0.0f};
         if (message->dwMessage == XM_MOUSE_MOVE) {
           game->mouseMove(args);
         } else {
