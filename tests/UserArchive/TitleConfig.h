@@ -18,6 +18,12 @@ class TitleConfig {
   };
 
   explicit TitleConfig(const std::vector<Row>& rows) {
+    gConfigFile.release();
+    gConfigFile.setCurrentPath("");
+    mLoaded = gConfigFile.load(mFolder.write("config.xml", Xml(rows)).c_str());
+  }
+  // The XML configuration document of the rows.
+  static std::string Xml(const std::vector<Row>& rows) {
     Node root;
     for (const Row& row : rows) {
       Node* node = &root;
@@ -30,9 +36,7 @@ class TitleConfig {
     xml << "<config>";
     for (const auto& child : root.children) write(xml, child.first, child.second);
     xml << "</config>";
-    gConfigFile.release();
-    gConfigFile.setCurrentPath("");
-    mLoaded = gConfigFile.load(mFolder.write("config.xml", xml.str()).c_str());
+    return xml.str();
   }
   ~TitleConfig() { gConfigFile.release(); }
   TitleConfig(const TitleConfig&) = delete;
