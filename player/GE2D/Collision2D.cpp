@@ -79,22 +79,80 @@ bool collision_AABB_AABB(const tMath::tAABB<float, 2>& a, const tMath::tAABB<flo
     return Sweep(axes, 2, input, output);
 }
 
+namespace {
+
+Vec2 SegmentCentre(const tMath::tLineSeg2<float>& s) { return Vec2((s.p0.x + s.p1.x) * 0.5f, (s.p0.y + s.p1.y) * 0.5f); }
+
+// The unit normal (y1 - y0, -(x1 - x0)) / length; false for a segment of zero
+// length, which has none.
+bool Normal(const tMath::tLineSeg2<float>& s, Vec2& n)
+{
+    float const length = std::sqrt((s.p1.y - s.p0.y) * (s.p1.y - s.p0.y) + (s.p1.x - s.p0.x) * (s.p1.x - s.p0.x));
+    if (!(length > 0)) return false;
+    n = Vec2((s.p1.y - s.p0.y) / length, -(s.p1.x - s.p0.x) / length);
+    return true;
+}
+
+// The axes of a box and a segment; `toSegment` is +1 when the box is the first
+// shape (distances run from the box to the segment) and -1 otherwise.
+int BoxSegmentAxes(const tMath::tAABB<float, 2>& box, const tMath::tLineSeg2<float>& seg, float toSegment, Axis* axes)
+{
+    Vec2 const cbox = box.getCenter(), cseg = SegmentCentre(seg);
+    Vec2 const d((cseg.x - cbox.x) * toSegment, (cseg.y - cbox.y) * toSegment);
+    Vec2 const hbox = HalfExtents(box);
+    Vec2 const hseg(std::fabs(seg.p1.x - seg.p0.x) * 0.5f, std::fabs(seg.p1.y - seg.p0.y) * 0.5f);
+    axes[0] = {Vec2(1, 0), hbox.x + hseg.x, d.x};
+    axes[1] = {Vec2(0, 1), hbox.y + hseg.y, d.y};
+    Vec2 n;
+    // Without a normal the test rests on x and y.
+    if (!Normal(seg, n)) return 2;
+    float const w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+    float const r = std::fmax(std::fabs(n.x * w + n.y * h), std::fabs(n.x * w - n.y * h)) * 0.5f;
+    axes[2] = {n, r, Dot(d, n)};
+    return 3;
+}
+
+} // namespace
+
 bool collision_AABB_Line(const tMath::tAABB<float, 2>& a, const tMath::tLineSeg2<float>& b,
                          const Collision2DInput& input, Collision2DOutput* output)
 {
-    Vec2 const ca = a.getCenter();
-    Vec2 const cb((b.p0.x + b.p1.x) * 0.5f, (b.p0.y + b.p1.y) * 0.5f);
-    Vec2 const ha = HalfExtents(a);
-    Vec2 const hb(std::fabs(b.p1.x - b.p0.x) * 0.5f, std::fabs(b.p1.y - b.p0.y) * 0.5f);
-    Axis axes[3] = {{Vec2(1, 0), ha.x + hb.x, cb.x - ca.x}, {Vec2(0, 1), ha.y + hb.y, cb.y - ca.y}, {}};
-    int count = 2;
-    // A segment of zero length has no normal; the test rests on x and y.
-    float const length = std::sqrt((b.p1.y - b.p0.y) * (b.p1.y - b.p0.y) + (b.p1.x - b.p0.x) * (b.p1.x - b.p0.x));
-    if (length > 0) {
-        Vec2 const n((b.p1.y - b.p0.y) / length, -(b.p1.x - b.p0.x) / length);
-        float const w = a.max.x - a.min.x, h = a.max.y - a.min.y;
-        float const r = std::fmax(std::fabs(n.x * w + n.y * h), std::fabs(n.x * w - n.y * h)) * 0.5f;
-        axes[count++] = {n, r, Dot(Vec2(cb.x - ca.x, cb.y - ca.y), n)};
+    Axis axes[3];
+    return Sweep(axes, BoxSegmentAxes(a, b, 1, axes), input, output);
+}
+
+bool collision_Line_AABB(const tMath::tLineSeg2<float>& a, const tMath::tAABB<float, 2>& b,
+                         const Collision2DInput& input, Collision2DOutput* output)
+{
+    Axis axes[3];
+    return Sweep(axes, BoxSegmentAxes(b, a, -1, axes), input, output);
+}
+
+// Each segment's normal is an axis; along its own normal a segment has no
+// extent, so segments that only lie on one line touch without overlapping.
+// A segment without length is a point: the other's direction is the second
+// axis. Two points fall back to x and y.
+bool collision_Line_Line(const tMath::tLineSeg2<float>& a, const tMath::tLineSeg2<float>& b,
+                         const Collision2DInput& input, Collision2DOutput* output)
+{
+    Vec2 const d(SegmentCentre(b).x - SegmentCentre(a).x, SegmentCentre(b).y - SegmentCentre(a).y);
+    Vec2 const da(a.p1.x - a.p0.x, a.p1.y - a.p0.y), db(b.p1.x - b.p0.x, b.p1.y - b.p0.y);
+    Axis axes[2];
+    int count = 0;
+    Vec2 na, nb;
+    bool const hasA = Normal(a, na), hasB = Normal(b, nb);
+    if (hasA) axes[count++] = {na, std::fabs(Dot(db, na)) * 0.5f, Dot(d, na)};
+    if (hasB) axes[count++] = {nb, std::fabs(Dot(da, nb)) * 0.5f, Dot(d, nb)};
+    // A point against a segment also needs the segment's own direction, or a
+    // point beyond its ends would be taken for a hit.
+    if (hasA != hasB) {
+        Vec2 const n = hasA ? na : nb;
+        Vec2 const along(-n.y, n.x);
+        axes[count++] = {along, std::fabs(Dot(hasA ? da : db, along)) * 0.5f, Dot(d, along)};
+    }
+    if (count == 0) {
+        axes[count++] = {Vec2(1, 0), 0, d.x};
+        axes[count++] = {Vec2(0, 1), 0, d.y};
     }
     return Sweep(axes, count, input, output);
 }

@@ -32,3 +32,9 @@ bool collision_AABB_AABB(const tMath::tAABB<float, 2>& a, const tMath::tAABB<flo
 // The box against a segment: the x and y axes and the segment's normal.
 bool collision_AABB_Line(const tMath::tAABB<float, 2>& a, const tMath::tLineSeg2<float>& b,
                          const Collision2DInput& input, Collision2DOutput* output);
+// The segment against a box: the same axes, distances taken from the segment.
+bool collision_Line_AABB(const tMath::tLineSeg2<float>& a, const tMath::tAABB<float, 2>& b,
+                         const Collision2DInput& input, Collision2DOutput* output);
+// Two segments: the axes are the two normals.
+bool collision_Line_Line(const tMath::tLineSeg2<float>& a, const tMath::tLineSeg2<float>& b,
+                         const Collision2DInput& input, Collision2DOutput* output);

@@ -86,4 +86,74 @@ TEST(Collision2D, BoxAgainstSegment) {
     EXPECT_FLOAT_EQ(out.mBackOffA.x, 1.000004f);
 }
 
+TEST(Collision2D, SegmentAgainstBoxMirrorsBoxAgainstSegment) {
+    // The same encounter told from the other side: same answer, back-offs swapped.
+    struct Case {
+        char const* what;
+        Box box;
+        Seg seg;
+        Vec2 boxMotion;
+        Vec2 segMotion;
+    };
+    Case const cases[] = {
+        {"box moved onto a still wall", At(0, 0), Seg(4, -20, 4, 20), Vec2(4, 0), Vec2()},
+        {"wall moved onto a still box", At(0, 0), Seg(4, -20, 4, 20), Vec2(), Vec2(-3, 0)},
+        {"both moved into each other", At(0, 0), Seg(3, -20, 3, 20), Vec2(2, 0), Vec2(-2, 0)},
+        {"diagonal slid onto the corner", At(0, 0), Seg(3, 5.5f, 5.5f, 3), Vec2(), Vec2(-1, -1)},
+        {"short of each other", At(0, 0), Seg(6, -20, 6, 20), Vec2(0.5f, 0), Vec2()},
+        {"floor met from above", At(0, 0, 10, 10), Seg(-20, 4, 20, 4), Vec2(0, 3), Vec2()},
+    };
+    for (Case const& c : cases) {
+        Collision2DOutput boxFirst = Marked(), segFirst = Marked();
+        bool const hit = collision_AABB_Line(c.box, c.seg, Moving(c.boxMotion, c.segMotion), &boxFirst);
+        EXPECT_EQ(collision_Line_AABB(c.seg, c.box, Moving(c.segMotion, c.boxMotion), &segFirst), hit) << c.what;
+        EXPECT_EQ(segFirst.mTime, boxFirst.mTime) << c.what;
+        EXPECT_EQ(segFirst.mBackOffA, boxFirst.mBackOffB) << c.what;
+        EXPECT_EQ(segFirst.mBackOffB, boxFirst.mBackOffA) << c.what;
+    }
+    Collision2DOutput out = Marked();
+    EXPECT_FALSE(collision_Line_AABB(Seg(3, -20, 3, 20), At(0, 0), Moving(Vec2(1, 0), Vec2(), 0), &out));
+    EXPECT_EQ(out.mTime, -7);
+}
+
+TEST(Collision2D, SegmentAgainstSegment) {
+    struct Case {
+        char const* what;
+        Seg a;
+        Seg b;
+        Vec2 motionA;
+        bool hit;
+    };
+    Case const cases[] = {
+        {"crossing", Seg(-5, 0, 5, 0), Seg(0, -5, 0, 5), Vec2(), true},
+        {"the end of one short of the other", Seg(-5, 0, 5, 0), Seg(6, -5, 6, 5), Vec2(), false},
+        {"parallel apart", Seg(0, 0, 10, 0), Seg(0, 2, 10, 2), Vec2(), false},
+        {"on one line only touch", Seg(0, 0, 10, 0), Seg(5, 0, 15, 0), Vec2(), false},
+        {"an end resting on the other", Seg(-5, 0, 5, 0), Seg(0, 0, 0, 5), Vec2(), false},
+        {"swept across a parallel one", Seg(1, -5, 1, 5), Seg(0, -5, 0, 5), Vec2(4, 0), true},
+        {"swept up to a parallel one", Seg(-1, -5, -1, 5), Seg(0, -5, 0, 5), Vec2(4, 0), false},
+        {"a point swept across a wall", Seg(1, 0, 1, 0), Seg(0, -5, 0, 5), Vec2(4, 0), true},
+        {"a point swept beside the wall's end", Seg(1, 100, 1, 100), Seg(0, -5, 0, 5), Vec2(4, 0), false},
+        {"two points", Seg(1, 1, 1, 1), Seg(1, 1, 1, 1), Vec2(), false},
+    };
+    for (Case const& c : cases) {
+        Seg const reversed(c.b.p1, c.b.p0);
+        Collision2DOutput forward = Marked(), backward = Marked();
+        EXPECT_EQ(collision_Line_Line(c.a, c.b, Moving(c.motionA), &forward), c.hit) << c.what;
+        EXPECT_EQ(collision_Line_Line(c.a, reversed, Moving(c.motionA), &backward), c.hit) << c.what;
+        EXPECT_EQ(forward.mTime, backward.mTime) << c.what;
+        EXPECT_EQ(forward.mBackOffA, backward.mBackOffA) << c.what;
+    }
+    // Moved 4 right, now 1 past a parallel wall: back 1 to where they met.
+    Collision2DOutput out = Marked();
+    ASSERT_TRUE(collision_Line_Line(Seg(1, -5, 1, 5), Seg(0, -5, 0, 5), Moving(Vec2(4, 0)), &out));
+    EXPECT_FLOAT_EQ(out.mTime, 0.25f + 1e-6f);
+    EXPECT_FLOAT_EQ(out.mBackOffA.x, 1.000004f);
+    EXPECT_EQ(out.mBackOffB, Vec2());
+    out = Marked();
+    EXPECT_FALSE(collision_Line_Line(Seg(-5, 0, 5, 0), Seg(0, -5, 0, 5), Moving(Vec2(), Vec2(), 0), &out));
+    EXPECT_EQ(out.mTime, -7);
+    EXPECT_TRUE(collision_Line_Line(Seg(-5, 0, 5, 0), Seg(0, -5, 0, 5), Moving(Vec2()), nullptr));
+}
+
 } // namespace

@@ -1,0 +1,46 @@
+#include "GE2D/BaseObject/XRenderAbleController.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "GE2D/BaseObject/XRectTest.h"
+#include "MessageService/MessageAssert.h"
+#include "RenderSystem/GLPort.h"
+
+namespace {
+
+// Kept from frame to frame so that sorting allocates only when it grows.
+std::vector<IRenderAble*> sWorkingList;
+
+bool admitted(IRenderAble* item, const tMath::tAABB<float, 2>& rect) {
+  const XRenderParams params = item->getRenderParams();
+  return XBoxMeetsRect(params.mBox, rect) && params.mVisible != 0;
+}
+
+}  // namespace
+
+bool sortFuc(IRenderAble* a, IRenderAble* b) { return a->getRenderParams().mDepth < b->getRenderParams().mDepth; }
+
+void XRenderAbleController::add(IRenderAble* item) {
+  if (!item) MessageAssertFailed("GE2D/XRenderAbleController", "item");
+  if (!mItems.full()) mItems.push_back(item);
+}
+
+bool XRenderAbleController::isNeedRender(IRenderAble* item) { return admitted(item, mVisibleRect); }
+
+void XRenderAbleController::render() {
+  sWorkingList.clear();
+  for (unsigned i = 0; i < mItems.size(); ++i)
+    if (admitted(mItems[i], mVisibleRect)) sWorkingList.push_back(mItems[i]);
+  std::sort(sWorkingList.begin(), sWorkingList.end(), sortFuc);
+
+  for (auto it = sWorkingList.rbegin(); it != sWorkingList.rend(); ++it) (*it)->renderZPass();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  GLPort::tglPushColor4(1.0f, 1.0f, 1.0f, 1.0f);
+  for (auto it = sWorkingList.rbegin(); it != sWorkingList.rend(); ++it) (*it)->render();
+  GLPort::tglPopColor4();
+  glDisable(GL_BLEND);
+}
