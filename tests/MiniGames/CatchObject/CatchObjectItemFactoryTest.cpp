@@ -169,6 +169,7 @@ TEST_F(CatchObjectItemFactoryTest, AMovingItemIsPlacedWithinItsSpreadWithItsHotP
   XuiElementGetBounds(mItems.front(), &width, &height);
   EXPECT_FLOAT_EQ(30, width);
   EXPECT_FLOAT_EQ(24, height);
+  EXPECT_NE(0, Xui::XuiElementFromHandle(mItems.front())->m_bShowState) << "shown";
 }
 
 TEST_F(CatchObjectItemFactoryTest, InSpeedUpModeNewMovingItemsAreFasterButPhysicalOnesAreNot) {
@@ -200,6 +201,7 @@ TEST_F(CatchObjectItemFactoryTest, EffectsAreMadeByPrefixIntoTheListAndMovableOn
   ASSERT_NE(nullptr, effect);
   EXPECT_EQ(1, effect->mItemKind);
   EXPECT_FLOAT_EQ(-9, effect->mHotPointDelta.y);
+  EXPECT_NE(0, Xui::XuiElementFromHandle(mItems.front())->m_bShowState) << "an effect shows itself";
   CatchObjectPhysicalItem* movable = mFactory.CreateItem_EffectMovable("CatchObject.ItemType.CatchEffect");
   ASSERT_NE(nullptr, movable);
   EXPECT_EQ(1, movable->mMovable);

@@ -141,7 +141,9 @@ class CatchTest : public ::testing::Test {
   static void Send(_XUIOBJ* h, std::uint32_t id, void* data = nullptr, std::uint32_t size = 0) {
     XUIMessage m;
     XuiMessage(&m, id);
-    if (data) _XuiMessageExtra(&m, data, size);
+    // Set by hand: the framework's payload helper clears the payload.
+    m.pvData = data;
+    m.cbData = size;
     XuiSendMessage(XuiGetOuter(h), &m);
   }
 

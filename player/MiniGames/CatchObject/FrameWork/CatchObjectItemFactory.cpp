@@ -6,6 +6,7 @@
 
 #include "Base/Math/float/tMath.h"
 #include "Base/sys.h"
+#include "IStage/Core/ISUIMessages.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
@@ -33,14 +34,6 @@ int Spread(ConfigFile const& config, std::string const& key) { return std::abs(R
 void Place(_XUIOBJ* element, float x, float y) {
   float const p[3] = {x, y, 0};
   XuiElementSetPosition(element, p);
-}
-
-void Show(_XUIOBJ* element) {
-  XUIMessage show;
-  std::uint32_t shown = 1;
-  XuiMessage(&show, XM_SET_SHOW_STATE);
-  _XuiMessageExtra(&show, &shown, sizeof(shown));
-  XuiSendMessage(element, &show);
 }
 
 void SetVisual(_XUIOBJ* element, std::string const& name) { Xui::XuiControlSetVisual(element, name.c_str()); }
@@ -194,7 +187,7 @@ void CatchObjectItemFactory::BuildNormal(CatchObjectItemFrame* frame) {
   Place(element, static_cast<float>(startX - deltaX / 2 + rx), static_cast<float>(startY - deltaY / 2 + ry));
   XuiElementSetBounds(element, static_cast<float>(Reader::ReadInt(c, Key(".Width").c_str())),
                       static_cast<float>(Reader::ReadInt(c, Key(".Height").c_str())));
-  Show(element);
+  IStage::ISSendShowState(element, 1);
 }
 
 void CatchObjectItemFactory::BuildEffect(CatchObjectItemFrame* frame) {
@@ -247,5 +240,5 @@ void CatchObjectItemFactory::BuildPhysical(CatchObjectItemFrame* frame) {
         static_cast<float>(Reader::ReadInt(c, Key(".StartPosY").c_str()) - deltaY / 2 + ry));
   XuiElementSetBounds(element, static_cast<float>(Reader::ReadInt(c, Key(".Width").c_str())),
                       static_cast<float>(Reader::ReadInt(c, Key(".Height").c_str())));
-  Show(element);
+  IStage::ISSendShowState(element, 1);
 }

@@ -1,7 +1,6 @@
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 
-#include "Xui/Core/XUIMessage.h"
-#include "Xui/Core/XuiMessaging.h"
+#include "IStage/Core/ISUIMessages.h"
 #include "Xui/XuiElementFunctions.h"
 
 int CatchObjectEffect::OnCreate() {
@@ -11,11 +10,7 @@ int CatchObjectEffect::OnCreate() {
 }
 
 int CatchObjectEffect::OnInit(XUIMessageInit*, std::int32_t&) {
-  XUIMessage show;
-  std::uint32_t shown = 1;
-  XuiMessage(&show, XM_SET_SHOW_STATE);
-  _XuiMessageExtra(&show, &shown, sizeof(shown));
-  XuiSendMessage(mObject, &show);
+  IStage::ISSendShowState(mObject, 1);
   return 0;
 }
 
