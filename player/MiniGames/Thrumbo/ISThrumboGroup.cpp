@@ -1,0 +1,79 @@
+#include "MiniGames/Thrumbo/ISThrumboGroup.h"
+
+#include <vector>
+
+#include "IStage/Core/IStageClassTable.h"
+#include "MiniGames/Thrumbo/ISThrumboScene.h"
+#include "RenderSystem/GLPort.h"
+#include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiElementFunctions.h"
+
+namespace IStage {
+
+namespace {
+
+[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISThrumboGroup::BuiltInClass("ISThrumboGroup", "XuiRadioGroup"));
+
+}  // namespace
+
+std::int32_t ISThrumboGroup::OnCreate() {
+  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISThrumboGroup, &ISThrumboGroup::OnRender>(this);
+  return XuiSetRenderDelegate(m_hObj, &d);
+}
+
+std::int32_t ISThrumboGroup::OnRender(XUIMessageRender* render, int& handled) {
+  handled = 1;
+  XUIMessage shown;
+  XUIMessageShowState state;
+  XuiMessageShowState(&shown, &state, XM_GET_SHOW_STATE, 0);
+  if (XuiSendMessage(XuiGetOuter(m_hObj), &shown) < 0 || !state.bShow) return XUI_S_OK;
+  Xui::XuiElement* group = Xui::XuiElementFromHandle(m_hObj);
+  if (!group) return XUI_S_OK;
+  group->UpdateXForm();
+  std::vector<Xui::XuiElement*> children;
+  for (Xui::XuiElement* c = group->m_pFirstChild; c; c = c->m_pNext) children.push_back(c);
+  // Lower robots (larger y) are drawn later, over the higher ones.
+  for (std::size_t i = 0; i < children.size(); ++i)
+    for (std::size_t j = i; j < children.size(); ++j)
+      if (children[j]->Position[1] < children[i]->Position[1]) std::swap(children[i], children[j]);
+  GLPort::tglPushMulAlpha(group->Opacity);
+  std::int32_t status = XUI_S_OK;
+  for (Xui::XuiElement* c : children) {
+    XUIMessage message;
+    XUIMessageRender payload;
+    XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, render ? render->dwColorFactor : 0,
+                     c->BlendMode);
+    status = XuiInvokeRender(XuiGetOuter(c->m_hObj), &message);
+    if (status < 0) break;
+  }
+  GLPort::tglPopAlpha();
+  return status;
+}
+
+std::int32_t ISThrumboGroup::OnMouseDown(XUIMessage* message) {
+  _XUIOBJ* scene = Xui::XuiFindParent(m_hObj, ISThrumboScene::s_hClass);
+  if (!scene) return XUI_S_OK;
+  XUIMessage forward;
+  XuiMessage(&forward, XM_MOUSE_DOWN);
+  forward.pvData = message->pvData;
+  forward.cbData = message->cbData;
+  XuiSendMessage(XuiGetOuter(scene), &forward);
+  return XUI_S_OK;
+}
+
+std::int32_t ISThrumboGroup::DispatchMessage(ISThrumboGroup* self, XUIMessage* message) {
+  switch (message->dwMessage) {
+    case XM_RENDER:
+      return self->OnRender(static_cast<XUIMessageRender*>(message->pvData), message->bHandled);
+    case XM_MOUSE_DOWN:
+      return self->OnMouseDown(message);
+    default:
+      return XUI_S_OK;
+  }
+}
+
+}  // namespace IStage

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Base/Math/float/tVector.h"
+#include "Xui/Core/XuiObjectImplBase.h"
+
+class ThrumboConfig;
+struct XUIMessageRender;
+struct XUINotify;
+
+namespace IStage {
+
+class ISThrumboDriver;
+class ISThrumboObject;
+
+// The scene of the bongo driving game, a level above the mini-game host
+// scene: it reads the game's configuration, builds the closed track from it,
+// places the robots, and runs the game on its timers, the sequencer's
+// notifications and its controls' notifications. What it leaves unhandled
+// goes on to the host level, which still makes the (empty) game object.
+class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
+ public:
+  typedef tMath::tVector<float, 3> Vec3;
+
+  struct PointInfo {
+    Vec3 position;
+    Vec3 direction;  // unit vector toward the next point
+  };
+
+  enum eGameState { eRestart = 0, eCountDown = 1, ePlay = 2, eStop = 3, eExit = 4 };
+
+  static constexpr std::uint32_t kCountDownTimer = 101;
+  static constexpr std::uint32_t kFirstStartTimer = 102;
+  static constexpr std::uint32_t kCountDownPeriod = 50;
+  static constexpr std::uint32_t kFirstStartDelay = 1500;
+  static constexpr int kPackage = 2;
+  // Robots are spaced 900 / count pixels apart along the track; more than
+  // this many would all stand on one spot.
+  static constexpr int kMaxRobots = 900;
+
+  enum eCaller {
+    eCallerOnce = 0,
+    eCallerLeftBongo = 1,
+    eCallerRightBongo = 2,
+    eCallerDriverMove = 3,
+    eCallerCatch = 4,
+    eCallerTutorial = 5,
+    eCallerMusic = 6
+  };
+
+  static ThrumboConfig* pThrumboConfig;
+
+  ISThrumboDriver* m_pDriver = nullptr;
+  _XUIOBJ* m_h321Go = nullptr;
+  _XUIOBJ* m_hTimesUp = nullptr;
+  _XUIOBJ* m_hYouWin = nullptr;
+  _XUIOBJ* m_hContinue = nullptr;
+  _XUIOBJ* m_hRetry = nullptr;
+  _XUIOBJ* m_hCountDownTime = nullptr;
+  _XUIOBJ* m_hScore = nullptr;
+  _XUIOBJ* m_hObjectGroup = nullptr;
+  std::vector<ISThrumboObject*> m_Objects;
+  float m_fLastFrameTime = 0.0f;
+  float m_fRemainingTime = 0.0f;
+  std::int32_t m_nLeftBongoIndex = 0;
+  std::int32_t m_nRightBongoIndex = 0;
+  std::vector<PointInfo> m_Track;
+  std::int32_t m_nTrackPointCount = 0;
+
+  std::int32_t OnCreate();
+  static std::int32_t DispatchMessage(ISThrumboScene* self, XUIMessage* message);
+
+  std::int32_t OnSetMiniGameParams(XUIMessage* message);
+  std::int32_t OnMouseDown();
+  std::int32_t OnTimer(std::uint32_t id);
+  std::int32_t OnRender(XUIMessageRender* render, int& handled);
+  std::int32_t OnDestroy();
+  std::int32_t OnNotifyPress(XUINotify* notify);
+  std::int32_t OnNotifyPressRelease(XUINotify* notify);
+  std::int32_t OnInitResources();
+  std::int32_t OnSequencerStateChanged(XUIMessage* message);
+
+  void GameStateTransfer(int state);
+  void ReStartGame();
+  void Play321Go();
+  void StartGame();
+  void StopGame();
+  // Builds the track from the text of "ConstValue.TrackInfo".
+  void MakeTrackInfo(std::string const& text);
+  void RandomObjectPostion();
+  _XUIOBJ* CreateObject();
+
+  // The robot the moving driver catches now (its index), or -1.
+  int CheckHit();
+  ISThrumboDriver* HittedDriver(ISThrumboObject* robot);
+  ISThrumboObject* HittedOtherObject(ISThrumboObject* robot);
+  void NotifyTimelineEnd(_XUIOBJ* control);
+
+  // The robots the game places (the configured count, at most kMaxRobots).
+  int RobotCount() const;
+
+  // The angle of a direction in [0, 2pi]: acos(x / length), plus pi for y < 0.
+  static float GetVectorRadian(Vec3 const& v);
+  static Vec3 Unit(Vec3 const& v);
+  static float Distance(Vec3 const& a, Vec3 const& b);
+  // Equal within 1e-6 in every component.
+  static bool SameDirection(Vec3 const& a, Vec3 const& b);
+  static Vec3 Along(Vec3 const& from, Vec3 const& direction, float distance);
+
+  // The element position and size of a level.
+  static Vec3 PositionOf(_XUIOBJ* h);
+  static void SizeOf(_XUIOBJ* h, float& width, float& height);
+
+ private:
+  int* TutorialSeenWord();
+  void PlayMusic();
+};
+
+}  // namespace IStage
