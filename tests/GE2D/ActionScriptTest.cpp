@@ -14,6 +14,7 @@
 #include "Base/Trace.h"
 #include "GE2D/Controller/SCDataManager.h"
 #include "GE2D/Controller/ScriptController.h"
+#include "GE2DTestSupport.h"
 #include "MessageService/RDataStreamShell.h"
 #include "ScriptManager/ScriptManager.h"
 #include "lua_tinker.h"
@@ -375,8 +376,8 @@ TEST_F(ActionScriptTest, ScriptsReadTheControllersCommands) {
   controller.mActionCmd.mCode = 9;
   lua_State* L = ScriptManager::instance().getBaseState();
   lua_tinker::set<ScriptController*>(L, "ctrl", &controller);
-  ASSERT_EQ(luaL_dostring(L, "assert(ctrl:getDirectionCmdType() == 5 and ctrl:getActionCmdType() == 9)"), 0)
-      << lua_tostring(L, -1);
+  EXPECT_EQ(runLua("assert(ctrl:getDirectionCmdType() == 5 and ctrl:getActionCmdType() == 9)"), "")
+      << "the base class's methods reach a script controller";
   lua_tinker::set<ScriptController*>(L, "ctrl", nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/Map/GeoShape.h"
 #include "GE2D/Map/TerrainManager.h"
+#include "GE2DTestSupport.h"
 #include "ScriptManager/ScriptManager.h"
 #include "lua_tinker.h"
 
@@ -281,21 +282,11 @@ TEST_F(XCameraTest, CameraShapesOfTheTerrainPushTheViewBack) {
   }
 }
 
-std::string run(const char* chunk) {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  if (luaL_loadstring(L, chunk) || lua_pcall(L, 0, 0, 0)) {
-    std::string error = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return error;
-  }
-  return std::string();
-}
-
 TEST_F(XCameraTest, ScriptsDriveTheCamera) {
   XCamera::InitializeHook();
   XCamera camera;
   lua_tinker::set<XCamera*>(ScriptManager::instance().getBaseState(), "camera", &camera);
-  EXPECT_EQ(run("camera:setCameraPosition(10, 20)\n"
+  EXPECT_EQ(runLua("camera:setCameraPosition(10, 20)\n"
                 "assert(camera:getPosX() == 10 and camera:getPosY() == 20)\n"
                 "camera:setTargetPosition(30, 40)\n"
                 "camera:setStaticMode()\n"
@@ -310,7 +301,8 @@ TEST_F(XCameraTest, ScriptsDriveTheCamera) {
                 "camera:setToScreen(1, 0)\n"),
             "");
   EXPECT_EQ(camera.getFocus(), Vec2(720, 136)) << "setToScreen puts the focus on the screen's centre";
-  EXPECT_NE(run("camera.getPosX()").find("no class at first argument. (forgot ':' expression ?)"), std::string::npos);
+  EXPECT_NE(runLua("camera.getPosX()").find("no class at first argument. (forgot ':' expression ?)"),
+            std::string::npos);
   lua_tinker::set<XCamera*>(ScriptManager::instance().getBaseState(), "camera", nullptr);
 }
 

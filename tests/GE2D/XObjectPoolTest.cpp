@@ -212,23 +212,12 @@ TEST_F(XObjectPoolTest, AFullPoolRefusesAndNoObjectTakesTheOwnerSlot) {
   EXPECT_EQ(spare.getObjID().mSlot, XObjectID::kInvalidSlot);
 }
 
-// Runs a chunk in the engine's state; the error text, empty on success.
-std::string run(const char* chunk) {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  if (luaL_loadstring(L, chunk) || lua_pcall(L, 0, 0, 0)) {
-    std::string error = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return error;
-  }
-  return std::string();
-}
-
 TEST_F(XObjectPoolTest, ScriptsReachObjectsAndIds) {
   XObjectPool pool;
   XObject* object = pool.CreateGameObject("PoolTestChild");
   lua_State* L = ScriptManager::instance().getBaseState();
   lua_tinker::set<XObject*>(L, "thing", object);
-  EXPECT_EQ(run("local id = thing:getObjID()\n"
+  EXPECT_EQ(runLua("local id = thing:getObjID()\n"
                 "assert(isObjectIDValid(id))\n"
                 "assert(isObjectIDEqual(id, id))\n"
                 "assert(id:getObj(true):isKindOfByName('PoolTestThing'))\n"
@@ -239,7 +228,8 @@ TEST_F(XObjectPoolTest, ScriptsReachObjectsAndIds) {
                 "assert(not isObjectIDValid(nil))\n"),
             "");
   EXPECT_FALSE(object->isValid());
-  EXPECT_NE(run("thing.isValid()").find("no class at first argument. (forgot ':' expression ?)"), std::string::npos);
+  EXPECT_NE(runLua("thing.isValid()").find("no class at first argument. (forgot ':' expression ?)"),
+            std::string::npos);
   lua_tinker::set<XObject*>(L, "thing", nullptr);
 }
 

@@ -141,32 +141,38 @@ int EntityManager_Array2DTree::getSpecialKindOfGlobalObject(const VisitKey&, con
   return 0;
 }
 
-void EntityManager_Array2DTree::getUpdateAble(const VisitKey& key, XUpdateAbleController& collector) {
-  const Array2DTreeNode* cell = node(key.cell);
-  if (!cell) return;
-  for (const ObjectTypeNode& type : cell->mTypes) {
+namespace {
+
+// One frame's collection from a cell: every valid object of every class list
+// hands over its parts, and the collector admits what its rectangle shows.
+template <class Part, class Collector, class GetParts, class Admit>
+void collectCell(const Array2DTreeNode& cell, bool onlyValid, Collector& collector, GetParts getParts, Admit admit) {
+  for (const ObjectTypeNode& type : cell.mTypes) {
     for (std::size_t i = 0; i < type.mObjects.size(); ++i) {
-      XObject* object = type.mObjects[i].getObj(key.onlyValid);
+      XObject* object = type.mObjects[i].getObj(onlyValid);
       if (!object || !object->isValid()) continue;
-      XSimpleArray<IUpdateAble*, 200> parts;
-      object->getUpdateAble(parts);
+      XSimpleArray<Part*, 200> parts;
+      getParts(object, parts);
       for (unsigned p = 0; p < parts.size(); ++p)
-        if (parts[p] && collector.isNeedUpdate(parts[p])) collector.add(parts[p]);
+        if (parts[p] && admit(collector, parts[p])) collector.add(parts[p]);
     }
   }
 }
 
+}  // namespace
+
+void EntityManager_Array2DTree::getUpdateAble(const VisitKey& key, XUpdateAbleController& collector) {
+  if (const Array2DTreeNode* cell = node(key.cell))
+    collectCell<IUpdateAble>(
+        *cell, key.onlyValid, collector,
+        [](XObject* object, XSimpleArray<IUpdateAble*, 200>& parts) { object->getUpdateAble(parts); },
+        [](XUpdateAbleController& c, IUpdateAble* part) { return c.isNeedUpdate(part); });
+}
+
 void EntityManager_Array2DTree::getRenderAble(const VisitKey& key, XRenderAbleController& collector) {
-  const Array2DTreeNode* cell = node(key.cell);
-  if (!cell) return;
-  for (const ObjectTypeNode& type : cell->mTypes) {
-    for (std::size_t i = 0; i < type.mObjects.size(); ++i) {
-      XObject* object = type.mObjects[i].getObj(key.onlyValid);
-      if (!object || !object->isValid()) continue;
-      XSimpleArray<IRenderAble*, 200> parts;
-      object->getRenderAble(parts);
-      for (unsigned p = 0; p < parts.size(); ++p)
-        if (parts[p] && collector.isNeedRender(parts[p])) collector.add(parts[p]);
-    }
-  }
+  if (const Array2DTreeNode* cell = node(key.cell))
+    collectCell<IRenderAble>(
+        *cell, key.onlyValid, collector,
+        [](XObject* object, XSimpleArray<IRenderAble*, 200>& parts) { object->getRenderAble(parts); },
+        [](XRenderAbleController& c, IRenderAble* part) { return c.isNeedRender(part); });
 }
