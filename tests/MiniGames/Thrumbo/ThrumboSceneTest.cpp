@@ -3,7 +3,9 @@
 // the end, with the engine's and the sequencer's calls recorded.
 #include <cmath>
 
+#include "IStage/Elements/ISMiniGameScene.h"
 #include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
 #include "ThrumboTestKit.h"
 
 namespace thrumbo {
@@ -122,6 +124,7 @@ TEST_F(ThrumboGameTest, RobotsStandAtEqualSpacingAlongTheTrackFromItsStart) {
 TEST_F(ThrumboGameTest, EachRestartPlacesNewRobotsResetsTheDriverAndPlaysTheTutorial) {
   Tuning t;
   t.count = 2;
+  t.gadSpeed = "10";
   Start(t, false);
   EXPECT_EQ(Record::sPackages, std::vector<int>{2});
   EXPECT_EQ(Driver()->m_pScene, Scene());
@@ -152,6 +155,10 @@ TEST_F(ThrumboGameTest, EachRestartPlacesNewRobotsResetsTheDriverAndPlaysTheTuto
   Frame(1500);
   EXPECT_EQ(Record::CuesOf(5).size(), 1u);
   Release(mRetry);
+  // Until the destroy queue runs the old robots stand still.
+  Vec3 const oldAt = Pos(oldRobot);
+  Frame(1000);
+  EXPECT_FLOAT_EQ(Pos(oldRobot).x, oldAt.x);
   EXPECT_EQ(Record::sCues[Record::sCues.size() - 2].name, "UI_HUD_Icon_RepeatButton_RepeatButton");
   EXPECT_EQ(Record::CuesOf(5).size(), 2u);
   EXPECT_EQ(Record::CuesOf(6).size(), 1u);
@@ -430,6 +437,20 @@ TEST_F(ThrumboGameTest, AMissingConfigurationPathLeavesTheGameEmptyButRunning) {
   Press(mScene);
   Release(mScene);
   EXPECT_EQ(Record::sExits, 0);
+}
+
+TEST_F(ThrumboGameTest, TheHostLevelBelowMakesTheGameAndNeverSeesATouch) {
+  Start(Tuning());
+  IStage::ISMiniGameScene* host = IStage::ISMiniGameScene::FromHandle(mScene);
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(dynamic_cast<IStage::ISThrumboMiniGame*>(host->m_pGame), nullptr);
+  // The game reports itself over; a touch reaching the host would leave.
+  XUIMessage down;
+  XUIMessageMouse mouse{};
+  XuiMessage(&down, XM_MOUSE_DOWN);
+  down.pvData = &mouse;
+  XuiSendMessage(mScene, &down);
+  EXPECT_FALSE(host->m_bLeft);
 }
 
 TEST_F(ThrumboGameTest, TheFactoryMakesTheEmptyGameThatIsAlwaysOver) {
