@@ -1,0 +1,208 @@
+#include "GE2D/Map/XMap.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Base/ByteCursor.h"
+#include "Base/File.h"
+#include "Base/Singleton.h"
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
+#include "GE2D/BaseObject/XRenderAbleController.h"
+#include "GE2D/Map/XBackgroundMapData.h"
+#include "RenderSystem/GLTexture.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/Render2D.h"
+
+char XMap::sTexturePath[XMap::kTexturePathSize] = "Data/MapTextures";
+
+namespace {
+
+const char kTextureListMagic[4] = {'L', 'N', 'T', 'M'};
+const size_t kExtensionLength = 4;
+const int kTextureFolderLayer = 2;
+
+void traceAll(const char* file, unsigned line, const char* text) {
+  TraceCategoryGuard all(kTraceCategoryAll);
+  trace(file, line, false, false, false, "%s", text);
+}
+
+// The names of a texture list file, their extensions dropped; false for a
+// list that is not one or breaks its limits.
+bool readTextureNames(const unsigned char* data, size_t size, std::vector<std::string>& names) {
+  ByteCursor in(data, size);
+  char magic[4];
+  if (!in.bytes(magic, 4) || std::memcmp(magic, kTextureListMagic, 4) != 0) return false;
+  const uint32_t count = in.u32();
+  if (!in.ok() || count > XMap::kMaxTextureNames) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t length = in.u32();
+    std::string name;
+    if (!in.ok() || length < XMap::kMinTextureNameLength || length > XMap::kMaxTextureNameLength ||
+        !in.text(length + 1, name))
+      return false;
+    name.resize(length - kExtensionLength);
+    if (name.find('\0') != std::string::npos) return false;
+    names.push_back(name);
+  }
+  return true;
+}
+
+}  // namespace
+
+XMap::~XMap() { releaseMap(); }
+
+void XMap::releaseSourceRes() {
+  for (GLTextureEx& entry : mTextures)
+    if (entry.mTexture) gxGetTextureManager().ReleaseTexture(entry.mTexture);
+  mTextures.clear();
+}
+
+void XMap::releaseMap() {
+  for (XMapData*& layer : mLayers) {
+    delete layer;
+    layer = nullptr;
+  }
+  releaseSourceRes();
+  mCompressedMap.clear();
+}
+
+int XMap::loadSourceRes(int folder) {
+  releaseSourceRes();
+  mTextures.push_back(GLTextureEx());
+
+  char path[kTexturePathSize + 64];
+  std::snprintf(path, sizeof path, "%s/%02d/MapTextureNameList.mtext", sTexturePath, folder);
+  File file;
+  if (!file.open(path, "rb")) {
+    traceAll(__FILE__, __LINE__, "No texture name list file found!\n");
+    return 0;
+  }
+  File::FBuffer buffer;
+  std::vector<std::string> names;
+  const bool read = file.readFile2Buf(&buffer);
+  const bool valid = read && readTextureNames(buffer.data, buffer.size, names);
+  File::releaseFileBuf(&buffer);
+  if (!valid) {
+    traceAll(__FILE__, __LINE__, "No texture name list file is invalid!\n");
+    return 0;
+  }
+
+  GLTextureManager& textures = gxGetTextureManager();
+  for (const std::string& name : names) {
+    char texture[kTexturePathSize + 64];
+    std::snprintf(texture, sizeof texture, "%s/%02d/%s.udi", sTexturePath, folder, name.c_str());
+    GLTexture* loaded = textures.LoadTexture(texture, nullptr, nullptr, false);
+    if (!loaded) {
+      std::memcpy(texture + std::strlen(texture) - 3, "tga", 3);
+      loaded = textures.LoadTexture(texture, nullptr, nullptr, false);
+    }
+    if (loaded && loaded->GetID() == 0) {
+      textures.ReleaseTexture(loaded);
+      loaded = nullptr;
+    }
+    GLTextureEx entry;
+    entry.mTexture = loaded;
+    entry.mCurFrame = static_cast<int32_t>(mTextures.size());
+    mTextures.push_back(entry);
+  }
+  return mTextures.size() > 1 ? 1 : 0;
+}
+
+void XMap::generateTextureAnim() {
+  const CompressedMap::XTexAnimRecord* records = mCompressedMap.getTexAnims();
+  for (uint32_t i = 0; records && i < mCompressedMap.getTexAnimCount(); ++i) {
+    const CompressedMap::XTexAnimRecord& r = records[i];
+    if (r.texture >= mTextures.size()) continue;
+    GLTextureEx& entry = mTextures[r.texture];
+    entry.mScrollSpeed = r.scrollSpeed;
+    entry.mFrameTime = r.frameTime;
+    entry.mAnimFlags = r.flags;
+    entry.mFrameCount = static_cast<uint8_t>(r.frameCount & 0xFF);
+  }
+  mCompressedMap.releaseTexAnims();
+}
+
+int XMap::loadMapFile(const char* path) {
+  releaseMap();
+  mCompressedMap.load(path);
+  CompressedMap::XCompressedMapData* folderLayer = mCompressedMap.getLayerData(kTextureFolderLayer);
+  if (!folderLayer) return 0;
+  if (!loadSourceRes(folderLayer->mDesc.textureFolder)) traceAll(__FILE__, __LINE__, "Load map texture failed!\n");
+  generateTextureAnim();
+
+  mLayers[eMapLayer0] = new XBackgroundMapData(this);
+  for (int i = eMapLayer1; i < eMapLayerCount; ++i) mLayers[i] = new XMapData(this);
+  bool bound = true;
+  for (int i = 0; i < eMapLayerCount; ++i) bound = mLayers[i]->bindMapData(static_cast<MapLayer>(i)) && bound;
+  if (!bound) return 0;
+  mScrollMode = kScrollResync;
+  return 1;
+}
+
+void XMap::update(float dt) {
+  if (auto* background = static_cast<XBackgroundMapData*>(mLayers[eMapLayer0])) background->update(dt);
+}
+
+void XMap::updateViewFrustum(const tMath::tAABB<float, 2>& view) {
+  if (mScrollMode == kScrollParallax) {
+    mPrevView = mCurView;
+    mCurView = view;
+    const tMath::tVector<float, 2> moved(mCurView.min.x - mPrevView.min.x, mCurView.min.y - mPrevView.min.y);
+    for (XMapData* layer : mLayers) {
+      if (!layer) continue;
+      if (layer->mParallax)
+        layer->updateFrustum(moved);
+      else
+        layer->mView = view;
+    }
+    return;
+  }
+  // Resync and locked both put every layer on the camera's view; resync then
+  // lets the layers follow with parallax.
+  mPrevView = view;
+  mCurView = view;
+  for (XMapData* layer : mLayers)
+    if (layer) layer->mView = view;
+  if (mScrollMode == kScrollResync) mScrollMode = kScrollParallax;
+}
+
+void XMap::getRenderAble(XRenderAbleController& collector) {
+  for (XMapData* layer : mLayers)
+    if (layer) collector.add(layer);
+}
+
+GLTexture* XMap::frameTexture(unsigned t) const {
+  if (t >= mTextures.size()) return nullptr;
+  const int32_t frame = mTextures[t].mCurFrame;
+  if (frame < 0 || static_cast<size_t>(frame) >= mTextures.size()) return nullptr;
+  return mTextures[frame].mTexture;
+}
+
+void XMap::renderMapTile(float x, float y, unsigned t, unsigned tile, int mirrorH, int mirrorV) {
+  if (t >= mTextures.size() || t > kMaxTextureNumber || !mTextures[t].mTexture || tile > kMaxTileNumber) return;
+  GLTexture* texture = frameTexture(t);
+  if (!texture) return;
+  const unsigned w = texture->Width();
+  const unsigned h = texture->Height();
+  const unsigned perRow = w / XMapData::kTileSize;
+  // A texture narrower than one tile has no cells.
+  if (perRow == 0 || h < static_cast<unsigned>(XMapData::kTileSize)) return;
+  const float cell = static_cast<float>(XMapData::kTileSize);
+  float s0 = static_cast<float>(tile % perRow) * cell / static_cast<float>(w);
+  float t0 = static_cast<float>(tile / perRow) * cell / static_cast<float>(h);
+  float s1 = s0 + cell / static_cast<float>(w);
+  float t1 = t0 + cell / static_cast<float>(h);
+  if (mirrorH) std::swap(s0, s1);
+  if (mirrorV) std::swap(t0, t1);
+
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  const GLTextureEx& entry = mTextures[t];
+  batcher.swapTexture(texture, entry.mAnimFlags, entry.mScrollOffset);
+  if (!batcher.reserveQuads(1)) return;
+  batcher.vertex2(x, y), batcher.tex2(s0, t0);
+  batcher.vertex2(x + cell, y), batcher.tex2(s1, t0);
+  batcher.vertex2(x + cell, y + cell), batcher.tex2(s1, t1);
+  batcher.vertex2(x, y + cell), batcher.tex2(s0, t1);
+}
