@@ -150,9 +150,14 @@ bool ReadFromFile(const char* path, TRFileHeader& header, TRFileDataBase** data)
   File::FBuffer buffer;
   if (!file.readFile2Buf(&buffer)) return false;
   file.close();
-  std::unique_ptr<unsigned char[]> owned(buffer.data);
+  const bool read = ReadFromMemory(buffer.data, buffer.size, header, data);
+  File::releaseFileBuf(&buffer);
+  return read;
+}
 
-  ByteCursor in(buffer.data, buffer.size);
+bool ReadFromMemory(const unsigned char* bytes, size_t size, TRFileHeader& header, TRFileDataBase** data) {
+  if (!bytes || !data) return false;
+  ByteCursor in(bytes, size);
   const uint32_t tag = in.u32();
   const uint32_t version = in.u32();
   if (!in.ok()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,8 @@ const uint32_t kTRFileVersionEmpty = 1;
 // has another version, ends early or announces more than it holds gives
 // false and leaves *data untouched.
 bool ReadFromFile(const char* path, TRFileHeader& header, TRFileDataBase** data);
+// The same over a whole file in memory.
+bool ReadFromMemory(const unsigned char* bytes, size_t size, TRFileHeader& header, TRFileDataBase** data);
 
 }  // namespace Terrain2D
 

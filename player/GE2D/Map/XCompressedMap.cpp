@@ -32,49 +32,51 @@ void XCompressedMap::releaseTexAnims() {
 
 void XCompressedMap::load(const char* path) {
   clear();
-  const char* why = nullptr;
   File file;
-  std::vector<unsigned char> stream;
+  File::FBuffer buffer;
+  if (!path || !file.open(path, "rb") || !file.readFile2Buf(&buffer)) {
+    trace(__FILE__, __LINE__, false, false, false, "Map file %s refused: missing!", path ? path : "(null)");
+    return;
+  }
+  file.close();
+  loadFromMemory(buffer.data, buffer.size, path);
+  File::releaseFileBuf(&buffer);
+}
+
+void XCompressedMap::loadFromMemory(const unsigned char* bytes, size_t length, const char* name) {
+  clear();
+  const char* why = nullptr;
   std::vector<unsigned char> body;
   do {
-    if (!path || !file.open(path, "rb")) {
-      why = "missing";
-      break;
-    }
-    const unsigned length = file.getFileSize();
-    if (length < kFrameSize) {
+    if (!bytes || length < kFrameSize) {
       why = "too short";
       break;
     }
-    for (unsigned i = 0; i < 6; ++i) mHeader[i] = file.readUInt();
+    ByteCursor header(bytes, kHeaderSize);
+    for (unsigned i = 0; i < 6; ++i) mHeader[i] = header.u32();
     if (mHeader[1] != length) {
       why = "of another length than its header says";
       break;
     }
-    const uint32_t compressed = length - kFrameSize;
+    const size_t compressed = length - kFrameSize;
     if (mHeader[2] < kFrameSize || mHeader[2] - kFrameSize > kMaxBodySize ||
         mHeader[2] - kFrameSize > uint64_t(compressed) * kMaxInflateRatio + 64) {
       why = "announcing a body it cannot hold";
-      break;
-    }
-    stream.resize(compressed);
-    if (compressed && file.read(stream.data(), 1, compressed) != compressed) {
-      why = "unreadable";
       break;
     }
     body.resize(mHeader[2] - kFrameSize);
     uLongf inflated = static_cast<uLongf>(body.size());
     // zlib wants a non-null destination even for an empty body.
     unsigned char none = 0;
-    if (uncompress(body.empty() ? &none : body.data(), &inflated, stream.empty() ? &none : stream.data(),
-                   static_cast<uLong>(stream.size())) != Z_OK) {
+    if (uncompress(body.empty() ? &none : body.data(), &inflated, bytes + kHeaderSize,
+                   static_cast<uLong>(compressed)) != Z_OK) {
       why = "not inflatable";
       break;
     }
     if (!readBody(body.data(), inflated, why)) break;
   } while (false);
   if (!why) return;
-  trace(__FILE__, __LINE__, false, false, false, "Map file %s refused: %s!", path ? path : "(null)", why);
+  trace(__FILE__, __LINE__, false, false, false, "Map file %s refused: %s!", name ? name : "(memory)", why);
   clear();
 }
 

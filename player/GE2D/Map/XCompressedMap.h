@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 
 #include "GE2D/Map/XCompressedMapData.h"
@@ -39,6 +40,8 @@ class XCompressedMap {
   // inconsistent or points outside its own tables leaves the reader empty,
   // with the reason traced.
   void load(const char* path);
+  // The same from a whole file in memory; `name` only names it in the trace.
+  void loadFromMemory(const unsigned char* bytes, size_t length, const char* name);
   void clear();
   void save(const char*) {}
 

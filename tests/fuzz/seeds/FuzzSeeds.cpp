@@ -17,6 +17,7 @@
 
 #include "ConfigSystem/ConfigDefine.h"
 #include "ImageTestSupport.h"
+#include "MapFileWriter.h"
 #include "ParBytes.h"
 #include "RenderSystem/DefaultFontData.h"
 #include "SpreadFixtures.h"
@@ -138,6 +139,26 @@ Seeds MakeSeeds() {
       "<N Name=\"Ogg\" FileName=\"b.ogg\"/></Cue></Group></Project>"};
   seeds["fuzz_waf"] = {WafSeed()};
   // A text record's content and time list, then letter positions 0 and 2.
+  // Game-world levels: a terrain file of a segment and a one-cell grid; a
+  // terrain form of one layer and a one-node tree; a map of a full and a
+  // standard layer with one animation.
+  ByteWriter terrainFile;
+  terrainFile.u32(0).u32(0).u16(1).u16(0).u16(0).u16(1).u16(1);
+  terrainFile.u8(1).u8(1).f32(0).f32(10).f32(100).f32(10).u16(1).u16(0);
+  seeds["fuzz_ge2d_terrain_file"] = {terrainFile.bytes()};
+  ByteWriter terrainBin;
+  terrainBin.f32(1).f32(0).i32(1).f32(0).i32(1).i32(0).f32(0).u8(3).u8(1).u8(3).u8(0).zeros(32);
+  terrainBin.f32(0).f32(50).f32(100).f32(60).i32(1).i32(0);
+  for (int i = 0; i < 8; ++i) terrainBin.i32(-1);
+  terrainBin.f32(0).f32(0).f32(128).f32(128).i32(1).f32(0).i32(1).u32(0);
+  seeds["fuzz_ge2d_terrain_bin"] = {terrainBin.bytes()};
+  MapFileWriter map;
+  map.layers.push_back(descOf(0, 2, 1, 0, 0));
+  map.layers.push_back(descOf(1, 16, 1, 0, 2));
+  map.index = {0};
+  map.tiles.resize(18, tileOf(1, 1, 0x20));
+  map.anims.push_back({1, 8, 2, 0.5f, 0.1f});
+  seeds["fuzz_ge2d_compressed_map"] = {map.file()};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
   return seeds;
