@@ -133,6 +133,26 @@ TEST_F(TerrainManagerTest, ViewOffsetAndBoxWidening) {
   EXPECT_EQ(right.min.y, 0);
 }
 
+TEST_F(TerrainManagerTest, ShapeQueriesSortTheBoxAndWidenItByTheMotion) {
+  ASSERT_TRUE(loadSource(rectangleXml(0, 0, 1000, 10) +
+                         R"(<Terrain shapeType="Rectangle" usage="Camera" x1="700" y1="100" x2="710" y2="110"/>)" +
+                         rectangleXml(700, 120, 710, 130)));
+  const Vec far(600, 0);
+  std::vector<GeoShape*> camera;
+  mTerrain.getCameraCollisionData(Box(0, 100, 10, 110), nullptr, camera);
+  EXPECT_TRUE(camera.empty()) << "the camera shape lies in another quarter";
+  mTerrain.getCameraCollisionData(Box(10, 110, 0, 100), &far, camera);
+  ASSERT_EQ(camera.size(), 1u) << "corners in any order, widened to the right";
+  EXPECT_EQ(camera[0]->usage, eGU_Camera);
+
+  std::vector<GeoShape*> terrain;
+  mTerrain.getTerrainCollisionData(Box(10, 130, 0, 120), 0, &far, terrain);
+  EXPECT_EQ(terrain.size(), 2u) << "the long floor and the far rectangle";
+  terrain.clear();
+  mTerrain.getTerrainCollisionData(Box(0, 120, 10, 130), 0, nullptr, terrain);
+  EXPECT_EQ(terrain.size(), 1u);
+}
+
 TEST_F(TerrainManagerTest, TerrainHeightUnderABox) {
   const struct {
     const char* what;
