@@ -1,0 +1,66 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "GE2D/RealTimeCurveMovement.h"
+#include "ScriptManager/Script.h"
+#include "ScriptManager/ScriptManager.h"
+
+// Allocations made while a benchmark loop runs: a path query must make none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+RealTimeCurveMovement MakeTrack(unsigned kind, int nodes) {
+  RealTimeCurveMovement curve(kind);
+  for (int i = 0; i < nodes; ++i) {
+    TrackNode node;
+    node.x = i * 20.0f;
+    node.y = 40.0f * std::sin(i * 0.7f);
+    node.time = static_cast<float>(i);
+    curve.add_node(node);
+  }
+  curve.init(kind, 120);
+  return curve;
+}
+
+// One position and tangent per entity per frame, over a 64-key track.
+void BM_CurvePosition(benchmark::State& state) {
+  const RealTimeCurveMovement curve = MakeTrack(static_cast<unsigned>(state.range(0)), 64);
+  const float total = curve.getTotalTime();
+  float t = 0;
+  const long before = gAllocations;
+  for (auto _ : state) {
+    bool ended = false;
+    tVector2 tangent;
+    benchmark::DoNotOptimize(curve.get_pos_value(t, &ended, &tangent));
+    t += total / 997;
+    if (t > total) t = 0;
+  }
+  state.counters["allocations"] = static_cast<double>(gAllocations - before);
+}
+BENCHMARK(BM_CurvePosition)->Arg(0)->Arg(1)->Arg(2);
+
+// A frame of a module with many scripts waiting for frames.
+void BM_ScriptFrame(benchmark::State& state) {
+  ScriptManager& manager = ScriptManager::instance();
+  for (int i = 0; i < state.range(0); ++i)
+    manager.CreateScript(eSMT_Common)->RunString("function main() while true do WaitFrame(0) end end");
+  for (auto _ : state) manager.Update(eSMT_Common, 16);
+  manager.DestroyModule(eSMT_Common);
+}
+BENCHMARK(BM_ScriptFrame)->Arg(10)->Arg(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();
