@@ -68,6 +68,16 @@ TEST_F(MotionTrack, EntitiesShareOneTrackUntilTheLastLetsGo) {
   second.reset();
   EXPECT_EQ(manager.findItem(id), nullptr);
   EXPECT_EQ(manager.findID("shared"), 0);
+
+  // An instance moved to another track lets go of its first one.
+  Track("other", "", kLine);
+  MotionInstance moving(nullptr);
+  ASSERT_EQ(moving.init("shared", 0), 1);
+  const int firstID = moving.getMotionID();
+  ASSERT_EQ(moving.init("other", 0), 1);
+  EXPECT_EQ(manager.findItem(firstID), nullptr);
+  EXPECT_EQ(moving.init("missing", 0), 0);
+  EXPECT_NE(moving.getCurve(), nullptr) << "a failed init keeps the track it had";
 }
 
 TEST_F(MotionTrack, TrackListNumbersTheLinesItTakes) {
