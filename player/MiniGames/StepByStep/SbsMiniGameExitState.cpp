@@ -1,0 +1,16 @@
+#include "MiniGames/StepByStep/SbsMiniGameExitState.h"
+
+#include "AudioSystem/WembSoundInterface.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageApiProgress.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/StepByStep/MGStepByStep2.h"
+
+void SbsMiniGameExitState::enter() {
+  WembSound::sndStopSound(MGStepByStep2::musicId);
+  MGStepByStep2::musicId = -1;
+  ISSnd_StopAllSequencer();
+  if (m_pGame->finished()) ISCore_CheckMiniGameAchievement();
+  ISCore_NavigateBack(7);
+  ISCore_ExitMiniGame(1, 0, 0);
+}
