@@ -19,7 +19,6 @@
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
 #include "IStage/Elements/ISMiniGameScene.h"
-#include "IStage/Elements/ISTimelineStateChanged.h"
 #include "BaseFramework/InputManager.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "MiniGames/StepByStep/SbsMiniGame321State.h"
@@ -212,10 +211,6 @@ class MGStepByStep2Test : public ::testing::Test {
     XuiSendMessage(mScene, &m);
   }
   void Release(char const* id) { Notify(XUI_NOTIFY_PRESS_RELEASE, Find(id)); }
-  void PourEnds() {
-    IStage::ISTimelineStateChanged change{mGame->elements().pourAnim, IStage::kISTimelineFinished};
-    Notify(XUI_NOTIFY_TIMELINE_STATE_CHANGED, mGame->elements().pourAnim, &change);
-  }
   bool MaskShown() const { return XuiElementIsShown(Find("InputMask")) != 0; }
   static bool Enabled(_XUIOBJ* h) { return XuiControlIsEnabled(h) != 0; }
   static bool Shown(_XUIOBJ* h) { return XuiElementIsShown(h) != 0; }
@@ -359,7 +354,10 @@ TEST_F(MGStepByStep2Test, ACreamWaitsForItsPourAndEverythingElseWaitsWithIt) {
   Release("OK");
   EXPECT_EQ(4, State());
   EXPECT_EQ(1u, mGame->cake().mHistory.size()) << "nothing acts while the cream is queued";
-  PourEnds();
+  Frames(5);
+  EXPECT_TRUE(mGame->commandInQueue()) << "the pour plays on";
+  // The pour's own end, told by the touch animation, lets the cream in.
+  Frames(50);
   EXPECT_FALSE(mGame->commandInQueue());
   EXPECT_FALSE(MaskShown());
   EXPECT_EQ(2, mGame->cake().mCurrentCream);
@@ -388,10 +386,8 @@ TEST_F(MGStepByStep2Test, EffectsPlayInTheirGroupAndRemoveThemselvesWhenDone) {
   EXPECT_EQ("EffectStar2", VisualName(star));
   mGame->add_vfx("NoSuchVisual", "Show", ui.cakes[0], 0);
   EXPECT_EQ(1, Children(ui.vfxGroup)) << "an effect without its visual is removed at once";
-  IStage::ISTimelineStateChanged change{star, IStage::kISTimelineFinished};
-  Notify(XUI_NOTIFY_TIMELINE_STATE_CHANGED, XuiGetOuter(star), &change);
-  Frames(1);
-  EXPECT_EQ(0, Children(ui.vfxGroup));
+  Frames(50);
+  EXPECT_EQ(0, Children(ui.vfxGroup)) << "the star's end removed it";
 }
 
 TEST_F(MGStepByStep2Test, OkWithATierPlaysTheOutroAndLeavesOnceCountingTheCake) {
