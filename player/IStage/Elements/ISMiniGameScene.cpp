@@ -19,6 +19,7 @@
 #include "IStage/Elements/ISTouchAnimation.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/MiniGameSkins.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiDragDropMessages.h"
 #include "Xui/Class/XuiDragableContainer.h"
@@ -285,28 +286,7 @@ std::int32_t ISMiniGameScene::BindMonitorControl() {
 }
 
 std::int32_t ISMiniGameScene::OnInit(XUIMessage* message) {
-  XUIMessageInit const* init = static_cast<XUIMessageInit const*>(message->pvData);
-  XuiSceneInitData const* data = init ? static_cast<XuiSceneInitData const*>(init->pvInitData) : nullptr;
-  if (!data) return XUI_S_OK;
-  std::string const prefix = Xui::XuiGenAutoVisualPrefix();
-  std::int32_t status = XUI_S_OK;
-  char const* skin = data->szPassThrough[0];
-  char const* skin2 = data->szPassThrough[1];
-  if (skin && *skin) {
-    m_sSkin = skin;
-    status = XuiLoadVisualFromText(skin, prefix.c_str());
-    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", skin);
-    XUIMessage set;
-    XUIMessageGetSetVisualPrefix payload;
-    XuiMessageVisualPrefix(&set, &payload, XM_SET_VISUAL_PREFIX, prefix.c_str());
-    XuiSendMessage(m_hObj, &set);
-  }
-  if (skin2 && *skin2) {
-    m_sSkin2 = skin2;
-    status = XuiLoadVisualFromText(skin2, (prefix + "skin2").c_str());
-    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", skin2);
-  }
-  return status;
+  return LoadMiniGameSkins(m_hObj, static_cast<XUIMessageInit const*>(message->pvData), m_sSkin, m_sSkin2);
 }
 
 std::int32_t ISMiniGameScene::OnDestroy() {
@@ -319,14 +299,7 @@ std::int32_t ISMiniGameScene::OnDestroy() {
     MiniGameFactory::getInstance().destroyMiniGame(m_pGame);
     m_pGame = nullptr;
   }
-  XUIMessage get;
-  XUIMessageGetSetVisualPrefix payload;
-  XuiMessageVisualPrefix(&get, &payload, XM_GET_VISUAL_PREFIX);
-  if (XuiBubbleMessage(m_hObj, &get) >= 0 && get.bHandled && payload.szPrefix) {
-    std::string const prefix = payload.szPrefix;
-    if (!m_sSkin.empty()) XuiFreeVisuals(prefix.c_str());
-    if (!m_sSkin2.empty()) XuiFreeVisuals((prefix + "skin2").c_str());
-  }
+  FreeMiniGameSkins(m_hObj, m_sSkin, m_sSkin2);
   return XUI_S_OK;
 }
 

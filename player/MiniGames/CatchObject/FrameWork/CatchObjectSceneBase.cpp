@@ -1,0 +1,231 @@
+#include "MiniGames/CatchObject/FrameWork/CatchObjectSceneBase.h"
+
+#include <iterator>
+
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISEngineMessages.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
+#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameSkins.h"
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XuiInput.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiTimer.h"
+#include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiElementTimeline.h"
+#include "Xui/XuiFocus.h"
+
+namespace {
+constexpr std::uint32_t kFrameTimer = 0;
+constexpr int kGameLayer = 6;
+constexpr std::uint32_t kHudLayer = 7;
+constexpr int kMiniGamePackage = 2;
+constexpr int kKeyLeave = 1;
+constexpr int kKeyRetry = 2;
+}  // namespace
+
+std::int32_t CatchObjectSceneBase::OnBaseCreate(_XUIOBJ** handle) {
+  mHandle = handle;
+  mGameState = eGameState_Idle;
+  mEnterCounter = 0;
+  mFactory = nullptr;
+  mNextState = 0;
+  ISSnd_LoadSequencerPackage(kMiniGamePackage);
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseInit(XUIMessageInit* init, std::int32_t&) {
+  return LoadMiniGameSkins(XuiGetOuter(Scene()), init, mSkin, mSkin2);
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseSetMiniGameParams(XUIMessage* message) {
+  IStage::ISMessageMiniGameParams const* params =
+      message ? static_cast<IStage::ISMessageMiniGameParams const*>(message->pvData) : nullptr;
+  if (!params) return 0;
+  std::string path, hud, skin, skin2;
+  IMiniGameBase::getParam(params->m_Params, "ConfigFilePath", mConfigPath);
+  IMiniGameBase::getParam(params->m_Params, "HudPath", path);
+  IMiniGameBase::getParam(params->m_Params, "Hud", hud);
+  IMiniGameBase::getParam(params->m_Params, "HudSkin", skin);
+  IMiniGameBase::getParam(params->m_Params, "HudSkin2", skin2);
+  return NavigateForward(kHudLayer, path.c_str(), hud.c_str(), skin.c_str(), skin2.c_str(), nullptr);
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseInitResources(XUIMessage*) {
+  // A game may have made its own factory (and loaded the parameters) first.
+  if (!mFactory) {
+    CatchObjectParamReader::Get().Load(mConfigPath.c_str());
+    mFactory = new CatchObjectItemFactory;
+    mFactory->Initial(Scene(), &mItems);
+  }
+  XuiSetTimer(Scene(), kFrameTimer, 0);
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseTimer(XUIMessageTimer*, std::int32_t&) {
+  if (mGameState == eGameState_Running) {
+    if (mFactory) mFactory->Update();
+    return 0;
+  }
+  if (mEnterCounter == -1) return 0;
+  _XUIOBJ* current = ISCore_CurrentScene(kGameLayer);
+  // Entered on the first tick as the current scene of layer 6, and only once.
+  if (current && Scene() && XuiGetOuter(current) == XuiGetOuter(Scene()) && ++mEnterCounter == 1) EnterGame();
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseMouseDown(XUIMessageMouse*, std::int32_t& handled) {
+  handled = 1;
+  if (mGameState != eGameState_Tutorial) return 0;
+  int const* seen = MiniGameTutorialSeenWord();
+  if (seen && *seen != 0) ChangeGameState(eGameState_Countdown);
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseTimelineEnd(_XUIOBJ*, std::int32_t& handled) {
+  handled = 1;
+  switch (mGameState) {
+    case eGameState_Won:
+    case eGameState_Lost:
+      ChangeGameState(eGameState_Finished);
+      break;
+    case eGameState_Countdown:
+      ChangeGameState(eGameState_Running);
+      break;
+    case eGameState_Tutorial:
+      if (int* seen = MiniGameTutorialSeenWord()) *seen = 1;
+      ChangeGameState(eGameState_Countdown);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseMiniGameStateChanged(IStage::ISMessageMiniGameState* state, std::int32_t&) {
+  int const value = state ? state->mState : 0;
+  if (value == eGameState_Leave || value == eGameState_Retry || value == eGameState_Continue) ChangeGameState(value);
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseKeyDown(XUIMessageInput* input, std::int32_t&) {
+  if (mGameState != eGameState_Finished && mGameState != eGameState_Idle) return 0;
+  std::uint32_t const key = input ? input->dwKeyCode : 0;
+  if (key == kKeyLeave) {
+    ISSnd_PlaySequence("UI_HUD_Icon_StorySpreadSelect_StorySpreadSelect", 0, -1, 0, 0, nullptr, 0);
+    ChangeGameState(eGameState_Continue);
+  } else if (key == kKeyRetry) {
+    ISSnd_PlaySequence("UI_HUD_Icon_RepeatButton_RepeatButton", 0, -1, 0, 0, nullptr, 0);
+    ChangeGameState(eGameState_Retry);
+  }
+  return 0;
+}
+
+int CatchObjectSceneBase::BaseChangeGameState(int state) {
+  switch (state) {
+    case eGameState_Running:
+      mGameState = state;
+      PlayTimeline("HudPage", "EndHudPage");
+      Xui::XuiElementPlayTimelineB(Scene(), "GameRunning", "EndGameRunning", 0, 1);
+      PauseGameElement(0);
+      break;
+    case eGameState_Won:
+    case eGameState_Lost:
+      mGameState = state;
+      if (state == eGameState_Won) {
+        PlayTimeline("WinPage", "EndWinPage");
+      } else {
+        PlayTimeline("LosePage", "EndLosePage");
+      }
+      PauseGameElement(1);
+      GameEnd();
+      break;
+    case eGameState_Countdown:
+      mGameState = state;
+      PlayTimeline("321Page", "End321Page");
+      PauseGameElement(1);
+      break;
+    case eGameState_Finished:
+    case eGameState_ResultCue:
+      mGameState = state;
+      break;
+    case eGameState_Idle:
+      mGameState = state;
+      PauseGameElement(1);
+      break;
+    case eGameState_Leave:
+    case eGameState_Continue:
+      NavigateBack();
+      ISCore_ExitMiniGame(1, 0, 0);
+      break;
+    case eGameState_Retry:
+      ResetGame();
+      break;
+    case eGameState_Tutorial:
+      mGameState = state;
+      PlayTimeline("Tutorial", "EndTutorial");
+      PauseGameElement(1);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int CatchObjectSceneBase::BasePauseGameElement(int paused) {
+  for (_XUIOBJ* item : mItems)
+    if (CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(item)) frame->Pause(paused);
+  return 0;
+}
+
+void CatchObjectSceneBase::DestroyItems() {
+  for (_XUIOBJ* item : mItems) {
+    XuiElementSetUserFocus(nullptr, 0);
+    XuiElementUnlink(item);
+    XuiDestroyObject(item);
+  }
+  mItems.clear();
+}
+
+int CatchObjectSceneBase::BaseResetGame() {
+  if (mGameState == eGameState_Won || mGameState == eGameState_Lost || mGameState == eGameState_Finished)
+    ISSnd_StopSequence(1, 0, kMiniGamePackage);
+  mGameState = eGameState_Idle;
+  DestroyItems();
+  ChangeGameState(eGameState_Tutorial);
+  return 0;
+}
+
+int CatchObjectSceneBase::BaseCleanItem() {
+  CatchObjectParamGame const& game = CatchObjectParamReader::Get().mGame;
+  float const low = static_cast<float>(game.mScreenBottom - game.mCleanBorder);
+  float const high = static_cast<float>(game.mScreenTop + game.mCleanBorder);
+  for (auto it = mItems.begin(); it != mItems.end();) {
+    CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(*it);
+    float const x = frame ? frame->GetHotPoint().x : 0;
+    // Outside the band when x lies beyond both ends' side; on an edge it stays.
+    if (!frame || !((x - low) * (x - high) > 0)) {
+      ++it;
+      continue;
+    }
+    if (XuiElementGetUserFocus(XuiGetMouseUser()) == *it) XuiElementSetUserFocus(nullptr, 0);
+    XuiElementUnlink(*it);
+    XuiDestroyObject(*it);
+    it = mItems.erase(it);
+  }
+  return 0;
+}
+
+std::int32_t CatchObjectSceneBase::OnBaseDestroy() {
+  DestroyItems();
+  FreeMiniGameSkins(XuiGetOuter(Scene()), mSkin, mSkin2);
+  XuiKillTimer(Scene(), kFrameTimer);
+  CatchObjectParamReader::Destroy();
+  delete mFactory;
+  mFactory = nullptr;
+  ISSnd_UnloadSequencerPackage(kMiniGamePackage);
+  return 0;
+}
