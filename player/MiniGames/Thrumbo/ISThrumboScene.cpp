@@ -521,6 +521,8 @@ std::int32_t ISThrumboScene::OnDestroy() {
 
 std::int32_t ISThrumboScene::DispatchMessage(ISThrumboScene* self, XUIMessage* message) {
   switch (message->dwMessage) {
+    case XM_RENDER:
+      return self->OnRender(static_cast<XUIMessageRender*>(message->pvData), message->bHandled);
     case XM_SET_MINI_GAME_PARAMS:
       return self->OnSetMiniGameParams(message);
     case XM_WANT_FOCUS:

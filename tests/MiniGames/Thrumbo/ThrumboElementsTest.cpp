@@ -343,6 +343,24 @@ TEST_F(ThrumboGroupTest, LowerRobotsAreDrawnOverHigherOnesWhateverTheirChildOrde
   EXPECT_NEAR(Grey(125, 125), 100, 2);
 }
 
+TEST_F(ThrumboGroupTest, TheSceneDrawsItsElementsThroughTheHostLevelUnlessHiddenOrTransparent) {
+  _XUIOBJ* scene = Make("ISThrumboScene");
+  XuiElementSetBounds(scene, 480, 272);
+  _XUIOBJ* group = Make("ISThrumboGroup", scene);
+  XuiElementSetBounds(group, 480, 272);
+  Patch_(group, 200, 100, 180);
+  Draw(scene);
+  EXPECT_NEAR(Grey(220, 120), 180, 2);
+  glClear(GL_COLOR_BUFFER_BIT);
+  XuiElementSetOpacity(scene, 0.0f);
+  Draw(scene);
+  EXPECT_EQ(Grey(220, 120), 0);
+  XuiElementSetOpacity(scene, 1.0f);
+  XuiElementSetShow(scene, 0);
+  Draw(scene);
+  EXPECT_EQ(Grey(220, 120), 0);
+}
+
 TEST_F(ThrumboGameTest, TouchesOnTheRobotsReachTheScene) {
   Start(Tuning());
   TutorialWord() = 1;
