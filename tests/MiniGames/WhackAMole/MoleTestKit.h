@@ -74,6 +74,7 @@ class MoleSceneTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
+    RegisterClasses();
     gSaid.clear();
     mContext = new IStage::IStageContext;
     mContext->m_bSaveOnDestroy = false;
@@ -97,7 +98,8 @@ class MoleSceneTest : public ControlTest {
         "<NamedFrame><Name>EndLoop</Name><Time>10</Time><Command>gotoandplay</Command><Target>Loop</Target>"
         "</NamedFrame></NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
         "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame>"
-        "</Timeline></Timelines></XuiVisual>";
+        "</Timeline></Timelines></XuiVisual>" +
+        ExtraVisuals();
     ASSERT_EQ(XuiLoadVisualFromText(Skin("moles", skin).c_str(), nullptr), 0);
     mTypes = Group("MoleTypes");
     mLogic.group = mTypes;
@@ -116,6 +118,10 @@ class MoleSceneTest : public ControlTest {
     mContext->m_pModule = nullptr;
     delete mContext;
   }
+
+  // Classes the extra visuals use, registered before the skin is read.
+  virtual void RegisterClasses() {}
+  virtual std::string ExtraVisuals() { return ""; }
 
   _XUIOBJ* Group(char const* id, _XUIOBJ* parent = nullptr) {
     _XUIOBJ* g = Make("XuiGroup", parent ? parent : mScene);
