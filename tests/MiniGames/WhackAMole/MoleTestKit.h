@@ -92,6 +92,7 @@ class MoleSceneTest : public ControlTest {
         Visual("MolePic", 30, {"In=0", "EndIn=10!", "Out=12", "EndOut=20!"}) +
         Visual("HammerPic", 20,
                {"In=0", "EndIn=12!", "Grab=14", "EndGrab=18!", "Miss=20", "EndMiss=24!", "Out=26", "EndOut=30!"}) +
+        Visual("LongHammerPic", 20, {"In=0", "EndIn=30!", "Grab=31", "EndGrab=32!", "Out=33", "EndOut=34!"}) +
         "<XuiVisual><Properties><Id>LoopPic</Id><Width>30</Width><Height>40</Height></Properties>"
         "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>"
         "<NamedFrame><Name>Loop</Name><Time>0</Time><Command>play</Command></NamedFrame>"

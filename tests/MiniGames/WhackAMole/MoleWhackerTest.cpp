@@ -1,5 +1,6 @@
 // The hammer's strike frame by frame, its texts, what holds or refuses a
 // tap, the tap animation, and the time events' seconds and delayed actions.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ class MoleWhackerTest : public moletest::MoleSceneTest {
   }
   // The hammer group and the whacker configured with the keys (and the
   // frame names unless told otherwise).
-  std::string Configure(std::string const& keys, bool frames = true) {
-    mHammer = Child(Group("MoleWhacker"), "Hammer", "HammerPic", 5, 5);
+  std::string Configure(std::string const& keys, bool frames = true, char const* hammer = "HammerPic") {
+    mHammer = Child(Group("MoleWhacker"), "Hammer", hammer, 5, 5);
     std::string names;
     if (frames) {
       for (char const* k : {"IntroStart:In", "IntroEnd:EndIn", "GrabbedStart:Grab", "GrabbedEnd:EndGrab",
@@ -96,6 +97,23 @@ TEST_F(MoleWhackerTest, AStrikeFliesToTheTapPlaysWhatWasHitAndFliesBack) {
   EXPECT_FALSE(Shown());
   EXPECT_NEAR(100, At(mWhacker().xuiObj).x, 0.5);
   EXPECT_EQ((std::vector<std::string>{"ip", "iq", "op", "oq"}), gSaid);
+}
+
+// An intro range longer than the flight keeps the hammer going along the
+// same line past the tapped point until the range has played.
+TEST_F(MoleWhackerTest, ALongIntroRangeCarriesTheHammerPastTheTap) {
+  Configure("", true, "LongHammerPic");  // its intro ends at frame 30
+  mWhacker().whack(300, 200, "grabbed");
+  float furthest = 0;
+  int frames = 0;
+  while (mWhacker().state != MoleWhacker::eState_Living && frames < 120) {
+    Frame();
+    ++frames;
+    furthest = std::max(furthest, At(mWhacker().xuiObj).x);
+  }
+  EXPECT_GT(frames, 25);
+  EXPECT_GT(furthest, 350);
+  EXPECT_FLOAT_EQ(200, At(mWhacker().xuiObj).y);
 }
 
 TEST_F(MoleWhackerTest, AnEmptyOrUnknownTypeIsAMiss) {

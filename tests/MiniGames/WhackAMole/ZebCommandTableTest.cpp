@@ -104,6 +104,16 @@ TEST_F(ZebCommandTableTest, ADelayedActionIsItsWordsJoinedAndRunsLaterWithoutAMo
   EXPECT_EQ(5, mLogic.score);
 }
 
+TEST_F(ZebCommandTableTest, AnActionScheduledByADelayedActionRunsInTheSameWalkWhenDue) {
+  ConfigFile none;
+  Captured([&] { mEvents.config(none); });
+  mEvents.addDelayAction(0, "add_delay_action 0.05 [ change_score 1 ] : add_delay_action 0.5 [ change_score 10 ]");
+  mEvents.update(0.1f);
+  EXPECT_EQ(1, mLogic.score);
+  ASSERT_EQ(1u, mEvents.delayActions.size());
+  EXPECT_NEAR(0.4f, mEvents.delayActions[0].time, 1e-5);
+}
+
 TEST_F(ZebCommandTableTest, RemovedTypesLeaveGenerationAndComeBackInPlace) {
   Types({{0, 4}, {5, 9}, {10, 14}});
   mEmitter.maxProbability = 15;
