@@ -25,6 +25,8 @@
 #include "IStage/Elements/ISDragableImage.h"
 #include "IStage/Elements/ISMiniGameScene.h"
 #include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/StepByStep/MGStepByStep2.h"
+#include "BaseFramework/FSMMachine.h"
 #include "StepByStepFixtures.h"
 #include "Xui/Class/XuiDragDropMessages.h"
 #include "Xui/Class/XuiDragableContainer.h"
@@ -268,6 +270,25 @@ TEST_F(MiniGameHostTest, UnknownTypesAndOverlongNodesAreRefused) {
   EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame(nullptr));
   EXPECT_EQ(0, gLoadings);
   EXPECT_EQ(nullptr, Host());
+}
+
+TEST_F(MiniGameHostTest, TheCakeGameLaunchesFromItsEntryUnderItsOwnConfigurationNode) {
+  TitleConfig config(Keys({{"Book.B.MiniGame7.Name", "string", "StepByStep2"},
+                           {"Book.B.MiniGame7.Type", "string", "XUI2"},
+                           {"Book.B.MiniGame7.BathPath", "string", "Data\\B\\Games\\Two"},
+                           {"Book.B.MiniGame7.XuiFile", "string", "Game.xui"}}));
+  Start();
+  OpenBookPage();
+  ASSERT_GE(ISCore_LaunchMiniGame("MiniGame7"), 0);
+  Frames(60);
+  IStage::ISMiniGameScene* host = Host();
+  ASSERT_NE(nullptr, host);
+  auto* game = dynamic_cast<MGStepByStep2*>(host->m_pGame);
+  ASSERT_NE(nullptr, game) << "the factory knows the cake game";
+  EXPECT_EQ(XuiGetOuter(ISCore_CurrentScene(6)), game->scene()) << "the game's scene is its host";
+  EXPECT_EQ("Book.B.MiniGame7", gConfigFile.getCurrentPath()) << "its entry's node, from the prefix without the dot";
+  ASSERT_NE(nullptr, game->getStateMachine());
+  EXPECT_EQ(3, game->getStateMachine()->getCurrentState()->getStateID()) << "it starts with the countdown";
 }
 
 class HostSceneTest : public MiniGameHostTest {
