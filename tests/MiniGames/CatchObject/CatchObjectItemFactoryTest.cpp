@@ -215,6 +215,30 @@ TEST_F(CatchObjectItemFactoryTest, TypesThatCannotBeMadeEndTheEventWithoutAnItem
   Use({});
   mFactory.CreateOnce();
   EXPECT_TRUE(mItems.empty()) << "no types";
+  // Weights summing below zero leave no range to draw from.
+  Use(Types({{"Effect", "-1"}}));
+  mFactory.CreateOnce();
+  EXPECT_TRUE(mItems.empty());
+}
+
+TEST_F(CatchObjectItemFactoryTest, ANegativeSpreadIsTakenAsItsSize) {
+  // A spread of -1 would otherwise draw modulo zero.
+  Use(With(Types({{"Normal", "1"}, {"Physical", "1"}}),
+           {{"CatchObject.ItemType.Type1.StartPosX", "int", "100"},
+            {"CatchObject.ItemType.Type1.StartPosXDelta", "int", "-10"},
+            {"CatchObject.ItemType.Type1.StartPosYDelta", "int", "-1"},
+            {"CatchObject.ItemType.Type2.StartPosY", "int", "50"},
+            {"CatchObject.ItemType.Type2.StartPosYDelta", "int", "-1"}}));
+  for (int i = 0; i < 100; ++i) mFactory.CreateOnce();
+  ASSERT_EQ(100u, mItems.size());
+  for (_XUIOBJ* element : mItems) {
+    if (ItemOf<CatchObjectPhysicalItem>(element)) {
+      EXPECT_TRUE(Y(element) == 50 || Y(element) == 51) << Y(element);
+    } else {
+      EXPECT_GE(X(element), 95);
+      EXPECT_LE(X(element), 105);
+    }
+  }
 }
 
 }  // namespace
