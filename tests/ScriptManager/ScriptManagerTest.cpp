@@ -251,4 +251,13 @@ TEST_F(ScriptHost, RunFileStoresItsPathAndRefusesOverlongOnes) {
   std::filesystem::remove_all(root);
 }
 
+TEST(ScriptManager, ScriptErrorsAreReportedNotFatal) {
+  lua_State* L = ScriptManager::instance().getBaseState();
+  EXPECT_NE(luaL_dostring(L, "error('broken level script')"), 0);
+  EXPECT_NE(std::string(lua_tostring(L, -1)).find("broken level script"), std::string::npos);
+  lua_pop(L, 1);
+  EXPECT_NE(luaL_dostring(L, "this is not lua"), 0);
+  lua_pop(L, 1);
+}
+
 }  // namespace
