@@ -18,6 +18,7 @@
 #include "Xui/Core/XuiAnim.h"
 #include "Xui/XuiElementTimeline.h"
 #include "XuiControlTestKit.h"
+#include "XuiFillTestKit.h"
 
 // A drawing leaf: records its id and the alpha it draws with, fills its
 // rectangle in the grey level of its user data (white without), then lets the element draw
@@ -40,16 +41,7 @@ struct Leaf : XuiObjectImplBase<Leaf> {
     float const a = GLPort::tglGetAlpha() * e->Opacity;
     if (a > 0) sDrawn.push_back({e->Id ? e->Id : "", a});
     float const grey = static_cast<float>(e->m_dwUserData ? e->m_dwUserData : 255) / 255.0f * a;
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(e->m_matFullXForm.data());
-    GLfloat const quad[8] = {0, 0, e->Width, 0, 0, e->Height, e->Width, e->Height};
-    glColor4f(grey, grey, grey, 1.0f);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, quad);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glLoadIdentity();
+    FillElementRect(e, grey);
     return e->OnRender(render, handled);
   }
 };

@@ -9,6 +9,7 @@
 #include "RenderSystem/RH.h"
 #include "RenderSystem/RHI.h"
 #include "ThrumboTestKit.h"
+#include "XuiFillTestKit.h"
 
 namespace thrumbo {
 namespace {
@@ -259,16 +260,7 @@ struct Patch : XuiObjectImplBase<Patch> {
     Xui::XuiElement* e = Xui::XuiElementFromHandle(m_hObj);
     e->UpdateXForm();
     float const grey = static_cast<float>(e->m_dwUserData) / 255.0f * GLPort::tglGetAlpha();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(e->m_matFullXForm.data());
-    GLfloat const quad[8] = {0, 0, e->Width, 0, 0, e->Height, e->Width, e->Height};
-    glColor4f(grey, grey, grey, 1.0f);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, quad);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glLoadIdentity();
+    FillElementRect(e, grey);
     return 0;
   }
 };

@@ -6,6 +6,7 @@
 #include "MiniGames/WhackAMole/MoleInfo.h"
 #include "MiniGames/WhackAMole/MoleType.h"
 #include "MoleTestKit.h"
+#include "XuiFillTestKit.h"
 #include "RenderSystem/RH.h"
 #include "Xui/Class/XuiElementMessages.h"
 
@@ -23,16 +24,7 @@ struct FillQuad : XuiObjectImplBase<FillQuad> {
   std::int32_t Render(XUIMessageRender* render, int& handled) {
     Xui::XuiElement* e = Xui::XuiElementFromHandle(m_hObj);
     e->UpdateXForm();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(e->m_matFullXForm.data());
-    GLfloat const quad[8] = {0, 0, e->Width, 0, 0, e->Height, e->Width, e->Height};
-    glColor4f(1, 1, 1, 1);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, quad);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glLoadIdentity();
+    FillElementRect(e, 1.0f);
     return e->OnRender(render, handled);
   }
 };

@@ -11,6 +11,7 @@
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/XuiRender.h"
 #include "XuiClassTestSupport.h"
+#include "XuiFillTestKit.h"
 #include "XuiTimelineTestKit.h"
 #include "Xui/Core/XuiAnim.h"
 #include "Xui/XuiElementTimeline.h"
@@ -34,16 +35,7 @@ struct TestQuad : XuiObjectImplBase<TestQuad> {
       GLPort::tglPushMulAlpha(e->Opacity);
       float const a = GLPort::tglGetAlpha();
       GLPort::tglPopAlpha();
-      glMatrixMode(GL_MODELVIEW);
-      glLoadMatrixf(e->m_matFullXForm.data());
-      GLfloat const quad[8] = {0, 0, e->Width, 0, 0, e->Height, e->Width, e->Height};
-      glColor4f(a, a, a, 1.0f);
-      glDisable(GL_TEXTURE_2D);
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glVertexPointer(2, GL_FLOAT, 0, quad);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      glDisableClientState(GL_VERTEX_ARRAY);
-      glLoadIdentity();
+      FillElementRect(e, a);
     }
     return e->OnRender(render, handled);
   }
