@@ -26,7 +26,7 @@ const Rgb kRewardCard{250, 200, 0};
 const Rgb kEarned{240, 210, 40};
 const Rgb kUnearned{130, 130, 130};
 
-// Where the menu's controls are touched (key 0x8 opens it).
+// Where the menu's controls are touched (the left-arrow key 0x8 opens it).
 const char kModeTab[] = "44 19";
 const char kReadToMe[] = "78 62";
 const char kOnMyOwn[] = "78 142";

@@ -150,7 +150,7 @@ TEST(LanternFoxRun, AfterAnExitOnAStoryPageTheNextStartAsksAndYesGoesOnThereInTh
   TempFolder dir;
   const std::string book = CopyBook(dir, 1);
   // Run 1: to page 2 of the story, "Read on my own" in the reader's menu
-  // (key 0x8 opens it, the reading-mode tab, the item, key 0x4 closes it),
+  // (the left-arrow key 0x8 opens it, the reading-mode tab, the item, the right-arrow key 0x4 closes it),
   // then the application manager ends the book.
   WriteAll(dir / "events.txt", Swipe(150, 300, -20) +
                                    "220 buttons 0x8\n222 buttons 0\n280 touch 40 20\n284 release\n"

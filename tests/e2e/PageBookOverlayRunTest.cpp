@@ -1,7 +1,7 @@
 // A copy of the fixture book PageBook with a logo, started at spread 1 and
 // played by zuli-host on the virtual clock: after the logo the page's left
-// arrow comes about 1.5 s after the page has settled; a swipe, the left-arrow
-// key, a press on the right arrow and the right-arrow key then walk the
+// arrow comes about 1.5 s after the page has settled; a swipe, the down-arrow
+// key, a press on the right arrow and the up-arrow key then walk the
 // pages, the last turn into the mini-game of spread 1 page 2. On the title
 // page of a new save the arrows' hints blink until a forward turn.
 #include <gtest/gtest.h>
@@ -48,8 +48,8 @@ RunResult Play(const TempFolder& dir) {
   config = Replace(config, "<p name=\"StartSpread\" type=\"int\" value=\"0\"/>",
                    "<p name=\"StartSpread\" type=\"int\" value=\"1\"/>");
   WriteAll(title + "/Data/config.xml", config);
-  // A left swipe of 100 px over 6 frames (forward), the left-arrow key 0x2
-  // (back), a tap on the right arrow (forward) and the right-arrow key 0x1
+  // A left swipe of 100 px over 6 frames (forward), the down-arrow key 0x2
+  // (back), a tap on the right arrow (forward) and the up-arrow key 0x1
   // (forward again, from the page of the mini-game).
   WriteAll(dir / "events.txt",
            "420 touch 300 136\n421 touch 280 136\n422 touch 260 136\n423 touch 240 136\n424 touch 220 136\n"

@@ -46,11 +46,13 @@ inline bool EventTypeMatches(tEventType handled, tEventType type) {
   return handled == type;
 }
 
-// Button bits of the device; the host maps window keys onto them.
+// Button bits of the device; the host maps window keys onto them. Right is
+// 0x4 and left 0x8: the framework turns mask 0x8 into key code 3 (left) and
+// 0x4 into 4 (right), and every game reads them so.
 const uint32_t kButtonUp = 0x0001;
 const uint32_t kButtonDown = 0x0002;
-const uint32_t kButtonLeft = 0x0004;
-const uint32_t kButtonRight = 0x0008;
+const uint32_t kButtonRight = 0x0004;
+const uint32_t kButtonLeft = 0x0008;
 const uint32_t kButtonA = 0x0010;
 const uint32_t kButtonB = 0x0020;
 const uint32_t kButtonLeftShoulder = 0x0040;
