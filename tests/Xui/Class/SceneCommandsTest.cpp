@@ -2,10 +2,13 @@
 // the scene demo title's scene.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "FrameCapture.h"
 #include "ScopedTempFolder.h"
 #include "ToolRun.h"
 
@@ -93,6 +96,45 @@ TEST(SceneCommands, BadInputAndCommandLines) {
     EXPECT_NE(run.err.find(c.mSays), std::string::npos) << c.mArguments << ": " << run.err;
   }
   EXPECT_EQ(Bytes(png), "") << "nothing written";
+}
+
+TEST(SceneCommands, AFadeFromStartToAStopFrameStaysInOnceItEnds) {
+  ScopedTempFolder folder;
+  std::vector<std::uint8_t> pixels(8 * 8 * 4, 0);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+  std::string error;
+  ASSERT_TRUE(ZuliHost::FrameCapture::WritePng(folder / "red.png", pixels, 8, 8, error)) << error;
+  // The picture fades in from "Start" at 0 to the stop at 30, its last keyframe.
+  std::string const xml = folder.write("fade.xui", R"(<XuiCanvas version="000c">
+  <Properties><Id>Root</Id><Width>480</Width><Height>272</Height></Properties>
+  <XuiImage><Properties><Id>Picture</Id><Width>8</Width><Height>8</Height><ImagePath>)" +
+                                                        (folder / "red.png") + R"(</ImagePath>
+    <Opacity>0</Opacity></Properties></XuiImage>
+  <Timelines>
+    <NamedFrames>
+      <NamedFrame><Name>Start</Name><Time>0</Time><Command>play</Command></NamedFrame>
+      <NamedFrame><Name>Stop</Name><Time>30</Time><Command>stop</Command></NamedFrame>
+    </NamedFrames>
+    <Timeline><Id>Picture</Id><TimelineProp>Opacity</TimelineProp>
+      <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
+    </Timeline>
+  </Timelines>
+</XuiCanvas>)");
+  for (int ms : {250, 500, 520, 1000}) {
+    std::string const png = folder / ("at" + std::to_string(ms) + ".png");
+    ToolRun const render = runTool("scene render " + xml + " --at " + std::to_string(ms) + " " + png);
+    ASSERT_EQ(render.status, 0) << render.err;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ZuliHost::FrameCapture::ReadPng(png, rgba, w, h));
+    std::size_t const at = (4u * 480u + 4u) * 4u;  // inside the 8 x 8 picture at the top left
+    if (ms == 250) {
+      EXPECT_GT(rgba[at], 60) << "half way in";
+      EXPECT_LT(rgba[at], 200) << "half way in";
+    } else {
+      EXPECT_GE(rgba[at], 250) << "at " << ms << " ms the picture is in";
+    }
+  }
 }
 
 TEST(SceneCommands, TheDemoSceneIsItsTwinAndRenders) {

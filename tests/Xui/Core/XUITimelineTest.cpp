@@ -127,6 +127,15 @@ TEST_F(AnimFixture, NamedFrameCommands) {
   frames = RunFrames(timeline, 40);
   EXPECT_EQ(frames.back(), 20);
 
+  // A play from a play frame, looped, still ends at the stop frame after it,
+  // on its first pass: the stop the play owes wins over the play before it.
+  Notices().clear();
+  XUITimeline_Play(timeline, 10, 10, -1, 1, 1);
+  frames = RunFrames(timeline, 80);
+  EXPECT_EQ(frames.back(), 20);
+  EXPECT_LE(frames.size(), 14u) << "it played on past the stop";
+  EXPECT_EQ(Notices().back(), (Notice{owner, XM_TIMELINE_END}));
+
   // gotoandplay lands on a stop frame and plays past it to the next stop.
   Notices().clear();
   XUITimeline_Play(timeline, 21, 21, -1, 0, 1);
