@@ -33,7 +33,8 @@ const char kLevelTwo[] = "240 102";
 const char kRecordTab[] = "388 19";
 const char kStartRecording[] = "400 62";
 
-const Rgb kAnswerButton{40, 180, 60};
+// An answer button's face, read on its flat left part beside the word.
+const Rgb kAnswerButton{255, 214, 102};
 const Rgb kRightMark{0, 200, 200};
 const Rgb kWrongMark{200, 0, 200};
 const Rgb kLevelUpCard{120, 220, 120};
@@ -115,15 +116,15 @@ std::vector<int32_t> GlobalLevels(const TempFolder& dir) {
 const int32_t kBookMagic = 0x4B4F4F42;
 
 // The box is up for every answer; the mark of a right or wrong answer
-// flashes where it was touched.
+// flashes where it was touched (read below its sign).
 void ExpectBoxesAndMarks(const TempFolder& dir, const Answers& a) {
   for (int frame : a.yes) {
-    EXPECT_TRUE(Near(At(dir, frame - 2, 150, 135), kAnswerButton)) << "box before " << frame;
-    EXPECT_TRUE(Near(At(dir, frame + 5, 150, 135), kRightMark)) << "right mark at " << frame;
+    EXPECT_TRUE(Near(At(dir, frame - 2, 118, 135), kAnswerButton)) << "box before " << frame;
+    EXPECT_TRUE(Near(At(dir, frame + 5, 150, 147), kRightMark)) << "right mark at " << frame;
   }
   for (int frame : a.no) {
-    EXPECT_TRUE(Near(At(dir, frame - 2, 330, 135), kAnswerButton)) << "box before " << frame;
-    EXPECT_TRUE(Near(At(dir, frame + 5, 330, 135), kWrongMark)) << "wrong mark at " << frame;
+    EXPECT_TRUE(Near(At(dir, frame - 2, 298, 135), kAnswerButton)) << "box before " << frame;
+    EXPECT_TRUE(Near(At(dir, frame + 5, 330, 147), kWrongMark)) << "wrong mark at " << frame;
   }
 }
 
@@ -173,8 +174,9 @@ TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLe
   ExpectBoxesAndMarks(dir, first);
   const int card = FirstShowing(dir, lastAnswer, power, 240, 136, kLevelUpCard);
   EXPECT_GT(card, lastAnswer) << "the level-up page";
-  EXPECT_TRUE(Near(At(dir, power, 80, 246), kQuiz)) << "the activity button is hidden: " << At(dir, power, 80, 246);
-  EXPECT_TRUE(Near(At(dir, frames, 80, 246), kOverlayButton)) << "and back at level 2: " << At(dir, frames, 80, 246);
+  // The round button's face above its icon.
+  EXPECT_TRUE(Near(At(dir, power, 80, 231), kQuiz)) << "the activity button is hidden: " << At(dir, power, 80, 231);
+  EXPECT_TRUE(Near(At(dir, frames, 80, 231), kOverlayButton)) << "and back at level 2: " << At(dir, frames, 80, 231);
 
   const std::vector<std::string> answers1 = {"CorrectAnswer 110", "CorrectAnswer 120", "WrongAnswer 130",
                                              "CorrectAnswer 130", "CorrectAnswer 140", "CorrectAnswer 150",

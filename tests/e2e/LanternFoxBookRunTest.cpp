@@ -17,7 +17,8 @@ namespace {
 using namespace LanternFoxRun;
 
 const Rgb kMenuBack{90, 40, 120};
-const Rgb kGlossaryPreviewPicture{200, 60, 60};
+// The glossary page scaled down into its preview: its sky.
+const Rgb kGlossaryPreviewPicture{210, 240, 230};
 const Rgb kCrossing{230, 210, 240};
 const Rgb kWoods{120, 200, 120};
 const Rgb kGlossary{210, 240, 230};
@@ -135,7 +136,8 @@ TEST(LanternFoxBookRun, AGlossaryWordOpensItsDictionaryBoxThatSpeaksItReplayRepe
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output), "");
   auto box = [&](int frame) { return At(dir, frame, 380, 60); };
-  auto picture = [&](int frame) { return At(dir, frame, 160, 116); };
+  // The picture's flat edge, around its drawing.
+  auto picture = [&](int frame) { return At(dir, frame, 108, 64); };
   for (const auto& w : words) {
     EXPECT_TRUE(Near(box(w.open - 2), kGlossary)) << w.word << ": " << box(w.open - 2);
     EXPECT_TRUE(Near(box(w.open + 30), kDictionaryBox)) << w.word << ": " << box(w.open + 30);
@@ -208,11 +210,12 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
     int y;
     Rgb earned, unearned;
     const char* badge;
-  } badges[] = {{80, kEarned, kBoard, "1"}, {150, kBoard, kUnearned, "10"}, {220, kBoard, kUnearned, "11"}};
+  } badges[] = {{83, kEarned, kBoard, "1"}, {153, kBoard, kUnearned, "10"}, {223, kBoard, kUnearned, "11"}};
   for (const auto& b : badges) {
-    EXPECT_TRUE(Near(At(dir, board, 190, b.y), b.earned)) << "T_Badges_" << b.badge << ": " << At(dir, board, 190, b.y);
-    EXPECT_TRUE(Near(At(dir, board, 290, b.y), b.unearned))
-        << "F_Badges_" << b.badge << ": " << At(dir, board, 290, b.y);
+    // Each medal's rim, left of its star.
+    EXPECT_TRUE(Near(At(dir, board, 172, b.y), b.earned)) << "T_Badges_" << b.badge << ": " << At(dir, board, 172, b.y);
+    EXPECT_TRUE(Near(At(dir, board, 272, b.y), b.unearned))
+        << "F_Badges_" << b.badge << ": " << At(dir, board, 272, b.y);
   }
 
   const std::string dump = SaveDumpOf(dir);

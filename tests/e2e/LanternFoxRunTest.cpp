@@ -97,7 +97,8 @@ TEST(LanternFoxRun, TheLogoFadesThenTheTitlePageLightsEachWordAsItIsRead) {
   }
 }
 
-// An arrow shows at rest or, after a touch on it, in its pressed look.
+// An arrow shows at rest or, after a touch on it, in its pressed look; its
+// plate is read beside the arrowhead (x = 9 left, 445 right).
 bool ArrowAt(const TempFolder& dir, int frame, int x) {
   const Rgb c = At(dir, frame, x, 136);
   return Near(c, kArrow) || Near(c, kArrowPressed);
@@ -128,8 +129,8 @@ TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRight
                {550, kPaper1, kPaper2, "key 0x1"},     {650, kPaper2, kPaper1, "key 0x2"}};
   for (const auto& turn : turns) {
     EXPECT_TRUE(Near(page(turn.frame - 2), turn.before)) << turn.how << ": " << page(turn.frame - 2);
-    EXPECT_TRUE(ArrowAt(dir, turn.frame - 2, 22)) << turn.how;
-    EXPECT_TRUE(ArrowAt(dir, turn.frame - 2, 458)) << turn.how;
+    EXPECT_TRUE(ArrowAt(dir, turn.frame - 2, 9)) << turn.how;
+    EXPECT_TRUE(ArrowAt(dir, turn.frame - 2, 445)) << turn.how;
     EXPECT_TRUE(Near(page(turn.frame + 40), turn.after)) << turn.how << ": " << page(turn.frame + 40);
   }
 
@@ -140,8 +141,8 @@ TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRight
                           Quote(STORYLOOM_LIB) + " " + Quote(board));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(Near(At(last, 150, 400, 70), kBoard)) << At(last, 150, 400, 70);
-  EXPECT_TRUE(Near(At(last, 150, 22, 136), kArrow)) << At(last, 150, 22, 136);
-  EXPECT_TRUE(Near(At(last, 150, 458, 136), kBoard)) << At(last, 150, 458, 136);
+  EXPECT_TRUE(Near(At(last, 150, 9, 136), kArrow)) << At(last, 150, 9, 136);
+  EXPECT_TRUE(Near(At(last, 150, 445, 136), kBoard)) << At(last, 150, 445, 136);
 }
 
 const Rgb kResumeBox{200, 170, 230};

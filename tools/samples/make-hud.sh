@@ -6,9 +6,12 @@
 # With --overlay the scene is the page overlay ("StoryloomHUD_Mini") and also
 # holds its six controls: the two page-turn arrows and the menu arrow (white,
 # their "Blink" range pulsing a yellow glow), and the repeat, activity and
-# read-the-story buttons (orange); the skin gains their looks and the text
+# read-the-story buttons (orange); the skin gains their looks, each control's
+# under a name of its own (HudArrowLeft, HudArrowRight, HudArrowUp, HudRepeat,
+# HudActivity, HudReadToMe) so that a title can draw each apart, and the text
 # visual "ISMediaText_VD" whose presenter names the book's font.
-# Usage: make-hud.sh TITLE/Data/Xui [--no-bar|--overlay]
+# HUD_BUTTON=no leaves the lower right button out.
+# Usage: [HUD_BUTTON=no] make-hud.sh TITLE/Data/Xui [--no-bar|--overlay]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 xui=$1
@@ -32,21 +35,23 @@ if [ "$form" = "--overlay" ]; then
     printf '\n    <XuiButton><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height><Visual>%s</Visual></Properties></XuiButton>' "$@"
   }
   overlay_controls=$(
-    control left_arrowhead 4 112 36 48 HudArrow
-    control right_arrowhead 440 112 36 48 HudArrow
-    control Up_Arrowhead 220 4 40 32 HudArrow
-    control button_Repeate 10 226 40 40 HudRound
-    control button_Activate 60 226 40 40 HudRound
-    control button_Read_the_stor 110 226 40 40 HudRound
+    control left_arrowhead 4 112 36 48 HudArrowLeft
+    control right_arrowhead 440 112 36 48 HudArrowRight
+    control Up_Arrowhead 220 4 40 32 HudArrowUp
+    control button_Repeate 10 226 40 40 HudRepeat
+    control button_Activate 60 226 40 40 HudActivity
+    control button_Read_the_stor 110 226 40 40 HudReadToMe
   )
 fi
+hud_button='<XuiButton><Properties><Id>HudButton</Id><Position>380,180,0</Position><Width>80</Width><Height>70</Height></Properties></XuiButton>'
+[ "${HUD_BUTTON:-}" != no ] || hud_button=''
 cat > "$xui/Hud.xui" <<XML
 <XuiCanvas version="000c">
   <Properties><Id>HudRoot</Id><Width>480</Width><Height>272</Height></Properties>
   <$scene_class>
     <Properties><Id>HUD</Id><Width>480</Width><Height>272</Height></Properties>
     $bar_image
-    <XuiButton><Properties><Id>HudButton</Id><Position>380,180,0</Position><Width>80</Width><Height>70</Height></Properties></XuiButton>$overlay_controls
+    $hud_button$overlay_controls
   </$scene_class>
 </XuiCanvas>
 XML
@@ -107,8 +112,12 @@ if [ "$form" = "--overlay" ]; then
   </XuiVisual>
 XML
   }
-  overlay_visuals="$(look HudArrow arrow.png arrow-down.png 36 48 arrow-glow.png)
-$(look HudRound round.png round-down.png 40 40)
+  overlay_visuals="$(look HudArrowLeft arrow.png arrow-down.png 36 48 arrow-glow.png)
+$(look HudArrowRight arrow.png arrow-down.png 36 48 arrow-glow.png)
+$(look HudArrowUp arrow.png arrow-down.png 36 48 arrow-glow.png)
+$(look HudRepeat round.png round-down.png 40 40)
+$(look HudActivity round.png round-down.png 40 40)
+$(look HudReadToMe round.png round-down.png 40 40)
   <XuiVisual>
     <Properties><Id>ISMediaText_VD</Id><Width>200</Width><Height>40</Height></Properties>
     <XuiTextPresenter><Properties><Id>Text</Id><Width>200</Width><Height>40</Height><Font>ZOVirevuDode</Font><PointSize>16</PointSize></Properties></XuiTextPresenter>

@@ -13,16 +13,71 @@ title=${TITLE:-$top/samples/TheLanternFox}
 skin="$title/Data/Xui/Skin"
 mkdir -p "$skin"
 
-png() { convert -size "$1" "xc:$2" "PNG32:$3"; }
-png 200x100 'rgb(200,170,230)' "$skin/box.png"
-png 300x150 'rgb(170,220,250)' "$skin/branch-box.png"
-png 100x60 'rgb(40,140,60)' "$skin/choice-woods.png"
-png 100x60 'rgb(40,90,200)' "$skin/choice-river.png"
-png 320x200 'rgb(250,240,180)' "$skin/dictionary-box.png"
-png 160x80 'rgb(120,220,120)' "$skin/level-up.png"
-png 240x100 'rgb(220,220,220)' "$skin/message-box.png"
-png 40x40 'rgb(0,200,200)' "$skin/press-right.png"
-png 40x40 'rgb(200,0,200)' "$skin/press-wrong.png"
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+
+# The palette: brown ink on warm cards, which keeps every word above 4.5:1.
+ink=FF3A2410
+card='rgb(255,246,222)'
+rim='rgb(122,74,30)'
+button_up='rgb(255,214,102)'
+button_down='rgb(240,150,60)'
+button_ring='rgb(40,90,200)'
+# card_png OUT W H FILL: a box's card, flat FILL inside a rim.
+card_png() { picture "$1" "$2" "$3" "$(face "$2" "$3" "$4" "$rim" 14)"; }
+card_png "$skin/box.png" 260 124 'rgb(200,170,230)'
+card_png "$skin/branch-box.png" 320 200 'rgb(170,220,250)'
+card_png "$skin/dictionary-box.png" 320 200 'rgb(250,240,180)'
+card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
+picture "$skin/level-up.png" 160 80 "$(face 160 80 'rgb(120,220,120)' "$rim" 14)" "$(part star 10 20 40 40)"
+picture "$skin/choice-ring.png" 110 70 "$(ring 110 70 "$button_ring")"
+picture "$skin/press-right.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(0,200,200)"/>' \
+  '<path d="M10 21 L17 28 L30 12" stroke="white" stroke-width="5" fill="none"/>'
+picture "$skin/press-wrong.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(200,0,200)"/>' \
+  '<path d="M12 12 L28 28 M28 12 L12 28" stroke="white" stroke-width="5"/>'
+
+# A button's faces at rest, focused (a blue ring) and pressed; the left
+# third of a face stays flat, the colour that tells the state.
+button_faces() {
+  local w=$1 h=$2
+  picture "$skin/button-$w-$h.png" "$w" "$h" "$(face "$w" "$h" "$button_up" "$rim")"
+  picture "$skin/button-$w-$h-down.png" "$w" "$h" "$(face "$w" "$h" "$button_down" "$rim")"
+  picture "$skin/button-$w-$h-ring.png" "$w" "$h" "$(ring "$w" "$h" "$button_ring")"
+}
+# button_look ID W H [WORDS]: a button's look of W x H: its faces and its
+# words, WORDS when given, else the text its control or box gives it.
+button_look() {
+  local id=$1 w=$2 h=$3 words
+  button_faces "$w" "$h"
+  if [ -n "${4:-}" ]; then words=$(caption Text 0 0 "$w" "$h" 16 "$ink" "$4"); else words=$(label Text 0 0 "$w" "$h" 16 "$ink"); fi
+  cat <<XML
+  <XuiVisual>
+    <Properties><Id>$id</Id><Width>$w</Width><Height>$h</Height></Properties>
+    <XuiImage><Properties><Id>Up</Id><Width>$w</Width><Height>$h</Height><ImagePath>button-$w-$h.png</ImagePath></Properties></XuiImage>
+    <XuiImage><Properties><Id>Down</Id><Width>$w</Width><Height>$h</Height><ImagePath>button-$w-$h-down.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    <XuiImage><Properties><Id>Ring</Id><Width>$w</Width><Height>$h</Height><ImagePath>button-$w-$h-ring.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    $words
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Focus</Name><Time>11</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndFocus</Name><Time>19</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Press</Name><Time>20</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndPress</Name><Time>30</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+      <Timeline><Id>Down</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>0</Prop></KeyFrame>
+        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
+      </Timeline>
+      <Timeline><Id>Ring</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>0</Prop></KeyFrame>
+        <KeyFrame><Time>11</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>1</Prop></KeyFrame>
+        <KeyFrame><Time>20</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>0</Prop></KeyFrame>
+      </Timeline>
+    </Timelines>
+  </XuiVisual>
+XML
+}
 
 # The in and out ranges of a box: 10 frames each.
 inout='<NamedFrames>
@@ -46,7 +101,8 @@ mark() {
       <Timeline><Id>Mark</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>
   </XuiVisual>"
 }
-button() { echo "<XuiButton><Properties><Id>$1</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>$5</Height><Visual>XuiButton</Visual></Properties></XuiButton>"; }
+# button ID X Y W H [PROPERTIES]: a button in the default look.
+button() { echo "<XuiButton><Properties><Id>$1</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>$5</Height><Visual>XuiButton</Visual>${6:-}</Properties></XuiButton>"; }
 
 visuals=$(cat <<XML
   <XuiVisual>
@@ -68,39 +124,69 @@ visuals=$(cat <<XML
       </Timeline>
     </Timelines>
   </XuiVisual>
+  $(button_look XuiButton 80 40)
+  <XuiVisual><Properties><Id>XuiLabel</Id><Width>80</Width><Height>20</Height></Properties>$(label Text 0 0 80 20 14 "$ink")</XuiVisual>
+  $(button_look ButtonAgain 70 40 Again)
+  $(button_look ButtonClose 70 40 Close)
+  $(button_look AnswerYes 80 40 Yes)
+  $(button_look AnswerNo 80 40 No)
+  <XuiVisual><Properties><Id>ISMessageBox_YesNo</Id></Properties>
+    <ISMessageBox><Properties><Id>YesNoBox</Id><Position>90,60,0</Position><Width>300</Width><Height>100</Height></Properties>
+      <XuiButton><Properties><Id>Button0</Id><Position>20,55,0</Position><Width>80</Width><Height>40</Height><Visual>AnswerYes</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>Button1</Id><Position>200,55,0</Position><Width>80</Width><Height>40</Height><Visual>AnswerNo</Visual></Properties></XuiButton>
+      <Timelines>$inout</Timelines>
+    </ISMessageBox>
+  </XuiVisual>
   <XuiVisual><Properties><Id>XuiMessageBox_YesNo</Id></Properties>
-    <XuiMessageBox><Properties><Id>ResumeBox</Id><Position>140,86,0</Position><Width>200</Width><Height>100</Height></Properties>
-      $(image Back 0 0 200 100 box.png)
-      $(button Button0 10 50 80 40)
-      $(button Button1 110 50 80 40)
+    <XuiMessageBox><Properties><Id>ResumeBox</Id><Position>110,76,0</Position><Width>260</Width><Height>124</Height><DefaultFocus>Button0</DefaultFocus></Properties>
+      $(image Back 0 0 260 124 box.png)
+      $(label MessageText 10 24 240 40 16 "$ink")
+      $(button Button0 40 72 80 40 '<NavRight>Button1</NavRight>')
+      $(button Button1 140 72 80 40 '<NavLeft>Button0</NavLeft>')
       <Timelines>$inout$(fade Back)</Timelines>
     </XuiMessageBox>
   </XuiVisual>
   <XuiVisual><Properties><Id>XuiMessageBox</Id></Properties>
     <XuiMessageBox><Properties><Id>MessageBox</Id><Position>120,86,0</Position><Width>240</Width><Height>100</Height></Properties>
       $(image Back 0 0 240 100 message-box.png)
-      $(button Button0 80 56 80 40)
+      $(label MessageText 10 8 220 40 16 "$ink")
+      $(button Button0 80 52 80 40)
       <Timelines>$inout$(fade Back)</Timelines>
     </XuiMessageBox>
   </XuiVisual>
   <XuiVisual><Properties><Id>ISSpreadBranchSection</Id></Properties>
-    <XuiMessageBox><Properties><Id>BranchBox</Id><Position>90,60,0</Position><Width>300</Width><Height>150</Height></Properties>
-      $(image Back 0 0 300 150 branch-box.png)
-      <XuiButton><Properties><Id>ImageIcon0</Id><Position>30,20,0</Position><Width>100</Width><Height>60</Height><Visual>BranchWoods</Visual></Properties></XuiButton>
-      <XuiButton><Properties><Id>ImageIcon1</Id><Position>170,20,0</Position><Width>100</Width><Height>60</Height><Visual>BranchRiver</Visual></Properties></XuiButton>
-      $(button Button0 110 96 80 40)
+    <XuiMessageBox><Properties><Id>BranchBox</Id><Position>80,36,0</Position><Width>320</Width><Height>200</Height></Properties>
+      $(image Back 0 0 320 200 branch-box.png)
+      $(label MessageText 10 6 300 34 16 "$ink")
+      <XuiButton><Properties><Id>ImageIcon0</Id><Position>40,42,0</Position><Width>110</Width><Height>70</Height><Visual>BranchChoice</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>ImageIcon1</Id><Position>170,42,0</Position><Width>110</Width><Height>70</Height><Visual>BranchChoice</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>ClickableText0</Id><Position>40,116,0</Position><Width>110</Width><Height>30</Height><Visual>BranchWord</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>ClickableText1</Id><Position>170,116,0</Position><Width>110</Width><Height>30</Height><Visual>BranchWord</Visual></Properties></XuiButton>
+      $(button Button0 120 152 80 40)
       <Timelines>$inout$(fade Back)</Timelines>
     </XuiMessageBox>
   </XuiVisual>
-  <XuiVisual><Properties><Id>BranchWoods</Id><Width>100</Width><Height>60</Height></Properties>$(image Look 0 0 100 60 choice-woods.png)</XuiVisual>
-  <XuiVisual><Properties><Id>BranchRiver</Id><Width>100</Width><Height>60</Height></Properties>$(image Look 0 0 100 60 choice-river.png)</XuiVisual>
+  <XuiVisual><Properties><Id>BranchChoice</Id><Width>110</Width><Height>70</Height></Properties>
+    <XuiImagePresenter><Properties><Id>Picture</Id><Width>110</Width><Height>70</Height></Properties></XuiImagePresenter>
+    $(image Ring 0 0 110 70 choice-ring.png)
+    <Timelines><NamedFrames>
+      <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+      <NamedFrame><Name>Focus</Name><Time>11</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndFocus</Name><Time>19</Time><Command>stop</Command></NamedFrame>
+    </NamedFrames>
+    <Timeline><Id>Ring</Id><TimelineProp>Opacity</TimelineProp>
+      <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>0</Prop></KeyFrame>
+      <KeyFrame><Time>11</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>1</Prop></KeyFrame>
+    </Timeline></Timelines>
+  </XuiVisual>
+  <XuiVisual><Properties><Id>BranchWord</Id><Width>110</Width><Height>30</Height></Properties>$(label Text 0 0 110 30 18 "$ink")</XuiVisual>
   <XuiVisual><Properties><Id>VisualDictionary</Id></Properties>
     <ISMessageBox><Properties><Id>DictionaryBox</Id><Position>80,36,0</Position><Width>320</Width><Height>200</Height></Properties>
       $(image Back 0 0 320 200 dictionary-box.png)
       <ISTouchAnimation><Properties><Id>Animation</Id><Position>20,20,0</Position><Width>120</Width><Height>120</Height></Properties></ISTouchAnimation>
       <ISMediaText><Properties><Id>MediaText</Id><Position>160,40,0</Position><Width>150</Width><Height>40</Height><Visual>StoryText</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>
-      $(button Replay 160 150 70 40)
-      $(button Button0 240 150 70 40)
+      $(label MessageText 150 84 164 56 14 "$ink" 5120)
+      <XuiButton><Properties><Id>Replay</Id><Position>160,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonAgain</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>Button0</Id><Position>240,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonClose</Visual></Properties></XuiButton>
       <Timelines>$inout$(fade Back)</Timelines>
     </ISMessageBox>
   </XuiVisual>
@@ -114,13 +200,82 @@ visuals=$(cat <<XML
   $(mark Press_Wrong press-wrong.png)
 XML
 )
-python3 - "$skin/Default.xui" "$visuals" <<'PY'
-import sys
-path, visuals = sys.argv[1], sys.argv[2]
-text = open(path).read()
-end = text.rindex("</XuiCanvas>")
-open(path, "w").write(text[:end] + visuals + "\n" + text[end:])
-PY
+visuals_into "$skin/Default.xui" "$visuals"
+
+# The overlay's controls drawn as what they do: the page arrows and the menu
+# arrow on white plates (yellow while they call, grey while pressed), the
+# round buttons orange with their icons (repeat, the activity's star, read to
+# me). The plates and the rims stay flat where the tests read them.
+xui=$(dirname "$skin")
+# plate W H FILL: a control's rounded plate.
+plate() { echo "<rect x=\"1\" y=\"1\" width=\"$(( $1 - 2 ))\" height=\"$(( $2 - 2 ))\" rx=\"9\" fill=\"$3\" stroke=\"rgb(74,58,90)\" stroke-width=\"2\"/>"; }
+arrow_ink='fill="rgb(74,58,90)"'
+arrow_icon_left="<path d=\"M25 10 L9 24 L25 38 Z\" $arrow_ink/>"
+arrow_icon_right="<path d=\"M11 10 L27 24 L11 38 Z\" $arrow_ink/>"
+arrow_icon_up="<path d=\"M9 24 L20 8 L31 24 Z\" $arrow_ink/>"
+# arrow_pictures NAME W H ICON: the arrow's three plates into the skin folder.
+arrow_pictures() {
+  picture "$skin/$1.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(245,245,245)')" "$4"
+  picture "$skin/$1-glow.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(250,210,30)')" "$4"
+  picture "$skin/$1-down.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(120,120,120)')" "$4"
+}
+arrow_pictures arrow-left 36 48 "$arrow_icon_left"
+arrow_pictures arrow-right 36 48 "$arrow_icon_right"
+arrow_pictures arrow-up 40 32 "$arrow_icon_up"
+round_ink='stroke="rgb(60,30,10)" stroke-width="3" fill="none"'
+round_icon_repeat="<path d=\"M27 14 A9 9 0 1 0 29 22\" $round_ink/><path d=\"M24 8 L30 14 L23 17 Z\" fill=\"rgb(60,30,10)\"/>"
+round_icon_activity="<path transform=\"translate(20 21) scale(10)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(60,30,10)\"/>"
+round_icon_read="<path d=\"M11 16 L16 16 L22 11 L22 29 L16 24 L11 24 Z\" fill=\"rgb(60,30,10)\"/><path d=\"M25 15 Q29 20 25 25\" $round_ink/>"
+# round_pictures NAME ICON: a round button at rest and pressed.
+round_pictures() {
+  picture "$skin/$1.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(240,140,20)"/>' "$2"
+  picture "$skin/$1-down.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(120,70,10)"/>' "$2"
+}
+round_pictures round-repeat "$round_icon_repeat"
+round_pictures round-activity "$round_icon_activity"
+round_pictures round-read "$round_icon_read"
+# overlay_look ID PICTURE W H [GLOW]: the look of make-hud.sh with PICTURE's plates.
+overlay_look() {
+  local glow_image='' glow_line=''
+  if [ -n "${5:-}" ]; then
+    glow_image="<XuiImage><Properties><Id>Glow</Id><Width>$3</Width><Height>$4</Height><ImagePath>$2-glow.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"
+    glow_line='<Timeline><Id>Glow</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>55</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame></Timeline>'
+  fi
+  cat <<XML
+  <XuiVisual>
+    <Properties><Id>$1</Id><Width>$3</Width><Height>$4</Height></Properties>
+    <XuiImage><Properties><Id>Up</Id><Width>$3</Width><Height>$4</Height><ImagePath>$2.png</ImagePath></Properties></XuiImage>
+    <XuiImage><Properties><Id>Down</Id><Width>$3</Width><Height>$4</Height><ImagePath>$2-down.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    $glow_image
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Focus</Name><Time>11</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndFocus</Name><Time>19</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Press</Name><Time>20</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndPress</Name><Time>30</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Blink</Name><Time>40</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>BlinkAgain</Name><Time>70</Time><Command>play</Command></NamedFrame>
+      </NamedFrames>
+      <Timeline><Id>Down</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>0</Prop></KeyFrame>
+        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
+        <KeyFrame><Time>31</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
+      </Timeline>
+      $glow_line
+    </Timelines>
+  </XuiVisual>
+XML
+}
+visuals_into "$skin/Default.xui" "$(overlay_look HudArrowLeft arrow-left 36 48 glow)
+$(overlay_look HudArrowRight arrow-right 36 48 glow)
+$(overlay_look HudArrowUp arrow-up 40 32 glow)
+$(overlay_look HudRepeat round-repeat 40 40)
+$(overlay_look HudActivity round-activity 40 40)
+$(overlay_look HudReadToMe round-read 40 40)"
+rm -f "$skin/arrow.png" "$skin/arrow-glow.png" "$skin/arrow-down.png" "$skin/round.png" "$skin/round-down.png" \
+  "$skin/button-up.png" "$skin/button-down.png"
 
 # The second skin: one plain visual.
 cat > "$skin/Second.xui" <<'XML'
@@ -136,9 +291,13 @@ rest='<Timelines><NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Comm
 <NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame></NamedFrames>
 <Timeline><Id>Look</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>'
 pictures=""
-for entry in lantern:'rgb(250,190,40)' fox:'rgb(220,100,30)' river:'rgb(60,120,220)'; do
-  word=${entry%%:*}
-  png 120x120 "${entry#*:}" "$skin/word-$word.png"
+# Each picture is its drawing on a card whose edge stays flat.
+for entry in lantern:'rgb(250,190,40)':'lantern 34 18 52 84' fox:'rgb(220,100,30)':'fox 14 26 92 76' \
+  river:'rgb(60,120,220)':'water 14 30 92 60'; do
+  IFS=: read -r word colour drawing <<< "$entry"
+  # shellcheck disable=SC2086 # the drawing's part and box, word-split
+  picture "$skin/word-$word.png" 120 120 "<rect width=\"120\" height=\"120\" fill=\"$colour\"/>" \
+    '<rect x="14" y="14" width="92" height="92" rx="10" fill="rgb(255,250,235)"/>' "$(part $drawing)"
   pictures="$pictures
   <XuiVisual><Properties><Id>Picture_$word</Id><Width>120</Width><Height>120</Height></Properties>$(image Look 0 0 120 120 "word-$word.png")$rest</XuiVisual>"
 done

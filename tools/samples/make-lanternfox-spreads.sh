@@ -4,10 +4,13 @@
 # page scene, its skin, its pictures and its sounds. Narration is spoken
 # word by word by espeak-ng and joined with sox; each text's "TimeParam"
 # holds the end of every word in seconds, measured from the joined files, so
-# the lit word follows the voice exactly. Every page has a flat colour of
-# its own. Usage: make-lanternfox-spreads.sh (make-lanternfox.sh runs it).
+# the lit word follows the voice exactly. Every page is a drawing of its own
+# (SVG parts of tools/samples/art/) under a sky of a flat colour of its own,
+# which stays flat above the words, where the tests read which page shows.
+# Usage: make-lanternfox-spreads.sh (make-lanternfox.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/samples/TheLanternFox}
 book="$title/Data/LanternFox"
@@ -18,6 +21,13 @@ mkdir -p "$book/Sounds"
 fmt=(-r 22050 -c 1 -b 16)
 png() { convert -size "$1" "xc:$2" "PNG32:$3"; }
 tone() { sox -n "${fmt[@]}" "$1" synth "$2" sine "$3" vol 0.5; }
+# page OUT SKY PARTS...: a page's picture of 480 x 272, the sky flat SKY.
+page() {
+  local out=$1 sky=$2
+  shift 2
+  picture "$out" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$sky\"/>" "$@"
+}
+stars() { local p; for p in "$@"; do part star "${p%,*}" "${p#*,}" 14 14; done; }
 
 # speak OUT TEXT: one spoken line, its silences trimmed.
 speak() {
@@ -165,7 +175,8 @@ XML
 
 # ---------------------------------------------------------------- 0: title
 start_spread 00
-png 480x272 'rgb(240,170,60)' "$book/Spread00/cover.png"
+page "$book/Spread00/cover.png" 'rgb(240,170,60)' "$(part moon 60 20 60 60)" "$(part hills 0 170 480 102)" \
+  "$(part glow 330 150 110 110)" "$(part fox 240 172 130 108)" "$(part lantern 360 170 44 66)"
 times=$(narrate "$book/Spread00/Audio/title.wav" The Lantern Fox)
 scene 00 "$(background Cover cover.png)
     $(text Title 60 120 360 1)$pad" "$one_page"
@@ -181,8 +192,11 @@ scene 00 "$(background Cover cover.png)
 # Two pages; each page's animation takes the scene's timeline to the stop
 # frame that shows that page's paper.
 start_spread 01
-png 480x272 'rgb(250,235,200)' "$book/Spread01/paper1.png"
-png 480x272 'rgb(200,230,250)' "$book/Spread01/paper2.png"
+page "$book/Spread01/paper1.png" 'rgb(250,235,200)' "$(part hills 0 176 480 96)" "$(part house 300 140 150 120)" \
+  "$(part glow 150 150 120 120)" "$(part fox 70 170 120 100)" "$(part lantern 186 176 40 60)"
+page "$book/Spread01/paper2.png" 'rgb(200,230,250)' "$(part moon 400 16 50 50)" "$(stars 60,20 120,60 190,24 250,96 360,90 440,80)" \
+  "$(part hills 0 176 480 96)" "$(part tree 410 160 56 100)" "$(part tree 20 164 46 96)" \
+  "$(part glow 250 150 110 110)" "$(part fox-step 170 170 120 100)" "$(part lantern 286 176 40 60)"
 times1=$(narrate "$book/Spread01/Audio/page1.wav" The fox lit her lantern)
 times2=$(narrate "$book/Spread01/Audio/page2.wav" She went into the night)
 papers='<NamedFrames>
@@ -213,8 +227,17 @@ scene 01 "$(background Paper1 paper1.png)
 # The page asks which way; the choice opens spread 3 (the woods) or 4 (the
 # river), and both go on to spread 5.
 start_spread 02
-png 480x272 'rgb(230,210,240)' "$book/Spread02/crossing.png"
+page "$book/Spread02/crossing.png" 'rgb(230,210,240)' "$(part hills 0 176 480 96)" "$(part tree 20 120 60 110)" \
+  "$(part tree 70 140 44 90)" "$(part water 300 200 180 72)" \
+  '<rect x="236" y="170" width="8" height="70" fill="rgb(110,70,30)"/><path d="M160 172 L236 172 L236 192 L160 192 L150 182 Z M244 176 L320 176 L330 186 L320 196 L244 196 Z" fill="rgb(170,120,60)"/>' \
+  "$(part fox 170 200 80 66)"
 times=$(narrate "$book/Spread02/Audio/crossing.wav" Which way now)
+# The choices' pictures, which the branch box's picture buttons show; their
+# paths are the title folder's.
+picture "$book/Spread02/choice-woods.png" 110 70 '<rect width="110" height="70" fill="rgb(40,140,60)"/>' \
+  "$(part tree 8 6 34 60)" "$(part tree 38 0 40 70)" "$(part tree 72 10 32 56)"
+picture "$book/Spread02/choice-river.png" 110 70 '<rect width="110" height="70" fill="rgb(150,200,250)"/>' \
+  "$(part water 0 20 110 50)"
 speak "$book/Sounds/prompt.wav" "Which way will the fox go?"
 speak "$book/Sounds/woods.wav" "Into the woods"
 speak "$book/Sounds/river.wav" "Down to the river"
@@ -225,7 +248,7 @@ scene 02 "$(background Crossing crossing.png)
   cat <<'XML'
   <Page Id="1" Type="1" PromptText="Which way will the fox go?" PromptAudioFile="prompt.wav"
         ChoiceText="Woods, River" ChoiceSpreadId="3,4" ChoicePageId="1,1"
-        ChoicePicture="choice-woods.png, choice-river.png" ChoiceAudioFile="woods.wav, river.wav">
+        ChoicePicture="Data/LanternFox/Spread02/choice-woods.png, Data/LanternFox/Spread02/choice-river.png" ChoiceAudioFile="woods.wav, river.wav">
 XML
   story_events 1 crossing.wav Story "Which way now" "$times" "$(page_animation 2 02 1)"
   echo '  </Page>'
@@ -234,10 +257,11 @@ XML
 
 # ---------------------------------------------------------------- 3 and 4: the two ways
 way() {
-  local n=$1 colour=$2
-  shift 2
+  local n=$1 colour=$2 scenery=$3
+  shift 3
   start_spread "$n"
-  png 480x272 "$colour" "$book/Spread$n/way.png"
+  page "$book/Spread$n/way.png" "$colour" "$scenery" "$(part glow 250 160 110 110)" "$(part fox 170 172 120 100)" \
+    "$(part lantern 286 178 40 60)"
   local times
   times=$(narrate "$book/Spread$n/Audio/way.wav" "$@")
   scene "$n" "$(background Way way.png)
@@ -250,8 +274,9 @@ way() {
     echo '</Spread>'
   } > "$book/Spread$n/Spread$n.xml"
 }
-way 03 'rgb(120,200,120)' The woods were dark
-way 04 'rgb(120,170,240)' The river was cold
+way 03 'rgb(120,200,120)' "$(part hills 0 176 480 96)$(part tree 10 100 80 150)$(part tree 80 130 60 120)$(part tree 360 96 80 150)$(part tree 420 130 60 120)" \
+  The woods were dark
+way 04 'rgb(120,170,240)' "$(part water 0 170 480 102)$(stars 80,30 160,80 400,30 440,96)" The river was cold
 
 # ---------------------------------------------------------------- 5: activity
 # Five yes/no questions, one set for each reading level; "Yes" is right for
@@ -261,7 +286,8 @@ way 04 'rgb(120,170,240)' The river was cold
 # be the activity's end sound, which ends the run when the next answer stops
 # it.
 start_spread 05
-png 480x272 'rgb(250,250,170)' "$book/Spread05/quiz.png"
+page "$book/Spread05/quiz.png" 'rgb(250,250,170)' "$(part glow 340 150 110 110)" "$(part fox 230 170 120 100)" \
+  "$(part lantern 360 170 44 66)" "$(stars 40,30 420,40)"
 questions=("Did the fox light a lantern?" "Was the night dark?" "Did the fox go out?" "Can a fox walk?"
   "Is a lantern bright?")
 for q in 1 2 3 4 5; do speak "$book/Spread05/Audio/question$q.wav" "${questions[q - 1]}"; done
@@ -318,7 +344,8 @@ XML
 # glossary skin) and the word. Words bind to their entries by sub-id, so the
 # three stand in one text.
 start_spread 06
-png 480x272 'rgb(210,240,230)' "$book/Spread06/glossary.png"
+page "$book/Spread06/glossary.png" 'rgb(210,240,230)' "$(part lantern 90 180 44 66)" "$(part fox 200 180 100 84)" \
+  "$(part water 340 200 120 60)"
 words=(lantern fox river)
 meanings=("A lamp you can carry." "A small wild dog with a bushy tail." "Water that runs to the sea.")
 for word in "${words[@]}"; do speak "$book/Spread06/Audio/$word.wav" "$word"; done
@@ -360,18 +387,21 @@ scene 06 "$(background Glossary glossary.png)$pad
 } > "$book/Spread06/Spread06.xml"
 
 # ---------------------------------------------------------------- 7: reward
-# The badge board of badges 1, 10 and 11, each with its earned
-# ("T_Badges_n", gold) and unearned ("F_Badges_n", grey) picture side by
-# side; the board hides the one that does not apply.
+# The badge board of badges 1, 10 and 11, each with its title and its
+# earned ("T_Badges_n", a gold medal) and unearned ("F_Badges_n", a grey one)
+# picture side by side; the board hides the one that does not apply. A
+# medal's rim is flat, the colour that tells the two apart.
 start_spread 07
-png 480x272 'rgb(60,30,90)' "$book/Spread07/board.png"
-png 60x60 'rgb(240,210,40)' "$book/Spread07/earned.png"
-png 60x60 'rgb(130,130,130)' "$book/Spread07/unearned.png"
+page "$book/Spread07/board.png" 'rgb(60,30,90)' "$(stars 30,20 120,12 200,30 330,16 250,250 440,30 20,250)"
+picture "$book/Spread07/earned.png" 60 60 "$(medal 60 'rgb(240,210,40)' 'rgb(200,40,40)' 'rgb(255,236,140)')"
+picture "$book/Spread07/unearned.png" 60 60 "$(medal 60 'rgb(130,130,130)' 'rgb(90,90,90)' 'rgb(180,180,180)')"
 badges="$(background Board board.png)"
 row=0
+titles=("Page Reader" "Bright Mind" "Lucky Five")
 for n in 1 10 11; do
   y=$(( 50 + row * 70 ))
   badges="$badges
+    $(caption "Title_$n" 46 "$(( y + 10 ))" 112 40 15 FFFFF4D0 "${titles[row]}")
     <XuiImage><Properties><Id>T_Badges_$n</Id><Position>160,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>earned.png</ImagePath></Properties></XuiImage>
     <XuiImage><Properties><Id>F_Badges_$n</Id><Position>260,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>unearned.png</ImagePath></Properties></XuiImage>"
   row=$(( row + 1 ))

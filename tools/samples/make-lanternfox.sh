@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
 title="$top/samples/TheLanternFox"
-export TITLE="$title" BOOK=LanternFox SPREADS=no MENU_SOUNDS=Cues
+export TITLE="$title" BOOK=LanternFox SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes
 rm -rf "$title/Data/LanternFox" "$title/Data/Xui" "$title/Data/Sound" "$title/Data/Logo"
 mkdir -p "$title/Data/Xui/Skin" "$title/Data/Logo"
 
@@ -28,7 +28,7 @@ cat > "$title/MetaInfo.json" <<'JSON'
 JSON
 
 bash "$here/make-lanternfox-config.sh"
-bash "$here/make-hud.sh" "$title/Data/Xui" --overlay
+HUD_BUTTON=no bash "$here/make-hud.sh" "$title/Data/Xui" --overlay
 bash "$here/make-pagebook-cues.sh"
 bash "$here/make-pagebook-menu.sh"
 bash "$here/make-pagebook-activityhud.sh"
@@ -42,4 +42,15 @@ bash "$here/make-lanternfox-spreads.sh"
 for spread in "$title"/Data/LanternFox/Spread*/Spread*.xml; do
   touch -d '2026-01-01 00:00:00 UTC' "$spread"
   "$tool" spread convert "$spread" "${spread%.xml}.spd" >/dev/null
+done
+# The contents previews are the pages the book's TocMap names, drawn by the
+# player's own scene code and scaled down.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+n=1
+for spread in 00 01 06 07; do
+  # The scene's pictures are found from the folder it runs in.
+  (cd "$title/Data/LanternFox/Spread$spread" && "$tool" scene render "Spread$spread.xui" --at 0 "$work/page.png" >/dev/null 2>&1)
+  convert "$work/page.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_preview_$n.png"
+  n=$(( n + 1 ))
 done

@@ -26,8 +26,8 @@ for place in Top Bottom; do
     <XuiLabel><Properties><Id>ActivityTime</Id><Position>10,$((y + 12)),0</Position><Width>80</Width><Height>20</Height></Properties></XuiLabel>
     <XuiLabel><Properties><Id>CorrectAnswer</Id><Position>100,$((y + 12)),0</Position><Width>60</Width><Height>20</Height></Properties></XuiLabel>
     <XuiLabel><Properties><Id>WrongAnswer</Id><Position>170,$((y + 12)),0</Position><Width>60</Width><Height>20</Height></Properties></XuiLabel>
-    <XuiButton><Properties><Id>ButtonRestart</Id><Position>310,$((y + 2)),0</Position><Width>80</Width><Height>40</Height></Properties></XuiButton>
-    <XuiButton><Properties><Id>ButtonExit</Id><Position>396,$((y + 2)),0</Position><Width>80</Width><Height>40</Height></Properties></XuiButton>
+    <XuiButton><Properties><Id>ButtonRestart</Id><Position>310,$((y + 2)),0</Position><Width>80</Width><Height>40</Height><Text>Again</Text></Properties></XuiButton>
+    <XuiButton><Properties><Id>ButtonExit</Id><Position>396,$((y + 2)),0</Position><Width>80</Width><Height>40</Height><Text>Stop</Text></Properties></XuiButton>
   </ActivityHUD>
 </XuiCanvas>
 XML

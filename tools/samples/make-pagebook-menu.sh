@@ -8,6 +8,8 @@
 # the navigation button that opens the menu. Usage: make-pagebook-menu.sh
 # (make-pagebook.sh runs it after the HUD and the cues). TITLE and BOOK name
 # another title folder and its book, whose previews the menu then shows.
+# MENU_LABELS=yes gives every tab and button its words, drawn by the text
+# presenter "Text" that each look holds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,9 +25,10 @@ mkdir -p "$xui/Skin" "$xui/Menu" "$data/Sound/$sounds"
 # ---- pictures ----
 png() { convert -size "$1" "xc:$2" "PNG32:$3"; }
 png 480x272 'rgb(90,40,120)' "$xui/Skin/menu-back.png"
-png 80x30 'rgb(40,120,220)' "$xui/Skin/menu-tab.png"
+png 80x30 'rgb(30,80,170)' "$xui/Skin/menu-tab.png"
 png 140x36 'rgb(230,230,230)' "$xui/Skin/menu-item.png"
 png 140x36 'rgb(250,210,40)' "$xui/Skin/menu-item-on.png"
+png 56x24 'rgb(230,230,230)' "$xui/Skin/menu-page.png"
 png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
 colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
 for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
@@ -53,15 +56,17 @@ end_of() {
     *) echo "End_$1" ;;
   esac
 }
-# visual ID W H IMAGE FRAME... : a look with a picture and its ranges.
+# visual ID W H IMAGE INK SIZE FRAME... : a look with a picture, its words
+# in colour INK (AARRGGBB) and point size SIZE, and its ranges.
 visual() {
-  local id=$1 w=$2 h=$3 image=$4
-  shift 4
+  local id=$1 w=$2 h=$3 image=$4 ink=$5 size=$6
+  shift 6
   cat <<XML
   <XuiVisual>
     <Properties><Id>$id</Id><Width>$w</Width><Height>$h</Height></Properties>
     <XuiImage><Properties><Id>Look</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image</ImagePath></Properties></XuiImage>
     <XuiImagePresenter><Properties><Id>Picture</Id><Position>4,4,0</Position><Width>$((w - 8))</Width><Height>$((h - 8))</Height></Properties></XuiImagePresenter>
+    <XuiTextPresenter><Properties><Id>Text</Id><Width>$w</Width><Height>$h</Height><TextColor>$ink</TextColor><PointSize>$size</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>
     <Timelines>
       <NamedFrames>
 $(frames "$@")
@@ -80,19 +85,40 @@ for item in "${items[@]}"; do item_ranges+=("${item}_small" "${item}_big"); done
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>MenuSkin</Id></Properties>'
-  visual MenuBack 480 272 menu-back.png Normal Press
-  visual MenuTab 80 30 menu-tab.png Normal Focus Press
-  visual MenuItem 140 36 menu-item.png Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
-  visual MenuSwitch 140 36 menu-item-on.png Normal Press On Off
-  visual MenuPreview 70 40 menu-preview-frame.png Normal Press NormalSel
+  visual MenuBack 480 272 menu-back.png FFFFFFFF 14 Normal Press
+  visual MenuTab 80 30 menu-tab.png FFFFFFFF 13 Normal Focus Press
+  visual MenuItem 140 36 menu-item.png FF202020 12 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+  visual MenuPage 56 24 menu-page.png FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+  visual MenuSwitch 140 36 menu-item-on.png FF202020 12 Normal Press On Off
+  visual MenuPreview 70 40 menu-preview-frame.png FF202020 12 Normal Press NormalSel
   echo '</XuiCanvas>'
 } > "$xui/Skin/Menu.xui"
 
 # ---- scene ----
+# The words of a control, with MENU_LABELS=yes.
+words_of() {
+  [ "${MENU_LABELS:-}" = yes ] || return 0
+  case "$1" in
+    ReadingMode) echo "Reading" ;;
+    ReadingLevel) echo "Level" ;;
+    TableofContents) echo "Contents" ;;
+    MiniGames) echo "Games" ;;
+    MyRecord) echo "Record" ;;
+    ReadingLevel_*) echo "Level ${1#ReadingLevel_}" ;;
+    "Read to me" | "Read with me" | "Read on my own" | "Start recording") echo "$1" ;;
+    UserRecordSwither) echo "My voice" ;;
+    "Title page") echo "Title" ;;
+    "Story page") echo "Story" ;;
+    "Glossary page") echo "Words" ;;
+    "Reword page") echo "Prizes" ;;
+  esac
+}
 # control CLASS ID X Y W H VISUAL
 control() {
-  printf '      <%s><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height><Visual>%s</Visual></Properties></%s>\n' \
-    "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$1"
+  local words
+  words=$(words_of "$2")
+  printf '      <%s><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height><Visual>%s</Visual>%s</Properties></%s>\n' \
+    "$1" "$2" "$3" "$4" "$5" "$6" "$7" "${words:+<Text>$words</Text>}" "$1"
 }
 group() { printf '    <XuiGroup><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height></Properties>\n' "$@"; }
 menu_frames=(TransTo TransBackFrom Pop_up_1_up Pop_up_1_down Pop_up_2_up Pop_up_2_down Pop_up_3_down Pop_up_5_up
@@ -134,7 +160,7 @@ XML
   echo '    </XuiGroup>'
   x=8
   for item in "Title page" "Story page" "Glossary page" "Reword page"; do
-    control XuiButton "$item" "$x" 164 56 24 MenuItem
+    control XuiButton "$item" "$x" 164 56 24 MenuPage
     x=$((x + 60))
   done
   x=260

@@ -1,0 +1,135 @@
+// The sample title's boxes and menus carry their words: each captured look
+// has pixels of its text colour where its words stand and none in a part
+// of the same box that holds no words, so a look whose text element stays
+// empty fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LanternFoxRun.h"
+
+namespace {
+
+using namespace LanternFoxRun;
+
+const Rgb kInk{58, 36, 16};          // the boxes' and buttons' words
+const Rgb kStoryInk{0, 0, 0};        // the glossary box's word, in the story's look
+const Rgb kMenuInk{32, 32, 32};      // the menu's buttons
+const Rgb kTabInk{255, 255, 255};    // the menu's tabs
+const Rgb kBadgeInk{255, 244, 208};  // the badge board's titles
+const Rgb kIconInk{74, 58, 90};      // the overlay's arrowheads
+const Rgb kRoundInk{60, 30, 10};     // the round buttons' icons
+
+struct Area {
+  const char* what;
+  int x0, y0, x1, y1;
+};
+
+// Pixels of `ink` in the area of the frame.
+int InkIn(const Frame& f, const Area& a, const Rgb& ink) {
+  int n = 0;
+  for (int y = a.y0; y < a.y1; ++y)
+    for (int x = a.x0; x < a.x1; ++x) n += Near(f(x, y), ink, 30);
+  return n;
+}
+
+// The book opened at `spread` (copied into dir, or already there), played
+// with `events` until `frame`, which is captured.
+Frame Look(const TempFolder& dir, int spread, int frame, const std::string& events, bool copy = true) {
+  const std::string book = copy ? CopyBook(dir, spread) : dir / "LanternFox";
+  WriteAll(dir / "events.txt", events);
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frame + 1) + " --events " +
+                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                                   std::to_string(frame) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output, true), "");
+  Frame f;
+  EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << run.output;
+  return f;
+}
+
+void ExpectWords(const Frame& f, const Rgb& ink, const std::vector<Area>& words, const std::vector<Area>& empty) {
+  for (const Area& a : words) EXPECT_GT(InkIn(f, a, ink), 20) << a.what;
+  for (const Area& a : empty) EXPECT_EQ(InkIn(f, a, ink), 0) << a.what;
+}
+
+TEST(LanternFoxLooksRun, TheResumeQuestionShowsItsQuestionAndItsYesAndNo) {
+  TempFolder dir;
+  // A first run leaves the book on the story's second page (its right arrow
+  // touched); the next start asks.
+  Look(dir, 1, 280, "200 touch 458 136\n204 release\n");
+  const Frame f = Look(dir, 0, 60, "", false);
+  ExpectWords(f, kInk, {{"the question", 120, 100, 360, 140}, {"Yes", 160, 152, 220, 184}, {"No", 260, 152, 320, 184}},
+              {{"the card above the question", 125, 80, 355, 97}});
+}
+
+TEST(LanternFoxLooksRun, TheBranchBoxShowsItsPromptAndTheWordOfEachChoice) {
+  TempFolder dir;
+  // The branch page's right arrow asks which way.
+  const Frame f = Look(dir, 2, 300, "200 touch 458 136\n204 release\n");
+  ExpectWords(f, kInk,
+              {{"the prompt", 90, 42, 390, 76}, {"Woods", 120, 152, 230, 182}, {"River", 250, 152, 360, 182}},
+              {{"the card below the choices (no button before a choice)", 90, 188, 390, 228}});
+}
+
+TEST(LanternFoxLooksRun, TheGlossaryBoxShowsItsWordItsMeaningAndItsButtons) {
+  TempFolder dir;
+  const Frame f = Look(dir, 6, 120, Tap(60, "110 140"));
+  ExpectWords(f, kStoryInk, {{"the word", 240, 76, 390, 116}}, {{"above the word", 240, 44, 390, 72}});
+  ExpectWords(f, kInk,
+              {{"the meaning", 230, 120, 394, 176}, {"Again", 240, 186, 310, 226}, {"Close", 320, 186, 390, 226}},
+              {{"above the word", 240, 44, 390, 72}});
+}
+
+TEST(LanternFoxLooksRun, TheActivityShowsItsAnswersAndItsMenusButtons) {
+  TempFolder dir;
+  // The page has no story text, so the activity menu runs along the top.
+  const Frame f = Look(dir, 5, 440, Tap(150, "80 246"));
+  ExpectWords(f, kInk,
+              {{"Yes", 130, 120, 170, 150},
+               {"No", 310, 120, 350, 150},
+               {"Again", 314, 6, 386, 38},
+               {"Stop", 400, 6, 472, 38}},
+              {{"the face left of Yes", 115, 122, 127, 148}, {"the face left of No", 295, 122, 307, 148}});
+}
+
+TEST(LanternFoxLooksRun, TheBadgeBoardShowsEachBadgesTitle) {
+  TempFolder dir;
+  const Frame f = Look(dir, 7, 60, "");
+  ExpectWords(f, kBadgeInk,
+              {{"Page Reader", 46, 60, 158, 100}, {"Bright Mind", 46, 130, 158, 170}, {"Lucky Five", 46, 200, 158, 240}},
+              {{"the board right of the medals", 330, 50, 470, 250}});
+}
+
+TEST(LanternFoxLooksRun, TheReadersMenuShowsTheWordsOfEveryTabAndButton) {
+  TempFolder dir;
+  // The overlay's menu arrow opens the menu.
+  const Frame f = Look(dir, 1, 160, Tap(100, "240 20"));
+  std::vector<Area> tabs;
+  const char* names[] = {"Reading", "Level", "Contents", "Games", "Record"};
+  for (int i = 0; i < 5; ++i) tabs.push_back({names[i], 4 + 86 * i, 4, 84 + 86 * i, 34});
+  ExpectWords(f, kTabInk, tabs, {{"the menu's back", 150, 244, 430, 270}});
+  ExpectWords(f, kMenuInk,
+              {{"Read to me", 8, 44, 148, 80},
+               {"Read with me", 8, 84, 148, 120},
+               {"Read on my own", 8, 124, 148, 160},
+               {"Level 1", 170, 44, 310, 80},
+               {"Level 2", 170, 84, 310, 120},
+               {"Level 3", 170, 124, 310, 160},
+               {"Start recording", 332, 44, 472, 80},
+               {"Title", 8, 164, 64, 188},
+               {"Prizes", 188, 164, 244, 188}},
+              {{"the menu's back", 150, 244, 430, 270}});
+}
+
+TEST(LanternFoxLooksRun, TheOverlaysArrowsAndRoundButtonsCarryTheirIcons) {
+  TempFolder dir;
+  const Frame f = Look(dir, 1, 100, "");
+  // Each arrowhead points its way: its broad end on the side it leaves.
+  ExpectWords(f, kIconInk, {{"left arrowhead", 14, 120, 22, 152}, {"right arrowhead", 452, 120, 460, 152}},
+              {{"left arrow's right side", 31, 120, 36, 152}, {"right arrow's left side", 444, 120, 449, 152}});
+  ExpectWords(f, kRoundInk, {{"repeat icon", 20, 236, 40, 256}}, {{"the page", 240, 240, 290, 260}});
+}
+
+}  // namespace
