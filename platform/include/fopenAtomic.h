@@ -5,10 +5,13 @@
 // temporary file beside the target; fcloseAtomic makes it the target in one
 // step, so a reader sees the old file or the new one, never a part. Mode "a"
 // starts from a copy of the old content. Other modes open the file directly.
-// A temporary left by a writer that died before closing is removed by the
-// next open of the same target, so at most one stays beside a target.
+// Temporaries ("<target>.XXXXXX.tmp") left by writers that died before
+// closing are removed by the next writing open in the same folder.
 FILE* fopenAtomic(const char* path, const char* mode);
 // 0 on success; the temporary file is removed when the replacement fails.
 int fcloseAtomic(FILE* stream);
 // Drops a stream opened by fopenAtomic without replacing the target.
 void fabortAtomic(FILE* stream);
+// Removes the temporaries of dead writers from a folder (a program's start-up
+// does it for the folders it writes); live writers' and other files stay.
+void removeStaleAtomicTemporaries(const char* folder);

@@ -70,36 +70,34 @@ const char kTemporarySuffix[] = ".tmp";
 const int kTemporarySuffixLength = 4;
 const size_t kRandomLength = 6;  // the X's that mkstemps fills
 
-bool IsTemporaryOf(const std::string& name, const std::string& target) {
-  if (name.size() != target.size() + 1 + kRandomLength + kTemporarySuffixLength) return false;
-  if (name.compare(0, target.size(), target) != 0 || name[target.size()] != '.') return false;
+// "<name>.XXXXXX.tmp" with six letters or digits, as mkstemps makes them.
+bool IsTemporaryName(const std::string& name) {
+  const size_t tail = 1 + kRandomLength + kTemporarySuffixLength;
+  if (name.size() <= tail) return false;
+  const size_t dot = name.size() - tail;
+  if (name[dot] != '.') return false;
   if (name.compare(name.size() - kTemporarySuffixLength, kTemporarySuffixLength, kTemporarySuffix) != 0) return false;
-  for (size_t i = target.size() + 1; i < target.size() + 1 + kRandomLength; ++i)
+  for (size_t i = dot + 1; i < dot + 1 + kRandomLength; ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   return true;
 }
 
 // A writer that died before closing (a crash, a power cut) leaves its
-// temporary behind; the device's storage is small, so the next open of the
-// same target removes it. A temporary whose lock is held belongs to a live
-// writer and stays.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& target) {
+// temporary behind, and the device's storage is small. A temporary whose
+// lock is held belongs to a live writer and stays; so does every other name.
+void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   while (dirent* entry = readdir(dir)) {
-    if (!IsTemporaryOf(entry->d_name, target)) continue;
+    if (!IsTemporaryName(entry->d_name)) continue;
     const std::string path = folder + "/" + entry->d_name;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
     close(fd);
   }
   closedir(dir);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -124,7 +122,7 @@ FILE* fopenAtomic(const char* path, const char* mode) {
   if (mode[0] == 'r' && access(path, F_OK) != 0) return nullptr;  // "r+" needs the file
 
   std::lock_guard<std::mutex> lock(PendingLock());
-  RemoveStaleTemporaries(FolderOf(path), NameOf(path));
+  RemoveStaleTemporaries(FolderOf(path));
   std::string temporary = std::string(path) + "." + std::string(kRandomLength, 'X') + kTemporarySuffix;
   const int fd = mkstemps(&temporary[0], kTemporarySuffixLength);
   if (fd < 0) return nullptr;
@@ -170,6 +168,12 @@ int fcloseAtomic(FILE* stream) {
   if (!ok) return EOF;
   SyncFolder(FolderOf(file.target));
   return 0;
+}
+
+void removeStaleAtomicTemporaries(const char* folder) {
+  if (!folder || !*folder) return;
+  std::lock_guard<std::mutex> lock(PendingLock());
+  RemoveStaleTemporaries(folder);
 }
 
 void fabortAtomic(FILE* stream) {

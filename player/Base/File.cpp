@@ -6,6 +6,8 @@
 #include <new>
 
 #include "Base/StringHelpers.h"
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
 #include "fopenAtomic.h"
 
 namespace {
@@ -14,6 +16,26 @@ const int kLineArraySize = 256;
 // fgets keeps at most 254 characters of a line in the 256-byte array.
 const int kLineReadSize = kLineArraySize - 1;
 const char kCommentMark = '/';
+const char kTraceSource[] = "Base/File";
+// FBuffer and getFileSize carry sizes in 32 bits.
+const unsigned long long kMaxFileSize = 0xFFFFFFFFull;
+
+// Only regular files are read: a folder opens with fopen on Linux, and its
+// end offset (up to 2^63 - 1) would be taken as the size of its content.
+// Refused with a trace, as the name came from data that is wrong.
+bool isReadableFile(const struct stat& st, const std::string& path) {
+  TraceCategoryGuard all(kTraceCategoryAll);
+  if (!S_ISREG(st.st_mode)) {
+    trace(kTraceSource, __LINE__, false, false, false, "File : %s is not a regular file\n", path.c_str());
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
+    trace(kTraceSource, __LINE__, false, false, false, "File : %s is too large (%lld bytes)\n", path.c_str(),
+          static_cast<long long>(st.st_size));
+    return false;
+  }
+  return true;
+}
 
 // A "../" is collapsed only when it starts at index 3 or later and a '/'
 // stands before the folder it leaves; the first one that cannot be collapsed
@@ -53,8 +75,16 @@ bool File::open(const char* path, const char* mode) {
     mAtomic = false;
     std::string checked(path);
     if (!checkFilePath(checked, kAllPathChecks)) return false;
+    // Checked before opening too, so that a named pipe is not opened (and waited on).
+    struct stat st;
+    if (::stat(checked.c_str(), &st) == 0 && !isReadableFile(st, checked)) return false;
     mStream = std::fopen(checked.c_str(), mode);
+    if (mStream && (::fstat(fileno(mStream), &st) != 0 || !isReadableFile(st, checked))) {
+      std::fclose(mStream);
+      mStream = nullptr;
+    }
   }
+  mWrites = mStream && (mAtomic || std::strpbrk(mode, "a+"));
   return mStream != nullptr;
 }
 
@@ -88,11 +118,12 @@ int File::seek(long offset, int whence) { return mStream ? std::fseek(mStream, o
 
 unsigned File::getFileSize() {
   if (!mStream) return 0;
-  const long position = std::ftell(mStream);
-  std::fseek(mStream, 0, SEEK_END);
-  const long size = std::ftell(mStream);
-  std::fseek(mStream, position, SEEK_SET);
-  return size > 0 ? static_cast<unsigned>(size) : 0;
+  // Bytes still in the stream's buffer are part of a written file's size.
+  if (mWrites) std::fflush(mStream);
+  struct stat st;
+  if (::fstat(fileno(mStream), &st) != 0 || st.st_size < 0) return 0;
+  const unsigned long long size = static_cast<unsigned long long>(st.st_size);
+  return size > kMaxFileSize ? static_cast<unsigned>(kMaxFileSize) : static_cast<unsigned>(size);
 }
 
 bool File::readBytes(unsigned char* bytes, unsigned count) { return read(bytes, 1, count) == count; }

@@ -27,7 +27,8 @@ class File {
   File& operator=(const File&) = delete;
 
   // A mode with 'w' opens through the platform's atomic open with the path as
-  // given; any other mode opens the normalised path and refuses a bad one.
+  // given; any other mode opens the normalised path and refuses a bad one,
+  // anything but a regular file, and a file whose size needs more than 32 bits.
   bool open(const char* path, const char* mode);
   // 0 when already closed, fclose's result for a plain stream, 1 once an atomic
   // write has replaced its target. EOF when the target could not be replaced,
@@ -41,6 +42,7 @@ class File {
   bool error() const;
   long tell() const;
   int seek(long offset, int whence);
+  // The size the file has on disk (fstat), written bytes included.
   unsigned getFileSize();
 
   // Each returns 0 when its bytes cannot be read.
@@ -77,6 +79,7 @@ class File {
  private:
   std::FILE* mStream = nullptr;
   bool mAtomic = false;
+  bool mWrites = false;  // opened with a mode that writes
 
   bool readBytes(unsigned char* bytes, unsigned count);
 };

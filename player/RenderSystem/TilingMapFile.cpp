@@ -7,6 +7,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/ByteCursor.h"
+#include "TitlePath.h"
 
 namespace TilingTexture {
 
@@ -106,8 +107,18 @@ TilingMapFile::TALInfo* TilingMapFile::Find(const std::string& name) {
   TALInfo* info = entry->second;
   if (!info->bank) {
     const std::size_t slash = key.rfind('/');
-    std::string bankPath = mDirectory + (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) +
-                           info->bankFile;
+    const std::string relative = (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) +
+                                 info->bankFile;
+    // The bank must lie under the database's folder: "../" there would reach
+    // other folders (or "/" itself, read as a file of 4 GiB).
+    std::string inside;
+    if (!TitlePath::Resolve(relative, inside)) {
+      TraceCategoryGuard all(kTraceCategoryAll);
+      trace(kTraceSource, __LINE__, false, false, false, "Tix : bank %s of %s lies outside the folder %s\n",
+            info->bankFile.c_str(), key.c_str(), mDirectory.c_str());
+      return nullptr;
+    }
+    std::string bankPath = mDirectory + relative;
     tTransPath(bankPath);
     info->bank = BankFor(bankPath);
   }

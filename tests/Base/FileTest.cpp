@@ -1,12 +1,14 @@
 #include "Base/File.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "Base/Trace.h"
 #include "ScopedTempFolder.h"
 
 namespace {
@@ -58,6 +60,39 @@ TEST_F(FileTest, ReadingOpensTheNormalisedPath) {
   EXPECT_EQ(0, file.close());
   EXPECT_FALSE(file.isOpened());
   EXPECT_FALSE(file.open("Data/missing", "rb"));
+}
+
+// A folder's end offset would be read as the size of its content (up to
+// 2^63 - 1), and a size past 32 bits does not fit the buffer's size field.
+TEST_F(FileTest, ReadingOpensOnlyRegularFilesWithA32BitSize) {
+  mFolder.write("Data/x", "X");
+  const std::string huge = mFolder / "huge.bin";
+  ASSERT_EQ(0, ::truncate(mFolder.write("huge.bin", "").c_str(), 0x100000001LL));  // sparse
+  const unsigned level = getTraceLevel();
+  setTraceLevel(kTraceLevelStdout);
+  const struct {
+    const char* path;
+    const char* mode;
+    const char* trace;
+  } cases[] = {
+      {"Data", "rb", "Data is not a regular file"},
+      {"Data/Sub/../", "rb", "Data/ is not a regular file"},
+      {"/", "rb", "/ is not a regular file"},
+      {"Data", "r+", "Data is not a regular file"},
+      {huge.c_str(), "rb", "huge.bin is too large (4294967297 bytes)"},
+  };
+  for (const auto& c : cases) {
+    File file;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(file.open(c.path, c.mode)) << c.path;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(file.isOpened());
+    EXPECT_NE(out.find(c.trace), std::string::npos) << c.path << ": " << out;
+    EXPECT_EQ(0u, file.getFileSize());
+  }
+  setTraceLevel(level);
+  File regular("Data/x", "rb");
+  EXPECT_EQ(1u, regular.getFileSize());
 }
 
 TEST_F(FileTest, BackslashPathIsRefusedForReadingButOpenedForWriting) {
@@ -147,6 +182,9 @@ TEST_F(FileTest, SizeAndWholeFileBuffers) {
 
   File empty("empty", "rb");
   EXPECT_FALSE(empty.readFile2Buf(&buffer));
+  File written("written", "wb");
+  written.write("abc", 1, 3);
+  EXPECT_EQ(3u, written.getFileSize()) << "bytes still buffered count";
   File closed;
   EXPECT_FALSE(closed.readFile2Buf(&buffer));
   EXPECT_EQ(0u, closed.getFileSize());

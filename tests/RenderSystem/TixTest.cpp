@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/Singleton.h"
+#include "Base/Trace.h"
 #include "Base/sys.h"
 #include "RenderSystem/BMPData.h"
 #include "RenderSystem/GLTextureManager.h"
@@ -21,6 +22,28 @@
 namespace {
 
 using TilingTexture::TiTilingTextureBank;
+
+// The sanitizers' allocator reports every allocation to an installed hook;
+// without the sanitizers the symbol is absent and sizes are not watched.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+std::size_t gLargestAllocation = 0;
+bool gWatchAllocations = false;
+void NoteAllocation(const volatile void*, std::size_t size) {
+  if (gWatchAllocations && size > gLargestAllocation) gLargestAllocation = size;
+}
+void NoteFree(const volatile void*) {}
+// The largest allocation made while `work` runs, or 0 when it cannot be watched.
+template <typename Work>
+std::size_t LargestAllocationOf(Work work) {
+  static const bool hooked =
+      __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+  gLargestAllocation = 0;
+  gWatchAllocations = hooked;
+  work();
+  gWatchAllocations = false;
+  return gLargestAllocation;
+}
 
 const int kFailed = static_cast<int>(0x80004005u);
 const unsigned kPageWidth = 128;
@@ -184,6 +207,35 @@ TEST_F(TixTest, DatabaseEdgesWithinTheFormat) {
   ASSERT_EQ(Tix_LoadDataBase(dir.c_str(), "None.db"), 0);
   EXPECT_TRUE(TilingTexture::g_TilingMapFile.IsOpen());
   EXPECT_EQ(TilingTexture::g_TilingMapFile.EntryCount(), 0u);
+}
+
+TEST_F(TixTest, BanksOutsideTheDatabaseFolderAreRefused) {
+  WriteSkyTitle();
+  Tix_UnloadDataBase();
+  folder.write("Bank.tal", BankBytes({SkyImage()}));
+  // "../" from a key without folder reaches the folder above, a folder read
+  // as a file of 4 GiB; the others climb out by other ways.
+  folder.write("Tiles.db", DatabaseBytes("Data/Book", {{"../", "Sky", 0},
+                                                       {"../../Art/Bank.tal", "Art/Sky", 0},
+                                                       {"/Bank.tal", "Sun", 0},
+                                                       {"..\\Bank.tal", "Moon", 0},
+                                                       {"../Bank.tal", "Art/Star", 0}}));
+  ASSERT_EQ(Tix_LoadDataBase(dir.c_str(), "Tiles.db"), 0);
+  const unsigned level = getTraceLevel();
+  setTraceLevel(kTraceLevelStdout);
+  for (const char* name : {"Data/Book/Sky", "Data/Book/Art/Sky", "Data/Book/Sun", "Data/Book/Moon"}) {
+    testing::internal::CaptureStdout();
+    TilingTexture::TilingMapFile::TALInfo* info = nullptr;
+    const std::size_t largest = LargestAllocationOf([&] { info = TilingTexture::g_TilingMapFile.Find(name); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(info, nullptr) << name;
+    EXPECT_LE(largest, 1u << 20) << name;
+    EXPECT_NE(out.find("lies outside the folder " + dir), std::string::npos) << name << ": " << out;
+  }
+  setTraceLevel(level);
+  EXPECT_EQ(TilingTexture::g_TilingMapFile.BankCount(), 0u);
+  // Climbing within the folder is allowed: Art/../Bank.tal is the bank at the top.
+  EXPECT_EQ(Tix_IsFileExist("Data/Book/Art/Star"), 1);
 }
 
 // ---- the ".tal" bank ----

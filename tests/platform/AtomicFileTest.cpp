@@ -125,34 +125,42 @@ TEST(AtomicFile, WritersKilledAtRandomLeaveOldOrNewAndAtMostOneTemporary) {
   std::printf("%d trials: %d left the old file, %d the new one\n", trials, killedOld, finishedNew);
 }
 
-TEST(AtomicFile, NextOpenRemovesStaleTemporaryAndKeepsLiveOnesAndOthers) {
+TEST(AtomicFile, NextOpenInTheFolderRemovesStaleTemporariesAndKeepsLiveOnesAndOthers) {
   TempFolder dir;
   const std::string target = dir / "save.dat";
   WriteAll(target, "old");
   WriteAll(dir / "save.dat.Ab12Cd.tmp", "left by a writer that died");
-  WriteAll(dir / "save.dat.backup", "not ours");
-  WriteAll(dir / "other.dat.Ab12Cd.tmp", "another target's");
+  WriteAll(dir / "other.dat.x9Y8z7.tmp", "another target's, left the same way");
+  // Not the temporary pattern: kept.
+  const std::vector<std::string> others = {"save.dat.backup", "notes.tmp", "save.dat.Ab12C.tmp", "save.dat.Ab_2Cd.tmp",
+                                           ".Ab12Cd.tmp"};
+  for (const std::string& name : others) WriteAll(dir / name, "not ours");
 
   FILE* live = fopenAtomic(target.c_str(), "wb");
   ASSERT_NE(live, nullptr);
   std::vector<std::string> files = FilesIn(dir.Path());
-  EXPECT_EQ(files.size(), 4u) << "the stale temporary went, the live one came";
+  EXPECT_EQ(files.size(), 6u) << "the stale temporaries went, the live one came";
   struct stat st;
   EXPECT_NE(stat((dir / "save.dat.Ab12Cd.tmp").c_str(), &st), 0);
+  EXPECT_NE(stat((dir / "other.dat.x9Y8z7.tmp").c_str(), &st), 0);
 
-  // A second writer of the same target while the first is open keeps the
-  // first one's temporary: its lock says it is live.
-  FILE* second = fopenAtomic(target.c_str(), "wb");
+  // Another writer in the folder, and a sweep, while the first is open keep
+  // the first one's temporary: its lock says it is live.
+  FILE* second = fopenAtomic((dir / "other.dat").c_str(), "wb");
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(FilesIn(dir.Path()).size(), 5u);
+  removeStaleAtomicTemporaries(dir.Path().c_str());
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 7u);
   std::fputs("second", second);
   ASSERT_EQ(fcloseAtomic(second), 0);
   std::fputs("first", live);
   ASSERT_EQ(fcloseAtomic(live), 0);
   EXPECT_EQ(ReadAll(target), "first");
-  EXPECT_EQ(ReadAll(dir / "save.dat.backup"), "not ours");
-  EXPECT_EQ(ReadAll(dir / "other.dat.Ab12Cd.tmp"), "another target's");
-  EXPECT_EQ(FilesIn(dir.Path()).size(), 3u);
+  for (const std::string& name : others) EXPECT_EQ(ReadAll(dir / name), "not ours") << name;
+  EXPECT_EQ(FilesIn(dir.Path()).size(), 6u) << "the two targets and the four others shown";
+
+  WriteAll(dir / "save.dat.Qq11Zz.tmp", "stale again");
+  removeStaleAtomicTemporaries(dir.Path().c_str());
+  EXPECT_NE(stat((dir / "save.dat.Qq11Zz.tmp").c_str(), &st), 0) << "a sweep alone removes it";
 }
 
 TEST(AtomicFile, CloseReplacesWholeAndLeavesNoTemporary) {

@@ -19,13 +19,18 @@ class tPackageType {
 };
 
 // The meta information of a title or content folder, kept in "MetaInfo.json"
-// in that folder. Each setter writes the file again (atomically), creating it
-// when the folder had none.
+// in that folder. Setters change the object only; Save writes every change
+// in one atomic replace (creating the file when the folder had none), so a
+// cut leaves the old file or one holding all of them. What is not saved when
+// the object goes is saved then.
 class CMetaInfo {
  public:
   static const char* const kFileName;
 
   explicit CMetaInfo(const Glib::ustring& folderPath);
+  ~CMetaInfo();
+  CMetaInfo(const CMetaInfo&) = delete;
+  CMetaInfo& operator=(const CMetaInfo&) = delete;
   bool IsValid() const { return mValid; }
   unsigned long GetProductId() const { return mProductId; }
   Glib::ustring GetPartNumber() const { return mPartNumber; }
@@ -44,8 +49,15 @@ class CMetaInfo {
   bool SetProductId(unsigned long id);
   bool SetTagString(const Glib::ustring& key, const Glib::ustring& value);
 
- private:
+  // Whether a setter changed a value (or gave one the file lacked) since the
+  // last save.
+  bool HasChanges() const { return mChanged; }
+  // Writes the changes; true when there were none or the file was replaced.
   bool Save();
+
+ private:
+  void Put(Value& object, const char* key, const Value& value);
+  bool mChanged = false;
 
   std::string mPath;
   std::string mFolderName;

@@ -4,6 +4,20 @@
 
 namespace QVR {
 
+namespace {
+
+bool IsNumber(const Value& value) {
+  return value.type() == intValue || value.type() == uintValue || value.type() == realValue;
+}
+
+// A number read back from the file may come in another numeric type.
+bool SameValue(const Value& a, const Value& b) {
+  if (IsNumber(a) && IsNumber(b)) return a.asDouble() == b.asDouble();
+  return a == b;
+}
+
+}  // namespace
+
 const char* const CMetaInfo::kFileName = "MetaInfo.json";
 
 CMetaInfo::CMetaInfo(const Glib::ustring& folderPath) {
@@ -27,6 +41,8 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folderPath) {
   mValid = true;
 }
 
+CMetaInfo::~CMetaInfo() { Save(); }
+
 Glib::ustring CMetaInfo::GetPackageId() const {
   const Value& root = mRoot;
   if (root.isMember("packageId")) return root["packageId"].asString();
@@ -48,37 +64,52 @@ Glib::ustring CMetaInfo::GetTagString(const Glib::ustring& key) const {
   return root["tagStrings"][key.c_str()].asString();
 }
 
+void CMetaInfo::Put(Value& object, const char* key, const Value& value) {
+  const Value& current = object;
+  if (current.isObject() && current.isMember(key) && SameValue(current[key], value)) return;
+  object[key] = value;
+  mChanged = true;
+}
+
 bool CMetaInfo::SetDeviceType(const Glib::ustring& type) {
-  mRoot["deviceType"] = Value(type);
-  return Save();
+  Put(mRoot, "deviceType", Value(type));
+  return true;
 }
 
 bool CMetaInfo::SetPackageType(const tPackageType& type) {
-  mRoot["packageType"] = Value(type.Kind());
-  return Save();
+  Put(mRoot, "packageType", Value(type.Kind()));
+  return true;
 }
 
 bool CMetaInfo::SetPackageId(const Glib::ustring& id) {
-  mRoot["packageId"] = Value(id);
-  return Save();
+  Put(mRoot, "packageId", Value(id));
+  return true;
 }
 
 bool CMetaInfo::SetProductId(unsigned long id) {
-  mRoot["productId"] = id <= 0xFFFFFFFFul ? Value(static_cast<unsigned>(id)) : Value(static_cast<double>(id));
+  Put(mRoot, "productId", id <= 0xFFFFFFFFul ? Value(static_cast<unsigned>(id)) : Value(static_cast<double>(id)));
   mProductId = id;
-  return Save();
+  return true;
 }
 
 bool CMetaInfo::SetTagString(const Glib::ustring& key, const Glib::ustring& value) {
-  mRoot["tagStrings"][key.c_str()] = Value(value);
-  return Save();
+  const Value& root = mRoot;
+  if (!root["tagStrings"].isObject()) {
+    mRoot["tagStrings"] = Value(objectValue);
+    mChanged = true;
+  }
+  Put(mRoot["tagStrings"], key.c_str(), Value(value));
+  return true;
 }
 
 bool CMetaInfo::Save() {
+  if (!mChanged) return true;
   if (mPath.empty()) return false;
   CJSonFile file;
   file.GetRoot() = mRoot;
-  return file.Save(mPath);
+  if (!file.Save(mPath)) return false;
+  mChanged = false;
+  return true;
 }
 
 }  // namespace QVR

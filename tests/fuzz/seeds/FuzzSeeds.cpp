@@ -21,7 +21,9 @@
 #include "ParBytes.h"
 #include "RenderSystem/DefaultFontData.h"
 #include "SpreadFixtures.h"
+#include "SpreadXmlSeeds.h"
 #include "SpriteTestSupport.h"
+#include "TixTestSupport.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/ArchiveTutorial.h"
 #include "UserArchive/TitleArchiver.h"
@@ -129,7 +131,12 @@ Seeds MakeSeeds() {
   // The tiled-image bank's writer is private to its test: its header alone
   // ("LATS", one image, version 2, cell size 0) gets the fuzzer past the tag.
   seeds["fuzz_tix_bank"] = {std::string("LATS\1\0\0\0\2\0\0\0\0\0\0\0", 16)};
+  // A database of one image, and one whose bank "../" climbs out of its
+  // folder (it once reached "/", read as a file of 4 GiB).
+  seeds["fuzz_tix_database"] = {tixtest::DatabaseBytes("Data/Book", {{"Bank.tal", "Art/Sky", 0}}),
+                                tixtest::DatabaseBytes("Data", {{"../", "a", 0}})};
   seeds["fuzz_spread"] = {SpreadSeed()};
+  seeds["fuzz_spread_xml"] = SpreadXmlSeeds();
   seeds["fuzz_book_save"] = {bookSections()};
   seeds["fuzz_resource_store"] = {"@Id\tS1\n\t\ta.udi\n\t\tb.udi\n@End\n"};
   seeds["fuzz_widget_sound_project"] = {

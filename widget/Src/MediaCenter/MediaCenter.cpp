@@ -5,6 +5,7 @@
 
 #include "Base/WbAssert.h"
 #include "MediaCenter/Archive.h"
+#include "fopenAtomic.h"
 
 double MEDIA_DEVICE_DISK_BYTES = 1825361100.8;
 
@@ -23,6 +24,15 @@ void MediaCenter::Initialize(Archive* archive) {
   mResFolders[eRT_Art] = mArchive->mArtPath;
   mResFolders[eRT_ScrapBook] = mArchive->mScrapBookPath;
   for (int type = eRT_UnSharePhoto; type < eRT_Num; ++type) mResFolders[type].clear();
+  // Atomic writes cut short at the last run leave temporaries in the folders
+  // the library writes; nothing else would ever remove them.
+  const std::string* written[] = {
+      &mArchive->mFileIndexPath, &mArchive->mPlayerDataPath, &mArchive->mPhotoPkgPath,   &mArchive->mVideoPkgPath,
+      &mArchive->mMusicPkgPath,  &mArchive->mArtPkgPath,     &mArchive->mStoryBookUploadPath, &mArchive->mPhotoPath,
+      &mArchive->mPhotoThumbPath, &mArchive->mVideoPath,     &mArchive->mVideoCoverPath, &mArchive->mVideoThumbPath,
+      &mArchive->mMusicPath,     &mArchive->mArtPath,        &mArchive->mArtThumbPath};
+  for (const std::string* folder : written)
+    if (!folder->empty()) removeStaleAtomicTemporaries(folder->c_str());
 }
 
 void MediaCenter::InitResInfo(EResType type, const std::string& folder) {

@@ -162,6 +162,10 @@ class MediaCenter {
   void DeleteDerivedFiles(EResType type, const std::string& file);
   bool MoveCaptureFile(const std::string& capture, const std::string& destination);
   void SetIndexAside(EResType type, const std::string& path);
+  // The id file of the type's folder ("resid.bin"): read, and written from the
+  // counters (never lowering one that is on disk).
+  bool ReadResIds(EResType type, uint32_t counters[eRT_Num]) const;
+  bool SaveResIds(EResType type);
 
   EResType mOperResType = eRT_Invalid;
   GameManager* mGameManager = nullptr;

@@ -220,26 +220,38 @@ bool MediaCenter::SaveResInfoToBin(EResType type) {
   return true;
 }
 
-bool MediaCenter::SaveResInfo(EResType type) {
-  const bool indexSaved = SaveResInfoToBin(type);
+bool MediaCenter::ReadResIds(EResType type, uint32_t counters[eRT_Num]) const {
+  std::string bytes;
+  return MediaFiles::ReadWhole(ResIdPath(type), bytes) &&
+         ParseResId(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), counters);
+}
+
+bool MediaCenter::SaveResIds(EResType type) {
   // The counters on disk may be ahead of memory (another type's folder was
   // saved later): keep the larger value of each, so no id is given twice.
-  const std::string path = ResIdPath(type);
-  std::string old;
   uint32_t onDisk[eRT_Num] = {};
-  if (MediaFiles::ReadWhole(path, old))
-    ParseResId(reinterpret_cast<const uint8_t*>(old.data()), old.size(), onDisk);
+  ReadResIds(type, onDisk);
   std::string bytes;
   PutU32(bytes, kResIdMagic);
   for (int t = 0; t < eRT_Num; ++t) {
     if (onDisk[t] > mMaxIdIndex[t]) mMaxIdIndex[t] = onDisk[t] > INT_MAX ? INT_MAX : onDisk[t];
     PutU32(bytes, mMaxIdIndex[t]);
   }
+  const std::string path = ResIdPath(type);
   if (!MediaFiles::WriteAtomic(path, bytes)) {
     std::printf("Open File Failed:%s\n", path.c_str());
     return false;
   }
-  return indexSaved;
+  return true;
+}
+
+bool MediaCenter::SaveResInfo(EResType type) {
+  // The id file first: a cut between the two leaves it ahead of the index
+  // (an id skipped), never behind (an id given again, should that index be
+  // set aside later, whose file would replace an earlier one's).
+  const bool idsSaved = SaveResIds(type);
+  const bool indexSaved = SaveResInfoToBin(type);
+  return idsSaved && indexSaved;
 }
 
 void MediaCenter::SetIndexAside(EResType type, const std::string& path) {
@@ -302,14 +314,20 @@ void MediaCenter::LoadResInfoFromBin(EResType type) {
 void MediaCenter::LoadResInfo(EResType type) {
   WB_ASSERT(type > eRT_Invalid && type < eRT_Num);
   // The id file first: a save during the index load must not lower it.
-  std::string bytes;
   uint32_t counters[eRT_Num] = {};
-  if (MediaFiles::ReadWhole(ResIdPath(type), bytes) &&
-      ParseResId(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), counters)) {
+  if (ReadResIds(type, counters)) {
     for (int t = 0; t < eRT_Num; ++t)
       if (counters[t] > mMaxIdIndex[t]) mMaxIdIndex[t] = counters[t] > INT_MAX ? INT_MAX : counters[t];
   }
   LoadResInfoFromBin(type);
+  // Older builds saved the index first, so a cut could leave the id file
+  // behind an indexed id: bring it up before that index can be lost.
+  uint32_t stored[eRT_Num] = {};
+  ReadResIds(type, stored);
+  if (mMaxIdIndex[type] > stored[type]) {
+    std::printf("[MediaCenter] Id file %s is behind its index; rewritten\n", ResIdPath(type).c_str());
+    SaveResIds(type);
+  }
 }
 
 bool MediaCenter::IsResCorrupted(const ResInfo& res) const {

@@ -105,20 +105,17 @@ void MediaCenter::WriteUploadPath(const std::string& kind) {
   }
   if (folder.empty()) return;  // no folder: its meta file would land in the working folder
   QVR::CMetaInfo meta(folder);
-  if (meta.GetPackageId() == title.GetPackageId()) return;
-  const std::string metaFile = folder + QVR::CMetaInfo::kFileName;
   meta.SetDeviceType(title.GetDeviceType());
-  MediaFiles::Step("close", metaFile);
   meta.SetPackageType(QVR::tPackageType(kind.c_str()));
-  MediaFiles::Step("close", metaFile);
   meta.SetPackageId(title.GetPackageId());
-  MediaFiles::Step("close", metaFile);
   meta.SetProductId(title.GetProductId());
-  MediaFiles::Step("close", metaFile);
   meta.SetTagString("PathToUploadContentList", list);
-  MediaFiles::Step("close", metaFile);
   meta.SetTagString("OptionalUpload", "1");
-  MediaFiles::Step("close", metaFile);
+  // Marked already only when all six are there and equal: a file that a cut
+  // left without some of them (as older builds saved them one at a time) is
+  // completed. All go in one replace, so no cut leaves a part of them.
+  if (!meta.HasChanges()) return;
+  if (meta.Save()) MediaFiles::Step("close", folder + QVR::CMetaInfo::kFileName);
 }
 
 void MediaCenter::UploadFileDeleteItem(EResType type, const std::string& item) {

@@ -28,6 +28,8 @@ bool WriteAtomic(const std::string& path, const std::string& bytes) {
     fabortAtomic(file);
     return false;
   }
+  // A cut here leaves the write's temporary beside the old file.
+  Step("write", path);
   if (fcloseAtomic(file) != 0) return false;
   Step("close", path);
   return true;

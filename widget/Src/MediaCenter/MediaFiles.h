@@ -2,7 +2,8 @@
 #include <string>
 
 // The media library's durable file steps. Each step that makes a change
-// durable is reported to the library's step hook (power-cut trials).
+// durable, and each atomic write midway, is reported to the library's step
+// hook (power-cut trials).
 namespace MediaFiles {
 void Step(const char* step, const std::string& path);
 // Replaces `path` atomically with `bytes`; false leaves the old file.

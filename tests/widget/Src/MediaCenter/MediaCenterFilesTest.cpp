@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "MediaTestDevice.h"
 #include "QVR/CMetaInfo.h"
 
@@ -285,11 +287,10 @@ TEST(MediaCenterUpload, ListsHoldEachFileOnce) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Delete item in type 8 is not supported.\n");
 }
 
-TEST(MediaCenterUpload, FirstUploadMarksTheFolder) {
-  MediaDevice device;
-  WriteAll(device.archive.mTitlePath + "MetaInfo.json",
-           R"({"productId": 2001, "packageId": "BOOK-7", "deviceType": "Handheld"})");
-  RecordAudio(device);
+namespace {
+
+// The six marks of an upload folder, read back from its meta file.
+void ExpectMarked(MediaDevice& device) {
   QVR::CMetaInfo meta(device.archive.mMusicPkgPath);
   EXPECT_EQ(meta.GetPackageId(), "BOOK-7");
   EXPECT_EQ(meta.GetDeviceType(), "Handheld");
@@ -297,9 +298,72 @@ TEST(MediaCenterUpload, FirstUploadMarksTheFolder) {
   EXPECT_EQ(meta.GetProductId(), 2001ul);
   EXPECT_EQ(meta.GetTagString("PathToUploadContentList"), device.archive.mMusicPkgPath + "UploadAudioList.txt");
   EXPECT_EQ(meta.GetTagString("OptionalUpload"), "1");
+}
 
-  // A later upload of the same title leaves the marks alone.
-  meta.SetDeviceType("changed");
+void WriteTitleMeta(MediaDevice& device) {
+  WriteAll(device.archive.mTitlePath + "MetaInfo.json",
+           R"({"productId": 2001, "packageId": "BOOK-7", "deviceType": "Handheld"})");
+}
+
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(MediaCenterUpload, FirstUploadMarksTheFolder) {
+  MediaDevice device;
+  WriteTitleMeta(device);
   RecordAudio(device);
-  EXPECT_EQ(QVR::CMetaInfo(device.archive.mMusicPkgPath).GetDeviceType(), "changed");
+  ExpectMarked(device);
+
+  // A later upload of the same title finds the marks in place and leaves the file alone.
+  const std::string metaFile = device.archive.mMusicPkgPath + "MetaInfo.json";
+  const std::string marked = ReadAll(metaFile);
+  struct stat before, after;
+  ASSERT_EQ(stat(metaFile.c_str(), &before), 0);
+  RecordAudio(device);
+  ASSERT_EQ(stat(metaFile.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "not replaced";
+  EXPECT_EQ(ReadAll(metaFile), marked);
+}
+
+// Older builds saved the six marks one at a time and stopped marking once the
+// package id matched: a cut after that save left the file without the rest
+// for good, with the cut save's temporary beside it.
+TEST(MediaCenterUpload, AMarkingACutLeftIncompleteIsCompletedByTheNextTake) {
+  const char* const leftByCuts[] = {
+      R"({"packageId": "BOOK-7"})",
+      R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7"})",
+      R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7", "productId": 2001})",
+      R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7", "productId": 2001,)"
+      R"( "tagStrings": {"PathToUploadContentList": "/elsewhere/UploadAudioList.txt"}})",
+  };
+  for (const char* left : leftByCuts) {
+    SCOPED_TRACE(left);
+    MediaDevice device;
+    WriteTitleMeta(device);
+    WriteAll(device.archive.mMusicPkgPath + "MetaInfo.json", left);
+    WriteAll(device.archive.mMusicPkgPath + "MetaInfo.json.k3Xa9Q.tmp", R"({"deviceType": "Hand)");
+    WriteAll(device.archive.mMusicPkgPath + "Notes.tmp", "not a temporary of the platform's");
+    RecordAudio(device);
+    ExpectMarked(device);
+    EXPECT_EQ(TemporariesIn(device.archive.mMusicPkgPath), std::vector<std::string>{"Notes.tmp"});
+  }
+}
+
+TEST(MediaCenterUpload, StartUpRemovesTemporariesOfCutWritesOnly) {
+  MediaDevice device;
+  const std::string index = device.archive.mFileIndexPath;
+  WriteAll(index + "mvwgAudioResInfo.bin.Zz09aB.tmp", "cut index");
+  WriteAll(device.archive.mMusicPkgPath + "UploadAudioList.txt.Q1w2E3.tmp", "cut list");
+  WriteAll(index + "keep.Zz09a.tmp", "five letters: not the pattern");
+  device.Restart();
+  EXPECT_EQ(TemporariesIn(index), std::vector<std::string>{"keep.Zz09a.tmp"});
+  EXPECT_TRUE(TemporariesIn(device.archive.mMusicPkgPath).empty());
 }

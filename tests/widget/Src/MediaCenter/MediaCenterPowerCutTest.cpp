@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "MediaTestDevice.h"
+#include "QVR/CMetaInfo.h"
 
 namespace {
 
@@ -164,5 +166,123 @@ TEST(MediaCenterPowerCut, DeletingAPhotoSurvivesEveryCut) {
       break;
     }
     ASSERT_LT(cut, 100);
+  }
+}
+
+namespace {
+
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// The durable steps of one take on a device like `device`, in order.
+template <typename Setup>
+std::vector<std::string> StepsOfATake(Setup setup) {
+  MediaDevice device;
+  setup(device);
+  std::vector<std::string> log;
+  gLog = &log;
+  gCutAfter = 0;
+  MediaCenter::SetDurableStepHook(CountStep);
+  RecordAudio(device);
+  MediaCenter::SetDurableStepHook(nullptr);
+  gLog = nullptr;
+  return log;
+}
+
+bool IsCloseOf(const std::string& step, const std::string& fileName) {
+  const std::string tail = "/" + fileName;
+  return step.compare(0, 6, "close ") == 0 && step.size() > tail.size() &&
+         step.compare(step.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+TEST(MediaCenterPowerCut, TheUploadMarkingIsWholeAfterEveryCut) {
+  auto titled = [](MediaDevice& device) {
+    WriteAll(device.archive.mTitlePath + "MetaInfo.json",
+             R"({"productId": 2001, "packageId": "BOOK-7", "deviceType": "Handheld"})");
+  };
+  const std::vector<std::string> steps = StepsOfATake(titled);
+  for (size_t cut = 1; cut <= steps.size(); ++cut) {
+    MediaDevice device;
+    titled(device);
+    const std::string pkg = device.archive.mMusicPkgPath;
+    const std::string meta = pkg + "MetaInfo.json";
+    EXPECT_TRUE(RunCut(static_cast<int>(cut), [&] { RecordAudio(device); }));
+    SCOPED_TRACE(testing::Message() << "cut after step " << cut << " of " << steps.size());
+    // The marking is one replace: after the cut it is all there or not at all.
+    if (Exists(meta)) {
+      const std::string text = ReadAll(meta);
+      for (const char* key : {"deviceType", "packageType", "packageId", "productId", "PathToUploadContentList",
+                              "OptionalUpload"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    }
+    device.Restart();
+    ASSERT_GT(RecordAudio(device), 0);
+    QVR::CMetaInfo marks(pkg);
+    EXPECT_EQ(marks.GetPackageId(), "BOOK-7");
+    EXPECT_EQ(marks.GetDeviceType(), "Handheld");
+    EXPECT_EQ(marks.GetPackageType(), "Audio");
+    EXPECT_EQ(marks.GetProductId(), 2001ul);
+    EXPECT_EQ(marks.GetTagString("PathToUploadContentList"), pkg + "UploadAudioList.txt");
+    EXPECT_EQ(marks.GetTagString("OptionalUpload"), "1");
+    EXPECT_TRUE(TemporariesIn(pkg).empty());
+    EXPECT_TRUE(TemporariesIn(device.archive.mFileIndexPath).empty());
+  }
+  EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
+                          [](const std::string& step) { return IsCloseOf(step, "MetaInfo.json"); }),
+            1)
+      << "one save marks the folder";
+}
+
+// A cut between the id file and the index, then the index found damaged and
+// set aside: the id file alone keeps the next take from reusing an id, and
+// so from replacing an earlier take's recording.
+TEST(MediaCenterPowerCut, AnIndexSetAsideAfterACutNeverGivesAnIdAgain) {
+  auto twoTakes = [](MediaDevice& device) {
+    ASSERT_EQ(RecordAudio(device), 1);
+    ASSERT_EQ(RecordAudio(device), 2);
+  };
+  const std::vector<std::string> steps = StepsOfATake(twoTakes);
+  // Right after the first of the two saves of the take.
+  const auto first = std::find_if(steps.begin(), steps.end(), [](const std::string& step) {
+    return IsCloseOf(step, "mvwgAudioResInfo.bin") || IsCloseOf(step, "resid.bin");
+  });
+  ASSERT_NE(first, steps.end());
+  const int cut = static_cast<int>(first - steps.begin()) + 1;
+
+  // The same state as an older build left it: the index written, the id file one behind.
+  for (const bool olderBuild : {false, true}) {
+    SCOPED_TRACE(olderBuild ? "id file behind the index" : "cut between the two saves");
+    MediaDevice device;
+    twoTakes(device);
+    if (olderBuild) {
+      ASSERT_EQ(RecordAudio(device), 3);
+      WriteAll(device.media->ResIdPath(eRT_Audio), Words({0x00444952, 0, 2}));
+    } else {
+      EXPECT_TRUE(RunCut(cut, [&] { RecordAudio(device); }));
+    }
+    device.Restart();  // start-up and the journal's replay
+    std::map<std::string, std::string> earlier;
+    for (const auto& entry : std::filesystem::directory_iterator(device.archive.mMusicPath))
+      if (entry.path().filename().string().rfind("mvwgaudio_", 0) == 0)
+        earlier[entry.path().string()] = ReadAll(entry.path().string());
+    ASSERT_GE(earlier.size(), 2u);
+
+    std::string damaged = ReadAll(device.Index(eRT_Audio));
+    damaged.resize(damaged.size() - 3);
+    WriteAll(device.Index(eRT_Audio), damaged);
+    device.Restart();
+    EXPECT_TRUE(Exists(device.Index(eRT_Audio) + ".bad")) << "the damaged index was set aside";
+    const int id = RecordAudio(device);
+    EXPECT_GE(id, 4);
+    for (const auto& file : earlier) EXPECT_EQ(ReadAll(file.first), file.second) << file.first;
+    EXPECT_EQ(earlier.count(device.Music("mvwgaudio_" + std::to_string(id) + ".wav")), 0u);
   }
 }
