@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include "MediaTestDevice.h"
-#include "QVR/CMetaInfo.h"
 
 namespace {
 
@@ -286,35 +285,6 @@ TEST(MediaCenterUpload, ListsHoldEachFileOnce) {
   device.media->UploadFileDeleteItem(eRT_SpecificFolderAudio, "x");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Delete item in type 8 is not supported.\n");
 }
-
-namespace {
-
-// The six marks of an upload folder, read back from its meta file.
-void ExpectMarked(MediaDevice& device) {
-  QVR::CMetaInfo meta(device.archive.mMusicPkgPath);
-  EXPECT_EQ(meta.GetPackageId(), "BOOK-7");
-  EXPECT_EQ(meta.GetDeviceType(), "Handheld");
-  EXPECT_EQ(meta.GetPackageType(), "Audio");
-  EXPECT_EQ(meta.GetProductId(), 2001ul);
-  EXPECT_EQ(meta.GetTagString("PathToUploadContentList"), device.archive.mMusicPkgPath + "UploadAudioList.txt");
-  EXPECT_EQ(meta.GetTagString("OptionalUpload"), "1");
-}
-
-void WriteTitleMeta(MediaDevice& device) {
-  WriteAll(device.archive.mTitlePath + "MetaInfo.json",
-           R"({"productId": 2001, "packageId": "BOOK-7", "deviceType": "Handheld"})");
-}
-
-std::vector<std::string> TemporariesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
-  }
-  return names;
-}
-
-}  // namespace
 
 TEST(MediaCenterUpload, FirstUploadMarksTheFolder) {
   MediaDevice device;

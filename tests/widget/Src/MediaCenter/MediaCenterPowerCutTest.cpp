@@ -11,7 +11,6 @@
 #include <set>
 
 #include "MediaTestDevice.h"
-#include "QVR/CMetaInfo.h"
 
 namespace {
 
@@ -171,15 +170,6 @@ TEST(MediaCenterPowerCut, DeletingAPhotoSurvivesEveryCut) {
 
 namespace {
 
-std::vector<std::string> TemporariesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
-  }
-  return names;
-}
-
 // The durable steps of one take on a device like `device`, in order.
 template <typename Setup>
 std::vector<std::string> StepsOfATake(Setup setup) {
@@ -204,14 +194,10 @@ bool IsCloseOf(const std::string& step, const std::string& fileName) {
 }  // namespace
 
 TEST(MediaCenterPowerCut, TheUploadMarkingIsWholeAfterEveryCut) {
-  auto titled = [](MediaDevice& device) {
-    WriteAll(device.archive.mTitlePath + "MetaInfo.json",
-             R"({"productId": 2001, "packageId": "BOOK-7", "deviceType": "Handheld"})");
-  };
-  const std::vector<std::string> steps = StepsOfATake(titled);
+  const std::vector<std::string> steps = StepsOfATake(WriteTitleMeta);
   for (size_t cut = 1; cut <= steps.size(); ++cut) {
     MediaDevice device;
-    titled(device);
+    WriteTitleMeta(device);
     const std::string pkg = device.archive.mMusicPkgPath;
     const std::string meta = pkg + "MetaInfo.json";
     EXPECT_TRUE(RunCut(static_cast<int>(cut), [&] { RecordAudio(device); }));
@@ -225,13 +211,7 @@ TEST(MediaCenterPowerCut, TheUploadMarkingIsWholeAfterEveryCut) {
     }
     device.Restart();
     ASSERT_GT(RecordAudio(device), 0);
-    QVR::CMetaInfo marks(pkg);
-    EXPECT_EQ(marks.GetPackageId(), "BOOK-7");
-    EXPECT_EQ(marks.GetDeviceType(), "Handheld");
-    EXPECT_EQ(marks.GetPackageType(), "Audio");
-    EXPECT_EQ(marks.GetProductId(), 2001ul);
-    EXPECT_EQ(marks.GetTagString("PathToUploadContentList"), pkg + "UploadAudioList.txt");
-    EXPECT_EQ(marks.GetTagString("OptionalUpload"), "1");
+    ExpectMarked(device);
     EXPECT_TRUE(TemporariesIn(pkg).empty());
     EXPECT_TRUE(TemporariesIn(device.archive.mFileIndexPath).empty());
   }

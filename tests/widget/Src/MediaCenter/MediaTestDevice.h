@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MediaCenter/MediaCenter.h"
+#include "QVR/CMetaInfo.h"
 #include "Src/MediaCenter/TestArchive.h"
 #include "TempFolder.h"
 
@@ -32,6 +33,16 @@ class MediaDevice {
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+// The names in a folder that end with ".tmp".
+inline std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+  }
+  return names;
+}
+
 inline std::string Words(std::initializer_list<uint32_t> words) {
   std::string bytes;
   for (uint32_t word : words)
@@ -52,4 +63,21 @@ inline int RecordAudio(MediaDevice& device, EResType type = eRT_Audio) {
   const int id = res->mResId;
   WriteAll(device.media->temporaryAudioName(), "RIFF capture " + std::to_string(id));
   return device.media->StoreRecording(type, id) ? id : INVALID_RES_ID;
+}
+
+// A title "BOOK-7" (product 2001, device type "Handheld"), and the six
+// marks its audio uploads give the music upload folder.
+inline void ExpectMarked(MediaDevice& device) {
+  QVR::CMetaInfo meta(device.archive.mMusicPkgPath);
+  EXPECT_EQ(meta.GetPackageId(), "BOOK-7");
+  EXPECT_EQ(meta.GetDeviceType(), "Handheld");
+  EXPECT_EQ(meta.GetPackageType(), "Audio");
+  EXPECT_EQ(meta.GetProductId(), 2001ul);
+  EXPECT_EQ(meta.GetTagString("PathToUploadContentList"), device.archive.mMusicPkgPath + "UploadAudioList.txt");
+  EXPECT_EQ(meta.GetTagString("OptionalUpload"), "1");
+}
+
+inline void WriteTitleMeta(MediaDevice& device) {
+  WriteAll(device.archive.mTitlePath + "MetaInfo.json",
+           R"({"productId": 2001, "packageId": "BOOK-7", "deviceType": "Handheld"})");
 }
