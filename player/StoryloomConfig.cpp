@@ -159,3 +159,13 @@ bool StoryloomConfig::IsTitleDataPath(const std::string& path) {
   }
   return true;
 }
+
+LuaSandbox::Limits StoryloomConfig::GetScriptLimits() {
+  LuaSandbox::Limits limits;
+  int value = 0;
+  if (GetParam<int>(value, "Root.ScriptInstructionLimit") && value > 0)
+    limits.instructions = static_cast<unsigned long>(value);
+  value = 0;
+  if (GetParam<int>(value, "Root.ScriptMemoryLimitMB") && value > 0) limits.bytes = static_cast<std::size_t>(value) << 20;
+  return limits;
+}

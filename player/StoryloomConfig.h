@@ -4,6 +4,7 @@
 
 #include "ConfigSystem/ConfigDataNode.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "LuaSandbox.h"
 
 // The book side's typed readers of configuration nodes and the builders of
 // its key paths "Book." + book name + "." + key.
@@ -38,6 +39,12 @@ class StoryloomConfig {
   // True for a path the title may name for its own data: not empty, relative
   // (slashes or backslashes) and never stepping out through "..".
   static bool IsTitleDataPath(const std::string& path);
+
+  // The limits of the title's Lua states: "Root.ScriptInstructionLimit"
+  // (instructions a script runs without waiting) and "Root.ScriptMemoryLimitMB"
+  // (live bytes of a state, in MiB). A key that is missing, not an int or
+  // not above 0 keeps its default: a title may raise a limit, never lift it.
+  static LuaSandbox::Limits GetScriptLimits();
 
   // Reads a full key path from the global configuration.
   template <typename T>

@@ -177,4 +177,28 @@ TEST(StoryloomTraceLevel, OnlyAConfiguredLevelChangesIt) {
   setTraceLevel(before);
 }
 
+TEST(StoryloomScriptLimits, KeysRaiseTheLimitsAndCannotLiftThem) {
+  const LuaSandbox::Limits defaults;
+  struct Case {
+    const char* type;
+    const char* instructions;
+    const char* megabytes;
+    unsigned long wantInstructions;
+    std::size_t wantBytes;
+  };
+  for (const Case& c : {Case{"int", "80000000", "96", 80000000ul, std::size_t(96) << 20},
+                        Case{"int", "0", "-5", defaults.instructions, defaults.bytes},
+                        Case{"string", "80000000", "96", defaults.instructions, defaults.bytes}}) {
+    TitleConfig config{{{"Root.ScriptInstructionLimit", c.type, c.instructions},
+                        {"Root.ScriptMemoryLimitMB", c.type, c.megabytes}}};
+    ASSERT_TRUE(config.loaded());
+    const LuaSandbox::Limits limits = StoryloomConfig::GetScriptLimits();
+    EXPECT_EQ(limits.instructions, c.wantInstructions) << c.type << " " << c.instructions;
+    EXPECT_EQ(limits.bytes, c.wantBytes) << c.type << " " << c.megabytes;
+  }
+  TitleConfig none{{{"Root.StartBook", "string", "Fox"}}};
+  EXPECT_EQ(StoryloomConfig::GetScriptLimits().instructions, LuaSandbox::kDefaultInstructionLimit);
+  EXPECT_EQ(StoryloomConfig::GetScriptLimits().bytes, LuaSandbox::kDefaultMemoryLimit);
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "GE2D/RealTimeCurveMovement.h"
+#include "LuaSandbox.h"
 #include "ScriptManager/Script.h"
 #include "ScriptManager/ScriptManager.h"
 
@@ -51,15 +53,24 @@ void BM_CurvePosition(benchmark::State& state) {
 }
 BENCHMARK(BM_CurvePosition)->Arg(0)->Arg(1)->Arg(2);
 
-// A frame of a module with many scripts waiting for frames.
+// A frame of a module with many scripts waiting for frames: range(0)
+// scripts, each running range(1) loop steps a frame, with the instruction
+// budget's count hook on (range(2) 1) or off (0).
 void BM_ScriptFrame(benchmark::State& state) {
   ScriptManager& manager = ScriptManager::instance();
-  for (int i = 0; i < state.range(0); ++i)
-    manager.CreateScript(eSMT_Common)->RunString("function main() while true do WaitFrame(0) end end");
+  lua_State* L = manager.getBaseState();
+  const LuaSandbox::Limits saved = LuaSandbox::GetLimits(L);
+  LuaSandbox::Limits limits = saved;
+  limits.instructions = state.range(2) ? LuaSandbox::kDefaultInstructionLimit : 0;
+  LuaSandbox::SetLimits(L, limits);
+  const std::string text = "function main() local x = 0 while true do for i = 1, " + std::to_string(state.range(1)) +
+                           " do x = x + i end WaitFrame(0) end end";
+  for (int i = 0; i < state.range(0); ++i) manager.CreateScript(eSMT_Common)->RunString(text.c_str());
   for (auto _ : state) manager.Update(eSMT_Common, 16);
   manager.DestroyModule(eSMT_Common);
+  LuaSandbox::SetLimits(L, saved);
 }
-BENCHMARK(BM_ScriptFrame)->Arg(10)->Arg(100);
+BENCHMARK(BM_ScriptFrame)->ArgsProduct({{10, 100}, {0, 200}, {0, 1}});
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "LuaSandbox.h"
 #include "TitlePath.h"
 
 namespace lua_tinker {
@@ -41,21 +42,33 @@ int find_method(lua_State* L) {
   return 1;
 }
 
+// Calls "_ALERT" with the message; in protected mode, since a script may
+// have put a metamethod anywhere on the way to it.
+int call_alert(lua_State* L) {
+  const char* message = static_cast<const char*>(lua_touserdata(L, 1));
+  lua_getfield(L, LUA_GLOBALSINDEX, "_ALERT");
+  if (!lua_isfunction(L, -1)) {
+    std::fprintf(stderr, "lua: %s\n", message);
+    return 0;
+  }
+  lua_pushstring(L, message);
+  lua_call(L, 1, 0);
+  return 0;
+}
+
 void report_error(lua_State* L) {
   const char* message = lua_tostring(L, -1);
-  lua_getfield(L, LUA_GLOBALSINDEX, "_ALERT");
-  if (lua_isfunction(L, -1)) {
-    lua_pushvalue(L, -2);
-    if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
-  } else {
+  LuaSandbox::Run run(L);
+  if (lua_cpcall(L, call_alert, const_cast<char*>(message ? message : "(error without a message)")) != 0)
     lua_pop(L, 1);
-    std::fprintf(stderr, "lua: %s\n", message ? message : "(error without a message)");
-  }
   lua_pop(L, 1);
 }
 
 int run_loaded(lua_State* L, int status) {
-  if (status == 0) status = lua_pcall(L, 0, 0, 0);
+  if (status == 0) {
+    LuaSandbox::Run run(L);
+    status = lua_pcall(L, 0, 0, 0);
+  }
   if (status != 0) report_error(L);
   return status;
 }
@@ -150,9 +163,15 @@ void* method_self(lua_State* L, const char* className) {
 
 int load_text(lua_State* L, const char* text, std::size_t size, const char* chunkName) {
   if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
-    lua_pushfstring(L, "%s: precompiled chunk refused", chunkName);
+    // A file's chunk name is "@" and its path; a string's is its text, here
+    // the bytecode itself.
+    const char* shown = chunkName[0] == '@' || chunkName[0] == '=' ? chunkName + 1
+                        : chunkName[0] == LUA_SIGNATURE[0]          ? "binary string"
+                                                                    : chunkName;
+    lua_pushfstring(L, "%s: precompiled chunk refused", shown);
     return LUA_ERRSYNTAX;
   }
+  LuaSandbox::Run run(L);
   return luaL_loadbuffer(L, text, size, chunkName);
 }
 

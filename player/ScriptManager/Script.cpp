@@ -6,14 +6,26 @@
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "LuaSandbox.h"
 #include "lua_tinker.h"
 
 namespace {
 
-void TraceError(lua_State* L, const char* what) {
+// The message on top of the stack, with the script's file when it has one
+// (a memory error names no place).
+void TraceError(lua_State* L, const char* what, const char* file) {
   const char* message = lua_tostring(L, -1);
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace("ScriptManager/Script", __LINE__, true, true, true, "%s: %s", what, message ? message : "(no message)");
+  trace("ScriptManager/Script", __LINE__, true, true, true, "%s%s%s: %s", what, *file ? " in " : "", file,
+        message ? message : "(no message)");
+}
+
+// "main" of the thread's own globals, read and written raw: a metamethod a
+// script put on them would run outside any protected call.
+void SetMainNil(lua_State* L) {
+  lua_pushstring(L, "main");
+  lua_pushnil(L);
+  lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 // A wait longer than an int holds is as good as forever.
@@ -27,17 +39,22 @@ int SaturatedAdd(int a, int b) {
 Script::Script(int id) : mID(id) {}
 
 int Script::CallMain() {
-  lua_getfield(mState, LUA_GLOBALSINDEX, "main");
+  lua_pushstring(mState, "main");
+  lua_rawget(mState, LUA_GLOBALSINDEX);
   if (!lua_isfunction(mState, -1)) {
     const int type = lua_type(mState, -1);
     lua_pop(mState, 1);
     return type == LUA_TNONE ? 0 : type;
   }
-  const int status = lua_pcall(mState, 0, 0, 0);
+  int status;
+  {
+    LuaSandbox::Run run(mState);
+    status = lua_pcall(mState, 0, 0, 0);
+  }
   // A wait leaves the thread suspended inside "main": its stack is no longer
   // ours to touch.
   if (status != 0 && lua_status(mState) != LUA_YIELD) {
-    TraceError(mState, "script main failed");
+    TraceError(mState, "script main failed", mFileName);
     lua_pop(mState, 1);
   }
   return status;
@@ -46,8 +63,7 @@ int Script::CallMain() {
 int Script::RunString(const char* text) {
   // A suspended thread cannot start another chunk without losing its wait.
   if (!mState || lua_status(mState) == LUA_YIELD) return LUA_ERRRUN;
-  lua_pushnil(mState);
-  lua_setfield(mState, LUA_GLOBALSINDEX, "main");
+  SetMainNil(mState);
   lua_tinker::dostring(mState, text);
   int result = 0;
   // A chunk that waits at its top level has no "main" to call yet.
@@ -66,8 +82,7 @@ int Script::RunFile(const char* path) {
   if (!mState || lua_status(mState) == LUA_YIELD) return 0;
   std::memset(mFileName, 0, sizeof mFileName);
   std::strcpy(mFileName, path);
-  lua_pushnil(mState);
-  lua_setfield(mState, LUA_GLOBALSINDEX, "main");
+  SetMainNil(mState);
   lua_tinker::dofile(mState, path);
   if (lua_status(mState) != LUA_YIELD) CallMain();
   if (mWaitKind == kNotWaiting) mFinished = true;
@@ -88,9 +103,13 @@ void Script::Resume() {
   // Only a thread suspended in a wait can go on; one that ended or failed is
   // over (resuming it would call whatever its stack holds).
   if (!mState || lua_status(mState) != LUA_YIELD) return;
-  const int status = lua_resume(mState, 0);
+  int status;
+  {
+    LuaSandbox::Run run(mState);
+    status = lua_resume(mState, 0);
+  }
   if (status != 0 && status != LUA_YIELD) {
-    TraceError(mState, "script failed");
+    TraceError(mState, "script failed", mFileName);
     lua_pop(mState, 1);
   }
 }

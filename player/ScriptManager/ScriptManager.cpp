@@ -10,7 +10,9 @@
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "LuaSandbox.h"
 #include "ScriptManager/Script.h"
+#include "StoryloomConfig.h"
 #include "lua_tinker.h"
 
 namespace {
@@ -52,6 +54,15 @@ int TracePrint(lua_State* L) {
   return 1;
 }
 
+// Where the binding kit reports the errors of the chunks it runs.
+int Alert(lua_State* L) {
+  const char* message = lua_tostring(L, 1);
+  TraceCategoryGuard all(kTraceCategoryAll);
+  trace("ScriptManager/Script", __LINE__, true, true, true, "script chunk failed: %s",
+        message ? message : "(no message)");
+  return 0;
+}
+
 void Register(lua_State* L, const char* name, lua_CFunction function) {
   lua_pushcclosure(L, function, 0);
   lua_setfield(L, LUA_GLOBALSINDEX, name);
@@ -69,13 +80,10 @@ std::vector<std::pair<int, lua_State*>> Snapshot(const std::map<lua_State*, Scri
 
 }  // namespace
 
-ScriptManager::ScriptManager() : mBaseState(luaL_newstate()) {
+// The state keeps the book's rules for title scripts (LuaSandbox).
+ScriptManager::ScriptManager() : mBaseState(LuaSandbox::NewState(StoryloomConfig::GetScriptLimits())) {
   if (!mBaseState) AssertFailed("ScriptManager/ScriptManager", __LINE__, "mBaseState");
-  lua_pushcfunction(mBaseState, luaopen_base);
-  lua_call(mBaseState, 0, 0);
-  lua_pushcfunction(mBaseState, luaopen_string);
-  lua_call(mBaseState, 0, 0);
-  lua_gc(mBaseState, LUA_GCSTOP, 0);
+  Register(mBaseState, "_ALERT", Alert);
   Register(mBaseState, "WaitFrame", WaitFrame);
   Register(mBaseState, "WaitTime", WaitTime);
   Register(mBaseState, "GetRunTime", GetRunTime);
@@ -87,7 +95,7 @@ ScriptManager::~ScriptManager() {
     for (auto& entry : scripts) delete entry.second;
     scripts.clear();
   }
-  lua_close(mBaseState);
+  LuaSandbox::Close(mBaseState);
 }
 
 Script* ScriptManager::CreateScript(eScriptModuleType type) {
@@ -98,12 +106,14 @@ Script* ScriptManager::CreateScript(eScriptModuleType type) {
   script->mThreadRef = luaL_ref(mBaseState, LUA_REGISTRYINDEX);
 
   // The thread's own globals hold its module type and fall back to the base
-  // state's for everything else.
+  // state's for everything else; scripts cannot change that metatable.
   lua_State* L = script->mState;
   lua_newtable(L);
   lua_newtable(L);
   lua_pushvalue(L, LUA_GLOBALSINDEX);
   lua_setfield(L, -2, "__index");
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
   lua_setmetatable(L, -2);
   lua_pushinteger(L, type);
   lua_setfield(L, -2, kModuleTypeGlobal);
@@ -136,7 +146,10 @@ void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
   const auto found = scripts.find(script->mState);
   if (found != scripts.end() && found->second == script && GetScriptFromState(script->mState) == script) {
     script->mWaitKind = Script::kNotWaiting;
-    if (lua_status(script->mState) == LUA_YIELD) lua_resume(script->mState, 0);
+    if (lua_status(script->mState) == LUA_YIELD) {
+      LuaSandbox::Run run(mBaseState);
+      lua_resume(script->mState, 0);
+    }
     // The last resume may have changed the map.
     scripts.erase(script->mState);
     Release(script);
@@ -154,7 +167,10 @@ void ScriptManager::DestroyModule(eScriptModuleType type) {
     if (found == scripts.end() || found->second->mID != id) continue;
     Script* script = found->second;
     script->mWaitKind = Script::kNotWaiting;
-    if (lua_status(thread) == LUA_YIELD) lua_resume(thread, 0);
+    if (lua_status(thread) == LUA_YIELD) {
+      LuaSandbox::Run run(mBaseState);
+      lua_resume(thread, 0);
+    }
     scripts.erase(thread);
     Release(script);
   }
@@ -173,7 +189,7 @@ void ScriptManager::Update(eScriptModuleType type, int dt) {
       Release(script);
     }
   }
-  lua_gc(mBaseState, LUA_GCSTEP, 1);
+  LuaSandbox::CollectStep(mBaseState);
 }
 
 bool ScriptManager::IsScriptInExecuting(eScriptModuleType type) const {
@@ -192,9 +208,15 @@ Script* ScriptManager::FindScript(int id, eScriptModuleType type) const {
 
 Script* ScriptManager::GetScriptFromState(lua_State* L) const {
   if (!L) return nullptr;
-  lua_getfield(L, LUA_GLOBALSINDEX, kModuleTypeGlobal);
-  const lua_Number value = lua_tonumber(L, -1);
+  // Read raw: a metamethod a script put there would run outside any
+  // protected call.
+  lua_pushstring(L, kModuleTypeGlobal);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  const int kind = lua_type(L, -1);
+  const lua_Number value = kind == LUA_TNUMBER ? lua_tonumber(L, -1) : -1;
   lua_pop(L, 1);
+  // The base state and threads of no script have none.
+  if (kind == LUA_TNIL) return nullptr;
   // A script can overwrite its own module type; that is bad script data, not
   // a reason to stop the player.
   if (!(value >= eSMT_Common && value < eSMT_NUM)) {

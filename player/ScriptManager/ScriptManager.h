@@ -16,6 +16,9 @@ enum eScriptModuleType {
 // The game-world engine's Lua state (base and string libraries, collector
 // stopped: each Update runs one small step) and the script threads on it, per
 // module type. Globals for scripts: WaitFrame, WaitTime, GetRunTime, TracePrint.
+// The state holds title scripts to the book's rules (LuaSandbox): no files but
+// the title's, source text only, an instruction budget per resume and a memory
+// ceiling, both from the title's configuration.
 class ScriptManager {
  public:
   ScriptManager();

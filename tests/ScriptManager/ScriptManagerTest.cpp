@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../Base/ScopedTempFolder.h"
+#include "../platform/LuaChunks.h"
 #include "Base/Trace.h"
+#include "LuaSandbox.h"
 #include "ScriptManager/Script.h"
 #include "ScriptManager/ScriptManager.h"
 
@@ -249,6 +252,63 @@ TEST_F(ScriptHost, RunFileStoresItsPathAndRefusesOverlongOnes) {
 
   std::filesystem::current_path(old);
   std::filesystem::remove_all(root);
+}
+
+// Title scripts that try to leave the engine's state or to hold the frame.
+struct HostileScript {
+  const char* name;
+  const char* text;  // run with RunString, or
+  const char* file;  // with RunFile, from the title folder
+  const char* traced;
+};
+const HostileScript kHostileScripts[] = {
+    {"dofile", "function main() WaitFrame(0) dofile('/etc/hostname') end", nullptr,
+     "attempt to call global 'dofile'"},
+    {"loadfile", "function main() WaitFrame(0) local f = loadfile('/etc/hostname') end", nullptr,
+     "attempt to call global 'loadfile'"},
+    {"dumped chunk", "function main() WaitFrame(0) assert(loadstring(string.dump(function() end))) end", nullptr,
+     "precompiled chunk refused"},
+    {"binary file", nullptr, "Scripts/compiled.lua", "Scripts/compiled.lua: precompiled chunk refused"},
+    {"above the title", nullptr, "../../x.lua", "../../x.lua: path outside the title folder"},
+    {"absolute path", nullptr, "/etc/hostname", "/etc/hostname: path outside the title folder"},
+    {"endless loop", nullptr, "Scripts/spin.lua", "Scripts/spin.lua:1: script ran more than 300000 instructions"},
+    {"doubling string", nullptr, "Scripts/grow.lua", "in Scripts/grow.lua: not enough memory"},
+};
+
+TEST_F(ScriptHost, HostileScriptsAreTracedAndTheFrameGoesOn) {
+  ScopedTempFolder title(true);
+  title.write("Scripts/compiled.lua", PrecompiledChunk(manager.getBaseState(), "function main() _G.escaped = 1 end"));
+  title.write("Scripts/spin.lua", "function main() WaitFrame(0) while true do end end");
+  title.write("Scripts/grow.lua", "function main() WaitFrame(0) local s = 'x' while true do s = s .. s end end");
+  lua_State* L = manager.getBaseState();
+  const LuaSandbox::Limits saved = LuaSandbox::GetLimits(L);
+  LuaSandbox::Limits small;
+  small.instructions = 300000;
+  small.bytes = std::size_t(8) << 20;
+  LuaSandbox::SetLimits(L, small);
+
+  ClearBase("beats");
+  ClearBase("escaped");
+  Start("function main() while true do _G.beats = (_G.beats or 0) + 1 WaitFrame(0) end end");
+  for (const HostileScript& hostile : kHostileScripts) {
+    ErrorTraces traces;
+    Script* script = manager.CreateScript(eSMT_Common);
+    const int id = script->mID;
+    if (hostile.text)
+      script->RunString(hostile.text);
+    else
+      script->RunFile(hostile.file);
+    const lua_Number beats = BaseNumber("beats");
+    manager.Update(eSMT_Common, 16);
+    EXPECT_EQ(traces.count(hostile.traced), 1) << hostile.name;
+    EXPECT_EQ(manager.FindScript(id, eSMT_All), nullptr) << hostile.name << ": ended within the frame";
+    EXPECT_EQ(BaseNumber("beats"), beats + 1) << hostile.name << ": the other script ran in the same frame";
+    manager.Update(eSMT_Common, 16);
+    EXPECT_EQ(BaseNumber("beats"), beats + 2) << hostile.name << ": and in the next";
+  }
+  EXPECT_EQ(BaseNumber("escaped"), 0);
+  EXPECT_LT(LuaSandbox::LiveBytes(L), small.bytes / 2) << "the refused string is collected";
+  LuaSandbox::SetLimits(L, saved);
 }
 
 TEST(ScriptManager, ScriptErrorsAreReportedNotFatal) {

@@ -9,6 +9,8 @@
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "LuaSandbox.h"
+#include "StoryloomConfig.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
@@ -54,9 +56,12 @@ void markDead(LuaNode* node) {
   node->m_pThread = nullptr;
 }
 
-void traceLuaError(lua_State* thread, const char* what) {
+// The message on top of the thread's stack, with the script's file when it
+// has one (a memory error names no place).
+void traceLuaError(lua_State* thread, const char* what, const LuaNode* node) {
   const char* message = lua_tostring(thread, -1);
-  SCRIPT_TRACE("%s: %s\n", what, message ? message : "(no message)");
+  const bool named = !node->m_sFile.empty();
+  SCRIPT_TRACE("%s%s%s: %s\n", what, named ? " in " : "", node->m_sFile.c_str(), message ? message : "(no message)");
 }
 
 // Gives the script's record a thread of its own, anchored in the registry so
@@ -108,9 +113,13 @@ void continueScript(LuaNode* node) {
     markDead(node);
     return;
   }
-  const int status = lua_resume(thread, 0);
+  int status;
+  {
+    LuaSandbox::Run run(thread);
+    status = lua_resume(thread, 0);
+  }
   if (status == LUA_YIELD) return;
-  if (status != 0) traceLuaError(thread, "ISScript");
+  if (status != 0) traceLuaError(thread, "ISScript", node);
   markDead(node);
 }
 
@@ -161,41 +170,6 @@ int LuaTracePrint(lua_State* L) {
   return 0;
 }
 
-// loadstring and load for scripts: source text only (malformed bytecode can
-// crash the 5.1 virtual machine).
-int pushLoadResult(lua_State* L, int status) {
-  if (status == 0) return 1;
-  lua_pushnil(L);
-  lua_insert(L, -2);
-  return 2;
-}
-
-int SafeLoadString(lua_State* L) {
-  std::size_t size = 0;
-  const char* text = luaL_checklstring(L, 1, &size);
-  const char* name = luaL_optstring(L, 2, text);
-  return pushLoadResult(L, lua_tinker::load_text(L, text, size, name));
-}
-
-int SafeLoad(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TFUNCTION);
-  const char* name = luaL_optstring(L, 2, "=(load)");
-  std::string text;
-  for (;;) {
-    lua_pushvalue(L, 1);
-    lua_call(L, 0, 1);
-    if (lua_isnil(L, -1)) break;
-    if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
-    std::size_t size = 0;
-    const char* piece = lua_tolstring(L, -1, &size);
-    if (size == 0) break;
-    text.append(piece, size);
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
-  return pushLoadResult(L, lua_tinker::load_text(L, text.data(), text.size(), name));
-}
-
 bool isScene(_XUIOBJ* object) {
   _XUICLASS* scene = XuiFindClass("XuiScene");
   return scene && XuiHandleIsValid(object) && XuiIsInstanceOf(XuiGetOuter(object), scene);
@@ -239,11 +213,12 @@ std::int32_t startScript(const Chunk& chunk, _XUIOBJ* owner, _ISScript* script, 
   if (!isLiveBank(bank)) bank = nullptr;
   if (bank && bank->m_hScene) lua_tinker::set<_XUIOBJ*>(L, "g_hScene", isScene(bank->m_hScene) ? bank->m_hScene : nullptr);
 
+  node->m_sFile = fromFile ? chunk.path : "";
   lua_State* thread = node->m_pThread;
   const int loaded = fromFile ? lua_tinker::load_text_file(thread, chunk.path)
                               : lua_tinker::load_text(thread, chunk.code, std::strlen(chunk.code), chunk.code);
   if (loaded != 0) {
-    traceLuaError(thread, "ISScript: load failed");
+    traceLuaError(thread, "ISScript: load failed", node);
     lua_settop(thread, 0);
     markDead(node);
     return XUI_E_FAIL;
@@ -251,17 +226,27 @@ std::int32_t startScript(const Chunk& chunk, _XUIOBJ* owner, _ISScript* script, 
 
   // The chunk's body defines its functions; a file's body may already wait.
   if (fromFile) node->m_nState = eScriptRunning;
-  int status = lua_resume(thread, 0);
+  int status;
+  {
+    LuaSandbox::Run run(thread);
+    status = lua_resume(thread, 0);
+  }
   if (!fromFile && node->m_nState != eScriptDead) node->m_nState = eScriptRunning;
   std::int32_t result = XUI_S_OK;
   if (status == 0 && node->m_nState != eScriptDead) {
     lua_settop(thread, 0);
-    lua_getfield(thread, LUA_GLOBALSINDEX, "main");
+    // Read raw: a metamethod a script put on its globals would run here
+    // unprotected.
+    lua_pushstring(thread, "main");
+    lua_rawget(thread, LUA_GLOBALSINDEX);
     if (lua_isfunction(thread, -1)) {
       node->m_nState = eScriptRunning;
-      status = lua_resume(thread, 0);
+      {
+        LuaSandbox::Run run(thread);
+        status = lua_resume(thread, 0);
+      }
       if (status != 0 && status != LUA_YIELD) {
-        traceLuaError(thread, "ISScript: main failed");
+        traceLuaError(thread, "ISScript: main failed", node);
         result = XUI_E_FAIL;
       }
     } else {
@@ -270,7 +255,7 @@ std::int32_t startScript(const Chunk& chunk, _XUIOBJ* owner, _ISScript* script, 
       result = XUI_E_FAIL;
     }
   } else if (status != LUA_YIELD) {
-    traceLuaError(thread, "ISScript: the chunk failed");
+    traceLuaError(thread, "ISScript: the chunk failed", node);
     result = XUI_E_FAIL;
   }
   // Alive only while its thread waits.
@@ -286,26 +271,14 @@ std::int32_t startScript(const Chunk& chunk, _XUIOBJ* owner, _ISScript* script, 
 
 std::int32_t ISScript_Init() {
   if (GLuaContext.m_pMainState) return XUI_S_OK;
-  lua_State* L = luaL_newstate();
+  // Base and string libraries with the title-script rules (LuaSandbox).
+  lua_State* L = LuaSandbox::NewState(StoryloomConfig::GetScriptLimits());
   if (!L) return XUI_E_FAIL;
-  lua_pushcfunction(L, luaopen_base);
-  lua_call(L, 0, 0);
-  lua_pushcfunction(L, luaopen_string);
-  lua_call(L, 0, 0);
-  lua_gc(L, LUA_GCSTOP, 0);
   lua_register(L, "WaitFrame", LuaWaitFrame);
   lua_register(L, "WaitTime", LuaWaitTime);
   lua_register(L, "GetRunTime", LuaGetRunTime);
   lua_register(L, "RunFile", LuaRunFile);
   lua_register(L, "TracePrint", LuaTracePrint);
-  // Scripts are title data: files reach them only through RunFile, and
-  // chunks they build load as source text.
-  lua_pushnil(L);
-  lua_setglobal(L, "dofile");
-  lua_pushnil(L);
-  lua_setglobal(L, "loadfile");
-  lua_register(L, "loadstring", SafeLoadString);
-  lua_register(L, "load", SafeLoad);
   GLuaContext.m_pMainState = L;
   return XUI_S_OK;
 }
@@ -315,7 +288,7 @@ std::int32_t ISScript_Uninit() {
   if (!L) return XUI_E_FAIL;
   while (!GLuaContext.m_Scripts.empty()) deleteNode(GLuaContext.m_Scripts.begin()->second);
   GLuaContext.m_PostRunFiles.clear();
-  lua_close(L);
+  LuaSandbox::Close(L);
   GLuaContext.m_pMainState = nullptr;
   return XUI_S_OK;
 }
@@ -358,7 +331,7 @@ std::int32_t ISScript_Run(int ms) {
       SCRIPT_TRACE("ISScript_RunFile failed: %s\n", file.m_sPath.c_str());
   }
 
-  lua_gc(L, LUA_GCSTEP, 1);
+  LuaSandbox::CollectStep(L);
   return XUI_S_OK;
 }
 

@@ -35,6 +35,8 @@ struct _ISScript {
   _XUIOBJ* m_hOwner = nullptr;
   // The registry reference that keeps the thread from being collected.
   int m_nThreadRef = -1;
+  // The file it was last started from, for its traces; empty for text.
+  std::string m_sFile;
 };
 typedef _ISScript LuaNode;
 

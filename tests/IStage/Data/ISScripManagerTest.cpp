@@ -8,6 +8,7 @@
 
 #include "../../Base/ScopedTempFolder.h"
 #include "../../platform/LuaChunks.h"
+#include "LuaSandbox.h"
 #include "XuiTestClasses.h"
 #include "lua_tinker.h"
 
@@ -272,6 +273,63 @@ TEST_F(ScriptBridge, ScriptsReachOnlyTextInsideTheTitleFolder) {
   EXPECT_NE(std::string(lua_isstring(L, -1) ? lua_tostring(L, -1) : "").find("precompiled chunk refused"),
             std::string::npos);
   lua_pop(L, 1);
+}
+
+// Book scripts that try to leave the bridge's state or to hold the frame.
+struct HostileScript {
+  const char* name;
+  const char* text;  // started with ISScript_RunString, or
+  const char* file;  // with ISScript_RunFile
+  const char* traced;
+};
+const HostileScript kHostileScripts[] = {
+    {"dofile", "function main() WaitFrame(0) dofile('/etc/hostname') end", nullptr,
+     "attempt to call global 'dofile'"},
+    {"loadfile", "function main() WaitFrame(0) local f = loadfile('/etc/hostname') end", nullptr,
+     "attempt to call global 'loadfile'"},
+    {"dumped chunk", "function main() WaitFrame(0) assert(loadstring(string.dump(function() end))) end", nullptr,
+     "binary string: precompiled chunk refused"},
+    {"binary file", nullptr, "compiled.lua", "load failed in compiled.lua: compiled.lua: precompiled chunk refused"},
+    {"RunFile above the title", "function main() RunFile('../../x.lua') end", nullptr,
+     "ISScript_RunFile failed: ../../x.lua"},
+    {"endless loop", nullptr, "spin.lua", "spin.lua:1: script ran more than 300000 instructions"},
+    {"doubling string", nullptr, "grow.lua", "in grow.lua: not enough memory"},
+};
+
+TEST_F(ScriptBridge, HostileScriptsAreTracedAndTheFrameGoesOn) {
+  ScopedTempFolder title(true);
+  title.write("compiled.lua", PrecompiledChunk(L, "function main() escaped = 1 end"));
+  title.write("spin.lua", "function main() WaitFrame(0) while true do end end");
+  title.write("grow.lua", "function main() WaitFrame(0) local s = 'x' while true do s = s .. s end end");
+  LuaSandbox::Limits small;
+  small.instructions = 300000;
+  small.bytes = std::size_t(8) << 20;
+  LuaSandbox::SetLimits(L, small);
+
+  _ISScript* steady = ISScript_CreateThread();
+  ASSERT_EQ(ISScript_RunString("function main() while true do beats = (beats or 0) + 1 WaitFrame(0) end end",
+                               nullptr, steady, nullptr),
+            0);
+  for (const HostileScript& hostile : kHostileScripts) {
+    _ISScript* script = ISScript_CreateThread();
+    const double beats = Number("beats");
+    testing::internal::CaptureStdout();
+    if (hostile.text)
+      ISScript_RunString(hostile.text, nullptr, script, nullptr);
+    else
+      ISScript_RunFile(hostile.file, nullptr, script, nullptr);
+    ISScript_Run(16);
+    const std::string traced = testing::internal::GetCapturedStdout();
+    EXPECT_NE(traced.find(hostile.traced), std::string::npos) << hostile.name << ": " << traced;
+    EXPECT_EQ(ISScript_HandleIsValid(script), 0) << hostile.name << ": dead within the frame";
+    EXPECT_EQ(Number("beats"), beats + 1) << hostile.name << ": the other script ran in the same frame";
+    ISScript_Run(16);
+    EXPECT_EQ(Number("beats"), beats + 2) << hostile.name << ": and in the next";
+    ISScript_CloseHandle(script);
+  }
+  EXPECT_EQ(Number("escaped"), -1);
+  EXPECT_EQ(ISScript_IsRunning(steady), 1);
+  EXPECT_LT(LuaSandbox::LiveBytes(L), small.bytes / 2) << "the refused string is collected";
 }
 
 }  // namespace

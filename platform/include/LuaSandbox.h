@@ -1,0 +1,62 @@
+#pragma once
+// The Lua state that title scripts run in. Scripts are title data, so the
+// state keeps them inside the title and stops the runaway ones:
+// - the base and string libraries without dofile, loadfile and newproxy (a
+//   __gc metamethod of a script's own would run inside the host's collection,
+//   where nothing can stop it); loadstring and load take source text only;
+// - each host call into the scripts (a chunk, a pcall, a resume) may run a
+//   budget of VM instructions, counted by a hook every kHookInterval of them;
+//   past it the running script gets a Lua error, and so does every
+//   instruction after it until the host has its call back;
+// - while scripts run, the allocator refuses past a ceiling of live bytes:
+//   the script that asked gets Lua's memory error. Host code between these
+//   calls is never refused, since an error there has nothing to catch it.
+// The automatic collector is stopped; the host collects with CollectStep.
+#include <cstddef>
+
+struct lua_State;
+
+class LuaSandbox {
+ public:
+  // What a state's allocator keeps: its limits, live bytes and budget.
+  struct Box;
+
+  static constexpr unsigned long kDefaultInstructionLimit = 50000000;
+  static constexpr std::size_t kDefaultMemoryLimit = std::size_t(64) << 20;
+  static constexpr int kHookInterval = 1000;
+
+  struct Limits {
+    // Instructions one host call may run; 0: no budget (no hook on threads
+    // made afterwards).
+    unsigned long instructions = kDefaultInstructionLimit;
+    // Live bytes of the whole state while scripts run; 0: no ceiling.
+    std::size_t bytes = kDefaultMemoryLimit;
+  };
+
+  // Null when no state can be made. Close it with Close, never lua_close.
+  static lua_State* NewState(const Limits& limits);
+  static void Close(lua_State* L);
+
+  // Both do nothing for a state NewState did not make.
+  static void SetLimits(lua_State* L, const Limits& limits);
+  static Limits GetLimits(lua_State* L);
+  static std::size_t LiveBytes(lua_State* L);
+
+  // The frame's collection: one small step, and a full collection once the
+  // live bytes pass half the ceiling (garbage counts against it, and small
+  // steps alone may never catch up); the automatic collector stays stopped.
+  static void CollectStep(lua_State* L);
+
+  // One host call into the scripts, for as long as it lives. The outermost
+  // of nested calls starts the instruction budget anew.
+  class Run {
+   public:
+    explicit Run(lua_State* L);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    Box* mBox;
+  };
+};
