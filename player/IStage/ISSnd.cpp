@@ -124,6 +124,14 @@ int ISSnd_IsSequencePlaying(unsigned long callerId) {
   return 0;
 }
 
+int ISSnd_IsPackageSequencePlaying(unsigned long callerId, int package) {
+  for (ISSequencer* channel : gISSequencer)
+    if (channel && channel->GetState() != ISSequencer::eSeqState_Stopped && channel->GetCallerId() == callerId &&
+        channel->GetPackage() == package)
+      return 1;
+  return 0;
+}
+
 int ISSnd_BindSequenceStopEvent(IStage::ISSequenceStopEvent const& event) {
   createChannels();
   for (ISSequencer* channel : gISSequencer) channel->SetStopEvent(event);

@@ -16,6 +16,8 @@ int ISSnd_PlaySequence(char const* name, unsigned long callerId, int type, int p
 int ISSnd_StopSequence(int notify, unsigned long callerId, int package);
 int ISSnd_StopAllSequencer();
 int ISSnd_IsSequencePlaying(unsigned long callerId);
+// 1 while a channel of that caller plays a cue of that package slot.
+int ISSnd_IsPackageSequencePlaying(unsigned long callerId, int package);
 int ISSnd_BindSequenceStopEvent(IStage::ISSequenceStopEvent const& event);
 // Needs the channels (ISSnd_InitSequencer or ISSnd_BindSequenceStopEvent first);
 // without them the argument is emptied.

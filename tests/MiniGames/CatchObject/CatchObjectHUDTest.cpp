@@ -47,15 +47,16 @@ XUIMessageMouse At(float x, float y) {
   return mouse;
 }
 
-TEST(SimpleTimerTest, ItFiresOnceOnTheUpdateThatTakesItBelowZero) {
+TEST(SimpleTimerTest, ItFiresOnceOnTheUpdateThatTakesItToZeroOrBelow) {
   struct Case {
     float set, step;
     std::vector<int> fired;
     std::vector<float> values;
   } const cases[] = {
       {0.5f, 0.2f, {0, 0, 1, 0}, {0.3f, 0.1f, 0.0f, -0.2f}},
-      // Exactly zero does not fire, and nothing fires below it.
-      {0.5f, 0.25f, {0, 0, 0}, {0.25f, 0.0f, -0.25f}},
+      // Landing on exactly zero fires, and nothing fires below it.
+      {0.5f, 0.25f, {0, 1, 0}, {0.25f, 0.0f, -0.25f}},
+      {1.0f, 0.25f, {0, 0, 0, 1, 0}, {0.75f, 0.5f, 0.25f, 0.0f, -0.25f}},
   };
   for (Case const& c : cases) {
     SimpleTimer timer;

@@ -17,6 +17,9 @@
 #include "Base/Trace.h"
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/IStageContext.h"
+#include "Xui/Class/XuiScene.h"
 #include "IStage/Core/ISSceneInitData.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "Xui/Class/XuiElement.h"
@@ -73,6 +76,24 @@ inline std::string Element(char const* cls, char const* id, std::string const& p
 
 inline std::string Canvas(std::string const& root) {
   return "<XuiCanvas version=\"000c\"><Properties><Id>C</Id></Properties>" + root + "</XuiCanvas>";
+}
+
+// A catch HUD whose five pages are 3 frames each.
+inline std::string CatchHud() {
+  std::string pages;
+  int at = 1;
+  for (char const* name : {"Tutorial", "321Page", "HudPage", "WinPage", "LosePage"}) {
+    pages += std::string("<NamedFrame><Name>") + name + "</Name><Time>" + std::to_string(at) +
+             "</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End" + name + "</Name><Time>" +
+             std::to_string(at + 300) + "</Time><Command>stop</Command></NamedFrame>";
+    at += 400;
+  }
+  return Canvas("<CatchObjectHUD><Properties><Id>HUD</Id></Properties>" +
+                Element("XuiLabel", "Score") + Element("XuiSlider", "Time") +
+                "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" + pages +
+                "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
+                "<Prop>1</Prop></KeyFrame><KeyFrame><Time>2100</Time><Prop>1</Prop></KeyFrame></Timeline>"
+                "</Timelines></CatchObjectHUD>");
 }
 
 inline float X(_XUIOBJ* h) {
@@ -137,6 +158,33 @@ class CatchTest : public ::testing::Test {
   void Params(std::vector<TitleConfig::Row> const& rows) {
     CatchObjectParamReader::Destroy();
     CatchObjectParamReader::Get().Load(mTitle.write("Data/G/catch.xml", TitleConfig::Xml(rows)).c_str());
+  }
+  // A game scene file made and started as the launcher does: created, given
+  // its parameters and resources, then shown on layer 6. The HUD is
+  // "Data/G/Hud.xui".
+  _XUIOBJ* LaunchGame(std::string const& file, std::string const& root, std::string const& config,
+                      char const* id = "MiniGame1", int ticks = 3) {
+    CatchKit::Write("Data/G/" + file, CatchKit::Canvas(root));
+    CatchKit::Write("Data/G/Hud.xui", CatchKit::CatchHud());
+    IStage::g_pIStageContext->m_sMiniGameName = id;
+    ISSceneInitData data;
+    ISSceneInitDataInit(&data, "Data/G/", file.c_str(), nullptr, nullptr, nullptr);
+    _XUIOBJ* scene = nullptr;
+    EXPECT_GE(XuiSceneCreate(data.m_szBasePath, data.m_szSceneFile, &data, &scene), 0);
+    if (!scene) return nullptr;
+    IStage::ISMessageMiniGameParams params{
+        "CatchObject",
+        {{"ConfigFilePath", config}, {"HudPath", "Data/G/"}, {"Hud", "Hud.xui"}, {"HudSkin", ""}, {"HudSkin2", ""}}};
+    XUIMessage m;
+    XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
+    m.pvData = &params;
+    XuiBroadcastMessage(XuiGetOuter(scene), &m);
+    XuiMessage(&m, XM_INIT_RESOURCES);
+    XuiBroadcastMessage(XuiGetOuter(scene), &m);
+    data.m_hPreCreatedScene = scene;
+    EXPECT_GE(ISCore_NavigateNewPage(6, &data), 0);
+    Frames(ticks, 0.0f);
+    return scene;
   }
   static void Send(_XUIOBJ* h, std::uint32_t id, void* data = nullptr, std::uint32_t size = 0) {
     XUIMessage m;

@@ -21,10 +21,6 @@ namespace {
 
 typedef CatchObjectParamReader Reader;
 
-// An event whose types can never be made (no known base type, or a
-// subclass refusing every creation) gives up after this many draws.
-constexpr int kMaxDraws = 32;
-
 float Unit() { return static_cast<float>(tMath::iRandom()) / 32767.0f; }
 
 // A delta from the file given negative is taken as its size: the draws

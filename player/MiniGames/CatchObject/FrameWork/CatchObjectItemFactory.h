@@ -16,6 +16,10 @@ class CatchObjectItemFactory : public CatchObjectItemFactoryBase {
  public:
   enum ItemType { eItem_Normal = 0, eItem_Effect = 1, eItem_Letter = 2, eItem_GXItem = 3, eItem_Physical = 4 };
 
+  // An event whose types can never be made (no known base type, or a
+  // subclass refusing every creation) gives up after this many draws.
+  static constexpr int kMaxDraws = 32;
+
   using CatchObjectItemFactoryBase::Initial;
 
   CatchObjectItemFactory() = default;

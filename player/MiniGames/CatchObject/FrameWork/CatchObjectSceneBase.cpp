@@ -1,5 +1,6 @@
 #include "MiniGames/CatchObject/FrameWork/CatchObjectSceneBase.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "IStage/Core/ISCore.h"
@@ -7,9 +8,18 @@
 #include "IStage/ISSnd.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
+#include "IStage/Core/ISUIMessages.h"
+#include "Xui/Class/XuiControl.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameSkins.h"
+#include "AudioSystem/PlayParams.h"
+#include "AudioSystem/WembSoundInterface.h"
+#include "TitlePath.h"
+#include "Xui/Class/XuiLabel.h"
+#include "Xui/Class/XuiSlider.h"
+#include "Xui/Core/XuiTrace.h"
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/Core/XuiObjectHandles.h"
@@ -57,7 +67,7 @@ std::int32_t CatchObjectSceneBase::OnBaseSetMiniGameParams(XUIMessage* message) 
 std::int32_t CatchObjectSceneBase::OnBaseInitResources(XUIMessage*) {
   // A game may have made its own factory (and loaded the parameters) first.
   if (!mFactory) {
-    CatchObjectParamReader::Get().Load(mConfigPath.c_str());
+    LoadParams();
     mFactory = new CatchObjectItemFactory;
     mFactory->Initial(Scene(), &mItems);
   }
@@ -73,8 +83,90 @@ std::int32_t CatchObjectSceneBase::OnBaseTimer(XUIMessageTimer*, std::int32_t&) 
   if (mEnterCounter == -1) return 0;
   _XUIOBJ* current = ISCore_CurrentScene(kGameLayer);
   // Entered on the first tick as the current scene of layer 6, and only once.
-  if (current && Scene() && XuiGetOuter(current) == XuiGetOuter(Scene()) && ++mEnterCounter == 1) EnterGame();
+  if (!current || !Scene() || XuiGetOuter(current) != XuiGetOuter(Scene()) || ++mEnterCounter != 1) return 0;
+  if (mRefusal.empty()) return EnterGame();
+  mEnterCounter = -1;
+  NavigateBack();
+  ISCore_ExitMiniGame(1, 0, 0);
   return 0;
+}
+
+void CatchObjectSceneBase::Refuse(std::string const& why) {
+  Xui::XuiTrace("[CatchObject] the game cannot run: %s\n", why.c_str());
+  if (mRefusal.empty()) mRefusal = why;
+}
+
+void CatchObjectSceneBase::LoadParams() {
+  CatchObjectParamReader& reader = CatchObjectParamReader::Get();
+  std::string path;
+  if (mConfigPath.empty()) {
+    Refuse("no \"ConfigFilePath\"");
+  } else if (!TitlePath::Resolve(mConfigPath, path)) {
+    Refuse("\"ConfigFilePath\" " + mConfigPath + " is outside the title");
+  } else if (!reader.isLoaded() && !reader.load(path.c_str())) {
+    Refuse("\"ConfigFilePath\" " + mConfigPath + " does not load");
+  }
+  // An unloaded reader still reads every record, as defaults.
+  reader.Load(nullptr);
+}
+
+_XUIOBJ* CatchObjectSceneBase::Require(char const* id, _XUICLASS* cls) {
+  _XUIOBJ* found = Scene() ? Xui::XuiFindChildAll(Scene(), id, cls) : nullptr;
+  if (!found) Refuse(std::string("the scene has no \"") + id + "\"");
+  return found;
+}
+
+CatchObjectSceneBase::CueListener CatchObjectSceneBase::sCueListener = nullptr;
+
+void CatchObjectSceneBase::PlayCue(std::string const& name, int package) {
+  if (sCueListener && !name.empty()) sCueListener(name, package);
+  if (!name.empty()) ISSnd_PlaySequence(name.c_str(), 0, -1, package, 0, nullptr, 0);
+}
+
+void CatchObjectSceneBase::PlayMusic(char const* file, int& id) {
+  if (id != 0) return;
+  WembSound::PlayParams params;
+  params.playType = 1;
+  params.volume = 255;
+  params.priority = 128;
+  params.soundType = 0;
+  params.restorable = 1;
+  int const started = WembSound::sndPlayByFileName(file, &params, nullptr, 0, 0, 0, 0, -1, nullptr);
+  id = started < 0 ? 0 : started;
+}
+
+void CatchObjectSceneBase::StopMusic(int& id) {
+  if (id != 0) WembSound::sndStopSound(id);
+  id = 0;
+}
+
+void CatchObjectSceneBase::MoveInto(_XUIOBJ* element, char const* id) const {
+  _XUIOBJ* parent = Scene() ? Xui::XuiFindChildAll(Scene(), id, nullptr) : nullptr;
+  // Unlinked without a new parent the element would be lost from the tree.
+  if (!element || !parent) return;
+  XuiElementUnlink(element);
+  XuiElementAddChild(parent, element);
+}
+
+void CatchObjectSceneBase::MoveBefore(_XUIOBJ* element, char const* id) const {
+  if (!element || !Scene()) return;
+  _XUIOBJ* next = Xui::XuiFindChildAll(Scene(), id, nullptr);
+  _XUIOBJ* parent = nullptr;
+  if (next) XuiElementGetParent(next, &parent);
+  XuiElementUnlink(element);
+  if (next && parent && XuiGetOuter(parent) == XuiGetOuter(Scene())) {
+    XuiElementInsertChild(Scene(), element, nullptr, next);
+  } else {
+    XuiElementAddChild(Scene(), element);
+  }
+}
+
+_XUIOBJ* CatchObjectSceneBase::Label(_XUIOBJ* scene, char const* id) {
+  return scene ? Xui::XuiFindChildAll(scene, id, Xui::XuiLabel::s_hClass) : nullptr;
+}
+
+_XUIOBJ* CatchObjectSceneBase::Slider(_XUIOBJ* scene, char const* id) {
+  return scene ? Xui::XuiFindChildAll(scene, id, Xui::XuiSlider::s_hClass) : nullptr;
 }
 
 std::int32_t CatchObjectSceneBase::OnBaseMouseDown(XUIMessageMouse*, std::int32_t& handled) {
@@ -228,4 +320,23 @@ std::int32_t CatchObjectSceneBase::OnBaseDestroy() {
   mFactory = nullptr;
   ISSnd_UnloadSequencerPackage(kMiniGamePackage);
   return 0;
+}
+
+std::string CatchObjectSceneBase::VisualName(_XUIOBJ* element) {
+  Xui::XuiControl const* control = element ? Xui::XuiControlFromHandle(element) : nullptr;
+  return control && control->Visual ? control->Visual : "";
+}
+
+void CatchObjectSceneBase::ShowNumber(_XUIOBJ* label, int value) {
+  if (!label) return;
+  char text[16];
+  std::snprintf(text, sizeof(text), "%d", value);
+  IStage::ISSendControlText(label, text);
+}
+
+void CatchObjectSceneBase::PlaceEffect(CatchObjectEffect* effect, float x, float y) {
+  if (!effect) return;
+  effect->mHotPoint = CatchObjectItemBase::Vec3(x, y, 0);
+  float const p[3] = {x, y, 0};
+  XuiElementSetPosition(effect->mObject, p);
 }

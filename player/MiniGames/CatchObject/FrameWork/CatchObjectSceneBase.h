@@ -3,7 +3,9 @@
 #include <list>
 #include <string>
 
+#include "IStage/Core/ISEngineMessages.h"
 #include "MiniGames/CatchObject/FrameWork/HudScene.h"
+#include "Xui/Core/XUIMessage.h"
 
 struct _XUIOBJ;
 struct XUIMessage;
@@ -36,6 +38,8 @@ class CatchObjectSceneBase : public HudScene {
     eGameState_ResultCue = 10,
   };
 
+  static constexpr std::uint32_t kNotifyPressRelease = 18;
+
   ~CatchObjectSceneBase() override = default;
   virtual int EnterGame() = 0;
   virtual int ChangeGameState(int state) = 0;
@@ -67,6 +71,20 @@ class CatchObjectSceneBase : public HudScene {
   int BaseCleanItem();
   int GetGameState() const { return mGameState; }
 
+  // The message map the catch games share: a game supplies OnTimer,
+  // OnInitResources and OnDestroy, everything else is the base's. Messages
+  // it leaves alone go on to "XuiScene".
+  template <class Game>
+  static std::int32_t DispatchGameMessage(Game* self, XUIMessage* m);
+  // A cue of the mini-game package, from caller 0, unowned and unnotified.
+  static void PlayCue(std::string const& name, int package = 2);
+  // Told of every cue a catch game asks for, played or not (tests listen).
+  typedef void (*CueListener)(std::string const& name, int package);
+  static CueListener sCueListener;
+  // Why this game cannot run, empty while it can. A refused game leaves the
+  // book's mini-game on the tick it would have been entered.
+  std::string const& Refusal() const { return mRefusal; }
+
   _XUIOBJ** mHandle = nullptr;
   std::string mSkin;
   std::string mSkin2;
@@ -81,4 +99,68 @@ class CatchObjectSceneBase : public HudScene {
   _XUIOBJ* Scene() const { return mHandle ? *mHandle : nullptr; }
   // Unlinks and queues every item for destruction.
   void DestroyItems();
+  // Traces why the game cannot run; the first reason is kept.
+  void Refuse(std::string const& why);
+  // Loads the configuration "ConfigFilePath" names, inside the title folder;
+  // refuses the game when there is none or it does not load.
+  void LoadParams();
+  // Refuses the game when the scene lacks the descendant of that id (and of
+  // that class when one is given); the descendant otherwise.
+  _XUIOBJ* Require(char const* id, struct _XUICLASS* cls);
+  // Starts the looping music unless it plays; an id of 0 means none, and a
+  // failed start stays 0 so that the next state that wants music tries again.
+  static void PlayMusic(char const* file, int& id);
+  static void StopMusic(int& id);
+  // Moves an element to the end of the children of the descendant with that
+  // id; without it the element stays where it is.
+  void MoveInto(_XUIOBJ* element, char const* id) const;
+  // Moves an element into the scene's children just before the descendant
+  // with that id, or to their end when that is no child of the scene.
+  void MoveBefore(_XUIOBJ* element, char const* id) const;
+  // The label or slider of that id in a scene, null when it has none.
+  static _XUIOBJ* Label(_XUIOBJ* scene, char const* id);
+  static _XUIOBJ* Slider(_XUIOBJ* scene, char const* id);
+  // The name of the visual a control shows, empty for none.
+  static std::string VisualName(_XUIOBJ* element);
+  // A whole number as a label's text ("%d").
+  static void ShowNumber(_XUIOBJ* label, int value);
+  // An effect's element and its hot point at (x, y), depth 0.
+  static void PlaceEffect(class CatchObjectEffect* effect, float x, float y);
+
+  std::string mRefusal;
 };
+
+template <class Game>
+std::int32_t CatchObjectSceneBase::DispatchGameMessage(Game* self, XUIMessage* m) {
+  std::int32_t& handled = m->bHandled;
+  switch (m->dwMessage) {
+    case IStage::XM_SET_MINI_GAME_PARAMS:
+      return self->OnBaseSetMiniGameParams(m);
+    case XM_DESTROY:
+      return self->OnDestroy();
+    case XM_TIMER:
+      return self->OnTimer(static_cast<XUIMessageTimer*>(m->pvData), handled);
+    case XM_INIT:
+      return self->OnBaseInit(static_cast<XUIMessageInit*>(m->pvData), handled);
+    case XM_INIT_RESOURCES:
+      return self->OnInitResources(m);
+    case XM_NOTIFY: {
+      XUINotify const* notify = static_cast<XUINotify const*>(m->pvData);
+      if (!notify) return 0;
+      if (notify->dwNotify == XUI_NOTIFY_PRESS) return self->OnBaseNotifyPress(notify->hObjSource, handled);
+      if (notify->dwNotify == kNotifyPressRelease) return self->OnBaseNotifyPressRelease(notify->hObjSource, handled);
+      return 0;
+    }
+    case XM_TIMELINE_END:
+      return self->OnBaseTimelineEnd(m->pvData ? *static_cast<_XUIOBJ**>(m->pvData) : nullptr, handled);
+    case XM_PLAY_VISUAL:
+      handled = 1;
+      return 0;
+    case IStage::XM_MINI_GAME_STATE_CHANGED:
+      return self->OnBaseMiniGameStateChanged(static_cast<IStage::ISMessageMiniGameState*>(m->pvData), handled);
+    case XM_MOUSE_DOWN:
+      return self->OnBaseMouseDown(static_cast<XUIMessageMouse*>(m->pvData), handled);
+    default:
+      return 0;
+  }
+}

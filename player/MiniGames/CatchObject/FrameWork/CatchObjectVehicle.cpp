@@ -44,6 +44,10 @@ std::int32_t CatchObjectVehicle::OnInitResources() {
   mHotPoint.x = static_cast<float>(game.mStartPosX);
   mHotPoint.y = static_cast<float>(game.mStartPosY);
   mFirstFrame = 1;
+  mStartHotPoint = mHotPoint;
+  float p[3] = {0, 0, 0};
+  XuiElementGetPosition(m_hObj, p);
+  mStartPosition = Vec3(p[0], p[1], p[2]);
   OnBaseInitResources();
   return 0;
 }
@@ -64,6 +68,12 @@ void CatchObjectVehicle::Reset() {
   mMoveLeft = mMoveRight = 0;
   EndCurrentAction();
   StandFacing();
+}
+
+void CatchObjectVehicle::RestoreStart() {
+  mHotPoint = mStartHotPoint;
+  float const p[3] = {mStartPosition.x, mStartPosition.y, mStartPosition.z};
+  XuiElementSetPosition(m_hObj, p);
 }
 
 void CatchObjectVehicle::Stun_Set(float seconds) {

@@ -31,6 +31,9 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   int ChangeStateAction(int n) override;
   int ActionFinished() override;
   void Reset();
+  // Back to the hot point and the element position it had when its
+  // resources were initialised.
+  void RestoreStart();
   void Stun_Set(float seconds);
   void Move2Pos(int x) { mTouchPos = Vec3(static_cast<float>(x), 0, 0); }
   // The stand, move or turn the steering flags and the facing ask for.
@@ -43,6 +46,8 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   int mMoveLeft = 0;
   int mMoveRight = 0;
   int mFirstFrame = 0;
+  Vec3 mStartHotPoint;
+  Vec3 mStartPosition;
 
  private:
   bool Dragging() const { return mTouchPos.x != kNoTouch && mTouchPos.y != kNoTouch; }

@@ -16,4 +16,8 @@ class CatchObjectClickableItem : public CatchObjectNormal {
   Vec3 mStartPos;
   // The hot point's offset from the start position after a reset.
   Vec3 mHotPointDelta;
+  // How long it shakes before it falls, and which tree kind it is (0 berry,
+  // 1 worm) when it hangs on the berry game's tree.
+  float mFlashTime = 0;
+  int mTreeKind = 0;
 };

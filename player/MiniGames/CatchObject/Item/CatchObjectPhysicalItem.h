@@ -15,4 +15,8 @@ class CatchObjectPhysicalItem : public CatchObjectNormal {
   tMath::tVector<float, 2> mAccelerate;
   tMath::tVector<float, 2> mHotPointDelta;
   int mMovable = 0;
+  // Set by the penguin game: the item came in through the vehicle's
+  // opening, or it can no longer be caught.
+  int mGotIn = 0;
+  int mMissed = 0;
 };

@@ -1,0 +1,266 @@
+#include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
+
+#include <list>
+#include <string>
+
+#include "Base/sys.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageApiProgress.h"
+#include "IStage/Core/IStageClassTable.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectVehicle.h"
+#include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
+#include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
+#include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
+#include "Xui/Class/XuiSlider.h"
+#include "Xui/XuiElementFunctions.h"
+
+namespace {
+[[maybe_unused]] bool const kGlued =
+    IStage::ISSetClassGlue(PenguinCatchScene::BuiltInClass("ISPenguinCatchScene", "XuiScene"));
+
+typedef CatchObjectParamReader Reader;
+typedef CatchObjectItemBase::Vec3 Vec3;
+constexpr int kHudLayer = 7;
+constexpr char const* kInVehicle = "PlaceHolderForItemInVehicle";
+constexpr char const* kLowerLayer = "LowerLayerAnimationWillApearHear";
+
+CatchObjectParamGame const& Game() { return Reader::Get().mGame; }
+
+// The penguins and obstacles: the physical items of the list.
+CatchObjectPhysicalItem* Falling(_XUIOBJ* element) {
+  CatchObjectItemFrame* frame = element ? CatchObjectItemFrame::FromHandle(element) : nullptr;
+  CatchObjectPhysicalItem* item = frame ? dynamic_cast<CatchObjectPhysicalItem*>(frame->mItem) : nullptr;
+  return item && item->mItemKind == CatchObjectItemFactory::eItem_Physical ? item : nullptr;
+}
+
+}  // namespace
+
+std::int32_t PenguinCatchScene::OnCreate() {
+  mScore = 0;
+  mMusicId = 0;
+  return OnBaseCreate(&m_hObj);
+}
+
+std::int32_t PenguinCatchScene::OnInitResources(XUIMessage* message) {
+  OnBaseInitResources(message);
+  if (mFactory) mFactory->SetCreateInstantly();
+  Require("Vehicle", CatchObjectVehicle::s_hClass);
+  Require("Blocker_VehicleControl", CatchObjectBlocker::s_hClass);
+  Require("LettersWillAppearInThisLayer", nullptr);
+  return 0;
+}
+
+int PenguinCatchScene::EnterGame() {
+  _XUIOBJ* vehicle = Scene() ? Xui::XuiFindChildAll(Scene(), "Vehicle", CatchObjectVehicle::s_hClass) : nullptr;
+  mVehicle = vehicle ? CatchObjectVehicle::FromHandle(vehicle) : nullptr;
+  mAddOn.Initial(mVehicle ? &mVehicle->mHotPoint : nullptr);
+  mTotalTime.Set(Game().mTotalTime);
+  mSpeedUpTime.Set(Game().mFirstHalfTime);
+  BaseEnterGame();
+  _XUIOBJ* pad =
+      Scene() ? Xui::XuiFindChildAll(Scene(), "Blocker_VehicleControl", CatchObjectBlocker::s_hClass) : nullptr;
+  if (CatchObjectBlocker* blocker = pad ? CatchObjectBlocker::FromHandle(pad) : nullptr) {
+    blocker->clearAll();
+    if (mVehicle) blocker->addTargetObject(mVehicle->m_hObj);
+  }
+  return 0;
+}
+
+int PenguinCatchScene::ChangeGameState(int state) {
+  BaseChangeGameState(state);
+  switch (state) {
+    case eGameState_Tutorial:
+      if (mVehicle) mVehicle->DoAction(CatchObjectVehicle::eAction_LightLeft);
+      break;
+    case eGameState_Countdown:
+    case eGameState_Finished:
+      if (mVehicle) mVehicle->Reset();
+      break;
+    case eGameState_Running:
+      PlayMusic(kMusic, mMusicId);
+      break;
+    case eGameState_Won:
+      PlayCue("2_2_A_Game_OutroWin1");
+      PlayCue("2_2_A_Game_OutroWinSFX");
+      break;
+    case eGameState_Lost:
+      PlayCue("2_2_A_Game_TimerEnd");
+      PlayCue("2_2_A_Game_OutroTimeOverSFX");
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int PenguinCatchScene::PauseGameElement(int paused) {
+  if (mVehicle) mVehicle->mPause = paused;
+  return BasePauseGameElement(paused);
+}
+
+int PenguinCatchScene::ResetGame() {
+  mScore = 0;
+  mTotalTime.Set(Game().mTotalTime);
+  mSpeedUpTime.Set(Game().mFirstHalfTime);
+  if (mFactory) mFactory->mStop = 0;
+  if (mVehicle) mVehicle->RestoreStart();
+  return BaseResetGame();
+}
+
+int PenguinCatchScene::GameEnd() {
+  for (_XUIOBJ* element : mItems)
+    if (CatchObjectPhysicalItem* item = Falling(element)) item->DoAction(CatchObjectNormal::eAction_FadeOut);
+  StopMusic(mMusicId);
+  return 0;
+}
+
+void PenguinCatchScene::CheckCatchObject() {
+  if (!mVehicle || mVehicle->mStunTimer.IsRunning()) return;
+  // A catch adds effects to the list: walk a copy.
+  std::list<_XUIOBJ*> const items = mItems;
+  for (_XUIOBJ* element : items) {
+    CatchObjectPhysicalItem* item = Falling(element);
+    if (!item || item->mCatched != 0) continue;
+    Vec3 a, size;
+    item->GetJudgeAAWH(a, size);
+    Vec3 const b(a.x + size.x, a.y + size.y, a.z + size.z);
+    if (!item->mGotIn && !item->mMissed && mAddOn.CheckGetIn(a, b)) {
+      item->mGotIn = 1;
+      MoveInto(element, kInVehicle);
+    }
+    if (!item->mMissed && mAddOn.CheckGetCatched(a, b)) {
+      if (!item->mGotIn) {
+        item->mMissed = 1;
+        continue;
+      }
+      item->mCatched = 1;
+      mVehicle->DoAction(mVehicle->GetDirectionIsLeft() ? CatchObjectVehicle::eAction_CatchObjectLeft
+                                                        : CatchObjectVehicle::eAction_CatchObjectRight);
+      mScore += item->mScore;
+      PlayCue(item->mScore == 1   ? "2_2_A_Game_CA"
+              : item->mScore == 2 ? "2_2_A_Game_BonusCatch"
+                                  : "2_2_A_Game_Penalty");
+      ItemCatched(CatchObjectItemFrame::FromHandle(element));
+      continue;
+    }
+    if (item->mGotIn) continue;
+    if (!item->mMissed && mAddOn.CheckNoCatch(a, b)) item->mMissed = 1;
+  }
+}
+
+void PenguinCatchScene::ItemCatched(CatchObjectItemFrame* frame) {
+  CatchObjectItemBase* item = frame ? frame->mItem : nullptr;
+  if (!item || item->mItemKind == CatchObjectItemFactory::eItem_Effect || !mFactory) return;
+  CatchObjectPhysicalItem* falling = Falling(frame->m_hObj);
+  if (falling && falling->mScore < 0) {
+    for (char const* type : {"CatchObject.ItemType.ScoreMinusEffect", "CatchObject.ItemType.CatchObstacleEffect"})
+      if (CatchObjectEffect* e = mFactory->CreateItem_Effect(type))
+        PlaceEffect(e, item->mHotPoint.x + e->mHotPointDelta.x, item->mHotPoint.y + e->mHotPointDelta.y);
+  }
+  frame->DoAction(CatchObjectNormal::eAction_Caught);
+  if (CatchObjectEffect* e = mFactory->CreateItem_Effect("CatchObject.ItemType.CatchEffect")) {
+    Vec3 a, size, own, ownSize;
+    item->GetJudgeAAWH(a, size);
+    e->GetJudgeAAWH(own, ownSize);
+    Vec3 const h = mVehicle ? mVehicle->GetHotPoint() : Vec3();
+    PlaceEffect(e, (h.x + a.x + size.x / 2) / 2 + e->mHotPointDelta.x - ownSize.x / 2,
+                (h.y + a.y + size.y / 2) / 2 + e->mHotPointDelta.y - ownSize.y / 2);
+    MoveInto(e->mObject, kLowerLayer);
+  }
+}
+
+void PenguinCatchScene::CheckItemEx() {
+  float const dt = sys::getElapsedTime();
+  std::list<_XUIOBJ*> const items = mItems;
+  for (_XUIOBJ* element : items) {
+    CatchObjectPhysicalItem* item = Falling(element);
+    if (!item || item->mCatched != 0) continue;
+    Vec3 a, size;
+    item->GetJudgeAAWH(a, size);
+    if (a.y + size.y > Game().mDisappearLine) {
+      item->mCatched = 1;
+      item->DoAction(CatchObjectNormal::eAction_FadeOut);
+      item->mMissed = 1;
+      item->GetJudgeAAWH(a, size);
+      char const* type = item->mScore == 2 ? "CatchObject.ItemType.MissEffect1" : "CatchObject.ItemType.MissEffect";
+      if (CatchObjectEffect* e = mFactory ? mFactory->CreateItem_Effect(type) : nullptr)
+        PlaceEffect(e, a.x + e->mHotPointDelta.x, a.y + e->mHotPointDelta.y);
+      PlayCue("2_2_A_Game_WA");
+    } else {
+      float const edge = a.x + size.x;
+      float const line = Game().mAppearLine;
+      if (edge < line && edge + item->mSpeed.x * dt > line && mFactory) {
+        if (CatchObjectEffect* e = mFactory->CreateItem_Effect("CatchObject.ItemType.OutEffect")) {
+          MoveInto(e->mObject, kLowerLayer);
+          PlaceEffect(e, e->mHotPointDelta.x, e->mHotPointDelta.y);
+        }
+      }
+    }
+  }
+}
+
+void PenguinCatchScene::AttachObject() {
+  if (!mVehicle) return;
+  Vec3 const& h = mVehicle->GetHotPoint();
+  float const dx = h.x - mLastVehiclePos.x, dy = h.y - mLastVehiclePos.y, dz = h.z - mLastVehiclePos.z;
+  std::string const visual = Reader::ReadText(Reader::Get(), "CatchObject.ItemType.CatchEffect.Visual");
+  for (_XUIOBJ* element : mItems) {
+    CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
+    CatchObjectItemBase* item = frame ? frame->mItem : nullptr;
+    if (!item) continue;
+    CatchObjectPhysicalItem* falling = Falling(element);
+    bool const riding = falling ? falling->mCatched && falling->mGotIn && !falling->mMissed
+                                : item->mItemKind == CatchObjectItemFactory::eItem_Effect && !visual.empty() &&
+                                      VisualName(element) == visual;
+    if (!riding) continue;
+    item->mHotPoint = Vec3(item->mHotPoint.x + dx, item->mHotPoint.y + dy, item->mHotPoint.z + dz);
+    float p[3] = {0, 0, 0};
+    XuiElementGetPosition(element, p);
+    p[0] += dx;
+    p[1] += dy;
+    p[2] += dz;
+    XuiElementSetPosition(element, p);
+  }
+  mLastVehiclePos = h;
+}
+
+void PenguinCatchScene::UpdateHUDText() {
+  _XUIOBJ* hud = ISCore_CurrentScene(kHudLayer);
+  float const total = Game().mTotalTime;
+  if (_XUIOBJ* slider = Slider(hud, "Time"))
+    XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(mTotalTime.Get() / total * 100) : 0);
+  if (mScore < 0) mScore = 0;
+  ShowNumber(Label(hud, "Score"), mScore);
+}
+
+std::int32_t PenguinCatchScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
+  OnBaseTimer(timer, handled);
+  if (mGameState == eGameState_Running) {
+    float const dt = sys::getElapsedTime();
+    if (mTotalTime.Update(dt)) {
+      if (mScore < Game().mGoal) {
+        ChangeGameState(eGameState_Lost);
+      } else {
+        ChangeGameState(eGameState_Won);
+        ISCore_CheckMiniGameAchievement();
+      }
+    }
+    if (mGameState == eGameState_Running) {
+      if (mSpeedUpTime.Update(dt)) DoSpeedUp();
+      CheckCatchObject();
+      CheckItemEx();
+      AttachObject();
+      CleanItem();
+    }
+  }
+  UpdateHUDText();
+  return 0;
+}
+
+std::int32_t PenguinCatchScene::OnDestroy() {
+  StopMusic(mMusicId);
+  return OnBaseDestroy();
+}
