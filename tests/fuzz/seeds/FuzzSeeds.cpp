@@ -96,6 +96,8 @@ Seeds MakeSeeds() {
       ParBytes().node("Root", 1, 2).intProperty("Mode", ConfigDefine::eDT_INT, 4)
           .textProperty("Name", ConfigDefine::eDT_STRING, "Fox").node("Debug", 0, 1)
           .intProperty("TraceLevel", ConfigDefine::eDT_UINT, 5).str()};
+  // The catch configuration is a configuration file too.
+  seeds["fuzz_catch_config"] = seeds["fuzz_config_par"];
   // The container's default header, then a few record words.
   seeds["fuzz_save_file"] = {std::string("FAWL\0\0\x25\x18\1\0\0\0\2\0\0\0\4\0\0\0abc\0", 24)};
 

@@ -1,0 +1,44 @@
+// A catch game's configuration from its ".par" bytes: the records the catch
+// games read, then 1000 seeded draws of the berry factory before and after
+// the second half over a fixed tree of three berries and two worms, with its
+// restores. Without a started framework no item frame can be made, so every
+// draw that would create an item redraws: the bound on the draws is what is
+// tried here, with the tree bookkeeping driven by what the file says.
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+
+#include "Base/Math/float/tMath.h"
+#include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CatchObjectParamReader::Destroy();
+  CatchObjectParamReader& reader = CatchObjectParamReader::Get();
+  reader.loadBinary(data, size);
+  reader.Load(nullptr);
+  tMath::iRandomSeed(static_cast<unsigned>(size));
+
+  std::list<_XUIOBJ*> items;
+  BerryCatchItemFactory factory;
+  factory.Initial(nullptr, &items);
+  factory.mTotal[0] = factory.mOnTree[0] = 3;
+  factory.mTotal[1] = factory.mOnTree[1] = 2;
+  factory.mMinOnTree[0] = reader.mBerryMinOnTree;
+  factory.mMinOnTree[1] = reader.mWormMinOnTree;
+  factory.mRestoreCount[0] = reader.mBerryRestoreCount;
+  factory.mRestoreCount[1] = reader.mWormRestoreCount;
+  for (int draw = 0; draw < 1000; ++draw) {
+    if (draw == 500) factory.mSpeedUp = 1;
+    factory.CreateOnce();
+    factory.MakeItemFall(draw % 3 - 1);
+    if (draw % 100 == 99) {
+      factory.BerryRestore(INT_MAX, 0);
+      factory.BerryRestore(INT_MAX, 1);
+    }
+  }
+  factory.SetNextCreate();
+  CatchObjectParamReader::Destroy();
+  return 0;
+}
