@@ -291,6 +291,49 @@ TEST_F(MiniGameHostTest, TheCakeGameLaunchesFromItsEntryUnderItsOwnConfiguration
   EXPECT_EQ(3, game->getStateMachine()->getCurrentState()->getStateID()) << "it starts with the countdown";
 }
 
+TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefusedOneLeavesOnItsFirstTick) {
+  std::string const parts =
+      "<XuiElement><Properties><Id>LettersWillAppearInThisLayer</Id></Properties></XuiElement>"
+      "<ISCatchObjectVehicle><Properties><Id>Vehicle</Id></Properties></ISCatchObjectVehicle>"
+      "<ISCatchObjectBlocker><Properties><Id>Blocker_Control</Id></Properties></ISCatchObjectBlocker>";
+  WriteTitleFile("Data/B/Games/Berry/Berry.xui",
+                 "<XuiCanvas version=\"000c\"><Properties><Id>C</Id><Width>480</Width><Height>272</Height>"
+                 "</Properties><ISBerryCatchScene><Properties><Id>Berry</Id><Width>480</Width><Height>272</Height>"
+                 "</Properties>" + parts + "</ISBerryCatchScene></XuiCanvas>");
+  WriteTitleFile("Data/B/Games/Berry/berry.xml",
+                 TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"}}));
+  struct Case {
+    char const* config;
+    bool runs;
+  } const cases[] = {{"Data/B/Games/Berry/berry.xml", true}, {"", false}, {"Data/B/Games/Berry/short.xml", false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.config);
+    TitleConfig config(Keys({{"Book.B.MiniGame1.Name", "string", "BerryCatch"},
+                             {"Book.B.MiniGame1.Type", "string", "XUI2"},
+                             {"Book.B.MiniGame1.BathPath", "string", "Data\\B\\Games\\Berry"},
+                             {"Book.B.MiniGame1.XuiFile", "string", "Berry.xui"},
+                             {"Book.B.MiniGame1.HudPath", "string", "Data/Xui/"},
+                             {"Book.B.MiniGame1.Hud", "string", "Hud.xui"},
+                             {"Book.B.MiniGame1.ConfigFilePath", "string", c.config}}));
+    Start();
+    OpenBookPage();
+    ASSERT_GE(ISCore_LaunchMiniGame("MiniGame1"), 0);
+    Frames(60);
+    _XUIOBJ* game = ISCore_CurrentScene(6);
+    char const* id = nullptr;
+    if (game) XuiElementGetId(game, &id);
+    if (c.runs) {
+      ASSERT_NE(nullptr, game);
+      EXPECT_STREQ("Berry", id);
+      EXPECT_EQ(0, mMonitor->mOutros);
+    } else {
+      EXPECT_STRNE("Berry", id ? id : "") << "the game left its layer";
+      EXPECT_EQ(1, mMonitor->mOutros) << "the book goes on to the game's outro";
+    }
+    ISCore_Uninit();
+  }
+}
+
 class HostSceneTest : public MiniGameHostTest {
  protected:
   void SetUp() override {
