@@ -199,6 +199,7 @@ TEST_F(BerryCatchSceneTest, TheTreeIsBuiltFromTheNumberedFramesUpToTheFirstGap) 
 TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMade) {
   Launch();
   ToRunning();
+  EXPECT_EQ(0, mGame->mMusicId) << "the title has no music file: a failed start keeps no id";
   Frames(3, 0.25f);
   EXPECT_EQ(S::eGameState_Running, mGame->GetGameState());
   Frames(1, 0.25f);
