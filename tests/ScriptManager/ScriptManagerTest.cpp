@@ -268,6 +268,8 @@ const HostileScript kHostileScripts[] = {
      "attempt to call global 'loadfile'"},
     {"dumped chunk", "function main() WaitFrame(0) assert(loadstring(string.dump(function() end))) end", nullptr,
      "precompiled chunk refused"},
+    {"metamethod on its globals", "function main() WaitFrame(0) setmetatable(getfenv(0), {__index = error}) end",
+     nullptr, "cannot change a protected metatable"},
     {"binary file", nullptr, "Scripts/compiled.lua", "Scripts/compiled.lua: precompiled chunk refused"},
     {"above the title", nullptr, "../../x.lua", "../../x.lua: path outside the title folder"},
     {"absolute path", nullptr, "/etc/hostname", "/etc/hostname: path outside the title folder"},

@@ -289,6 +289,8 @@ const HostileScript kHostileScripts[] = {
      "attempt to call global 'loadfile'"},
     {"dumped chunk", "function main() WaitFrame(0) assert(loadstring(string.dump(function() end))) end", nullptr,
      "binary string: precompiled chunk refused"},
+    {"metamethod on the globals", "function main() WaitFrame(0) setmetatable(_G, {__newindex = error}) end", nullptr,
+     "cannot change a protected metatable"},
     {"binary file", nullptr, "compiled.lua", "load failed in compiled.lua: compiled.lua: precompiled chunk refused"},
     {"RunFile above the title", "function main() RunFile('../../x.lua') end", nullptr,
      "ISScript_RunFile failed: ../../x.lua"},
