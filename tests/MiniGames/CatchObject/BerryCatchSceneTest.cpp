@@ -12,6 +12,8 @@
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchScene.h"
 #include "MiniGames/CatchObject/Item/CatchObjectClickableItem.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
+#include "IStage/Core/IStageApiAchievement.h"
+#include "UserArchive/ArchiveAchievement.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiControl.h"
@@ -198,6 +200,10 @@ TEST_F(BerryCatchSceneTest, TheTreeIsBuiltFromTheNumberedFramesUpToTheFirstGap) 
 
 TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMade) {
   Launch();
+  // The mini-game's counter badge: each check counts one.
+  ArchiveAchievement::CounterEntry& badge =
+      GetTitleArchiver()->data_of<ArchiveAchievement>()->mCounters[IStage::eAchievement_MiniGame1];
+  badge = ArchiveAchievement::CounterEntry{0, 10, 0};
   ToRunning();
   EXPECT_EQ(0, mGame->mMusicId) << "the title has no music file: a failed start keeps no id";
   Frames(3, 0.25f);
@@ -209,6 +215,7 @@ TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMad
   Frames(1);
   EXPECT_EQ(S::eGameState_Finished, mGame->GetGameState()) << "no cue of the game holds the result";
   EXPECT_EQ(1, Heard("2B_1_A_Game_PlayAgain"));
+  EXPECT_EQ(0u, badge.count) << "a loss checks no badge";
 
   StateMessage(7);
   EXPECT_EQ(S::eGameState_Tutorial, mGame->GetGameState());
@@ -223,6 +230,8 @@ TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMad
   EXPECT_EQ(1, Heard("Best")) << "3 equals the best shown: a best score";
   EXPECT_EQ(0, Heard("Won"));
   EXPECT_EQ(3, Best());
+  Frames(5);
+  EXPECT_EQ(1u, badge.count) << "a win checks it once";
 }
 
 TEST_F(BerryCatchSceneTest, PraisesComeOnePerCatchAndSeeTheSumBeforeTheClamp) {
