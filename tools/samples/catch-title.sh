@@ -1,0 +1,245 @@
+# Functions for a sample title whose games are catch games, sourced by
+# make-berrypatch.sh (and any other title of catch games). Each writes into
+# $TITLE, for the book $BOOK; pictures are plain colours made by convert, so
+# that a test can tell every part on screen by its colour.
+# shellcheck shell=bash
+
+catch_png() { # FILE W H COLOUR
+  mkdir -p "$(dirname "$1")"
+  convert -size "${2}x${3}" xc:"$4" "PNG32:$1"
+}
+
+catch_tone() { # FILE SECONDS HZ: a quiet sine; the format follows the name
+  mkdir -p "$(dirname "$1")"
+  sox -n -r 22050 -c 1 -b 16 "$1" synth "$2" sine "$3" vol 0.4
+}
+
+catch_canvas() { # ID CLASS CHILDREN: a 480 x 272 scene whose root has that class
+  printf '<XuiCanvas version="000c">\n  <Properties><Id>%sRoot</Id><Width>480</Width><Height>272</Height></Properties>\n  <%s>\n    <Properties><Id>%s</Id><Width>480</Width><Height>272</Height></Properties>\n%s\n  </%s>\n</XuiCanvas>\n' \
+    "$1" "$2" "$1" "$3" "$2"
+}
+
+catch_image() { # ID X Y W H FILE [OPACITY]
+  printf '    <XuiImage><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height><ImagePath>%s</ImagePath>%s</Properties></XuiImage>\n' \
+    "$1" "$2" "$3" "$4" "$5" "$6" "${7:+<Opacity>$7</Opacity>}"
+}
+
+catch_element() { # CLASS ID X Y W H [VISUAL [CHILDREN]]
+  printf '    <%s><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height>%s</Properties>%s</%s>\n' \
+    "$1" "$2" "$3" "$4" "$5" "$6" "${7:+<Visual>$7</Visual>}" "${8:-}" "$1"
+}
+
+# An opacity track that shows child ID from frame FROM to TO of a timeline
+# ending at LAST and hides it elsewhere.
+catch_shown() { # ID FROM TO LAST
+  local keys="" id=$1 from=$2 to=$3 last=$4
+  [ "$from" -gt 0 ] && keys="<KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>$((from - 1))</Time><Prop>0</Prop></KeyFrame>"
+  keys="$keys<KeyFrame><Time>$from</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>$to</Time><Prop>1</Prop></KeyFrame>"
+  [ "$to" -lt "$last" ] && keys="$keys<KeyFrame><Time>$((to + 1))</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>0</Prop></KeyFrame>"
+  printf '      <Timeline><Id>%s</Id><TimelineProp>Opacity</TimelineProp>%s</Timeline>\n' "$id" "$keys"
+}
+
+# A visual of the skin whose every named range shows a picture of its own
+# colour: catch_visual ID W H DIR RANGE=COLOUR[:FRAMES]... Each range plays
+# from its name to "End" + name (FRAMES long, 8 unless given), where it
+# stops. The pictures go to DIR (the skin's folder) as ID_RANGE.png.
+catch_visual() {
+  local id=$1 w=$2 h=$3 dir=$4
+  shift 4
+  local at=0 names="" tracks="" images="" spec range colour length
+  local -a starts=() ends=() ranges=()
+  for spec in "$@"; do
+    range=${spec%%=*}
+    colour=${spec#*=}
+    length=8
+    case $colour in *:*) length=${colour##*:}; colour=${colour%:*} ;; esac
+    catch_png "$dir/${id}_$range.png" "$w" "$h" "$colour"
+    images="$images    <XuiImage><Properties><Id>$range</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_$range.png</ImagePath></Properties></XuiImage>"$'\n'
+    names="$names        <NamedFrame><Name>$range</Name><Time>$at</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End$range</Name><Time>$((at + length))</Time><Command>stop</Command></NamedFrame>"$'\n'
+    ranges+=("$range")
+    starts+=("$at")
+    ends+=("$((at + length))")
+    at=$((at + length + 2))
+  done
+  local i
+  for i in "${!ranges[@]}"; do tracks="$tracks$(catch_shown "${ranges[$i]}" "${starts[$i]}" "${ends[$i]}" "$at")"$'\n'; done
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>\n%s      </NamedFrames>\n%s    </Timelines>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$images" "$names" "$tracks"
+}
+
+# A text look for the HUD's numbers: INK (AARRGGBB) on nothing.
+catch_text_visual() { # ID W H INK SIZE
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiTextPresenter><Properties><Id>Text</Id><Width>%s</Width><Height>%s</Height><TextColor>%s</TextColor><PointSize>%s</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>\n  </XuiVisual>\n' \
+    "$1" "$2" "$3" "$2" "$3" "$4" "$5"
+}
+
+# A look for a button: a picture at rest, a darker one while pressed.
+catch_button_visual() { # ID W H DIR UP DOWN
+  catch_visual "$1" "$2" "$3" "$4" "Normal=$5:0" "Press=$6:4"
+}
+
+# The catch HUD "CatchHud.xui" (class CatchObjectHUD) in DIR, its skin
+# "CatchHudSkin.xui" and pictures: five page pairs, each page drawn in its
+# own colour while its range plays ("Tutorial" a full card, "321Page" a
+# centre square, "HudPage" the top bar with "Time" and "Score", "WinPage"
+# and "LosePage" a card with "Retry" and "Continue" under it), "ExitGame" in
+# the upper right corner and "HUDBlocker" over the screen, which hands
+# touches on to the game. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
+# HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
+# RESULT_FRAMES are the lengths of those pages.
+catch_hud() { # DIR
+  local dir=$1
+  local tutorial=${HUD_TUTORIAL:-rgb(150,60,200)} countdown=${HUD_COUNTDOWN:-rgb(250,140,20)}
+  local bar=${HUD_BAR:-rgb(40,90,200)} win=${HUD_WIN:-rgb(250,210,40)} lose=${HUD_LOSE:-rgb(130,130,130)}
+  local t=${TUTORIAL_FRAMES:-90} c=${COUNTDOWN_FRAMES:-60} r=${RESULT_FRAMES:-40}
+  mkdir -p "$dir"
+  catch_png "$dir/tutorial.png" 480 272 "$tutorial"
+  catch_png "$dir/countdown.png" 160 120 "$countdown"
+  catch_png "$dir/bar.png" 480 24 "$bar"
+  catch_png "$dir/win.png" 240 120 "$win"
+  catch_png "$dir/lose.png" 240 120 "$lose"
+  # The pages one after another; each stops at its end.
+  local p0=1 p1=$((1 + t + 2)) p2 p3 p4 last
+  p2=$((p1 + c + 2))
+  p3=$((p2 + 4))
+  p4=$((p3 + r + 2))
+  last=$((p4 + r + 2))
+  local children
+  children="$(catch_image TutorialCard 0 0 480 272 tutorial.png)
+$(catch_image CountdownCard 160 76 160 120 countdown.png)
+$(catch_image Bar 0 0 480 24 bar.png)
+$(catch_element XuiSlider Time 60 4 200 16 HudTime)
+$(catch_element XuiLabel Score 300 2 100 20 HudText)
+$(catch_image WinCard 120 60 240 120 win.png)
+$(catch_image LoseCard 120 60 240 120 lose.png)
+$(catch_element ISCatchObjectBlocker HUDBlocker 0 0 480 272)
+$(catch_element XuiButton Retry 130 190 100 50 HudRetry)
+$(catch_element XuiButton Continue 250 190 100 50 HudContinue)
+$(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Tutorial</Name><Time>$p0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndTutorial</Name><Time>$((p0 + t))</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>321Page</Name><Time>$p1</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End321Page</Name><Time>$((p1 + c))</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>HudPage</Name><Time>$p2</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndHudPage</Name><Time>$((p2 + 2))</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>WinPage</Name><Time>$p3</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndWinPage</Name><Time>$((p3 + r))</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>LosePage</Name><Time>$p4</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndLosePage</Name><Time>$((p4 + r))</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+$(catch_shown TutorialCard "$p0" "$((p0 + t))" "$last")
+$(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")
+$(catch_shown Bar "$p2" "$((p2 + 2))" "$last")
+$(catch_shown Time "$p2" "$((p2 + 2))" "$last")
+$(catch_shown Score "$p2" "$((p2 + 2))" "$last")
+$(catch_shown WinCard "$p3" "$((p3 + r))" "$last")
+$(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")
+$(catch_shown Retry "$p3" "$last" "$last")
+$(catch_shown Continue "$p3" "$last" "$last")
+    </Timelines>"
+  catch_canvas CatchHud CatchObjectHUD "$children" > "$dir/CatchHud.xui"
+  {
+    echo '<XuiCanvas version="000c">'
+    echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
+    catch_text_visual HudText 100 20 ffffffff 14
+    catch_visual HudTime 200 16 "$dir" "Normal=rgb(250,250,250):0"
+    catch_button_visual HudRetry 100 50 "$dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
+    catch_button_visual HudContinue 100 50 "$dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
+    catch_button_visual HudExit 40 24 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+    echo '</XuiCanvas>'
+  } > "$dir/CatchHudSkin.xui"
+}
+
+# A game's intro (page 1) and outro (page 2) description and scene in DIR:
+# the intro picture, then the outro picture over it, under the start button
+# "T_Start" (white, grey while pressed) that launches the game from the
+# intro and leaves it from the outro.
+catch_intro_outro() { # DIR NAME INTRO_COLOUR OUTRO_COLOUR
+  local dir=$1 name=$2
+  mkdir -p "$dir"
+  catch_png "$dir/${name}_intro.png" 480 272 "$3"
+  catch_png "$dir/${name}_outro.png" 480 272 "$4"
+  {
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<Spread>'
+    echo "  <XuiFile>$name.xui</XuiFile>"
+    echo "  <XuiSkinFile>${name}Skin.xui</XuiSkinFile>"
+    echo '  <AudioFolderPath>Audio\</AudioFolderPath>'
+    local page
+    for page in 1 2; do
+      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1%s" ControlType="0" Type="0" TriggerType="0" SourceName="%s" StartFrameLabel="Page%s"/>\n        <Animation Id="2%s" ControlType="0" Type="9" TriggerType="1" SourceName="T_Start" StartFrameLabel="Press"/>\n      </Animations>\n      <Audios/><Texts/><RewardPages/><VDPages/>\n    </Events>\n  </Page>\n' \
+        "$page" "$page" "$name" "$page" "$page"
+    done
+    echo '</Spread>'
+  } > "$dir/$name.xml"
+  catch_canvas "$name" ISScene "$(catch_image IntroArt 0 0 480 272 "${name}_intro.png")
+$(catch_image OutroArt 0 0 480 272 "${name}_outro.png" 0)
+$(catch_element ISTouchAnimation T_Start 200 180 80 60 StartLook)
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Page1</Name><Time>0</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Page2</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+$(catch_shown OutroArt 10 10 10)
+    </Timelines>" > "$dir/$name.xui"
+  {
+    echo '<XuiCanvas version="000c">'
+    echo "  <Properties><Id>${name}Skin</Id></Properties>"
+    catch_visual StartLook 80 60 "$dir" 'Normal=rgb(245,245,245):0' 'Press=rgb(120,120,120):10'
+    echo '</XuiCanvas>'
+  } > "$dir/${name}Skin.xui"
+}
+
+# A configuration file of catch records, nested by the dots of their keys:
+# catch_config FILE TYPE:KEY=VALUE... with TYPE int, float, string or
+# vector2 (VALUE "x y"). Records keep their order.
+catch_config() {
+  local file=$1
+  shift
+  mkdir -p "$(dirname "$file")"
+  python3 - "$@" > "$file" <<'PY'
+import sys
+root = {"props": [], "kids": {}}
+for spec in sys.argv[1:]:
+    kind, rest = spec.split(":", 1)
+    key, value = rest.split("=", 1)
+    *path, name = key.split(".")
+    node = root
+    for part in path:
+        node = node["kids"].setdefault(part, {"props": [], "kids": {}})
+    node["props"].append((name, kind, value))
+def write(name, node, depth):
+    pad = "  " * depth
+    print(f'{pad}<node name="{name}" nodeType="childNode">')
+    if node["props"]:
+        print(f'{pad}  <props nodeType="nodeProperty">')
+        for key, kind, value in node["props"]:
+            if kind == "vector2":
+                x, y = value.split()
+                print(f'{pad}    <p name="{key}" type="vector2" v0="{x}" v1="{y}"/>')
+            else:
+                print(f'{pad}    <p name="{key}" type="{kind}" value="{value}"/>')
+        print(f'{pad}  </props>')
+    for kid, sub in node["kids"].items():
+        write(kid, sub, depth + 1)
+    print(f'{pad}</node>')
+print('<?xml version="1.0" encoding="UTF-8"?>')
+print('<config>')
+for kid, sub in root["kids"].items():
+    write(kid, sub, 1)
+print('</config>')
+PY
+}
+
+# Cues of one sound each, for the package file FILE in the cue folder
+# $TITLE/Data/Sound/Cues: catch_cues FILE NAME=SOUND...; SOUND is a .wav
+# that catch_tone already wrote there.
+catch_cues() {
+  local file=$1 spec
+  shift
+  {
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<SoundCues>'
+    for spec in "$@"; do
+      printf '  <SoundCue SoundCueName="%s" SequenceName="Game">\n    <SoundNode FilePath="%s" WaitTime="0" Volume="80"/>\n  </SoundCue>\n' "${spec%%=*}" "${spec#*=}"
+    done
+    echo '</SoundCues>'
+  } > "$TITLE/Data/Sound/Cues/$file"
+}

@@ -1,0 +1,311 @@
+#!/usr/bin/env bash
+# Writes the sample title samples/TheBerryPatch, a book of the two catch
+# games: the narrated title page (spread 0), the games spread (1) with one
+# page per game (page 1 the berry tree, page 2 the penguins' boat), and the
+# closing page (2). "MiniGame1" (berries and worms dropping from a tree into
+# the basket) and "MiniGame2" (penguins dropping into a moving boat) are XUI2
+# games with their intro and outro pages, one catch HUD, their scenes,
+# skins and configurations, cues in the title's mini-game package and music
+# where the games look for it. The HUD, the reader's menu, the loading
+# scene, the popups and the book's cues come from the fixture book's
+# scripts, pointed at this title; catch-title.sh holds the catch pieces.
+# Usage: make-berrypatch.sh [STORYLOOM_TOOL]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+source "$here/catch-title.sh"
+title="$top/samples/TheBerryPatch"
+export TITLE="$title" BOOK=BerryPatch SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes
+rm -rf "$title"
+book="$title/Data/BerryPatch"
+games="$book/MiniGame"
+mkdir -p "$title/Data/Xui/Skin" "$title/Data/Logo" "$book" "$title/Data/Sound/Cues"
+
+cat > "$title/MetaInfo.json" <<'JSON'
+{
+  "productId": 2002,
+  "partNumber": "SL-BP-0001",
+  "packageVersion": "1.0.0",
+  "tags": ["storybook", "games"]
+}
+JSON
+catch_png "$title/Data/Logo/logo.png" 480 272 'rgb(40,110,50)'
+
+# entry N NAME FOLDER SCENE: a catch game's keys under Book.BerryPatch.MiniGameN.
+entry() {
+  cat <<XML
+      <node name="MiniGame$1" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="Name" type="string" value="$2"/>
+          <p name="Type" type="string" value="XUI2"/>
+          <p name="BathPath" type="string" value="Data\\BerryPatch\\MiniGame\\$3\\"/>
+          <p name="XuiFile" type="string" value="$4.xui"/>
+          <p name="XuiSkin" type="string" value="Data/BerryPatch/MiniGame/$3/${4}Skin.xui"/>
+          <p name="ConfigFilePath" type="string" value="Data/BerryPatch/MiniGame/$3/$3.xml"/>
+          <p name="HudPath" type="string" value="Data/BerryPatch/MiniGame/Hud/"/>
+          <p name="Hud" type="string" value="CatchHud.xui"/>
+          <p name="HudSkin" type="string" value="CatchHudSkin.xui"/>
+          <p name="HudSkin2" type="string" value=""/>
+          <p name="Path" type="string" value="Book.BerryPatch.MiniGame$1"/>
+        </props>
+      </node>
+XML
+}
+pkg() { # N FILE
+  printf '        <node name="Pkg_%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>\n            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/%s"/>\n          </props>\n        </node>\n' "$1" "$2"
+}
+{
+  cat <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<config>
+  <node name="Root" nodeType="childNode">
+    <props nodeType="nodeProperty">
+      <p name="StartBook" type="string" value="BerryPatch"/>
+      <p name="StartSpread" type="int" value="0"/>
+      <p name="StartPage" type="int" value="1"/>
+      <p name="Logo1" type="string" value="Data/Logo/logo.png"/>
+      <p name="BackgroundColor" type="vector3" v0="0.1" v1="0.1" v2="0.15"/>
+      <p name="BookMode" type="string" value="480x272"/>
+      <p name="UIBasePath" type="string" value="Data\Xui\"/>
+      <p name="XuiDefaultSkin" type="string" value="Skin\Default.xui"/>
+      <p name="HUD" type="string" value="Hud.xui"/>
+      <p name="HUDPreview" type="string" value="Menu\%s_preview_%d.png"/>
+      <p name="HUDMiniGamePreview" type="string" value="Menu\%s_game_%d.png"/>
+    </props>
+  </node>
+  <node name="Book" nodeType="childNode">
+    <node name="BerryPatch" nodeType="childNode">
+      <props nodeType="nodeProperty">
+        <p name="BasePath" type="string" value="Data\BerryPatch\"/>
+        <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
+        <p name="SpreadPageCount" type="int" value="2"/>
+        <p name="OtherPageCount" type="int" value="2"/>
+        <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
+      </props>
+      <node name="LoadingScene" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="XuiBasePath" type="string" value="Data\BerryPatch\Loading\"/>
+        </props>
+      </node>
+XML
+  entry 1 BerryCatch Berry Berry
+  entry 2 PenguinCatch Penguin Penguin
+  echo '      <node name="SequencePkg" nodeType="childNode">'
+  pkg 0 BookCues.xml
+  pkg 1 HudCues.xml
+  pkg 2 GameCues.xml
+  cat <<'XML'
+      </node>
+    </node>
+  </node>
+</config>
+XML
+} > "$title/Data/config.xml"
+
+HUD_BUTTON=no bash "$here/make-hud.sh" "$title/Data/Xui" --overlay
+bash "$here/make-pagebook-cues.sh"
+bash "$here/make-pagebook-menu.sh"
+bash "$here/make-pagebook-scenes.sh"
+bash "$here/make-pagebook-popups.sh"
+
+cat > "$book/BookConfig.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<BookConfig>
+  <LoadingScene>Loading\Loading.xui</LoadingScene>
+  <LoadingSceneSkin>Loading\LoadingSkin.xui</LoadingSceneSkin>
+  <Spread Id="0" FilePath="Spread00\" Name="Spread00.xml"/>
+  <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
+  <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
+  <MiniGame SpreadId="1" PageId="1" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>
+  <MiniGame SpreadId="1" PageId="2" Name="MiniGame2" FilePath="MiniGame\MiniGame2.xml"/>
+</BookConfig>
+XML
+
+# spread N "PAGE:COLOUR:WORDS..." : a spread of picture pages, each page's
+# picture over the whole screen and its words read to the child.
+spread() {
+  local n=$1 dir
+  shift
+  dir="$book/Spread0$n"
+  mkdir -p "$dir/Audio"
+  local children="" named="" tracks="" count=$# page=0 spec colour words
+  {
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<Spread>'
+    echo "  <XuiFile>Spread0$n.xui</XuiFile>"
+    echo "  <XuiSkinFile>Spread0${n}Skin.xui</XuiSkinFile>"
+    echo '  <AudioFolderPath>Audio\</AudioFolderPath>'
+    for spec in "$@"; do
+      page=$((page + 1))
+      words=${spec#*:}
+      catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
+      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts>\n        <Text Id="3" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story" SubId="1," ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n  </Page>\n' \
+        "$page" "$n" "$page" "$page" "$words"
+    done
+    echo '</Spread>'
+  } > "$dir/Spread0$n.xml"
+  page=0
+  for spec in "$@"; do
+    page=$((page + 1))
+    colour=${spec%%:*}
+    catch_png "$dir/page$page.png" 480 272 "$colour"
+    children="$children$(catch_image "Page$page" 0 0 480 272 "page$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
+    named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
+    [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Page$page" $((10 * (page - 1))) $((10 * (page - 1))) $((10 * count)))"$'\n'
+  done
+  children="$children$(catch_element ISMediaText Story 40 200 400 60 ISMediaText_VD)"
+  catch_canvas "Spread0$n" XuiScene "$children
+    <Timelines>
+      <NamedFrames>
+$named      </NamedFrames>
+$tracks    </Timelines>" > "$dir/Spread0$n.xui"
+  printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread0%sSkin</Id></Properties>\n</XuiCanvas>\n' "$n" > "$dir/Spread0${n}Skin.xui"
+}
+spread 0 'rgb(60,140,70):The Berry Patch'
+spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,210):Help the penguins into the boat!'
+spread 2 'rgb(240,200,120):The end. Well played!'
+
+# The catch HUD both games share.
+catch_hud "$games/Hud"
+catch_intro_outro "$games" MiniGame1 'rgb(170,40,60)' 'rgb(250,160,170)'
+catch_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)'
+
+# The berry game: a green field, the tree's crown at the top with three
+# berries and two worms on it, the basket on the grass. Berries are red at
+# rest, orange while they shake, pink falling and white when caught; worms
+# brown, yellow shaking, violet falling; the basket is tan.
+berry="$games/Berry"
+catch_png "$berry/field.png" 480 272 'rgb(120,200,110)'
+catch_png "$berry/crown.png" 480 70 'rgb(30,100,40)'
+tree() { catch_element ISCatchObjectItemFrame "$1" "$2" 30 24 24 "$3"; }
+catch_canvas Berry ISBerryCatchScene "$(catch_image Field 0 0 480 272 field.png)
+$(catch_image Crown 0 24 480 70 crown.png)
+$(tree Berry1 60 BerryLook)
+$(tree Berry2 200 BerryLook)
+$(tree Berry3 340 BerryLook)
+$(tree Worm1 130 WormLook)
+$(tree Worm2 270 WormLook)
+$(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
+$(catch_element XuiElement EffectLayer 0 0 480 272)
+$(catch_element ISCatchObjectVehicle Vehicle 200 222 80 30 BasketLook)
+$(catch_element ISCatchObjectBlocker Blocker_Control 0 0 480 272)
+$(catch_element XuiSlider Time 60 4 200 16 BerryTime)
+$(catch_element XuiLabel Score 300 2 100 20 BerryText)
+$(catch_element XuiLabel HighScore 380 2 100 20 BerryText)" > "$berry/Berry.xui"
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>BerrySkin</Id></Properties>'
+  catch_visual BerryLook 24 24 "$berry" 'Normal=rgb(220,30,40)' 'Effect=rgb(250,150,20)' 'Fall=rgb(250,120,200)' \
+    'Caught=rgb(255,255,255)' 'Disappear=rgb(90,20,30)' 'Reset=rgb(220,30,40)'
+  catch_visual WormLook 24 24 "$berry" 'Normal=rgb(120,70,30)' 'Effect=rgb(240,230,40)' 'Fall=rgb(150,60,200)' \
+    'Caught=rgb(255,255,255)' 'Disappear=rgb(60,40,20)' 'Reset=rgb(120,70,30)'
+  catch_visual BasketLook 80 30 "$berry" 'Normal=rgb(200,150,80):0'
+  catch_visual BerryTime 200 16 "$berry" 'Normal=rgb(250,250,250):0'
+  catch_text_visual BerryText 100 20 ffffffff 14
+  echo '</XuiCanvas>'
+} > "$berry/BerrySkin.xui"
+catch_config "$berry/Berry.xml" \
+  float:CatchObject.Game.TotalTime=20 float:CatchObject.Game.FirstHalfTime=10 int:CatchObject.Game.Goal=3 \
+  int:CatchObject.Game.HighScoreMin=0 float:CatchObject.Game.DisappearLine=262 int:CatchObject.Game.CleanBorder=100 \
+  int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
+  float:CatchObject.Game.CreateIntervalMin=1 float:CatchObject.Game.CreateIntervalMax=1.5 \
+  float:CatchObject.Game.CreateIntervalMinEx=0.8 float:CatchObject.Game.CreateIntervalMaxEx=1.2 \
+  int:CatchObject.Game.BorderLeft=40 int:CatchObject.Game.BorderRight=440 \
+  int:CatchObject.Vehicle.JudgeWidth=80 int:CatchObject.Vehicle.JudgeHeight=30 \
+  float:CatchObject.Vehicle.Speed=240 float:CatchObject.Vehicle.SpeedEx=240 \
+  int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=237 \
+  string:CatchObject.Sound.321Go=BerryGo \
+  string:CatchObject.Sound.Sound1=BerryBonus string:CatchObject.Sound.Sound2=BerryWon string:CatchObject.Sound.Sound3=BerryWonCheer \
+  string:CatchObject.Sound.Sound4=BerryLost string:CatchObject.Sound.Sound5=BerryBest string:CatchObject.Sound.Sound6=BerryBestCheer \
+  string:CatchObject.Sound.Sound7=BerryBonusAppears \
+  int:CatchObject.ItemType.Count=2 \
+  string:CatchObject.ItemType.Type1.BaseType=Clickable float:CatchObject.ItemType.Type1.Frequency=3 \
+  string:CatchObject.ItemType.Type1.PreNameInXUI=Berry \
+  string:CatchObject.ItemType.Type2.BaseType=Clickable float:CatchObject.ItemType.Type2.Frequency=1 \
+  string:CatchObject.ItemType.Type2.PreNameInXUI=Worm \
+  int:CatchObject.ItemType.Berry.Score=1 'vector2:CatchObject.ItemType.Berry.SpeedFall=0 120' \
+  float:CatchObject.ItemType.Berry.Width=24 float:CatchObject.ItemType.Berry.Height=24 \
+  float:CatchObject.ItemType.Berry.FlashTime=0.6 int:CatchObject.ItemType.Berry.MinOnTree=1 \
+  int:CatchObject.ItemType.Berry.RestoreCount=2 \
+  int:CatchObject.ItemType.Worm.Score=-1 'vector2:CatchObject.ItemType.Worm.SpeedFall=0 120' \
+  float:CatchObject.ItemType.Worm.Width=24 float:CatchObject.ItemType.Worm.Height=24 \
+  float:CatchObject.ItemType.Worm.FlashTime=0.6 int:CatchObject.ItemType.Worm.MinOnTree=1 \
+  int:CatchObject.ItemType.Worm.RestoreCount=1
+
+# The penguin game: sky over the sea, the boat on the water with the place
+# its riders sit in. Penguins are black at rest, white when caught; the
+# splashes are light blue, a big one darker.
+penguin="$games/Penguin"
+catch_png "$penguin/sky.png" 480 180 'rgb(200,230,250)'
+catch_png "$penguin/sea.png" 480 92 'rgb(20,90,160)'
+catch_canvas Penguin ISPenguinCatchScene "$(catch_image Sky 0 0 480 180 sky.png)
+$(catch_image Sea 0 180 480 92 sea.png)
+$(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
+$(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
+$(catch_element ISCatchObjectVehicle Vehicle 190 160 100 30 BoatLook "$(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 100 30)")
+$(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>PenguinSkin</Id></Properties>'
+  catch_visual BoatLook 100 30 "$penguin" 'Normal=rgb(150,80,30):0'
+  catch_visual PenguinLook 20 20 "$penguin" 'Normal=rgb(20,20,20)' 'Caught=rgb(250,250,250):60' 'Disappear=rgb(20,20,20)'
+  catch_visual SplashLook 30 20 "$penguin" 'Caught=rgb(170,220,250)' 'Disappear=rgb(170,220,250)'
+  catch_visual BigSplashLook 30 20 "$penguin" 'Caught=rgb(90,160,220)' 'Disappear=rgb(90,160,220)'
+  catch_visual StarLook 20 20 "$penguin" 'Caught=rgb(250,230,60)' 'Disappear=rgb(250,230,60)'
+  echo '</XuiCanvas>'
+} > "$penguin/PenguinSkin.xui"
+catch_config "$penguin/Penguin.xml" \
+  float:CatchObject.Game.TotalTime=20 int:CatchObject.Game.Goal=3 float:CatchObject.Game.DisappearLine=200 \
+  int:CatchObject.Game.CleanBorder=100 int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
+  float:CatchObject.Game.CreateIntervalMin=1.5 float:CatchObject.Game.CreateIntervalMax=2 \
+  float:CatchObject.Game.CreateIntervalMinEx=1.5 float:CatchObject.Game.CreateIntervalMaxEx=2 \
+  int:CatchObject.Game.BorderLeft=60 int:CatchObject.Game.BorderRight=420 \
+  int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=160 \
+  float:CatchObject.Vehicle.Speed=200 float:CatchObject.Vehicle.SpeedEx=200 \
+  'vector2:CatchObject.Vehicle.CheckGetInAA=-50 -10' 'vector2:CatchObject.Vehicle.CheckGetInBB=50 0' \
+  'vector2:CatchObject.Vehicle.CheckGetCatchedAA=-50 0' 'vector2:CatchObject.Vehicle.CheckGetCatchedBB=50 25' \
+  'vector2:CatchObject.Vehicle.CheckNoCatchAA=-70 -10' 'vector2:CatchObject.Vehicle.CheckNoCatchBB=-60 25' \
+  float:CatchObject.Vehicle.Border=4 \
+  string:CatchObject.Sound.321Go=PenguinGo \
+  int:CatchObject.ItemType.Count=1 \
+  string:CatchObject.ItemType.Type1.BaseType=Physical float:CatchObject.ItemType.Type1.Frequency=1 \
+  string:CatchObject.ItemType.Type1.Visual=PenguinLook int:CatchObject.ItemType.Type1.Score=1 \
+  int:CatchObject.ItemType.Type1.Width=20 int:CatchObject.ItemType.Type1.Height=20 \
+  int:CatchObject.ItemType.Type1.StartPosX=240 int:CatchObject.ItemType.Type1.StartPosY=30 \
+  int:CatchObject.ItemType.Type1.StartPosXDelta=300 'vector2:CatchObject.ItemType.Type1.Speed=0 60' \
+  string:CatchObject.ItemType.MissEffect.Visual=SplashLook string:CatchObject.ItemType.MissEffect1.Visual=BigSplashLook \
+  string:CatchObject.ItemType.CatchEffect.Visual=StarLook
+
+# The games' cues (package 2) and the book's count-down cue (package 0).
+cues="$title/Data/Sound/Cues"
+catch_tone "$cues/game_tutorial.wav" 1.0 520
+catch_tone "$cues/game_go.wav" 0.5 990
+catch_tone "$cues/game_catch.wav" 0.2 1320
+catch_tone "$cues/game_praise.wav" 0.4 1480
+catch_tone "$cues/game_miss.wav" 0.3 220
+catch_tone "$cues/game_won.wav" 0.8 784
+catch_tone "$cues/game_lost.wav" 0.8 196
+catch_tone "$cues/game_again.wav" 0.4 587
+catch_tone "$cues/game_bonus.wav" 0.3 1760
+catch_cues GameCues.xml 2B_1_A_G2_Intro_Tutorial=game_tutorial.wav 2B_1_A_Game_CA=game_catch.wav \
+  2B_1_A_Game_CA05_Sorv=game_praise.wav 2B_1_A_Game_CA10_Sorv=game_praise.wav 2B_1_A_Game_CA15_Sorv=game_praise.wav \
+  2B_1_A_Game_WA1=game_miss.wav 2B_1_A_Game_WA2=game_miss.wav 2B_1_A_Game_PlayAgain=game_again.wav \
+  BerryBonus=game_bonus.wav BerryBonusAppears=game_bonus.wav BerryWon=game_won.wav BerryWonCheer=game_won.wav \
+  BerryLost=game_lost.wav BerryBest=game_won.wav BerryBestCheer=game_won.wav \
+  2_2_A_Game_CA=game_catch.wav 2_2_A_Game_CA2=game_catch.wav 2_2_A_Game_Penalty=game_miss.wav 2_2_A_Game_WA=game_miss.wav \
+  2_2_A_Game_OutroWin1=game_won.wav 2_2_A_Game_OutroWinSFX=game_won.wav 2_2_A_Game_TimerEnd=game_lost.wav \
+  2_2_A_Game_OutroTimeOverSFX=game_lost.wav
+# The count-down cue plays from the book's package.
+sed -i "s#</SoundCues>#  <SoundCue SoundCueName=\"BerryGo\" SequenceName=\"Game\">\n    <SoundNode FilePath=\"game_go.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n  <SoundCue SoundCueName=\"PenguinGo\" SequenceName=\"Game\">\n    <SoundNode FilePath=\"game_go.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n</SoundCues>#" "$cues/BookCues.xml"
+
+# The music, where each game starts it.
+catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/berry_game_music.ogg" 4 330
+catch_tone "$title/Data/Hobrin/MiniGame/Sounds/files/MUS_VOICE_1_BG.ogg" 4 262
+
+# The descriptions' twins, at a fixed time so that they stay the same.
+for desc in "$book"/Spread*/Spread*.xml; do
+  touch -d '2026-01-01 00:00:00 UTC' "$desc"
+  "$tool" spread convert "$desc" "${desc%.xml}.spd" >/dev/null
+done
