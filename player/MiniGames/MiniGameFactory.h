@@ -2,28 +2,32 @@
 #include <map>
 #include <string>
 
+#include "Base/Singleton.h"
 #include "MiniGames/IMiniGameBase.h"
 
 // Makes the built-in mini-games by name. The host scene asks its one
 // instance for a game when it gets the run's parameters and hands the game
-// back to it when the scene goes.
+// back to it when the scene goes. It is the one place that knows every
+// built-in game class.
 class MiniGameFactory {
  public:
   typedef IMiniGameBase* (*Creator)(NameValuePairList const& params, void* owner);
 
-  static MiniGameFactory& getInstance();
+  static MiniGameFactory& getInstance() { return Singleton<MiniGameFactory, Tag_Singleton_Auto>::instance(); }
 
-  // A new game of that name with a copy of the parameters, or null for a name
-  // the factory does not know (or no name).
+  // A new game of that name (exact case) with a copy of the parameters; null,
+  // traced, for a name without a built game, and for a game whose required
+  // parameters are missing or whose configuration file does not load.
   IMiniGameBase* createMiniGame(char const* name, NameValuePairList const& params, void* owner);
-  // Deletes a game the factory made; null does nothing.
-  void destroyMiniGame(IMiniGameBase* game);
+  // Deletes a game the factory made; null does nothing. Always 1.
+  int destroyMiniGame(IMiniGameBase* game);
 
-  // Adds (or with null removes) the game of a name; "StepByStep" is known
-  // from the start.
+  // Adds (or with null removes) a game of a name that is not built in; the
+  // tests' stand-in games come in this way.
   void registerMiniGame(std::string const& name, Creator creator);
 
  private:
-  MiniGameFactory();
+  friend class Singleton<MiniGameFactory, Tag_Singleton_Auto>;
+  MiniGameFactory() = default;
   std::map<std::string, Creator> m_Creators;
 };

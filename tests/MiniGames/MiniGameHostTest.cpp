@@ -449,7 +449,7 @@ TEST_F(HostSceneTest, OnlyAForwardArrivalTellsTheGame) {
   EXPECT_EQ(std::vector<std::string>{"transition"}, gCalls);
 }
 
-TEST_F(HostSceneTest, AnUnknownGameHostsNothing) {
+TEST_F(HostSceneTest, AnUnknownGameHostsNothingAndLeavesOnItsFirstTick) {
   _XUIOBJ* other = nullptr;
   ASSERT_EQ(0, XuiCreateObject("ISMiniGameScene", &other));
   IStage::ISMessageMiniGameParams payload{"NoSuchGame", {}};
@@ -463,6 +463,13 @@ TEST_F(HostSceneTest, AnUnknownGameHostsNothing) {
   m.pvData = &state;
   XuiSendMessage(other, &m);
   EXPECT_EQ(1, m.bHandled);
+  EXPECT_FALSE(IStage::ISMiniGameScene::FromHandle(other)->m_bLeft);
+  XUIMessageTimer timer{1};
+  XuiMessage(&m, XM_TIMER);
+  m.pvData = &timer;
+  m.cbData = 4;
+  XuiSendMessage(other, &m);
+  EXPECT_TRUE(IStage::ISMiniGameScene::FromHandle(other)->m_bLeft) << "its first tick leaves the mini-game";
   XuiDestroyObject(other);
 }
 

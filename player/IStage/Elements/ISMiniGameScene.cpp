@@ -125,6 +125,13 @@ std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
 
 std::int32_t ISMiniGameScene::OnTimer() {
   int const ms = ISCore_GetFrameDeltaTime();
+  // A name without a built game, or a game refused for its parameters:
+  // nothing would ever end this mini-game.
+  if (!m_pGame && !m_pStepMonitor && !m_bLeft) {
+    Xui::XuiTrace("[ISMiniGameScene] no game to host: leaving the mini-game");
+    Leave();
+    return XUI_S_OK;
+  }
   if (m_pGame) {
     float dt = static_cast<float>(ms) / 1000.0f;
     // A long frame (loading) gives the game no time at all.

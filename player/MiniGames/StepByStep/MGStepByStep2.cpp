@@ -12,7 +12,6 @@
 #include "IStage/Elements/ISTimelineStateChanged.h"
 #include "IStage/Elements/ISTouchAnimation.h"
 #include "IStage/ISSnd.h"
-#include "MiniGames/MiniGameFactory.h"
 #include "MiniGames/StepByStep/MakingCake_PutCake.h"
 #include "MiniGames/StepByStep/MakingCake_PutDecorateAndCream.h"
 #include "MiniGames/StepByStep/SbsMiniGame321State.h"
@@ -47,14 +46,6 @@ constexpr char const* kCreamPaths[MGStepByStep2::kMaxCakes] = {"Cakes/DishCake1/
                                                                "Cakes/DishCake3/Cream"};
 constexpr char const* decoratesVisual_path = "Cakes/DishCake%d/Decorates/Decorate%d_%d";
 constexpr char const* decorateGroupsVisual_path = "Cakes/DishCake%d/Decorates";
-
-IMiniGameBase* Make(NameValuePairList const& params, void* owner) { return new MGStepByStep2(params, owner); }
-
-bool Register() {
-  MiniGameFactory::getInstance().registerMiniGame("StepByStep2", &Make);
-  return true;
-}
-[[maybe_unused]] bool const kRegistered = Register();
 
 _XUIOBJ* Outer(_XUIOBJ* h) { return h ? XuiGetOuter(h) : nullptr; }
 

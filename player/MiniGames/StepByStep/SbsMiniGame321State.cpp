@@ -45,6 +45,8 @@ std::string Param(NameValuePairList const& params, char const* name) {
 
 }  // namespace
 
+SbsMiniGame321State::SbsMiniGame321State(MGStepByStep2* game) : MiniGame321State(game), m_pGame(game) {}
+
 void SbsMiniGame321State::playTutorial(_XUIOBJ* hud) {
   m_nTutorialFrame = FrameOf(hud, "Tutorial");
   m_nEndTutorialFrame = FrameOf(hud, "EndTutorial");

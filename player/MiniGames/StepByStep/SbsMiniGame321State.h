@@ -1,17 +1,16 @@
 #pragma once
 #include <cstdint>
 
-#include "BaseFramework/FSMState.h"
+#include "MiniGames/MiniGame321State.h"
 
 class MGStepByStep2;
 
 // The cake game's countdown: it opens the HUD on layer 7 once, plays its
 // tutorial and countdown, lets a returning player skip the tutorial with a
 // touch, and blinks the game's items once per game as hints.
-class SbsMiniGame321State : public FSMState {
+class SbsMiniGame321State : public MiniGame321State {
  public:
-  static constexpr int kId = 3;
-  explicit SbsMiniGame321State(MGStepByStep2* game) : FSMState(kId), m_pGame(game) {}
+  explicit SbsMiniGame321State(MGStepByStep2* game);
 
   void enter() override;
   void exit() override { m_bHudStarted = false; }

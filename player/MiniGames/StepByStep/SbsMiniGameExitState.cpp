@@ -6,6 +6,8 @@
 #include "IStage/ISSnd.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 
+SbsMiniGameExitState::SbsMiniGameExitState(MGStepByStep2* game) : MiniGameExitState(game), m_pGame(game) {}
+
 void SbsMiniGameExitState::enter() {
   WembSound::sndStopSound(MGStepByStep2::musicId);
   MGStepByStep2::musicId = -1;

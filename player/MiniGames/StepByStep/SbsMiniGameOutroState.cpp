@@ -6,6 +6,8 @@
 #include "Xui/Core/XuiTrace.h"
 #include "Xui/XuiElementTimeline.h"
 
+SbsMiniGameOutroState::SbsMiniGameOutroState(MGStepByStep2* game) : MiniGameOutroState(game), m_pGame(game) {}
+
 void SbsMiniGameOutroState::enter() {
   WembSound::fadeGlobalSoundVolume(WembSound::eSoundType_Music, 0, 3000, true);
   m_bNoOutro = Xui::XuiElementPlayTimelineB(m_pGame->scene(), "Outro", "EndOutro", 0, 1) < 0;

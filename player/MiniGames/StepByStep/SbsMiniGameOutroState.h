@@ -1,14 +1,13 @@
 #pragma once
-#include "BaseFramework/FSMState.h"
+#include "MiniGames/MiniGameOutroState.h"
 
 class MGStepByStep2;
 
 // After OK: the music fades and the game scene plays its outro; the scene's
 // timeline end takes the game to its exit.
-class SbsMiniGameOutroState : public FSMState {
+class SbsMiniGameOutroState : public MiniGameOutroState {
  public:
-  static constexpr int kId = 5;
-  explicit SbsMiniGameOutroState(MGStepByStep2* game) : FSMState(kId), m_pGame(game) {}
+  explicit SbsMiniGameOutroState(MGStepByStep2* game);
 
   void enter() override;
   int checkTransitions(float) override;

@@ -1,13 +1,15 @@
 #pragma once
-#include "BaseFramework/FSMState.h"
+#include "MiniGames/MiniGameRestartState.h"
 
 class MGStepByStep2;
 
-// A restart from the HUD replays the countdown over the same cake.
-class SbsMiniGameRestartState : public FSMState {
+// A restart from the HUD replays the countdown over the same cake, under
+// the configuration path as it stands.
+class SbsMiniGameRestartState : public MiniGameRestartState {
  public:
-  static constexpr int kId = 7;
-  explicit SbsMiniGameRestartState(MGStepByStep2*) : FSMState(kId) {}
+  explicit SbsMiniGameRestartState(MGStepByStep2* game);
 
+  void enter() override {}
+  void exit() override {}
   int checkTransitions(float) override { return 3; }
 };

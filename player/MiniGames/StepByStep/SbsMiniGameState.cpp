@@ -12,6 +12,8 @@ namespace {
 constexpr char const* kMusic = "Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg";
 }  // namespace
 
+SbsMiniGameState::SbsMiniGameState(MGStepByStep2* game) : MiniGameState(game), m_pGame(game) {}
+
 SbsMiniGameState::~SbsMiniGameState() { delete m_pPhases; }
 
 void SbsMiniGameState::enter() {

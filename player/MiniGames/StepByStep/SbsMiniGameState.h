@@ -1,15 +1,14 @@
 #pragma once
-#include "BaseFramework/FSMState.h"
+#include "MiniGames/MiniGameState.h"
 
 class FSMMachine;
 class MGStepByStep2;
 
 // The cake game's play: the music, the intro speech and the two phases
 // (put a tier, then creams and decorations).
-class SbsMiniGameState : public FSMState {
+class SbsMiniGameState : public MiniGameState {
  public:
-  static constexpr int kId = 4;
-  explicit SbsMiniGameState(MGStepByStep2* game) : FSMState(kId), m_pGame(game) {}
+  explicit SbsMiniGameState(MGStepByStep2* game);
   ~SbsMiniGameState() override;
   SbsMiniGameState(SbsMiniGameState const&) = delete;
   SbsMiniGameState& operator=(SbsMiniGameState const&) = delete;

@@ -454,7 +454,9 @@ TEST_F(ThrumboGameTest, TheHostLevelBelowMakesTheGameAndNeverSeesATouch) {
 }
 
 TEST_F(ThrumboGameTest, TheFactoryMakesTheEmptyGameThatIsAlwaysOver) {
-  IMiniGameBase* game = MiniGameFactory::getInstance().createMiniGame("Thrumbo", {}, nullptr);
+  mFolder.write("Thrumbo.xml", ConfigText(Tuning()));
+  IMiniGameBase* game =
+      MiniGameFactory::getInstance().createMiniGame("Thrumbo", {{"ConfigFilePath", "Thrumbo.xml"}}, nullptr);
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->isMiniGameOver());
   game->update(0.5f);

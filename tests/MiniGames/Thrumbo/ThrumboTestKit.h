@@ -199,7 +199,9 @@ class ThrumboGameTest : public ControlTest {
   // The scene with its elements, its parameters and its resources, up to the
   // first start 1.5 s later unless told otherwise.
   void Start(Tuning const& t, bool firstStart = true) {
-    std::string const path = mFolder.write("Thrumbo.xml", ConfigText(t));
+    mFolder.write("Thrumbo.xml", ConfigText(t));
+    // Title data names its files inside the title, the working folder here.
+    std::string const path = "Thrumbo.xml";
     mScene = Make("ISThrumboScene");
     mDriver = Child("ISThrumboDriver", "Driver", 40, 40);
     mGroup = Child("ISThrumboGroup", "ObjectGroup", 480, 272);
@@ -260,7 +262,7 @@ class ThrumboGameTest : public ControlTest {
   static std::int32_t SliderValue(_XUIOBJ* h) { return Xui::XuiSlider::FromHandle(h)->m_currentValue; }
 
   IStage::ISThrumboCalls mSaved;
-  ScopedTempFolder mFolder;
+  ScopedTempFolder mFolder{true};
   std::vector<std::string> mStandins;
   _XUIOBJ* mScene = nullptr;
   _XUIOBJ* mDriver = nullptr;

@@ -2,9 +2,9 @@
 
 #include "MiniGames/IMiniGameBase.h"
 
-// The step-by-step game: it has no logic of its own. Its host scene runs the
-// game's inner spread under a step-by-step monitor.
-class StepByStepMiniGame : public IMiniGameBase {
+// What the factory gives for "CatchObject": the catch games keep all their
+// logic in their scenes, so this object only fills the host's game slot.
+class MGCatchObject : public IMiniGameBase {
  public:
   using IMiniGameBase::IMiniGameBase;
 

@@ -1,0 +1,30 @@
+#include "MiniGames/MiniGameCutSceneState.h"
+
+#include <cstdio>
+
+#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/MiniGameState.h"
+#include "Xui/Core/XUITimeline.h"
+
+MiniGameCutSceneState::MiniGameCutSceneState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
+  m_pWorld = owner ? owner->getWorld() : nullptr;
+}
+
+void MiniGameCutSceneState::enter() {
+  m_pWorld = m_pOwner->getWorld();
+  int const n = 0;
+  char start[256], end[256];
+  std::snprintf(start, sizeof start, "Page%d", n);
+  std::snprintf(end, sizeof end, "EndPage%d", n);
+  m_bPageMissing = !MiniGameHud_PlayPage(start, end);
+  m_bPageStarted = true;
+}
+
+void MiniGameCutSceneState::update(float) {}
+
+int MiniGameCutSceneState::checkTransitions(float) {
+  if (!m_pWorld || !m_bPageStarted) return kId;
+  XUITimeline const* timeline = MiniGameHud_Timeline();
+  return m_bPageMissing || (timeline && XUITimeline_IsStopped(timeline)) ? MiniGameState::kId : kId;
+}

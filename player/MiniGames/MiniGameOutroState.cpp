@@ -1,0 +1,20 @@
+#include "MiniGames/MiniGameOutroState.h"
+
+#include "AudioSystem/WembSoundInterface.h"
+#include "IStage/Core/ISCore.h"
+#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameHud.h"
+#include "Xui/Core/XuiInput.h"
+#include "Xui/XuiFocus.h"
+
+MiniGameOutroState::MiniGameOutroState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
+  m_pWorld = owner ? owner->getWorld() : nullptr;
+}
+
+void MiniGameOutroState::enter() {
+  m_pWorld = m_pOwner->getWorld();
+  WembSound::sndStopAll(true, nullptr);
+  // Without a world nothing was won.
+  MiniGameHud_PlayPage("LosePage", "EndLosePage");
+  if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
+}

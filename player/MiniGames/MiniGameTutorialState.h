@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "BaseFramework/FSMState.h"
+
+class IMiniGameBase;
+class XBaseGameWorld;
+
+// The first state of a world game: waits its loading delay, opens the HUD
+// scene on layer 7 and plays its tutorial page.
+class MiniGameTutorialState : public FSMState {
+ public:
+  static constexpr int kId = 2;
+  explicit MiniGameTutorialState(IMiniGameBase* owner);
+
+  void enter() override;
+  void update(float dt) override;
+  int checkTransitions(float dt) override;
+
+ protected:
+  IMiniGameBase* m_pOwner;
+  // Null for a game without a world.
+  XBaseGameWorld* m_pWorld = nullptr;
+  float m_fTimer = 3.0f;
+  float m_fLoadingTime = 0.0f;  // "LoadingTime", seconds
+  // The tutorial page was started, or the HUD lacks it (then it counts as played).
+  bool m_bPageStarted = false;
+};

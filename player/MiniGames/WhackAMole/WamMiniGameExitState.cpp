@@ -1,0 +1,13 @@
+#include "MiniGames/WhackAMole/WamMiniGameExitState.h"
+
+#include "IStage/Core/ISCore.h"
+#include "MiniGames/WhackAMole/TimeEvents.h"
+#include "MiniGames/WhackAMole/WhackAMole.h"
+
+WamMiniGameExitState::WamMiniGameExitState(WhackAMole* game) : MiniGameExitState(game), m_pGame(game) {}
+
+void WamMiniGameExitState::enter() {
+  TimeEvents::stopMusic();
+  ISCore_NavigateBack(7);
+  ISCore_ExitMiniGame(1, 0, 0);
+}

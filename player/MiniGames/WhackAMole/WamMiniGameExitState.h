@@ -1,0 +1,15 @@
+#pragma once
+#include "MiniGames/MiniGameExitState.h"
+
+class WhackAMole;
+
+// Leaving: stops the game's music, closes the HUD and ends the mini-game.
+class WamMiniGameExitState : public MiniGameExitState {
+ public:
+  explicit WamMiniGameExitState(WhackAMole* game);
+
+  void enter() override;
+
+ private:
+  WhackAMole* m_pGame;
+};

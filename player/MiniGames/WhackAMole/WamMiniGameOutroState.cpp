@@ -1,0 +1,21 @@
+#include "MiniGames/WhackAMole/WamMiniGameOutroState.h"
+
+#include "IStage/Core/ISCore.h"
+#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/WhackAMole/WhackAMole.h"
+#include "Xui/Core/XuiInput.h"
+#include "Xui/XuiFocus.h"
+
+WamMiniGameOutroState::WamMiniGameOutroState(WhackAMole* game) : MiniGameOutroState(game), m_pGame(game) {}
+
+void WamMiniGameOutroState::enter() {
+  TimeEvents* const events = m_pGame->getTimeEvents();
+  if (m_pGame->win()) {
+    events->evalCommandAtWin();
+    MiniGameHud_PlayPage("WinPage", "EndWinPage");
+  } else {
+    events->evalCommandAtLose();
+    MiniGameHud_PlayPage("LosePage", "EndLosePage");
+  }
+  if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
+}
