@@ -36,16 +36,7 @@ bool readString(ConfigFile& file, std::string const& key, std::string& value) {
 }
 
 void configText(MoleAction& a, ConfigFile& file, std::string const& key, MoleCommand& into) {
-  std::string value;
-  if (!readString(file, key, value)) return;
-  static char const kRefer[] = "refer ";
-  if (value.compare(0, sizeof kRefer - 1, kRefer) == 0) {
-    std::string const other = value.substr(sizeof kRefer - 1);
-    value.clear();
-    readString(file, other, value);
-  }
-  configImportedCommand(into, value);
-  a.eval = &evalCommand;
+  if (configMoleText(file, key, into)) a.eval = &evalCommand;
 }
 
 void configPhase(MoleAction& a, ConfigFile& file, std::string const& prefix) {
@@ -77,6 +68,19 @@ void configPhase(MoleAction& a, ConfigFile& file, std::string const& prefix) {
 }
 
 }  // namespace
+
+bool configMoleText(ConfigFile& file, std::string const& key, MoleCommand& into) {
+  std::string value;
+  if (!readString(file, key, value)) return false;
+  static char const kRefer[] = "refer ";
+  if (value.compare(0, sizeof kRefer - 1, kRefer) == 0) {
+    std::string const other = value.substr(sizeof kRefer - 1);
+    value.clear();
+    readString(file, other, value);
+  }
+  configImportedCommand(into, value);
+  return true;
+}
 
 MoleEmitter::~MoleEmitter() {
   if (destroyRuleContext) destroyRuleContext(ruleContext);

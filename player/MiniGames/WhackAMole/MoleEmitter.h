@@ -41,6 +41,10 @@ class MoleEmitter {
   int findType(std::string const& name) const;
 };
 
+// A mole phase's text of that key, prepared: a value "refer KEY" takes the
+// other key's value (once), then "import " files and comments are resolved.
+// False when the key is missing.
+bool configMoleText(ConfigFile& file, std::string const& key, MoleCommand& into);
 void parseMoleGenerationRule(MoleEmitter& emitter, ConfigFile& file);
 void configActionAnimation(MoleAction& action, std::string const& value);
 void configActionNextRule(MoleAction& action, std::string const& value);

@@ -170,6 +170,14 @@ Seeds MakeSeeds() {
   seeds["fuzz_ge2d_compressed_map"] = {map.file()};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
+  // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).
+  seeds["fuzz_zeb"] = {
+      std::string("\0if is_score_greater_than 3 then change_score 1 else freeze 0.5 endif : \"note\" play_sequence A"),
+      std::string("\x80<config><node name=\"HUD\" nodeType=\"childNode\"><props nodeType=\"nodeProperty\">"
+                  "<p name=\"TotalTime\" type=\"float\" value=\"2\"/></props><node name=\"TimeEvents\" "
+                  "nodeType=\"childNode\"><props nodeType=\"nodeProperty\"><p name=\"1\" type=\"string\" "
+                  "value=\"change_score 2\"/><p name=\"MissEvent\" type=\"string\" value=\"change_time -1\"/>"
+                  "</props></node></node></config>")};
   return seeds;
 }
 
