@@ -36,6 +36,11 @@ class XCamera {
   void setToScreen(int column, int row);
   void setViewParams(float x, float y, float width, float height);
   void resetCamera() { mPos = mFocus; }
+  void setFocus(const tMath::tVector<float, 2>& focus) { mFocus = focus; }
+  // Position, last position and destination at once: no glide.
+  void jumpTo(const tMath::tVector<float, 2>& point) { mPos = mLastPos = mDest = point; }
+  // The same and the focus too, so that a follow stays there.
+  void placeAt(const tMath::tVector<float, 2>& point) { mPos = mLastPos = mDest = mFocus = point; }
   void playerCenter(float);
   void setSmoothFrame(int first, int second);
 

@@ -96,6 +96,18 @@ class XMessageDaemon : public MessagePublisher<TMsgType> {
     releaseAll();
   }
 
+ protected:
+  // Hands a message to every handler at once, in key order. The next handler
+  // is looked up by key after each call, as a handler may register or
+  // unregister handlers meanwhile.
+  void handToAll(const TMsgType& msg) {
+    for (auto it = this->mHandlers.begin(); it != this->mHandlers.end();) {
+      const MsgHandlerKey key = it->first;
+      it->second->handle(msg);
+      it = this->mHandlers.upper_bound(key);
+    }
+  }
+
  private:
   // Room for the owner pointer and a member-function pointer of any owner class.
   struct AnyOwner {};
@@ -132,16 +144,6 @@ class XMessageDaemon : public MessagePublisher<TMsgType> {
 
   void releaseAll() {
     while (FXMemoryPool_List::Node* node = mPending.usedHead()) releaseSlot(node);
-  }
-
-  // The next handler is looked up by key after each call, as a handler may
-  // register or unregister handlers meanwhile.
-  void handToAll(const TMsgType& msg) {
-    for (auto it = this->mHandlers.begin(); it != this->mHandlers.end();) {
-      const MsgHandlerKey key = it->first;
-      it->second->handle(msg);
-      it = this->mHandlers.upper_bound(key);
-    }
   }
 
   void releaseSlot(FXMemoryPool_List::Node* node) {

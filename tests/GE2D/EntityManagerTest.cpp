@@ -18,7 +18,7 @@ using Box = tMath::tAABB<float, 2>;
 // A thing at a position that lists its own cell and hands itself over.
 class IndexTestWalker : public TypeInfoSupport<IndexTestWalker, XObject, Tag_Concrete_Class> {
  public:
-  void initialize(const XInitialParams*) override {}
+  int initialize(const XInitialParams*) override { return 1; }
   void getLocatedScreen(std::vector<int>& cells) override { cells.push_back(IEntityManager::getScreenCell(mPos)); }
   void getUpdateAble(XSimpleArray<IUpdateAble*, 200>& list) override { list.push_back(this); }
   void getRenderAble(XSimpleArray<IRenderAble*, 200>& list) override { list.push_back(this); }

@@ -12,7 +12,7 @@
 
 class PoolTestThing : public TypeInfoSupport<PoolTestThing, XObject, Tag_Concrete_Class> {
  public:
-  void initialize(const XInitialParams*) override {}
+  int initialize(const XInitialParams*) override { return 1; }
   int mTag = 0;
 };
 class PoolTestChild : public TypeInfoSupport<PoolTestChild, PoolTestThing, Tag_Concrete_Class> {};

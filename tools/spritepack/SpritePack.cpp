@@ -93,6 +93,7 @@ class Packer {
       std::fprintf(stderr, "storyloom-spritepack: %s is not a 32-bit PNG\n", file.c_str());
       return -1;
     }
+    toArgb(frame);
     PackedImage packed;
     const unsigned columns = (frame.width + kCell - 1) / kCell;
     const unsigned rows = (frame.height + kCell - 1) / kCell;
@@ -117,6 +118,20 @@ class Packer {
   std::map<std::string, int> mByFile;
   unsigned mPlaced = 0;
 
+  // The decoder gives PNG texels as R, G, B, A (pixel format 1); cells and
+  // pages are A, R, G, B.
+  static void toArgb(BMPData& frame) {
+    if (frame.pixelFormat != 1) return;
+    for (std::size_t i = 0; i < std::size_t(frame.width) * frame.height; ++i) {
+      unsigned char* t = frame.pixels + i * 4;
+      const unsigned char rgba[4] = {t[0], t[1], t[2], t[3]};
+      t[0] = rgba[3];
+      t[1] = rgba[0];
+      t[2] = rgba[1];
+      t[3] = rgba[2];
+    }
+    frame.pixelFormat = 0;
+  }
   // A, R, G, B of texel (x, y), clamped to the frame, transparent beyond it.
   static const unsigned char* texel(const BMPData& frame, unsigned x, unsigned y) {
     static const unsigned char kClear[4] = {0, 0, 0, 0};

@@ -29,7 +29,8 @@ class XObject : public TypeInfoSupport<XObject, BaseObject, Tag_Abstract_Class, 
   // Binds the handle and object classes to the script manager's Lua state.
   static void InitializeHook();
 
-  virtual void initialize(const XInitialParams* params) = 0;
+  // 1 when the object is ready; 0 leaves it half made, and its maker removes it.
+  virtual int initialize(const XInitialParams* params) = 0;
 
   void render() override {}
   XRenderParams getRenderParams() override { return IRenderAble::getRenderParams(); }

@@ -62,6 +62,13 @@ XObject* XObjectPool::get(XObjectID id) const {
   return mObjects[id.mSlot];
 }
 
+void XObjectPool::destroy(XObjectID id) {
+  if (id.mPoolIndex != mPoolIndex || id.mSlot >= mObjects.size()) return;
+  XObject* object = mObjects[id.mSlot];
+  mObjects[id.mSlot] = nullptr;
+  delete object;
+}
+
 void XObjectPool::clear() { deleteObjects(); }
 
 void XObjectPool::deleteObjects() {

@@ -44,6 +44,8 @@ class XObjectPool {
   XObject* CreateGameObject(const TypeInfo* type);
   XObject* CreateGameObject(const char* name);
   XObject* get(XObjectID id) const;
+  // Deletes one object; its slot stays empty, so its id names nothing.
+  void destroy(XObjectID id);
   // Deletes every object; slots start again from 0.
   void clear();
 

@@ -168,6 +168,12 @@ Seeds MakeSeeds() {
   map.tiles.resize(18, tileOf(1, 1, 0x20));
   map.anims.push_back({1, 8, 2, 0.5f, 0.1f});
   seeds["fuzz_ge2d_compressed_map"] = {map.file()};
+  // The test title's level, and a small one of every kind of element.
+  std::ifstream level(GE2D_WORLD_FIXTURE "/Data/Levels/Level1.xml", std::ios::binary);
+  seeds["fuzz_ge2d_level"] = {
+      std::string(std::istreambuf_iterator<char>(level), std::istreambuf_iterator<char>()),
+      "<L ZSortOn=\"1\"><Entities><E typeName=\"XEntity\" spriteName=\"blue\" isPlayer=\"1\" "
+      "motionName=\"loop\"/></Entities><Triggers><T trigglerId=\"2\"/></Triggers></L>"};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
   // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).

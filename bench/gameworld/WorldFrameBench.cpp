@@ -1,0 +1,94 @@
+// A world frame of 200 entities, updated and drawn into a pbuffer, against a
+// hand-written loop that advances and draws the same 200 sprites. The ratio
+// is what the world's own frame (messages, camera, cell index, collectors,
+// depth sort, the seven entity steps) costs over the sprites' work.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <GLES/gl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GE2D/XBaseGameWorld.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/AnimatedModel2D.h"
+#include "RenderSystem/RH.h"
+#include "TypeInfo/TypeInfoInit.h"
+
+namespace {
+
+const int kEntities = 200;
+const char* const kSprites[] = {"red", "green", "blue"};
+
+// The test title tests/GE2D/World in a folder of its own, the working folder
+// from then on, with a GL context for the run.
+Morvanta::Zuli::ZuliOpenGLConfig& prepare() {
+  static std::unique_ptr<Morvanta::Zuli::ZuliOpenGLConfig> gl;
+  if (gl) return *gl;
+  std::string folder = (std::filesystem::temp_directory_path() / "ge2d-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) std::abort();
+  std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(folder);
+  gl.reset(new Morvanta::Zuli::ZuliOpenGLConfig(4, 12));
+  RH_InitRenderSystem();
+  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+  return *gl;
+}
+
+// Where entity i stands: a grid over the screen.
+float xOf(int i) { return 24.0f + static_cast<float>((i % 20) * 22); }
+float yOf(int i) { return 24.0f + static_cast<float>((i / 20) * 24); }
+
+double microseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+void BM_WorldFrameAgainstSpriteLoop(benchmark::State& state) {
+  prepare();
+  XBaseGameWorld world;
+  world.loadTerrainFromXML("Level1.xml");
+  world.loadEntityFromXML("none.xml");  // an empty index
+  world.getCameraPtr()->setStaticMode();
+  world.getCameraPtr()->s_setCameraPosition(240, 136);
+  for (int i = 0; i < kEntities; ++i) {
+    const float x = xOf(i), y = yOf(i);
+    world.createDynamicObject(tMath::tAABB<float, 2>(x, y, x + 1, y + 1), "XEntity", kSprites[i % 3], 4);
+  }
+  std::vector<std::unique_ptr<anim2d::AnimatedModel2D>> sprites;
+  for (int i = 0; i < kEntities; ++i) {
+    sprites.emplace_back(new anim2d::AnimatedModel2D);
+    sprites.back()->load(kSprites[i % 3]);
+    sprites.back()->startAnimation(0, 1, 0);
+    sprites.back()->mPosition = tMath::tVector<float, 3>(xOf(i), yOf(i), static_cast<float>(i % 3));
+  }
+  world.update(1.0f / 60);
+
+  double worldTime = 0, loopTime = 0;
+  const float dt = 1.0f / 60;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    world.update(dt);
+    world.render();
+    glFinish();
+    const auto middle = std::chrono::steady_clock::now();
+    RH_Set2DMode(0, 0, 480, 272);
+    for (auto& sprite : sprites) sprite->update(dt);
+    for (auto& sprite : sprites) sprite->render(anim2d::eImageLayer0, 0, anim2d::kCurrentFrame);
+    glFinish();
+    const auto end = std::chrono::steady_clock::now();
+    worldTime += microseconds(middle - start);
+    loopTime += microseconds(end - middle);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["world_us"] = worldTime / frames;
+  state.counters["sprites_us"] = loopTime / frames;
+  state.counters["ratio"] = loopTime > 0 ? worldTime / loopTime : 0;
+  state.counters["drawn"] = static_cast<double>(world.getRenderCollector().mItems.size());
+}
+BENCHMARK(BM_WorldFrameAgainstSpriteLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
