@@ -17,6 +17,7 @@
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
+#include "Base/Singleton.h"
 #include "TypeInfo/TypeInfoInit.h"
 
 namespace {

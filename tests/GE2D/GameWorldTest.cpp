@@ -12,6 +12,7 @@
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/Map/XMap.h"
+#include "lua_tinker.h"
 #include "GE2D/XEntityInitParams.h"
 #include "GE2D/XTriggerInitParams.h"
 #include "GE2DTestSupport.h"
@@ -202,7 +203,11 @@ TEST_F(GameWorldTest, ThePlayerIsTheFirstOfTheHighestPriority) {
   struct Case {
     std::vector<int> priorities;
     int player;  // entity id, 0 for none
-  } const cases[] = {{{2, 5, 5}, 2}, {{0}, 0}, {{0, 1}, 2}, {{}, 0}};
+  } const cases[] = {{{2, 5, 5}, 2},
+                     {{0}, 0},
+                     {{0, 1}, 2},
+                     {{}, 0},
+                     {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3}, 12}};  // no limit of ten candidates
   for (const Case& c : cases) {
     std::string entities;
     for (std::size_t i = 0; i < c.priorities.size(); ++i)
@@ -344,7 +349,7 @@ TEST_F(GameWorldTest, MessagesArriveAtTheNextUpdateNewestFirst) {
 
 TEST_F(GameWorldTest, AHundredMessagesWaitAtMostAndNoneArePostedDuringDelivery) {
   LevelThing* receiver = make();
-  for (int i = 0; i < 99; ++i) ASSERT_TRUE(post(receiver->getObjID(), XGM_Wait, 10.0f));
+  for (int i = 0; i < 99; ++i) ASSERT_TRUE(post(receiver->getObjID(), XGM_Wait, 10.0f, 7));
   ASSERT_TRUE(post(receiver->getObjID(), XGM_Wait, 0.0f));
   EXPECT_FALSE(post(receiver->getObjID(), XGM_Wait, 0.0f)) << "the 101st";
   bool replied = true;
@@ -388,6 +393,24 @@ TEST_F(GameWorldTest, WorldTypesSkipTheReceiverAndUnhandledOnesFallThrough) {
   mWorld->update(0.016f);
   EXPECT_EQ(receiver->mSeen.size(), 2u) << "a removed receiver still hears";
   EXPECT_EQ(mWorld->mDefault, (std::vector<unsigned>{XGM_Debug, XGM_Notify_LevelEnter}));
+}
+
+TEST_F(GameWorldTest, ScriptsReachTheWorldAndItsCamera) {
+  lua_State* L = ScriptManager::instance().getBaseState();
+  lua_tinker::set(L, "world", static_cast<XBaseGameWorld*>(mWorld.get()));
+  EXPECT_EQ(runLua("world:pause()"), "");
+  EXPECT_TRUE(mWorld->isPaused());
+  EXPECT_EQ(runLua("assert(world:isPaused()) world:resume() world:enablePlayerInput(false)"), "");
+  EXPECT_FALSE(mWorld->isPaused());
+  EXPECT_FALSE(mWorld->isPlayerInputEnable());
+  EXPECT_NE(runLua("world.pause()").find("no class at first argument. (forgot ':' expression ?)"), std::string::npos);
+  EXPECT_EQ(runLua("local camera = world:getCamera() assert(camera ~= nil)"
+                   " assert(not world:setPlayer(5, true))"
+                   " assert(world:getPlayerID():getEntity() == nil)"
+                   " assert(eDIR_LeftDown == 9 and eCCMD_Interaction == 0x7FFF0002 and eCCMD_GoRightDown == 0x1100)"),
+            "");
+  lua_pushnil(L);
+  lua_setglobal(L, "world");
 }
 
 }  // namespace

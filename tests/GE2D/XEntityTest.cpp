@@ -18,7 +18,10 @@
 #include "GE2D/XTriggerInitParams.h"
 #include "GE2DTestSupport.h"
 #include "GE2DWorldFixture.h"
+#include "AudioSystem/WembSoundInterface.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "RenderSystem/AnimationController.h"
+#include "SoundTestSupport.h"
 
 namespace {
 
@@ -261,6 +264,153 @@ TEST_F(XEntityTest, DynamicTerrainIgnoresEveryMessageAndReportsNoContact) {
   EXPECT_EQ(terrain->getSpecialFloorInfo(box, &out, info), 0);
   EXPECT_EQ(terrain->dealSpecialCollision(box, input, &output), 0);
   EXPECT_FLOAT_EQ(out.x, 7) << "outputs untouched";
+}
+
+TEST_F(XEntityTest, MessagesChangeTheAnimationAndTheRenderMode) {
+  XEntity* blue = makeEntity("blue", 10, 10);
+  sendNow(blue, XGM_ChangeAnimation, 1);
+  EXPECT_EQ(blue->getModel().getCurrentAnimationID(), 1u);
+  sendNow(blue, XGM_SetRenderMode, 4, 99);
+  EXPECT_EQ(blue->getRenderController()->getRenderMode(), 4);
+  EXPECT_FLOAT_EQ(blue->getRenderController()->getRemainTime(), 1.0f) << "a second, whatever word 1 says";
+  sendNow(blue, XGM_Debug, 1);
+  EXPECT_EQ(blue->getModel().getCurrentAnimationID(), 1u);
+}
+
+TEST_F(XEntityTest, ScriptedActionsTranslateIntoCommands) {
+  XEntity* entity = makeEntity("red", 10, 10);
+  auto command = [](int code, std::initializer_list<float> floats, int tail = 0) {
+    ScriptCtrData data;
+    data.mCode = code;
+    for (float f : floats) data.mParams << f;
+    data.mParams << tail;
+    return data;
+  };
+  auto intCommand = [](int code, int value) {
+    ScriptCtrData data;
+    data.mCode = code;
+    data.mParams << value;
+    return data;
+  };
+  struct Case {
+    ScriptCtrData data;
+    bool done;
+    int code;
+  };
+  const Case cases[] = {
+      {command(eSCAction_NoAction, {}), true, 0},
+      {command(eSCAction_Jump, {1, 2}, 3), false, 0x7FFF0003},  // done only in state 19
+      {command(eSCAction_Stop, {0.5f}), true, 0x7FFF0000},
+      {command(eSCAction_Wait, {}), false, 0x7FFF0001},
+      {command(eSCAction_Resume, {}), false, 0},
+      {intCommand(eSCAction_ChangeDir, eDIR_Up), true, 0},
+      {intCommand(eSCAction_ChangeDir, eDIR_Left), true, 0},
+  };
+  for (const Case& c : cases) {
+    XCtrCmd out;
+    EXPECT_EQ(entity->SCActionCmd_translating(c.data, out), c.done) << c.data.mCode;
+    EXPECT_EQ(out.mCode, c.code) << c.data.mCode;
+  }
+  EXPECT_EQ(entity->getDirection(), eDIR_Left) << "left and right turn; up does not";
+  XCtrCmd jump;
+  entity->getEntityState()->setStateForce(19, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(entity->SCActionCmd_translating(command(eSCAction_Jump, {1, 2}, 3), jump));
+  EXPECT_EQ(jump.mParams.getCurPos(), 12) << "two floats and an int";
+
+  XCtrCmd out;
+  EXPECT_TRUE(entity->SCActionCmd_translating(command(eSCAction_Blink, {300, 40, 0}), out));
+  EXPECT_FLOAT_EQ(entity->getPosition().x, 300);
+  EXPECT_EQ(entity->getRenderController()->getRenderMode(), 5);
+  EXPECT_TRUE(entity->SCActionCmd_translating(intCommand(14, 0), out));
+  EXPECT_TRUE(entity->isHide());
+  XCtrCmd move;
+  EXPECT_FALSE(entity->SCMoveCmd_translating(intCommand(eSCMove_Idle, 0), move));
+  EXPECT_EQ(move.mCode, 0x7FFF0000);
+}
+
+// Sound keys and bound sounds over the platform mixer: list entries 0 to 2
+// are a 3-second tone, "click" a short one.
+class XEntitySoundTest : public XEntityTest {
+ protected:
+  void SetUp() override {
+    XEntityTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(ZuliHost::AudioMixer::Get().Open("", error)) << error;
+    SoundTest::WriteTone(mFolder / "long.wav", 3.0);
+    SoundTest::WriteTone(mFolder / "short.wav", 0.1);
+    std::string list = "<SFXList>";
+    for (const char* name : {"zero", "one", "two"})
+      list += std::string("<SFXNode SFXName=\"") + name + "\"><SFXSample FileName=\"long.wav\"/></SFXNode>";
+    list += "<SFXNode SFXName=\"click\"><SFXSample FileName=\"short.wav\"/></SFXNode></SFXList>";
+    mFolder.write("list.xml", list);
+    const std::string folder = mFolder.path() + "/";
+    mFolder.write("config.xml", R"(<config><node name="Root" nodeType="childNode"><props nodeType="nodeProperty">
+        <p name="StartBook" type="string" value="T"/></props></node>
+      <node name="Book" nodeType="childNode"><node name="T" nodeType="childNode">
+        <props nodeType="nodeProperty"><p name="SoundPath" type="string" value=")" +
+                                    folder + R"("/><p name="SoundList" type="string" value=")" + folder +
+                                    R"(list.xml"/></props></node></node></config>)");
+    gConfigFile.release();
+    ASSERT_TRUE(gConfigFile.load("config.xml"));
+    WembSound::sndMute(false);
+    WembSound::sndInit();
+    ASSERT_TRUE(WembSound::sndIsInited());
+  }
+  void TearDown() override {
+    XEntityTest::TearDown();
+    WembSound::sndUnInit();
+    gConfigFile.release();
+    ZuliHost::AudioMixer::Get().Close();
+    ZuliHost::EventHub::Get().Reset();
+  }
+  // An entity outside the index steps by the world's frame time.
+  void step(XEntity* entity, float dt) {
+    mWorld->update(dt);
+    entity->update(dt);
+  }
+  static bool playing(int instance) { return instance > 0 && !WembSound::sndIsCurrentSoundFinished(instance); }
+};
+
+TEST_F(XEntitySoundTest, KeySoundsPlayOncePerAnimationAndTheStopKeyStopsThem) {
+  XEntity* blue = makeEntity("blue", 100, 100);
+  const anim2d::AnimationController& controller = *blue->getModel().getController();
+  // The loop comes round to the key of animation 0 (sound 1).
+  step(blue, 1.0f);
+  const int first = controller.mSoundInstance;
+  ASSERT_TRUE(playing(first));
+  EXPECT_EQ(blue->getBoundSound(), first);
+  step(blue, 1.0f);
+  EXPECT_EQ(controller.mSoundInstance, first) << "the same animation's key again does not restart it";
+  EXPECT_TRUE(playing(first));
+
+  blue->getModel().startAnimation(1, 1, 0);
+  step(blue, 0.01f);
+  const int second = controller.mSoundInstance;
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(playing(first)) << "another animation's key cuts the sound";
+  EXPECT_TRUE(playing(second));
+
+  blue->getModel().startAnimation(2, 1, 0);
+  step(blue, 0.01f);
+  EXPECT_FALSE(playing(second)) << "the stop key";
+}
+
+TEST_F(XEntitySoundTest, BoundEffectsWaitForTheRunningOneUnlessForced) {
+  XEntity* red = makeEntity("red", 100, 100);
+  EXPECT_FALSE(red->playBindSFX(nullptr, 0, 0, 0));
+  EXPECT_FALSE(red->playBindSFX("nothing", 0, 0, 0)) << "not in the list";
+  ASSERT_TRUE(red->playBindSFX("one", 0, 0, 0));
+  const int first = red->getModel().getController()->mSoundInstance;
+  EXPECT_FALSE(red->playBindSFX("two", 0, 0, 0)) << "still playing";
+  EXPECT_EQ(red->getModel().getController()->mSoundInstance, first);
+  ASSERT_TRUE(red->playBindSFX("two", 1, 1, 1));
+  EXPECT_FALSE(playing(first));
+  red->stopBindSFX();
+  EXPECT_FALSE(playing(red->getModel().getController()->mSoundInstance));
+
+  sendNow(red, XGM_BindSFXSound, 3);
+  const int clicked = red->getModel().getController()->mSoundInstance;
+  EXPECT_TRUE(playing(clicked)) << "by its list index";
 }
 
 }  // namespace

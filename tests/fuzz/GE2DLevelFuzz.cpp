@@ -14,6 +14,7 @@
 #include "GE2D/XBaseGameWorld.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
+#include "Base/Singleton.h"
 #include "TypeInfo/TypeInfoInit.h"
 
 namespace {
