@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
+
+#include <lua.hpp>
 
 #include "GE2D/RealTimeCurveMovement.h"
 #include "LuaSandbox.h"
@@ -71,6 +75,36 @@ void BM_ScriptFrame(benchmark::State& state) {
   LuaSandbox::SetLimits(L, saved);
 }
 BENCHMARK(BM_ScriptFrame)->ArgsProduct({{10, 100}, {0, 200}, {0, 1}});
+
+
+// The script host's own cost: a frame of range(0) idle scripts (each waits a
+// frame at a time) against a bare lua_resume loop over the same threads. The
+// host adds the scheduling; it should stay within twice the bare loop.
+void BM_IdleScriptsAgainstBareResume(benchmark::State& state) {
+  ScriptManager& manager = ScriptManager::instance();
+  std::vector<lua_State*> threads;
+  for (int i = 0; i < state.range(0); ++i) {
+    Script* script = manager.CreateScript(eSMT_Common);
+    script->RunString("function main() while true do WaitFrame(0) end end");
+    threads.push_back(script->mState);
+  }
+  double hostTime = 0, bareTime = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    manager.Update(eSMT_Common, 16);
+    const auto middle = std::chrono::steady_clock::now();
+    for (lua_State* thread : threads) lua_resume(thread, 0);
+    const auto end = std::chrono::steady_clock::now();
+    hostTime += std::chrono::duration<double, std::micro>(middle - start).count();
+    bareTime += std::chrono::duration<double, std::micro>(end - middle).count();
+  }
+  manager.DestroyModule(eSMT_Common);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["host_us"] = hostTime / frames;
+  state.counters["bare_us"] = bareTime / frames;
+  state.counters["ratio"] = bareTime > 0 ? hostTime / bareTime : 0;
+}
+BENCHMARK(BM_IdleScriptsAgainstBareResume)->Arg(10)->Arg(1000);
 
 }  // namespace
 

@@ -26,15 +26,16 @@ const int kEntities = 200;
 const char* const kSprites[] = {"red", "green", "blue"};
 
 // The test title tests/GE2D/World in a folder of its own, the working folder
-// from then on, with a GL context for the run.
+// from then on, with a GL context for the run. The context lives to the end
+// of the process: the platform's own statics go before any of ours would.
 Morvanta::Zuli::ZuliOpenGLConfig& prepare() {
-  static std::unique_ptr<Morvanta::Zuli::ZuliOpenGLConfig> gl;
+  static Morvanta::Zuli::ZuliOpenGLConfig* gl = nullptr;
   if (gl) return *gl;
   std::string folder = (std::filesystem::temp_directory_path() / "ge2d-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) std::abort();
   std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(folder);
-  gl.reset(new Morvanta::Zuli::ZuliOpenGLConfig(4, 12));
+  gl = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
   RH_InitRenderSystem();
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   return *gl;

@@ -68,16 +68,6 @@ void Register(lua_State* L, const char* name, lua_CFunction function) {
   lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
-// The scripts of a module in creation order, as (thread, id): the map may
-// change while they run, so each is looked up again before it is touched.
-std::vector<std::pair<int, lua_State*>> Snapshot(const std::map<lua_State*, Script*>& scripts) {
-  std::vector<std::pair<int, lua_State*>> order;
-  order.reserve(scripts.size());
-  for (const auto& entry : scripts) order.emplace_back(entry.second->mID, entry.first);
-  std::sort(order.begin(), order.end());
-  return order;
-}
-
 }  // namespace
 
 // The state keeps the book's rules for title scripts (LuaSandbox).
@@ -124,12 +114,29 @@ Script* ScriptManager::CreateScript(eScriptModuleType type) {
   lua_resume(L, 0);
 
   mScripts[type][L] = script;
+  mOrder[type].push_back(script);
   return script;
 }
 
 void ScriptManager::Release(Script* script) {
   luaL_unref(mBaseState, LUA_REGISTRYINDEX, script->mThreadRef);
   delete script;
+}
+
+void ScriptManager::Remove(int type, Script* script) {
+  mScripts[type].erase(script->mState);
+  std::vector<Script*>& order = mOrder[type];
+  const auto found = std::find(order.begin(), order.end(), script);
+  if (found != order.end()) *found = nullptr;
+  if (mResuming == script) mResuming = nullptr;
+  Release(script);
+  Compact(type);
+}
+
+void ScriptManager::Compact(int type) {
+  if (mWalking) return;
+  std::vector<Script*>& order = mOrder[type];
+  order.erase(std::remove(order.begin(), order.end(), nullptr), order.end());
 }
 
 void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
@@ -150,9 +157,8 @@ void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
       LuaSandbox::Run run(mBaseState);
       lua_resume(script->mState, 0);
     }
-    // The last resume may have changed the map.
-    scripts.erase(script->mState);
-    Release(script);
+    // The last resume may have changed the module.
+    Remove(type, script);
     return;
   }
   TraceCategoryGuard all(kTraceCategoryAll);
@@ -161,34 +167,46 @@ void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
 
 void ScriptManager::DestroyModule(eScriptModuleType type) {
   if (!IsModuleType(type)) return;
-  ScriptMap& scripts = mScripts[type];
-  for (const auto& [id, thread] : Snapshot(scripts)) {
-    const auto found = scripts.find(thread);
-    if (found == scripts.end() || found->second->mID != id) continue;
-    Script* script = found->second;
+  // Scripts made by the last resumes go too, in creation order.
+  std::vector<Script*>& order = mOrder[type];
+  ++mWalking;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    Script* script = order[i];
+    if (!script) continue;
     script->mWaitKind = Script::kNotWaiting;
-    if (lua_status(thread) == LUA_YIELD) {
+    if (lua_status(script->mState) == LUA_YIELD) {
       LuaSandbox::Run run(mBaseState);
-      lua_resume(thread, 0);
+      lua_resume(script->mState, 0);
     }
-    scripts.erase(thread);
-    Release(script);
+    // The resume may have removed it already.
+    if (order[i] == script) Remove(type, script);
   }
+  --mWalking;
+  Compact(type);
 }
 
+// One walk over the module in creation order, without a copy or a sort:
+// scripts made meanwhile wait for the next frame, scripts removed meanwhile
+// leave an empty entry behind.
 void ScriptManager::Update(eScriptModuleType type, int dt) {
   if (!IsModuleType(type)) return;
-  ScriptMap& scripts = mScripts[type];
-  for (const auto& [id, thread] : Snapshot(scripts)) {
-    const auto found = scripts.find(thread);
-    if (found == scripts.end() || found->second->mID != id) continue;
-    Script* script = found->second;
+  std::vector<Script*>& order = mOrder[type];
+  const std::size_t count = order.size();
+  Script* const outerResuming = mResuming;
+  const int outerType = mResumingType;
+  ++mWalking;
+  for (std::size_t i = 0; i < count; ++i) {
+    Script* script = order[i];
+    if (!script) continue;
+    mResuming = script;
+    mResumingType = type;
     script->Update(dt);
-    if (script->mFinished) {
-      scripts.erase(thread);
-      Release(script);
-    }
+    if (order[i] == script && script->mFinished) Remove(type, script);
   }
+  --mWalking;
+  mResuming = outerResuming;
+  mResumingType = outerType;
+  Compact(type);
   LuaSandbox::CollectStep(mBaseState);
 }
 
@@ -224,7 +242,9 @@ Script* ScriptManager::GetScriptFromState(lua_State* L) const {
     trace("ScriptManager/ScriptManager", 161, true, true, true, "Script module type %g is not one of 0..3!", value);
     return nullptr;
   }
-  const ScriptMap& scripts = mScripts[static_cast<int>(value)];
+  const int type = static_cast<int>(value);
+  if (mResuming && mResuming->mState == L && mResumingType == type) return mResuming;
+  const ScriptMap& scripts = mScripts[type];
   const auto found = scripts.find(L);
   return found == scripts.end() ? nullptr : found->second;
 }

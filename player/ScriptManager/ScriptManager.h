@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include "Base/Singleton.h"
 
@@ -47,7 +48,19 @@ class ScriptManager {
   typedef std::map<lua_State*, Script*> ScriptMap;
 
   void Release(Script* script);
+  // Takes the script out of its module (the map and the order) and frees it.
+  void Remove(int type, Script* script);
+  // Drops the order's empty entries once no walk is running.
+  void Compact(int type);
 
   ScriptMap mScripts[eSMT_NUM];
+  // Each module's scripts in creation order (their ids rising); an entry
+  // removed during a walk stays empty until the walk ends. The frame walks
+  // this list instead of sorting the map.
+  std::vector<Script*> mOrder[eSMT_NUM];
+  int mWalking = 0;
+  // The script the frame is resuming, which its wait calls ask for.
+  Script* mResuming = nullptr;
+  int mResumingType = -1;
   int mNextID = 1;
 };

@@ -148,6 +148,30 @@ TEST_F(ScriptHost, DestroyingAModuleRunsEachScriptOnToItsNextWait) {
   EXPECT_TRUE(manager.IsScriptInExecuting(static_cast<eScriptModuleType>(3))) << "other modules stay";
 }
 
+TEST_F(ScriptHost, AFrameResumesTheScriptsInCreationOrderAcrossRemovals) {
+  ClearBase("log");
+  auto loop = [](const char* mark) {
+    return std::string("function main() while true do _G.log = (_G.log or '') .. '") + mark + "' WaitFrame(0) end end";
+  };
+  Start(loop("a").c_str());
+  Script* b = Start(loop("b").c_str());
+  Start("function main() _G.log = (_G.log or '') .. 'c' WaitFrame(0) _G.log = _G.log .. 'C' end");
+  Start(loop("d").c_str());
+  auto frame = [&]() {
+    ClearBase("log");
+    manager.Update(eSMT_Common, 16);
+    lua_State* L = manager.getBaseState();
+    lua_getfield(L, LUA_GLOBALSINDEX, "log");
+    const std::string log = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return log;
+  };
+  EXPECT_EQ(frame(), "abCd") << "c ends in this frame";
+  manager.DestroyScript(b, eSMT_Common);
+  Start(loop("e").c_str());
+  EXPECT_EQ(frame(), "ade") << "without the ended and the destroyed, the new one last";
+}
+
 TEST_F(ScriptHost, EachThreadSeesItsOwnModuleType) {
   Script* common = Start("function main() WaitFrame(0) end");
   const auto second = static_cast<eScriptModuleType>(2);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "GE2D/Controller/SCDataManager.h"
@@ -19,7 +18,8 @@
 
 namespace {
 
-std::unique_ptr<Morvanta::Zuli::ZuliOpenGLConfig> gGL;
+// Lives to the end of the process: the platform's own statics go first.
+Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
 
 // The title copied once into a folder of its own, which becomes the working
 // folder: the level under test is written there for each input.
@@ -31,7 +31,7 @@ void prepare() {
   if (!::mkdtemp(folder.data())) std::abort();
   std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(folder);
-  gGL.reset(new Morvanta::Zuli::ZuliOpenGLConfig(4, 12));
+  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
   RH_InitRenderSystem();
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   SCDataManager::instance().reset();
