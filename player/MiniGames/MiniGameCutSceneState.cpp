@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "GE2D/XBaseGameWorld.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameHud.h"
 #include "MiniGames/MiniGameState.h"
@@ -13,7 +14,11 @@ MiniGameCutSceneState::MiniGameCutSceneState(IMiniGameBase* owner) : FSMState(kI
 
 void MiniGameCutSceneState::enter() {
   m_pWorld = m_pOwner->getWorld();
-  int const n = 0;
+  int n = 0;
+  if (m_pWorld) {
+    n = m_pWorld->getCurrentCutScene();
+    m_pWorld->TriggerCutScene(0);
+  }
   char start[256], end[256];
   std::snprintf(start, sizeof start, "Page%d", n);
   std::snprintf(end, sizeof end, "EndPage%d", n);
@@ -21,7 +26,9 @@ void MiniGameCutSceneState::enter() {
   m_bPageStarted = true;
 }
 
-void MiniGameCutSceneState::update(float) {}
+void MiniGameCutSceneState::update(float dt) {
+  if (m_pWorld) m_pWorld->update(dt);
+}
 
 int MiniGameCutSceneState::checkTransitions(float) {
   if (!m_pWorld || !m_bPageStarted) return kId;

@@ -1,7 +1,9 @@
 #include "MiniGames/MiniGameOutroState.h"
 
 #include "AudioSystem/WembSoundInterface.h"
+#include "GE2D/XBaseGameWorld.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameHud.h"
 #include "Xui/Core/XuiInput.h"
@@ -14,7 +16,14 @@ MiniGameOutroState::MiniGameOutroState(IMiniGameBase* owner) : FSMState(kId), m_
 void MiniGameOutroState::enter() {
   m_pWorld = m_pOwner->getWorld();
   WembSound::sndStopAll(true, nullptr);
-  // Without a world nothing was won.
-  MiniGameHud_PlayPage("LosePage", "EndLosePage");
+  // Without a world nothing was won. An arrival counts even when it did not
+  // win.
+  if (m_pWorld && m_pWorld->isWinTheGame()) {
+    ISCore_CheckMiniGameAchievement();
+    MiniGameHud_PlayPage("WinPage", "EndWinPage");
+  } else {
+    if (m_pWorld && m_pWorld->isPlayerArrive()) ISCore_CheckMiniGameAchievement();
+    MiniGameHud_PlayPage("LosePage", "EndLosePage");
+  }
   if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
 }

@@ -1,8 +1,12 @@
 #include "MiniGames/MiniGameRestartState.h"
 
+#include <GLES/gl.h>
+
 #include "ConfigSystem/ConfigFile.h"
+#include "GE2D/XBaseGameWorld.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameTutorialState.h"
+#include "RenderSystem/GLTextureManager.h"
 
 MiniGameRestartState::MiniGameRestartState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {}
 
@@ -14,6 +18,18 @@ void MiniGameRestartState::enter() {
   m_sSavedPath = gConfigFile.getCurrentPath();
   gConfigFile.setCurrentPath(node.c_str());
   m_pWorld = m_pOwner->createNewWorld();
+  if (!m_pWorld) return;
+  std::string map, entities;
+  gConfigFile.getProperty_String("MapFile", map);
+  gConfigFile.getProperty_String("EntityFile", entities);
+  m_pWorld->loadMap(map.c_str());
+  // The level's sprites are drawn pixel for pixel.
+  GLTextureManager& textures = gxGetTextureManager();
+  GLTexture::TextureParam const kept = textures.GetDefaultParam();
+  textures.SetDefaultParam({GL_NEAREST, GL_CLAMP_TO_EDGE});
+  m_pWorld->loadTerrainFromXML(entities.c_str());
+  m_pWorld->loadEntityFromXML(entities.c_str());
+  textures.SetDefaultParam(kept);
 }
 
 void MiniGameRestartState::exit() { gConfigFile.setCurrentPath(m_sSavedPath.c_str()); }

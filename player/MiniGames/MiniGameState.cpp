@@ -2,8 +2,11 @@
 
 #include "AudioSystem/WembSoundInterface.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "GE2D/XBaseGameWorld.h"
 #include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameCutSceneState.h"
 #include "MiniGames/MiniGameHud.h"
+#include "MiniGames/MiniGameOutroState.h"
 
 MiniGameState::MiniGameState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
   gConfigFile.getProperty_String("BGM", m_sBgm);
@@ -19,6 +22,19 @@ void MiniGameState::exit() {
   if (!m_bToCutScene) WembSound::sndStopMusic();
 }
 
-void MiniGameState::update(float) {}
+void MiniGameState::update(float dt) {
+  if (m_pWorld) m_pWorld->update(dt);
+}
 
-int MiniGameState::checkTransitions(float) { return kId; }
+int MiniGameState::checkTransitions(float) {
+  if (!m_pWorld) return kId;
+  if (m_pWorld->isPlayerArrive() || m_pWorld->isTimeUp()) {
+    m_bToCutScene = false;
+    return MiniGameOutroState::kId;
+  }
+  if (m_pWorld->isNeedCutScene()) {
+    m_bToCutScene = true;
+    return MiniGameCutSceneState::kId;
+  }
+  return kId;
+}

@@ -2,6 +2,7 @@
 
 #include "BaseFramework/FSMMachine.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "GE2D/XBaseGameWorld.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGame321State.h"
@@ -11,12 +12,20 @@
 MiniGameTutorialState::MiniGameTutorialState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
   gConfigFile.getProperty_Real("LoadingTime", m_fLoadingTime);
   m_pWorld = owner ? owner->getWorld() : nullptr;
+  if (!m_pWorld) return;
+  std::string map, entities;
+  gConfigFile.getProperty_String("MapFile", map);
+  gConfigFile.getProperty_String("EntityFile", entities);
+  m_pWorld->loadMap(map.c_str());
+  m_pWorld->loadTerrainFromXML(entities.c_str());
+  m_pWorld->loadEntityFromXML(entities.c_str());
 }
 
 void MiniGameTutorialState::enter() {
   ISSnd_StopAllSequencer();
   m_fTimer = m_fLoadingTime;
   m_pWorld = m_pOwner->getWorld();
+  if (m_pWorld) m_pWorld->buildLevel();
   m_bPageStarted = false;
   // Entered again after a restart: the HUD is open already.
   FSMMachine const* machine = m_pOwner->getStateMachine();

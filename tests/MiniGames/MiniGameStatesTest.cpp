@@ -5,19 +5,27 @@
 #include <string>
 
 #include "../../UserArchive/TitleConfig.h"
+#include "../AudioSystem/SoundTestSupport.h"
 #include "../Base/ScopedTempFolder.h"
+#include "AudioSystem/WembSoundInterface.h"
 #include "BaseFramework/FSMMachine.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "GE2D/XBaseGameWorld.h"
+#include "IStage/Core/IStageApiAchievement.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageContext.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGame321State.h"
+#include "MiniGames/MiniGameCutSceneState.h"
 #include "MiniGames/MiniGameExitState.h"
 #include "MiniGames/MiniGameHud.h"
 #include "MiniGames/MiniGameOutroState.h"
 #include "MiniGames/MiniGameRestartState.h"
+#include "MiniGames/MiniGameState.h"
 #include "MiniGames/MiniGameTutorialState.h"
+#include "UserArchive/ArchiveAchievement.h"
+#include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XUITimeline.h"
 #include "Xui/XuiElementFunctions.h"
 #include "ZuliHost/DeviceStorage.h"
@@ -35,11 +43,34 @@ class StatesGame : public IMiniGameBase {
   int update(float) override { return 0; }
 };
 
+// A world whose ends the test sets, counting its frames.
+class TestWorld : public XBaseGameWorld {
+ public:
+  void update(float) override { ++mUpdates; }
+  int isPlayerArrive() override { return mArrive; }
+  int isWinTheGame() override { return mWin; }
+  int isTimeUp() override { return mTimeUp; }
+  int mArrive = 0, mWin = 0, mTimeUp = 0, mUpdates = 0;
+};
+
+// A world game: its world, and a fresh one on each restart.
+class WorldGame : public StatesGame {
+ public:
+  using StatesGame::StatesGame;
+  XBaseGameWorld* getWorld() override { return mWorld.get(); }
+  XBaseGameWorld* createNewWorld() override {
+    mWorld.reset(new TestWorld);
+    return mWorld.get();
+  }
+  TestWorld* world() { return mWorld.get(); }
+  std::unique_ptr<TestWorld> mWorld{new TestWorld};
+};
+
 // The pages one after the other, each with a stop at its end.
 std::string HudScene() {
   std::string frames;
   int at = 0;
-  for (char const* page : {"TutorialPage", "321Page", "HudPage", "WinPage", "LosePage", "Page1"}) {
+  for (char const* page : {"TutorialPage", "321Page", "HudPage", "WinPage", "LosePage", "Page0"}) {
     frames += std::string("<NamedFrame><Name>") + page + "</Name><Time>" + std::to_string(at) +
               "</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End" + page + "</Name><Time>" +
               std::to_string(at + 10) + "</Time><Command>stop</Command></NamedFrame>";
@@ -57,6 +88,9 @@ std::string HudScene() {
 class MiniGameStatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SoundTest::WriteTone(mTitle.write("Data/Sound/tune.wav", ""), 5.0);
+    mTitle.write("Data/Sound/list.xml",
+                 R"(<SFXList><SFXNode SFXName="tune"><SFXSample FileName="tune.wav"/></SFXNode></SFXList>)");
     mTitle.write("Data/Xui/Skin/Default.xui",
                  "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
     mTitle.write("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
@@ -67,7 +101,12 @@ class MiniGameStatesTest : public ::testing::Test {
                                    {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
                                    {"Root.HUD", "string", "Hud.xui"},
                                    {"Book.B.BasePath", "string", "Data\\B\\"},
-                                   {"Book.B.Game.LoadingTime", "float", "2.0"}}));
+                                   {"Book.B.SoundPath", "string", mTitle.path() + "/Data/Sound/"},
+                                   {"Book.B.SoundList", "string", mTitle.path() + "/Data/Sound/list.xml"},
+                                   {"Book.B.Game.LoadingTime", "float", "2.0"},
+                                   {"Book.B.Game.BGM", "string", "tune"}}));
+    std::string error;
+    ASSERT_TRUE(ZuliHost::AudioMixer::Get().Open("", error)) << error;
     ASSERT_EQ(0, ISCore_Init_Context(nullptr));
     ISCore_SetBookName("B");
     ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);
@@ -76,6 +115,7 @@ class MiniGameStatesTest : public ::testing::Test {
   }
   void TearDown() override {
     ISCore_Uninit();
+    ZuliHost::AudioMixer::Get().Close();
     mConfig.reset();
   }
   static void Frames(int n) {
@@ -88,6 +128,14 @@ class MiniGameStatesTest : public ::testing::Test {
     return id ? id : "";
   }
   static int HudFrame() { return MiniGameHud_CurrentFrame(MiniGameHud_Timeline()); }
+  // Frames until the HUD's timeline stops (at most two seconds).
+  static void UntilStopped() {
+    for (int i = 0; i < 120 && !XUITimeline_IsStopped(MiniGameHud_Timeline()); ++i) Frames(1);
+  }
+  static bool MusicPlays() { return WembSound::sndIsCurrentMusicFinished() == 0; }
+  static std::uint32_t Achievements() {
+    return GetTitleArchiver()->data_of<ArchiveAchievement>()->mCounters[IStage::eAchievement_MiniGame2].count;
+  }
   static int* SeenWord(char const* id) {
     IStage::g_pIStageContext->m_sMiniGameName = id;
     return MiniGameTutorialSeenWord();
@@ -98,7 +146,10 @@ class MiniGameStatesTest : public ::testing::Test {
   bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
   ScopedTempFolder mTitle{true};
   std::unique_ptr<TitleConfig> mConfig;
-  StatesGame mGame{{{"HudPath", "Data/B/Hud/"}, {"Hud", "MiniGameHUD.xui"}, {"MiniGameConfigPath", "Book.B.Game"}}};
+  NameValuePairList const mParams{
+      {"HudPath", "Data/B/Hud/"}, {"Hud", "MiniGameHUD.xui"}, {"MiniGameConfigPath", "Book.B.Game"}};
+  StatesGame mGame{mParams};
+  WorldGame mWorldGame{mParams};
 };
 
 TEST_F(MiniGameStatesTest, TheFirstTutorialOpensTheHudOnTheUpdateThatCrossesItsLoadingTime) {
@@ -115,6 +166,111 @@ TEST_F(MiniGameStatesTest, TheFirstTutorialOpensTheHudOnTheUpdateThatCrossesItsL
   ASSERT_NE(nullptr, timeline);
   EXPECT_FALSE(XUITimeline_IsStopped(timeline)) << "the page plays";
   EXPECT_EQ(MiniGameTutorialState::kId, tutorial.checkTransitions(0)) << "a game without a world stays";
+}
+
+TEST_F(MiniGameStatesTest, AWorldTutorialLeavesForTheCountdownOnceItsDelayAndItsPageHaveRun) {
+  MiniGameTutorialState tutorial(&mWorldGame);
+  tutorial.enter();
+  for (int i = 0; i < 5; ++i) tutorial.update(0.5f);
+  ASSERT_EQ("MiniGameHUD", Layer7());
+  EXPECT_EQ(MiniGameTutorialState::kId, tutorial.checkTransitions(0)) << "the page still plays";
+  UntilStopped();
+  EXPECT_EQ(MiniGameHud_Frame("EndTutorialPage"), HudFrame());
+  EXPECT_EQ(MiniGame321State::kId, tutorial.checkTransitions(0));
+}
+
+// The countdown's page stopped at a frame around its end: it leaves at the
+// end frame and past it, never before.
+TEST_F(MiniGameStatesTest, TheCountdownLeavesWhenItsPageStoppedAtOrPastItsEnd) {
+  MiniGameHud_Open(mParams);
+  MiniGame321State countdown(&mWorldGame);
+  countdown.enter();
+  EXPECT_EQ(MiniGame321State::kId, countdown.checkTransitions(0)) << "the page plays";
+  UntilStopped();
+  XUITimeline* timeline = MiniGameHud_Timeline();
+  ASSERT_TRUE(XUITimeline_IsStopped(timeline));
+  int const end = MiniGameHud_Frame("End321Page");
+  for (int const offset : {-1, 0, 1}) {
+    SCOPED_TRACE(offset);
+    timeline->mTime = static_cast<int>((end + offset) / 0.06f + 0.5f);
+    ASSERT_EQ(end + offset, HudFrame());
+    EXPECT_EQ(offset < 0 ? MiniGame321State::kId : MiniGameState::kId, countdown.checkTransitions(0));
+  }
+}
+
+// How play ends and what the outro makes of it.
+TEST_F(MiniGameStatesTest, PlayEndsOnArrivalOrTimeUpAndTheOutroCountsOnlyAnArrival) {
+  struct Case {
+    char const* what;
+    int arrive, win, timeUp;
+    char const* page;
+    std::uint32_t achievements;
+  };
+  IStage::g_pIStageContext->m_sMiniGameName = "MiniGame2";
+  MiniGameHud_Open(mParams);
+  for (Case const& c : {Case{"won", 1, 1, 0, "WinPage", 1}, Case{"arrived, not won", 1, 0, 0, "LosePage", 1},
+                        Case{"time up", 0, 0, 1, "LosePage", 0}}) {
+    SCOPED_TRACE(c.what);
+    ArchiveAchievement& achievements = *GetTitleArchiver()->data_of<ArchiveAchievement>();
+    achievements = ArchiveAchievement();
+    achievements.initialCounterType(IStage::eAchievement_MiniGame2, 5);
+    TestWorld& world = *mWorldGame.world();
+    world.mArrive = world.mWin = world.mTimeUp = 0;
+    MiniGameState play(&mWorldGame);
+    play.enter();
+    play.update(0.1f);
+    EXPECT_EQ(1, world.mUpdates) << "the world runs in play";
+    EXPECT_EQ(MiniGameState::kId, play.checkTransitions(0));
+    world.mArrive = c.arrive;
+    world.mWin = c.win;
+    world.mTimeUp = c.timeUp;
+    EXPECT_EQ(MiniGameOutroState::kId, play.checkTransitions(0));
+    play.exit();
+    MiniGameOutroState outro(&mWorldGame);
+    outro.enter();
+    EXPECT_EQ(MiniGameHud_Frame(c.page), HudFrame());
+    EXPECT_EQ(c.achievements, Achievements());
+    world.mUpdates = 0;
+  }
+}
+
+TEST_F(MiniGameStatesTest, ACutSceneKeepsTheMusicAndTheWorldRunningAndTheOutroStopsIt) {
+  MiniGameHud_Open(mParams);
+  TestWorld& world = *mWorldGame.world();
+  MiniGameState play(&mWorldGame);
+  play.enter();
+  ASSERT_TRUE(MusicPlays()) << "\"BGM\" starts with play";
+  WembSound::SFXInstID const music = WembSound::sndGetMusicHandle();
+  world.TriggerCutScene(1);
+  EXPECT_EQ(MiniGameCutSceneState::kId, play.checkTransitions(0));
+  play.exit();
+  MiniGameCutSceneState cut(&mWorldGame);
+  cut.enter();
+  EXPECT_EQ(MiniGameHud_Frame("Page0"), HudFrame()) << "the first cut scene";
+  EXPECT_EQ(0, world.isNeedCutScene()) << "the request is taken";
+  EXPECT_EQ(1, world.getCurrentCutScene());
+  cut.update(0.1f);
+  EXPECT_EQ(1, world.mUpdates);
+  EXPECT_TRUE(MusicPlays());
+  UntilStopped();
+  EXPECT_EQ(MiniGameState::kId, cut.checkTransitions(0));
+  play.enter();
+  EXPECT_EQ(music, WembSound::sndGetMusicHandle()) << "not started again";
+  world.mArrive = 1;
+  EXPECT_EQ(MiniGameOutroState::kId, play.checkTransitions(0));
+  play.exit();
+  EXPECT_FALSE(MusicPlays());
+}
+
+TEST_F(MiniGameStatesTest, ARestartMakesAWorldUnderTheGamesNodeAndReturnsToTheTutorial) {
+  gConfigFile.setCurrentPath("Book.B");
+  TestWorld const* before = mWorldGame.world();
+  MiniGameRestartState restart(&mWorldGame);
+  restart.enter();
+  EXPECT_NE(before, mWorldGame.world());
+  EXPECT_EQ(MiniGameTutorialState::kId, restart.checkTransitions(0));
+  restart.exit();
+  EXPECT_EQ("Book.B", gConfigFile.getCurrentPath());
 }
 
 TEST_F(MiniGameStatesTest, TheCountdownMarksItsSlotOnlyWhenUnseenAndOnlyForASlotDigit) {
