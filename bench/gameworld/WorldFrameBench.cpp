@@ -3,43 +3,23 @@
 // is what the world's own frame (messages, camera, cell index, collectors,
 // depth sort, the seven entity steps) costs over the sprites' work.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <GLES/gl.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GE2D/XBaseGameWorld.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
-#include "Base/Singleton.h"
-#include "TypeInfo/TypeInfoInit.h"
+#include "WorldBenchSupport.h"
 
 namespace {
 
 const int kEntities = 200;
 const char* const kSprites[] = {"red", "green", "blue"};
-
-// The test title tests/GE2D/World in a folder of its own, the working folder
-// from then on, with a GL context for the run. The context lives to the end
-// of the process: the platform's own statics go before any of ours would.
-Morvanta::Zuli::ZuliOpenGLConfig& prepare() {
-  static Morvanta::Zuli::ZuliOpenGLConfig* gl = nullptr;
-  if (gl) return *gl;
-  std::string folder = (std::filesystem::temp_directory_path() / "ge2d-bench-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(folder);
-  gl = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
-  RH_InitRenderSystem();
-  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
-  return *gl;
-}
 
 // Where entity i stands: a grid over the screen.
 float xOf(int i) { return 24.0f + static_cast<float>((i % 20) * 22); }
@@ -50,7 +30,7 @@ double microseconds(std::chrono::steady_clock::duration d) {
 }
 
 void BM_WorldFrameAgainstSpriteLoop(benchmark::State& state) {
-  prepare();
+  prepareWorldBench();
   XBaseGameWorld world;
   world.loadTerrainFromXML("Level1.xml");
   world.loadEntityFromXML("none.xml");  // an empty index

@@ -86,6 +86,8 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   virtual int getCurrentCutScene() { return mCutSceneCounter; }
   virtual int isNewRecord() { return 0; }
 
+  // Hands a message at once to every handler, without a slot or a delay.
+  void publishMessage(const XGameMsg& msg) { handToAll(msg); }
   XCamera* getCameraPtr() { return &mCamera; }
   void pause() { mPaused = 1; }
   void resume() { mPaused = 0; }

@@ -79,6 +79,10 @@ class XCamera {
   // The view rectangle (of the view half size) stays inside these.
   void setLimits(const tMath::tVector<float, 2>& minimum, const tMath::tVector<float, 2>& maximum);
   void setFocusOffset(int which, const tMath::tVector<float, 2>& offset);
+  // (0, 0) for any other than 0 and 1.
+  tMath::tVector<float, 2> getFocusOffset(int which) const {
+    return which == 0 || which == 1 ? mFocusOffset[which] : tMath::tVector<float, 2>();
+  }
 
   const tMath::tVector<float, 2>& getPosition() const { return mPos; }
   const tMath::tVector<float, 2>& getDestination() const { return mDest; }

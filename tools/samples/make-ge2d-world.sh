@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Generates the game-world test title tests/GE2D/World: a level with its
-# terrain, three flat-colour sprites, two motion tracks and the common action
+# terrain, five flat-colour sprites, three motion tracks and the common action
 # script. Usage: make-ge2d-world.sh [PATH/TO/storyloom-spritepack]
 #
 # Sprites (32 x 32, drawn and boxed -16 to 16 around the position):
 #   red, green   one looping action "idle"
 #   blue         0 "idle" (key sound 1), 1 "walk" (key sound 2), 2 "hush"
 #                (key sound 32766, the stop key), 3 "outline" (a white ring)
+#   crate        brown, one looping action "idle"
+#   barrier      yellow, 0 "stand" (loops), 1 "break" and 2 "shake" (0.5 s once)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,6 +23,8 @@ flat() { convert -size 32x32 "xc:$1" "PNG32:$work/$2"; }
 flat '#ff0000' red.png
 flat '#00ff00' green.png
 flat '#0000ff' blue.png
+flat '#8b4513' crate.png
+flat '#ffff00' barrier.png
 convert -size 32x32 xc:none -fill none -stroke '#ffffff' -strokewidth 4 -draw "rectangle 2,2 29,29" \
   "PNG32:$work/ring.png"
 
@@ -39,6 +43,7 @@ DESC
 }
 plain red
 plain green
+plain crate
 
 cat > "$work/blue.txt" <<DESC
 sprite blue body
@@ -66,7 +71,28 @@ keybox 0
 DESC
 mkdir -p "$out/AnimatedSprites/blue"
 "$pack" "$work/blue.txt" "$out/AnimatedSprites/blue" > /dev/null
-printf 'red\ngreen\nblue\n' > "$out/AnimatedSprites/AnimatedSpritesList.txt"
+cat > "$work/barrier.txt" <<DESC
+sprite barrier body
+box -16 -16 16 16
+action stand loop 1.0
+key 0.0 $work/barrier.png 0 0
+keybox 0
+key 1.0 $work/barrier.png 0 0
+keybox 0
+action break once 0.5
+key 0.0 $work/barrier.png 0 0
+keybox 0
+key 0.5 $work/barrier.png 0 0
+keybox 0
+action shake once 0.5
+key 0.0 $work/barrier.png 0 0
+keybox 0
+key 0.5 $work/barrier.png 0 0
+keybox 0
+DESC
+mkdir -p "$out/AnimatedSprites/barrier"
+"$pack" "$work/barrier.txt" "$out/AnimatedSprites/barrier" > /dev/null
+printf 'red\ngreen\nblue\ncrate\nbarrier\n' > "$out/AnimatedSprites/AnimatedSpritesList.txt"
 
 # loop starts at once and plays again: it asks for animation 0, then hides
 # the entity (a key below 0), then animation 1 while it turns the entity round.
@@ -85,7 +111,16 @@ cat > "$out/MotionTrack/wait.xml" <<'XML'
   <KeyFrame id="2" x="0" y="40" time="1"/>
 </AnimatedMotion>
 XML
-printf 'loop\nwait\n' > "$out/MotionTrack/MotionTrack.txt"
+# patrol starts at once and goes 40 to the right and back in 2 s, showing
+# animation 0 all along.
+cat > "$out/MotionTrack/patrol.xml" <<'XML'
+<AnimatedMotion moveMode="0">
+  <KeyFrame id="1" x="0" y="0" time="0"/>
+  <KeyFrame id="1" x="40" y="0" time="1"/>
+  <KeyFrame id="1" x="0" y="0" time="2"/>
+</AnimatedMotion>
+XML
+printf 'loop\nwait\npatrol\n' > "$out/MotionTrack/MotionTrack.txt"
 
 # The common script: five groups, each a timed idle with an action.
 cat > "$out/XActionScript/XAS001.xml" <<'XML'
@@ -141,4 +176,4 @@ cat > "$out/Levels/Level1_Game.xml" <<'XML'
   </QuatTree>
 </Level>
 XML
-echo "tests/GE2D/World: 3 sprites, 2 motion tracks, 1 level"
+echo "tests/GE2D/World: 5 sprites, 3 motion tracks, 1 level"

@@ -14,4 +14,11 @@ class PlayerFilterFunction : public XObjectFilterFunction {
   bool operator()(XObjectID id) override;
 };
 
+// Accepts the valid objects of the blocking-obstacle classes.
+class BlockObjectFilterFunction : public XObjectFilterFunction {
+ public:
+  bool operator()(XObjectID id) override;
+};
+
 extern PlayerFilterFunction gDefaultPlayerFilterFunction;
+extern BlockObjectFilterFunction gDefaultBlockObjectFilterFunction;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "Base/TManagedItem.h"
@@ -11,6 +12,15 @@ struct XCtrCmd {
 
   void clear() { *this = XCtrCmd(); }
 };
+
+// The value at a byte position of a command's stream; T() past its end.
+template <class T>
+T readCommandParam(const FXDataStream<80>& stream, int offset) {
+  T value{};
+  if (offset >= 0 && offset + static_cast<int>(sizeof value) <= stream.getSize())
+    std::memcpy(&value, stream.getBuffer() + offset, sizeof value);
+  return value;
+}
 
 enum eScriptCtrMoveCmd {
   eSCMove_UnDefine = 0,

@@ -7,6 +7,8 @@
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/AnimationSFXHandler.h"
 
+class BlockObject;
+class DynamicTerrain;
 class FSMMachine;
 class MotionInstance;
 class ScriptController;
@@ -15,8 +17,23 @@ class StateMachine;
 class XCamera;
 class XController;
 class XGeneralRenderController;
+struct Collision2DInput;
 struct InputMessage;
 struct SCmdGroup;
+struct TerrainInfo;
+
+// Why a depth layer cannot be entered.
+enum LayerSwitchInfo {
+  eLSI_Switchable = 0,
+  eLSI_NoLayer = 1,
+  eLSI_NoTerrain = 2,
+  eLSI_HeightStep = 3,
+  eLSI_Blocked = 4,
+};
+
+// How the depth follows a layer change: the amount is a speed in depth units
+// per second, or a duration in seconds (0: at the next update).
+enum eSwitchWay { eSwitchByVelocity = 0, eSwitchByTime = 1 };
 
 // What one collision pass found: the correction of the box and what was hit.
 struct XCollisionData {
@@ -90,6 +107,37 @@ class XEntity : public TypeInfoSupport<XEntity, XObject, Tag_Concrete_Class, Def
   virtual void postCollision();
   virtual void refreshScreenID();
 
+  // Contact with the terrain of a layer, the blocking obstacles and the
+  // dynamic terrains of the box's cell; y grows downward, so a higher floor
+  // has a smaller y. The floor record always receives an answer (the largest
+  // float when there is no floor); previous, when given with a motion, is the
+  // caller's record of the last frame and may be rewritten.
+  virtual void getFloorInfo(const tMath::tAABB<float, 2>& box, unsigned layer, const tMath::tVector<float, 2>* motion,
+                            TerrainInfo* previous, TerrainInfo* result);
+  // Writes (0, 1) into the info's direction on a wall contact; the caller
+  // presets it.
+  void getWallInfo(const tMath::tAABB<float, 2>& box, unsigned layer, tMath::tVector<float, 2>& motion,
+                   TerrainInfo* info);
+  // Within a unit below the box; offset goes to the dynamic terrains only.
+  bool onGroundTest(const tMath::tAABB<float, 2>& box, unsigned layer, tMath::tVector<float, 2>* offset);
+
+  // Depth layers. Each returns 1 when the test passes or the switch starts,
+  // else 0 with the reason in info when one is given.
+  int getTerrainLayerSwitchable(int from, int to, const tMath::tAABB<float, 2>& box,
+                                const tMath::tVector<float, 2>& motion, LayerSwitchInfo* info);
+  // Tests the entity's own current box against the obstacles of its cell.
+  int getEntityLayerSwitchable(int to, const tMath::tAABB<float, 2>& box, const Collision2DInput& input,
+                               LayerSwitchInfo* info);
+  int getLayerSwitchInfo(int from, int to, LayerSwitchInfo* info);
+  // With direct 0 the layers in between must be crossable too (a layer
+  // without terrain is).
+  int switchToLayer(unsigned from, unsigned to, eSwitchWay way, float amount, int direct);
+  // The nearest enterable layer of higher (pre) or lower (back) index,
+  // skipping layers without terrain under the entity.
+  int switchToPreLayer(unsigned layer, eSwitchWay way, float amount);
+  int switchToBackLayer(unsigned layer, eSwitchWay way, float amount);
+  unsigned getLayerCount() const;
+
   // (anchor x, anchor y, depth); the anchor is the box's minimum corner plus
   // its alignment offset.
   tMath::tVector<float, 3> getPosition() const;
@@ -120,6 +168,12 @@ class XEntity : public TypeInfoSupport<XEntity, XObject, Tag_Concrete_Class, Def
   LayerSwitcher& getLayerSwitcher() { return mLayerSwitcher; }
   // The centre of the normalised current box.
   tMath::tVector<float, 2> getBoxCentre() const;
+  // The current box with minimum below maximum, and its alignment offset.
+  anim2d::AnimBox getAABB() const;
+  // Moves the current box, and with it the position.
+  void moveBox(float dx, float dy);
+  // Facing without the timed-state rule of changeDirection.
+  void setDirection(eDirection direction) { mDirection = direction; }
 
   // Action-script commands on the controller's script manager.
   bool beginPushCommand();
@@ -153,6 +207,28 @@ class XEntity : public TypeInfoSupport<XEntity, XObject, Tag_Concrete_Class, Def
   // The cell of the projected anchor.
   int projectedCell() const;
   bool playBound(const char* name, int a, int b, int force, bool allowLooping);
+
+  // The parts of the floor query: terrain shapes, then dynamic terrains, then
+  // the merge with the previous record.
+  void floorFromTerrain(const tMath::tAABB<float, 2>& box, unsigned layer, const tMath::tVector<float, 2>* motion,
+                        TerrainInfo& found);
+  void floorFromDynamicTerrain(const tMath::tAABB<float, 2>& box, const tMath::tVector<float, 2>* motion,
+                               TerrainInfo& found);
+  static void mergeFloor(const tMath::tVector<float, 2>* motion, TerrainInfo* previous, const TerrainInfo& found,
+                         TerrainInfo* result);
+  // The valid blocking obstacles listed in a cell, this entity left out.
+  void blockObjectsIn(int cell, XSimpleArray<XObjectID, 200>& out) const;
+  // The dynamic terrains of a cell this entity meets.
+  void dynamicTerrainsIn(int cell, XSimpleArray<DynamicTerrain*, 200>& out) const;
+  // Where an obstacle stands for this entity on a layer seen at a depth: an
+  // all-layer obstacle projected from its depth to that one on any layer,
+  // another only when the layer rule lets them meet.
+  bool obstacleBox(const BlockObject& obstacle, unsigned layer, float depth, tMath::tAABB<float, 2>& box) const;
+  // The boxes of the cell's obstacles that stand for this entity on a layer
+  // seen at a depth.
+  void obstacleBoxesIn(int cell, unsigned layer, float depth, XSimpleArray<tMath::tAABB<float, 2>, 200>& out) const;
+  // Starts the switcher toward the layer's depth; 0 when it refuses.
+  int startLayerSwitch(unsigned to, eSwitchWay way, float amount);
 
   int mHidden = 0;
   float mInitialDepth = 0;

@@ -1,6 +1,9 @@
 #include "GE2D/Map/GeoShape.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "Base/Math/float/ttyper.h"
 
 namespace Terrain2D {
 
@@ -60,6 +63,18 @@ void LineSegment::getBoundingBox(tMath::tVector<float, 2>& min, tMath::tVector<f
 void LineSegment::getData(float* out) { pointsOf(*this, out); }
 void LineSegment::getData(tMath::tVector<float, 2>* out) { pointsOf(*this, out); }
 void LineSegment::setData(tMath::tVector<float, 2>* in) { setPoints(*this, in); }
+
+float LineSegment::getSlope() const {
+  const float run = x2 - x1;
+  return std::fabs(run) > ttyper<float>::Epsilon ? (y2 - y1) / run : ttyper<float>::Epsilon;
+}
+
+float LineSegment::getHeightAt(float slope, float x) const {
+  const float largest = ttyper<float>::LimitMax;
+  if (x2 < x && x1 < x) return slope >= 0 ? largest : -largest;
+  if (x1 > x && x2 > x) return slope <= 0 ? largest : -largest;
+  return y1 + slope * (x - x1);
+}
 void LineSegment::getData(tMath::tLineSeg2<float>* segment) {
   const tMath::tVector<float, 2> points[2] = {segment->p0, segment->p1};
   setPoints(*this, points);

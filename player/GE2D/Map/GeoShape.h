@@ -72,6 +72,13 @@ class LineSegment : public GeoShape {
   void setData(tMath::tVector<float, 2>* in) override;
   using GeoShape::getData;
 
+  // Rise per unit of x; the epsilon for an upright segment.
+  float getSlope() const;
+  // The height at x, or, for an x beyond both ends, the largest float (below
+  // everything) past the end the segment falls toward and its negative
+  // (above everything) past the end it rises toward.
+  float getHeightAt(float slope, float x) const;
+
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 

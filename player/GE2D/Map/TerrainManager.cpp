@@ -24,7 +24,6 @@ using Terrain2D::Rectangle;
 namespace {
 
 const float kLargest = ttyper<float>::LimitMax;
-const float kEpsilon = ttyper<float>::Epsilon;
 const size_t kExtensionLength = 4;
 // The probes reach this far below the box: segments, then rectangles.
 const float kSegmentProbeDepth = 10.0f;
@@ -49,15 +48,6 @@ bool touches(const tAABB<float, 2>& box, const tAABB<float, 2>& r) {
   return box.max.y >= r.min.y && box.min.y <= r.max.y && box.max.x >= r.min.x && box.min.x <= r.max.x;
 }
 
-// The segment's height at X, or one of the two infinities when X lies beyond
-// the end the slope runs away from.
-float segmentHeightAt(const LineSegment& s, float slope, float x) {
-  if (s.x2 < x && s.x1 < x && slope >= 0) return kLargest;
-  if (s.x1 > x && s.x2 > x && slope <= 0) return kLargest;
-  if (s.x2 < x && s.x1 < x && slope < 0) return -kLargest;
-  if (s.x1 > x && s.x2 > x && slope > 0) return -kLargest;
-  return s.y1 + slope * (x - s.x1);
-}
 
 // Overlap depth on one axis of box [b0, b1] and rectangle [r0, r1]; false
 // when they do not overlap.
@@ -310,10 +300,9 @@ float TerrainManager::getTerrainHeight(const tAABB<float, 2>& box, unsigned laye
     if (shape->type == Terrain2D::eGST_LineSegment) {
       const auto& s = *static_cast<LineSegment*>(shape);
       if (!tMath::tIntersectDetail2D<float>(segmentProbe, segmentOf(s), nullptr, nullptr, nullptr, nullptr)) continue;
-      const float run = s.x2 - s.x1;
-      const float slope = std::fabs(run) > kEpsilon ? (s.y2 - s.y1) / run : kEpsilon;
-      const float left = segmentHeightAt(s, slope, box.min.x);
-      const float right = segmentHeightAt(s, slope, box.max.x);
+      const float slope = s.getSlope();
+      const float left = s.getHeightAt(slope, box.min.x);
+      const float right = s.getHeightAt(slope, box.max.x);
       const bool leftBeyond = left == -kLargest;
       const bool rightBeyond = right == -kLargest;
       if (leftBeyond && rightBeyond) continue;
