@@ -188,4 +188,51 @@ TEST(LanternFoxRun, AfterAnExitOnAStoryPageTheNextStartAsksAndYesGoesOnThereInTh
   EXPECT_EQ(SavedWord(dump, "read mode"), 2) << dump;
 }
 
+// The resume question answered by keys alone: its "Yes" holds the focus
+// ring when it opens, the right arrow (mask 0x4) moves the ring to "No", and
+// the A button (mask 0x10) presses the ringed button. The ring is read at
+// the left rim of each button, (153, 168) and (253, 168).
+const Rgb kRing{40, 90, 200};
+
+TEST(LanternFoxRun, TheResumeQuestionIsAnsweredByKeysAlone) {
+  const struct {
+    const char* how;
+    const char* keys;
+    bool goesOn;
+  } answers[] = {{"A on Yes", "60 buttons 0x10\n62 buttons 0\n", true},
+                 {"right arrow, then A on No", "60 buttons 0x4\n62 buttons 0\n80 buttons 0x10\n82 buttons 0\n", false}};
+  for (const auto& answer : answers) {
+    TempFolder dir;
+    const std::string book = CopyBook(dir, 1);
+    // Run 1 leaves the book on the story's second page (its right arrow touched).
+    WriteAll(dir / "events.txt", "200 touch 458 136\n204 release\n");
+    RunResult run = RunHost(dir, "--virtual-clock --frames 280 --events " + Quote(dir / "events.txt") + " " +
+                                     Quote(STORYLOOM_LIB) + " " + Quote(book));
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Run 2 starts on the title page, which asks.
+    std::string xml = ReadAll(book + "/Data/config.xml");
+    SetRootKey(xml, "StartSpread", "int", "0");
+    WriteAll(book + "/Data/config.xml", xml);
+    WriteAll(dir / "events.txt", answer.keys);
+    const int frames = 240;
+    run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
+                           Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                           EveryFrame(frames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(MissingIn(run.output, true), "") << answer.how;
+    EXPECT_TRUE(Near(At(dir, 55, 145, 90), kResumeBox)) << answer.how << ": " << At(dir, 55, 145, 90);
+    EXPECT_TRUE(Near(At(dir, 55, 153, 168), kRing)) << answer.how << ": Yes ringed " << At(dir, 55, 153, 168);
+    EXPECT_FALSE(Near(At(dir, 55, 253, 168), kRing)) << answer.how;
+    if (!answer.goesOn) {
+      EXPECT_TRUE(Near(At(dir, 75, 253, 168), kRing)) << answer.how << ": No ringed " << At(dir, 75, 253, 168);
+      EXPECT_FALSE(Near(At(dir, 75, 153, 168), kRing)) << answer.how;
+    }
+    EXPECT_TRUE(Near(At(dir, frames, 300, 70), answer.goesOn ? kPaper2 : kCover))
+        << answer.how << ": " << At(dir, frames, 300, 70);
+    EXPECT_FALSE(Near(At(dir, frames, 145, 90), kResumeBox)) << answer.how << ": the box closed";
+    const std::string dump = SaveDumpOf(dir);
+    EXPECT_EQ(SavedWord(dump, "latest spread"), answer.goesOn ? 1 : 0) << answer.how << "\n" << dump;
+  }
+}
+
 }  // namespace

@@ -32,7 +32,9 @@ shot() {
 
 shot title-page 0 75 ''
 shot story-page 1 150 ''
-shot branch-box 2 400 ''
+# The branch page's right arrow asks which way.
+shot branch-box 2 300 '200 touch 458 136
+204 release'
 shot glossary-box 6 120 '60 touch 110 140
 62 release'
 shot reader-menu 1 160 '100 touch 240 20

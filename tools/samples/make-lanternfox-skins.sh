@@ -131,9 +131,9 @@ visuals=$(cat <<XML
   $(button_look AnswerYes 80 40 Yes)
   $(button_look AnswerNo 80 40 No)
   <XuiVisual><Properties><Id>ISMessageBox_YesNo</Id></Properties>
-    <ISMessageBox><Properties><Id>YesNoBox</Id><Position>90,60,0</Position><Width>300</Width><Height>100</Height></Properties>
-      <XuiButton><Properties><Id>Button0</Id><Position>20,55,0</Position><Width>80</Width><Height>40</Height><Visual>AnswerYes</Visual></Properties></XuiButton>
-      <XuiButton><Properties><Id>Button1</Id><Position>200,55,0</Position><Width>80</Width><Height>40</Height><Visual>AnswerNo</Visual></Properties></XuiButton>
+    <ISMessageBox><Properties><Id>YesNoBox</Id><Position>90,60,0</Position><Width>300</Width><Height>100</Height><DefaultFocus>Button0</DefaultFocus></Properties>
+      <XuiButton><Properties><Id>Button0</Id><Position>20,55,0</Position><Width>80</Width><Height>40</Height><Visual>AnswerYes</Visual><NavRight>Button1</NavRight></Properties></XuiButton>
+      <XuiButton><Properties><Id>Button1</Id><Position>200,55,0</Position><Width>80</Width><Height>40</Height><Visual>AnswerNo</Visual><NavLeft>Button0</NavLeft></Properties></XuiButton>
       <Timelines>$inout</Timelines>
     </ISMessageBox>
   </XuiVisual>
@@ -180,13 +180,13 @@ visuals=$(cat <<XML
   </XuiVisual>
   <XuiVisual><Properties><Id>BranchWord</Id><Width>110</Width><Height>30</Height></Properties>$(label Text 0 0 110 30 18 "$ink")</XuiVisual>
   <XuiVisual><Properties><Id>VisualDictionary</Id></Properties>
-    <ISMessageBox><Properties><Id>DictionaryBox</Id><Position>80,36,0</Position><Width>320</Width><Height>200</Height></Properties>
+    <ISMessageBox><Properties><Id>DictionaryBox</Id><Position>80,36,0</Position><Width>320</Width><Height>200</Height><DefaultFocus>Button0</DefaultFocus></Properties>
       $(image Back 0 0 320 200 dictionary-box.png)
       <ISTouchAnimation><Properties><Id>Animation</Id><Position>20,20,0</Position><Width>120</Width><Height>120</Height></Properties></ISTouchAnimation>
       <ISMediaText><Properties><Id>MediaText</Id><Position>160,40,0</Position><Width>150</Width><Height>40</Height><Visual>StoryText</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>
       $(label MessageText 150 84 164 56 14 "$ink" 5120)
-      <XuiButton><Properties><Id>Replay</Id><Position>160,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonAgain</Visual></Properties></XuiButton>
-      <XuiButton><Properties><Id>Button0</Id><Position>240,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonClose</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>Replay</Id><Position>160,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonAgain</Visual><NavRight>Button0</NavRight></Properties></XuiButton>
+      <XuiButton><Properties><Id>Button0</Id><Position>240,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonClose</Visual><NavLeft>Replay</NavLeft></Properties></XuiButton>
       <Timelines>$inout$(fade Back)</Timelines>
     </ISMessageBox>
   </XuiVisual>
@@ -201,6 +201,35 @@ visuals=$(cat <<XML
 XML
 )
 visuals_into "$skin/Default.xui" "$visuals"
+
+# The fox of the story pages as an animated sprite ("FoxWalk", played by an
+# ISAnimation's "Walk"): her two steps take turns every third of a second
+# and her lantern's glow flickers, looped. Her box is 120 x 100; the lantern
+# and its glow reach out to the right of it.
+picture "$skin/fox-walk-1.png" 120 100 "$(part fox 0 0 120 100)"
+picture "$skin/fox-walk-2.png" 120 100 "$(part fox-step 0 0 120 100)"
+picture "$skin/lantern.png" 40 60 "$(part lantern 0 0 40 60)"
+picture "$skin/lantern-glow.png" 110 110 "$(part glow 0 0 110 110)"
+# keys ID PROP TIME:VALUE...: one element's keyframes of a look.
+keys() {
+  local id=$1 prop=$2 key
+  shift 2
+  printf '<Timeline><Id>%s</Id><TimelineProp>%s</TimelineProp>' "$id" "$prop"
+  for key in "$@"; do printf '<KeyFrame><Time>%s</Time><Prop>%s</Prop></KeyFrame>' "${key%%:*}" "${key#*:}"; done
+  printf '</Timeline>\n'
+}
+visuals_into "$skin/Default.xui" "  <XuiVisual>
+    <Properties><Id>FoxWalk</Id><Width>120</Width><Height>100</Height></Properties>
+    $(image Glow 80 -20 110 110 lantern-glow.png)
+    $(image Step1 0 0 120 100 fox-walk-1.png)
+    $(image Step2 0 0 120 100 fox-walk-2.png)
+    $(image Lantern 116 6 40 60 lantern.png)
+    <Timelines><NamedFrames>
+      <NamedFrame><Name>Walk</Name><Time>0</Time><Command>play</Command></NamedFrame>
+      <NamedFrame><Name>EndWalk</Name><Time>40</Time><Command>stop</Command></NamedFrame>
+    </NamedFrames>
+    $(keys Step1 Opacity 0:1 19:1 20:0 39:0 40:1)$(keys Step2 Opacity 0:0 19:0 20:1 39:1 40:0)$(keys Glow Opacity 0:1 6:0.55 11:0.9 17:0.6 24:1 31:0.7 40:1)</Timelines>
+  </XuiVisual>"
 
 # The overlay's controls drawn as what they do: the page arrows and the menu
 # arrow on white plates (yellow while they call, grey while pressed), the

@@ -96,6 +96,11 @@ text() {
     echo "<ISMediaText><Properties><Id>$1_$level</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>40</Height><Visual>StoryText</Visual><PageID>$5</PageID><Level>$level</Level></Properties></ISMediaText>"
   done
 }
+# fox X Y: the walking fox with her lantern (the look "FoxWalk" of the
+# default skin), her box of 120 x 100 at X, Y.
+fox() {
+  echo "<ISAnimation><Properties><Id>Fox</Id><Position>$1,$2,0</Position><Width>120</Width><Height>100</Height><Visual>FoxWalk</Visual><AnimationName>Walk</AnimationName></Properties></ISAnimation>"
+}
 background() {
   echo "<XuiImage><Properties><Id>$1</Id><Width>480</Width><Height>272</Height><ImagePath>$2</ImagePath>${3:+<Opacity>$3</Opacity>}</Properties></XuiImage>"
 }
@@ -192,13 +197,12 @@ scene 00 "$(background Cover cover.png)
 # Two pages; each page's animation takes the scene's timeline to the stop
 # frame that shows that page's paper.
 start_spread 01
-page "$book/Spread01/paper1.png" 'rgb(250,235,200)' "$(part hills 0 176 480 96)" "$(part house 300 140 150 120)" \
-  "$(part glow 150 150 120 120)" "$(part fox 70 170 120 100)" "$(part lantern 186 176 40 60)"
+page "$book/Spread01/paper1.png" 'rgb(250,235,200)' "$(part hills 0 176 480 96)" "$(part house 300 140 150 120)"
 page "$book/Spread01/paper2.png" 'rgb(200,230,250)' "$(part moon 400 16 50 50)" "$(stars 60,20 120,60 190,24 250,96 360,90 440,80)" \
-  "$(part hills 0 176 480 96)" "$(part tree 410 160 56 100)" "$(part tree 20 164 46 96)" \
-  "$(part glow 250 150 110 110)" "$(part fox-step 170 170 120 100)" "$(part lantern 286 176 40 60)"
+  "$(part hills 0 176 480 96)" "$(part tree 410 160 56 100)" "$(part tree 20 164 46 96)"
 times1=$(narrate "$book/Spread01/Audio/page1.wav" The fox lit her lantern)
 times2=$(narrate "$book/Spread01/Audio/page2.wav" She went into the night)
+# The fox walks on from page 1 to page 2 as the page turns.
 papers='<NamedFrames>
         <NamedFrame><Name>Page1</Name><Time>0</Time><Command>stop</Command></NamedFrame>
         <NamedFrame><Name>Page2</Name><Time>10</Time><Command>stop</Command></NamedFrame>
@@ -206,9 +210,14 @@ papers='<NamedFrames>
       <Timeline><Id>Paper2</Id><TimelineProp>Opacity</TimelineProp>
         <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>
         <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>
+      </Timeline>
+      <Timeline><Id>Fox</Id><TimelineProp>Position</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>70,170,0</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>170,170,0</Prop></KeyFrame>
+        <KeyFrame><Time>20</Time><Prop>170,170,0</Prop></KeyFrame>
       </Timeline>'
 scene 01 "$(background Paper1 paper1.png)
     $(background Paper2 paper2.png 0)
+    $(fox 70 170)
     $(text Story1 40 120 400 1)
     $(text Story2 40 120 400 2)" "
       $papers"
@@ -260,11 +269,11 @@ way() {
   local n=$1 colour=$2 scenery=$3
   shift 3
   start_spread "$n"
-  page "$book/Spread$n/way.png" "$colour" "$scenery" "$(part glow 250 160 110 110)" "$(part fox 170 172 120 100)" \
-    "$(part lantern 286 178 40 60)"
+  page "$book/Spread$n/way.png" "$colour" "$scenery"
   local times
   times=$(narrate "$book/Spread$n/Audio/way.wav" "$@")
   scene "$n" "$(background Way way.png)
+    $(fox 170 172)
     $(text Story 40 120 400 1)$pad" "$one_page"
   {
     head_of "$n"

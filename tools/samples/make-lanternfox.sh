@@ -44,13 +44,13 @@ for spread in "$title"/Data/LanternFox/Spread*/Spread*.xml; do
   "$tool" spread convert "$spread" "${spread%.xml}.spd" >/dev/null
 done
 # The contents previews are the pages the book's TocMap names, drawn by the
-# player's own scene code and scaled down.
+# player's own scene code in the title's looks and scaled down.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 n=1
 for spread in 00 01 06 07; do
   # The scene's pictures are found from the folder it runs in.
-  (cd "$title/Data/LanternFox/Spread$spread" && "$tool" scene render "Spread$spread.xui" --at 0 "$work/page.png" >/dev/null 2>&1)
+  (cd "$title/Data/LanternFox/Spread$spread" && "$tool" scene render "Spread$spread.xui" --skin "$title/Data/Xui/Skin/Default.xui" --at 0 "$work/page.png" >/dev/null 2>&1)
   convert "$work/page.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_preview_$n.png"
   n=$(( n + 1 ))
 done

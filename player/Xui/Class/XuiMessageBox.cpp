@@ -6,6 +6,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Xui/Class/XuiButton.h"
+#include "Xui/Class/XuiButtonMessages.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiElement.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr char kButtonId[] = "Button";
 constexpr std::int32_t kNumberedButtons = 10;
+// The pad's action key (mask 0x10).
+constexpr std::uint32_t kKeyAction = 5;
 
 // Visits every descendant of e, depth first.
 template <class F>
@@ -46,6 +49,13 @@ std::int32_t SendPlain(_XUIOBJ* h, std::uint32_t id, void* payload, std::uint32_
   message.pvData = payload;
   message.cbData = size;
   return XuiSendMessage(h, &message);
+}
+
+// Whether h is the box element or lies below it.
+bool InBox(XuiElement const* box, _XUIOBJ* h) {
+  XuiElement const* e = h ? XuiElementFromHandle(h) : nullptr;
+  while (e && e != box) e = e->m_pParent;
+  return e != nullptr;
 }
 
 }  // namespace
@@ -123,6 +133,20 @@ std::int32_t XuiMessageBox::OnPress(XUINotify const* notify) {
   return Close();
 }
 
+std::int32_t XuiMessageBox::OnKeyDown(XUIMessageInput const* input, std::int32_t& handled) {
+  if (!input || input->dwKeyCode != kKeyAction) return XUI_S_OK;
+  _XUIOBJ* const focus = XuiElementGetUserFocus(input->UserIndex);
+  if (!focus || !XuiIsInstanceOf(focus, XuiButton::s_hClass) || !InBox(XuiElementFromHandle(m_hObj), focus))
+    return XUI_S_OK;
+  handled = 1;
+  // Like a touch while the box opens or closes, the key does nothing then.
+  if (m_bClosed || m_state != eIdle || XuiSceneIsInTransition(m_hObj)) return XUI_S_OK;
+  XUIMessage press;
+  XUIMessagePress payload;
+  XuiMessagePress(&press, &payload, XM_PRESS, input->UserIndex);
+  return XuiSendMessage(focus, &press);
+}
+
 std::int32_t XuiMessageBox::Close() {
   if (m_bClosed || m_state == eClosing) return XUI_E_FAIL;
   if (XuiScenePlayBackFromTransition(m_hObj) >= 0) {
@@ -146,11 +170,19 @@ void XuiMessageBox::FinishClose() {
   XuiDestroyObject(box);
 }
 
+void XuiMessageBox::TakeBackFocus() {
+  std::uint8_t const user = XuiGetMouseUser();
+  if (!InBox(XuiElementFromHandle(m_hObj), XuiElementGetUserFocus(user)))
+    XuiElementInitUserFocus(XuiGetOuter(m_hObj), user, 1);
+}
+
 std::int32_t XuiMessageBox::OnTimelineEnd() {
   if (m_pfnTransition) m_pfnTransition(XuiGetOuter(m_hObj), m_state, 1);
   bool const closing = m_state == eClosing;
+  bool const opened = m_state == eOpening;
   m_state = eIdle;
   if (closing && !m_bClosed) FinishClose();
+  if (opened && !m_bClosed) TakeBackFocus();
   return XUI_S_OK;
 }
 
@@ -170,6 +202,9 @@ std::int32_t XuiMessageBox::DispatchMessage(XuiMessageBox* self, XUIMessage* mes
     case XM_INIT_RESOURCES:
       message->bHandled = 1;
       return self->OnInitResources();
+    case XM_KEY_DOWN:
+      // Keys other than the action key move the focus, as in any scene.
+      return self->OnKeyDown(static_cast<XUIMessageInput const*>(data), message->bHandled);
     case XM_DESTROY:
       self->FreeUserData();
       return XUI_S_OK;

@@ -5,6 +5,7 @@
 #include "Xui/Core/XuiObjectImplBase.h"
 
 struct XUINotify;
+struct XUIMessageInput;
 
 // Callbacks of a message box: its close with the result and the user data
 // copy, every timeline start (phase 0) and end (phase 1) with its state, and
@@ -68,7 +69,13 @@ class XuiMessageBox : public XuiObjectImplBase<XuiMessageBox> {
   std::int32_t OnInit(XuiMessageBoxInit const* init);
   std::int32_t OnInitResources();
   std::int32_t OnPress(XUINotify const* notify);
+  // The action key presses the focused button of the box.
+  std::int32_t OnKeyDown(XUIMessageInput const* input, std::int32_t& handled);
   std::int32_t OnTimelineEnd();
+  // A page that arrives while the box opens over it clears the touch user's
+  // focus after the box has taken it; once open, the box takes it back
+  // unless it already holds it, so that its keys reach its buttons.
+  void TakeBackFocus();
   std::int32_t Close();
   void FinishClose();
   void FreeUserData();

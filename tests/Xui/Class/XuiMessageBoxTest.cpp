@@ -61,6 +61,18 @@ std::string Frame(char const* name, int time, char const* command = "play") {
          command + "</Command></NamedFrame>";
 }
 
+// Sends XM_KEY_DOWN with the key code to h; whether it was handled.
+std::int32_t KeyDown(_XUIOBJ* h, std::uint32_t code) {
+  XUIMessage m;
+  XUIMessageInput key{};
+  key.dwKeyCode = code;
+  XuiMessage(&m, XM_KEY_DOWN);
+  m.pvData = &key;
+  m.cbData = kXUIMessageInputSize;
+  XuiSendMessage(XuiGetOuter(h), &m);
+  return m.bHandled;
+}
+
 char const* const kTexts[] = {"One", "Two", "Three", "Four", "5", "6", "7", "8", "9", "10", "11", "12", "Thirteen"};
 
 class MessageBoxTest : public SceneTest {
@@ -153,6 +165,33 @@ TEST_F(MessageBoxTest, LargeAndBareNumbersOnlyCallThePressCallback) {
   EXPECT_EQ(Xui::XuiMessageBox_Close(mOwner), XUI_E_INVALID_HANDLE);
 }
 
+// The action key (code 5) presses the button that holds the key's user's
+// focus, when it is a button of the box; while the box opens, and for a
+// focus outside the box, it presses nothing. A box whose focus was cleared
+// while it opened (by a page arriving under it) takes it back once open.
+TEST_F(MessageBoxTest, TheActionKeyPressesTheFocusedButtonOfTheBox) {
+  _XUIOBJ* box = Show("XuiMessageBox", 4);
+  SetString(box, "DefaultFocus", "Button3");
+  _XUIOBJ* outside = Make("XuiButton", mOwner);
+  _XUIOBJ* const three = XuiGetOuter(Child(box, "Button3"));
+  auto key = [&](std::uint32_t code) { return KeyDown(box, code); };
+  XuiElementSetUserFocus(three, 0);
+  EXPECT_EQ(key(5), 1);
+  EXPECT_TRUE(gCalls.pressed.empty()) << "ignored while opening";
+  XuiElementSetUserFocus(nullptr, 0);
+  Frames(15);
+  EXPECT_EQ(XuiElementGetUserFocus(0), three) << "the open box takes back its focus";
+  XuiElementSetUserFocus(XuiGetOuter(outside), 0);
+  key(5);
+  EXPECT_TRUE(gCalls.pressed.empty()) << "the focus is not the box's";
+  XuiElementSetUserFocus(three, 0);
+  key(1);
+  EXPECT_TRUE(gCalls.pressed.empty()) << "only the action key presses";
+  EXPECT_EQ(key(5), 1);
+  EXPECT_EQ(gCalls.pressed, (std::vector<std::int32_t>{3}));
+  EXPECT_EQ(BoxOwner::sReturns, (std::vector<std::int32_t>{3}));
+}
+
 TEST_F(MessageBoxTest, ShowingNeedsAVisualWithAChildAndAnOwner) {
   EXPECT_EQ(Show("Missing", 1, XUI_E_FAIL), nullptr);
   EXPECT_EQ(Show("Empty", 1, XUI_E_FAIL), nullptr);
@@ -177,16 +216,7 @@ class TabSceneTest : public SceneTest {
     XuiElementSetTimeline(h, timelinetest::MakeTimeline(h, frames, {{pad, 40}}));
     return h;
   }
-  static void Key(_XUIOBJ* h, std::uint32_t code) {
-    XUIMessage m;
-    XUIMessageInput key{};
-    key.dwKeyCode = code;
-    XuiMessage(&m, XM_KEY_DOWN);
-    m.pvData = &key;
-    m.cbData = kXUIMessageInputSize;
-    XuiSendMessage(XuiGetOuter(h), &m);
-    EXPECT_EQ(m.bHandled, 1);
-  }
+  static void Key(_XUIOBJ* h, std::uint32_t code) { EXPECT_EQ(KeyDown(h, code), 1); }
 };
 
 TEST_F(TabSceneTest, SwitchesPlayTheirRangeAndStopAtTheEnds) {
