@@ -33,6 +33,13 @@ png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
 colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
 for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
 for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/${book_name}_game_$n.png"; done
+# With its words the menu's close arrow is drawn as an arrow pointing down,
+# and the items' words are small enough for the longest, "Read on my own".
+close_look=MenuTab item_size=12
+if [ "${MENU_LABELS:-}" = yes ]; then
+  close_look=MenuClose item_size=11
+  convert -size 36x32 'xc:rgb(30,80,170)' -fill white -draw 'polygon 8,9 28,9 18,24' "PNG32:$xui/Skin/menu-close.png"
+fi
 
 # ---- skin ----
 # frames NAME... : named frames two apart, each pair a play then a stop.
@@ -87,7 +94,8 @@ for item in "${items[@]}"; do item_ranges+=("${item}_small" "${item}_big"); done
   echo '  <Properties><Id>MenuSkin</Id></Properties>'
   visual MenuBack 480 272 menu-back.png FFFFFFFF 14 Normal Press
   visual MenuTab 80 30 menu-tab.png FFFFFFFF 13 Normal Focus Press
-  visual MenuItem 140 36 menu-item.png FF202020 12 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+  visual MenuItem 140 36 menu-item.png FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+  [ "$close_look" = MenuTab ] || visual MenuClose 36 32 menu-close.png FFFFFFFF 13 Normal Focus Press
   visual MenuPage 56 24 menu-page.png FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
   visual MenuSwitch 140 36 menu-item-on.png FF202020 12 Normal Press On Off
   visual MenuPreview 70 40 menu-preview-frame.png FF202020 12 Normal Press NormalSel
@@ -137,7 +145,7 @@ XML
     control XuiButton "$tab" "$x" 4 80 30 MenuTab
     x=$((x + 86))
   done
-  control XuiBackButton Down_Arrowhead 440 236 36 32 MenuTab
+  control XuiBackButton Down_Arrowhead 440 236 36 32 "$close_look"
   group "Reading mode" 8 44 140 116
   y=0
   for item in "Read to me" "Read with me" "Read on my own"; do
