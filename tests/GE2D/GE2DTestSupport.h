@@ -2,8 +2,10 @@
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "Base/Singleton.h"
+#include "GE2D/XBaseGameWorld.h"
 #include "ScriptManager/ScriptManager.h"
 #include "TypeInfo/TypeInfoInit.h"
 
@@ -22,3 +24,13 @@ inline std::string runLua(const char* chunk) {
   }
   return std::string();
 }
+
+// A world that keeps the types reaching its default handler.
+class RecordingWorld : public XBaseGameWorld {
+ public:
+  int defaultMessageHandle(const XGameMsg& msg) override {
+    mDefault.push_back(msg.mType);
+    return 0;
+  }
+  std::vector<unsigned> mDefault;
+};

@@ -53,16 +53,6 @@ template TypeInfo TypeInfoSupport<LevelTrigger, XObject, Tag_Concrete_Class>::mT
 
 namespace {
 
-// Records what reaches the world's default handler.
-class RecordingWorld : public XBaseGameWorld {
- public:
-  int defaultMessageHandle(const XGameMsg& msg) override {
-    mDefault.push_back(msg.mType);
-    return 0;
-  }
-  std::vector<unsigned> mDefault;
-};
-
 class GameWorldTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { numberClasses(); }

@@ -15,6 +15,7 @@
 #include "../../Base/ScopedTempFolder.h"
 #include "../../RenderSystem/RenderTestSupport.h"
 #include "MapFileWriter.h"
+#include "MapFrame.h"
 
 using namespace CompressedMap;
 using Box = tMath::tAABB<float, 2>;
@@ -102,19 +103,7 @@ class XMapRenderTest : public ::testing::Test {
 
   int load(MapBuilder& builder) { return mMap.loadMapFile(mFolder.write("level.map", builder.bytes()).c_str()); }
 
-  // One world frame: the depth grid cleared, the layers collected, drawn under
-  // the projection of the camera's view.
-  void drawFrame(const Box& view) {
-    beginTestFrame();
-    RH_Set2DMode(int(view.min.x), int(view.min.y), int(view.max.x), int(view.max.y));
-    for (int y = 0; y < TDepthBuf.height; ++y)
-      for (int x = 0; x < TDepthBuf.width; ++x) TDepthBuf.rows[y][x] = 1000;
-    mMap.updateViewFrustum(view);
-    XRenderAbleController collector;
-    collector.mVisibleRect = view;
-    mMap.getRenderAble(collector);
-    collector.render();
-  }
+  void drawFrame(const Box& view) { drawMapFrame(mMap, view); }
 
   ScopedTempFolder mFolder;
   XMap mMap;

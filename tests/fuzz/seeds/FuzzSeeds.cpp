@@ -174,6 +174,15 @@ Seeds MakeSeeds() {
       std::string(std::istreambuf_iterator<char>(level), std::istreambuf_iterator<char>()),
       "<L ZSortOn=\"1\"><Entities><E typeName=\"XEntity\" spriteName=\"blue\" isPlayer=\"1\" "
       "motionName=\"loop\"/></Entities><Triggers><T trigglerId=\"2\"/></Triggers></L>"};
+  // The test title's level terrain file, and a source terrain of every shape kind.
+  std::ifstream terrainXml(GE2D_WORLD_FIXTURE "/Data/Levels/Level1_Game.xml", std::ios::binary);
+  seeds["fuzz_ge2d_terrain_xml"] = {
+      std::string(1, '\0') + std::string(std::istreambuf_iterator<char>(terrainXml), std::istreambuf_iterator<char>()),
+      "\1<T TerrainViewOffsetCoefficient=\"1\"><Terrains><G z=\"0\"><Terrain shapeType=\"Rectangle\" x1=\"0\" "
+      "y1=\"200\" x2=\"300\" y2=\"260\" usage=\"Terrain\" attribute=\"Solid\"/><Terrain shapeType=\"LineSegment\" "
+      "x1=\"300\" y1=\"200\" x2=\"500\" y2=\"100\" usage=\"Terrain\" attribute=\"Slope\"/></G><G z=\"5\">"
+      "<Terrain shapeType=\"Rectangle\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"600\" usage=\"Camera\" "
+      "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
   // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).

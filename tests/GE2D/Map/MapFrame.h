@@ -1,0 +1,20 @@
+#pragma once
+#include "../../RenderSystem/RenderTestSupport.h"
+#include "GE2D/BaseObject/XRenderAbleController.h"
+#include "GE2D/Map/XMap.h"
+#include "RenderSystem/RH.h"
+#include "RenderSystem/TDepthGrid.h"
+
+// One world frame of a map: the depth grid cleared, the layers collected and
+// drawn under the projection of the camera's view.
+inline void drawMapFrame(XMap& map, const tMath::tAABB<float, 2>& view) {
+  beginTestFrame();
+  RH_Set2DMode(int(view.min.x), int(view.min.y), int(view.max.x), int(view.max.y));
+  for (int y = 0; y < TDepthBuf.height; ++y)
+    for (int x = 0; x < TDepthBuf.width; ++x) TDepthBuf.rows[y][x] = 1000;
+  map.updateViewFrustum(view);
+  XRenderAbleController collector;
+  collector.mVisibleRect = view;
+  map.getRenderAble(collector);
+  collector.render();
+}
