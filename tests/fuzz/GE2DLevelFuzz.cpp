@@ -10,6 +10,10 @@
 #include <string>
 
 #include "GE2D/Controller/SCDataManager.h"
+#include "GE2D/GameObjects/DynamicTerrain.h"
+#include "GE2D/GameObjects/PickAbleItem.h"
+#include "GE2D/GameObjects/XBindEventTrigger.h"
+#include "GE2D/GameObjects/XBindTrigger.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
@@ -17,6 +21,12 @@
 #include "TypeInfo/TypeInfoInit.h"
 
 namespace {
+
+// Every class a level can name is linked in, as the player links them all.
+const TypeInfo* const kLevelClasses[] = {&XEntity::mTypeInfo, &DynamicTerrain::mTypeInfo, &PickAbleItem::mTypeInfo,
+                                         &XTrigger::mTypeInfo, &XBindTrigger::mTypeInfo,
+                                         &XBindEventTrigger::mTypeInfo};
+const TypeInfo* volatile gLinked;
 
 // Lives to the end of the process: the platform's own statics go first.
 Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
@@ -41,6 +51,7 @@ void prepare() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepare();
+  gLinked = kLevelClasses[size % (sizeof kLevelClasses / sizeof *kLevelClasses)];
   std::ofstream("Data/Levels/fuzz.xml", std::ios::binary).write(reinterpret_cast<const char*>(data),
                                                                    static_cast<std::streamsize>(size));
   XBaseGameWorld world;
