@@ -27,7 +27,7 @@ template TypeInfo TypeInfoSupport<StateLogCharacter, XCharacter, Tag_Concrete_Cl
 namespace {
 
 const float kFrame = 1.0f / 60;
-const uint32_t kUp = 1, kRight = 4;
+const uint32_t kUp = 1, kRight = 4, kLeft = 8;
 
 // Three layers (z 2, 1, 0). In front a ledge up to x 120 at y 180 and the
 // floor at y 240 beyond it; behind, the floor at y 240 all along. A crate
@@ -122,6 +122,12 @@ TEST_F(CharacterWorldRunTest, ACharacterLandsWalksFallsChangesLayerAndStopsAtACr
   for (int i = 0; i < 40; ++i) frame();
   EXPECT_NEAR(bottom(), 240, 1.0);
   EXPECT_EQ(mPlayer->getPhysicsStateID(), 1);
+  // Up with left and right held names no direction: no layer change.
+  const unsigned settled = state();
+  const int front = mPlayer->getLayerIndex();
+  frame(kUp | kLeft | kRight);
+  EXPECT_EQ(mPlayer->getLayerIndex(), front);
+  EXPECT_EQ(state(), settled);
   frame(kUp);
   EXPECT_EQ(mPlayer->getLayerIndex(), 1);
   EXPECT_EQ(state(), 3u);
