@@ -1,6 +1,9 @@
 // Table trigonometry and Fixed products against the library functions and
 // plain integer arithmetic, measured in the same run; the ratios at the end
-// are time of ours / time of the reference (below 1 is faster).
+// are time of ours / time of the reference (below 1 is faster). Both sides of
+// the trigonometry sum one call per angle over the same 1,024 angles of
+// +-7.5 radians: the interpolated table lookup (inline) against std::sin or
+// std::cos of the same float.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"

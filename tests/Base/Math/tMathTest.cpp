@@ -125,6 +125,8 @@ TEST_F(tMathTrig, WorkedValues)
     EXPECT_NEAR(tSin<float>(-0.5f), -0.47942549f, 1e-6f);
     EXPECT_EQ(tCos<float>(-1.0f), tCos<float>(1.0f));
     EXPECT_EQ(tSin<float>(-1.0f), -tSin<float>(1.0f));
+    // A negative angle that rounds to no turn at all keeps the positive zero.
+    EXPECT_FALSE(std::signbit(tSin<float>(-1.0e-10f)));
 }
 
 TEST_F(tMathTrig, InterpolationFollowsTheLibraryOverTheConvertibleRange)

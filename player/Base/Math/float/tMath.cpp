@@ -13,44 +13,14 @@ unsigned int GMathGlobal = 0;
 
 namespace {
 
-constexpr int kTableSteps = 4096;
-constexpr int kTableSize = kTableSteps + 1;
+constexpr int kTableSteps = detail::kTrigTableSteps;
+constexpr int kTableSize = detail::kTrigTableSize;
 
-// One turn of the single-precision 2 pi (6.2831855) in 4.28 fixed point.
-constexpr int32_t kTurn428 = 1686629760;
-constexpr float kOne428 = 268435456.0f;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
-float sSinTable[kTableSize];
-float sCosTable[kTableSize];
 float sASinTable[kTableSize];
 float sACosTable[kTableSize];
-
-// Sine and cosine share the lookup; the sine is odd, the cosine even.
-float lookupTurn(const float* table, float angle, bool odd)
-{
-    // 4.28 fixed point holds only |angle| < 8; reduce larger angles by whole
-    // turns first instead of overflowing the conversion.
-    if (!(std::fabs(angle) < 8.0f)) {
-        if (!std::isfinite(angle))
-            return std::numeric_limits<float>::quiet_NaN();
-        angle = std::fmod(angle, kTwoPi);
-    }
-    const int32_t n = angle > 0.0f ? static_cast<int32_t>(angle * kOne428 + 0.5f)
-                                   : static_cast<int32_t>(angle * kOne428 - 0.5f);
-    const int32_t r = n % kTurn428;
-    const int32_t i = static_cast<int32_t>(static_cast<int64_t>(r) * kTableSteps / kTurn428);
-    const int32_t k = i < 0 ? -i : i;
-    const int64_t base = static_cast<int64_t>(k) * kTurn428 / kTableSteps;
-    const int64_t next = static_cast<int64_t>(k + 1) * kTurn428 / kTableSteps;
-    const int64_t magnitude = r < 0 ? -static_cast<int64_t>(r) : r;
-
-    const float t0 = table[k];
-    const float t1 = table[k + 1];
-    const float value = t0 + (t1 - t0) * static_cast<float>(magnitude - base) / static_cast<float>(next - base);
-    return odd && r < 0 ? -value : value;
-}
 
 // Index of an arc argument in steps of 1/4096, clamped to the table.
 int arcIndex(float x)
@@ -97,12 +67,27 @@ float overlapDepth(float s0, float s1, float b0, float b1)
 
 } // namespace
 
+namespace detail {
+
+float gSinTable[2 * kTableSize];
+float gCosTable[kTableSize];
+
+float lookupWideTurn(const float* table, float angle, bool odd)
+{
+    if (!std::isfinite(angle))
+        return std::numeric_limits<float>::quiet_NaN();
+    return lookupTurn(table, std::fmod(angle, kTwoPi), odd);
+}
+
+} // namespace detail
+
 int generateFloatTrigonometricFunctionTable()
 {
     for (int i = 0; i < kTableSize; ++i) {
         const float angle = (static_cast<float>(2 * i) * kPi) * (1.0f / kTableSteps);
-        sSinTable[i] = std::sin(angle);
-        sCosTable[i] = std::cos(angle);
+        detail::gSinTable[i] = std::sin(angle);
+        detail::gSinTable[kTableSize + i] = i == 0 ? 0.0f : -detail::gSinTable[i];
+        detail::gCosTable[i] = std::cos(angle);
         const float x = static_cast<float>(i) * (1.0f / kTableSteps);
         sASinTable[i] = std::asin(x);
         sACosTable[i] = std::acos(x);
@@ -110,18 +95,6 @@ int generateFloatTrigonometricFunctionTable()
     // The arc cosine of 1 is kept slightly above 0.
     sACosTable[kTableSteps] = std::acos(0.9999f);
     return 0;
-}
-
-template <>
-float tSin<float>(const float& x)
-{
-    return lookupTurn(sSinTable, x, true);
-}
-
-template <>
-float tCos<float>(const float& x)
-{
-    return lookupTurn(sCosTable, x, false);
 }
 
 template <>

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "Base/Math/float/tAABB.h"
 #include "Base/Math/float/tLineSeg2.h"
 #include "Base/Math/float/tMatrix.h"
@@ -28,11 +32,73 @@ template <class T> T tACos(const T& x);
 template <class T> T tTan(const T& x);
 template <class T> T tCot(const T& x);
 
+namespace detail {
+
+constexpr int kTrigTableSteps = 4096;
+constexpr int kTrigTableSize = kTrigTableSteps + 1;
+// The sine table followed by its negation, whose first entry is +0: the sine
+// of a negative angle is read from the second half, which keeps the positive
+// zero for an angle that reduces to 0.
+extern float gSinTable[2 * kTrigTableSize];
+extern float gCosTable[kTrigTableSize];
+// One turn of the single-precision 2 pi (6.2831855) in 4.28.
+constexpr uint32_t kTurn428 = 1686629760u;
+
+// A step of the tables is a turn / 4096 = 411774 + 27/32 in 4.28, so the
+// width of step k (between its start and the next, each rounded down)
+// repeats with k mod 32. Constant, so lookups before the tables are filled
+// still give 0.
+struct TurnStepWidths {
+    float width[32];
+    constexpr TurnStepWidths() : width()
+    {
+        for (uint64_t k = 0; k < 32; ++k)
+            width[k] = static_cast<float>((k + 1) * kTurn428 / kTrigTableSteps - k * kTurn428 / kTrigTableSteps);
+    }
+};
+inline constexpr TurnStepWidths kTurnStepWidths{};
+
+// The lookup of an angle of +-8 radians or more (brought within one turn
+// with fmodf first), NaN or infinity.
+float lookupWideTurn(const float* table, float angle, bool odd);
+
+// The angle in 4.28 fixed point, rounded half away from zero, reduced by
+// whole turns, and interpolated between the two table entries about it. The
+// sine is odd, the cosine even. Inline and without branches on the sign, so
+// that a loop of lookups costs no calls or mispredictions; only |angle| >= 8
+// takes the reduction with fmodf.
+inline float lookupTurn(const float* table, float angle, bool odd)
+{
+    constexpr uint32_t kTurn = kTurn428;
+    const float magnitudeAngle = std::fabs(angle);
+    if (!(magnitudeAngle < 8.0f))
+        return lookupWideTurn(table, angle, odd);
+    uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    const float* half = odd ? table + ((0u - (bits >> 31)) & kTrigTableSize) : table;
+    // Below 2^31, so taking one turn off at most brings it within the turn.
+    const uint32_t rounded = static_cast<uint32_t>(static_cast<int32_t>(magnitudeAngle * 268435456.0f + 0.5f));
+    const uint32_t m = rounded >= kTurn ? rounded - kTurn : rounded;
+    const uint32_t k = static_cast<uint32_t>(static_cast<uint64_t>(m) * kTrigTableSteps / kTurn);
+    const uint32_t base = static_cast<uint32_t>(static_cast<uint64_t>(k) * kTurn / kTrigTableSteps);
+    const float t0 = half[k];
+    const float t1 = half[k + 1];
+    return t0 + (t1 - t0) * static_cast<float>(static_cast<int32_t>(m - base)) / kTurnStepWidths.width[k & 31];
+}
+
+} // namespace detail
+
 // Interpolated table lookups. Angles beyond +-8 radians do not fit the 4.28
 // reduction and are first brought within one turn with fmodf; NaN and
 // infinity give NaN.
-template <> float tSin<float>(const float& x);
-template <> float tCos<float>(const float& x);
+template <> inline float tSin<float>(const float& x)
+{
+    return detail::lookupTurn(detail::gSinTable, x, true);
+}
+template <> inline float tCos<float>(const float& x)
+{
+    return detail::lookupTurn(detail::gCosTable, x, false);
+}
 // Table lookups in steps of 1/4096 without interpolation. Arguments beyond
 // [-1, 1] (rounding pushes computed cosines there) are clamped; NaN gives NaN.
 template <> float tASin<float>(const float& x);
