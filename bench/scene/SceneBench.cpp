@@ -1,6 +1,9 @@
 // A scene of 300 elements (30 groups of 10, each with properties and a
 // keyframed track) loaded from its ".xub" twin and built into live elements,
 // against the same scene loaded from the ".xui" XML and built, in one run.
+// Both sides open and read their file, make the same data tree, build the
+// same elements from it and free the tree; only the destruction of the built
+// scene is left out of the timing on both.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 // Reads little-endian fields of a file held in memory. A read past the end
 // gives 0 and leaves the cursor failed, so a parser checks once per record
@@ -49,6 +50,12 @@ class ByteCursor {
   bool text(std::size_t length, std::string& out) {
     if (!take(length)) return false;
     out.assign(reinterpret_cast<const char*>(mData + mPos - length), length);
+    return true;
+  }
+  // The next `length` bytes where they lie, without a copy.
+  bool view(std::size_t length, std::string_view& out) {
+    if (!take(length)) return false;
+    out = std::string_view(reinterpret_cast<const char*>(mData + mPos - length), length);
     return true;
   }
 

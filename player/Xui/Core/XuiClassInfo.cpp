@@ -28,6 +28,7 @@ XuiClassInfo::XuiClassInfo(XUIClass const& record)
     mPropDefs[i] = record.mPropDefs[i];
     mPropDefs[i].mIndex = i;
   }
+  IndexNames();
 }
 
 XuiClassInfo::~XuiClassInfo() { XuiFree(mPropDefs); }

@@ -1,6 +1,5 @@
 #include "Xui/Core/XuiClassRegistry.h"
 
-#include <cstring>
 #include <new>
 
 #include "Xui/Core/XuiClassInfo.h"
@@ -12,13 +11,11 @@ namespace Xui {
 
 _XUICLASS* XuiFindClass_(char const* name) {
   if (!name) return nullptr;
-  auto& classes = XuiGetGlobal().mClasses;
-  auto found = classes.find(name);
-  if (found != classes.end()) return found->second;
-  for (auto const& entry : classes) {
-    if (std::strcmp(entry.first, name) == 0) return entry.second;
-  }
-  return nullptr;
+  _XuiGlobal& global = XuiGetGlobal();
+  auto const found = global.mClasses.find(name);
+  if (found != global.mClasses.end()) return found->second;
+  auto const byText = global.mClassesByText.find(name);
+  return byText != global.mClassesByText.end() ? byText->second : nullptr;
 }
 
 _XUICLASS* XuiGetClassLink_(_XUICLASS* handle) {
@@ -48,6 +45,7 @@ std::int32_t XuiRegisterClass(XUIClass const* record, _XUICLASS** out) {
   info->mBase = base;
   if (base) base->mDerived.push_back(info);
   Xui::XuiGetGlobal().mClasses[info->mClassName] = info;
+  Xui::XuiGetGlobal().mClassesByText[info->mClassName] = info;
   if (out) *out = info;
   return XUI_S_OK;
 }
@@ -59,6 +57,7 @@ std::int32_t XuiUnregisterClass(char const* name) {
   if (info->mBase) info->mBase->RemoveDerived(info);
   for (XuiClassInfo* derived : info->mDerived) derived->mBase = nullptr;
   Xui::XuiGetGlobal().mClasses.erase(info->mClassName);
+  Xui::XuiGetGlobal().mClassesByText.erase(info->mClassName);
   info->~XuiClassInfo();
   XuiFree(info);
   return XUI_S_OK;

@@ -2,11 +2,6 @@
 
 namespace Xui {
 
-_XuiGlobal& XuiGetGlobal() {
-  static _XuiGlobal global;
-  return global;
-}
-
 XuiElementTree XuiSetElementTree(XuiElementTree const& tree) {
   XuiElementTree previous = XuiGetGlobal().mElementTree;
   XuiGetGlobal().mElementTree = tree;

@@ -2,6 +2,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Xui/Core/XUIClass.h"
@@ -17,11 +19,17 @@ struct XuiObject;
 struct _XuiGlobal {
   // Ordered by the address of the name text; lookups fall back to the text.
   std::map<char const*, Xui::XuiClassInfo*, std::less<char const*> > mClasses;
+  // The same classes by name text (registration refuses a name twice), so a
+  // name read from a file is found without comparing it with every class.
+  std::unordered_map<std::string_view, Xui::XuiClassInfo*> mClassesByText;
   std::deque<_XUIOBJ*> mDestroyQueue;
   bool mDraining = false;
   // Every node of every live object: a handle not in here is stale and is
   // refused instead of being read.
   std::unordered_set<Xui::XuiObject const*> mLiveNodes;
+  // The node last found live: one handle is mostly checked many times in a
+  // row. Cleared when that node is freed.
+  Xui::XuiObject const* mLastLiveNode = nullptr;
   // Outer levels whose destruction is under way: a destroy reaching one of
   // them again from its own or a child's XM_DESTROY handler is ignored.
   std::unordered_set<Xui::XuiObject const*> mDying;
@@ -29,6 +37,10 @@ struct _XuiGlobal {
 };
 
 namespace Xui {
-// Created on first use, destroyed at process exit.
-_XuiGlobal& XuiGetGlobal();
+// Created on first use, destroyed at process exit. Inline: every handle
+// check asks for it, and the call cost more than the check.
+inline _XuiGlobal& XuiGetGlobal() {
+  static _XuiGlobal global;
+  return global;
+}
 }  // namespace Xui

@@ -26,7 +26,9 @@ using Xui::XuiObject;
 namespace {
 
 void FreeNode(XuiObject* node) {
-  Xui::XuiGetGlobal().mLiveNodes.erase(node);
+  _XuiGlobal& global = Xui::XuiGetGlobal();
+  global.mLiveNodes.erase(node);
+  if (global.mLastLiveNode == node) global.mLastLiveNode = nullptr;
   if (node->mPropObj) {
     node->mPropObj->~IXUIPropObj();
     XuiFree(node->mPropObj);
@@ -80,7 +82,13 @@ void DestroyNow(_XUIOBJ* object) {
 namespace Xui {
 
 bool XuiIsLiveNode(_XUIOBJ* object) {
-  return object && XuiGetGlobal().mLiveNodes.count(XuiNode(object)) != 0;
+  if (!object) return false;
+  _XuiGlobal& global = XuiGetGlobal();
+  XuiObject const* node = XuiNode(object);
+  if (node == global.mLastLiveNode) return true;
+  if (global.mLiveNodes.count(node) == 0) return false;
+  global.mLastLiveNode = node;
+  return true;
 }
 
 std::int32_t XuiPutObjectInDestroyQueue(_XUIOBJ* object) {

@@ -67,17 +67,29 @@ void XuiSortPropDefTable(XUIElementPropDef* rows, std::uint32_t count) {
   for (std::uint32_t i = 0; i < count; ++i) rows[i].mIndex = i;
 }
 
+void XuiClassInfo::IndexNames() {
+  mRowByPointer.reserve(mPropDefCount);
+  mRowByText.reserve(mPropDefCount);
+  for (std::uint32_t i = 0; i < mPropDefCount; ++i) {
+    char const* name = mPropDefs[i].mName;
+    if (name) mRowByPointer.emplace(name, i);
+    // A text the search misses (a table not sorted by name) stays missed.
+    char const* text = name ? name : "";
+    void const* found = std::bsearch(text, mPropDefs, mPropDefCount, sizeof(XUIElementPropDef), _propDefSchCmpFunc);
+    if (found) mRowByText.emplace(text, static_cast<std::uint32_t>(static_cast<XUIElementPropDef const*>(found) - mPropDefs));
+  }
+}
+
 std::int32_t XuiClassInfo::FindByName(char const* name, std::uint32_t* id) const {
   if (!name || !mPropDefs) return XUI_E_PROPERTY_NOT_FOUND;
-  for (std::uint32_t i = 0; i < mPropDefCount; ++i) {
-    if (mPropDefs[i].mName == name) {
-      *id = i;
-      return XUI_S_OK;
-    }
+  auto const byPointer = mRowByPointer.find(name);
+  if (byPointer != mRowByPointer.end()) {
+    *id = byPointer->second;
+    return XUI_S_OK;
   }
-  void const* found = std::bsearch(name, mPropDefs, mPropDefCount, sizeof(XUIElementPropDef), _propDefSchCmpFunc);
-  if (!found) return XUI_E_PROPERTY_NOT_FOUND;
-  *id = static_cast<std::uint32_t>(static_cast<XUIElementPropDef const*>(found) - mPropDefs);
+  auto const byText = mRowByText.find(name);
+  if (byText == mRowByText.end()) return XUI_E_PROPERTY_NOT_FOUND;
+  *id = byText->second;
   return XUI_S_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Base/ByteCursor.h"
@@ -55,6 +56,46 @@ bool ReadString(ByteCursor& cursor, std::string& out) {
   return true;
 }
 
+// The same text as a view into the file, for names that are only looked up.
+bool ReadView(ByteCursor& cursor, std::string_view& out) {
+  std::uint32_t const length = cursor.u32();
+  if (!cursor.ok() || !cursor.view(length, out)) return false;
+  std::size_t const end = out.find('\0');
+  if (end != std::string_view::npos) out = out.substr(0, end);
+  return true;
+}
+
+// The property rows found so far in one file, by the position of the
+// property in its element: elements of one class mostly list the same names
+// in the same order, so most look-ups are one comparison. The class names are
+// interned, so equal pointers are equal names; the registry does not change
+// during a load.
+class DefinitionMemo {
+ public:
+  XUIElementPropDef const* Find(char const* className, std::string_view name, std::uint32_t position) {
+    if (position >= kPositions) return Xui::XuiFindClassPropertyDef(className, std::string(name).c_str());
+    if (position >= mEntries.size()) mEntries.resize(position + 1);
+    Entry& entry = mEntries[position];
+    if (entry.mKnown && entry.mClassName == className && entry.mName == name) return entry.mRow;
+    entry.mName.assign(name.data(), name.size());
+    entry.mClassName = className;
+    entry.mRow = Xui::XuiFindClassPropertyDef(className, entry.mName.c_str());
+    entry.mKnown = true;
+    return entry.mRow;
+  }
+
+ private:
+  // Elements with more properties look the rest up directly.
+  static constexpr std::uint32_t kPositions = 64;
+  struct Entry {
+    bool mKnown = false;
+    char const* mClassName = nullptr;
+    std::string mName;
+    XUIElementPropDef const* mRow = nullptr;
+  };
+  std::vector<Entry> mEntries;
+};
+
 char const* ReadInterned(ByteCursor& cursor, bool* ok) {
   std::string text;
   *ok = ReadString(cursor, text);
@@ -95,7 +136,7 @@ bool SectionFits(ByteCursor const& cursor, std::uint32_t size, std::uint32_t cou
   return size == expected && cursor.has(count, minimum);
 }
 
-bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count) {
+bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count, DefinitionMemo& memo) {
   if (count == 0) return true;
   XUIAllocatedArray* array =
       XUIAllocatedArray_Allocate(static_cast<std::int32_t>(count), sizeof(XUIPropertyData), ConstructProperty);
@@ -109,9 +150,9 @@ bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count
     std::uint8_t const hasDefinition = cursor.u8();
     if (!cursor.ok() || hasDefinition > 1) return false;
     if (hasDefinition) {
-      std::string name;
-      if (!ReadString(cursor, name)) return false;
-      record->mDefinition = Xui::XuiFindClassPropertyDef(node->mClassName, name.c_str());
+      std::string_view name;
+      if (!ReadView(cursor, name)) return false;
+      record->mDefinition = memo.Find(node->mClassName, name, i);
       if (!record->mDefinition) XuiTrace("XuiClassGetPropertyDef failed!");
     }
     record->mValue =
@@ -422,7 +463,9 @@ void WriteRecord(Writer& out, XUIObjectData const* node) {
 
 }  // namespace
 
-std::int32_t XuiLoadObjectDataFromBinary_1(ByteCursor& cursor, XUIObjectData* node, int depth) {
+namespace {
+
+std::int32_t LoadRecord(ByteCursor& cursor, XUIObjectData* node, int depth, DefinitionMemo& memo) {
   if (cursor.atEnd() || depth > Xui::kXuiMaxSceneDepth || !cursor.has(1, kFixedPartSize)) return XUI_E_FAIL;
   char name[Xui::kXubClassNameSize + 1] = {};
   cursor.bytes(name, Xui::kXubClassNameSize);  // a terminator is forced after it
@@ -440,7 +483,7 @@ std::int32_t XuiLoadObjectDataFromBinary_1(ByteCursor& cursor, XUIObjectData* no
       !cursor.has(timelines, kMinTimelineSize) || properties > INT32_MAX || children > INT32_MAX) {
     return XUI_E_FAIL;
   }
-  if (!ReadProperties(cursor, node, properties)) return XUI_E_FAIL;
+  if (!ReadProperties(cursor, node, properties, memo)) return XUI_E_FAIL;
   if (children) {
     XUIAllocatedArray* array =
         XUIAllocatedArray_Allocate(static_cast<std::int32_t>(children), sizeof(XUIObjectData), ConstructNode);
@@ -450,8 +493,7 @@ std::int32_t XuiLoadObjectDataFromBinary_1(ByteCursor& cursor, XUIObjectData* no
     // A record that fails leaves the rest of the file out of step: the
     // whole load fails.
     for (std::uint32_t i = 0; i < children; ++i) {
-      std::int32_t const status =
-          XuiLoadObjectDataFromBinary_1(cursor, static_cast<XUIObjectData*>(array->Element(i)), depth + 1);
+      std::int32_t const status = LoadRecord(cursor, static_cast<XUIObjectData*>(array->Element(i)), depth + 1, memo);
       if (status < 0) return status;
     }
     array->Sort(XUIAllocatedArray_SortByObjDataId);
@@ -469,6 +511,13 @@ std::int32_t XuiLoadObjectDataFromBinary_1(ByteCursor& cursor, XUIObjectData* no
                  owned;
   node->mRefCount = references;
   return XUI_S_OK;
+}
+
+}  // namespace
+
+std::int32_t XuiLoadObjectDataFromBinary_1(ByteCursor& cursor, XUIObjectData* node, int depth) {
+  DefinitionMemo memo;
+  return LoadRecord(cursor, node, depth, memo);
 }
 
 std::int32_t XuiLoadObjectDataFromBinaryImage(unsigned char const* data, std::size_t size, XUIObjectData** out) {

@@ -58,6 +58,14 @@ TEST_F(XuiFixture, LookupByAnyPointerToTheSameText) {
   EXPECT_EQ(XuiFindClass(copy.c_str()), mButton);
   EXPECT_EQ(XuiFindClass("XuiNothing"), nullptr);
   EXPECT_EQ(XuiFindClass(nullptr), nullptr);
+  // Found by text also after being unregistered and registered again.
+  ASSERT_EQ(Register("XuiTemp", "XuiButton"), 0);
+  ASSERT_EQ(XuiUnregisterClass("XuiTemp"), 0);
+  EXPECT_EQ(XuiFindClass(std::string("XuiTemp").c_str()), nullptr);
+  _XUICLASS* again = nullptr;
+  ASSERT_EQ(Register("XuiTemp", "XuiButton", &again), 0);
+  EXPECT_EQ(XuiFindClass(std::string("XuiTemp").c_str()), again);
+  EXPECT_EQ(XuiUnregisterClass("XuiTemp"), 0);
 }
 
 TEST_F(XuiFixture, DerivationFollowsTheBaseChain) {
