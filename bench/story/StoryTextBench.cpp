@@ -2,6 +2,10 @@
 // element with its visual, drawn inside the block's one glyph batch) against
 // writing the same words' glyph quads, in the same world matrices, into one
 // quad batch directly. The block is of level 0, so it shows without a spread.
+// Both sides clear the screen, lay the same glyph quads of every word in its
+// world matrix (converted to Fixed) into one batch with per-vertex colours,
+// draw it and wait for GL; the block also walks its elements, their visuals
+// and colour stack on the way.
 #include <benchmark/benchmark.h>
 
 #include "BenchScreen.h"

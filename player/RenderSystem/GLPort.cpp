@@ -18,6 +18,8 @@ float toFloat(Fixed value) { return value.toFloat(); }
 
 void applyTop()
 {
+    if (GGLState.mColorBatches > 0)
+        return;
     const Color4& c = GGLState.mColorStack.top();
     glColor4x(tMath::FloatToGLFixed(c.x), tMath::FloatToGLFixed(c.y), tMath::FloatToGLFixed(c.z),
               tMath::FloatToGLFixed(c.w));
@@ -132,6 +134,14 @@ void tglPopColor4() { pop(); }
 void tglPopAlpha() { pop(); }
 
 void tglApplyColor4() { applyTop(); }
+
+void tglBeginColorBatch() { ++GGLState.mColorBatches; }
+
+void tglEndColorBatch()
+{
+    if (GGLState.mColorBatches > 0 && --GGLState.mColorBatches == 0)
+        applyTop();
+}
 
 float const* tglGetColor4() { return &GGLState.mColorStack.top().x; }
 

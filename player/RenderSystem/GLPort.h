@@ -26,6 +26,9 @@ struct GLStateBlock {
     // Pushes refused while the stack was full; their pops only re-apply the
     // top, so pushes and pops stay paired however deep callers nest.
     int32_t mColorOverflow = 0;
+    // Open colour batches (see tglBeginColorBatch): while any is open the
+    // stack is kept but not sent to GL.
+    int32_t mColorBatches = 0;
 
     // Opaque white as the base entry, which is never popped.
     GLStateBlock();
@@ -54,6 +57,12 @@ void tglPopAlpha();
 // Sends the top entry to GL again: a draw with a colour array leaves GL's
 // current colour undefined.
 void tglApplyColor4();
+
+// Between the two, pushes and pops keep the stack without sending it to GL,
+// for drawing into a batch with per-vertex colours, which never reads GL's
+// current colour. The last end sends the top. They nest.
+void tglBeginColorBatch();
+void tglEndColorBatch();
 
 // Read side: nothing pushed or applied.
 float const* tglGetColor4();

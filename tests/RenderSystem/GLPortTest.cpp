@@ -67,6 +67,28 @@ TEST(GLPortColorStack, NestedAlphaReachesGLAndPopsRestoreIt)
     EXPECT_RGB(frame, 210, 110, 255, 255, 255);
 }
 
+TEST(GLPortColorStack, AColourBatchKeepsTheStackAndSendsOnlyItsTopAtTheEnd)
+{
+    beginTestFrame();
+    GLPort::tglPushMulAlpha(0.5f);
+    GLPort::tglBeginColorBatch();
+    GLPort::tglBeginColorBatch();
+    GLPort::tglPushMulAlpha(0.5f);
+    EXPECT_EQ(GLPort::tglGetAlpha(), 0.25f) << "the stack is kept";
+    EXPECT_EQ(currentAlphaInGL(), 32768) << "but not sent";
+    GLPort::tglPopAlpha();
+    GLPort::tglPushMulAlpha(0.25f);
+    GLPort::tglEndColorBatch();
+    EXPECT_EQ(currentAlphaInGL(), 32768) << "an inner end sends nothing";
+    GLPort::tglEndColorBatch();
+    EXPECT_EQ(currentAlphaInGL(), 8192) << "the last end sends the top";
+    GLPort::tglEndColorBatch();
+    GLPort::tglPopAlpha();
+    EXPECT_EQ(currentAlphaInGL(), 32768) << "an unmatched end changes nothing";
+    GLPort::tglPopAlpha();
+    EXPECT_EQ(currentAlphaInGL(), 65536);
+}
+
 TEST(GLPortColorStack, PushVariantsComputeTheNewEntry)
 {
     GLPort::tglPushColor4(0.2f, 0.4f, 0.6f, 0.5f);

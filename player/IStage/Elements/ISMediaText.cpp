@@ -744,6 +744,8 @@ std::int32_t ISMediaText::OnRender(XUIMessageRender* render, int& handled) {
     Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
     XFontManager& fonts = XFontManager::instance();
     batcher.begin(kBatchMode);
+    // The words' alpha pushes only feed their vertex colours.
+    GLPort::tglBeginColorBatch();
     fonts.mImmediateDraw = 0;
     int const savedSpace = m_pFont->setXSpace(m_nXSpace);
     if (GLTexture* texture = fonts.getFontTexture(m_pFont->mSlot)) {
@@ -757,6 +759,7 @@ std::int32_t ISMediaText::OnRender(XUIMessageRender* render, int& handled) {
     }
     // A failed word still closes the batch and restores the font state, so
     // the frame's other drawing is not left in batch mode.
+    GLPort::tglEndColorBatch();
     RHI::SetMatrixIdentity(RHI::eWorld);
     batcher.end();
     fonts.mImmediateDraw = 1;

@@ -189,9 +189,11 @@ void XuiTextPresenter::DrawBatched() {
   std::uint32_t const text = PackColor(TextColor, alpha);
   std::uint32_t const colors[3] = {text, shadow ? PackColor(DropShadowColor, alpha) : 0u, text};
   // Two index rows of the text's length; sized by the text, so long texts
-  // never write past them.
+  // never write past them. A word's fit on the stack.
   std::size_t const n = m_text.size();
-  std::vector<std::uint16_t> indices(2 * n);
+  std::uint16_t local[64];
+  std::vector<std::uint16_t> heap(2 * n <= 64 ? 0 : 2 * n);
+  std::uint16_t* const indices = heap.empty() ? local : heap.data();
   for (std::size_t i = 0; i < n; ++i) {
     bool const mark = IsMark(m_text[i]);
     indices[i] = mark ? 0 : 1;
@@ -203,13 +205,13 @@ void XuiTextPresenter::DrawBatched() {
   }
   XFontManager& fonts = XFontManager::instance();
   if (shadow) {
-    FontColorBuffer const buffer{indices.data(), colors, static_cast<unsigned>(n), 3};
+    FontColorBuffer const buffer{indices, colors, static_cast<unsigned>(n), 3};
     fonts.setColorBuffer(&buffer);
     fonts.draw(m_pFont->mSlot, m_text.c_str(), m_lines,
                tMath::tVector<Fixed, 2>(Fixed(m_shadowPos[0]), Fixed(m_shadowPos[1])), TextStyle, &world);
     fonts.setColorBuffer(nullptr);
   }
-  FontColorBuffer const buffer{indices.data() + n, colors, static_cast<unsigned>(n), 3};
+  FontColorBuffer const buffer{indices + n, colors, static_cast<unsigned>(n), 3};
   fonts.setColorBuffer(&buffer);
   fonts.draw(m_pFont->mSlot, m_text.c_str(), m_lines,
              tMath::tVector<Fixed, 2>(Fixed(m_startPos[0]), Fixed(m_startPos[1])), TextStyle, &world);
