@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang lld libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml-dev librapidxml-dev liblua5.1-0-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev

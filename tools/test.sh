@@ -1,17 +1,50 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (clang, linked with lld)
+# and runs the tests, each fuzz target over its seeds and each benchmark once, briefly. Prints the
+# time each phase took.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/tools/install-deps.sh"
-bash "$top/tools/samples/install-fonts.sh"
 build="$top/build/test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTORYLOOM_SANITIZE=ON
+
+phases=()
+started=$SECONDS
+phase_done() {
+  local took=$((SECONDS - started))
+  phases+=("$(printf '%-10s %3dm%02ds' "$1" $((took / 60)) $((took % 60)))")
+  echo "== $1: $((took / 60))m$((took % 60))s"
+  started=$SECONDS
+}
+report() {
+  local rc=$?
+  [ ${#phases[@]} -gt 0 ] && { echo "== phases:"; printf '   %s\n' "${phases[@]}"; }
+  exit $rc
+}
+trap report EXIT
+
+bash "$top/tools/install-deps.sh"
+phase_done deps
+bash "$top/tools/samples/install-fonts.sh"
+phase_done fonts
+# A build folder made with another compiler starts afresh: CMake would drop
+# the options below with the old cache.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+# Line tables are all the sanitizers' reports need, and full debug information
+# was a fifth of the compile time.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+  -DSTORYLOOM_SANITIZE=ON -DSTORYLOOM_LLD=ON
+phase_done configure
 cmake --build "$build"
-# intercept_tls_get_addr=0: this compiler's sanitizer runtime can take a dynamic TLS block of a
-# dlopened library (the player, Mesa) for an old glibc layout and crash the leak checker's tracer at
-# exit ("Tracer caught signal 11"), failing a run that leaked nothing. Nothing here keeps heap
+phase_done build
+# intercept_tls_get_addr=0: the sanitizer runtime can take a dynamic TLS block of a dlopened
+# library (the player, Mesa) for an old glibc layout and crash the leak checker's tracer at exit
+# ("Tracer caught signal 11"), failing a run that leaked nothing. Nothing here keeps heap
 # pointers only in thread-local storage, so the leak check loses nothing by it.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_init_order=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+phase_done test

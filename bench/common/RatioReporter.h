@@ -18,7 +18,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        const auto ratio = run.counters.find("ratio");
+        if (ratio != run.counters.end()) mCounterRatios[run.benchmark_name()] = ratio->second.value;
+      }
   }
 
   // 0 when the benchmark did not run.
@@ -39,6 +43,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     else std::printf("%-40s (not run)\n", label);
   }
 
+  // For a benchmark that times both sides inside its own loop and reports
+  // ours / reference as its counter "ratio".
+  void printCounterRatio(const char* label, const std::string& name) const {
+    const auto it = mCounterRatios.find(name);
+    if (it != mCounterRatios.end() && it->second > 0.0) std::printf("%-40s %.3f\n", label, it->second);
+    else std::printf("%-40s (not run)\n", label);
+  }
+
  private:
   std::map<std::string, double> mTimes;
+  std::map<std::string, double> mCounterRatios;
 };

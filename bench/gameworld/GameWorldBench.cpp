@@ -12,6 +12,7 @@
 
 #include "GE2D/RealTimeCurveMovement.h"
 #include "LuaSandbox.h"
+#include "RatioReporter.h"
 #include "ScriptManager/Script.h"
 #include "ScriptManager/ScriptManager.h"
 
@@ -120,4 +121,15 @@ BENCHMARK(BM_IdleScriptsAgainstBareResume)->Arg(10)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\nTime ratios (ours / reference):\n");
+  reporter.printCounterRatio("10 idle scripts / bare lua_resume", "BM_IdleScriptsAgainstBareResume/10");
+  reporter.printCounterRatio("1000 idle scripts / bare lua_resume", "BM_IdleScriptsAgainstBareResume/1000");
+  reporter.printCounterRatio("world frame / sprite loop", "BM_WorldFrameAgainstSpriteLoop");
+  return 0;
+}

@@ -1,5 +1,6 @@
 // The host's own cost per frame (events, clock, the application call, swap)
-// against a bare EGL clear-and-swap loop, in the same run.
+// against a bare EGL clear-and-swap loop, in the same run. Both wait for GL at
+// the end of each frame, as the host does.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -26,8 +27,8 @@ void BM_BareClearAndSwap(benchmark::State& state) {
     glClearColorx(0, 0, 65536, 65536);
     glClear(GL_COLOR_BUFFER_BIT);
     eglSwapBuffers(gl.GetDisplay(), gl.GetSurface());
+    glFinish();
   }
-  glFinish();
 }
 BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // Table trigonometry and Fixed products against the library functions and
-// plain integer arithmetic, measured in the same run; the ratios at the end
-// are time of ours / time of the reference (below 1 is faster). Both sides of
+// the plain 64-bit product shifted by the fraction bits, measured in the same
+// run; the ratios at the end are time of ours / time of the reference (below
+// 1 is faster). Both sides of
 // the trigonometry sum one call per angle over the same 1,024 angles of
 // +-7.5 radians: the interpolated table lookup (inline) against std::sin or
 // std::cos of the same float.
@@ -97,13 +98,14 @@ void BM_FixedMultiply(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void BM_IntMultiply(benchmark::State& state)
+// What a Fixed product is by hand: (int64)a * b >> 12, kept to 32 bits.
+void BM_Int64ShiftMultiply(benchmark::State& state)
 {
     const Inputs& in = inputs();
     int32_t out[kCount];
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i)
-            out[i] = static_cast<int32_t>(static_cast<uint32_t>(in.ia[i]) * static_cast<uint32_t>(in.ib[i]));
+            out[i] = static_cast<int32_t>(static_cast<uint32_t>((static_cast<int64_t>(in.ia[i]) * in.ib[i]) >> 12));
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
@@ -115,7 +117,7 @@ BENCHMARK(BM_StdSin);
 BENCHMARK(BM_TableCos);
 BENCHMARK(BM_StdCos);
 BENCHMARK(BM_FixedMultiply);
-BENCHMARK(BM_IntMultiply);
+BENCHMARK(BM_Int64ShiftMultiply);
 
 } // namespace
 
@@ -131,6 +133,6 @@ int main(int argc, char** argv)
     std::printf("\nTime ratios (ours / reference):\n");
     reporter.printRatio("table sine / std::sin", "BM_TableSin", "BM_StdSin");
     reporter.printRatio("table cosine / std::cos", "BM_TableCos", "BM_StdCos");
-    reporter.printRatio("Fixed multiply / int multiply", "BM_FixedMultiply", "BM_IntMultiply");
+    reporter.printRatio("Fixed multiply / (int64)a*b>>12", "BM_FixedMultiply", "BM_Int64ShiftMultiply");
     return 0;
 }

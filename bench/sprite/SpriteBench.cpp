@@ -1,7 +1,9 @@
 // 200 sprite instances of the demo title's fox, each updated and drawn every
 // frame (one batch per sprite, one quad per occupied cell), against 200
-// quads of the same size and page drawn in one batch with Render2D alone.
-// Both clear the screen and wait for GL at the end of the frame.
+// the same animation update of the 200 sprites with quads of the same size and
+// page drawn in one batch with Render2D alone, so the ratio is the cost of
+// drawing through the sprites. Both clear the screen and wait for GL at the
+// end of the frame.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -47,6 +49,7 @@ void spriteFrame() {
 
 void quadFrame(Render2D& batcher, unsigned texture) {
   RH_ClearScreen();
+  for (auto& sprite : gSprites) sprite->update(kFrameTime);
   batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
   batcher.swapTexture(texture, 1, 0.0f);
   for (int i = 0; i < kSprites; ++i) {
@@ -109,8 +112,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\n%d sprites per frame (update and draw, one batch each) against %d quads in one batch\n", kSprites,
-              kSprites);
+  std::printf("\n%d sprites per frame (update and draw, one batch each) against the same update and %d quads in one"
+              " batch\n",
+              kSprites, kSprites);
   reporter.printRatio("CPU-time ratio sprites / Render2D quads:", "BM_SpritesUpdateAndDraw", "BM_Render2DQuads");
 
   gSprites.clear();

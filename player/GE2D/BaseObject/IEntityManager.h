@@ -9,7 +9,8 @@ class XObjectPool;
 class XRenderAbleController;
 class XUpdateAbleController;
 
-enum eEntityManageType { eEntityManage_Array2DTree = 0 };
+// Over int, so that an unknown kind a caller passes is a value to refuse.
+enum eEntityManageType : int { eEntityManage_Array2DTree = 0 };
 
 // One cell to visit; onlyValid goes to XObjectID::getObj in the collections.
 struct VisitKey {

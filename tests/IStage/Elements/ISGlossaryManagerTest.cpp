@@ -212,8 +212,8 @@ TEST_F(GlossaryTest, TheBooksPageTurnsTurnTheGlossaryPagesFirst) {
 }
 
 // The board's glue comes with its object file, which nothing else here
-// calls into.
-std::int32_t (*volatile const gBoardMap)(IStage::ISRewardScene*, XUIMessage*) = &IStage::ISRewardScene::DispatchMessage;
+// calls into. Kept although unused, which clang would otherwise drop.
+[[gnu::used]] std::int32_t (*volatile const gBoardMap)(IStage::ISRewardScene*, XUIMessage*) = &IStage::ISRewardScene::DispatchMessage;
 
 class BadgeBoardTest : public PopupTest {};
 

@@ -19,7 +19,7 @@ using IStage::TextInfo;
 
 // The page camera's class is linked in only when named: its glue fills its
 // row before the engine registers the classes.
-[[maybe_unused]] auto const kCameraLinked = &IStage::ISCamera::DispatchMessage;
+[[gnu::used]] auto const kCameraLinked = &IStage::ISCamera::DispatchMessage;
 
 class UIHelpersTest : public PopupTest {
  protected:

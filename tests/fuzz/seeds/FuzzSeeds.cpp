@@ -30,6 +30,12 @@
 
 namespace {
 
+// A file of the repository, empty when missing.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(STORYLOOM_SOURCE_DIR "/" + path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
@@ -193,6 +199,46 @@ Seeds MakeSeeds() {
                   "nodeType=\"childNode\"><props nodeType=\"nodeProperty\"><p name=\"1\" type=\"string\" "
                   "value=\"change_score 2\"/><p name=\"MissEvent\" type=\"string\" value=\"change_time -1\"/>"
                   "</props></node></node></config>")};
+
+  // The widget's loaders: its picture and sprite formats are the player's.
+  seeds["fuzz_widget_udi"] = seeds["fuzz_image_udi"];
+  seeds["fuzz_widget_tga"] = {seeds["fuzz_image_tga"][0], FileBytes("samples/Larkspur/res/UI/UITexture/btn_ok.tga")};
+  seeds["fuzz_widget_bmp"] = seeds["fuzz_image_bmp"];
+  seeds["fuzz_widget_sprite_anim"] = seeds["fuzz_sprite_anim"];
+  seeds["fuzz_widget_sprite_atlas"] = seeds["fuzz_sprite_atlas"];
+  seeds["fuzz_widget_sprite_list"] = seeds["fuzz_sprite_list"];
+  // Two bytes of text length and the text, then the widget's own font metrics.
+  seeds["fuzz_widget_font_metrics"] = {std::string("\3\0Fox", 5) + FileBytes("samples/Larkspur/res/Font/MVCurry_18.bin")};
+  // A package of one entry "a.tga" (offset 0, 4 bytes) and its 4 bytes.
+  std::string pkg;
+  PutU32(pkg, 25);
+  PutU32(pkg, 1);
+  PutU32(pkg, 5);
+  pkg += "a.tga";
+  PutU32(pkg, 0);
+  PutU32(pkg, 4);
+  pkg += "abcd";
+  seeds["fuzz_widget_texture_pkg"] = {pkg};
+  // One node with one property.
+  seeds["fuzz_widget_config_par"] = {std::string("\1\0\0\0A\0\0\0\0\1\0\0\0\1\0\0\0b\6\0\0\0\0\0\0\0\0\0\360?", 29)};
+  // The tiled-picture description's header, then 16 zero bytes.
+  seeds["fuzz_widget_np2t"] = {std::string("T2PN\x2c\1\0\0\xc8\0\0\0\1\0\0\0", 16) + std::string(16, '\0')};
+  seeds["fuzz_widget_page"] = {
+      "<Page Width='480' Height='272' AnimSetNum='1'><AnimationSet KeyFrameNum='2' Name='in'><KeyFrame/>"
+      "<KeyFrame Time='1' ScaleX='0.5'/></AnimationSet><ImageButton Id='1' Width='40' Height='30' NavRight='2'/>"
+      "<Image Id='2' x='50'/></Page>",
+      FileBytes("samples/Larkspur/res/UI/Page/menu_larkspur.xml")};
+  // The media library's targets: a selector byte (the type, the files) and a little of the format.
+  seeds["fuzz_media_index"] = {std::string("\0\1\0\0\0\0\0\0\0", 9)};
+  seeds["fuzz_media_resid"] = {std::string("\1\0\0\0", 4)};
+  seeds["fuzz_media_journal"] = {std::string("\0\7\1\0\0\0a", 7)};
+  seeds["fuzz_media_avi"] = {std::string("RIFF\x1c\0\0\0AVI LIST\x10\0\0\0hdrlavih\0\0\0\0", 32)};
+  seeds["fuzz_media_jpeg"] = {"\0" + seeds["fuzz_image_jpeg"][0]};
+  seeds["fuzz_content_state"] = {std::string("\1\0\0\0\1\0\0\0a\7\0\0\0", 13)};
+  seeds["fuzz_content_config"] = {
+      "<StoryList><S><StoryName>a</StoryName><PageNumber>2</PageNumber></S></StoryList>"};
+  // A scene-file header and one record of zero counts behind it.
+  seeds["fuzz_xub"] = {std::string("\x08\0\0\0" "0BUX\0\1\0\0", 12) + "XuiCanvas" + std::string(284 - 9 + 8, '\0')};
   return seeds;
 }
 

@@ -9,7 +9,8 @@ enum EYGUIIAMGETYPE {
   EYIT_RGB888 = 1,    // 3 bytes a pixel: R, G, B
 };
 
-enum ESCALETYPE {
+// Over int, so that an unknown kind a caller passes is a value to refuse.
+enum ESCALETYPE : int {
   ESCALE_Stretch = 0,  // the only mode that produces a buffer
 };
 
