@@ -11,9 +11,9 @@ namespace Xui {
 
 _XUICLASS* XuiFindClass_(char const* name) {
   if (!name) return nullptr;
+  // Names are unique by text, so the text finds whatever the same pointer
+  // would.
   _XuiGlobal& global = XuiGetGlobal();
-  auto const found = global.mClasses.find(name);
-  if (found != global.mClasses.end()) return found->second;
   auto const byText = global.mClassesByText.find(name);
   return byText != global.mClassesByText.end() ? byText->second : nullptr;
 }

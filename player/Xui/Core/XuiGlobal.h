@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -27,9 +29,14 @@ struct _XuiGlobal {
   // Every node of every live object: a handle not in here is stale and is
   // refused instead of being read.
   std::unordered_set<Xui::XuiObject const*> mLiveNodes;
-  // The node last found live: one handle is mostly checked many times in a
-  // row. Cleared when that node is freed.
-  Xui::XuiObject const* mLastLiveNode = nullptr;
+  // Nodes lately found live, each in the slot its address picks: handles
+  // are checked many times over while an object is built or drawn. A slot
+  // is cleared when its node is freed, so it only ever holds a live node.
+  static constexpr std::size_t kLiveCacheSlots = 64;
+  Xui::XuiObject const* mLiveCache[kLiveCacheSlots] = {};
+  static std::size_t LiveCacheSlot(Xui::XuiObject const* node) {
+    return (reinterpret_cast<std::uintptr_t>(node) >> 4) % kLiveCacheSlots;
+  }
   // Outer levels whose destruction is under way: a destroy reaching one of
   // them again from its own or a child's XM_DESTROY handler is ignored.
   std::unordered_set<Xui::XuiObject const*> mDying;

@@ -28,7 +28,8 @@ namespace {
 void FreeNode(XuiObject* node) {
   _XuiGlobal& global = Xui::XuiGetGlobal();
   global.mLiveNodes.erase(node);
-  if (global.mLastLiveNode == node) global.mLastLiveNode = nullptr;
+  XuiObject const*& cached = global.mLiveCache[_XuiGlobal::LiveCacheSlot(node)];
+  if (cached == node) cached = nullptr;
   if (node->mPropObj) {
     node->mPropObj->~IXUIPropObj();
     XuiFree(node->mPropObj);
@@ -85,9 +86,10 @@ bool XuiIsLiveNode(_XUIOBJ* object) {
   if (!object) return false;
   _XuiGlobal& global = XuiGetGlobal();
   XuiObject const* node = XuiNode(object);
-  if (node == global.mLastLiveNode) return true;
+  XuiObject const*& cached = global.mLiveCache[_XuiGlobal::LiveCacheSlot(node)];
+  if (cached == node) return true;
   if (global.mLiveNodes.count(node) == 0) return false;
-  global.mLastLiveNode = node;
+  cached = node;
   return true;
 }
 
