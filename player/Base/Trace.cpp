@@ -15,6 +15,7 @@ const int kDebugServiceLevel = 3;
 unsigned sTraceLevel = 0xFFFFFFFFu;
 unsigned sTraceCategory = kTraceCategoryAll;
 tTraceErrorFunc sErrorFunc = nullptr;
+std::FILE* sTraceOutput = nullptr;  // standard output
 
 // Static so that tracing never allocates.
 char sPrefixBuffer[kTraceBufferSize];
@@ -53,8 +54,8 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
   if (toDebugService) {
     debugService().DebugOut(kDebugServiceLevel, "%s", sLineBuffer);
   } else if (sTraceLevel & kTraceLevelStdout) {
-    std::fputs(sLineBuffer, stdout);
-    std::fflush(stdout);
+    std::fputs(sLineBuffer, traceOutput());
+    std::fflush(traceOutput());
   }
 
   if ((sTraceLevel & kTraceLevelErrorCheck) && isError) {
@@ -65,6 +66,22 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
   }
   return true;
 }
+
+void reportFailure(const char* format, ...) {
+  char message[kTraceBufferSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  // One line even when the message holds a newline of its own.
+  for (char* c = message; *c; ++c)
+    if (*c == '\n' || *c == '\r') *c = ' ';
+  std::fprintf(stderr, "Storyloom: %s\n", message);
+  std::fflush(stderr);
+}
+
+std::FILE* traceOutput() { return sTraceOutput ? sTraceOutput : stdout; }
+void setTraceOutput(std::FILE* out) { sTraceOutput = out; }
 
 void setTraceLevel(unsigned level) { sTraceLevel = level; }
 unsigned getTraceLevel() { return sTraceLevel; }
@@ -81,8 +98,8 @@ void registerErrorFunc(tTraceErrorFunc callback) { sErrorFunc = callback; }
 // Every error trace arrives here with the default level, so it must never stop
 // a run without a debugger: it prints and returns.
 __attribute__((noinline)) void breakPoint() {
-  std::fputs("debug breakPoint hited!\n", stdout);
-  std::fflush(stdout);
+  std::fputs("debug breakPoint hited!\n", traceOutput());
+  std::fflush(traceOutput());
 }
 
 __attribute__((noinline)) void breakToNoDebugger() { breakPoint(); }

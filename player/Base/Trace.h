@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdio>
+
 // Diagnostic output of the whole player: one line per call, prefixed with the
 // caller's source and line, gated by a process-wide category and level mask.
 
@@ -14,6 +16,17 @@ typedef bool (*tTraceErrorFunc)(const char* text);
 // callback accepted an error trace.
 bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback, bool toDebugService,
            const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+// A failure the reader or author must see (a title file that cannot be
+// read, a spread that does not open, a save file set aside): one line on
+// standard error whatever the trace level, "Storyloom: " and the message.
+void reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Where trace lines and the player's other diagnostic prints go: standard
+// output unless a program (storyloom-tool, whose standard output is its
+// result) sends them elsewhere.
+std::FILE* traceOutput();
+void setTraceOutput(std::FILE* out);
 
 // The title's start-up sets the level from its configuration ("Debug.TraceLevel").
 void setTraceLevel(unsigned level);

@@ -25,7 +25,7 @@ bool SceneDemoConfigured() {
 }
 
 long Enter() {
-  GetTitleArchiver()->load();
+  LoadTitleArchive(*GetTitleArchiver());
   g_pGameStates = new StoryloomGameState;
   if (!SceneDemoConfigured()) ISCore_Init_Context(nullptr);
   appGet()->LaunchGameState(g_pGameStates);

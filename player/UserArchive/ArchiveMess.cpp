@@ -132,7 +132,9 @@ void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
   if (engine.IsReadToMeEnable() && mode == kReadOnMyOwn) mode = kReadToMe;
   int page = mWord[eWord_LatestPage];
   int spread = mWord[eWord_LatestSpread];
-  if (engine.IsMiniGameRunning()) {
+  if (mSavedPlaceHeld) {
+    mode = mWord[eWord_ReadMode];
+  } else if (engine.IsMiniGameRunning()) {
     // The position is where the mini-game was entered from.
     page = mWord[eWord_MiniGameEntryPage];
     spread = mWord[eWord_MiniGameEntrySpread];

@@ -44,6 +44,11 @@ class ArchiveMess : public ISerializable, public ProfileData<2> {
   void SetLatestPageId(int page) { mWord[eWord_LatestPage] = page; }
   void ReserveSpreadAndPageInfo(int spread, int page);
   int GetArchiveValid() const { return mWord[eWord_Valid]; }
+  // While the title page asks whether to resume, the saved place (mode,
+  // spread, page and the mini-game it was saved in) is the reader's answer
+  // still to come: a save made before the answer writes it as it was read.
+  void HoldSavedPlace(bool hold) { mSavedPlaceHeld = hold; }
+  bool IsSavedPlaceHeld() const { return mSavedPlaceHeld; }
   // Words 18 and 19 from the engine's current spread and page.
   void SaveCurrentSpreadAndPageForMiniGame();
 
@@ -66,4 +71,7 @@ class ArchiveMess : public ISerializable, public ProfileData<2> {
 
   // Words 0 and 1 stand for the record's two bases and hold nothing.
   int mWord[eWord_End];
+
+ private:
+  bool mSavedPlaceHeld = false;
 };

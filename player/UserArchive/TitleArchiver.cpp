@@ -1,5 +1,10 @@
 #include "UserArchive/TitleArchiver.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "Base/Trace.h"
 #include "CSystemData.h"
 #include "UserArchive/ArchiveAchievement.h"
 #include "UserArchive/ArchiveLevel.h"
@@ -21,6 +26,21 @@ std::string BuildTitleArchivePath(const std::string& localDataPath) {
   std::string path = localDataPath;
   if (!path.empty() && path.back() != '/') path += '/';
   return path + kTitleArchiveName;
+}
+
+bool LoadTitleArchive(PlayerProfile& profile) {
+  const bool loaded = profile.load();
+  const std::string problem = profile.loadProblem();
+  if (problem.empty()) return loaded;
+  const std::string& path = profile.getPath();
+  const std::string kept = path + ".bad";
+  if (std::rename(path.c_str(), kept.c_str()) == 0) {
+    reportFailure("save file %s: %s; set aside as %s", path.c_str(), problem.c_str(), kept.c_str());
+  } else {
+    reportFailure("save file %s: %s; could not keep it as %s (%s)", path.c_str(), problem.c_str(), kept.c_str(),
+                  std::strerror(errno));
+  }
+  return loaded;
 }
 
 void RegisterTitleSections(PlayerProfile& profile) {

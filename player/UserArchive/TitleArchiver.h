@@ -17,6 +17,12 @@ const char kTitleArchiveName[] = "Book.dat";
 // sections read it).
 PlayerProfile* GetTitleArchiver();
 
+// Reads the title save file at start-up. A file that is there but cannot be
+// read whole is renamed to "Book.dat.bad" (replacing an older one) so that
+// the next save does not destroy what it held, and one line names it and
+// why. Returns what `PlayerProfile::load` returns.
+bool LoadTitleArchive(PlayerProfile& profile);
+
 // Puts the title's header words and each missing section into a profile.
 void RegisterTitleSections(PlayerProfile& profile);
 

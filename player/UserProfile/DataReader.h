@@ -21,7 +21,10 @@ class DataReader {
   explicit DataReader(std::vector<unsigned char> bytes) : mPosition(0), mBuffer(std::move(bytes)) {}
 
   bool Read(std::uint32_t& item) {
-    if (Remaining() < Alignment) return false;
+    if (Remaining() < Alignment) {
+      mRanShort = true;
+      return false;
+    }
     const unsigned char* in = mBuffer.data() + mPosition;
     item = static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
            static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
@@ -54,6 +57,7 @@ class DataReader {
     if (!Read(length)) return false;
     const std::size_t padded = (static_cast<std::size_t>(length) + Alignment - 1) / Alignment * Alignment;
     if (Remaining() < padded) {
+      mRanShort = true;
       mPosition = start;
       return false;
     }
@@ -63,16 +67,20 @@ class DataReader {
   }
 
   std::size_t Remaining() const { return mBuffer.size() - mPosition; }
+  // True once an item was asked for that the bytes did not hold whole.
+  bool RanShort() const { return mRanShort; }
   std::uint32_t GetPosition() const { return mPosition; }
   const std::vector<unsigned char>& GetBuffer() const { return mBuffer; }
   void SetBuffer(std::vector<unsigned char> bytes) {
     mBuffer = std::move(bytes);
     mPosition = 0;
+    mRanShort = false;
   }
 
  private:
   std::uint32_t mPosition;
   std::vector<unsigned char> mBuffer;
+  bool mRanShort = false;
 };
 
 }  // namespace BinaryAccess

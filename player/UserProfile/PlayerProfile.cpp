@@ -56,6 +56,7 @@ bool PlayerProfile::save() {
 }
 
 bool PlayerProfile::load() {
+  mLoadProblem.clear();
   std::vector<unsigned char> bytes;
   {
     File file;
@@ -78,24 +79,33 @@ bool PlayerProfile::load() {
 }
 
 bool PlayerProfile::loadBytes(std::vector<unsigned char> bytes) {
+  mLoadProblem.clear();
   BinaryAccess::DataReader<BinaryAccess::LoadDiskFile, 4> reader(std::move(bytes));
   std::uint32_t word = 0;
   if (!reader.Read(word) || word != mMagic) {
     traceOutcome(kBadHeaderLine, "Invalid file header. Abort loading.\n");
+    mLoadProblem = "not a save file (bad header)";
     return false;
   }
   if (!reader.Read(word) || word != mSchema) {
     traceOutcome(kBadSchemaLine, "Different profile schema. Abort loading.\n");
+    mLoadProblem = "another schema";
     return false;
   }
+  char message[96];
   for (RecordMap::value_type& entry : mRecords) {
     if (entry.second && !entry.second->deserialize(reader)) {
-      char message[64];
       std::snprintf(message, sizeof message, "Deserialize player profile data [%d] failed.\n",
                     static_cast<int>(entry.first));
       traceOutcome(kRecordFailedLine, message);
+      std::snprintf(message, sizeof message, "section %d unreadable", static_cast<int>(entry.first));
+      mLoadProblem = message;
       return false;
     }
+  }
+  if (reader.RanShort()) {
+    std::snprintf(message, sizeof message, "cut short at byte %zu", reader.GetBuffer().size());
+    mLoadProblem = message;
   }
   traceOutcome(kLoadedLine, "Save data loaded.\n");
   return true;

@@ -42,6 +42,10 @@ class PlayerProfile {
   bool load();
   // The same from the bytes of a whole file.
   bool loadBytes(std::vector<unsigned char> bytes);
+  // Why the last load could not take the whole file although it was there
+  // (a foreign header or schema, a record refused, the bytes ending inside
+  // a record); empty when it took it all or there was no file.
+  const std::string& loadProblem() const { return mLoadProblem; }
 
   const std::string& getPath() const { return mPath; }
   // The registered records, owned by the profile; callers may look a record
@@ -55,4 +59,5 @@ class PlayerProfile {
  private:
   std::string mPath;
   RecordMap mRecords;
+  std::string mLoadProblem;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -159,31 +162,46 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
     std::function<void(std::string&)> change;  // null: no file
     bool loads;
     Loaded expected;
+    const char* problem;  // "": the file is left where it is
   } cases[] = {
-      {"no file", nullptr, false, defaults},
-      {"whole file", [](std::string&) {}, true, everything},
-      {"wrong magic", [](std::string& b) { b[0] = 'F'; }, false, defaults},
-      {"older schema", [](std::string& b) { setWordAt(b, 4, 0x18250000); }, false, defaults},
+      {"no file", nullptr, false, defaults, ""},
+      {"whole file", [](std::string&) {}, true, everything, ""},
+      {"wrong magic", [](std::string& b) { b[0] = 'F'; }, false, defaults, "bad header"},
+      {"older schema", [](std::string& b) { setWordAt(b, 4, 0x18250000); }, false, defaults, "another schema"},
       {"cut inside section 2",
-       [&](std::string& b) { b.resize(section2 + 16); }, true, {2, 3, -1, 0, 0}},
-      {"8-byte section 2", [&](std::string& b) { b.resize(section2 + 8); }, true, {2, -1, -1, 0, 0}},
+       [&](std::string& b) { b.resize(section2 + 16); }, true, {2, 3, -1, 0, 0}, "cut short at byte 1340"},
+      {"8-byte section 2", [&](std::string& b) { b.resize(section2 + 8); }, true, {2, -1, -1, 0, 0}, "cut short"},
       {"counter count past the data", [](std::string& b) { setWordAt(b, 0x04C8, 0x7FFFFFFF); }, false,
-       {2, -1, -1, 0, 0}},
+       {2, -1, -1, 0, 0}, "section 1 unreadable"},
       {"item length past the data", [](std::string& b) { setWordAt(b, 0x0520, 0x10000); }, false,
-       {2, -1, -1, 0, 0}},
+       {2, -1, -1, 0, 0}, "section 1"},
       {"item count past the data", [](std::string& b) { setWordAt(b, 0x051C, 0xFFFFFFFF); }, false,
-       {2, -1, -1, 0, 0}},
+       {2, -1, -1, 0, 0}, "section 1"},
   };
   for (const auto& c : cases) {
     const std::string path = mFolder / "Case.dat";
     std::remove(path.c_str());
+    // An older set-aside file is replaced by the newer one.
+    mFolder.write("Case.dat.bad", "older");
+    std::string bytes = image;
     if (c.change) {
-      std::string bytes = image;
       c.change(bytes);
       mFolder.write("Case.dat", bytes);
     }
     std::unique_ptr<PlayerProfile> profile = makeTitleProfile(path);
-    EXPECT_EQ(c.loads, profile->load()) << c.name;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(c.loads, LoadTitleArchive(*profile)) << c.name;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    if (*c.problem) {
+      EXPECT_EQ(ScopedTempFolder::read(path + ".bad"), bytes) << c.name << ": the old bytes are kept";
+      EXPECT_NE(access(path.c_str(), F_OK), 0) << c.name << ": the name is free for the next save";
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name << ": " << errors;
+      EXPECT_NE(errors.find(path + ": "), std::string::npos) << errors;
+      EXPECT_NE(errors.find(c.problem), std::string::npos) << c.name << ": " << errors;
+    } else {
+      EXPECT_EQ(ScopedTempFolder::read(path + ".bad"), "older") << c.name;
+      EXPECT_EQ(errors, "") << c.name;
+    }
     const Loaded got = loadedOf(*profile);
     EXPECT_EQ(c.expected.playerLevel, got.playerLevel) << c.name;
     EXPECT_EQ(c.expected.latestSpread, got.latestSpread) << c.name;

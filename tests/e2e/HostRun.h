@@ -1,6 +1,10 @@
 #pragma once
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +100,24 @@ inline std::map<long, long long> HeapByFrame(const std::string& output) {
     if (std::sscanf(line.c_str(), "heap: %ld %lld", &frame, &bytes) == 2) heap[frame] = bytes;
   }
   return heap;
+}
+
+// Starts zuli-host in the background; returns its process id.
+inline pid_t StartHost(const TempFolder& dir, const std::string& args) {
+  const std::string command = "exec env LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " + Quote(ZULI_HOST) +
+                              " --headless --device " + Quote(dir / "device") + " " + args + " > " +
+                              Quote(dir / "host-output.txt") + " 2>&1";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+// Waits (without a time limit of its own: ctest's applies) until the file holds `text`.
+inline void WaitFor(const std::string& path, const std::string& text) {
+  while (ReadAll(path).find(text) == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 struct Rgb {

@@ -141,24 +141,6 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   EXPECT_EQ(Journal(dir, "Title", "fixture").back().rfind("exit state=", 0), 0u);
 }
 
-// Starts zuli-host in the background; returns its process id.
-pid_t StartHost(const TempFolder& dir, const std::string& args) {
-  const std::string command = "exec env LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " + Quote(ZULI_HOST) +
-                              " --headless --device " + Quote(dir / "device") + " " + args + " > " +
-                              Quote(dir / "host-output.txt") + " 2>&1";
-  const pid_t child = fork();
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return child;
-}
-
-// Waits (without a time limit of its own: ctest's applies) until the file holds `text`.
-void WaitFor(const std::string& path, const std::string& text) {
-  while (ReadAll(path).find(text) == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
 TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
   struct Case {
     int signal;
@@ -169,7 +151,7 @@ TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
     TempFolder dir;
     const std::string title = MakeTitle(dir, "Title", kPlainTitle);
     // Headless without --frames: it runs until stopped.
-    const pid_t host = StartHost(dir, "--virtual-clock " + (c.player ? Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE)
+    const pid_t host = StartHost(dir, "--virtual-clock " + (c.player ? "--trace " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE)
                                                                      : Quote(FIXTURE_APP) + " " + Quote(title)));
     ASSERT_GT(host, 0);
     WaitFor(dir / "device/Logs/usage.log", c.player ? "\tTitleStart\t" : "\tGameStart\t");
@@ -183,7 +165,7 @@ TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
     if (c.player) {
       EXPECT_NE(ReadAll(dir / "device/Logs/usage.log").find("\tTitleExit\t0"), std::string::npos);
-      EXPECT_NE(output.find("resume path to"), std::string::npos) << "the player's Exit ran";
+      EXPECT_NE(output.find("resume path to"), std::string::npos) << "the player's Exit ran (its trace)";
     } else {
       const auto journal = Journal(dir, "Title", "fixture");
       ASSERT_FALSE(journal.empty()) << "the journal is written by Exit";

@@ -4,6 +4,8 @@
 // in the reading mode the save names.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -46,7 +48,7 @@ const char kYesNoBox[] = R"(<XuiVisual><Properties><Id>XuiMessageBox_YesNo</Id><
 // narration and the box in the default skin (boxes are looked up there), and
 // a save of spread 3 page 1 in reading mode 5; the box's button at (x, 156)
 // is touched at the answer frame.
-RunResult Answer(const TempFolder& dir, int x, int frames) {
+std::string ResumeBook(const TempFolder& dir) {
   const std::string book = CopyPageBook(dir, 0);
   const std::string skin = book + "/Data/Xui/Skin/Default.xui";
   std::string visuals = ReadAll(skin);
@@ -64,6 +66,11 @@ RunResult Answer(const TempFolder& dir, int x, int frames) {
   std::system(("mkdir -p " + Quote(book + "/Data/PageBook/Audio")).c_str());
   EXPECT_TRUE(WriteTone(book + "/Data/PageBook/Audio/title.wav", kTitleNarrationHz, 1.0));
   EXPECT_TRUE(PrepareSave(dir, {{"read mode", 5}, {"latest spread", 3}, {"latest page", 1}}));
+  return book;
+}
+
+RunResult Answer(const TempFolder& dir, int x, int frames) {
+  const std::string book = ResumeBook(dir);
   WriteAll(dir / "events.txt", std::to_string(kAnswerFrame) + " touch " + std::to_string(x) + " 156\n" +
                                    std::to_string(kAnswerFrame + 6) + " release\n");
   return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
@@ -101,6 +108,41 @@ TEST(PageBookResumeRun, YesOpensTheSavedPageReadingWithMeForSavedModeFive) {
   EXPECT_GT(mix.Strength(frames - 30, frames, kAmbientHz), 0.05);
   EXPECT_EQ(SaveWord(dir, "latest spread"), 3);
   EXPECT_EQ(SaveWord(dir, "latest page"), 1);
+}
+
+// Leaving while the question is open keeps the saved place for the next
+// start, which asks again; however the run ends.
+TEST(PageBookResumeRun, LeavingAtTheQuestionKeepsTheSavedPlace) {
+  enum Way { kFramesRunOut, kExitEvent, kStopSignal };
+  for (Way way : {kFramesRunOut, kExitEvent, kStopSignal}) {
+    SCOPED_TRACE(way);
+    TempFolder dir;
+    const std::string book = ResumeBook(dir);
+    const std::string app = Quote(STORYLOOM_LIB) + " " + Quote(book);
+    if (way == kStopSignal) {
+      // Stopped once the box is up, as a Ctrl-C would.
+      const pid_t host = StartHost(dir, "--virtual-clock --capture " + Quote(dir / "cap") + " --capture-at 60 " + app);
+      ASSERT_GT(host, 0);
+      while (RealPath(dir / "cap/60.png").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ASSERT_EQ(kill(host, SIGINT), 0);
+      int raw = 0;
+      ASSERT_EQ(waitpid(host, &raw, 0), host);
+      EXPECT_TRUE(WIFEXITED(raw)) << ReadAll(dir / "host-output.txt");
+    } else {
+      WriteAll(dir / "events.txt", way == kExitEvent ? "300 exit\n" : "");
+      RunResult run = RunHost(dir, "--virtual-clock --frames " + std::string(way == kExitEvent ? "900" : "300") +
+                                       " --events " + Quote(dir / "events.txt") + " " + app);
+      ASSERT_EQ(run.status, 0) << run.output;
+    }
+    EXPECT_EQ(SaveWord(dir, "latest spread"), 3);
+    EXPECT_EQ(SaveWord(dir, "latest page"), 1);
+    EXPECT_EQ(SaveWord(dir, "read mode"), 5);
+    // The next start asks again.
+    RunResult again = RunHost(dir, "--virtual-clock --frames 40 --capture " + Quote(dir / "again") +
+                                       " --capture-at 35 " + app);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(Near(PixelOf(dir / "again/35.png", 145, 90), kBox)) << PixelOf(dir / "again/35.png", 145, 90);
+  }
 }
 
 }  // namespace

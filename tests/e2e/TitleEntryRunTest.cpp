@@ -1,5 +1,5 @@
 // The title's entry hooks through zuli-host on the page fixture title: the
-// save file written on low power and at exit, kept for player 3, replaced
+// save file written on low power and at exit, kept for player 3, set aside
 // when it was garbage.
 #include <gtest/gtest.h>
 
@@ -57,12 +57,16 @@ TEST(TitleEntryRun, APlacedFileOfPlayerThreeStaysByteForByte) {
   EXPECT_EQ(placed, ReadAll(SavePath(dir, 3)));
 }
 
-TEST(TitleEntryRun, AGarbageFileStartsWithDefaultsAndIsReplacedAtExit) {
+TEST(TitleEntryRun, AGarbageFileIsSetAsideWithOneLineAndTheBookStartsAfresh) {
   TempFolder dir;
   std::system(("mkdir -p " + Quote(dir / "device/Players/1/LocalData/PageBook")).c_str());
   WriteAll(SavePath(dir, 1), "not a save file at all");
   RunResult run = Play(dir, "");
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ReadAll(SavePath(dir, 1) + ".bad"), "not a save file at all") << "the old bytes are kept";
+  const std::string bad = RealPath(SavePath(dir, 1) + ".bad");
+  const std::string save = bad.substr(0, bad.size() - 4);
+  EXPECT_EQ(run.errors, "Storyloom: save file " + save + ": not a save file (bad header); set aside as " + bad + "\n");
   const std::string saved = ReadAll(SavePath(dir, 1));
   ASSERT_GE(saved.size(), 8u);
   EXPECT_EQ("BOOK", saved.substr(0, 4));

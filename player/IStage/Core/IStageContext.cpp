@@ -87,8 +87,9 @@ ISSpreadMonitor* IStageContext::SpreadMonitor() const { return dynamic_cast<ISSp
 
 void IStageContext::SaveAll() {
   PlayerProfile* archive = GetTitleArchiver();
-  if (GHasOtherSpreadsVisited == 0 && ISCore_GetSpreadIndex() == 0 && ISCore_GetPageId() == 1) {
-    ArchiveMess* mess = archive->data_of<ArchiveMess>();
+  ArchiveMess* mess = archive->data_of<ArchiveMess>();
+  if (GHasOtherSpreadsVisited == 0 && ISCore_GetSpreadIndex() == 0 && ISCore_GetPageId() == 1 &&
+      !mess->IsSavedPlaceHeld()) {
     mess->SetLatestSpreadId(0);
     mess->SetLatestPageId(1);
   }

@@ -348,6 +348,7 @@ void ISScene::AskForFirstVisit() {
   }
   if (status >= 0) {
     Xui::GWaitForAnswerForFirstVisit = 1;
+    mess->HoldSavedPlace(true);
     PlayCue("UI_HUD_ResumeGame");
   } else {
     Xui::GWaitForAnswerForFirstVisit = 0;
@@ -502,13 +503,16 @@ void AskForFirstVisitSoundPlayHandle(_XUIOBJ*, std::int32_t, _XUIOBJ*) {
 void AskForFirstVisitHandle(_XUIOBJ*, std::int32_t button, void*, std::uint32_t) {
   ISSnd_StopAllSequencer();
   GWaitForAnswerForFirstVisit = 0;
+  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  // A box closed without an answer (as at exit) leaves the saved place for
+  // the next start to ask about.
+  if (button == 0 || button == 1) mess->HoldSavedPlace(false);
   if (button == 1) {
     ISCore_DecideClueIndex();
     if (IStage::ISSMonitorInterface* monitor = ISCore_GetSpreadMonitor(nullptr)) monitor->TriggerEnterSceneControls();
     return;
   }
   if (button != 0) return;
-  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
   int const mode = mess->GetSavedReadMode();
   int spread = mess->GetLatestSpreadId();
   int page = mess->GetLatestPageId();
