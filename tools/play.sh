@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds what playing needs (the host, the player, storyloom-tool; no tests or
-# benchmarks) and plays a title: The Lantern Fox, or the one "--title T"
-# names (a sample's name such as TheLanternFox, or a title folder). Other
-# arguments go to zuli-host (for example --headless --frames 600 --capture
-# out --capture-at 60,600).
+# Builds what playing needs (the host, the player, the recorder, storyloom-tool
+# and larkspur-tool; no tests or benchmarks) and plays a title: The Lantern
+# Fox, or the one "--title T" names (a sample's name such as TheLanternFox, or
+# a title folder). Other arguments go to zuli-host (for example --headless
+# --frames 600 --capture out --capture-at 60,600, or --trace for the trace
+# lines).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 title="$top/samples/TheLanternFox"
@@ -29,9 +30,16 @@ while [ $# -gt 0 ]; do
 done
 bash "$top/tools/install-deps.sh"
 bash "$top/tools/samples/install-fonts.sh"
-cmake -S "$top" -B "$top/build/play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSTORYLOOM_TESTS=OFF -DSTORYLOOM_BENCH=OFF >/dev/null
-cmake --build "$top/build/play" --target play
+# The build says nothing unless it fails; then its whole output is shown.
+log="$top/build/play-build.log"
+mkdir -p "$top/build"
+if ! { cmake -S "$top" -B "$top/build/play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DSTORYLOOM_TESTS=OFF -DSTORYLOOM_BENCH=OFF &&
+       cmake --build "$top/build/play" --target play; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "play.sh: the build failed (its output is above and in $log)" >&2
+  exit 1
+fi
 app="$top/build/play/player/libStoryloom.so"
 # Relative paths in the arguments are the caller's: zuli-host resolves them
 # against the folder it starts in, which exec keeps.

@@ -49,7 +49,8 @@ const char* HostOptions::Usage() {
          "  --params FILE.json  start the application with this parameter document; print\n"
          "                      what it left as a last line 'params: {...}'\n"
          "  --device DIR        the device storage folder (default build/device)\n"
-         "  --player ID         the current player (default 1)\n";
+         "  --player ID         the current player (default 1)\n"
+         "  --trace             the applications' trace lines, on standard error\n";
 }
 
 bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -71,6 +72,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
       headless = true;
     } else if (arg == "--virtual-clock") {
       virtualClock = true;
+    } else if (arg == "--trace") {
+      trace = true;
     } else if (arg == "--frames") {
       if (!value(text)) return false;
       if (!ParseNumber(text, 1, frames)) {

@@ -17,6 +17,7 @@ struct HostOptions {
   std::string paramsFile;  // a JSON launch-parameter document, as PushApp would pass
   std::string device = "build/device";
   int player = 1;
+  bool trace = false;  // the applications' trace lines, on standard error
   std::string library;
   std::string titleFolder;  // "" when the library's folder is the title
   bool help = false;

@@ -269,8 +269,8 @@ bool HostRunner::Step() {
   AudioCapture::Get().Sync();
   ShowFrame();
   if (mOptions.heapAt.count(mFrame) != 0) {
-    std::printf("heap: %ld %zu\n", mFrame, HeapMeter::LiveBytes());
-    std::fflush(stdout);
+    std::fprintf(mOut, "heap: %ld %zu\n", mFrame, HeapMeter::LiveBytes());
+    std::fflush(mOut);
   }
   return !mExitRequested;
 }
@@ -313,8 +313,8 @@ int HostRunner::Run() {
   // A stop signal that came during the last frame still counts.
   if (const int signal = StopSignals::Received()) Fail(StopSignals::ExitStatus(signal));
   if (mParams) {
-    std::printf("params: %s\n", mParams->ToString("").c_str());
-    std::fflush(stdout);
+    std::fprintf(mOut, "params: %s\n", mParams->ToString("").c_str());
+    std::fflush(mOut);
   }
   return mStatus;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ class HostRunner {
   // An event as if the script had it for the coming frame.
   void Post(const ScriptEvent& event);
   long FramesRun() const { return mFrame; }
+  // Where the host's own results go ("heap:" and "params:" lines); standard
+  // output unless set.
+  void SetOutput(std::FILE* out) { mOut = out; }
   int Status() const { return mStatus; }
 
  private:
@@ -54,6 +58,7 @@ class HostRunner {
   void ShowFrame();
 
   HostOptions mOptions;
+  std::FILE* mOut = stdout;
   EventScript mScript;
   InputLatch mLatch;
   std::unique_ptr<HostWindow> mWindow;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -5,6 +6,7 @@
 
 #include "HostOptions.h"
 #include "HostRunner.h"
+#include "Morvanta/Zuli/CDebugKio.h"
 
 int main(int argc, char** argv) {
   ZuliHost::HostOptions options;
@@ -24,5 +26,20 @@ int main(int argc, char** argv) {
   }
   options.ResolvePaths(start);
   ZuliHost::HostRunner runner(options);
-  return runner.Run();
+  // What the applications print on standard output is their trace: on
+  // standard error with --trace, else nowhere. The host keeps the real
+  // standard output for its own results.
+  std::fflush(stdout);
+  const int results = dup(STDOUT_FILENO);
+  std::FILE* out = results >= 0 ? fdopen(results, "w") : nullptr;
+  const int traceTo = options.trace ? dup(STDERR_FILENO) : open("/dev/null", O_WRONLY);
+  if (out && traceTo >= 0 && dup2(traceTo, STDOUT_FILENO) >= 0) {
+    runner.SetOutput(out);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  }
+  if (traceTo >= 0) close(traceTo);
+  Morvanta::Zuli::CDebugKio::SetOutputOn(options.trace);
+  const int status = runner.Run();
+  if (out) std::fclose(out);
+  return status;
 }

@@ -98,6 +98,7 @@ bool ConfigFile::load(const char* name) {
   TraceCategoryGuard all(kTraceCategoryAll);
   trace(kTraceSource, kInvalidNameTraceLine, false, false, true, "Error: cannot load the configuration %s: %s\n",
         base.c_str(), reason.c_str());
+  reportFailure("the configuration %s cannot be read: %s", base.c_str(), reason.c_str());
   return false;
 }
 

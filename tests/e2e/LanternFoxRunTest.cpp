@@ -3,8 +3,9 @@
 // second run that resumes where the first one stopped.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,12 +27,52 @@ std::string SpreadDump(const TempFolder& dir, const std::string& file) {
   return std::regex_replace(dump, std::regex("source time: [0-9]+\n"), "");
 }
 
-TEST(LanternFoxFiles, EachCompiledSpreadLoadsEqualToItsDescription) {
+// Every sample's compiled spreads: each dumps as its description does, and a
+// copy cut at 300 bytes is refused as the player refuses it.
+TEST(SampleFiles, EachCompiledSpreadDumpsAsItsDescriptionAndACutOneIsRefused) {
   TempFolder dir;
-  for (int n = 0; n < kSpreads; ++n) {
-    const std::string xml = SpreadDump(dir, Spread(n) + ".xml");
-    EXPECT_NE(xml.find("page count:"), std::string::npos) << xml;
-    EXPECT_EQ(xml, SpreadDump(dir, Spread(n) + ".spd")) << "spread " << n << " (tools/samples/make-lanternfox.sh)";
+  const std::filesystem::path samples = std::filesystem::path(SAMPLE_TITLE).parent_path();
+  int twins = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
+    if (entry.path().extension() != ".spd") continue;
+    ++twins;
+    const std::string spd = entry.path().string();
+    const std::string xml = entry.path().parent_path() / (entry.path().stem().string() + ".xml");
+    const std::string dump = SpreadDump(dir, xml);
+    EXPECT_NE(dump.find("page count:"), std::string::npos) << dump;
+    EXPECT_EQ(dump, SpreadDump(dir, spd)) << spd << " (its title's generator in tools/samples/)";
+    std::string bytes = ReadAll(spd);
+    ASSERT_GT(bytes.size(), 300u) << spd;
+    bytes.resize(300);
+    WriteAll(dir / "cut.spd", bytes);
+    const std::string errors = dir / "errors.txt";
+    const int raw = std::system((Quote(STORYLOOM_TOOL) + " spread dump " + Quote(dir / "cut.spd") + " > " +
+                                 Quote(dir / "cut.txt") + " 2> " + Quote(errors))
+                                    .c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << spd;
+    EXPECT_EQ(ReadAll(dir / "cut.txt"), "") << spd;
+    EXPECT_NE(ReadAll(errors).find("ends at byte 300"), std::string::npos) << ReadAll(errors);
+  }
+  EXPECT_GE(twins, kSpreads) << "the samples' compiled spreads were found";
+}
+
+// storyloom-tool draws a page scene as the player does: the page class is
+// there and the pictures beside the scene are found, run from its folder as
+// the authoring guide says or from the checkout as the README does.
+TEST(SampleFiles, APageSceneRendersAsItPlays) {
+  TempFolder dir;
+  const std::string folder = kBook + "/Spread01";
+  for (const std::string& from : {folder, std::string(SAMPLE_TITLE) + "/../.."}) {
+    const std::string scene = from == folder ? "Spread01.xui" : folder + "/Spread01.xui";
+    const std::string png = dir / "page.png";
+    std::remove(png.c_str());
+    const std::string errors = dir / "errors.txt";
+    const int raw = std::system(("cd " + Quote(from) + " && " + Quote(STORYLOOM_TOOL) + " scene render " + Quote(scene) +
+                                 " --at 0 " + Quote(png) + " > /dev/null 2> " + Quote(errors))
+                                    .c_str());
+    ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << ReadAll(errors);
+    EXPECT_EQ(ReadAll(errors).find("is wrong"), std::string::npos) << ReadAll(errors);
+    EXPECT_TRUE(Near(PixelOf(png, 300, 70), kPaper1)) << from << ": " << PixelOf(png, 300, 70);
   }
 }
 
@@ -143,6 +184,46 @@ TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRight
   EXPECT_TRUE(Near(At(last, 150, 400, 70), kBoard)) << At(last, 150, 400, 70);
   EXPECT_TRUE(Near(At(last, 150, 9, 136), kArrow)) << At(last, 150, 9, 136);
   EXPECT_TRUE(Near(At(last, 150, 445, 136), kBoard)) << At(last, 150, 445, 136);
+}
+
+// A headless run of the sample with captures prints nothing; with --trace
+// the player's trace lines come on standard error, each naming its source
+// file from the checkout, never by the path it was built at.
+TEST(LanternFoxRun, TheConsoleIsQuietUnlessTheTraceIsAskedFor) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 0);
+  const std::string args = "--virtual-clock --frames 900 --capture " + Quote(dir / "cap") + " --capture-at 60,300,900 " +
+                           Quote(STORYLOOM_LIB) + " " + Quote(book);
+  RunResult quiet = RunHost(dir, args);
+  ASSERT_EQ(quiet.status, 0) << quiet.output;
+  EXPECT_EQ(quiet.output, "");
+  RunResult traced = RunHost(dir, "--trace " + args);
+  ASSERT_EQ(traced.status, 0) << traced.output;
+  EXPECT_EQ(traced.output, traced.errors) << "nothing on standard output";
+  for (const char* line : {"Clue Index: ", "UserProfile/PlayerProfile(", "Save data loaded.", "TitleStart"})
+    EXPECT_NE(traced.errors.find(line), std::string::npos) << line;
+  const std::regex builtPath("(^|\\n)(/|\\.\\./)[^ (]*\\.(cpp|h)\\(");
+  EXPECT_FALSE(std::regex_search(traced.errors, builtPath)) << traced.errors.substr(0, 2000);
+}
+
+// A spread BookConfig.xml names but the title lacks: one line on standard
+// error at the turn to it, and the book goes on (its arrows stay, and the
+// left one turns back).
+TEST(LanternFoxRun, AMissingSpreadIsOneLineAtTheTurnAndTheBookGoesOn) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 1);
+  std::system(("rm -r " + Quote(book + "/Data/LanternFox/Spread02")).c_str());
+  // The right arrow to page 2, then on to spread 2; the left arrow back.
+  WriteAll(dir / "events.txt", "500 touch 458 136\n504 release\n800 touch 458 136\n804 release\n"
+                               "1000 touch 22 136\n1004 release\n");
+  RunResult run = RunHost(dir, "--virtual-clock --frames 1100 --events " + Quote(dir / "events.txt") + " --capture " +
+                                   Quote(dir / "cap") + " --capture-at 790,990,1100 " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.errors, "Storyloom: spread description Data/LanternFox/Spread02/Spread02.xml does not open: no such file\n");
+  EXPECT_TRUE(Near(At(dir, 790, 300, 70), kPaper2)) << At(dir, 790, 300, 70);
+  EXPECT_TRUE(ArrowAt(dir, 990, 9)) << "the book goes on";
+  EXPECT_TRUE(Near(At(dir, 1100, 300, 70), kPaper2)) << "back on spread 1: " << At(dir, 1100, 300, 70);
 }
 
 const Rgb kResumeBox{200, 170, 230};

@@ -171,6 +171,17 @@ bool loadXml(TiXmlDocument& document, const std::string& path) {
   return document.LoadFile(resolved.c_str());
 }
 
+// Why loadXml refused `path`, for the reader's one line.
+std::string unreadableReason(const TiXmlDocument& document, const std::string& path) {
+  std::string resolved;
+  if (!TitlePath::Resolve(path, resolved)) return "it lies outside the title";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(resolved, ec)) return "no such file";
+  if (document.Error()) return std::string("not XML (") + document.ErrorDesc() + ")";
+  if (!document.FirstChildElement()) return "no root element";
+  return "too large";
+}
+
 // The page element after `page`: every element sibling counts as a page.
 const TiXmlElement* firstPage(const TiXmlElement* root) { return root ? root->FirstChildElement(PAGE_STR) : nullptr; }
 
@@ -186,7 +197,11 @@ int ISSpreadMonitor::Load(std::string const& book, int spread, int page) {
   m_nSpreadId = spread;
   m_nLevel = ISCore_GetPlayerManualLevel();
   loadBookConfig(book);
-  loadSpreadXml(getSpreadXmlPath(spread));
+  const std::string description = getSpreadXmlPath(spread);
+  if (description.empty() && !m_nNeedLoadBookConfig)
+    reportFailure("spread %d does not open: %s names no such spread", spread,
+                  slashed(m_sBookPath + BOOK_CONFIG_FILE).c_str());
+  loadSpreadXml(description);
 
   if (page == m_nPageId) {
     SetPageId(page);
@@ -240,13 +255,11 @@ void ISSpreadMonitor::loadBookConfig(const std::string& book) {
   m_sBookPath = slashed(std::string(COMMON_BOOK_PATH) + "/" + book + "/");
   const std::string path = slashed(m_sBookPath + BOOK_CONFIG_FILE);
   TiXmlDocument document;
-  if (!loadXml(document, path)) {
-    MONITOR_TRACE_ALL("Load book config failed! %s", path.c_str());
-    return;
-  }
-  const TiXmlElement* root = document.FirstChildElement();
+  const bool loaded = loadXml(document, path);
+  const TiXmlElement* root = loaded ? document.FirstChildElement() : nullptr;
   if (!root) {
     MONITOR_TRACE_ALL("Load book config failed! %s", path.c_str());
+    reportFailure("%s cannot be read: %s", path.c_str(), unreadableReason(document, path).c_str());
     return;
   }
   m_nSpreadResource.m_sPath5 = slashed(childText(root, "LoadingScene"));
@@ -314,6 +327,8 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   const TiXmlElement* root = nullptr;
   if (!loadXml(document, path) || !(root = document.FirstChildElement())) {
     MONITOR_TRACE_ALL("Load spread xml failed! %s", path.c_str());
+    if (!path.empty())
+      reportFailure("spread description %s does not open: %s", path.c_str(), unreadableReason(document, path).c_str());
     return false;
   }
   loadSceneInitData(root);

@@ -10,6 +10,10 @@ class CDebugKio {
   ~CDebugKio();
   void DebugOut(int level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
   int GetSettings() const { return mSettings; }
+  // Whether debug output is written at all; zuli-host turns it on with
+  // --trace. On by default, so that programs other than the host keep it.
+  static void SetOutputOn(bool on);
+  static bool IsOutputOn();
 
  private:
   int mSettings;
