@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Base/Trace.h"
 #include "UserArchive/ArchiveTrace.h"
 
 namespace {
@@ -182,7 +183,7 @@ int ArchiveReadingPath::decideCurStoryClueIndex() {
     mClueIndex = static_cast<int>(std::rand() * unit * (kClues - 1));
   }
   mUsedClues.Set(mClueIndex);
-  std::printf("Clue Index: %i\n", mClueIndex);
+  std::fprintf(traceOutput(), "Clue Index: %i\n", mClueIndex);
   return mClueIndex;
 }
 

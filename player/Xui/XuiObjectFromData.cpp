@@ -7,6 +7,7 @@
 
 #include "Base/Math/float/tVector.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiSceneMessages.h"
 #include "Xui/Core/IXUIPropObj.h"
 #include "Xui/Core/XUIAllocatedArray.h"
 #include "Xui/Core/XUIElementPropDef.h"
@@ -248,7 +249,9 @@ std::int32_t XuiCreateObjectFromData(XUIObjectData* node, _XUIOBJ** out, std::in
 
   if (sendInit) {
     XUIMessage message;
-    std::uint32_t payload = 0;
+    // No init data: the device's zero word, read by scene classes as a null
+    // XUIMessageInit pointer, which is a pointer's width here.
+    XUIMessageInit payload{nullptr};
     XuiMessage(&message, XM_INIT);
     _XuiMessageExtra(&message, &payload, 4);
     XuiBroadcastMessage(object, &message);

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Base/File.h"
 #include "Base/Math/float/tMath.h"
+#include "IStage/Core/IStageClassTable.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
 #include "ScreenPng.h"
@@ -50,11 +52,15 @@ public:
         tMath::generateFloatTrigonometricFunctionTable();
         Xui::XuiInstallElementLibrary();
         XuiInit(nullptr);
+        // The book's element classes, as the engine module registers them, so
+        // that a page scene draws as it plays.
+        IStage::ISRegisterClassTable();
         XuiBuildInheritingTree();
     }
     ~Framework()
     {
         Xui::XuiDestroyObjectInQueue();
+        IStage::ISUnregisterClassTable();
         XuiUninit();
     }
     Framework(const Framework&) = delete;
@@ -267,6 +273,18 @@ int RunRender(const std::vector<std::string>& args)
         return 2;
     }
     if (!options.skin.empty() && !ToolCommand::InputExists(options.skin)) return 1;
+    // The pictures a scene names lie beside it, as a page's do under its
+    // spread folder in the player: the scene's folder is the working one.
+    std::error_code pathError;
+    options.scene = std::filesystem::absolute(options.scene, pathError).string();
+    if (!options.skin.empty()) options.skin = std::filesystem::absolute(options.skin, pathError).string();
+    options.out = std::filesystem::absolute(options.out, pathError).string();
+    std::filesystem::current_path(std::filesystem::path(options.scene).parent_path(), pathError);
+    if (pathError) {
+        std::fprintf(stderr, "storyloom-tool: cannot work beside %s: %s\n", options.scene.c_str(),
+                     pathError.message().c_str());
+        return 1;
+    }
     Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
     if (!gl.IsValid()) {
         std::fputs("no GL pbuffer\n", stderr);

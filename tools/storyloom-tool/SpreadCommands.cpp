@@ -297,6 +297,17 @@ int runDump(const std::vector<std::string>& args) {
   } else if (!data.load(args[0])) {
     std::fprintf(stderr, "storyloom-tool: %s %s\n", args[0].c_str(), refusal(args[0]).c_str());
     return 1;
+  } else if (!data.isComplete()) {
+    // Refused as the player refuses it, which then reads the description.
+    File file;
+    const unsigned end = file.open(args[0].c_str(), "rb") ? file.getFileSize() : 0;
+    std::fprintf(stderr, "storyloom-tool: %s is cut short: it ends at byte %u, inside its records\n",
+                 args[0].c_str(), end);
+    return 1;
+  } else if (!data.fitsItsLists()) {
+    std::fprintf(stderr, "storyloom-tool: %s has a record pointing outside its lists; the player does not read it\n",
+                 args[0].c_str());
+    return 1;
   }
   printSpread(data);
   return 0;

@@ -19,20 +19,17 @@ namespace {
 
 const char kUsage[] = "FILE.xml [TITLE_FOLDER]   run each command text of a whack-a-mole file once";
 
-// What the player traced while `run` ran; its traces go to standard output.
+// What the player traced while `run` ran.
 std::string TracesOf(const std::function<void()>& run) {
-  std::fflush(stdout);
   FILE* sink = std::tmpfile();
-  const int saved = dup(fileno(stdout));
-  if (!sink || saved < 0) {
+  if (!sink) {
     run();
     return std::string();
   }
-  dup2(fileno(sink), fileno(stdout));
+  std::FILE* const before = traceOutput();
+  setTraceOutput(sink);
   run();
-  std::fflush(stdout);
-  dup2(saved, fileno(stdout));
-  close(saved);
+  setTraceOutput(before);
   std::string text;
   std::rewind(sink);
   for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "Base/Trace.h"
 #include "MiniGames/WhackAMole/WamDefine.h"
 
 namespace {
@@ -154,8 +155,8 @@ bool evalCommand(MoleType const* type, MoleInfo* mole, MoleCommand const& text, 
     try {
       evalOneStep(type, mole, text, &c);
     } catch (ZebReturn const&) {
-      std::puts("Script returned");
-      std::fflush(stdout);
+      std::fputs("Script returned\n", traceOutput());
+      std::fflush(traceOutput());
       return true;
     }
     skipBlanks(c);
