@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,14 @@ int Make(const std::vector<std::string>& args) {
   if (status != 0) return status;
 
   const std::string bin = args[2] + ".bin", tga = args[2] + ".tga";
+  // The output's folder is made when missing, as for any output file.
+  const std::filesystem::path folder = std::filesystem::path(args[2]).parent_path();
+  std::error_code made;
+  if (!folder.empty()) std::filesystem::create_directories(folder, made);
+  if (made) {
+    std::fprintf(stderr, "font make: cannot make the folder %s: %s\n", folder.c_str(), made.message().c_str());
+    return 1;
+  }
   File out;
   if (!out.open(bin.c_str(), "wb") || out.write(metrics.data(), 1, static_cast<unsigned>(metrics.size())) != metrics.size()) {
     std::fprintf(stderr, "font make: cannot write %s\n", bin.c_str());

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Runs the commands README.md and docs/authoring.md show, as they are written
+# there and from the folder they name, and fails on the first that fails.
+# Every command of the two files' code blocks must be one this script runs or
+# one it names below as run elsewhere, so that a command added to a document
+# without being tried fails here.
+#
+#   bash tools/check-docs.sh [BUILD]        BUILD: a build folder (default build/test)
+#   bash tools/check-docs.sh --all [BUILD]  also the play command's runs (a build of build/play)
+#
+# The README's commands run "in the checkout": here a scratch folder that
+# shows the checkout's folders, so that what they write (pictures, sounds, the
+# device folder) lands in it; its build/play and build/test are BUILD. The
+# authoring guide's run in a scratch copy of the sample title, since they
+# rewrite its files.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+all=no
+if [ "${1:-}" = --all ]; then
+  all=yes
+  shift
+fi
+build=$(cd "${1:-$top/build/test}" && pwd)
+
+# The commands of the documents that this script does not run, each with why.
+elsewhere=(
+  # the CI command itself, which runs this script
+  "bash tools/test.sh"
+  # they regenerate the committed sample (minutes, and packages of their own)
+  "sudo apt-get install imagemagick sox espeak-ng librsvg2-bin"
+  "bash tools/samples/make-lanternfox.sh"
+  # the soak at its full length: half an hour; CI runs its short form
+  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
+  "STORYLOOM_SOAK_SEED=1234 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
+  # the synopsis of zuli-host's command line, not a command
+  "zuli-host [options] APPLICATION.so [TITLE_FOLDER]"
+)
+# The play command's runs, with --all (each builds build/play first).
+play_runs=(
+  "bash tools/play.sh"
+  "bash tools/play.sh --title TheLanternFox"
+  "bash tools/play.sh --title samples/TheBerryPatch"
+  "bash tools/play.sh --title TheBerryPatch"
+  "bash tools/play.sh --headless --frames 120 --capture out --capture-at 60,120"
+  "bash tools/play.sh --trace"
+)
+
+ran=()
+fail() {
+  echo "check-docs: $*" >&2
+  exit 1
+}
+
+# run FOLDER COMMAND: the command as the document has it, in FOLDER.
+run() {
+  local folder=$1 command=$2
+  ran+=("$command")
+  echo "+ (in ${folder#"$scratch"/}) $command"
+  (cd "$folder" && eval "$command") >"$scratch/last.out" 2>&1 || {
+    cat "$scratch/last.out" >&2
+    fail "failed: $command"
+  }
+}
+
+# expect TEXT: the last command printed TEXT.
+expect() {
+  grep -qF -- "$1" "$scratch/last.out" || {
+    cat "$scratch/last.out" >&2
+    fail "expected \"$1\" from: ${ran[-1]}"
+  }
+}
+
+# Every line of a code block (indented by four spaces) of the two documents.
+doc_commands() {
+  for doc in README.md docs/authoring.md; do
+    sed -n 's/^    \([^ ].*\)$/\1/p' "$top/$doc"
+  done
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+
+# ---- README.md, in the checkout
+checkout="$scratch/checkout"
+mkdir -p "$checkout/build"
+for folder in samples tests tools docs; do ln -s "$top/$folder" "$checkout/$folder"; done
+ln -s "$build" "$checkout/build/play"
+ln -s "$build" "$checkout/build/test"
+
+run "$checkout" 'export PATH="$PWD/build/play/tools/storyloom-tool:$PATH"'
+export PATH="$checkout/build/play/tools/storyloom-tool:$checkout/build/play/tools/larkspur-tool:$PATH"
+run "$checkout" "storyloom-tool config get samples/TheLanternFox/Data/config.xml Root.StartBook"
+expect "LanternFox"
+run "$checkout" "storyloom-tool config dump samples/TheLanternFox/Data/config.xml"
+run "$checkout" "storyloom-tool book info samples/TheLanternFox/Data/LanternFox/BookConfig.xml"
+run "$checkout" "storyloom-tool spread dump samples/TheLanternFox/Data/LanternFox/Spread01/Spread01.spd"
+expect "page count:"
+run "$checkout" "storyloom-tool sprite info tests/e2e/SceneDemo/Data/AnimatedSprites/fox/fox.anim"
+run "$checkout" "storyloom-tool image convert tests/e2e/SceneDemo/Data/AnimatedSprites/fox/fox_body_page0.udi fox.png"
+run "$checkout" "storyloom-tool image info fox.png"
+run "$checkout" "storyloom-tool cue render tests/e2e/SceneDemo/Data/Sound/Cues/BookCues.xml Intro intro.wav"
+run "$checkout" "storyloom-tool scene dump tests/e2e/SceneDemo/Data/Xui/TitleCard.xui"
+run "$checkout" "storyloom-tool scene render samples/TheLanternFox/Data/LanternFox/Spread01/Spread01.xui --at 0 page.png"
+
+run "$checkout" 'export PATH="$PWD/build/play/tools/larkspur-tool:$PATH"'
+run "$checkout" "larkspur-tool sound render samples/Larkspur/res/Sound/Larkspur.soundproject SFX_RECORD out.wav --seconds 2"
+run "$checkout" "larkspur-tool waf pack res.waf samples/Larkspur/res/UI/Page/menu_larkspur.xml samples/Larkspur/res/CamCfg.xml"
+run "$checkout" "larkspur-tool waf list res.waf"
+expect "samples/Larkspur/res/CamCfg.xml"
+run "$checkout" "larkspur-tool waf cat res.waf samples/Larkspur/res/CamCfg.xml"
+run "$checkout" "larkspur-tool font make /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 18 fonts/DejaVuSans_18"
+[ -s "$checkout/fonts/DejaVuSans_18.tga" ] || fail "font make wrote no fonts/DejaVuSans_18.tga"
+
+# The recorder alone.
+run "$checkout" "mkdir -p build/device/Players/1/LocalData/RecordAudios"
+run "$checkout" "printf '{\"audiofilename\": \"%s/build/device/Players/1/LocalData/RecordAudios/3_1.wav\", \"limittime\": 5}\\n' \"\$PWD\" > params.json"
+run "$checkout" "printf '40 touch 22 70\\n41 release\\n200 touch 22 70\\n201 release\\n' > record.txt"
+run "$checkout" "build/play/platform/host/zuli-host --headless --virtual-clock --frames 300 --events record.txt --mic samples/Larkspur/res/Sound/hl_to_record.wav --params params.json build/play/widget/libLarkspur.so samples/Larkspur"
+expect "\"filename\":\"$checkout/build/device/Players/1/LocalData/RecordAudios/3_1.wav\""
+[ -s "$checkout/build/device/Players/1/LocalData/RecordAudios/3_1.wav" ] || fail "the recorder recorded nothing"
+
+# The play command builds and plays in the checkout itself (build/play and
+# its device folder), as for a user.
+if [ "$all" = yes ]; then
+  for command in "${play_runs[@]}"; do
+    case "$command" in
+      *--frames*) run "$top" "$command" ;;
+      *)
+        # Without --frames it plays until stopped: a Ctrl-C after a while
+        # ends it as it ends a user's run (status 130).
+        ran+=("$command")
+        echo "+ $command (stopped by SIGINT after 60 s)"
+        status=0
+        (cd "$top" && timeout -s INT 60 $command) >"$scratch/last.out" 2>&1 || status=$?
+        [ "$status" = 130 ] || { cat "$scratch/last.out" >&2; fail "status $status from: $command"; }
+        ;;
+    esac
+  done
+  [ -s "$top/out/120.png" ] || fail "the play command's capture wrote no out/120.png"
+  rm -rf "$top/out"
+fi
+
+# ---- docs/authoring.md, in a copy of the sample title
+title="$scratch/TheLanternFox"
+cp -r "$top/samples/TheLanternFox" "$title"
+run "$title" "storyloom-tool config dump Data/config.xml"
+run "$title" "storyloom-tool config get Data/config.xml Book.LanternFox.GlossarySpread"
+run "$title" "storyloom-tool book info Data/LanternFox/BookConfig.xml"
+run "$title" "storyloom-tool spread convert Data/LanternFox/Spread01/Spread01.xml Data/LanternFox/Spread01/Spread01.spd"
+run "$title" "storyloom-tool spread dump Data/LanternFox/Spread01/Spread01.xml"
+grep -v '^source time:' "$scratch/last.out" >"$scratch/description.txt"
+run "$title" "storyloom-tool spread dump Data/LanternFox/Spread01/Spread01.spd"
+grep -v '^source time:' "$scratch/last.out" | cmp -s - "$scratch/description.txt" ||
+  fail "the two dumps of Spread01 differ"
+run "$title/Data/LanternFox/Spread01" "storyloom-tool scene render Spread01.xui --at 0 out.png"
+run "$title" "storyloom-tool story split \"The fox lit her lantern\" \"0.431,1.006,1.454,1.924,2.615\""
+run "$title" "storyloom-tool text render --font Data/Fonts/ZOVirevuDode.ttf --size 24 --width 400 \"The fox\" out.png"
+
+# ---- every command of the documents was run here or is named above
+missing=0
+while IFS= read -r command; do
+  known=no
+  for c in "${ran[@]}" "${elsewhere[@]}" "${play_runs[@]}"; do
+    [ "$c" = "$command" ] && { known=yes; break; }
+  done
+  if [ "$known" = no ]; then
+    echo "check-docs: not checked: $command" >&2
+    missing=1
+  fi
+done < <(doc_commands)
+[ "$missing" = 0 ] || fail "the documents show commands this script does not run (add them here)"
+echo "check-docs: every command of README.md and docs/authoring.md ran"
