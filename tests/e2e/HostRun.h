@@ -58,11 +58,15 @@ inline std::string MakeTitle(const TempFolder& dir, const std::string& name, con
 }
 
 // zuli-host --headless ARGS started in the folder `cwd`; its output is kept in `dir`.
-inline RunResult RunHostFrom(const TempFolder& dir, const std::string& cwd, const std::string& args) {
+// With `trace` (as most tests want, for they read what the applications
+// traced) the trace lines come on standard error.
+inline RunResult RunHostFrom(const TempFolder& dir, const std::string& cwd, const std::string& args,
+                             bool trace = true) {
   const std::string out = dir / "host-output.txt";
   const std::string err = dir / "host-errors.txt";
   const std::string command = "cd " + Quote(cwd) + " && LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " +
-                              Quote(ZULI_HOST) + " --headless " + args + " > " + Quote(out) + " 2> " + Quote(err);
+                              Quote(ZULI_HOST) + " --headless " + (trace ? "--trace " : "") + args + " > " +
+                              Quote(out) + " 2> " + Quote(err);
   RunResult result;
   const int raw = std::system(command.c_str());
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -72,8 +76,8 @@ inline RunResult RunHostFrom(const TempFolder& dir, const std::string& cwd, cons
 }
 
 // The same with the device storage in `dir`/device.
-inline RunResult RunHost(const TempFolder& dir, const std::string& args) {
-  return RunHostFrom(dir, dir.Path(), "--device " + Quote(dir / "device") + " " + args);
+inline RunResult RunHost(const TempFolder& dir, const std::string& args, bool trace = true) {
+  return RunHostFrom(dir, dir.Path(), "--device " + Quote(dir / "device") + " " + args, trace);
 }
 
 inline std::vector<std::string> Journal(const TempFolder& dir, const std::string& package, const std::string& name) {

@@ -81,7 +81,7 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   }
   const std::string fixture = Quote(FIXTURE_APP) + " " + Quote(title);
   const std::string player = Quote(STORYLOOM_LIB) + " ";
-  const std::string loadError = "ConfigSystem/ConfigFile(87): Error: cannot load the configuration Data/config: ";
+  const std::string loadError = "Storyloom: the configuration Data/config cannot be read: ";
   struct Case {
     std::string args;
     std::string script;  // written as events.txt and given with --events when not empty
@@ -123,7 +123,8 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
       WriteAll(dir / "events.txt", c.script + "\n");
       args += "--events " + Quote(dir / "events.txt") + " ";
     }
-    RunResult run = RunHost(dir, args + c.args);
+    // As a user meets it: without the trace.
+    RunResult run = RunHost(dir, args + c.args, false);
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
     std::string first = run.FirstError();
     if (!c.script.empty()) first = first.substr(first.find("line 1"));  // after the script's path

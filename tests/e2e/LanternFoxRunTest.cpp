@@ -194,10 +194,10 @@ TEST(LanternFoxRun, TheConsoleIsQuietUnlessTheTraceIsAskedFor) {
   const std::string book = CopyBook(dir, 0);
   const std::string args = "--virtual-clock --frames 900 --capture " + Quote(dir / "cap") + " --capture-at 60,300,900 " +
                            Quote(STORYLOOM_LIB) + " " + Quote(book);
-  RunResult quiet = RunHost(dir, args);
+  RunResult quiet = RunHost(dir, args, false);
   ASSERT_EQ(quiet.status, 0) << quiet.output;
   EXPECT_EQ(quiet.output, "");
-  RunResult traced = RunHost(dir, "--trace " + args);
+  RunResult traced = RunHost(dir, args);
   ASSERT_EQ(traced.status, 0) << traced.output;
   EXPECT_EQ(traced.output, traced.errors) << "nothing on standard output";
   for (const char* line : {"Clue Index: ", "UserProfile/PlayerProfile(", "Save data loaded.", "TitleStart"})
@@ -218,7 +218,8 @@ TEST(LanternFoxRun, AMissingSpreadIsOneLineAtTheTurnAndTheBookGoesOn) {
                                "1000 touch 22 136\n1004 release\n");
   RunResult run = RunHost(dir, "--virtual-clock --frames 1100 --events " + Quote(dir / "events.txt") + " --capture " +
                                    Quote(dir / "cap") + " --capture-at 790,990,1100 " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(book));
+                                   Quote(book),
+                          false);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.errors, "Storyloom: spread description Data/LanternFox/Spread02/Spread02.xml does not open: no such file\n");
   EXPECT_TRUE(Near(At(dir, 790, 300, 70), kPaper2)) << At(dir, 790, 300, 70);

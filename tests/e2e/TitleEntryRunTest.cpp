@@ -18,11 +18,13 @@ std::string SavePath(const TempFolder& dir, int player) {
   return dir / ("device/Players/" + std::to_string(player) + "/LocalData/PageBook/Book.dat");
 }
 
-RunResult Play(const TempFolder& dir, const std::string& events, const std::string& extra = "") {
+RunResult Play(const TempFolder& dir, const std::string& events, const std::string& extra = "", bool trace = true) {
   std::system(("cp -r " + Quote(PAGEBOOK_TITLE) + " " + Quote(dir / "PageBook")).c_str());
   WriteAll(dir / "events.txt", events);
-  return RunHost(dir, extra + "--virtual-clock --frames 90 --events " + Quote(dir / "events.txt") + " " +
-                          Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
+  return RunHost(dir,
+                 extra + "--virtual-clock --frames 90 --events " + Quote(dir / "events.txt") + " " +
+                     Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"),
+                 trace);
 }
 
 std::string Dump(const TempFolder& dir, const std::string& file) {
@@ -61,7 +63,7 @@ TEST(TitleEntryRun, AGarbageFileIsSetAsideWithOneLineAndTheBookStartsAfresh) {
   TempFolder dir;
   std::system(("mkdir -p " + Quote(dir / "device/Players/1/LocalData/PageBook")).c_str());
   WriteAll(SavePath(dir, 1), "not a save file at all");
-  RunResult run = Play(dir, "");
+  RunResult run = Play(dir, "", "", false);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadAll(SavePath(dir, 1) + ".bad"), "not a save file at all") << "the old bytes are kept";
   const std::string bad = RealPath(SavePath(dir, 1) + ".bad");
