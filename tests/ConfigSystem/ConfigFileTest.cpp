@@ -37,7 +37,8 @@ std::string captureStderr(const std::function<void()>& call) {
   return ::testing::internal::GetCapturedStderr();
 }
 
-// A load that fails names the file and the reason on the debug output.
+// A load that fails names the file and the reason on the debug output, and
+// once more in the one line a user sees whatever the trace.
 std::function<void(ConfigFile&, const std::string&)> failsWith(const std::string& reason) {
   return [reason](ConfigFile& config, const std::string& base) {
     bool loaded = true;
@@ -46,7 +47,8 @@ std::function<void(ConfigFile&, const std::string&)> failsWith(const std::string
     EXPECT_FALSE(config.isLoaded());
     std::string expected = reason;
     for (std::size_t at; (at = expected.find("BASE")) != std::string::npos;) expected.replace(at, 4, base);
-    EXPECT_EQ("ConfigSystem/ConfigFile(87): Error: cannot load the configuration " + base + ": " + expected + "\n\n",
+    EXPECT_EQ("ConfigSystem/ConfigFile(87): Error: cannot load the configuration " + base + ": " + expected + "\n\n" +
+                  "Storyloom: the configuration " + base + " cannot be read: " + expected + "\n",
               err);
   };
 }
