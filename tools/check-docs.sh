@@ -34,6 +34,12 @@ elsewhere=(
   "STORYLOOM_SOAK_SEED=1234 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
   # the synopsis of zuli-host's command line, not a command
   "zuli-host [options] APPLICATION.so [TITLE_FOLDER]"
+  # they take the files the documents' blocks show, which the reader writes
+  "storyloom-tool terrain build yard-terrain.xml Yard_Game.xml"
+  "storyloom-tool map pack yard-map.txt Yard.map"
+  "storyloom-tool map info Yard.map Data/MapTextures"
+  "storyloom-tool terrain build yard-terrain.xml Data/Levels/Yard_Game.xml"
+  "storyloom-tool map pack yard-map.txt Data/Levels/Yard.map"
 )
 # The play command's runs, with --all (each builds build/play first).
 play_runs=(
@@ -70,10 +76,13 @@ expect() {
   }
 }
 
-# Every line of a code block (indented by four spaces) of the two documents.
+# Every command of a code block (a line indented by four spaces that starts
+# with a program, a path or a variable) of the two documents; the blocks
+# that show a file's lines are not commands.
 doc_commands() {
   for doc in README.md docs/authoring.md; do
-    sed -n 's/^    \([^ ].*\)$/\1/p' "$top/$doc"
+    sed -n 's/^    \([^ ].*\)$/\1/p' "$top/$doc" |
+      grep -E '^(storyloom-tool|larkspur-tool|zuli-host|bash|sudo|export|mkdir|printf|ctest|cmake|[A-Z_]+=|[^ ]*/)' || true
   done
 }
 
@@ -102,6 +111,9 @@ run "$checkout" "storyloom-tool image info fox.png"
 run "$checkout" "storyloom-tool cue render tests/e2e/SceneDemo/Data/Sound/Cues/BookCues.xml Intro intro.wav"
 run "$checkout" "storyloom-tool scene dump tests/e2e/SceneDemo/Data/Xui/TitleCard.xui"
 run "$checkout" "storyloom-tool scene render samples/TheLanternFox/Data/LanternFox/Spread01/Spread01.xui --at 0 page.png"
+run "$checkout" "storyloom-tool level info tests/GE2D/World/Data/Levels/Level1.xml"
+run "$checkout" "storyloom-tool level run tests/GE2D/World tests/GE2D/World/Data/Levels/Level1.xml --frames 60 --print-at 0,60 --capture shots --capture-at 60"
+run "$checkout" "storyloom-tool terrain info tests/GE2D/World/Data/Levels/Level1_Game.xml"
 
 run "$checkout" 'export PATH="$PWD/build/play/tools/larkspur-tool:$PATH"'
 run "$checkout" "larkspur-tool sound render samples/Larkspur/res/Sound/Larkspur.soundproject SFX_RECORD out.wav --seconds 2"
