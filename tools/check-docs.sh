@@ -32,6 +32,10 @@ elsewhere=(
   # the soak at its full length: half an hour; CI runs its short form
   "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
   "STORYLOOM_SOAK_SEED=1234 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
+  # a Release build of its own and every benchmark at length; CI runs each
+  # benchmark once, briefly, in the test build
+  "cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTORYLOOM_TESTS=OFF"
+  'ninja -C build/bench && for b in build/bench/bench/*/bench_*; do [ -f "$b" ] && "$b"; done'
   # the synopsis of zuli-host's command line, not a command
   "zuli-host [options] APPLICATION.so [TITLE_FOLDER]"
   # they take the files the documents' blocks show, which the reader writes
@@ -82,7 +86,7 @@ expect() {
 doc_commands() {
   for doc in README.md docs/authoring.md; do
     sed -n 's/^    \([^ ].*\)$/\1/p' "$top/$doc" |
-      grep -E '^(storyloom-tool|larkspur-tool|zuli-host|bash|sudo|export|mkdir|printf|ctest|cmake|[A-Z_]+=|[^ ]*/)' || true
+      grep -E '^(storyloom-tool|larkspur-tool|zuli-host|bash|sudo|export|mkdir|printf|ctest|cmake|ninja|[A-Z_]+=|[^ <][^ <>]*/)' || true
   done
 }
 
