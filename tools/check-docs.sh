@@ -139,16 +139,20 @@ expect "\"filename\":\"$checkout/build/device/Players/1/LocalData/RecordAudios/3
 # The play command builds and plays in the checkout itself (build/play and
 # its device folder), as for a user.
 if [ "$all" = yes ]; then
+  # The runs with --frames first: the first one builds build/play.
+  for command in "${play_runs[@]}"; do
+    case "$command" in *--frames*) run "$top" "$command" ;; esac
+  done
   for command in "${play_runs[@]}"; do
     case "$command" in
-      *--frames*) run "$top" "$command" ;;
+      *--frames*) ;;
       *)
         # Without --frames it plays until stopped: a Ctrl-C after a while
         # ends it as it ends a user's run (status 130).
         ran+=("$command")
         echo "+ $command (stopped by SIGINT after 60 s)"
         status=0
-        (cd "$top" && timeout -s INT 60 $command) >"$scratch/last.out" 2>&1 || status=$?
+        (cd "$top" && timeout --preserve-status -s INT 60 $command) >"$scratch/last.out" 2>&1 || status=$?
         [ "$status" = 130 ] || { cat "$scratch/last.out" >&2; fail "status $status from: $command"; }
         ;;
     esac
