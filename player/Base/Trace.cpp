@@ -37,10 +37,12 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
   std::memset(sMessageBuffer, 0, sizeof sMessageBuffer);
   std::memset(sLineBuffer, 0, sizeof sLineBuffer);
 
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(sMessageBuffer, sizeof sMessageBuffer, format ? format : "", args);
-  va_end(args);
+  if (format) {  // the buffer was cleared above: no format, no message
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(sMessageBuffer, sizeof sMessageBuffer, format, args);
+    va_end(args);
+  }
 
   if (file) {
     std::snprintf(sPrefixBuffer, sizeof sPrefixBuffer, "%s(%d):", file, static_cast<int>(line));

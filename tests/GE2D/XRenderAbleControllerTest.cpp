@@ -19,7 +19,7 @@ namespace {
 using Box = tMath::tAABB<float, 2>;
 
 // A square that draws itself in its colour at (20, 20) and logs its passes.
-struct Square : IRenderAble {
+struct Square final : IRenderAble {
   Square(std::string n, float d, std::vector<std::string>* l) : name(std::move(n)), depth(d), log(l) {}
   std::string name;
   float depth;

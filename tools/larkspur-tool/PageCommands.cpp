@@ -38,7 +38,7 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out) {
   out.page = args[0];
   out.out = args[1];
   bool hasAt = false;
-  for (size_t i = 2; i < args.size(); ++i) {
+  for (size_t i = 2; i < args.size(); i += 2) {  // option and value
     if (i + 1 >= args.size()) return false;
     const std::string& value = args[i + 1];
     char* end = nullptr;
@@ -60,7 +60,6 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out) {
     } else {
       return false;
     }
-    ++i;
   }
   return hasAt == out.hasAnim;
 }

@@ -97,7 +97,7 @@ int runDump(const std::vector<std::string>& args) {
     return 1;
   }
   reader.Load(nullptr);
-  Dump d{reader};
+  Dump d{reader, {}};
   CatchObjectParamGame const& g = reader.mGame;
   PrintGame(g);
   for (char const* key : kFloatKeys) d.CheckFloat(key);

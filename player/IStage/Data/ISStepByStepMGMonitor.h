@@ -77,6 +77,7 @@ class ISStepbyStepMGMonitor : public ISSpreadMonitor {
   int activeAnimation(CommonControlInfo* control);
   int activeAudio(CommonControlInfo* control);
   int stopControl(CommonControlInfo* control);
+  using ISSpreadMonitor::stopCurActiveControls;
   int stopCurActiveControls();
   CommonControlInfo* findInfoNode(int id, int kind);
   int isControlTrigger(CommonControlInfo* control, int id, int kind);

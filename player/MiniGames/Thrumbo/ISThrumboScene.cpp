@@ -42,7 +42,7 @@ namespace {
 [[maybe_unused]] bool const kGlued = ISSetClassGlue(ISThrumboScene::BuiltInClass("ISThrumboScene", "ISMiniGameScene"));
 
 constexpr float kEpsilon = 1e-6f;
-constexpr float kPi = 3.1415927f;
+[[maybe_unused]] constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 // The robots share this many pixels of track, whatever their count.
 constexpr float kPlacementLength = 900.0f;

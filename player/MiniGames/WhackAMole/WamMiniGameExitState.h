@@ -11,5 +11,5 @@ class WamMiniGameExitState : public MiniGameExitState {
   void enter() override;
 
  private:
-  WhackAMole* m_pGame;
+  [[maybe_unused]] WhackAMole* m_pGame;
 };

@@ -66,7 +66,7 @@ class TzApp : public CAppInterface, public IAppClock {
   MyPowerListener* mPowerListener = nullptr;
   MyBtnEventListener* mButtonListener = nullptr;
   MyAccelerometerListener* mAccelerometerListener = nullptr;
-  MicPhoneListener* mMicListener = nullptr;  // never created
+  [[maybe_unused]] MicPhoneListener* mMicListener = nullptr;  // never created
   uint64_t mLastFrameTime = 0;
   uint64_t mTimeBase = 0;
   uint64_t mSuspendTime = 0;

@@ -311,8 +311,8 @@ TEST(MediaCenterUpload, AMarkingACutLeftIncompleteIsCompletedByTheNextTake) {
       R"({"packageId": "BOOK-7"})",
       R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7"})",
       R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7", "productId": 2001})",
-      R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7", "productId": 2001,)"
-      R"( "tagStrings": {"PathToUploadContentList": "/elsewhere/UploadAudioList.txt"}})",
+      (R"({"deviceType": "Handheld", "packageType": "Audio", "packageId": "BOOK-7", "productId": 2001,)"
+       R"( "tagStrings": {"PathToUploadContentList": "/elsewhere/UploadAudioList.txt"}})"),
   };
   for (const char* left : leftByCuts) {
     SCOPED_TRACE(left);
