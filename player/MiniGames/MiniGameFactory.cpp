@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ConfigSystem/ConfigFile.h"
+#include "MiniGames/Chase/MiniGameSkelvane.h"
 #include "MiniGames/MGCatchObject.h"
 #include "MiniGames/StepByStep/MGStepByStep.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
@@ -36,6 +37,10 @@ bool RequiredFile(char const* game, NameValuePairList const& params, char const*
   return true;
 }
 
+IMiniGameBase* MakeVozozerAderi(NameValuePairList const& params, void*) { return new MiniGameVozozerAderi(params); }
+
+IMiniGameBase* MakeSkelvane(NameValuePairList const& params, void*) { return new MiniGameSkelvane(params); }
+
 IMiniGameBase* MakeStepByStep(NameValuePairList const& params, void*) { return new MGStepByStep(params); }
 
 IMiniGameBase* MakeStepByStep2(NameValuePairList const& params, void* outer) {
@@ -63,7 +68,7 @@ struct BuiltInGame {
   MiniGameFactory::Creator make;
 };
 constexpr BuiltInGame kBuiltInGames[] = {
-    {"VozozerAderi", nullptr},  {"SkelvaneWorld", nullptr},       {"StepByStep", &MakeStepByStep},
+    {"VozozerAderi", &MakeVozozerAderi}, {"SkelvaneWorld", &MakeSkelvane},       {"StepByStep", &MakeStepByStep},
     {"StepByStep2", &MakeStepByStep2}, {"DerUvad", nullptr},      {"CatchObject", &MakeCatchObject},
     {"WhackAMole", &MakeWhackAMole},   {"HobrinTrainTrip", nullptr}, {"Thrumbo", &MakeThrumbo},
 };

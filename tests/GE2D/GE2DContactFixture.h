@@ -22,7 +22,7 @@ class ContactWorld : public WorldFixture {
   // no entity unless one is given.
   void makeWorld(const std::string& groups, int offsetCoefficient = 0,
                  const std::string& level = "<Level ZSortOn=\"0\"><Entities/></Level>") {
-    mWorld.reset(new XBaseGameWorld);
+    mWorld.reset(newWorld());
     const std::string source = "<T id=\"1\" TerrainViewOffsetCoefficient=\"" + std::to_string(offsetCoefficient) +
                                "\" TerrainViewOffsetDegree=\"0\"><Terrains>" + groups + "</Terrains></T>";
     ASSERT_TRUE(mWorld->getTerrain().loadFromOriXML(mFolder.write("Data/Levels/Source.xml", source).c_str()));
@@ -62,6 +62,10 @@ class ContactWorld : public WorldFixture {
     mWorld->getObjectPool().add(object);
     return adopted(object, record(sprite, x, y, z));
   }
+
+ protected:
+  // The world a test's level goes into.
+  virtual XBaseGameWorld* newWorld() { return new XBaseGameWorld; }
 
  private:
   static std::string shape(const char* kind, int x1, int y1, int x2, int y2, const char* attribute) {

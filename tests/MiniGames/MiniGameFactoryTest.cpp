@@ -6,6 +6,9 @@
 #include <string>
 
 #include "../Base/ScopedTempFolder.h"
+#include "MiniGames/Chase/MiniGameSkelvane.h"
+#include "MiniGames/Chase/SkelvaneWorld.h"
+#include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
 #include "MiniGames/MGCatchObject.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "MiniGames/StepByStep/MGStepByStep.h"
@@ -51,6 +54,18 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
       {"Thrumbo",
        {{"ConfigFilePath", "Data/wam.xml"}},
        [](IMiniGameBase* g) { return dynamic_cast<IStage::ISThrumboMiniGame*>(g) != nullptr; }},
+      // The chase drivers come with their world.
+      {"VozozerAderi",
+       {{"SaveRecord", "true"}},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<MiniGameVozozerAderi*>(g) && !dynamic_cast<MiniGameSkelvane*>(g) &&
+                dynamic_cast<VozOzerAderiWorldSaveRecord*>(g->getWorld());
+       }},
+      {"SkelvaneWorld",
+       {},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<MiniGameSkelvane*>(g) && dynamic_cast<SkelvaneWorld*>(g->getWorld());
+       }},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,8 +85,7 @@ TEST_F(MiniGameFactoryTest, OtherNamesAndGamesNotBuiltYetMakeNothingAndSaySo) {
     char const* said;
   };
   for (Case const& c : {Case{"stepbystep2", "not a built-in game"}, Case{"WhackAMole ", "not a built-in game"},
-                        Case{"", "not a built-in game"}, Case{"VozozerAderi", "Mini-game VozozerAderi is not built yet"},
-                        Case{"SkelvaneWorld", "is not built yet"}, Case{"DerUvad", "is not built yet"},
+                        Case{"", "not a built-in game"}, Case{"DerUvad", "Mini-game DerUvad is not built yet"},
                         Case{"HobrinTrainTrip", "is not built yet"}}) {
     SCOPED_TRACE(c.name);
     std::string const said = Make(c.name, kWhackAMole);

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "GE2D/BaseObject/HUDBase.h"
+
+// The values of one chase run: time left and elapsed, score, progress to
+// the finish and the best time of this mini-game from the title save file.
+// It draws nothing: each frame it hands them to the mini-game HUD of layer
+// 7. Its destruction stores a new record of an arrived run.
+class ChaseHud : public HUDBase {
+ public:
+  static constexpr int kDefaultRecordTime = 60;
+
+  ChaseHud();
+  ~ChaseHud() override;
+
+  void update(float dt) override;
+  int InputMsgHandler(const InputMessage&) override { return 1; }
+  void init(XBaseGameWorld* world) override;
+  int getScore() override { return mScore; }
+
+  void addScore(int n) { mScore += n; }
+  bool isTimeUp() const { return mActive && !(mTimeLeft > 0); }
+  bool isNewRecord();
+
+  // The texts and slider values handed over, as of the last update.
+  const std::string& getYourTimeText() const { return mYourTime; }
+  const std::string& getRecordText() const { return mRecordText; }
+  int getProgress() const { return mProgress; }
+  int getTimeSlider() const { return mTimeSlider; }
+  int getRecordTime() const { return mRecordTime; }
+  float getElapsed() const { return mElapsed; }
+  bool isArrived() const { return mArrived; }
+
+  // Float to int toward zero, saturating at the int range, NaN 0.
+  static int truncated(float value);
+
+ private:
+  // The centre x of an XCharacter player; false without one.
+  bool playerCentre(int& x) const;
+
+  int mGameLength = 0;
+  bool mActive = false;
+  int mScore = 0;
+  float mTimeLeft = 0;
+  float mTotalTime = 0;
+  float mElapsed = 0;
+  int mRecordTime = 0;
+  bool mArrived = false;
+  int mDefaultRecordTime = kDefaultRecordTime;
+  int mProgress = 0;
+  int mTimeSlider = 0;
+  std::string mYourTime;
+  std::string mRecordText;
+};

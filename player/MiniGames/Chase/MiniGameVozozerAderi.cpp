@@ -1,0 +1,168 @@
+#include "MiniGames/Chase/MiniGameVozozerAderi.h"
+
+#include <GLES/gl.h>
+
+#include <string>
+
+#include "Base/Math/fixed/FixedPoint.h"
+#include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputMessage.h"
+#include "GE2D/XBaseGameWorld.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/Chase/ChaseHud.h"
+#include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
+#include "MiniGames/MiniGame321State.h"
+#include "MiniGames/MiniGameCutSceneState.h"
+#include "MiniGames/MiniGameExitState.h"
+#include "MiniGames/MiniGameOutroState.h"
+#include "MiniGames/MiniGameRestartState.h"
+#include "MiniGames/MiniGameState.h"
+#include "MiniGames/MiniGameTutorialState.h"
+#include "Xui/Core/XuiTrace.h"
+
+namespace {
+
+constexpr int kSoundPackage = 2;
+constexpr int kPlayState = 4;
+constexpr int kOutroState = 5;
+constexpr float kScreenWidth = 480.0f;
+constexpr float kScreenHeight = 272.0f;
+
+std::uint32_t lowBits(float v) { return static_cast<std::uint32_t>(ChaseHud::truncated(v)) & 0xFFFFu; }
+
+}  // namespace
+
+MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params)
+    : MiniGameVozozerAderi(params, &MiniGameVozozerAderi::makeChaseWorld) {}
+
+MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params, WorldMaker maker)
+    : IMiniGameBase(params), m_pMakeWorld(maker) {
+  XBaseGameWorld::initPath();
+  m_pWorld = m_pMakeWorld(m_Params);
+  ISSnd_LoadSequencerPackage(kSoundPackage);
+}
+
+MiniGameVozozerAderi::~MiniGameVozozerAderi() {
+  delete m_pWorld;
+  ISSnd_UnloadSequencerPackage(kSoundPackage);
+}
+
+XBaseGameWorld* MiniGameVozozerAderi::makeChaseWorld(NameValuePairList const& params) {
+  std::string record;
+  // The launcher always gives "SaveRecord"; without it the run is plain.
+  if (!getParam(params, "SaveRecord", record)) Xui::XuiTrace("[Chase] no \"SaveRecord\": the plain world runs\n");
+  if (record == "true") return new VozOzerAderiWorldSaveRecord;
+  return new VozOzerAderiWorld;
+}
+
+XBaseGameWorld* MiniGameVozozerAderi::createNewWorld() {
+  delete m_pWorld;
+  m_pWorld = nullptr;
+  m_pWorld = m_pMakeWorld(m_Params);
+  return m_pWorld;
+}
+
+int MiniGameVozozerAderi::enter() {
+  FSMMachine* machine = new FSMMachine(0);
+  m_pStateMachine = machine;
+  MiniGameTutorialState* tutorial = new MiniGameTutorialState(this);
+  machine->addState(tutorial);
+  machine->addState(new MiniGame321State(this));
+  machine->addState(new MiniGameOutroState(this));
+  machine->addState(new MiniGameExitState(this));
+  machine->addState(new MiniGameRestartState(this));
+  machine->addState(new MiniGameState(this));
+  machine->addState(new MiniGameCutSceneState(this));
+  machine->setDefaultState(tutorial);
+  return 0;
+}
+
+int MiniGameVozozerAderi::exit() {
+  delete m_pStateMachine;
+  m_pStateMachine = nullptr;
+  if (m_pWorld) {
+    m_pWorld->releaseMap();
+    m_pWorld->releaseLevel();
+    delete m_pWorld;
+    m_pWorld = nullptr;
+  }
+  return 0;
+}
+
+int MiniGameVozozerAderi::stateId() const {
+  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
+  return state ? state->getStateID() : -1;
+}
+
+int MiniGameVozozerAderi::isMiniGameOver() {
+  return stateId() == kOutroState && m_pWorld && m_pWorld->isExitGame() ? 1 : 0;
+}
+
+int MiniGameVozozerAderi::pause() {
+  if (m_pWorld) m_pWorld->pause();
+  return 0;
+}
+
+int MiniGameVozozerAderi::resume() {
+  if (m_pWorld) m_pWorld->resume();
+  return 0;
+}
+
+int MiniGameVozozerAderi::ispause() { return m_pWorld && m_pWorld->isPaused() ? 1 : 0; }
+
+int MiniGameVozozerAderi::update(float seconds) {
+  if (m_pStateMachine) m_pStateMachine->update(seconds);
+  return 0;
+}
+
+int MiniGameVozozerAderi::render(XUIMessageRender*) {
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrthox(0, tMath::FloatToGLFixed(kScreenWidth), tMath::FloatToGLFixed(kScreenHeight), 0,
+           tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  if (m_pWorld) m_pWorld->render();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  return 0;
+}
+
+std::uint32_t MiniGameVozozerAderi::touchWord(float x, float y) { return lowBits(x) | (lowBits(y) << 16); }
+
+void MiniGameVozozerAderi::forward(std::uint32_t type, std::uint32_t a, std::uint32_t b) {
+  if (stateId() != kPlayState || !m_pWorld) return;
+  InputMessage message{};
+  message.type = type;
+  message.a = a;
+  message.b = b;
+  m_pWorld->InputMsgHandler(message);
+}
+
+int MiniGameVozozerAderi::keyDown(KeyEventArgs& args) {
+  forward(InputMessage::eKeyDown, args.mKeyCode, 0);
+  return 0;
+}
+
+int MiniGameVozozerAderi::mouseDown(MouseEventArgs& args) {
+  IMiniGameBase::mouseDown(args);
+  forward(InputMessage::eTouchHit, 0, touchWord(args.x, args.y));
+  return 0;
+}
+
+int MiniGameVozozerAderi::mouseUp(MouseEventArgs& args) {
+  forward(InputMessage::eTouchReleased, 0, touchWord(args.x, args.y));
+  return 0;
+}
+
+int MiniGameVozozerAderi::mouseMove(MouseEventArgs& args) {
+  forward(InputMessage::eTouchDragged, 0, touchWord(args.x, args.y));
+  return 0;
+}

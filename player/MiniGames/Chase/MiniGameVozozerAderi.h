@@ -1,0 +1,44 @@
+#pragma once
+#include "MiniGames/IMiniGameBase.h"
+
+// The driver of the chase game "VozozerAderi": it owns the world and the
+// standard states, hands the world input only while the run is in play and
+// sets up the screen for the world's drawing. "SaveRecord" "true" runs the
+// world that is won only by a new best time.
+class MiniGameVozozerAderi : public IMiniGameBase {
+ public:
+  explicit MiniGameVozozerAderi(NameValuePairList const& params);
+  ~MiniGameVozozerAderi() override;
+
+  int enter() override;
+  int exit() override;
+  int isMiniGameOver() override;
+  int pause() override;
+  int resume() override;
+  int ispause() override;
+  int halt() override { return 0; }
+  int render(XUIMessageRender* render) override;
+  int update(float seconds) override;
+  int keyDown(KeyEventArgs& args) override;
+  int mouseDown(MouseEventArgs& args) override;
+  int mouseMove(MouseEventArgs& args) override;
+  int mouseUp(MouseEventArgs& args) override;
+  XBaseGameWorld* getWorld() override { return m_pWorld; }
+  XBaseGameWorld* createNewWorld() override;
+
+  // A touch's b word: x in the low 16 bits, y in the high, each truncated.
+  static std::uint32_t touchWord(float x, float y);
+
+ protected:
+  typedef XBaseGameWorld* (*WorldMaker)(NameValuePairList const& params);
+  MiniGameVozozerAderi(NameValuePairList const& params, WorldMaker maker);
+
+ private:
+  static XBaseGameWorld* makeChaseWorld(NameValuePairList const& params);
+  // The id of the machine's current state, -1 before its first update.
+  int stateId() const;
+  void forward(std::uint32_t type, std::uint32_t a, std::uint32_t b);
+
+  WorldMaker m_pMakeWorld;
+  XBaseGameWorld* m_pWorld = nullptr;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include "BaseFramework/FSMState.h"
+#include "GE2D/Map/TerrainInfo.h"
+
+class ChaseRunner;
+
+// A runner on the floor: it speeds up to its run speed by itself, twice
+// that while sped up, slows while bumped, follows the floor's slope, probes
+// a little ahead for obstacles and starts the jumps its scripts ask for.
+class Ruxen_OnGround : public FSMState {
+ public:
+  static constexpr int kID = 1;
+  static constexpr float kAcceleration = 50.0f;
+
+  explicit Ruxen_OnGround(ChaseRunner* owner);
+
+  // A landing with downward speed stops it and sets the running state.
+  void enter() override;
+  void exit() override {}
+  void init() override {}
+  void update(float dt) override;
+  // 1 while standing on the layer's floor and not rising.
+  int checkTransitions(float dt) override;
+
+  // The horizontal speed of a frame from the current one.
+  static float nextSpeed(float vx, float runSpeed, float bumpFactor, bool spedUp, bool bumped, float dt);
+
+ protected:
+  // What the runner does on the ground besides running, after the jump
+  // test; nothing for the tow truck.
+  virtual void afterJump(bool jumped);
+
+  ChaseRunner* mpOwner;
+  TerrainInfo mFloor;
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include "MiniGames/Chase/ChaseRunner.h"
+
+// The runner of "SkelvaneWorld": changes lanes with the pad and collects
+// letters, each worth a point.
+class Skelvane
+    : public TypeInfoSupport<Skelvane, ChaseRunner, Tag_Concrete_Class, DefaultObjectCreater<Skelvane>, 0> {
+ public:
+  static void InitializeHook();
+
+  float getStateTime(unsigned state, unsigned param) override;
+  void onStateEnter(unsigned state, unsigned param) override;
+  int initialIndividuality() override;
+  // Plays the letter action for its length, then runs on; one point.
+  void pickLetter();
+
+  static int actionOf(unsigned state, unsigned param);
+};

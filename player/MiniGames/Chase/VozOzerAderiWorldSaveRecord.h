@@ -1,0 +1,10 @@
+#pragma once
+#include "MiniGames/Chase/VozOzerAderiWorld.h"
+
+// The chase world that is won only by beating the best time.
+class VozOzerAderiWorldSaveRecord
+    : public TypeInfoSupport<VozOzerAderiWorldSaveRecord, VozOzerAderiWorld, Tag_Concrete_Class,
+                             DefaultObjectCreater<VozOzerAderiWorldSaveRecord>, 0> {
+ public:
+  int isWinTheGame() override { return isPlayerArrive() && getChaseHud().isNewRecord() ? 1 : 0; }
+};

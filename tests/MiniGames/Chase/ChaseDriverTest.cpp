@@ -1,0 +1,184 @@
+// The chase drivers over the started engine: what reaches the world in which
+// state, the world each "SaveRecord" makes, the end of the game and the
+// matrices around the world's drawing.
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../UserArchive/TitleConfig.h"
+#include "../Base/ScopedTempFolder.h"
+#include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputMessage.h"
+#include "ClassRowsKept.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageContext.h"
+#include "MiniGames/Chase/MiniGameSkelvane.h"
+#include "MiniGames/Chase/SkelvaneWorld.h"
+#include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "ZuliHost/DeviceStorage.h"
+
+namespace {
+
+// A chase world that keeps the input it gets.
+class RecordingWorld : public VozOzerAderiWorld {
+ public:
+  int InputMsgHandler(const InputMessage& message) override {
+    mInput.push_back(message);
+    return 1;
+  }
+  void setExit() { mExitGame = 1; }
+  std::vector<InputMessage> mInput;
+};
+
+class RecordingDriver : public MiniGameVozozerAderi {
+ public:
+  explicit RecordingDriver(NameValuePairList const& params)
+      : MiniGameVozozerAderi(params, [](NameValuePairList const&) -> XBaseGameWorld* { return new RecordingWorld; }) {}
+  RecordingWorld& world() { return *static_cast<RecordingWorld*>(getWorld()); }
+};
+
+class ChaseDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
+                                   {"Book.B.BasePath", "string", "Data\\B\\"},
+                                   {"Book.B.Game.GameLength", "int", "1000"},
+                                   {"Book.B.Game.TotalTime", "float", "30"}}));
+    ASSERT_EQ(0, ISCore_Init_Context(nullptr));
+    ISCore_SetBookName("B");
+    ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);
+    gConfigFile.setCurrentPath("Book.B.Game");
+    *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
+  }
+  void TearDown() override {
+    ISCore_Uninit();
+    mConfig.reset();
+  }
+
+  ClassRowsKept mRows;
+  ScopedTempFolder mDevice;
+  bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
+  ScopedTempFolder mTitle{true};
+  std::unique_ptr<TitleConfig> mConfig;
+  NameValuePairList const mParams{{"SaveRecord", "false"}, {"MiniGameConfigPath", "Book.B.Game"}};
+};
+
+TEST_F(ChaseDriverTest, InputReachesTheWorldOnlyInPlayAndATutorialSkipIsNotForwarded) {
+  RecordingDriver driver(mParams);
+  KeyEventArgs key{nullptr, 5};
+  MouseEventArgs touch{nullptr, 100.7f, 50.2f};
+  driver.keyDown(key);
+  driver.mouseDown(touch);
+  EXPECT_TRUE(driver.world().mInput.empty()) << "no machine yet";
+  driver.enter();
+  for (int state : {2, 3, 9, 5}) {
+    driver.swichState(state);
+    driver.keyDown(key);
+    driver.mouseDown(touch);
+    driver.mouseUp(touch);
+    driver.mouseMove(touch);
+    EXPECT_TRUE(driver.world().mInput.empty()) << state;
+  }
+  driver.swichState(4);
+  driver.keyDown(key);
+  driver.mouseDown(touch);
+  driver.mouseUp(touch);
+  driver.mouseMove(touch);
+  const std::vector<InputMessage>& in = driver.world().mInput;
+  ASSERT_EQ(in.size(), 4u);
+  EXPECT_EQ(in[0].type, 1u);
+  EXPECT_EQ(in[0].a, 5u);
+  const uint32_t where = 100 + (50u << 16);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(in[i].type, i == 1 ? 4u : i == 2 ? 5u : 6u);
+    EXPECT_EQ(in[i].b, where);
+  }
+
+  // A press that skips a seen tutorial leaves for the countdown, unforwarded.
+  IStage::g_pIStageContext->m_sMiniGameName = "MiniGame1";
+  GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameTutorial1] = 1;
+  driver.world().mInput.clear();
+  driver.swichState(2);
+  driver.mouseDown(touch);
+  EXPECT_EQ(driver.getStateMachine()->getCurrentState()->getStateID(), 3);
+  EXPECT_TRUE(driver.world().mInput.empty());
+  driver.exit();
+}
+
+TEST_F(ChaseDriverTest, TheGameIsOverOnlyInTheOutroOnceTheWorldSetsItsExitFlag) {
+  RecordingDriver driver(mParams);
+  EXPECT_FALSE(driver.isMiniGameOver());
+  driver.enter();
+  driver.world().setExit();
+  for (int state : {2, 3, 4, 7, 9}) {
+    driver.getStateMachine()->reset();
+    driver.swichState(state);
+    EXPECT_FALSE(driver.isMiniGameOver()) << state;
+  }
+  driver.getStateMachine()->reset();
+  driver.swichState(5);
+  EXPECT_TRUE(driver.isMiniGameOver());
+  driver.exit();
+  EXPECT_FALSE(driver.isMiniGameOver());
+  EXPECT_EQ(driver.exit(), 0) << "a second exit does nothing";
+}
+
+TEST_F(ChaseDriverTest, OnlySaveRecordTrueMakesTheRecordWorldAtTheStartAndAtEachRestart) {
+  struct Case {
+    const char* value;
+    bool record;
+    bool traced;
+  };
+  for (const Case& c : {Case{"true", true, false}, Case{"True", false, false}, Case{nullptr, false, true}}) {
+    SCOPED_TRACE(c.value ? c.value : "missing");
+    NameValuePairList params;
+    if (c.value) params["SaveRecord"] = c.value;
+    testing::internal::CaptureStdout();
+    MiniGameVozozerAderi driver(params);
+    XBaseGameWorld* first = driver.getWorld();
+    const bool isRecord = dynamic_cast<VozOzerAderiWorldSaveRecord*>(first) != nullptr;
+    XBaseGameWorld* again = driver.createNewWorld();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(isRecord, c.record);
+    EXPECT_EQ(dynamic_cast<VozOzerAderiWorldSaveRecord*>(again) != nullptr, c.record);
+    EXPECT_NE(dynamic_cast<VozOzerAderiWorld*>(again), nullptr);
+    EXPECT_EQ(driver.getWorld(), again);
+    EXPECT_EQ(said.find("SaveRecord") != std::string::npos, c.traced) << said;
+  }
+  MiniGameSkelvane skelvane(NameValuePairList{{"SaveRecord", "true"}});
+  EXPECT_NE(dynamic_cast<SkelvaneWorld*>(skelvane.getWorld()), nullptr);
+  EXPECT_NE(dynamic_cast<SkelvaneWorld*>(skelvane.createNewWorld()), nullptr);
+}
+
+TEST_F(ChaseDriverTest, PauseAndResumeSetTheWorldsPausedWordAndDrawingKeepsTheMatrixStacks) {
+  MiniGameVozozerAderi driver(mParams);
+  driver.pause();
+  EXPECT_TRUE(driver.ispause());
+  EXPECT_TRUE(driver.getWorld()->isPaused());
+  driver.resume();
+  EXPECT_FALSE(driver.ispause());
+
+  GLint projection = 0, modelview = 0;
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelview);
+  for (bool withWorld : {true, false}) {
+    if (!withWorld) driver.exit();
+    driver.render(nullptr);
+    GLint p = 0, m = 0;
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &p);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &m);
+    EXPECT_EQ(p, projection) << withWorld;
+    EXPECT_EQ(m, modelview) << withWorld;
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION) << "the projection was popped last";
+  }
+}
+
+}  // namespace

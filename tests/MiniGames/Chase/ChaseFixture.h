@@ -1,0 +1,75 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../../ConfigSystem/ConfigTestFiles.h"
+#include "BaseFramework/InputManager.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "GE2DContactFixture.h"
+#include "MiniGames/Chase/VozOzerAderiWorld.h"
+#include "RenderSystem/AnimatedSpriteDataManager.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+
+namespace X = ConfigXml;
+
+// The game-world test title with the runners' sprites (Runners/, made by
+// make-chase-runners.sh) added, a chase configuration node "Game" and a
+// fresh save section. Levels are written by the tests (ContactWorld).
+class ChaseFixture : public ContactWorld {
+ protected:
+  // Every level runs in a chase world, so that runners find their HUD.
+  XBaseGameWorld* newWorld() override { return new VozOzerAderiWorld; }
+  VozOzerAderiWorld& world() { return static_cast<VozOzerAderiWorld&>(*mWorld); }
+
+  void SetUp() override {
+    ContactWorld::SetUp();
+    const std::filesystem::path sprites = std::filesystem::path(mFolder.path()) / "Data/AnimatedSprites";
+    std::filesystem::copy(CHASE_RUNNERS_FIXTURE "/Data/AnimatedSprites", sprites,
+                          std::filesystem::copy_options::recursive);
+    std::ifstream names(sprites / "names.txt");
+    std::ofstream list(sprites / "AnimatedSpritesList.txt", std::ios::app);
+    list << names.rdbuf();
+    list.close();
+    anim2d::AnimatedSpriteDataManager::instance().reLoadSpriteName2ID();
+    mess() = ArchiveMess();
+    InputManager::instance().getGamePad().reset();
+    configure("");
+  }
+  void TearDown() override {
+    ContactWorld::TearDown();
+    InputManager::instance().getGamePad().reset();
+    gConfigFile.release();
+    gConfigFile.setCurrentPath("");
+  }
+  static ArchiveMess& mess() { return *GetTitleArchiver()->data_of<ArchiveMess>(); }
+
+  // The runner keys every test has, then `more`.
+  void configure(const std::string& more) {
+    gConfigFile.release();
+    const std::string props = X::property("RunSpeed", "float", "value=\"100\"") +
+                              X::property("ColliedSpeedReduce", "float", "value=\"0.5\"") +
+                              X::property("SpeedUpTime", "float", "value=\"2\"") +
+                              X::property("InvincibleTime", "float", "value=\"1\"") +
+                              X::property("SpeedUpModelName", "string", "value=\"speedup\"") +
+                              X::property("InvincibleModelName", "string", "value=\"invincible\"") + more;
+    ASSERT_TRUE(gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(props)))).c_str()));
+    gConfigFile.setCurrentPath("Game");
+  }
+  static std::string intKey(const char* name, int v) {
+    return X::property(name, "int", "value=\"" + std::to_string(v) + "\"");
+  }
+  static std::string floatKey(const char* name, float v) {
+    return X::property(name, "float", "value=\"" + std::to_string(v) + "\"");
+  }
+  // Two lanes of floor with their top at y 240: index 0 behind (z 1), index
+  // 1 in front (z 0).
+  void twoLanes() { makeWorld(group(1, rect(0, 240, 4000, 272)) + group(0, rect(0, 240, 4000, 272))); }
+  template <class T>
+  T* runner(const char* className, const char* sprite, float x, int lane) {
+    T* made = add<T>(className, sprite, x, 240 - 16, lane == 0 ? 1.0f : 0.0f);
+    if (made) mWorld->setPlayerID(made->getObjID(), false);
+    return made;
+  }
+};
