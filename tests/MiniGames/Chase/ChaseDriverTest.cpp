@@ -46,7 +46,14 @@ class RecordingDriver : public MiniGameVozozerAderi {
 class ChaseDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    mTitle.write("Data/Xui/Skin/Default.xui",
+                 "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
+    mTitle.write("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
+                                     "</XuiScene></XuiCanvas>");
     mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
+                                   {"Root.UIBasePath", "string", "Data\\Xui\\"},
+                                   {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
+                                   {"Root.HUD", "string", "Hud.xui"},
                                    {"Book.B.BasePath", "string", "Data\\B\\"},
                                    {"Book.B.Game.GameLength", "int", "1000"},
                                    {"Book.B.Game.TotalTime", "float", "30"}}));
