@@ -71,7 +71,12 @@ int AnimatedModel2D::startAnimation(unsigned action, int forceRestart, int keepT
   AnimationData* data = controller.mSet ? controller.mSet->GetAction(action) : nullptr;
   if (!data) return 0;
   const float startTime = keepTime ? controller.mTrack.mTime : 0.0f;
-  if (action != current) controller.Stop();
+  if (action != current) {
+    controller.Stop();
+    // A once action that has ended keeps the index of the key it stopped
+    // on; the new action's key of that index would then never be shown.
+    controller.mLastKey = AnimationController::kNoKey;
+  }
 
   mFrameValid = 0;
   mFrameChanged = 0;

@@ -35,6 +35,15 @@ const int kItemScore = 50;
 const float kBumpLayerTime = 3.0f;
 const float kLayerTime = 0.5f;
 
+// XObjectID:getRuxen(): the id's runner as its own class, nil for anything
+// else, whichever runner class registered last.
+int getRuxen(lua_State* L) {
+  ChaseRunner* runner = lua_tinker::read<XObjectID>(L, 1).getTypedObj2<ChaseRunner>();
+  if (runner) runner->pushToLua(L);
+  else lua_pushnil(L);
+  return 1;
+}
+
 float configFloat(const char* key) {
   float value = 0;
   return gConfigFile.getProperty_Real(key, value) ? value : 0.0f;
@@ -52,7 +61,13 @@ void ChaseRunner::InitializeHook() {
   lua_tinker::class_add<ChaseRunner>(L, "ChaseRunner");
   lua_tinker::class_inh<ChaseRunner, XCharacter>(L);
   lua_tinker::class_def<ChaseRunner>(L, "crouchEnable", &ChaseRunner::crouchEnable);
-  lua_tinker::class_def<XObjectID>(L, "getRuxen", &XObjectID::getTypedObj2<ChaseRunner>);
+  luaL_getmetatable(L, lua_tinker::class_name<XObjectID>::name());
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "getRuxen");
+    lua_pushcfunction(L, getRuxen);
+    lua_rawset(L, -3);
+  }
+  lua_pop(L, 1);
 }
 
 ChaseRunner::~ChaseRunner() {

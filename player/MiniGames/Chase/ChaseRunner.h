@@ -4,6 +4,8 @@
 #include "GE2D/GameObjects/XCharacter.h"
 #include "RenderSystem/AnimationPlaybackEventHandler.h"
 
+struct lua_State;
+
 class ChaseHud;
 class FSMState;
 
@@ -45,6 +47,8 @@ class ChaseRunner : public TypeInfoSupport<ChaseRunner, XCharacter, Tag_Abstract
 
   // The chase HUD of the runner's world, null in any other world.
   ChaseHud* getChaseHud() const;
+  // Pushes the runner to Lua as its own class.
+  virtual void pushToLua(lua_State* L) = 0;
 
  protected:
   // A timed state by this runner's durations; the follow-up is (2, 0), or

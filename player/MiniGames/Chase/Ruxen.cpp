@@ -23,6 +23,8 @@ void Ruxen::InitializeHook() {
   lua_tinker::class_inh<Ruxen, ChaseRunner>(L);
 }
 
+void Ruxen::pushToLua(lua_State* L) { lua_tinker::push(L, this); }
+
 int Ruxen::actionOf(unsigned state, unsigned param) {
   switch (state) {
     case 1: case 2: case 22: case 25: return 0;

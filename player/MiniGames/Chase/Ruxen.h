@@ -14,6 +14,8 @@ class Ruxen : public TypeInfoSupport<Ruxen, ChaseRunner, Tag_Concrete_Class, Def
   // Not while bumped; a refused front lane tries the one behind.
   virtual void dodge();
 
+  void pushToLua(lua_State* L) override;
+
   // The sprite action a state starts, -1 for none.
   static int actionOf(unsigned state, unsigned param);
 };

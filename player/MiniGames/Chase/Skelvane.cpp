@@ -22,6 +22,8 @@ void Skelvane::InitializeHook() {
   lua_tinker::class_inh<Skelvane, ChaseRunner>(L);
 }
 
+void Skelvane::pushToLua(lua_State* L) { lua_tinker::push(L, this); }
+
 int Skelvane::actionOf(unsigned state, unsigned) {
   switch (state) {
     case 1: case 2: case 22: case 25: return 0;

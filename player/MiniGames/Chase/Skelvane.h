@@ -14,5 +14,8 @@ class Skelvane
   // Plays the letter action for its length, then runs on; one point.
   void pickLetter();
 
+  void pushToLua(lua_State* L) override;
+
+  // The sprite action a state starts, -1 for none.
   static int actionOf(unsigned state, unsigned param);
 };

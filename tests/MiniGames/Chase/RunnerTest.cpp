@@ -12,6 +12,9 @@
 #include "MiniGames/Chase/Ruxen_OnGround.h"
 #include "MiniGames/Chase/Skelvane.h"
 #include "MiniGames/Chase/Skelvane_OnGround.h"
+#include "ScriptManager/ScriptManager.h"
+#include "GE2D/BaseObject/XObjectLua.h"
+#include "lua_tinker.h"
 
 namespace {
 
@@ -320,6 +323,23 @@ TEST_F(RunnerTest, SkelvaneChangesLanesWithThePadAndALetterScoresOneForItsAction
   EXPECT_EQ(world().getChaseHud().getScore(), 1);
   runner->getEntityState()->updateMachine(0.81f);
   EXPECT_EQ(state(runner), 2u);
+}
+
+TEST_F(RunnerTest, ScriptsGetTheRunnerOfAnIdAsItsOwnClassOrNil) {
+  twoLanes();
+  Ruxen* ruxen = runner_<Ruxen>();
+  Skelvane* skelvane = add<Skelvane>("Skelvane", "skelvane", 300, 240 - 16, 1.0f);
+  XEntity* plain = add<XEntity>("XEntity", "red", 500, 240 - 16, 1.0f);
+  lua_State* L = ScriptManager::instance().getBaseState();
+  lua_tinker::set(L, "rid", ruxen->getObjID());
+  lua_tinker::set(L, "sid", skelvane->getObjID());
+  lua_tinker::set(L, "eid", plain->getObjID());
+  EXPECT_EQ(runLua("assert(getmetatable(rid:getRuxen()) == 'Ruxen')\n"
+                   "assert(getmetatable(sid:getRuxen()) == 'Skelvane')\n"
+                   "assert(eid:getRuxen() == nil)\n"
+                   "assert(sid:getRuxen():crouchEnable(true))"),
+            "");
+  EXPECT_EQ(state(skelvane), 5u);
 }
 
 }  // namespace
