@@ -10,10 +10,12 @@
 #include <string>
 
 #include "GE2D/Controller/SCDataManager.h"
+#include "GE2D/GameObjects/AllLayerBlockObject.h"
 #include "GE2D/GameObjects/DynamicTerrain.h"
 #include "GE2D/GameObjects/PickAbleItem.h"
 #include "GE2D/GameObjects/XBindEventTrigger.h"
 #include "GE2D/GameObjects/XBindTrigger.h"
+#include "GE2D/GameObjects/XCharacter.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
@@ -25,7 +27,8 @@ namespace {
 // Every class a level can name is linked in, as the player links them all.
 const TypeInfo* const kLevelClasses[] = {&XEntity::mTypeInfo, &DynamicTerrain::mTypeInfo, &PickAbleItem::mTypeInfo,
                                          &XTrigger::mTypeInfo, &XBindTrigger::mTypeInfo,
-                                         &XBindEventTrigger::mTypeInfo};
+                                         &XBindEventTrigger::mTypeInfo, &XCharacter::mTypeInfo,
+                                         &BlockObject::mTypeInfo, &AllLayerBlockObject::mTypeInfo};
 const TypeInfo* volatile gLinked;
 
 // Lives to the end of the process: the platform's own statics go first.

@@ -174,12 +174,18 @@ Seeds MakeSeeds() {
   map.tiles.resize(18, tileOf(1, 1, 0x20));
   map.anims.push_back({1, 8, 2, 0.5f, 0.1f});
   seeds["fuzz_ge2d_compressed_map"] = {map.file()};
-  // The test title's level, and a small one of every kind of element.
+  // The test title's level, a small one of every kind of element, and one of the
+  // character, obstacles, item and bound trigger.
   std::ifstream level(GE2D_WORLD_FIXTURE "/Data/Levels/Level1.xml", std::ios::binary);
   seeds["fuzz_ge2d_level"] = {
       std::string(std::istreambuf_iterator<char>(level), std::istreambuf_iterator<char>()),
       "<L ZSortOn=\"1\"><Entities><E typeName=\"XEntity\" spriteName=\"blue\" isPlayer=\"1\" "
-      "motionName=\"loop\"/></Entities><Triggers><T trigglerId=\"2\"/></Triggers></L>"};
+      "motionName=\"loop\"/></Entities><Triggers><T trigglerId=\"2\"/></Triggers></L>",
+      "<L ZSortOn=\"1\"><Entities><E typeName=\"XCharacter\" spriteName=\"blue\" isPlayer=\"1\"/><E "
+      "typeName=\"BlockObject\" spriteName=\"blue\" motionName=\"loop\"/><E typeName=\"AllLayerBlockObject\" "
+      "spriteName=\"blue\" initialPositionZ=\"1\"/><E typeName=\"PickAbleItem\" spriteName=\"blue\"/></Entities>"
+      "<Triggers><T trigTypeName=\"XBindTrigger\" trigglerId=\"2\" trigAreaEndX=\"40\" trigAreaEndY=\"40\"/>"
+      "</Triggers></L>"};
   // The test title's level terrain file, and a source terrain of every shape kind.
   std::ifstream terrainXml(GE2D_WORLD_FIXTURE "/Data/Levels/Level1_Game.xml", std::ios::binary);
   seeds["fuzz_ge2d_terrain_xml"] = {
