@@ -1,7 +1,9 @@
 #pragma once
 #include <GLES/gl.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
@@ -17,4 +19,14 @@ inline bool OpenBenchScreen(const Morvanta::Zuli::ZuliOpenGLConfig& gl, const ch
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   RH_Set2DMode(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
   return true;
+}
+
+// Pixels of the frame drawn so far that are not black: both sides of a
+// drawing benchmark must draw the same picture.
+inline long litPixels(const Morvanta::Zuli::ZuliOpenGLConfig& gl) {
+  std::vector<uint8_t> rgba;
+  gl.ReadFrame(rgba);
+  long lit = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) ? 1 : 0;
+  return lit;
 }

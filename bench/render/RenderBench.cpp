@@ -172,16 +172,6 @@ void BM_HandWritten(benchmark::State& state)
 }
 BENCHMARK(BM_HandWritten);
 
-long litPixels(const Morvanta::Zuli::ZuliOpenGLConfig& gl)
-{
-    std::vector<uint8_t> rgba;
-    gl.ReadFrame(rgba);
-    long lit = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) ? 1 : 0;
-    return lit;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
