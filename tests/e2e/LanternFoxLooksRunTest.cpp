@@ -96,7 +96,7 @@ TEST(LanternFoxLooksRun, TheActivityShowsItsAnswersAndItsMenusButtons) {
 
 TEST(LanternFoxLooksRun, TheBadgeBoardShowsEachBadgesTitle) {
   TempFolder dir;
-  const Frame f = Look(dir, 7, 60, "");
+  const Frame f = Look(dir, kBoardSpread, 60, "");
   ExpectWords(f, kBadgeInk,
               {{"Page Reader", 46, 60, 158, 100}, {"Bright Mind", 46, 130, 158, 170}, {"Lucky Five", 46, 200, 158, 240}},
               {{"the board right of the medals", 330, 50, 470, 250}});

@@ -13,7 +13,8 @@ namespace LanternFoxRun {
 using namespace PageBookRun;
 
 const std::string kBook = std::string(SAMPLE_TITLE) + "/Data/LanternFox";
-const int kSpreads = 8;
+const int kSpreads = 9;
+const int kBoardSpread = 8;  // the reward spread, the book's last
 
 // Each page's own flat colour, and the overlay's arrows.
 const Rgb kLogo{150, 30, 40};

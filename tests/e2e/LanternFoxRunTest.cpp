@@ -177,7 +177,7 @@ TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRight
 
   // The reward spread, the book's last page: the left arrow alone.
   TempFolder last;
-  const std::string board = CopyBook(last, 7);
+  const std::string board = CopyBook(last, kBoardSpread);
   run = RunHost(last, "--virtual-clock --frames 150 --capture " + Quote(last / "cap") + " --capture-at 150 " +
                           Quote(STORYLOOM_LIB) + " " + Quote(board));
   ASSERT_EQ(run.status, 0) << run.output;

@@ -1,6 +1,7 @@
-// The sample title under seeded random play: taps, drags, keys and tilts
-// for many frames must end in a normal exit, with no sanitizer report and a
-// heap that does not grow once the book has been played for a while.
+// The sample title under seeded random play (its fair's games left out):
+// taps, drags, keys and tilts for many frames must end in a normal exit,
+// with no sanitizer report and a heap that does not grow once the book has
+// been played for a while.
 //
 // CI runs a short form of kCiFrames: the sanitizer build plays some 200
 // frames a second on one core, so the full 100,000 frames would take most of
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,14 @@ TEST(LanternFoxSoak, RandomPlayEndsNormallyWithoutSanitizerReportsOrHeapGrowth) 
 
   TempFolder dir;
   WriteAll(dir / "soak.txt", SoakScript::Make(seed, frames));
+  // The fair's games stay out: a game waits for its own button for as long
+  // as random play misses it, and the megabytes it holds meanwhile (its
+  // pictures, its music) would read as growth or loss. LanternFoxFairRun
+  // plays them.
+  const std::string title = dir / "LanternFox";
+  std::system(("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(title)).c_str());
+  const std::string book = title + "/Data/LanternFox/BookConfig.xml";
+  WriteAll(book, std::regex_replace(ReadAll(book), std::regex(" *<MiniGame SpreadId=[^\n]*\n"), ""));
   const long window = std::min(kHeapWindow, settled);
   std::string readings;
   for (long end : {settled, frames})
@@ -130,7 +140,7 @@ TEST(LanternFoxSoak, RandomPlayEndsNormallyWithoutSanitizerReportsOrHeapGrowth) 
       readings += (readings.empty() ? "" : ",") + std::to_string(frame);
   RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
                                    Quote(dir / "soak.txt") + " --heap-at " + readings + " " + Quote(STORYLOOM_LIB) +
-                                   " " + Quote(SAMPLE_TITLE));
+                                   " " + Quote(title));
   EXPECT_EQ(run.status, 0) << "seed " << seed << "\n" << Tail(run.output);
   EXPECT_EQ(SanitizerReports(run.output), "") << "seed " << seed;
   const std::map<long, long long> heap = HeapByFrame(run.output);

@@ -61,10 +61,10 @@ achievement() {
         <p name="VDSkin" type="string" value="Data/Xui/Skin/Glossary.xui"/>
         <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
         <p name="GlossarySpread" type="int" value="6"/>
-        <p name="RewardSpread" type="int" value="7"/>
+        <p name="RewardSpread" type="int" value="8"/>
         <p name="SpreadPageCount" type="int" value="2"/>
         <p name="OtherPageCount" type="int" value="2"/>
-        <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,6&gt;&lt;3,7&gt;"/>
+        <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,6&gt;&lt;3,8&gt;"/>
         <p name="AmbAnimIdleTimeRange" type="vector2" v0="3000" v1="6000"/>
         <p name="levelType" type="string" value="0"/>
         <p name="LvAssessment" type="int" value="5"/>
@@ -75,9 +75,9 @@ achievement() {
       <node name="Achievements" nodeType="childNode">
 XML
   # Badge 1: every story page read on one's own (the title, activity,
-  # glossary and reward pages left out; either way of the branch counts).
-  achievement 1 2 4 "Page Reader" "You read every page of the story." excludeCount=4 exclude1=0_1 exclude2=5_1 \
-    exclude3=6_1 exclude4=7_1
+  # glossary, fair and reward pages left out; either way of the branch counts).
+  achievement 1 2 4 "Page Reader" "You read every page of the story." excludeCount=8 exclude1=0_1 exclude2=5_1 \
+    exclude3=6_1 exclude4=7_1 exclude5=7_2 exclude6=7_3 exclude7=7_4 exclude8=8_1
   achievement 10 1 20 "Bright Mind" "You gave twenty right answers."
   achievement 11 3 5 "Lucky Five" "Five right answers in a row."
   cat <<'XML'

@@ -174,7 +174,7 @@ cat > "$book/BookConfig.xml" <<'XML'
   <Spread Id="4" FilePath="Spread04\" Name="Spread04.xml"/>
   <Spread Id="5" FilePath="Spread05\" Name="Spread05.xml"/>
   <Spread Id="6" FilePath="Spread06\" Name="Spread06.xml"/>
-  <Spread Id="7" FilePath="Spread07\" Name="Spread07.xml"/>
+  <Spread Id="8" FilePath="Spread08\" Name="Spread08.xml"/>
 </BookConfig>
 XML
 
@@ -395,15 +395,15 @@ scene 06 "$(background Glossary glossary.png)$pad
   echo '</Spread>'
 } > "$book/Spread06/Spread06.xml"
 
-# ---------------------------------------------------------------- 7: reward
+# ---------------------------------------------------------------- 8: reward
 # The badge board of badges 1, 10 and 11, each with its title and its
 # earned ("T_Badges_n", a gold medal) and unearned ("F_Badges_n", a grey one)
 # picture side by side; the board hides the one that does not apply. A
 # medal's rim is flat, the colour that tells the two apart.
-start_spread 07
-page "$book/Spread07/board.png" 'rgb(60,30,90)' "$(stars 30,20 120,12 200,30 330,16 250,250 440,30 20,250)"
-picture "$book/Spread07/earned.png" 60 60 "$(medal 60 'rgb(240,210,40)' 'rgb(200,40,40)' 'rgb(255,236,140)')"
-picture "$book/Spread07/unearned.png" 60 60 "$(medal 60 'rgb(130,130,130)' 'rgb(90,90,90)' 'rgb(180,180,180)')"
+start_spread 08
+page "$book/Spread08/board.png" 'rgb(60,30,90)' "$(stars 30,20 120,12 200,30 330,16 250,250 440,30 20,250)"
+picture "$book/Spread08/earned.png" 60 60 "$(medal 60 'rgb(240,210,40)' 'rgb(200,40,40)' 'rgb(255,236,140)')"
+picture "$book/Spread08/unearned.png" 60 60 "$(medal 60 'rgb(130,130,130)' 'rgb(90,90,90)' 'rgb(180,180,180)')"
 badges="$(background Board board.png)"
 row=0
 titles=("Page Reader" "Bright Mind" "Lucky Five")
@@ -415,11 +415,11 @@ for n in 1 10 11; do
     <XuiImage><Properties><Id>F_Badges_$n</Id><Position>260,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>unearned.png</ImagePath></Properties></XuiImage>"
   row=$(( row + 1 ))
 done
-scene 07 "$badges$pad" "$one_page" ISRewardScene
+scene 08 "$badges$pad" "$one_page" ISRewardScene
 {
-  head_of 07
+  head_of 08
   echo '  <Page Id="1">'
-  story_events_plain 07
+  story_events_plain 08
   echo '  </Page>'
   echo '</Spread>'
-} > "$book/Spread07/Spread07.xml"
+} > "$book/Spread08/Spread08.xml"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Writes the sample title samples/TheLanternFox, a small book of eight
+# Writes the sample title samples/TheLanternFox, a small book of nine
 # spreads: the title page (0), a story of two pages (1), a branch (2) whose
 # choice leads to the woods (3) or the river (4), which meet again at the
-# activity of five questions (5), the glossary of three words (6) and the
-# reward spread with its badge board (7). Each spread's description has its
+# activity of five questions (5), the glossary of three words (6), the fair
+# (7) with the book's three games (make-lanternfox-minigames.sh) and, last,
+# the reward spread with its badge board (8). Each spread's description has its
 # compiled ".spd" twin, made by storyloom-tool. The HUD, the reader's menu,
 # the activity menu, the loading scene, the cues and the popup looks come
 # from the fixture book's scripts, pointed at this title.
@@ -37,6 +38,7 @@ bash "$here/make-pagebook-popups.sh"
 bash "$here/make-pagebook-activities.sh"
 bash "$here/make-lanternfox-skins.sh"
 bash "$here/make-lanternfox-spreads.sh"
+bash "$here/make-lanternfox-minigames.sh"
 # The twin records its description's time: a fixed one keeps it the same
 # from run to run.
 for spread in "$title"/Data/LanternFox/Spread*/Spread*.xml; do
@@ -48,7 +50,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 n=1
-for spread in 00 01 06 07; do
+for spread in 00 01 06 08; do
   # The scene's pictures are found from the folder it runs in.
   (cd "$title/Data/LanternFox/Spread$spread" && "$tool" scene render "Spread$spread.xui" --skin "$title/Data/Xui/Skin/Default.xui" --at 0 "$work/page.png" >/dev/null 2>&1)
   convert "$work/page.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_preview_$n.png"

@@ -3,6 +3,7 @@
 #include "Base/ScreenSize.h"
 #include "BaseFramework/InputMessage.h"
 #include "IStage/Core/IStageClassTable.h"
+#include "IStage/ISSequencerMessages.h"
 #include "RenderSystem/RHI.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XuiClassRegistry.h"
@@ -17,6 +18,17 @@ namespace IStage {
 namespace {
 
 constexpr IStageModule::Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A cue's owner is told of its state and its sound's start and end as any
+// other message; an owner destroyed meanwhile is a stale handle, refused.
+int SendSequencerMessage(_XUIOBJ* owner, uint32_t messageId, void* data, uint32_t dataSize) {
+  XUIMessage message;
+  XuiMessage(&message, messageId);
+  // The payload is filled already: not through _XuiMessageExtra, which clears it.
+  message.pvData = data;
+  message.cbData = dataSize;
+  return XuiSendMessage(owner, &message);
+}
 
 }  // namespace
 
@@ -73,6 +85,7 @@ std::int32_t IStageModule::Init(XUIInitParams* params) {
   std::int32_t const status = Xui::XuiModule::Init(params);
   if (status < 0) return status;
   s_ModuleInst = this;
+  ISSnd_SetSequencerMessageSender(SendSequencerMessage);
   float width = 0, height = 0;
   CanvasSize(width, height);
   // A canvas without a size would divide by zero: keep the identity then.
@@ -83,7 +96,10 @@ std::int32_t IStageModule::Init(XUIInitParams* params) {
   return status;
 }
 
-std::int32_t IStageModule::Uninit() { return Xui::XuiModule::Uninit(); }
+std::int32_t IStageModule::Uninit() {
+  ISSnd_SetSequencerMessageSender(nullptr);
+  return Xui::XuiModule::Uninit();
+}
 
 std::int32_t IStageModule::RunFrame(int ms) {
   m_nFrameTime = ms;

@@ -1,0 +1,246 @@
+// The sample title's fair (spread 7) played through zuli-host on the virtual
+// clock, one game from its own page: the intro, a first tutorial that a tap
+// does not cut short, the countdown, a game lost, a second try whose
+// tutorial a tap skips, a game won, the outro and the next fair page; the
+// music only while the game runs, the game's badge once, its tutorial word.
+// Then launches the title's copies refuse, each back on the fair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "LanternFoxRun.h"
+
+namespace {
+
+using namespace LanternFoxRun;
+
+const int kFair = 7, kEvery = 10;
+const Rgb kTutorialCard{150, 60, 200};
+const Rgb kCountdown{250, 140, 20};  // the HUD's card, Thrumbo's "321Go" alike
+const Rgb kHudBar{40, 90, 200};
+const Rgb kWinCard{250, 210, 40};
+const Rgb kLoseCard{130, 130, 130};
+const char kStart[] = "240 210";  // "T_Start" of an intro or outro
+
+std::string Key(int frame, const char* mask) {
+  return std::to_string(frame) + " buttons " + mask + "\n" + std::to_string(frame + 2) + " buttons 0\n";
+}
+
+// A drag over eight frames from (x, y) to (240, 150), the cake's plate.
+std::string Drag(int frame, int x, int y) {
+  std::string events;
+  for (int i = 0; i <= 8; ++i)
+    events += std::to_string(frame + i) + " touch " + std::to_string(x + (240 - x) * i / 8) + " " +
+              std::to_string(y + (150 - y) * i / 8) + "\n";
+  return events + std::to_string(frame + 9) + " release\n";
+}
+
+// Taps every `gap` frames over [from, to), turn about over `places`.
+std::string Taps(int from, int to, int gap, const std::vector<const char*>& places) {
+  std::string events;
+  for (int frame = from, n = 0; frame < to; frame += gap, ++n) events += Tap(frame, places[n % places.size()], 2);
+  return events;
+}
+
+// A state of the run: the first capture from `from` on (and after the
+// previous state) whose pixel (x, y) is `colour`, which must come by `to`.
+struct Showing {
+  const char* what;
+  int x, y;
+  Rgb colour;
+  int from, to;
+};
+
+struct FairGame {
+  const char* name;
+  int page;
+  int frames;
+  std::string events;
+  std::vector<Showing> states;
+  double musicHz;
+  int playFrom, playTo;  // frames of the won game's play
+  int badge;
+  const char* tutorialWord;
+};
+
+void PrintTo(const FairGame& game, std::ostream* out) { *out << game.name; }
+
+int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
+  for (int frame = (from + kEvery - 1) / kEvery * kEvery; frame <= to; frame += kEvery)
+    if (Near(At(dir, frame, x, y), colour)) return frame;
+  return 0;
+}
+
+RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::string& events, const std::string& book) {
+  std::string xml = ReadAll(book + "/Data/config.xml");
+  SetRootKey(xml, "StartPage", "int", std::to_string(page));
+  WriteAll(book + "/Data/config.xml", xml);
+  WriteAll(dir / "events.txt", events);
+  std::string list;
+  for (int i = kEvery; i <= frames; i += kEvery) list += (list.empty() ? "" : ",") + std::to_string(i);
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                          " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
+                          " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+}
+
+const Rgb kFairPage[] = {{240, 150, 180}, {110, 170, 70}, {240, 160, 60}, {150, 170, 230}};
+
+std::vector<FairGame> Games() {
+  const Rgb cakeIntro{200, 60, 120}, cakeOutro{250, 200, 220}, cakeCloth{250, 215, 225};
+  const Rgb moleIntro{60, 110, 30}, moleOutro{190, 230, 150};
+  const Rgb bongoIntro{200, 100, 20}, bongoOutro{250, 220, 150}, bongoField{90, 160, 80};
+  const Rgb* page = kFairPage;
+  std::vector<FairGame> games;
+  // The cake: "Quit" in the first game leaves for the outro and the next
+  // page; back on the cake's page, the second game's tutorial is skipped,
+  // the cake, a cup and a decoration go onto the plate and "OK" wins.
+  games.push_back({"Cake", 1, 1900,
+                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(600, "440 242") + Tap(760, kStart) +
+                       Key(850, "0x2") + Key(950, "0x1") + Tap(1100, kStart) + Tap(1180, "240 60") +
+                       Drag(1300, 60, 140) + Drag(1380, 318, 48) + Drag(1460, 314, 144) + Tap(1540, "370 242") +
+                       Tap(1780, kStart),
+                   {{"the cake's page", 100, 100, page[0], 10, 140},
+                    {"the intro", 100, 100, cakeIntro, 150, 300},
+                    {"the tutorial", 100, 100, kTutorialCard, 300, 420},
+                    {"the countdown, the tutorial played through", 240, 136, kCountdown, 440, 520},
+                    {"the game", 240, 136, cakeCloth, 440, 600},
+                    {"the outro after Quit", 100, 100, cakeOutro, 600, 700},
+                    {"the next page", 100, 100, page[1], 760, 850},
+                    {"the cake's page again", 100, 100, page[0], 850, 950},
+                    {"the intro again", 100, 100, cakeIntro, 950, 1100},
+                    {"the tutorial again", 100, 100, kTutorialCard, 1100, 1180},
+                    {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1180, 1195},
+                    {"the won card", 240, 136, kWinCard, 1540, 1600},
+                    {"the outro", 100, 100, cakeOutro, 1600, 1780},
+                    {"the next page", 100, 100, page[1], 1780, 1900}},
+                   262, 1300, 1540, 14, "mini-game 1 tutorial seen"});
+  // Whack-a-mole: no taps, time up; "Retry" and a tap past the tutorial;
+  // taps on the three holes until three moles are hit; "ExitGame".
+  games.push_back({"WhackAMole", 2, 2500,
+                   Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1350, "180 195") +
+                       Tap(1375, "240 120") + Taps(1460, 2050, 8, {"90 170", "240 170", "390 170"}) +
+                       Tap(2150, "300 195") + Tap(2300, kStart),
+                   {{"the mole's page", 100, 100, page[1], 10, 140},
+                    {"the intro", 100, 100, moleIntro, 150, 300},
+                    {"the tutorial", 100, 100, kTutorialCard, 300, 420},
+                    {"the countdown, the tutorial played through", 240, 136, kCountdown, 410, 480},
+                    {"the game's bar", 240, 12, kHudBar, 420, 540},
+                    {"the lost card at time up", 240, 136, kLoseCard, 1200, 1350},
+                    {"the tutorial again", 100, 100, kTutorialCard, 1350, 1375},
+                    {"the countdown at the tap", 240, 136, kCountdown, 1375, 1395},
+                    {"the game's bar again", 240, 12, kHudBar, 1395, 1460},
+                    {"the won card", 240, 136, kWinCard, 1460, 2050},
+                    {"the outro", 100, 100, moleOutro, 2150, 2300},
+                    {"the next page", 100, 100, page[2], 2300, 2500}},
+                   294, 1460, 1800, 15, "mini-game 2 tutorial seen"});
+  // Thrumbo: no bongo, time up; "Retry" and a tap past the tutorial; the
+  // two bongos in turn until three robots ride; "Continue".
+  games.push_back({"Thrumbo", 3, 2700,
+                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1400, "180 190") +
+                       Tap(1420, "240 100") + Taps(1500, 2300, 10, {"190 235", "290 235"}) + Tap(2400, "300 190") +
+                       Tap(2550, kStart),
+                   {{"Thrumbo's page", 100, 100, page[2], 10, 140},
+                    {"the intro", 100, 100, bongoIntro, 150, 300},
+                    {"the field", 240, 136, bongoField, 300, 400},
+                    {"the countdown, the tutorial played through", 240, 136, kCountdown, 450, 540},
+                    {"the field in play", 240, 136, bongoField, 460, 600},
+                    {"the lost card at time up", 240, 136, kLoseCard, 1200, 1400},
+                    {"the countdown at the tap", 240, 136, kCountdown, 1420, 1440},
+                    {"the field in play again", 240, 136, bongoField, 1440, 1500},
+                    {"the won card", 240, 136, kWinCard, 1500, 2300},
+                    {"the outro", 100, 100, bongoOutro, 2400, 2550},
+                    {"the next page", 100, 100, page[3], 2550, 2700}},
+                   294, 1500, 1700, 16, "mini-game 3 tutorial seen"});
+  return games;
+}
+
+class LanternFoxFairRun : public testing::TestWithParam<FairGame> {};
+
+TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
+  const FairGame& game = GetParam();
+  TempFolder dir;
+  RunResult run = PlayFair(dir, game.page, game.frames, game.events, CopyBook(dir, kFair));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output, true), "");
+  int after = 0;
+  std::vector<int> at;
+  for (const Showing& s : game.states) {
+    const int frame = FirstShowing(dir, std::max(s.from, after), s.to, s.x, s.y, s.colour);
+    ASSERT_GT(frame, 0) << s.what << " never showed in [" << std::max(s.from, after) << ", " << s.to
+                        << "]; at the end " << At(dir, s.to / kEvery * kEvery, s.x, s.y) << "\n"
+                        << run.output;
+    at.push_back(after = frame);
+  }
+
+  // The music plays in the game alone: not on the intro, the outro or the page.
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(mix.Strength(game.playFrom, game.playTo, game.musicHz), 0.05);
+  EXPECT_LT(mix.Strength(at[1], at[1] + 120, game.musicHz), 0.01) << "the intro";
+  EXPECT_LT(mix.Strength(at.back(), game.frames, game.musicHz), 0.01) << "the next page";
+  EXPECT_LT(mix.Strength(at.end()[-2], at.back() - 10, game.musicHz), 0.01) << "the outro";
+
+  // Only the won game counts: the badge once, the counter once.
+  EXPECT_EQ(Count(run.output, "AchievementEarned id: " + std::to_string(game.badge)), 1u) << run.output;
+  EXPECT_EQ(Count(run.output, "AchievementEarned"), 1u) << run.output;
+  std::string profile = ReadAll(dir / "device/Players/1/Profile.json");
+  profile.erase(std::remove_if(profile.begin(), profile.end(), ::isspace), profile.end());
+  EXPECT_NE(profile.find("\"badges\":[" + std::to_string(game.badge) + "]"), std::string::npos) << profile;
+  const std::string dump = SaveDumpOf(dir);
+  EXPECT_NE(dump.find("counter " + std::to_string(game.badge) + " complete 1 count 1 "), std::string::npos) << dump;
+  EXPECT_EQ(SavedWord(dump, game.tutorialWord), 1) << dump;
+  EXPECT_EQ(SavedWord(dump, "clue index"), 5) << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachGame, LanternFoxFairRun, testing::ValuesIn(Games()),
+                         [](const testing::TestParamInfo<FairGame>& info) { return std::string(info.param.name); });
+
+// A copy of the title whose game cannot start: the launch is traced, and the
+// book leaves the game as any game's end does, for the next fair page,
+// without a tutorial.
+struct Refusal {
+  const char* what;
+  int page;
+  const char* file;  // under the title's Data/
+  const char* from;
+  const char* to;  // what replaces the first `from`; null: the file ends before the last
+  const char* trace;
+};
+
+TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage) {
+  const Refusal refusals[] = {
+      {"whack-a-mole without Path", 2, "config.xml",
+       "<p name=\"Path\" type=\"string\" value=\"Data/LanternFox/MiniGame/Mole/Mole.xml\"/>", "",
+       "needs the parameter \"Path\""},
+      {"whack-a-mole's file cut short", 2, "LanternFox/MiniGame/Mole/Mole.xml", "</node>", nullptr, "does not load"},
+      {"Thrumbo without ConfigFilePath", 3, "config.xml", "<p name=\"ConfigFilePath\"", "<p name=\"Unused\"",
+       "needs the parameter \"ConfigFilePath\""},
+      {"a game not built yet", 3, "config.xml", "value=\"Thrumbo\"", "value=\"DerUvad\"",
+       "Mini-game DerUvad is not built yet"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    TempFolder dir;
+    const std::string book = CopyBook(dir, kFair);
+    const std::string file = book + "/Data/" + r.file;
+    std::string text = ReadAll(file);
+    const std::size_t at = r.to ? text.find(r.from) : text.rfind(r.from);
+    ASSERT_NE(at, std::string::npos) << r.from;
+    if (r.to)
+      text.replace(at, std::string(r.from).size(), r.to);
+    else
+      text.resize(at);
+    WriteAll(file, text);
+    RunResult run = PlayFair(dir, r.page, 600, Key(150, "0x1") + Tap(300, kStart), book);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(r.trace), std::string::npos) << run.output;
+    EXPECT_EQ(FirstShowing(dir, 310, 600, 100, 100, kTutorialCard), 0);
+    const int back = FirstShowing(dir, 310, 600, 100, 100, kFairPage[r.page]);
+    EXPECT_GT(back, 0) << "the fair page never showed again: " << At(dir, 600, 100, 100) << "\n" << run.output;
+    EXPECT_EQ(Count(run.output, "AchievementEarned"), 0u);
+  }
+}
+
+}  // namespace

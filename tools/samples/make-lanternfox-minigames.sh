@@ -1,0 +1,526 @@
+#!/usr/bin/env bash
+# Writes the games of the sample title samples/TheLanternFox: spread 7 "The
+# Fair" before the badge board, one page per game (1 the cake stall, 2 the
+# mole field, 3 Thrumbo's bongo car) and a last page without one, so that
+# each game returns to the page after its own. "MiniGame1" (the cake),
+# "MiniGame2" (whack-a-mole) and "MiniGame3" (Thrumbo, the slot of its
+# tutorial word 12) are XUI2 games with intro and outro pages; the reader's
+# menu's three game buttons launch them too. Also written: the mini-game HUD
+# "MiniGameHUD" (layer 7) whose every page shows its own colour, each
+# game's scene and skin with a colour per element and state, the games' cue
+# package 2 (one file, a tone per cue), the sound list with the fair's
+# music, and the badges 14 to 16 (one per game). make-lanternfox.sh runs it
+# after the other spreads; it adds its keys to the configuration and the
+# book's spread list those scripts wrote.
+# Usage: make-lanternfox-minigames.sh
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+source "$here/catch-title.sh"
+TITLE=${TITLE:-$top/samples/TheLanternFox}
+title=$TITLE
+book="$title/Data/LanternFox"
+games="$book/MiniGame"
+cues="$title/Data/Sound/Cues"
+rm -rf "$games" "$book/Spread07" "$title/Data/Pirrows"
+mkdir -p "$games" "$book/Spread07/Audio" "$cues"
+
+# named_frames NAME=FRAME[!]...: the named frames in "names" ("!" a stop),
+# the last of their frames in "last" (both the caller's locals).
+named_frames() {
+  local spec at command
+  names="" last=0
+  for spec in "$@"; do
+    at=${spec#*=}
+    command=play
+    case $at in *!) command=stop; at=${at%!} ;; esac
+    names="$names<NamedFrame><Name>${spec%%=*}</Name><Time>$at</Time><Command>$command</Command></NamedFrame>"
+    [ "$at" -gt "$last" ] && last=$at
+  done
+}
+# A look of one picture with named frames as given: frames_visual ID W H
+# DIR COLOUR FROM TO NAME=FRAME[!]... ("!" a stop); the picture shows from
+# frame FROM to TO; a look that nothing has played yet shows nothing.
+frames_visual() {
+  local id=$1 w=$2 h=$3 dir=$4 colour=$5 from=$6 to=$7 names last
+  shift 7
+  catch_png "$dir/$id.png" "$w" "$h" "$colour"
+  named_frames "$@"
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiImage><Properties><Id>Picture</Id><Width>%s</Width><Height>%s</Height><ImagePath>%s.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s\n    </Timelines>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$w" "$h" "$id" "$names" "$(catch_shown Picture "$from" "$to" "$last")"
+}
+
+# ---- the configuration: the games' entries, package 2, the sound list and
+# the badges, added to what make-lanternfox-config.sh wrote.
+entry() { # N NAME FOLDER SCENE KEY=VALUE...: the keys under Book.LanternFox.MiniGameN
+  local n=$1 name=$2 folder=$3 scene=$4 pair
+  shift 4
+  printf '      <node name="MiniGame%s" nodeType="childNode">\n        <props nodeType="nodeProperty">\n' "$n"
+  printf '          <p name="Name" type="string" value="%s"/>\n          <p name="Type" type="string" value="XUI2"/>\n' "$name"
+  printf '          <p name="BathPath" type="string" value="Data\\LanternFox\\MiniGame\\%s\\"/>\n' "$folder"
+  printf '          <p name="XuiFile" type="string" value="%s.xui"/>\n' "$scene"
+  printf '          <p name="XuiSkin" type="string" value="Data/LanternFox/MiniGame/%s/%sSkin.xui"/>\n' "$folder" "$scene"
+  for pair in "$@"; do
+    printf '          <p name="%s" type="%s" value="%s"/>\n' "${pair%%=*}" "$(case ${pair%%=*} in LoadingTime) echo float ;; *) echo string ;; esac)" "${pair#*=}"
+  done
+  printf '        </props>\n      </node>\n'
+}
+hud=(HudPath=Data/LanternFox/MiniGame/Hud/ Hud=MiniGameHUD.xui HudSkin=MiniGameHUDSkin.xui HudSkin2=)
+badge() { # N TITLE TEXT: a counter badge of goal 1
+  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
+  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
+  printf '            <p name="title" type="string" value="%s"/>\n            <p name="discription" type="string" value="%s"/>\n' "$2" "$3"
+  printf '          </props>\n        </node>\n'
+}
+{
+  entry 1 StepByStep2 Cake Cake "${hud[@]}"
+  entry 2 WhackAMole Mole Mole "${hud[@]}" Path=Data/LanternFox/MiniGame/Mole/Mole.xml BGM=FairTune
+  entry 3 Thrumbo Bongo Bongo ConfigFilePath=Data/LanternFox/MiniGame/Bongo/Bongo.xml
+} > "$games/entries.part"
+{
+  badge 14 "Cake Baker" "You decorated a cake at the fair."
+  badge 15 "Mole Catcher" "You caught three moles."
+  badge 16 "Robot Driver" "Three robots rode with Thrumbo."
+} > "$games/badges.part"
+python3 - "$title/Data/config.xml" "$games/entries.part" "$games/badges.part" <<'PY'
+import sys
+path, entries, badges = sys.argv[1:]
+xml = open(path).read()
+def put(before, text):
+    global xml
+    assert xml.count(before) == 1, before
+    xml = xml.replace(before, text + before)
+book_props = '        <p name="BasePath" type="string" value="Data\\LanternFox\\"/>\n'
+put(book_props, '')
+xml = xml.replace(book_props, book_props +
+    '        <p name="SoundPath" type="string" value="Data/Sound/Music/"/>\n'
+    '        <p name="SoundList" type="string" value="Data/Sound/Music/SoundList.xml"/>\n')
+put('      </node>\n      <node name="LoadingScene"', open(badges).read())
+put('      <node name="LoadingScene"', open(entries).read())
+put('      </node>\n    </node>\n  </node>\n  <node name="AutoLeveling"',
+    '        <node name="Pkg_2" nodeType="childNode">\n'
+    '          <props nodeType="nodeProperty">\n'
+    '            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>\n'
+    '            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/GameCues.xml"/>\n'
+    '          </props>\n        </node>\n')
+open(path, "w").write(xml)
+PY
+rm "$games/entries.part" "$games/badges.part"
+python3 - "$book/BookConfig.xml" <<'PY'
+import sys
+path = sys.argv[1]
+xml = open(path).read()
+games = ''.join(f'  <MiniGame SpreadId="7" PageId="{n}" Name="MiniGame{n}" FilePath="MiniGame\\MiniGame{n}.xml"/>\n'
+                for n in (1, 2, 3))
+# The fair comes before the badge board: the book renumbers every spread
+# after the reward spread.
+board = '  <Spread Id="8" '
+xml = xml.replace(board, '  <Spread Id="7" FilePath="Spread07\\" Name="Spread07.xml"/>\n' + board)
+xml = xml.replace('</BookConfig>', games + '</BookConfig>')
+open(path, "w").write(xml)
+PY
+
+# ---- spread 7: four pages, each its own picture under one line of words.
+fair_pages=('rgb(240,150,180):Bake a cake!' 'rgb(110,170,70):Catch three moles!'
+  'rgb(240,160,60):Give robots a ride!' 'rgb(150,170,230):Good night, fox!')
+{
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<Spread>'
+  echo '  <XuiFile>Spread07.xui</XuiFile>'
+  echo '  <XuiSkinFile>Spread07Skin.xui</XuiSkinFile>'
+  echo '  <AudioFolderPath>Spread07\Audio\</AudioFolderPath>'
+  page=0
+  for spec in "${fair_pages[@]}"; do
+    page=$((page + 1))
+    catch_tone "$book/Spread07/Audio/fair$page.wav" 1.2 $((330 + 60 * page))
+    printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations><Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread07" StartFrameLabel="Page%s"/></Animations>\n      <Audios/><Texts/><RewardPages/><VDPages/>\n    </Events>\n' "$page" "$page"
+    # Each reading level reads the words on its own text element.
+    for level in 1 2 3; do
+      printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios><Audio Id="%s01" ControlType="1" Type="0" TriggerType="0" FilePath="fair%s.wav" ReadModeRelate="true"/></Audios>\n      <Texts><Text Id="%s02" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Fair%s_%s" ReadModeRelate="true"><PreTrigger Id="1" ControlType="0"/></Text></Texts>\n      <RewardPages/><VDPages/>\n    </Events>\n' \
+        "$level" "$level" "$page" "$level" "${spec#*:}" "$page" "$level"
+    done
+    echo '  </Page>'
+  done
+  echo '</Spread>'
+} > "$book/Spread07/Spread07.xml"
+children="" named="" tracks="" page=0
+for spec in "${fair_pages[@]}"; do
+  page=$((page + 1))
+  catch_png "$book/Spread07/fair$page.png" 480 272 "${spec%%:*}"
+  children="$children$(catch_image "Fair${page}Art" 0 0 480 272 "fair$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
+  named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
+  [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Fair${page}Art" $((10 * (page - 1))) $((10 * (page - 1))) 40)"$'\n'
+done
+for page in 1 2 3 4; do
+  for level in 1 2 3; do
+    children="$children    <ISMediaText><Properties><Id>Fair${page}_$level</Id><Position>40,200,0</Position><Width>400</Width><Height>40</Height><Visual>StoryText</Visual><PageID>$page</PageID><Level>$level</Level></Properties></ISMediaText>"$'\n'
+  done
+done
+catch_canvas Spread07 ISScene "$children
+    <Timelines>
+      <NamedFrames>
+$named      </NamedFrames>
+$tracks    </Timelines>" > "$book/Spread07/Spread07.xui"
+printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread07Skin</Id></Properties>\n</XuiCanvas>\n' > "$book/Spread07/Spread07Skin.xui"
+
+# ---- each game's intro (page 1) and outro (page 2), under "T_Start".
+catch_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)'
+catch_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)'
+catch_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)'
+# The menu's game buttons show each game's intro colour.
+for n in 1 2 3; do
+  convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_game_$n.png"
+done
+
+# ---- the mini-game HUD of layer 7 (class MiniGameHUD). One timeline: the
+# tutorial card (violet) plays on into the countdown (orange) and stops at
+# "End321Page", where nothing of it is left on screen; the top bar (blue)
+# with "TimeLeft" and "Score" is the play page; the win card (gold) and
+# the lose card (grey) each stop at their end with "Retry" (green) and
+# "ExitGame" (red) under them. "2321GO" (white, above the play field)
+# flashes when a seen tutorial is skipped.
+hud_dir="$games/Hud"
+mkdir -p "$hud_dir"
+catch_png "$hud_dir/tutorial.png" 480 272 'rgb(150,60,200)'
+catch_png "$hud_dir/countdown.png" 160 120 'rgb(250,140,20)'
+catch_png "$hud_dir/bar.png" 480 24 'rgb(40,90,200)'
+catch_png "$hud_dir/win.png" 240 100 'rgb(250,210,40)'
+catch_png "$hud_dir/lose.png" 240 100 'rgb(130,130,130)'
+t0=1 t1=90 c0=91 c1=150 h0=152 h1=154 w0=156 w1=190 l0=192 l1=226 last=228
+{
+  catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 tutorial.png)
+$(catch_image CountdownCard 160 76 160 120 countdown.png)
+$(catch_image Bar 0 0 480 24 bar.png)
+$(catch_element XuiLabel TimeLeft 20 2 80 20 HudText)
+$(catch_element XuiLabel Score 380 2 80 20 HudText)
+$(catch_image WinCard 120 50 240 100 win.png)
+$(catch_image LoseCard 120 50 240 100 lose.png)
+$(catch_element XuiControl 2321GO 200 30 80 40 GoLook)
+$(catch_element XuiButton Retry 130 170 100 50 HudRetry)
+$(catch_element XuiButton ExitGame 250 170 100 50 HudExit)
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Tutorial</Name><Time>$t0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndTutorial</Name><Time>$t1</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>321Page</Name><Time>$c0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End321Page</Name><Time>$c1</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>HudPage</Name><Time>$h0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndHudPage</Name><Time>$h1</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>WinPage</Name><Time>$w0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndWinPage</Name><Time>$w1</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>LosePage</Name><Time>$l0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndLosePage</Name><Time>$l1</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+$(catch_shown TutorialCard $t0 $t1 $last)
+$(catch_shown CountdownCard $c0 $((c1 - 1)) $last)
+$(catch_shown 2321GO $c0 $((c1 - 1)) $last)
+$(catch_shown Bar $h0 $h1 $last)
+$(catch_shown TimeLeft $h0 $h1 $last)
+$(catch_shown Score $h0 $h1 $last)
+$(catch_shown WinCard $w0 $w1 $last)
+$(catch_shown LoseCard $l0 $l1 $last)
+$(catch_shown Retry $w0 $last $last)
+$(catch_shown ExitGame $w0 $last $last)
+    </Timelines>"
+} > "$hud_dir/MiniGameHUD.xui"
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>MiniGameHUDSkin</Id></Properties>'
+  catch_text_visual HudText 80 20 ffffffff 14
+  frames_visual GoLook 80 40 "$hud_dir" 'rgb(255,255,255)' 2 19 Rest=0! Go=1 EndGo=20!
+  catch_button_visual HudRetry 100 50 "$hud_dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
+  catch_button_visual HudExit 100 50 "$hud_dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+  echo '</XuiCanvas>'
+} > "$hud_dir/MiniGameHUDSkin.xui"
+
+# ---- whack-a-mole: a meadow with three holes (the borning points), moles
+# that pop up in a free hole (brown coming up, dark brown going down, white
+# when hit) with a star (yellow) over a hit, the time bar (light blue) and
+# the score bar (yellow). The star is the first child of "MoleTypes": a type
+# of no chances there, it is never drawn for a mole.
+mole="$games/Mole"
+mkdir -p "$mole/Scripts"
+catch_png "$mole/meadow.png" 480 272 'rgb(150,200,90)'
+catch_png "$mole/hole.png" 60 60 'rgb(70,45,25)'
+# The borning points are hidden controls where the holes are drawn, so that
+# a tap goes past them to the game.
+holes="" points=""
+x=60
+for n in 1 2 3; do
+  holes="$holes$(catch_image "Hole$n" "$x" 140 60 60 hole.png)"
+  points="$points$(catch_element XuiControl "Point$n" "$x" 140 60 60)"
+  x=$((x + 150))
+done
+catch_canvas Mole ISMiniGameScene "$(catch_image Meadow 0 0 480 272 meadow.png)
+$holes
+    <XuiGroup><Properties><Id>MoleBorningPoints</Id><Width>480</Width><Height>272</Height><Show>false</Show></Properties>
+$points    </XuiGroup>
+$(catch_element XuiGroup MoleTypes 0 0 480 272 "" "$(catch_element XuiControl Star -200 0 60 20 StarLook)
+$(catch_element XuiControl Mole -200 0 60 60 MoleLook)")
+$(catch_element XuiGroup MoleEffects 0 0 480 272)
+$(catch_element XuiSlider TimeBar 20 250 200 12 BarTime)
+$(catch_element XuiSlider ScoreBar 260 250 200 12 BarScore)" > "$mole/Mole.xui"
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>MoleSkin</Id></Properties>'
+  catch_visual MoleLook 60 60 "$mole" 'In=rgb(160,100,50):10' 'Out=rgb(100,60,30):10' 'Hit=rgb(255,255,255):12'
+  catch_visual StarLook 60 20 "$mole" 'Shine=rgb(255,240,80):20'
+  catch_visual BarTime 200 12 "$mole" 'Normal=rgb(170,220,250):0'
+  catch_visual BarScore 200 12 "$mole" 'Normal=rgb(250,230,60):0'
+  echo '</XuiCanvas>'
+} > "$mole/MoleSkin.xui"
+# A hit: a point, the star over the hole, the hit cue.
+printf 'change_score 1 : add_effect Star Shine EndShine\r\n: play_sequence MoleHit 2\r\n' > "$mole/Scripts/hit.zeb"
+catch_config "$mole/Mole.xml" \
+  float:HUD.MinGenIntervalRate=0.5 float:HUD.MaxGenIntervalRate=2 int:HUD.MinScore=0 int:HUD.GoalScore=3 \
+  float:HUD.TotalTime=12 string:HUD.TimerObj=TimeBar string:HUD.ScoreObj=ScoreBar \
+  'string:HUD.TimeEvents.GameEnter=play_sequence MoleTutorial 2' 'string:HUD.TimeEvents.GameStart=play_sequence MoleGo 2' \
+  'string:HUD.TimeEvents.MissEvent=play_sequence MoleMiss 2' 'string:HUD.TimeEvents.Win=check_achievement : play_sequence MoleWon 2' \
+  'string:HUD.TimeEvents.Lose=play_sequence MoleLost 2' 'string:HUD.TimeEvents.GameOver=set_minigame_score [ 3 6 ]' \
+  'string:HUD.TimeEvents.9=play_sequence MoleHurry 2' \
+  float:MoleTypes.MPS=1 string:MoleTypes.GeneratableRule=slot_enough \
+  int:MoleTypes.Mole.Probability=2 int:MoleTypes.Mole.PRI=1 \
+  string:MoleTypes.Mole.BornMotion=targeted_point string:MoleTypes.Mole.BornNextRule=always \
+  string:MoleTypes.Mole.IntroAnimation=timeline string:MoleTypes.Mole.IntroStartFrame=In \
+  string:MoleTypes.Mole.IntroEndFrame=EndIn string:MoleTypes.Mole.IntroNextRule=animation_end \
+  'string:MoleTypes.Mole.IntroCommand=import Data\LanternFox\MiniGame\Mole\Scripts\hit.zeb' \
+  string:MoleTypes.Mole.LivingMotion=stay float:MoleTypes.Mole.LivingTime=1.5 string:MoleTypes.Mole.LivingNextRule=motion_end \
+  'string:MoleTypes.Mole.LivingCommand=refer MoleTypes.Mole.IntroCommand' \
+  string:MoleTypes.Mole.OutroAnimation=timeline string:MoleTypes.Mole.OutroStartFrame=Out \
+  string:MoleTypes.Mole.OutroEndFrame=EndOut string:MoleTypes.Mole.OutroNextRule=animation_end \
+  'string:MoleTypes.Mole.OutroCommand=refer MoleTypes.Mole.IntroCommand' \
+  string:MoleTypes.Mole.HitAnimation=timeline string:MoleTypes.Mole.HitStartFrame=Hit \
+  string:MoleTypes.Mole.HitEndFrame=EndHit string:MoleTypes.Mole.HitNextRule=animation_end
+
+# ---- the cake: a pink cloth, the plate with room for three tiers (tan
+# sponge, each cream its own colour, decorations on top), the cake item
+# (tan) on the left, eight cups (their creams' colours) and five
+# decorations on the right, the buttons Undo (blue), Clear (purple), OK
+# (green) and Quit (red); a cup pours its cream over the plate. Items and
+# OK glow light while they blink, the cake item turns grey once three
+# tiers stand. Stars (white) sparkle where something lands. The outro card
+# (gold) ends the game.
+# look ID W H DIR NAMES PICTURE...: a look whose pictures (COLOUR@FROM-TO,
+# shown over those frames) follow named frames NAMES ("Name=frame" plays
+# on, "Name=frame!" stops); only the first picture shows before anything
+# is played.
+look() {
+  local id=$1 w=$2 h=$3 dir=$4 names last spec n=0 images="" tracks="" colour range
+  # shellcheck disable=SC2086 # the names are words of one argument
+  named_frames $5
+  shift 5
+  for spec in "$@"; do
+    n=$((n + 1))
+    colour=${spec%@*}
+    range=${spec#*@}
+    catch_png "$dir/${id}_$n.png" "$w" "$h" "$colour"
+    images="$images    <XuiImage><Properties><Id>P$n</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_$n.png</ImagePath>$( [ $n -gt 1 ] && echo '<Opacity>0</Opacity>' || true)</Properties></XuiImage>"$'\n'
+    tracks="$tracks$(catch_shown "P$n" "${range%-*}" "${range#*-}" "$last")"$'\n'
+  done
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s    </Timelines>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$images" "$names" "$tracks"
+}
+cake="$games/Cake"
+mkdir -p "$cake"
+catch_png "$cake/cloth.png" 480 272 'rgb(250,215,225)'
+catch_png "$cake/plate.png" 220 16 'rgb(235,235,245)'
+catch_png "$cake/outro.png" 240 100 'rgb(250,210,40)'
+cream_colours=('rgb(255,250,240)' 'rgb(120,70,40)' 'rgb(250,160,190)' 'rgb(180,230,120)' 'rgb(250,230,120)' \
+  'rgb(170,140,230)' 'rgb(250,180,90)' 'rgb(140,210,240)')
+item_names="Normal=0! EndNormal=0! Drag=1! EndDrag=1! Blink=2 BlinkLoop=6 EndBlink=10! Hide=12 EndHide=14!"
+# Touch animations start at their "Normal" stop.
+show_names="Normal=0! EndNormal=0! Show=1 EndShow=6! Hide=7 EndHide=11!"
+# Tier t stands on the plate, on the tier below; its cream is a band on its
+# top and its decoration slots sit on the band.
+tiers="" w=120 x=50
+for t in 1 2 3; do
+  y=$((200 - 30 * t))
+  slots=""
+  for k in 1 2 3; do
+    for j in $(seq 1 "$k"); do
+      slots="$slots$(catch_element ISTouchAnimation "Decorate${k}_$j" $((x + w * j / (k + 1) - 8)) $((y - 8)) 16 16 Strawberry)"
+    done
+  done
+  tiers="$tiers$(catch_element XuiGroup "DishCake$t" 130 0 220 272 "" "$(catch_element ISTouchAnimation "Cake$t" "$x" "$y" "$w" 30 CakeBase)
+$(catch_element ISTouchAnimation Cream "$x" "$y" "$w" 10 DishCake1_1)
+$(catch_element XuiGroup Decorates 0 0 220 272 "" "$slots")")"
+done
+cups="" n=0
+for row in 0 1; do
+  for col in 0 1 2 3; do
+    n=$((n + 1))
+    cups="$cups$(catch_element XuiDragableItem "D_Cup_0$n" $((300 + 44 * col)) $((30 + 44 * row)) 36 36 "CupLook$n")"
+  done
+done
+decorations="" x=300
+for d in D_Strawberry D_Blueness D_Cherry D_Flower01 D_Flower02; do
+  decorations="$decorations$(catch_element XuiDragableItem "$d" "$x" 130 28 28 "${d#D_}Look")"
+  x=$((x + 34))
+done
+catch_canvas Cake ISMiniGameScene "$(catch_image Cloth 0 0 480 272 cloth.png)
+$(catch_element XuiGroup Table 0 0 480 272 "" "$(catch_image Plate 130 200 220 16 plate.png)")
+$(catch_element XuiDragableContainer Plate 130 40 220 176)
+$(catch_element XuiGroup Cakes 0 0 480 272 "" "$tiers")
+$(catch_element XuiGroup Shelf 0 0 480 272 "" "$(catch_element XuiDragableItem D_Cake 30 120 60 40 CakeItemLook)")
+$cups
+$decorations
+$(catch_element XuiButton Undo 10 222 60 40 UndoLook)
+$(catch_element XuiButton Clear 80 222 60 40 ClearLook)
+$(catch_element XuiButton OK 340 222 60 40 OkLook)
+$(catch_element XuiButton Quit 410 222 60 40 QuitLook)
+    <XuiImage><Properties><Id>OutroCard</Id><Position>120,60,0</Position><Width>240</Width><Height>100</Height><ImagePath>outro.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+$(catch_element XuiElement InputMask 0 0 480 272)
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Rest</Name><Time>0</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Outro</Name><Time>1</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndOutro</Name><Time>60</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+$(catch_shown OutroCard 1 60 60)
+    </Timelines>" > "$cake/Cake.xui"
+# The plate takes every item; the tiers, creams and decoration slots show
+# only once the game puts something there.
+sed -i -e 's#<Id>Plate</Id><Position>130,40,0</Position>#&<Tag>\&lt;any\&gt;</Tag>#' \
+  -e 's#<XuiDragableItem><Properties><Id>\([^<]*\)</Id>#&<Tag>cake</Tag>#g' \
+  -e 's#<Id>\(Cake[123]\|Cream\|Decorate[123]_[123]\)</Id>#&<Show>false</Show>#g' "$cake/Cake.xui"
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>CakeSkin</Id></Properties>'
+  look CakeItemLook 60 40 "$cake" "$item_names" 'rgb(220,170,110)@0-11' 'rgb(250,225,190)@4-8' 'rgb(150,150,150)@12-14'
+  for n in 1 2 3 4 5 6 7 8; do
+    colour=${cream_colours[n - 1]}
+    look "CupLook$n" 36 36 "$cake" "$item_names" "$colour@0-11" 'rgb(255,255,255)@4-8'
+    look "DishCake1_$n" 120 10 "$cake" "$show_names" "$colour@1-6"
+    look "Cup_$n" 80 20 "$cake" "Normal=0! EndNormal=0! Use=1 EndUse=20!" "$colour@1-19"
+  done
+  look StrawberryLook 28 28 "$cake" "$item_names" 'rgb(230,40,60)@0-11' 'rgb(255,255,255)@4-8'
+  look BluenessLook 28 28 "$cake" "$item_names" 'rgb(60,80,200)@0-11' 'rgb(255,255,255)@4-8'
+  look CherryLook 28 28 "$cake" "$item_names" 'rgb(140,0,30)@0-11' 'rgb(255,255,255)@4-8'
+  look Flower01Look 28 28 "$cake" "$item_names" 'rgb(250,120,200)@0-11' 'rgb(255,255,255)@4-8'
+  look Flower02Look 28 28 "$cake" "$item_names" 'rgb(250,200,0)@0-11' 'rgb(255,255,255)@4-8'
+  look CakeBase 120 30 "$cake" "$show_names" 'rgb(220,170,110)@1-6'
+  look Strawberry 16 16 "$cake" "$show_names" 'rgb(230,40,60)@1-6'
+  look blueness 16 16 "$cake" "$show_names" 'rgb(60,80,200)@1-6'
+  look Cherry 16 16 "$cake" "$show_names" 'rgb(140,0,30)@1-6'
+  look Flower01 16 16 "$cake" "$show_names" 'rgb(250,200,0)@1-6'
+  look Flower02 16 16 "$cake" "$show_names" 'rgb(250,120,200)@1-6'
+  # The game's own effect element takes the look of its class: a star too.
+  for star in EffectStar1 EffectStar2 EffectStar3 'EffectStar_Fruit Press' ISTouchAnimation; do
+    look "$star" 12 12 "$cake" "Normal=0! EndNormal=0! Show=1 EndShow=20!" 'rgb(255,255,255)@1-19'
+  done
+  look UndoLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" 'rgb(70,130,220)@0-0' 'rgb(35,65,110)@1-5'
+  look ClearLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" 'rgb(150,80,200)@0-0' 'rgb(75,40,100)@1-5'
+  look OkLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5! Blink=6 EndBlink=12!" \
+    'rgb(60,180,80)@0-0' 'rgb(30,90,40)@1-5' 'rgb(170,240,180)@6-12'
+  look QuitLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" 'rgb(220,50,50)@0-0' 'rgb(110,25,25)@1-5'
+  echo '</XuiCanvas>'
+} > "$cake/CakeSkin.xui"
+# The pour stands at the scene's corner: its picture is drawn over the plate.
+sed -i 's#<Id>P1</Id>\(<Width>80</Width><Height>20</Height><ImagePath>Cup_\)#<Id>P1</Id><Position>200,40,0</Position>\1#' "$cake/CakeSkin.xui"
+# The cake's music, where the game looks for it.
+mkdir -p "$title/Data/Pirrows/MiniGame/Sounds/files"
+catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 6 262
+
+# ---- Thrumbo: a green field with the track, a grey road round it; the
+# car (orange, turning) runs on the road when the bongos (brown, darker
+# while pressed) are played; robots (silver) stand on the road and ride
+# behind the car once it reaches them. The tutorial banner (violet) shows
+# while the spoken instructions play; "321Go" (orange) counts down; the
+# time bar (light blue) and the score bar (yellow) run along the bottom;
+# "YouWin" (gold) or "TimesUp" (grey) ends the game with "Retry" (green)
+# and "Continue" (red); "HUDExit" (red, upper right) leaves at any time.
+# The two cards show only while the game is stopped, the win over a time-up
+# of an earlier try.
+bongo="$games/Bongo"
+mkdir -p "$bongo"
+convert -size 480x272 xc:'rgb(90,160,80)' -fill none -stroke 'rgb(150,150,150)' -strokewidth 40 \
+  -draw 'rectangle 80,70 420,190' "PNG32:$bongo/field.png"
+catch_png "$bongo/banner.png" 480 40 'rgb(150,60,200)'
+catch_canvas Bongo ISThrumboScene "$(catch_image Field 0 0 480 272 field.png)
+$(catch_image Banner 0 0 480 40 banner.png)
+$(catch_element ISThrumboGroup ObjectGroup 0 0 480 272)
+$(catch_element ISThrumboDriver Driver 60 50 40 40 CarLook)
+$(catch_element XuiButton BongosLeft 150 210 80 50 BongoLook)
+$(catch_element XuiButton BongosRight 250 210 80 50 BongoLook)
+$(catch_element XuiSlider CountDownTime 20 4 180 12 BarTime)
+$(catch_element XuiSlider Score 280 4 140 12 BarScore)
+$(catch_element ISThrumboVisualControl 321Go 200 96 80 80 GoLook)
+$(catch_element XuiControl TimesUp 120 60 240 100 TimesUpLook)
+$(catch_element ISThrumboVisualControl YouWin 120 60 240 100 WinLook)
+    <XuiButton><Properties><Id>Retry</Id><Position>130,170,0</Position><Width>100</Width><Height>40</Height><Visual>RetryLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
+    <XuiButton><Properties><Id>Continue</Id><Position>250,170,0</Position><Width>100</Width><Height>40</Height><Visual>ContinueLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
+$(catch_element XuiButton HUDExit 440 0 40 24 ExitLook)
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>Rest</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>321GoBegin</Name><Time>1</Time><Command>play</Command></NamedFrame><NamedFrame><Name>321GoEnd</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>GameStartBegin</Name><Time>12</Time><Command>play</Command></NamedFrame><NamedFrame><Name>GameStartEnd</Name><Time>22</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>GameStopBegin</Name><Time>24</Time><Command>play</Command></NamedFrame><NamedFrame><Name>GameStopEnd</Name><Time>34</Time><Command>play</Command></NamedFrame>
+      </NamedFrames>
+$(catch_shown Banner 1 10 34)
+$(catch_shown TimesUp 24 34 34)
+$(catch_shown YouWin 24 34 34)
+$(catch_shown Retry 24 34 34)
+$(catch_shown Continue 24 34 34)
+    </Timelines>" > "$bongo/Bongo.xui"
+robot_ranges=()
+for way in Right FrontRight Front FrontLeft Left BackLeft Back BackRight; do
+  robot_ranges+=("Stand$way=rgb(200,200,220):4" "Walk$way=rgb(200,200,220):4")
+done
+{
+  echo '<XuiCanvas version="000c">'
+  echo '  <Properties><Id>BongoSkin</Id></Properties>'
+  catch_visual CarLook 40 40 "$bongo" 'TurnRight=rgb(250,120,30):4' 'TurnFront=rgb(250,120,30):4' \
+    'TurnLeft=rgb(250,120,30):4' 'TurnBack=rgb(250,120,30):4'
+  catch_visual RobotLook 20 20 "$bongo" "${robot_ranges[@]}"
+  catch_visual BongoLook 80 50 "$bongo" 'Normal=rgb(150,90,40):0' 'Press=rgb(90,50,20):4'
+  catch_visual BarTime 180 12 "$bongo" 'Normal=rgb(170,220,250):0'
+  catch_visual BarScore 140 12 "$bongo" 'Normal=rgb(250,230,60):0'
+  frames_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 58 Rest=0! Go=1 EndGo=60!
+  frames_visual WinLook 240 100 "$bongo" 'rgb(250,210,40)' 2 40 Rest=0! YouWin=1 EndYouWin=40!
+  frames_visual TimesUpLook 240 100 "$bongo" 'rgb(130,130,130)' 2 40 Rest=0! TimeUp=1 TimeUpEnd=40!
+  catch_visual RetryLook 100 40 "$bongo" 'Normal=rgb(60,180,80):0' 'Press=rgb(30,90,40):4'
+  catch_visual ContinueLook 100 40 "$bongo" 'Normal=rgb(220,50,50):0' 'Press=rgb(110,25,25):4'
+  catch_visual ExitLook 40 24 "$bongo" 'Normal=rgb(220,50,50):0' 'Press=rgb(110,25,25):4'
+  echo '</XuiCanvas>'
+} > "$bongo/BongoSkin.xui"
+# The track's corners are where the car's corner runs: its middle on the
+# road's middle.
+catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
+  int:ConstValue.ClankardCount=3 int:ConstValue.ClankardWidth=20 int:ConstValue.ClankardHeight=20 \
+  int:ConstValue.TotalTime=12 float:ConstValue.SpeedUp=40 float:ConstValue.SpeedDown=20 \
+  'string:ConstValue.TrackInfo=60,50;400,50;400,170;60,170;' float:ConstValue.ClankardGadSpeed=0 \
+  float:ConstValue.TerminalSpeed=200 \
+  string:SoundSequence.LeftBongo_0=BongoLeft0 string:SoundSequence.LeftBongo_1=BongoLeft1 \
+  string:SoundSequence.LeftBongo_2=BongoLeft2 string:SoundSequence.RightBongo_0=BongoRight0 \
+  string:SoundSequence.RightBongo_1=BongoRight1 string:SoundSequence.RightBongo_2=BongoRight2 \
+  string:SoundSequence.CatchRobot=BongoRide string:SoundSequence.DriverMove=BongoDrive \
+  string:SoundSequence.BackgroundMusic=BongoMusic string:SoundSequence.TimesUp=BongoTimesUp \
+  string:SoundSequence.Tutorial=BongoTutorial string:SoundSequence.YouWin=BongoWon
+
+# ---- the games' cues (package 2, one file for the three games) and the
+# fair's music.
+catch_tone "$cues/fair_tutorial.wav" 1.0 523
+catch_tone "$cues/fair_go.wav" 0.4 988
+catch_tone "$cues/fair_hit.wav" 0.2 1319
+catch_tone "$cues/fair_miss.wav" 0.2 247
+catch_tone "$cues/fair_won.wav" 0.8 784
+catch_tone "$cues/fair_lost.wav" 0.8 196
+catch_tone "$cues/fair_hurry.wav" 0.3 659
+catch_tone "$cues/fair_pick.wav" 0.15 880
+catch_tone "$cues/fair_place.wav" 0.2 698
+catch_tone "$cues/fair_bongo.wav" 0.15 392
+catch_tone "$cues/fair_drive.wav" 0.1 147
+catch_tone "$cues/fair_ride.wav" 0.3 1175
+catch_tone "$cues/fair_music.wav" 6 294
+catch_cues GameCues.xml MoleTutorial=fair_tutorial.wav MoleGo=fair_go.wav MoleHit=fair_hit.wav MoleMiss=fair_miss.wav \
+  MoleWon=fair_won.wav MoleLost=fair_lost.wav MoleHurry=fair_hurry.wav \
+  BongoLeft0=fair_bongo.wav BongoLeft1=fair_bongo.wav BongoLeft2=fair_bongo.wav BongoRight0=fair_bongo.wav \
+  BongoRight1=fair_bongo.wav BongoRight2=fair_bongo.wav BongoRide=fair_ride.wav BongoDrive=fair_drive.wav \
+  BongoMusic=fair_music.wav BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial.wav BongoWon=fair_won.wav \
+  2A_2_G1_Intro_Intro2=fair_tutorial.wav 2A_2_G1_S2_IAP=fair_hurry.wav 2A_2_G1_S2_Placement=fair_place.wav \
+  2A_2_G1_S2_Placement_Layer2=fair_place.wav 2A_2_G1_S2_FrostingSelectionSFX=fair_place.wav \
+  2A_2_G1_S2_TopperSelectionSFX=fair_place.wav 2A_2_G1_S2_CheckTouched=fair_won.wav \
+  2A_2_G1_SFX_Item_Selection=fair_pick.wav UI_HUD_Icon_Confirm_Green=fair_pick.wav
+mkdir -p "$title/Data/Sound/Music"
+cp "$cues/fair_music.wav" "$title/Data/Sound/Music/fair_tune.wav"
+cat > "$title/Data/Sound/Music/SoundList.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<SFXList>
+  <SFXNode SFXName="FairTune"><SFXSample FileName="fair_tune.wav" Volume="160"/></SFXNode>
+</SFXList>
+XML
