@@ -84,14 +84,43 @@ TEST(LanternFoxLooksRun, TheGlossaryBoxShowsItsWordItsMeaningAndItsButtons) {
 
 TEST(LanternFoxLooksRun, TheActivityShowsItsAnswersAndItsMenusButtons) {
   TempFolder dir;
-  // The page has no story text, so the activity menu runs along the top.
+  // The question's words stand in the upper half, so the activity menu runs
+  // along the bottom.
   const Frame f = Look(dir, 5, 440, Tap(150, "80 246"));
   ExpectWords(f, kInk,
               {{"Yes", 130, 120, 170, 150},
                {"No", 310, 120, 350, 150},
-               {"Again", 314, 6, 386, 38},
-               {"Stop", 400, 6, 472, 38}},
+               {"Again", 314, 234, 386, 266},
+               {"Stop", 400, 234, 472, 266}},
               {{"the face left of Yes", 115, 122, 127, 148}, {"the face left of No", 295, 122, 307, 148}});
+}
+
+TEST(LanternFoxLooksRun, TheActivityWritesEachQuestionAboveItsAnswers) {
+  TempFolder dir;
+  // Before the run the page's line offers the game; the first question's
+  // words ("Did the fox light a lantern?") reach further right than the
+  // offer's and the second's ("Was the night dark?"), which follows "Yes".
+  const std::string book = CopyBook(dir, 5);
+  WriteAll(dir / "events.txt", Tap(150, "80 246") + Tap(450, "150 135"));
+  RunResult run = RunHost(dir, "--virtual-clock --frames 601 --events " + Quote(dir / "events.txt") + " --capture " +
+                                   Quote(dir / "cap") + " --capture-at 100,440,600 " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Area words{"the line's first words", 16, 66, 300, 106}, end{"the line's right end", 390, 66, 464, 106};
+  const Area below{"between the line and the answers", 16, 108, 464, 114};
+  const struct {
+    int frame;
+    bool reachesEnd;
+  } shots[] = {{100, false}, {440, true}, {600, false}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.frame);
+    Frame f;
+    ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(shot.frame) + ".png")));
+    if (shot.reachesEnd)
+      ExpectWords(f, kStoryInk, {words, end}, {below});
+    else
+      ExpectWords(f, kStoryInk, {words}, {end, below});
+  }
 }
 
 TEST(LanternFoxLooksRun, TheBadgeBoardShowsEachBadgesTitle) {

@@ -303,7 +303,16 @@ for q in 1 2 3 4 5; do speak "$book/Spread05/Audio/question$q.wav" "${questions[
 speak "$book/Spread05/Audio/offer.wav" "Shall we play a game?"
 tone "$book/Spread05/Audio/right.wav" 0.4 880
 tone "$book/Spread05/Audio/wrong.wav" 0.4 200
-scene 05 "$(background Quiz quiz.png)$pad" "$one_page"
+# The question's words stand above the yes/no box: a story text per level,
+# disabled so that a press on it is never taken for an answer. Inside the
+# activity it binds to the question's answer text (trigger type 1, never
+# started, so the question waits for nothing more); outside, to the page's
+# text of the offer.
+quiz_text() {
+  text Question 16 66 448 1 | sed 's#</Level>#</Level><Enabled>false</Enabled>#'
+}
+scene 05 "$(background Quiz quiz.png)$pad
+    $(quiz_text)" "$one_page"
 {
   head_of 05
   cat <<XML
@@ -311,7 +320,9 @@ scene 05 "$(background Quiz quiz.png)$pad" "$one_page"
     <Events Level="0" Type="eET_Story">
       <Animations>$(page_animation 2 05 1)</Animations>
       <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/></Audios>
-      <Texts/>
+      <Texts>$(for level in 1 2 3; do echo "
+        <Text Id=\"$(( 10 + level ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"1\" Content=\"Shall we play a game?\" SourceName=\"Question_$level\"/>"; done)
+      </Texts>
       <RewardPages/>
       <VDPages/>
     </Events>
@@ -332,7 +343,7 @@ XML
           <Audio Id="$(( id + 5 ))" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="$(( id + 2 ))" ControlType="0"/></Audio>
           <Audio Id="$(( id + 6 ))" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="$(( id + 3 ))" ControlType="0"/></Audio>
         </Audios>
-        <Texts/>
+        <Texts><Text Id="$(( id + 7 ))" ControlType="2" Type="0" TriggerType="1" Content="${questions[q - 1]}" SourceName="Question_$level"/></Texts>
         <RewardPages/>
         <VDPages/>
         <None/>
