@@ -23,6 +23,10 @@ while [ $# -gt 0 ]; do
       exit 2
     fi
     shift 2
+  elif [ $# -eq 1 ] && [ -f "$1/Data/config.xml" ]; then
+    # A title folder of one's own as the last argument: play.sh [OPTIONS] FOLDER.
+    title=$(cd "$1" && pwd)
+    shift
   else
     args+=("$1")
     shift

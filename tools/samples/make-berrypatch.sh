@@ -136,7 +136,7 @@ spread() {
     echo '<Spread>'
     echo "  <XuiFile>Spread0$n.xui</XuiFile>"
     echo "  <XuiSkinFile>Spread0${n}Skin.xui</XuiSkinFile>"
-    echo '  <AudioFolderPath>Audio\</AudioFolderPath>'
+    echo "  <AudioFolderPath>Spread0$n\\Audio\\</AudioFolderPath>"
     for spec in "$@"; do
       page=$((page + 1))
       words=${spec#*:}

@@ -1,0 +1,111 @@
+// storyloom-tool's "title check" over the sample titles and over copies of
+// The Lantern Fox with one mistake each: every sample passes, and each
+// mistake fails the check with a line naming its file, its line and what is
+// wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../../Base/ScopedTempFolder.h"
+#include "../../Base/ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TitleCheck, EverySampleTitlePasses) {
+  int titles = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLES_DIR)) {
+    if (!fs::exists(entry.path() / "Data/config.xml")) continue;
+    ++titles;
+    const ToolRun run = runTool("title check " + entry.path().string());
+    EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out.rfind("0 errors", 0), 0u) << run.out;
+  }
+  EXPECT_GE(titles, 2);
+}
+
+struct Damage {
+  const char* what;
+  const char* file;  // from the title folder
+  const char* from;  // the first occurrence is replaced
+  const char* to;
+  const char* says;
+};
+
+// The line of the element whose text holds the mistake: where its '<' stands.
+int LineOf(const std::string& text, std::size_t at) {
+  const std::size_t open = text.rfind('<', at);
+  int line = 1;
+  for (std::size_t i = 0; i < open && i < text.size(); ++i) line += text[i] == '\n';
+  return line;
+}
+
+TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
+  const Damage cases[] = {
+      {"a trigger type outside its set", "Data/LanternFox/Spread01/Spread01.xml", "TriggerType=\"0\"",
+       "TriggerType=\"zero\"", "TriggerType \"zero\" is none of"},
+      {"a narration file that does not exist", "Data/LanternFox/Spread01/Spread01.xml", "FilePath=\"page1.wav\"",
+       "FilePath=\"page9.wav\"", "the sound Data/LanternFox/Spread01/Audio/page9.wav is missing"},
+      {"too few narration times for the words", "Data/LanternFox/Spread01/Spread01.xml",
+       "TimeParam=\"0.431,1.006,1.454,1.924,2.615\"", "TimeParam=\"0.431,1.006\"", "2 TimeParam values for 5 words"},
+      {"a spread id outside the numbering", "Data/LanternFox/BookConfig.xml", "Id=\"7\"", "Id=\"9\"",
+       "spread id 9 is outside the book's numbering 0-7"},
+      {"a misspelt StartBook", "Data/config.xml", "value=\"LanternFox\"", "value=\"LanternFax\"",
+       "\"StartBook\" names the book \"LanternFax\", which has no node under Book"},
+      {"a page type outside its set", "Data/LanternFox/Spread02/Spread02.xml", "Type=\"1\" PromptText",
+       "Type=\"7\" PromptText", "page type \"7\" is none of 0-4"},
+      {"a branch choice to a spread the book lacks", "Data/LanternFox/Spread02/Spread02.xml",
+       "ChoiceSpreadId=\"3,4\"", "ChoiceSpreadId=\"3,12\"", "leads to spread 12, which the book does not list"},
+      {"a source name that names nothing in the scene", "Data/LanternFox/Spread01/Spread01.xml",
+       "SourceName=\"Story1_1\"", "SourceName=\"Stroy1_1\"", "SourceName \"Stroy1_1\" names no element"},
+      {"a missing picture", "Data/LanternFox/Spread01/Spread01.xui", "paper2.png", "paper3.png",
+       "the picture Data/LanternFox/Spread01/paper3.png is missing"},
+      {"a look in none of the skins", "Data/LanternFox/Spread01/Spread01.xui", "<Visual>StoryText<",
+       "<Visual>StoryTxt<", "the look \"StoryTxt\" is in none of the title's skins"},
+      {"a font the title lacks", "Data/Xui/Skin/Default.xui", "<Font>ZOVirevuDode<", "<Font>ZOVirevu<",
+       "the font \"ZOVirevu\" is not in Data/Fonts"},
+      {"an interpolation outside its set", "Data/Xui/Skin/Default.xui", "<KeyFrame><Time>",
+       "<KeyFrame><Interpolation>4</Interpolation><Time>", "interpolation \"4\" is none of"},
+      {"a missing scene", "Data/LanternFox/Spread03/Spread03.xml", "<XuiFile>Spread03.xui",
+       "<XuiFile>Spread3.xui", "the scene or skin Data/LanternFox/Spread03/Spread3.xui is missing"},
+      {"a missing cue package", "Data/config.xml", "Cues/HudCues.xml", "Cues/HudCue.xml",
+       "the cue package Data/Sound/Cues/HudCue.xml is missing"},
+  };
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+    std::string text = ScopedTempFolder::read(title + "/" + c.file);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    dir.write("Title/" + std::string(c.file), text);
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string line = std::string(c.file) + ":" + std::to_string(LineOf(text, at)) +
+                             ": " ;
+    const std::size_t found = run.out.find(line);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.out;
+    EXPECT_NE(run.out.substr(found, run.out.find('\n', found) - found).find(c.says), std::string::npos)
+        << c.says << "\n" << run.out;
+  }
+}
+
+TEST(TitleCheck, AConfigurationThatDoesNotParseIsOneLineWithItsLine) {
+  ScopedTempFolder dir;
+  const std::string title = dir / "Title";
+  fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+  std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
+  const std::string from = "<p name=\"StartPage\" type=\"int\" value=\"1\"/>";
+  text.replace(text.find(from), from.size(), "<p name=\"StartPage\" type=\"int\" value=\"1\"/ >");
+  dir.write("Title/Data/config.xml", text);
+  const ToolRun run = runTool("title check " + title);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("Data/config.xml:", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("the configuration does not read: a parse error at line"), std::string::npos) << run.out;
+}
+
+}  // namespace

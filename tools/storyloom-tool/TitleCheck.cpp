@@ -1,0 +1,576 @@
+#include "TitleCheck.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "Base/Math/float/tMath.h"
+#include "Base/Trace.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "ConfigSystem/ConfigXmlReader.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Data/ISSpreadData.h"
+#include "IStage/Elements/ISStoryText.h"
+#include "RenderSystem/ImageDecoders.h"
+#include "TitlePath.h"
+#include "Xui/Core/XUIObjectData.h"
+#include "Xui/Core/XuiClassRegistry.h"
+#include "Xui/Core/XuiFramework.h"
+#include "Xui/Core/XuiMemory.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiSceneText.h"
+#include "Xui/XuiElementFunctions.h"
+#include "Morvanta/Zuli/CAudioKio.h"
+#include "ZuliHost/AudioMixer.h"
+
+namespace {
+
+// The values the spread reader gives a meaning to.
+const int kTriggerTypes[] = {0, 1, 2};
+const int kControlTypes[] = {0, 1, 2, 3, 4, 5, 6};
+const int kPageTypes[] = {0, 1, 2, 3, 4};
+const int kInterpolations[] = {0, 1, 2};
+
+template <std::size_t N>
+bool OneOf(int value, const int (&set)[N]) {
+  return std::find(std::begin(set), std::end(set), value) != std::end(set);
+}
+
+// The whole text as a decimal number, as the author meant it; atoi would
+// read "zero" as 0 and "2x" as 2.
+bool WholeNumber(const char* text, int& value) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  while (*end == ' ') ++end;
+  if (*end || n < -1000000000L || n > 1000000000L) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string Folder(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+const char* TextOf(const TiXmlElement* e) { return e && e->GetText() ? e->GetText() : ""; }
+
+// The framework with its element library, for reading scene files.
+class Framework {
+ public:
+  Framework() {
+    tMath::generateFloatTrigonometricFunctionTable();
+    Xui::XuiInstallElementLibrary();
+    XuiInit(nullptr);
+    XuiBuildInheritingTree();
+  }
+  ~Framework() { XuiUninit(); }
+  Framework(const Framework&) = delete;
+  Framework& operator=(const Framework&) = delete;
+};
+
+// Every element of an XML tree, depth first.
+template <typename F>
+void Walk(const TiXmlElement* e, F&& visit) {
+  for (; e; e = e->NextSiblingElement()) {
+    visit(e);
+    Walk(e->FirstChildElement(), visit);
+  }
+}
+
+// What an author changes in a description, read from both forms.
+bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
+  if (a.m_nControlList.size() != b.m_nControlList.size() || a.m_nTextInfoList.size() != b.m_nTextInfoList.size() ||
+      a.m_nAudioInfoList.size() != b.m_nAudioInfoList.size() ||
+      a.m_nPageInfoList.size() != b.m_nPageInfoList.size())
+    return false;
+  for (std::size_t i = 0; i < a.m_nControlList.size(); ++i) {
+    const IStage::CommonControlInfo* x = a.m_nControlList[i];
+    const IStage::CommonControlInfo* y = b.m_nControlList[i];
+    if (x->m_nId != y->m_nId || x->m_nControlType != y->m_nControlType || x->m_nSubType != y->m_nSubType ||
+        x->m_nTriggerType != y->m_nTriggerType)
+      return false;
+  }
+  for (std::size_t i = 0; i < a.m_nTextInfoList.size(); ++i)
+    if (a.m_nTextInfoList[i]->m_sContent != b.m_nTextInfoList[i]->m_sContent ||
+        a.m_nTextInfoList[i]->m_sTimeParam != b.m_nTextInfoList[i]->m_sTimeParam ||
+        a.m_nTextInfoList[i]->m_sSourceName != b.m_nTextInfoList[i]->m_sSourceName)
+      return false;
+  for (std::size_t i = 0; i < a.m_nAudioInfoList.size(); ++i)
+    if (a.m_nAudioInfoList[i]->m_sFilePath != b.m_nAudioInfoList[i]->m_sFilePath) return false;
+  return true;
+}
+
+}  // namespace
+
+TitleCheck::TitleCheck(const std::string& titleFolder) : mTitle(titleFolder) {}
+
+void TitleCheck::GameCheck(const std::string&, int, const std::string&, const std::string&) {}
+
+void TitleCheck::Error(const std::string& file, int line, const std::string& what) {
+  mErrors.push_back(file + ":" + std::to_string(line) + ": " + what);
+}
+
+void TitleCheck::Warning(const std::string& file, int line, const std::string& what) {
+  mWarnings.push_back(file + ":" + std::to_string(line) + ": warning: " + what);
+}
+
+bool TitleCheck::Exists(const std::string& path) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string TitleCheck::Resolved(const std::string& path, const std::string& from, int line) {
+  std::string out;
+  if (!TitlePath::Resolve(path, out)) {
+    Error(from, line, "\"" + path + "\" is not a path inside the title folder");
+    return std::string();
+  }
+  return out;
+}
+
+const TitleCheck::Setting* TitleCheck::Find(const std::string& key) const {
+  const auto it = mConfig.find(key);
+  return it == mConfig.end() ? nullptr : &it->second;
+}
+
+int TitleCheck::Run() {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(mTitle, ec)) {
+    std::fprintf(stderr, "storyloom-tool: %s is not a folder\n", mTitle.c_str());
+    return 1;
+  }
+  std::filesystem::current_path(mTitle, ec);
+  if (ec) {
+    std::fprintf(stderr, "storyloom-tool: cannot work in %s\n", mTitle.c_str());
+    return 1;
+  }
+  setTraceLevel(0);
+  {
+    Framework framework;
+    std::string why;
+    ZuliHost::AudioMixer::Get().Open("", why);
+    if (CheckConfig()) {
+      CheckConfigFiles();
+      CheckBook();
+    }
+    ZuliHost::AudioMixer::Get().Close();
+  }
+  // The looks the scenes name, once every skin is known.
+  for (const VisualUse& use : mVisualUses)
+    if (!mVisuals.count(use.name)) Error(use.file, use.line, "the look \"" + use.name + "\" is in none of the title's skins");
+  for (const std::string& line : mErrors) std::printf("%s\n", line.c_str());
+  for (const std::string& line : mWarnings) std::printf("%s\n", line.c_str());
+  std::printf("%zu error%s, %zu warning%s\n", mErrors.size(), mErrors.size() == 1 ? "" : "s", mWarnings.size(),
+              mWarnings.size() == 1 ? "" : "s");
+  return mErrors.empty() ? 0 : 1;
+}
+
+// ---- the configuration ----
+
+bool TitleCheck::CheckConfig() {
+  const std::string file = "Data/config.xml";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Error(file, 0, "missing: the player reads the title's configuration from it");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ConfigTreeNode* root = nullptr;
+  std::string why;
+  const bool read = ConfigXmlReader::read(text.str(), &root, &why);
+  for (ConfigTreeNode* node = root; node;) {
+    ConfigTreeNode* next = node->nextSibling;
+    delete node;
+    node = next;
+  }
+  if (!read) {
+    int line = 0;
+    const std::size_t at = why.find("at line ");
+    if (at != std::string::npos) line = std::atoi(why.c_str() + at + 8);
+    Error(file, line, "the configuration does not read: " + why);
+    return false;
+  }
+  gConfigFile.release();
+  gConfigFile.load("Data/config");
+  // Every property with its dotted key and line.
+  TiXmlDocument document;
+  document.Parse(text.str().c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+  std::vector<std::string> path;
+  struct Visit {
+    static void Node(const TiXmlElement* e, std::vector<std::string>& path, std::map<std::string, Setting>& out) {
+      for (; e; e = e->NextSiblingElement()) {
+        const char* type = e->Attribute("nodeType");
+        const char* name = e->Attribute("name");
+        if (type && std::string(type) == "childNode") {
+          path.push_back(name ? name : "");
+          Node(e->FirstChildElement(), path, out);
+          path.pop_back();
+        } else if (type && std::string(type) == "nodeProperty") {
+          Node(e->FirstChildElement(), path, out);
+        } else if (name) {
+          std::string key;
+          for (const std::string& part : path) key += part + ".";
+          Setting setting;
+          setting.value = e->Attribute("value") ? e->Attribute("value") : "";
+          setting.line = e->Row();
+          out[key + name] = setting;
+        }
+      }
+    }
+  };
+  if (document.RootElement()) Visit::Node(document.RootElement()->FirstChildElement(), path, mConfig);
+
+  const Setting* start = Find("Root.StartBook");
+  if (!start) {
+    Error(file, 0, "Root has no \"StartBook\": the player does not know which book to open");
+    return false;
+  }
+  mBook = start->value;
+  bool named = false;
+  for (const auto& entry : mConfig)
+    if (entry.first.compare(0, 5 + mBook.size() + 1, "Book." + mBook + ".") == 0) named = true;
+  if (!named) {
+    std::string books;
+    std::set<std::string> seen;
+    for (const auto& entry : mConfig) {
+      if (entry.first.compare(0, 5, "Book.") != 0) continue;
+      const std::string rest = entry.first.substr(5);
+      const std::size_t dot = rest.find('.');
+      if (dot == std::string::npos || !seen.insert(rest.substr(0, dot)).second) continue;
+      books += (books.empty() ? "" : ", ") + rest.substr(0, dot);
+    }
+    Error(file, start->line,
+          "\"StartBook\" names the book \"" + mBook + "\", which has no node under Book" +
+              (books.empty() ? std::string() : " (books: " + books + ")"));
+    return false;
+  }
+  if (!Exists("Data/" + mBook + "/BookConfig.xml")) {
+    Error(file, start->line, "\"StartBook\" names the book \"" + mBook + "\", but Data/" + mBook +
+                                 "/BookConfig.xml is missing");
+    return false;
+  }
+  return true;
+}
+
+void TitleCheck::CheckConfigFiles() {
+  const std::string file = "Data/config.xml";
+  const Setting* base = Find("Root.UIBasePath");
+  const std::string ui = base ? Slashed(base->value) : std::string("Data/Xui/");
+  // Skins first: the scenes' looks are found in them.
+  if (const Setting* skin = Find("Root.XuiDefaultSkin")) CheckScene(ui + skin->value, file, skin->line, nullptr);
+  for (const auto& entry : mConfig) {
+    const std::string& key = entry.first;
+    const Setting& s = entry.second;
+    const std::string name = key.substr(key.rfind('.') + 1);
+    const bool bookKey = key.compare(0, 6 + mBook.size(), "Book." + mBook + ".") == 0;
+    if (key.compare(0, 9, "Root.Logo") == 0) {
+      CheckPicture(s.value, file, s.line);
+    } else if (key == "Root.XuiSkin2" || (bookKey && (name == "VDSkin" || name.compare(0, 7, "HUDSkin") == 0))) {
+      CheckScene(s.value, file, s.line, nullptr);
+    } else if (bookKey && name == "CuesFileFullPath") {
+      const std::string path = Resolved(s.value, file, s.line);
+      TiXmlDocument cues;
+      if (path.empty()) continue;
+      if (!Exists(path))
+        Error(file, s.line, "the cue package " + path + " is missing");
+      else if (!cues.LoadFile(path.c_str()))
+        Error(path, cues.ErrorRow(), std::string("the cue package does not read: ") + cues.ErrorDesc());
+    }
+  }
+  for (const char* scene : {"Root.HUD", "Root.ActivityHUDTop", "Root.ActivityHUDBottom"})
+    if (const Setting* s = Find(scene)) CheckScene(ui + s->value, file, s->line, nullptr);
+}
+
+// ---- the book ----
+
+void TitleCheck::CheckBook() {
+  const std::string file = "Data/" + mBook + "/BookConfig.xml";
+  TiXmlDocument document;
+  if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
+    Error(file, document.ErrorRow(), std::string("the book description does not read: ") + document.ErrorDesc());
+    return;
+  }
+  const TiXmlElement* root = document.RootElement();
+  for (const char* scene : {"LoadingScene", "LoadingSceneSkin"})
+    if (const TiXmlElement* e = root->FirstChildElement(scene))
+      CheckScene("Data/" + mBook + "/" + Slashed(TextOf(e)), file, e->Row(), nullptr);
+  // The numbering: from 0 or from 1, without gaps, each id once.
+  std::vector<std::pair<int, int>> spreads;  // id, line
+  for (const TiXmlElement* e = root->FirstChildElement("Spread"); e; e = e->NextSiblingElement("Spread")) {
+    int id = 0;
+    if (!WholeNumber(e->Attribute("Id"), id)) {
+      Error(file, e->Row(), "a spread without a whole-number \"Id\"");
+      continue;
+    }
+    if (!mSpreadIds.insert(id).second) {
+      Error(file, e->Row(), "spread " + std::to_string(id) + " is listed twice");
+      continue;
+    }
+    spreads.push_back({id, e->Row()});
+  }
+  const int from = mSpreadIds.count(0) ? 0 : 1;
+  const int count = static_cast<int>(mSpreadIds.size());
+  for (const auto& s : spreads)
+    if (s.first < from || s.first >= from + count)
+      Error(file, s.second,
+            "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) +
+                "-" + std::to_string(from + count - 1) + ": the page turns never reach it");
+  for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame"))
+    GameCheck(file, e->Row(), e->Attribute("Name") ? e->Attribute("Name") : "",
+              e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+  for (const char* key : {"GlossarySpread", "RewardSpread"})
+    if (const Setting* s = Find("Book." + mBook + "." + key)) {
+      int id = 0;
+      if (!WholeNumber(s->value.c_str(), id) || !mSpreadIds.count(id))
+        Error("Data/config.xml", s->line, std::string("\"") + key + "\" names spread " + s->value +
+                                              ", which the book does not list");
+    }
+  for (const auto& s : spreads) {
+    IStage::ISSpreadMonitor monitor;
+    monitor.loadBookConfig(mBook);
+    const std::string path = monitor.getSpreadXmlPath(s.first);
+    CheckSpread(s.first, path, s.second);
+  }
+}
+
+// ---- spreads ----
+
+void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
+  const std::string book = "Data/" + mBook + "/BookConfig.xml";
+  if (path.empty() || !Exists(path)) {
+    Error(book, line, "the description of spread " + std::to_string(id) + " (" + path + ") is missing");
+    return;
+  }
+  IStage::ISSpreadMonitor monitor;
+  monitor.loadBookConfig(mBook);
+  monitor.getSpreadXmlPath(id);
+  monitor.m_nSpreadId = id;
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str()) || !document.RootElement() || !monitor.readSpreadXml(path)) {
+    Error(path, document.ErrorRow(), std::string("the spread description does not read: ") +
+                                         (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
+    return;
+  }
+  const IStage::SpreadResourceData& r = monitor.m_nSpreadResource;
+  const TiXmlElement* root = document.RootElement();
+  const auto row = [&](const char* name) {
+    const TiXmlElement* e = root->FirstChildElement(name);
+    return e ? e->Row() : 0;
+  };
+  std::set<std::string> ids;
+  if (r.m_sXuiSkinFile.empty()) {
+    Error(path, 0, "names no skin (XuiSkinFile)");
+  } else {
+    CheckScene(r.m_sPath0 + r.m_sXuiSkinFile, path, row("XuiSkinFile"), nullptr);
+  }
+  if (r.m_sXuiFile.empty()) {
+    Error(path, 0, "names no scene (XuiFile)");
+  } else if (!CheckScene(r.m_sPath0 + r.m_sXuiFile, path, row("XuiFile"), &ids)) {
+    ids.clear();
+  }
+  // The player reads the compiled twin when there is one: a twin that no
+  // longer matches its description plays what the author changed back.
+  const std::string twin = IStage::SpreadData::convFName(path);
+  if (Exists(twin)) {
+    IStage::SpreadData compiled, written;
+    monitor.postLoad();
+    monitor.exportSpreadData(written);
+    if (!compiled.load(twin) || !compiled.isComplete() || !compiled.fitsItsLists()) {
+      Warning(twin, 0, "the compiled twin does not read; the player reads " + path + " instead");
+    } else if (!SameRecords(compiled, written)) {
+      Warning(twin, 0, "the compiled twin differs from " + path +
+                           ", and the player reads the twin: make it again with storyloom-tool spread convert");
+    }
+  }
+  for (const TiXmlElement* page = root->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
+    CheckPage(path, page);
+    for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
+      CheckControls(path, events, ids, false, r.m_sAudioFolderPath);
+      for (const TiXmlElement* q = events->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question"))
+        CheckControls(path, q, ids, true, r.m_sAudioFolderPath);
+    }
+  }
+}
+
+void TitleCheck::CheckPage(const std::string& file, const TiXmlElement* page) {
+  const char* typeText = page->Attribute("Type");
+  int type = 0;
+  if (typeText && (!WholeNumber(typeText, type) || !OneOf(type, kPageTypes))) {
+    Error(file, page->Row(), std::string("page type \"") + typeText + "\" is none of 0-4");
+    return;
+  }
+  if (type != 1) return;
+  const std::string sounds = "Data/" + mBook + "/Sounds/";
+  if (const char* prompt = page->Attribute("PromptAudioFile")) CheckSound(sounds + prompt, file, page->Row());
+  std::vector<std::string> parts;
+  IStage::SplitStringByFilter(page->Attribute("ChoiceAudioFile") ? page->Attribute("ChoiceAudioFile") : "", parts,
+                              ",|");
+  for (std::string& sound : parts) {
+    sound.erase(0, sound.find_first_not_of(' '));
+    if (!sound.empty()) CheckSound(sounds + sound, file, page->Row());
+  }
+  parts.clear();
+  IStage::SplitStringByFilter(page->Attribute("ChoicePicture") ? page->Attribute("ChoicePicture") : "", parts, ",");
+  for (std::string& picture : parts) {
+    picture.erase(0, picture.find_first_not_of(' '));
+    if (!picture.empty()) CheckPicture(picture, file, page->Row());
+  }
+  parts.clear();
+  IStage::SplitStringByFilter(page->Attribute("ChoiceSpreadId") ? page->Attribute("ChoiceSpreadId") : "", parts, ",");
+  for (const std::string& spread : parts) {
+    int id = 0;
+    if (!WholeNumber(spread.c_str(), id) || !mSpreadIds.count(id))
+      Error(file, page->Row(), "the branch choice leads to spread " + spread + ", which the book does not list");
+  }
+}
+
+void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
+                               bool inQuestion, const std::string& audioFolder) {
+  for (const TiXmlElement* list = group->FirstChildElement(); list; list = list->NextSiblingElement()) {
+    for (const TiXmlElement* c = list->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      const std::string kind = c->Value();
+      if (kind != "Animation" && kind != "Audio" && kind != "Text" && kind != "VDPage" && kind != "RewardPage" &&
+          kind != "Container")
+        continue;
+      int value = 0;
+      const char* trigger = c->Attribute("TriggerType");
+      if (trigger && (!WholeNumber(trigger, value) || !OneOf(value, kTriggerTypes)))
+        Error(file, c->Row(), std::string("TriggerType \"") + trigger + "\" is none of 0 (at once), 1 (on a press), "
+                                                                         "2 (after its PreTrigger)");
+      const char* control = c->Attribute("ControlType");
+      if (control && (!WholeNumber(control, value) || !OneOf(value, kControlTypes)))
+        Error(file, c->Row(), std::string("ControlType \"") + control + "\" is none of 0-6");
+      int sub = 0;
+      const char* subText = c->Attribute("Type");
+      if (subText && !WholeNumber(subText, sub))
+        Error(file, c->Row(), std::string("Type \"") + subText + "\" is not a number");
+      if (kind == "Audio") {
+        if (const char* sound = c->Attribute("FilePath")) CheckSound(audioFolder + sound, file, c->Row());
+      } else if (kind == "Text" && sub == 0) {
+        const char* content = c->Attribute("Content");
+        const char* times = c->Attribute("TimeParam");
+        if (content && times) {
+          std::vector<IStage::StoryText::ActiveInfo> pieces;
+          IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(content), {}, nullptr, pieces);
+          const auto words = std::count_if(pieces.begin(), pieces.end(),
+                                           [](const IStage::StoryText::ActiveInfo& p) { return !p.m_nIsSeparator; });
+          std::vector<std::int32_t> list;
+          IStage::StoryText::ParseTimeList(times, list);
+          if (static_cast<long>(list.size()) != words)
+            Error(file, c->Row(), std::to_string(list.size()) + " TimeParam value" + (list.size() == 1 ? "" : "s") +
+                                      " for " + std::to_string(words) +
+                                      " words: each word needs the time its narration reaches it");
+        }
+      }
+      // Names looked up in the page's scene: the story animations and the
+      // story texts. The answers of a question and the glossary pictures
+      // name looks of the boxes, not elements.
+      const char* source = c->Attribute("SourceName");
+      const bool looked = !inQuestion && source && *source &&
+                          ((kind == "Animation" && sub != 4 && sub != 5) || (kind == "Text" && sub == 0));
+      if (looked && !ids.empty()) {
+        std::string name = Slashed(source);
+        name = name.substr(name.rfind('/') + 1);
+        if (!ids.count(name))
+          Error(file, c->Row(), std::string("SourceName \"") + source + "\" names no element of the page's scene");
+      }
+    }
+  }
+}
+
+// ---- files ----
+
+bool TitleCheck::CheckScene(const std::string& named, const std::string& from, int line,
+                            std::set<std::string>* ids) {
+  const std::string path = Resolved(Slashed(named), from, line);
+  if (path.empty()) return false;
+  if (!Exists(path)) {
+    Error(from, line, "the scene or skin " + path + " is missing");
+    return false;
+  }
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
+    Error(path, document.ErrorRow(), std::string("does not read: ") + document.ErrorDesc());
+    return false;
+  }
+  XUIObjectData* tree = nullptr;
+  const std::int32_t status = XuiLoadObjectDataFromText(path.c_str(), &tree);
+  if (tree) {
+    XUIObjectData_Destruct(tree);
+    XuiFree(tree);
+  }
+  if (status < 0) {
+    Error(path, 0, "the scene framework does not read it");
+    return false;
+  }
+  if (ids) {
+    Walk(document.RootElement(), [&](const TiXmlElement* e) {
+      if (std::string(e->Value()) == "Id" && e->Parent() && std::string(e->Parent()->Value()) == "Properties")
+        ids->insert(TextOf(e));
+    });
+  }
+  if (!mChecked.insert(path).second) return true;
+  const std::string folder = Folder(path);
+  Walk(document.RootElement(), [&](const TiXmlElement* e) {
+    const std::string name = e->Value();
+    const std::string text = TextOf(e);
+    if (name == "ImagePath" && !text.empty()) {
+      CheckPicture(folder + Slashed(text), path, e->Row());
+    } else if (name == "Font" && !text.empty()) {
+      if (!Exists("Data/Fonts/" + text + ".ttf"))
+        Error(path, e->Row(), "the font \"" + text + "\" is not in Data/Fonts (" + text + ".ttf)");
+    } else if (name == "Interpolation") {
+      int value = 0;
+      if (!WholeNumber(text.c_str(), value) || !OneOf(value, kInterpolations))
+        Error(path, e->Row(), "interpolation \"" + text + "\" is none of 0 (none), 1 (linear), 2 (eased)");
+    } else if (name == "XuiVisual") {
+      if (const TiXmlElement* p = e->FirstChildElement("Properties"))
+        if (const TiXmlElement* id = p->FirstChildElement("Id")) mVisuals.insert(TextOf(id));
+    } else if (name == "Visual" && !text.empty() && e->Parent() &&
+               std::string(e->Parent()->Value()) == "Properties") {
+      mVisualUses.push_back({path, e->Row(), text});
+    }
+  });
+  return true;
+}
+
+void TitleCheck::CheckPicture(const std::string& named, const std::string& from, int line) {
+  const std::string path = Resolved(Slashed(named), from, line);
+  if (path.empty() || !mChecked.insert(path).second) return;
+  if (!Exists(path)) {
+    Error(from, line, "the picture " + path + " is missing");
+    return;
+  }
+  BMPData image;
+  const int result = LoadImageFromFile(path.c_str(), &image);
+  if (result != kImageOk) Error(from, line, "the picture " + path + " does not decode (code " + std::to_string(result) + ")");
+}
+
+void TitleCheck::CheckSound(const std::string& named, const std::string& from, int line) {
+  const std::string path = Resolved(Slashed(named), from, line);
+  if (path.empty() || !mChecked.insert(path).second) return;
+  if (!Exists(path)) {
+    Error(from, line, "the sound " + path + " is missing");
+    return;
+  }
+  ZuliHost::AudioMixer& mixer = ZuliHost::AudioMixer::Get();
+  const unsigned long id = mixer.Start(path, 0, 0, 0, nullptr, 0, 0);
+  if (id == Morvanta::Zuli::kInvalidAudioId) {
+    Error(from, line, "the sound " + path + " does not decode (WAV or OGG Vorbis)");
+    return;
+  }
+  mixer.Stop(id);
+}

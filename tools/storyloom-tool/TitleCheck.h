@@ -1,0 +1,66 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+// "title check": every file a title's configuration, book description,
+// spreads, scenes and skins name, loaded by the reader the player loads it
+// with, and the values the player reads checked against what they can mean.
+// Each problem is one line "FILE:LINE: what is wrong" (line 0 where no line
+// applies); warnings are kept apart and do not fail the check.
+class TitleCheck {
+ public:
+  explicit TitleCheck(const std::string& titleFolder);
+  // Prints the errors, then the warnings, then a count; 0 when there is no
+  // error, 1 otherwise.
+  int Run();
+
+  // The mini-game entries' own check; it finds nothing until the games'
+  // configurations can be checked.
+  static void GameCheck(const std::string& file, int line, const std::string& name, const std::string& path);
+
+ private:
+  struct Setting {
+    std::string value;
+    int line = 0;
+  };
+
+  void Error(const std::string& file, int line, const std::string& what);
+  void Warning(const std::string& file, int line, const std::string& what);
+
+  bool CheckConfig();
+  void CheckConfigFiles();
+  void CheckBook();
+  void CheckSpread(int id, const std::string& path, int line);
+  void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
+                     bool inQuestion, const std::string& audioFolder);
+  void CheckPage(const std::string& file, const TiXmlElement* page);
+  // A scene or skin file: read as the framework reads it, then its
+  // pictures, fonts and key frames. The ids of its elements go to `ids`.
+  bool CheckScene(const std::string& path, const std::string& from, int line, std::set<std::string>* ids);
+  void CheckPicture(const std::string& path, const std::string& from, int line);
+  void CheckSound(const std::string& path, const std::string& from, int line);
+  // The title-relative path of a path the title names, or "" (an error at
+  // from:line) for one outside the folder.
+  std::string Resolved(const std::string& path, const std::string& from, int line);
+  bool Exists(const std::string& path) const;
+  const Setting* Find(const std::string& key) const;
+
+  std::string mTitle;
+  std::string mBook;
+  std::map<std::string, Setting> mConfig;  // "Root.StartBook" -> value and line
+  std::set<std::string> mChecked;          // files already loaded
+  std::set<std::string> mVisuals;          // every look of the title's skins
+  struct VisualUse {
+    std::string file;
+    int line;
+    std::string name;
+  };
+  std::vector<VisualUse> mVisualUses;  // each look a scene names, checked once every skin is read
+  std::set<int> mSpreadIds;
+  std::vector<std::string> mErrors;
+  std::vector<std::string> mWarnings;
+};
