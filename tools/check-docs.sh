@@ -103,6 +103,8 @@ ln -s "$build" "$checkout/build/test"
 
 run "$checkout" 'export PATH="$PWD/build/play/tools/storyloom-tool:$PATH"'
 export PATH="$checkout/build/play/tools/storyloom-tool:$checkout/build/play/tools/larkspur-tool:$PATH"
+run "$checkout" "storyloom-tool title check samples/TheLanternFox"
+expect "0 errors"
 run "$checkout" "storyloom-tool config get samples/TheLanternFox/Data/config.xml Root.StartBook"
 expect "LanternFox"
 run "$checkout" "storyloom-tool config dump samples/TheLanternFox/Data/config.xml"
