@@ -83,8 +83,10 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # own colour while its range plays ("Tutorial" a full card, "321Page" a
 # centre square, "HudPage" the top bar with "Time" and "Score", "WinPage"
 # and "LosePage" a card with "Retry" and "Continue" under it), "ExitGame" in
-# the upper right corner and "HUDBlocker" over the screen, which hands
-# touches on to the game. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
+# the upper right corner and "HUDBlocker" over the screen on the tutorial
+# page, which hands its touches on to the game scene (a touch skips a
+# tutorial seen before); on the other pages touches reach the game's own
+# catcher and the HUD's buttons. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
 # HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
 # RESULT_FRAMES are the lengths of those pages.
 catch_hud() { # DIR
@@ -125,6 +127,7 @@ $(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
         <NamedFrame><Name>LosePage</Name><Time>$p4</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndLosePage</Name><Time>$((p4 + r))</Time><Command>stop</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown TutorialCard "$p0" "$((p0 + t))" "$last")
+$(catch_shown HUDBlocker "$p0" "$((p0 + t))" "$last")
 $(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")
 $(catch_shown Bar "$p2" "$((p2 + 2))" "$last")
 $(catch_shown Time "$p2" "$((p2 + 2))" "$last")
@@ -189,7 +192,7 @@ $(catch_shown OutroArt 10 10 10)
 
 # A configuration file of catch records, nested by the dots of their keys:
 # catch_config FILE TYPE:KEY=VALUE... with TYPE int, float, string or
-# vector2 (VALUE "x y"). Records keep their order.
+# vector2 (VALUE "x y" or "x,y"). Records keep their order.
 catch_config() {
   local file=$1
   shift
@@ -212,7 +215,7 @@ def write(name, node, depth):
         print(f'{pad}  <props nodeType="nodeProperty">')
         for key, kind, value in node["props"]:
             if kind == "vector2":
-                x, y = value.split()
+                x, y = value.replace(",", " ").split()
                 print(f'{pad}    <p name="{key}" type="vector2" v0="{x}" v1="{y}"/>')
             else:
                 print(f'{pad}    <p name="{key}" type="{kind}" value="{value}"/>')

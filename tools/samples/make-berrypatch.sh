@@ -156,7 +156,7 @@ spread() {
     [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Page$page" $((10 * (page - 1))) $((10 * (page - 1))) $((10 * count)))"$'\n'
   done
   children="$children$(catch_element ISMediaText Story 40 200 400 60 ISMediaText_VD)"
-  catch_canvas "Spread0$n" XuiScene "$children
+  catch_canvas "Spread0$n" ISScene "$children
     <Timelines>
       <NamedFrames>
 $named      </NamedFrames>
@@ -208,7 +208,7 @@ $(catch_element XuiLabel HighScore 380 2 100 20 BerryText)" > "$berry/Berry.xui"
 } > "$berry/BerrySkin.xui"
 catch_config "$berry/Berry.xml" \
   float:CatchObject.Game.TotalTime=20 float:CatchObject.Game.FirstHalfTime=10 int:CatchObject.Game.Goal=3 \
-  int:CatchObject.Game.HighScoreMin=0 float:CatchObject.Game.DisappearLine=262 int:CatchObject.Game.CleanBorder=100 \
+  int:CatchObject.Game.HighScoreMin=3 float:CatchObject.Game.DisappearLine=262 int:CatchObject.Game.CleanBorder=100 \
   int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
   float:CatchObject.Game.CreateIntervalMin=1 float:CatchObject.Game.CreateIntervalMax=1.5 \
   float:CatchObject.Game.CreateIntervalMinEx=0.8 float:CatchObject.Game.CreateIntervalMaxEx=1.2 \
@@ -234,8 +234,9 @@ catch_config "$berry/Berry.xml" \
   float:CatchObject.ItemType.Worm.FlashTime=0.6 int:CatchObject.ItemType.Worm.MinOnTree=1 \
   int:CatchObject.ItemType.Worm.RestoreCount=1
 
-# The penguin game: sky over the sea, the boat on the water with the place
-# its riders sit in. Penguins are black at rest, white when caught; the
+# The penguin game: sky over the sea, the boat on the water and over it the
+# layer its riders sit in (at the screen's origin, so that they keep their
+# screen positions and are drawn in the boat). Penguins are black at rest, white when caught; the
 # splashes are light blue, a big one darker.
 penguin="$games/Penguin"
 catch_png "$penguin/sky.png" 480 180 'rgb(200,230,250)'
@@ -244,7 +245,8 @@ catch_canvas Penguin ISPenguinCatchScene "$(catch_image Sky 0 0 480 180 sky.png)
 $(catch_image Sea 0 180 480 92 sea.png)
 $(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 190 160 100 30 BoatLook "$(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 100 30)")
+$(catch_element ISCatchObjectVehicle Vehicle 190 160 100 30 BoatLook)
+$(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
 {
   echo '<XuiCanvas version="000c">'
@@ -256,6 +258,14 @@ $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$pe
   catch_visual StarLook 20 20 "$penguin" 'Caught=rgb(250,230,60)' 'Disappear=rgb(250,230,60)'
   echo '</XuiCanvas>'
 } > "$penguin/PenguinSkin.xui"
+# penguin_type N X: penguins dropping at x X; the hot point is the judge
+# box's corner on screen, on the element's.
+penguin_type() {
+  local t=CatchObject.ItemType.Type$1
+  echo "string:$t.BaseType=Physical float:$t.Frequency=1 string:$t.Visual=PenguinLook int:$t.Score=1" \
+    "int:$t.Width=20 int:$t.Height=20 int:$t.StartPosX=$2 int:$t.StartPosY=30 int:$t.HotPointX=$2" \
+    "int:$t.HotPointY=30 vector2:$t.Speed=0,60"
+}
 catch_config "$penguin/Penguin.xml" \
   float:CatchObject.Game.TotalTime=20 int:CatchObject.Game.Goal=3 float:CatchObject.Game.DisappearLine=200 \
   int:CatchObject.Game.CleanBorder=100 int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
@@ -269,12 +279,8 @@ catch_config "$penguin/Penguin.xml" \
   'vector2:CatchObject.Vehicle.CheckNoCatchAA=-70 -10' 'vector2:CatchObject.Vehicle.CheckNoCatchBB=-60 25' \
   float:CatchObject.Vehicle.Border=4 \
   string:CatchObject.Sound.321Go=PenguinGo \
-  int:CatchObject.ItemType.Count=1 \
-  string:CatchObject.ItemType.Type1.BaseType=Physical float:CatchObject.ItemType.Type1.Frequency=1 \
-  string:CatchObject.ItemType.Type1.Visual=PenguinLook int:CatchObject.ItemType.Type1.Score=1 \
-  int:CatchObject.ItemType.Type1.Width=20 int:CatchObject.ItemType.Type1.Height=20 \
-  int:CatchObject.ItemType.Type1.StartPosX=240 int:CatchObject.ItemType.Type1.StartPosY=30 \
-  int:CatchObject.ItemType.Type1.StartPosXDelta=300 'vector2:CatchObject.ItemType.Type1.Speed=0 60' \
+  int:CatchObject.ItemType.Count=3 \
+  $(penguin_type 1 80) $(penguin_type 2 230) $(penguin_type 3 380) \
   string:CatchObject.ItemType.MissEffect.Visual=SplashLook string:CatchObject.ItemType.MissEffect1.Visual=BigSplashLook \
   string:CatchObject.ItemType.CatchEffect.Visual=StarLook
 

@@ -1,0 +1,227 @@
+// The sample title The Berry Patch played by zuli-host on the virtual
+// clock, each catch game from its page of the games spread: the up arrow
+// shows the intro, its start button launches the game; the first tutorial
+// plays through, the countdown follows, a round without catches is lost,
+// "Retry" plays again, a touch skips the tutorial now seen, scripted drags
+// catch up to the goal, the win page's "Continue" shows the outro and its
+// start button goes on in the book. Launches refused for their
+// configuration come back to the games page.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "PageBookRun.h"
+
+namespace {
+
+using namespace PageBookRun;
+
+// The HUD's pages, the intro and outro cards and the pages of the book.
+const Rgb kTutorial{150, 60, 200};
+const Rgb kCountdown{250, 140, 20};
+const Rgb kBar{40, 90, 200};
+const Rgb kWin{250, 210, 40};
+const Rgb kLose{130, 130, 130};
+const Rgb kRetryPressed{30, 90, 40};
+const Rgb kBerryPage{200, 70, 90};
+const Rgb kPenguinPage{70, 140, 210};
+const Rgb kEndPage{240, 200, 120};
+const int kEvery = 5;
+// The music and the cues of the title, by their tones.
+const double kBerryMusicHz = 330, kPenguinMusicHz = 262, kCatchHz = 1320, kMissHz = 220, kWonHz = 784,
+             kLostHz = 196;
+
+// The title copied into dir/Patch, opening the games spread at `page`
+// without the logo.
+std::string CopyTitle(const TempFolder& dir, int page) {
+  const std::string title = dir / "Patch";
+  std::system(("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title)).c_str());
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  SetRootKey(xml, "StartSpread", "int", "1");
+  SetRootKey(xml, "StartPage", "int", std::to_string(page));
+  WriteAll(title + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+  return title;
+}
+
+RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
+  WriteAll(dir / "events.txt", events);
+  std::string at;
+  for (int f = kEvery; f <= frames; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                          " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
+                          " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+}
+
+// The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0 when none.
+int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
+    if (Near(At(dir, frame, x, y), colour)) return frame;
+  return 0;
+}
+
+// The strongest `hz` over 30-frame windows in [from, to).
+double Loudest(const Mix& mix, int from, int to, double hz) {
+  double best = 0;
+  for (int f = from; f + 30 <= to; f += 10) best = std::max(best, mix.Strength(f, f + 30, hz));
+  return best;
+}
+
+// Left and right end of the run of `colour` on row y; -1 when none.
+std::pair<int, int> Span(const TempFolder& dir, int frame, int y, const Rgb& colour) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return {-1, -1};
+  int left = -1, right = -1;
+  for (int x = 0; x < 480; ++x)
+    if (Near(f(x, y), colour)) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return {left, right};
+}
+
+// From the game's page to its result: the up arrow at 200 shows the intro,
+// its start button at 300 launches the game, the first round runs from
+// about 490 with the catcher held at `park`, "Retry" at 1760, the touch at
+// 1800 skips the tutorial, the second round runs from about 1865 with
+// `drags`, "Continue" at 3130 and the outro's start button at 3260.
+std::string Script(const std::string& park, const std::string& drags) {
+  return "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + park + "1720 release\n" + Tap(1760, "180 215") +
+         Tap(1800, "240 100") + drags + Tap(3130, "300 215") + Tap(3260, "240 210");
+}
+
+// The pages and their order that both games' runs share; returns the frame
+// the second round's result shows.
+int ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& intro, const Rgb& outro) {
+  const int introAt = FirstShowing(dir, 200, 300, 240, 100, intro);
+  EXPECT_GT(introAt, 0) << "the intro";
+  const int tutorial = FirstShowing(dir, 300, 400, 240, 150, kTutorial);
+  EXPECT_GT(tutorial, 0) << "the first tutorial\n" << run.output;
+  EXPECT_TRUE(Near(At(dir, tutorial + 85, 240, 150), kTutorial)) << "played through, not skipped";
+  const int countdown = FirstShowing(dir, tutorial, 520, 240, 136, kCountdown);
+  EXPECT_GE(countdown, tutorial + 85);
+  const int running = FirstShowing(dir, countdown, 560, 420, 12, kBar);
+  EXPECT_GT(running, 0) << "the HUD's bar while the round runs";
+  const int lost = FirstShowing(dir, running, 1760, 240, 120, kLose);
+  EXPECT_GE(lost, running + 1190) << "the 20 s round is lost";
+  EXPECT_EQ(0, FirstShowing(dir, running, 1760, 240, 120, kWin));
+  EXPECT_TRUE(Near(At(dir, 1760, 180, 215), kRetryPressed)) << "\"Retry\" pressed";
+  const int again = FirstShowing(dir, 1765, 1800, 240, 150, kTutorial);
+  EXPECT_GT(again, 0) << "the tutorial again";
+  const int skipped = FirstShowing(dir, 1800, 1900, 240, 136, kCountdown);
+  EXPECT_GT(skipped, 0);
+  EXPECT_LT(skipped, again + 60) << "skipped by the touch";
+  const int won = FirstShowing(dir, skipped + 1200, 3125, 240, 120, kWin);
+  EXPECT_GT(won, 0) << "the second round is won\n" << run.output;
+  EXPECT_GT(FirstShowing(dir, 3135, 3255, 100, 100, outro), 0) << "\"Continue\" shows the outro";
+  return won;
+}
+
+TEST(BerryPatchRun, TheBerryGameIsLostWithoutCatchesAndWonByDraggingTheBasketUnderTheFallingBerries) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 1);
+  // Round one: the basket held between the berries (x 124..160 catches
+  // none; worms score nothing). Round two: under Berry1 (x 72), Berry2
+  // (212) and Berry3 (352) as each falls.
+  const RunResult run = Play(dir, title,
+                             Script("510 touch 240 237\n511 touch 200 237\n512 touch 142 237\n",
+                                    "1990 touch 152 237\n1991 touch 72 237\n2105 touch 212 237\n2180 touch 352 "
+                                    "237\n2330 release\n"),
+                             3500);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Near(At(dir, 150, 240, 150), kBerryPage));
+  const int won = ExpectTheRounds(dir, run, {170, 40, 60}, {250, 160, 170});
+  EXPECT_GT(FirstShowing(dir, 3265, 3500, 240, 150, kPenguinPage), 0) << "the games spread's next page";
+
+  // Berry1 shakes on the tree, then falls; the basket is under the finger.
+  EXPECT_TRUE(Near(At(dir, 1990, 72, 42), {250, 150, 20})) << "shaking";
+  EXPECT_TRUE(Near(At(dir, 2030, 72, 90), {250, 120, 200})) << "falling";
+  const auto basket = Span(dir, 2030, 237, {200, 150, 80});
+  EXPECT_LE(basket.first, 60) << "the basket under the berry at x 60..84";
+  EXPECT_GE(basket.second, 84);
+
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, 500, 1680, kBerryMusicHz), 0.1) << "the music while running";
+  EXPECT_GT(Loudest(mix, 500, 1680, kMissHz), 0.05) << "berries missed in round one";
+  EXPECT_LT(Loudest(mix, 500, 1680, kCatchHz), 0.01) << "and none caught";
+  EXPECT_GT(Loudest(mix, 2060, 2340, kCatchHz), 0.05) << "the catches of round two";
+  EXPECT_GT(mix.Strength(1690, 1740, kLostHz), 0.05) << "the lost cue";
+  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
+
+  const std::string dump = SaveDump(dir, "Patch");
+  EXPECT_EQ(1, SavedWord(dump, "latest spread"));
+  EXPECT_EQ(2, SavedWord(dump, "latest page"));
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen")) << dump;
+  EXPECT_EQ(3, SavedWord(dump, "mini-game 2 record")) << "word 17, the berry best";
+}
+
+TEST(BerryPatchRun, ThePenguinGameIsLostWithTheBoatAsideAndWonWhenPenguinsDropIntoIt) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 2);
+  // Penguins drop at x 80, 230 and 380. Round one: the boat held at 155
+  // between them. Round two: the boat back at its start under 230 catches
+  // the first, then is driven to 90 under the next ones.
+  const RunResult run = Play(dir, title,
+                             Script("500 touch 240 175\n501 touch 155 175\n",
+                                    "2010 touch 240 175\n2011 touch 90 175\n2400 release\n"),
+                             3500);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Near(At(dir, 150, 240, 150), kPenguinPage));
+  const int won = ExpectTheRounds(dir, run, {20, 60, 140}, {160, 210, 250});
+  EXPECT_GT(FirstShowing(dir, 3265, 3500, 240, 150, kEndPage), 0) << "the closing page";
+
+  // The first caught penguin rides in the boat while it moves.
+  for (int frame : {2025, 2035}) {
+    SCOPED_TRACE(frame);
+    const auto boat = Span(dir, frame, 188, {150, 80, 30});
+    const auto penguin = Span(dir, frame, 170, {250, 250, 250});
+    ASSERT_GT(penguin.first, 0) << "the caught penguin";
+    EXPECT_GE(penguin.first, boat.first);
+    EXPECT_LE(penguin.second, boat.second);
+  }
+  EXPECT_LT(Span(dir, 2035, 188, {150, 80, 30}).first, Span(dir, 2025, 188, {150, 80, 30}).first) << "moving";
+
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, 500, 1680, kPenguinMusicHz), 0.1) << "the music while running";
+  EXPECT_GT(Loudest(mix, 500, 1680, kMissHz), 0.05) << "penguins missed in round one";
+  EXPECT_LT(Loudest(mix, 500, 1680, kCatchHz), 0.01) << "and none caught";
+  EXPECT_GT(Loudest(mix, 1980, 2340, kCatchHz), 0.05) << "the catches of round two";
+  EXPECT_GT(mix.Strength(1690, 1740, kLostHz), 0.05) << "the lost cue";
+  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
+  EXPECT_EQ(1, SavedWord(SaveDump(dir, "Patch"), "mini-game 2 tutorial seen"));
+}
+
+TEST(BerryPatchRun, ALaunchRefusedForItsConfigurationIsTracedAndTheGamesPageComesBack) {
+  struct Case {
+    const char* what;
+    std::string trace;
+  } const cases[] = {{"no ConfigFilePath", "no \"ConfigFilePath\""},
+                     {"cut short", "\"ConfigFilePath\" Data/BerryPatch/MiniGame/Berry/Berry.xml does not load"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CopyTitle(dir, 1);
+    if (c.trace != cases[0].trace) {
+      const std::string config = title + "/Data/BerryPatch/MiniGame/Berry/Berry.xml";
+      const std::string xml = ReadAll(config);
+      WriteAll(config, xml.substr(0, xml.size() / 2));
+    } else {
+      std::string xml = ReadAll(title + "/Data/config.xml");
+      xml = std::regex_replace(xml, std::regex("\\s*<p name=\"ConfigFilePath\"[^>]*Berry.xml\"/>"), "");
+      WriteAll(title + "/Data/config.xml", xml);
+    }
+    // The refused game leaves for its outro at once; its start button
+    // (at 600) goes on to the games spread's next page.
+    const RunResult run =
+        Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(run.output.find("[CatchObject] the game cannot run: " + c.trace), std::string::npos) << run.output;
+    EXPECT_EQ(0, FirstShowing(dir, 300, 900, 240, 150, kTutorial)) << "never entered";
+    const int outro = FirstShowing(dir, 300, 600, 100, 100, {250, 160, 170});
+    EXPECT_GT(outro, 0) << "the outro at once";
+    EXPECT_LT(outro, 450);
+    EXPECT_GT(FirstShowing(dir, 605, 900, 240, 150, kPenguinPage), 0) << "the games spread again";
+  }
+}
+
+}  // namespace
