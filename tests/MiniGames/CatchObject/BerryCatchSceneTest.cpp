@@ -99,15 +99,7 @@ std::vector<TitleConfig::Row> Config(std::vector<TitleConfig::Row> const& more =
       {"CatchObject.ItemType.Berry.MinOnTree", "int", "1"},
       {"CatchObject.ItemType.Berry.RestoreCount", "int", "1"},
   };
-  // A key given again replaces the default.
-  rows.erase(std::remove_if(rows.begin(), rows.end(),
-                            [&](TitleConfig::Row const& r) {
-                              return std::any_of(more.begin(), more.end(),
-                                                 [&](TitleConfig::Row const& m) { return m.key == r.key; });
-                            }),
-             rows.end());
-  rows.insert(rows.end(), more.begin(), more.end());
-  return rows;
+  return CatchKit::Merged(rows, more);
 }
 
 // Three types drawn: berries and worms off the tree, and the time bonus.

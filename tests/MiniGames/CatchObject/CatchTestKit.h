@@ -4,6 +4,7 @@
 // skin and a scene of layer 6 holding the item layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +95,19 @@ inline std::string CatchHud() {
                 "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
                 "<Prop>1</Prop></KeyFrame><KeyFrame><Time>2100</Time><Prop>1</Prop></KeyFrame></Timeline>"
                 "</Timelines></CatchObjectHUD>");
+}
+
+// The rows with those of `more` added; a key given again replaces the row.
+inline std::vector<TitleConfig::Row> Merged(std::vector<TitleConfig::Row> rows,
+                                            std::vector<TitleConfig::Row> const& more) {
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [&](TitleConfig::Row const& r) {
+                              return std::any_of(more.begin(), more.end(),
+                                                 [&](TitleConfig::Row const& m) { return m.key == r.key; });
+                            }),
+             rows.end());
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
 }
 
 inline float X(_XUIOBJ* h) {

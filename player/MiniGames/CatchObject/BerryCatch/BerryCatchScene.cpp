@@ -133,11 +133,7 @@ int BerryCatchScene::EnterGame() {
   mTotalTime.Set(Game().mTotalTime);
   mSpeedUpTime.Set(Game().mFirstHalfTime);
   BaseEnterGame();
-  _XUIOBJ* pad = Scene() ? Xui::XuiFindChildAll(Scene(), "Blocker_Control", CatchObjectBlocker::s_hClass) : nullptr;
-  if (CatchObjectBlocker* blocker = pad ? CatchObjectBlocker::FromHandle(pad) : nullptr) {
-    blocker->clearAll();
-    if (mVehicle) blocker->addTargetObject(mVehicle->m_hObj);
-  }
+  LinkForwarder("Blocker_Control", mVehicle ? mVehicle->m_hObj : nullptr);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "Base/Math/float/tMath.h"
 #include "Base/sys.h"
 #include "IStage/Core/ISUIMessages.h"
+#include "MiniGames/CatchObject/Crateloft/CrateloftLetter.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
@@ -144,11 +145,14 @@ int CatchObjectItemFactory::CreateDifferentItem(CatchObjectItemFrame* frame, int
     case eItem_Effect:
       BuildEffect(frame);
       break;
+    case eItem_Letter:
+      BuildLetter(frame);
+      break;
     case eItem_Physical:
       BuildPhysical(frame);
       break;
     default:
-      // Letters and track items come with their games' own classes.
+      // Track items come with their game's own factory.
       break;
   }
   return 0;
@@ -184,6 +188,17 @@ void CatchObjectItemFactory::BuildNormal(CatchObjectItemFrame* frame) {
   XuiElementSetBounds(element, static_cast<float>(Reader::ReadInt(c, Key(".Width").c_str())),
                       static_cast<float>(Reader::ReadInt(c, Key(".Height").c_str())));
   IStage::ISSendShowState(element, 1);
+}
+
+void CatchObjectItemFactory::BuildLetter(CatchObjectItemFrame* frame) {
+  CrateloftLetter* item = new CrateloftLetter;
+  frame->Attach(item);
+  item->Create(frame->m_hObj);
+  item->mItemKind = eItem_Letter;
+  if (mSpeedUp) item->DoAction(CatchObjectNormal::eAction_SpeedUp);
+  SetVisual(frame->m_hObj, Reader::Get().mLetter.mVisual);
+  // The crate places itself when it is initialised.
+  item->mLetterVisual = Reader::ReadText(Reader::Get(), Key(".Visual").c_str());
 }
 
 void CatchObjectItemFactory::BuildEffect(CatchObjectItemFrame* frame) {

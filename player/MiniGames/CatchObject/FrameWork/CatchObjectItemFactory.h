@@ -55,6 +55,7 @@ class CatchObjectItemFactory : public CatchObjectItemFactoryBase {
  private:
   void BuildNormal(CatchObjectItemFrame* frame);
   void BuildEffect(CatchObjectItemFrame* frame);
+  void BuildLetter(CatchObjectItemFrame* frame);
   void BuildPhysical(CatchObjectItemFrame* frame);
   std::string Key(char const* suffix) const { return mItemTypeName + suffix; }
   void Append(_XUIOBJ* element);

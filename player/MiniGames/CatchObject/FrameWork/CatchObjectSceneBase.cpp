@@ -6,6 +6,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
@@ -159,6 +160,14 @@ void CatchObjectSceneBase::MoveBefore(_XUIOBJ* element, char const* id) const {
   } else {
     XuiElementAddChild(Scene(), element);
   }
+}
+
+void CatchObjectSceneBase::LinkForwarder(char const* id, _XUIOBJ* catcher) const {
+  _XUIOBJ* pad = Scene() ? Xui::XuiFindChildAll(Scene(), id, CatchObjectBlocker::s_hClass) : nullptr;
+  CatchObjectBlocker* blocker = pad ? CatchObjectBlocker::FromHandle(pad) : nullptr;
+  if (!blocker) return;
+  blocker->clearAll();
+  if (catcher) blocker->addTargetObject(catcher);
 }
 
 _XUIOBJ* CatchObjectSceneBase::Label(_XUIOBJ* scene, char const* id) {

@@ -117,6 +117,9 @@ class CatchObjectSceneBase : public HudScene {
   // Moves an element into the scene's children just before the descendant
   // with that id, or to their end when that is no child of the scene.
   void MoveBefore(_XUIOBJ* element, char const* id) const;
+  // Makes the catcher the only target of the game's input forwarder of
+  // that id; nothing when the scene has none.
+  void LinkForwarder(char const* id, _XUIOBJ* catcher) const;
   // The label or slider of that id in a scene, null when it has none.
   static _XUIOBJ* Label(_XUIOBJ* scene, char const* id);
   static _XUIOBJ* Slider(_XUIOBJ* scene, char const* id);

@@ -22,6 +22,11 @@ _XUIOBJ* CatchObjectItemFactoryBase::Create(int kind) {
     return nullptr;
   }
   CreateDifferentItem(frame, kind);
+  Initialise(element);
+  return element;
+}
+
+void CatchObjectItemFactoryBase::Initialise(_XUIOBJ* element) {
   XUIMessage init;
   std::uint32_t zero = 0;
   XuiMessage(&init, XM_INIT);
@@ -30,5 +35,4 @@ _XUIOBJ* CatchObjectItemFactoryBase::Create(int kind) {
   XUIMessage resources;
   XuiMessage(&resources, XM_INIT_RESOURCES);
   XuiSendMessage(element, &resources);
-  return element;
 }

@@ -16,4 +16,8 @@ class CatchObjectItemFactoryBase {
   virtual _XUIOBJ* Create(int kind);
 
   _XUIOBJ* mScene = nullptr;
+
+ protected:
+  // Sends a new frame its init and init-resources messages.
+  static void Initialise(_XUIOBJ* element);
 };

@@ -60,12 +60,7 @@ int PenguinCatchScene::EnterGame() {
   mTotalTime.Set(Game().mTotalTime);
   mSpeedUpTime.Set(Game().mFirstHalfTime);
   BaseEnterGame();
-  _XUIOBJ* pad =
-      Scene() ? Xui::XuiFindChildAll(Scene(), "Blocker_VehicleControl", CatchObjectBlocker::s_hClass) : nullptr;
-  if (CatchObjectBlocker* blocker = pad ? CatchObjectBlocker::FromHandle(pad) : nullptr) {
-    blocker->clearAll();
-    if (mVehicle) blocker->addTargetObject(mVehicle->m_hObj);
-  }
+  LinkForwarder("Blocker_VehicleControl", mVehicle ? mVehicle->m_hObj : nullptr);
   return 0;
 }
 
