@@ -1,14 +1,18 @@
 // "catch dump": a catch game's configuration file as the catch games read it,
 // with the mistakes that would make a game behave oddly pointed out.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Base/Math/float/tMath.h"
 #include "ConfigSystem/ConfigDataNode.h"
 #include "ConfigSystem/ConfigDefine.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/CatchObject/Gantrix/GantrixVehicle.h"
 #include "ToolCommand.h"
 
 namespace {
@@ -34,7 +38,8 @@ const char* const kTreeFloatSuffixes[] = {".Width", ".Height", ".FlashTime"};
 const char* const kEffects[] = {
     "ScoreEffect",    "AddScoreEffect2",   "CatchBerryEffect",   "CatchWormEffect",     "MinusScoreEffect",
     "MinusScoreEffect2", "CatchEffect",    "ScoreMinusEffect",   "CatchObstacleEffect", "MissEffect",
-    "MissEffect1",    "OutEffect"};
+    "MissEffect1",    "OutEffect",         "CatchWordEffect1",   "CatchWordEffect2",    "CatchStarEffect",
+    "SpeedUpEffect",  "AddTimeEffect",     "CatchPenguinEffect", "AddScoreEffect"};
 
 struct Dump {
   ConfigFile const& file;
@@ -65,6 +70,112 @@ struct Dump {
     return value;
   }
 };
+
+// Where along the straight path from h to e (0 at h, 1 at e) a point first
+// comes within r of g; -1 when it never does.
+float FirstWithin(CatchVec3 const& h, CatchVec3 const& e, CatchVec3 const& g, float r) {
+  float const dx = e.x - h.x, dy = e.y - h.y, fx = h.x - g.x, fy = h.y - g.y;
+  float const a = dx * dx + dy * dy, b = 2 * (fx * dx + fy * dy), c = fx * fx + fy * fy - r * r;
+  if (c < 0) return 0;
+  if (a == 0) return -1;
+  float const disc = b * b - 4 * a * c;
+  if (disc <= 0) return -1;
+  float const t = (-b - std::sqrt(disc)) / (2 * a);
+  return t >= 0 && t <= 1 ? t : -1;
+}
+
+// The turnstile game's tracks: each track item's angle, sector, track and
+// the gate it meets on its way to the entry.
+void DumpTracks(Dump& d, Reader const& reader) {
+  CatchObjectParamGame const& g = reader.mGame;
+  std::vector<std::size_t> types;
+  for (std::size_t i = 0; i < g.mItemTypes.size(); ++i)
+    if (g.mItemTypes[i].baseType == "GXItem") types.push_back(i);
+  if (types.empty()) return;
+  tMath::generateFloatTrigonometricFunctionTable();
+  std::printf("turnstile: pivot %g,%g, lines", g.mRadioPoint.x, g.mRadioPoint.y);
+  for (float line : g.mRadio) std::printf(" %g", line);
+  std::printf("; entry %g,%g within %g; gates", reader.mGXEnterPoint.x, reader.mGXEnterPoint.y, reader.mGXEnterRadio);
+  for (CatchVec3 const& gate : reader.mGXGatePoints) std::printf(" %g,%g", gate.x, gate.y);
+  std::printf("\n");
+  for (std::size_t n = 1; n <= g.mRadio.size(); ++n) d.CheckFloat("CatchObject.Vehicle.Radio" + std::to_string(n));
+  int firstTrack = 0;
+  bool oneTrack = true;
+  for (std::size_t i : types) {
+    std::string const key = "CatchObject.ItemType.Type" + std::to_string(i + 1);
+    CatchVec3 const h(static_cast<float>(Reader::ReadInt(reader, (key + ".HotPointX").c_str())),
+                      static_cast<float>(Reader::ReadInt(reader, (key + ".HotPointY").c_str())), 0);
+    d.CheckFloat(key + ".Radio");
+    float const radius = d.Float(key + ".Radio");
+    float angle = 0;
+    bool const hasAngle = GantrixVehicle::AngleOf(g, h.x, h.y, angle);
+    int const sector = GantrixVehicle::SectorOf(g, h.x, h.y);
+    std::printf("  Type%zu: %s, hot point %g,%g, radius %g, ", i + 1, d.Text(key + ".ItemType").c_str(), h.x, h.y,
+                radius);
+    if (hasAngle) {
+      std::printf("angle %.1f, ", angle);
+    } else {
+      std::printf("no angle, ");
+    }
+    if (sector < 0) {
+      std::printf("no sector\n");
+      d.Warn(key + "'s hot point lies in no sector: it is never made");
+      continue;
+    }
+    int const track = sector + 1;
+    if (firstTrack == 0) firstTrack = track;
+    if (track != firstTrack) oneTrack = false;
+    int gate = -1;
+    float soonest = 2;
+    for (std::size_t k = 0; k < reader.mGXGatePoints.size(); ++k) {
+      float const t = FirstWithin(h, reader.mGXEnterPoint, reader.mGXGatePoints[k], radius);
+      if (t >= 0 && t < soonest) {
+        soonest = t;
+        gate = static_cast<int>(k);
+      }
+    }
+    std::printf("sector %d, track %d, ", sector, track);
+    if (gate >= 0) {
+      std::printf("gate %d (position %d)\n", gate + 1, gate + 8);
+    } else {
+      std::printf("no gate: it reaches the entry undecided\n");
+    }
+  }
+  if (firstTrack != 0 && oneTrack)
+    d.Warn("every track item lies on track " + std::to_string(firstTrack) +
+           ": items must come on another track than the one before, so only "
+           "the first is made");
+}
+
+// The conveyor game's belt.
+void DumpBelt(Dump& d, Reader const& reader) {
+  CatchObjectParamGame const& g = reader.mGame;
+  bool letters = false;
+  for (CatchObjectParamGame::ItemType const& type : g.mItemTypes) letters = letters || type.baseType == "Letter";
+  if (!letters) return;
+  CrateloftLetterParam const& l = reader.mLetter;
+  std::printf(
+      "belt: crates \"%s\" from %d,%d (y spread %d) at %g,%g, dropping "
+      "at %g,%g (spread %g,%g); fully on "
+      "past x %d, lost below %d; bonus items turn at %d and %d; "
+      "graphic %g px/s (x%g sped up), loop %g\n",
+      l.mVisual.c_str(), l.mStartPosX, l.mStartPosY, l.mStartPosYDelta, l.mSpeed.x, l.mSpeed.y, l.mSpeedFall.x,
+      l.mSpeedFall.y, l.mSpeedFallDelta.x, l.mSpeedFallDelta.y, l.mCompleteAppearLine, l.mDisappearLine,
+      reader.mNormalReverseLineLeft, reader.mNormalReverseLineRight, g.mRollingSpeed, g.mRollingSpeedEx,
+      g.mRollingLoop);
+  for (std::size_t n = 0; n < reader.mNormalAutoActions.size(); ++n) {
+    AutoActionChange::AutoActionData const& box = reader.mNormalAutoActions[n];
+    std::printf("  box %zu: \"%s\" %g,%g..%g,%g at rate %g\n", n + 1, box.mAction.c_str(), box.mMin.x, box.mMin.y,
+                box.mMax.x, box.mMax.y, box.rate);
+  }
+  bool bonus = false;
+  for (CatchObjectParamGame::ItemType const& type : g.mItemTypes) bonus = bonus || type.baseType == "Normal";
+  if (bonus && std::min(reader.mNormalReverseLineLeft, reader.mNormalReverseLineRight) < l.mCompleteAppearLine)
+    d.Warn(
+        "a bonus reverse line lies left of "
+        "CatchObject.ItemBaseType.Letter.CompleteAppearLine: a bonus item "
+        "turning there keeps the belt busy and no item is made after it");
+}
 
 void PrintGame(CatchObjectParamGame const& g) {
   std::printf("game: time %g, first half %g, goal %d, best at least %d\n", g.mTotalTime, g.mFirstHalfTime, g.mGoal,
@@ -138,6 +249,8 @@ int runDump(const std::vector<std::string>& args) {
   if (!g.mItemTypes.empty() && (total < 0 || !creates))
     d.Warn("no draw can create anything: no item type of positive weight makes an item");
 
+  DumpBelt(d, reader);
+  DumpTracks(d, reader);
   std::printf("effects:\n");
   for (char const* effect : kEffects) {
     std::string const key = std::string("CatchObject.ItemType.") + effect;
