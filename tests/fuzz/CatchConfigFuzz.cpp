@@ -1,7 +1,10 @@
 // A catch game's configuration from its ".par" bytes: the records the catch
 // games read, then 1000 seeded draws of the berry factory before and after
 // the second half over a fixed tree of three berries and two worms, with its
-// restores. Without a started framework no item frame can be made, so every
+// restores; then 1000 seeded draws each of the conveyor game's factory and
+// of the turnstile game's, whose chosen types are tried against the sectors
+// of the file's radio lines, with every gate and the entry point placed in a
+// sector. Without a started framework no item frame can be made, so every
 // draw that would create an item redraws: the bound on the draws is what is
 // tried here, with the tree bookkeeping driven by what the file says.
 #include <climits>
@@ -12,8 +15,12 @@
 #include "Base/Math/float/tMath.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/CatchObject/Gantrix/GantrixItemFactory.h"
+#include "MiniGames/CatchObject/Gantrix/GantrixVehicle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static int const tables = tMath::generateFloatTrigonometricFunctionTable();
+  (void)tables;
   CatchObjectParamReader::Destroy();
   CatchObjectParamReader& reader = CatchObjectParamReader::Get();
   reader.loadBinary(data, size);
@@ -39,6 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   factory.SetNextCreate();
+
+  CatchObjectItemFactory belt;
+  belt.Initial(nullptr, &items);
+  GantrixItemFactory turnstile;
+  turnstile.Initial(nullptr, &items);
+  for (int draw = 0; draw < 1000; ++draw) {
+    if (draw == 500) belt.mSpeedUp = turnstile.mSpeedUp = 1;
+    belt.CreateOnce();
+    turnstile.CreateOnce();
+    turnstile.CheckCreateCondition();
+  }
+  for (CatchVec3 const& gate : reader.mGXGatePoints) GantrixVehicle::SectorOf(gate.x, gate.y);
+  GantrixVehicle::SectorOf(reader.mGXEnterPoint.x, reader.mGXEnterPoint.y);
   CatchObjectParamReader::Destroy();
   return 0;
 }

@@ -96,14 +96,54 @@ std::string bookSections() {
   return std::string(reinterpret_cast<const char*>(writer.GetBuffer().data()), writer.GetPosition());
 }
 
+// "CatchObject" records: the conveyor game's (crates and bonus items, the
+// bonus turning inside the belt) or the turnstile game's (pivot 240,200,
+// lines every 36 degrees, two gates, a target and an obstacle).
+std::string CatchSeed(bool turnstile) {
+  namespace D = ConfigDefine;
+  auto f = [](ParBytes& b, const char* name, float v) -> ParBytes& { return b.property(name, D::eDT_FLOAT).f32(v); };
+  auto v2 = [](ParBytes& b, const char* name, float x, float y) -> ParBytes& {
+    return b.property(name, D::eDT_VECTOR2).f32(x).f32(y);
+  };
+  ParBytes b;
+  if (!turnstile) {
+    b.node("CatchObject", 2, 0).node("ItemBaseType", 2, 0).node("Letter", 0, 2);
+    b.intProperty("CompleteAppearLine", D::eDT_INT, 100).intProperty("StartPosX", D::eDT_INT, 0);
+    b.node("Normal", 0, 2).intProperty("ReverseLineLeft", D::eDT_INT, 150);
+    b.intProperty("ReverseLineRight", D::eDT_INT, 300);
+    b.node("ItemType", 2, 1).intProperty("Count", D::eDT_INT, 2);
+    f(b.node("Type1", 0, 2).textProperty("BaseType", D::eDT_STRING, "Letter"), "Frequency", 3);
+    f(b.node("Type2", 0, 2).textProperty("BaseType", D::eDT_STRING, "Normal"), "Frequency", 1);
+    return b.str();
+  }
+  b.node("CatchObject", 3, 0).node("Vehicle", 0, 8);
+  v2(b, "RadioPoint", 240, 200).intProperty("RadioLineCount", D::eDT_INT, 6);
+  for (int n = 1; n <= 6; ++n) f(b, ("Radio" + std::to_string(n)).c_str(), 36.0f * (n - 1));
+  b.node("ItemBaseType", 1, 0).node("GXItem", 0, 5).intProperty("GatePointCount", D::eDT_INT, 2);
+  v2(v2(v2(b, "GatePoint1", 183, 181), "GatePoint2", 240, 140), "EnterPoint", 240, 200);
+  f(b, "EnterRadio", 10);
+  b.node("ItemType", 2, 1).intProperty("Count", D::eDT_INT, 2);
+  const char* const kinds[] = {"Target", "Obstacle"};
+  const int x[] = {107, 240}, y[] = {157, 60};
+  for (int n = 0; n < 2; ++n) {
+    b.node("Type" + std::to_string(n + 1), 0, 6).textProperty("BaseType", D::eDT_STRING, "GXItem");
+    f(b, "Frequency", 1).textProperty("ItemType", D::eDT_STRING, kinds[n]);
+    f(b, "Radio", 8).intProperty("HotPointX", D::eDT_INT, x[n]).intProperty("HotPointY", D::eDT_INT, y[n]);
+  }
+  return b.str();
+}
+
 Seeds MakeSeeds() {
   Seeds seeds;
   seeds["fuzz_config_par"] = {
       ParBytes().node("Root", 1, 2).intProperty("Mode", ConfigDefine::eDT_INT, 4)
           .textProperty("Name", ConfigDefine::eDT_STRING, "Fox").node("Debug", 0, 1)
           .intProperty("TraceLevel", ConfigDefine::eDT_UINT, 5).str()};
-  // The catch configuration is a configuration file too.
+  // The catch configuration is a configuration file too; two more seeds
+  // hold a belt of crates and bonus items and a turnstile of two tracks.
   seeds["fuzz_catch_config"] = seeds["fuzz_config_par"];
+  seeds["fuzz_catch_config"].push_back(CatchSeed(false));
+  seeds["fuzz_catch_config"].push_back(CatchSeed(true));
   // The container's default header, then a few record words.
   seeds["fuzz_save_file"] = {std::string("FAWL\0\0\x25\x18\1\0\0\0\2\0\0\0\4\0\0\0abc\0", 24)};
 

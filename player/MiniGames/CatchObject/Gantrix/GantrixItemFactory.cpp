@@ -41,22 +41,23 @@ bool GantrixItemFactory::CheckCreateCondition() {
 _XUIOBJ* GantrixItemFactory::Create(int kind) {
   _XUIOBJ* element = nullptr;
   if (XuiCreateObject("ISCatchObjectItemFrame", &element) < 0 || !element) return nullptr;
+  // In the layer before it is built: its visual is found through the skins
+  // of its parents.
+  _XUIOBJ* layer = Xui::XuiFindChildAll(mScene, "LettersWillAppearInThisLayer", nullptr);
+  if (layer) XuiElementAddChild(layer, element);
   CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
   if (frame) CreateDifferentItem(frame, kind);
   if (!frame || !frame->mItem) {
     XuiDestroyObject(element);
     return nullptr;
   }
-  if (_XUIOBJ* layer = Xui::XuiFindChildAll(mScene, "LettersWillAppearInThisLayer", nullptr)) {
-    GantrixItem const* item = dynamic_cast<GantrixItem*>(frame->mItem);
-    _XUIOBJ* first = nullptr;
-    XuiElementGetFirstChild(layer, &first);
-    // Obstacles are drawn beneath the other items.
-    if (item && item->mType == GantrixItem::eType_Obstacle && first) {
-      XuiElementInsertChild(layer, element, nullptr, first);
-    } else {
-      XuiElementAddChild(layer, element);
-    }
+  GantrixItem const* item = dynamic_cast<GantrixItem*>(frame->mItem);
+  _XUIOBJ* first = nullptr;
+  if (layer) XuiElementGetFirstChild(layer, &first);
+  // Obstacles are drawn beneath the other items.
+  if (item && item->mType == GantrixItem::eType_Obstacle && first && first != element) {
+    XuiElementUnlink(element);
+    XuiElementInsertChild(layer, element, nullptr, first);
   }
   Initialise(element);
   return element;
