@@ -11,73 +11,25 @@
 #include <regex>
 #include <string>
 
-#include "PageBookRun.h"
+#include "CatchTitleRun.h"
 
 namespace {
 
-using namespace PageBookRun;
+using namespace CatchTitleRun;
 
-// The HUD's pages, the intro and outro cards and the pages of the book.
-const Rgb kTutorial{150, 60, 200};
-const Rgb kCountdown{250, 140, 20};
+// The HUD's bar and "Retry" pressed, the intro and outro cards and the
+// pages of the book.
 const Rgb kBar{40, 90, 200};
-const Rgb kWin{250, 210, 40};
-const Rgb kLose{130, 130, 130};
 const Rgb kRetryPressed{30, 90, 40};
 const Rgb kBerryPage{200, 70, 90};
 const Rgb kPenguinPage{70, 140, 210};
 const Rgb kEndPage{240, 200, 120};
-const int kEvery = 5;
 // The music and the cues of the title, by their tones.
 const double kBerryMusicHz = 330, kPenguinMusicHz = 262, kCatchHz = 1320, kMissHz = 220, kWonHz = 784,
              kLostHz = 196;
 
-// The title copied into dir/Patch, opening the games spread at `page`
-// without the logo.
 std::string CopyTitle(const TempFolder& dir, int page) {
-  const std::string title = dir / "Patch";
-  std::system(("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title)).c_str());
-  std::string xml = ReadAll(title + "/Data/config.xml");
-  SetRootKey(xml, "StartSpread", "int", "1");
-  SetRootKey(xml, "StartPage", "int", std::to_string(page));
-  WriteAll(title + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
-  return title;
-}
-
-RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
-  WriteAll(dir / "events.txt", events);
-  std::string at;
-  for (int f = kEvery; f <= frames; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
-  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
-                          " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
-                          " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
-}
-
-// The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0 when none.
-int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
-  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
-    if (Near(At(dir, frame, x, y), colour)) return frame;
-  return 0;
-}
-
-// The strongest `hz` over 30-frame windows in [from, to).
-double Loudest(const Mix& mix, int from, int to, double hz) {
-  double best = 0;
-  for (int f = from; f + 30 <= to; f += 10) best = std::max(best, mix.Strength(f, f + 30, hz));
-  return best;
-}
-
-// Left and right end of the run of `colour` on row y; -1 when none.
-std::pair<int, int> Span(const TempFolder& dir, int frame, int y, const Rgb& colour) {
-  Frame f;
-  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return {-1, -1};
-  int left = -1, right = -1;
-  for (int x = 0; x < 480; ++x)
-    if (Near(f(x, y), colour)) {
-      if (left < 0) left = x;
-      right = x;
-    }
-  return {left, right};
+  return CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", page);
 }
 
 // From the game's page to its result: the up arrow at 200 shows the intro,

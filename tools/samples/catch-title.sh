@@ -88,7 +88,8 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # tutorial seen before); on the other pages touches reach the game's own
 # catcher and the HUD's buttons. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
 # HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
-# RESULT_FRAMES are the lengths of those pages.
+# RESULT_FRAMES are the lengths of those pages. HUD_OWN_BAR=no leaves out its own
+# bar with "Time" and "Score", for a game that shows them in its own scene.
 catch_hud() { # DIR
   local dir=$1
   local tutorial=${HUD_TUTORIAL:-rgb(150,60,200)} countdown=${HUD_COUNTDOWN:-rgb(250,140,20)}
@@ -106,12 +107,18 @@ catch_hud() { # DIR
   p3=$((p2 + 4))
   p4=$((p3 + r + 2))
   last=$((p4 + r + 2))
-  local children
+  local children bar_children="" bar_tracks=""
+  if [ "${HUD_OWN_BAR:-yes}" != no ]; then
+    bar_children="$(catch_image Bar 0 0 480 24 bar.png)
+$(catch_element XuiSlider Time 60 4 200 16 HudTime)
+$(catch_element XuiLabel Score 300 2 100 20 HudText)"
+    bar_tracks="$(catch_shown Bar "$p2" "$((p2 + 2))" "$last")
+$(catch_shown Time "$p2" "$((p2 + 2))" "$last")
+$(catch_shown Score "$p2" "$((p2 + 2))" "$last")"
+  fi
   children="$(catch_image TutorialCard 0 0 480 272 tutorial.png)
 $(catch_image CountdownCard 160 76 160 120 countdown.png)
-$(catch_image Bar 0 0 480 24 bar.png)
-$(catch_element XuiSlider Time 60 4 200 16 HudTime)
-$(catch_element XuiLabel Score 300 2 100 20 HudText)
+$bar_children
 $(catch_image WinCard 120 60 240 120 win.png)
 $(catch_image LoseCard 120 60 240 120 lose.png)
 $(catch_element ISCatchObjectBlocker HUDBlocker 0 0 480 272)
@@ -129,9 +136,7 @@ $(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
 $(catch_shown TutorialCard "$p0" "$((p0 + t))" "$last")
 $(catch_shown HUDBlocker "$p0" "$((p0 + t))" "$last")
 $(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")
-$(catch_shown Bar "$p2" "$((p2 + 2))" "$last")
-$(catch_shown Time "$p2" "$((p2 + 2))" "$last")
-$(catch_shown Score "$p2" "$((p2 + 2))" "$last")
+$bar_tracks
 $(catch_shown WinCard "$p3" "$((p3 + r))" "$last")
 $(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")
 $(catch_shown Retry "$p3" "$last" "$last")
@@ -245,4 +250,162 @@ catch_cues() {
     done
     echo '</SoundCues>'
   } > "$TITLE/Data/Sound/Cues/$file"
+}
+
+# The keys of a catch game under Book.$BOOK.MiniGameN, its files in
+# Data/$BOOK/MiniGame/FOLDER and its HUD in Data/$BOOK/MiniGame/HUD (Hud
+# unless given): catch_entry N NAME FOLDER SCENE [HUD].
+catch_entry() {
+  local hud=${5:-Hud}
+  cat <<XML
+      <node name="MiniGame$1" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="Name" type="string" value="$2"/>
+          <p name="Type" type="string" value="XUI2"/>
+          <p name="BathPath" type="string" value="Data\\$BOOK\\MiniGame\\$3\\"/>
+          <p name="XuiFile" type="string" value="$4.xui"/>
+          <p name="XuiSkin" type="string" value="Data/$BOOK/MiniGame/$3/${4}Skin.xui"/>
+          <p name="ConfigFilePath" type="string" value="Data/$BOOK/MiniGame/$3/$3.xml"/>
+          <p name="HudPath" type="string" value="Data/$BOOK/MiniGame/$hud/"/>
+          <p name="Hud" type="string" value="CatchHud.xui"/>
+          <p name="HudSkin" type="string" value="CatchHudSkin.xui"/>
+          <p name="HudSkin2" type="string" value=""/>
+          <p name="Path" type="string" value="Book.$BOOK.MiniGame$1"/>
+        </props>
+      </node>
+XML
+}
+
+catch_pkg() { # N FILE: a cue package of the book
+  printf '        <node name="Pkg_%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>\n            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/%s"/>\n          </props>\n        </node>\n' "$1" "$2"
+}
+
+# The title's frame: its meta info and logo, "Data/config.xml" with the two
+# games' entries (catch_entry's text), the HUD, the reader's menu, the
+# loading scene, the popups and the book's cues from the fixture book's
+# scripts, and the book with its three spreads (0 the title page, 1 the
+# games spread whose page N holds MiniGameN, 2 the closing page):
+# catch_book PRODUCT_ID PART_NUMBER LOGO_COLOUR ENTRIES. The scripts are in
+# the folder $CATCH_SCRIPTS.
+catch_book() {
+  local book="$TITLE/Data/$BOOK"
+  mkdir -p "$TITLE/Data/Xui/Skin" "$TITLE/Data/Logo" "$book" "$TITLE/Data/Sound/Cues"
+  cat > "$TITLE/MetaInfo.json" <<JSON
+{
+  "productId": $1,
+  "partNumber": "$2",
+  "packageVersion": "1.0.0",
+  "tags": ["storybook", "games"]
+}
+JSON
+  catch_png "$TITLE/Data/Logo/logo.png" 480 272 "$3"
+  cat > "$TITLE/Data/config.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<config>
+  <node name="Root" nodeType="childNode">
+    <props nodeType="nodeProperty">
+      <p name="StartBook" type="string" value="$BOOK"/>
+      <p name="StartSpread" type="int" value="0"/>
+      <p name="StartPage" type="int" value="1"/>
+      <p name="Logo1" type="string" value="Data/Logo/logo.png"/>
+      <p name="BackgroundColor" type="vector3" v0="0.1" v1="0.1" v2="0.15"/>
+      <p name="BookMode" type="string" value="480x272"/>
+      <p name="UIBasePath" type="string" value="Data\\Xui\\"/>
+      <p name="XuiDefaultSkin" type="string" value="Skin\\Default.xui"/>
+      <p name="HUD" type="string" value="Hud.xui"/>
+      <p name="HUDPreview" type="string" value="Menu\\%s_preview_%d.png"/>
+      <p name="HUDMiniGamePreview" type="string" value="Menu\\%s_game_%d.png"/>
+    </props>
+  </node>
+  <node name="Book" nodeType="childNode">
+    <node name="$BOOK" nodeType="childNode">
+      <props nodeType="nodeProperty">
+        <p name="BasePath" type="string" value="Data\\$BOOK\\"/>
+        <p name="HUDSkin_2" type="string" value="Data\\Xui\\Skin\\Menu.xui"/>
+        <p name="SpreadPageCount" type="int" value="2"/>
+        <p name="OtherPageCount" type="int" value="2"/>
+        <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
+      </props>
+      <node name="LoadingScene" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="XuiBasePath" type="string" value="Data\\$BOOK\\Loading\\"/>
+        </props>
+      </node>
+$4      <node name="SequencePkg" nodeType="childNode">
+$(catch_pkg 0 BookCues.xml)
+$(catch_pkg 1 HudCues.xml)
+$(catch_pkg 2 GameCues.xml)
+      </node>
+    </node>
+  </node>
+</config>
+XML
+  HUD_BUTTON=no bash "$CATCH_SCRIPTS/make-hud.sh" "$TITLE/Data/Xui" --overlay
+  bash "$CATCH_SCRIPTS/make-pagebook-cues.sh"
+  bash "$CATCH_SCRIPTS/make-pagebook-menu.sh"
+  bash "$CATCH_SCRIPTS/make-pagebook-scenes.sh"
+  bash "$CATCH_SCRIPTS/make-pagebook-popups.sh"
+  cat > "$book/BookConfig.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<BookConfig>
+  <LoadingScene>Loading\Loading.xui</LoadingScene>
+  <LoadingSceneSkin>Loading\LoadingSkin.xui</LoadingSceneSkin>
+  <Spread Id="0" FilePath="Spread00\" Name="Spread00.xml"/>
+  <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
+  <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
+  <MiniGame SpreadId="1" PageId="1" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>
+  <MiniGame SpreadId="1" PageId="2" Name="MiniGame2" FilePath="MiniGame\MiniGame2.xml"/>
+</BookConfig>
+XML
+}
+
+# A spread of picture pages in the book, each page's picture over the whole
+# screen and its words read to the child: catch_spread N "COLOUR:WORDS"...
+catch_spread() {
+  local n=$1 dir
+  shift
+  dir="$TITLE/Data/$BOOK/Spread0$n"
+  mkdir -p "$dir/Audio"
+  local children="" named="" tracks="" count=$# page=0 spec colour words
+  {
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<Spread>'
+    echo "  <XuiFile>Spread0$n.xui</XuiFile>"
+    echo "  <XuiSkinFile>Spread0${n}Skin.xui</XuiSkinFile>"
+    echo "  <AudioFolderPath>Spread0$n\\Audio\\</AudioFolderPath>"
+    for spec in "$@"; do
+      page=$((page + 1))
+      words=${spec#*:}
+      catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
+      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts>\n        <Text Id="3" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story" SubId="1," ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n  </Page>\n' \
+        "$page" "$n" "$page" "$page" "$words"
+    done
+    echo '</Spread>'
+  } > "$dir/Spread0$n.xml"
+  page=0
+  for spec in "$@"; do
+    page=$((page + 1))
+    colour=${spec%%:*}
+    catch_png "$dir/page$page.png" 480 272 "$colour"
+    children="$children$(catch_image "Page$page" 0 0 480 272 "page$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
+    named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
+    [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Page$page" $((10 * (page - 1))) $((10 * (page - 1))) $((10 * count)))"$'\n'
+  done
+  children="$children$(catch_element ISMediaText Story 40 200 400 60 ISMediaText_VD)"
+  catch_canvas "Spread0$n" ISScene "$children
+    <Timelines>
+      <NamedFrames>
+$named      </NamedFrames>
+$tracks    </Timelines>" > "$dir/Spread0$n.xui"
+  printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread0%sSkin</Id></Properties>\n</XuiCanvas>\n' "$n" > "$dir/Spread0${n}Skin.xui"
+}
+
+# The spreads' compiled twins, from descriptions at a fixed time so that
+# they stay the same: catch_twins STORYLOOM_TOOL.
+catch_twins() {
+  local desc
+  for desc in "$TITLE/Data/$BOOK"/Spread*/Spread*.xml; do
+    touch -d '2026-01-01 00:00:00 UTC' "$desc"
+    "$1" spread convert "$desc" "${desc%.xml}.spd" >/dev/null
+  done
 }

@@ -17,155 +17,16 @@ top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
 source "$here/catch-title.sh"
 title="$top/samples/TheBerryPatch"
-export TITLE="$title" BOOK=BerryPatch SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes
+export TITLE="$title" BOOK=BerryPatch SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
 rm -rf "$title"
 book="$title/Data/BerryPatch"
 games="$book/MiniGame"
-mkdir -p "$title/Data/Xui/Skin" "$title/Data/Logo" "$book" "$title/Data/Sound/Cues"
-
-cat > "$title/MetaInfo.json" <<'JSON'
-{
-  "productId": 2002,
-  "partNumber": "SL-BP-0001",
-  "packageVersion": "1.0.0",
-  "tags": ["storybook", "games"]
-}
-JSON
-catch_png "$title/Data/Logo/logo.png" 480 272 'rgb(40,110,50)'
-
-# entry N NAME FOLDER SCENE: a catch game's keys under Book.BerryPatch.MiniGameN.
-entry() {
-  cat <<XML
-      <node name="MiniGame$1" nodeType="childNode">
-        <props nodeType="nodeProperty">
-          <p name="Name" type="string" value="$2"/>
-          <p name="Type" type="string" value="XUI2"/>
-          <p name="BathPath" type="string" value="Data\\BerryPatch\\MiniGame\\$3\\"/>
-          <p name="XuiFile" type="string" value="$4.xui"/>
-          <p name="XuiSkin" type="string" value="Data/BerryPatch/MiniGame/$3/${4}Skin.xui"/>
-          <p name="ConfigFilePath" type="string" value="Data/BerryPatch/MiniGame/$3/$3.xml"/>
-          <p name="HudPath" type="string" value="Data/BerryPatch/MiniGame/Hud/"/>
-          <p name="Hud" type="string" value="CatchHud.xui"/>
-          <p name="HudSkin" type="string" value="CatchHudSkin.xui"/>
-          <p name="HudSkin2" type="string" value=""/>
-          <p name="Path" type="string" value="Book.BerryPatch.MiniGame$1"/>
-        </props>
-      </node>
-XML
-}
-pkg() { # N FILE
-  printf '        <node name="Pkg_%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>\n            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/%s"/>\n          </props>\n        </node>\n' "$1" "$2"
-}
-{
-  cat <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<config>
-  <node name="Root" nodeType="childNode">
-    <props nodeType="nodeProperty">
-      <p name="StartBook" type="string" value="BerryPatch"/>
-      <p name="StartSpread" type="int" value="0"/>
-      <p name="StartPage" type="int" value="1"/>
-      <p name="Logo1" type="string" value="Data/Logo/logo.png"/>
-      <p name="BackgroundColor" type="vector3" v0="0.1" v1="0.1" v2="0.15"/>
-      <p name="BookMode" type="string" value="480x272"/>
-      <p name="UIBasePath" type="string" value="Data\Xui\"/>
-      <p name="XuiDefaultSkin" type="string" value="Skin\Default.xui"/>
-      <p name="HUD" type="string" value="Hud.xui"/>
-      <p name="HUDPreview" type="string" value="Menu\%s_preview_%d.png"/>
-      <p name="HUDMiniGamePreview" type="string" value="Menu\%s_game_%d.png"/>
-    </props>
-  </node>
-  <node name="Book" nodeType="childNode">
-    <node name="BerryPatch" nodeType="childNode">
-      <props nodeType="nodeProperty">
-        <p name="BasePath" type="string" value="Data\BerryPatch\"/>
-        <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
-        <p name="SpreadPageCount" type="int" value="2"/>
-        <p name="OtherPageCount" type="int" value="2"/>
-        <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
-      </props>
-      <node name="LoadingScene" nodeType="childNode">
-        <props nodeType="nodeProperty">
-          <p name="XuiBasePath" type="string" value="Data\BerryPatch\Loading\"/>
-        </props>
-      </node>
-XML
-  entry 1 BerryCatch Berry Berry
-  entry 2 PenguinCatch Penguin Penguin
-  echo '      <node name="SequencePkg" nodeType="childNode">'
-  pkg 0 BookCues.xml
-  pkg 1 HudCues.xml
-  pkg 2 GameCues.xml
-  cat <<'XML'
-      </node>
-    </node>
-  </node>
-</config>
-XML
-} > "$title/Data/config.xml"
-
-HUD_BUTTON=no bash "$here/make-hud.sh" "$title/Data/Xui" --overlay
-bash "$here/make-pagebook-cues.sh"
-bash "$here/make-pagebook-menu.sh"
-bash "$here/make-pagebook-scenes.sh"
-bash "$here/make-pagebook-popups.sh"
-
-cat > "$book/BookConfig.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<BookConfig>
-  <LoadingScene>Loading\Loading.xui</LoadingScene>
-  <LoadingSceneSkin>Loading\LoadingSkin.xui</LoadingSceneSkin>
-  <Spread Id="0" FilePath="Spread00\" Name="Spread00.xml"/>
-  <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
-  <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
-  <MiniGame SpreadId="1" PageId="1" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>
-  <MiniGame SpreadId="1" PageId="2" Name="MiniGame2" FilePath="MiniGame\MiniGame2.xml"/>
-</BookConfig>
-XML
-
-# spread N "PAGE:COLOUR:WORDS..." : a spread of picture pages, each page's
-# picture over the whole screen and its words read to the child.
-spread() {
-  local n=$1 dir
-  shift
-  dir="$book/Spread0$n"
-  mkdir -p "$dir/Audio"
-  local children="" named="" tracks="" count=$# page=0 spec colour words
-  {
-    echo '<?xml version="1.0" encoding="UTF-8"?>'
-    echo '<Spread>'
-    echo "  <XuiFile>Spread0$n.xui</XuiFile>"
-    echo "  <XuiSkinFile>Spread0${n}Skin.xui</XuiSkinFile>"
-    echo "  <AudioFolderPath>Spread0$n\\Audio\\</AudioFolderPath>"
-    for spec in "$@"; do
-      page=$((page + 1))
-      words=${spec#*:}
-      catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
-      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts>\n        <Text Id="3" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story" SubId="1," ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n  </Page>\n' \
-        "$page" "$n" "$page" "$page" "$words"
-    done
-    echo '</Spread>'
-  } > "$dir/Spread0$n.xml"
-  page=0
-  for spec in "$@"; do
-    page=$((page + 1))
-    colour=${spec%%:*}
-    catch_png "$dir/page$page.png" 480 272 "$colour"
-    children="$children$(catch_image "Page$page" 0 0 480 272 "page$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
-    named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
-    [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Page$page" $((10 * (page - 1))) $((10 * (page - 1))) $((10 * count)))"$'\n'
-  done
-  children="$children$(catch_element ISMediaText Story 40 200 400 60 ISMediaText_VD)"
-  catch_canvas "Spread0$n" ISScene "$children
-    <Timelines>
-      <NamedFrames>
-$named      </NamedFrames>
-$tracks    </Timelines>" > "$dir/Spread0$n.xui"
-  printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread0%sSkin</Id></Properties>\n</XuiCanvas>\n' "$n" > "$dir/Spread0${n}Skin.xui"
-}
-spread 0 'rgb(60,140,70):The Berry Patch'
-spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,210):Help the penguins into the boat!'
-spread 2 'rgb(240,200,120):The end. Well played!'
+catch_book 2002 SL-BP-0001 'rgb(40,110,50)' "$(catch_entry 1 BerryCatch Berry Berry)
+$(catch_entry 2 PenguinCatch Penguin Penguin)
+"
+catch_spread 0 'rgb(60,140,70):The Berry Patch'
+catch_spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,210):Help the penguins into the boat!'
+catch_spread 2 'rgb(240,200,120):The end. Well played!'
 
 # The catch HUD both games share.
 catch_hud "$games/Hud"
@@ -310,8 +171,4 @@ sed -i "s#</SoundCues>#  <SoundCue SoundCueName=\"BerryGo\" SequenceName=\"Game\
 catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/berry_game_music.ogg" 4 330
 catch_tone "$title/Data/Hobrin/MiniGame/Sounds/files/MUS_VOICE_1_BG.ogg" 4 262
 
-# The descriptions' twins, at a fixed time so that they stay the same.
-for desc in "$book"/Spread*/Spread*.xml; do
-  touch -d '2026-01-01 00:00:00 UTC' "$desc"
-  "$tool" spread convert "$desc" "${desc%.xml}.spd" >/dev/null
-done
+catch_twins "$tool"

@@ -1,0 +1,71 @@
+#pragma once
+// Runs of the sample titles of catch games on the virtual clock: a copy
+// opening the games spread at a chosen page without the logo, played with a
+// script of events and captured every kEvery frames, and what the frames
+// and the mixed sound show.
+#include <regex>
+#include <string>
+#include <utility>
+
+#include "PageBookRun.h"
+
+namespace CatchTitleRun {
+
+using namespace PageBookRun;
+
+const int kEvery = 5;
+// The catch HUD's pages, shared by the titles.
+const Rgb kTutorial{150, 60, 200};
+const Rgb kCountdown{250, 140, 20};
+const Rgb kWin{250, 210, 40};
+const Rgb kLose{130, 130, 130};
+
+// The title at `source` copied into dir/name, opening the games spread at
+// `page` without the logo.
+inline std::string CopyTitle(const TempFolder& dir, const std::string& source, const std::string& name, int page) {
+  const std::string title = dir / name;
+  std::system(("cp -r " + Quote(source) + " " + Quote(title)).c_str());
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  SetRootKey(xml, "StartSpread", "int", "1");
+  SetRootKey(xml, "StartPage", "int", std::to_string(page));
+  WriteAll(title + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+  return title;
+}
+
+inline RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
+  WriteAll(dir / "events.txt", events);
+  std::string at;
+  for (int f = kEvery; f <= frames; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                          " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
+                          " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+}
+
+// The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0 when none.
+inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
+    if (Near(At(dir, frame, x, y), colour)) return frame;
+  return 0;
+}
+
+// The strongest `hz` over 30-frame windows in [from, to).
+inline double Loudest(const Mix& mix, int from, int to, double hz) {
+  double best = 0;
+  for (int f = from; f + 30 <= to; f += 10) best = std::max(best, mix.Strength(f, f + 30, hz));
+  return best;
+}
+
+// Left and right end of the run of `colour` on row y; -1 when none.
+inline std::pair<int, int> Span(const TempFolder& dir, int frame, int y, const Rgb& colour) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return {-1, -1};
+  int left = -1, right = -1;
+  for (int x = 0; x < 480; ++x)
+    if (Near(f(x, y), colour)) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return {left, right};
+}
+
+}  // namespace CatchTitleRun
