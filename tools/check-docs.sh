@@ -120,6 +120,7 @@ run "$checkout" "storyloom-tool scene render samples/TheLanternFox/Data/LanternF
 run "$checkout" "storyloom-tool level info tests/GE2D/World/Data/Levels/Level1.xml"
 run "$checkout" "storyloom-tool level run tests/GE2D/World tests/GE2D/World/Data/Levels/Level1.xml --frames 60 --print-at 0,60 --capture shots --capture-at 60"
 run "$checkout" "storyloom-tool terrain info tests/GE2D/World/Data/Levels/Level1_Game.xml"
+run "$checkout" "storyloom-tool catch dump samples/TheBerryPatch/Data/BerryPatch/MiniGame/Berry/Berry.xml"
 
 run "$checkout" 'export PATH="$PWD/build/play/tools/larkspur-tool:$PATH"'
 run "$checkout" "larkspur-tool sound render samples/Larkspur/res/Sound/Larkspur.soundproject SFX_RECORD out.wav --seconds 2"
