@@ -82,6 +82,13 @@ TEST_F(CatchObjectItemFactoryTest, TheDrawPicksTheFirstTypeWhoseRunningSumReache
       {{"1", "1", "2"}, 4, {1, 1, 2, 3, 3}},
       {{"0", "5", "0.9"}, 5, {1, 2, 2, 2, 2, 2}},  // a weight of 0.9 counts as 0
   };
+  // Weights beyond the int range are held within it, so neither the total nor
+  // the running sum overflows and every type stays drawable.
+  Use(Types({{"Effect", "5.7e22"}, {"Effect", "5.7e22"}, {"Effect", "nan"}}));
+  EXPECT_EQ(2 << 20, mFactory.mTotalFrequency);
+  tMath::iRandomSeed(1);
+  mFactory.CreateOnce();
+  EXPECT_NE("", mFactory.mItemTypeName);
   for (Case const& c : cases) {
     Use(Types({{"Effect", c.weights[0]}, {"Effect", c.weights[1]}, {"Effect", c.weights[2]}}));
     EXPECT_EQ(c.total, mFactory.mTotalFrequency);

@@ -95,10 +95,10 @@ void BerryCatchItemFactory::CreateOnce() {
   // held only by "Normal" types would otherwise redraw for ever.
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     int const r = tMath::iRandom() % (mTotalFrequency + 1);
-    int sum = 0;
+    long long sum = 0;
     int chosen = -1;
     for (std::size_t i = 0; i < types.size(); ++i) {
-      sum += static_cast<int>(types[i].frequency);
+      sum += Weight(types[i].frequency);
       if (sum >= r) {
         chosen = static_cast<int>(i);
         break;

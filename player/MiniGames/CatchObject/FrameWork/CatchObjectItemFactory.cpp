@@ -1,7 +1,10 @@
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "Base/Math/float/tMath.h"
@@ -37,6 +40,11 @@ void SetVisual(_XUIOBJ* element, std::string const& name) { Xui::XuiControlSetVi
 
 }  // namespace
 
+int CatchObjectItemFactory::Weight(float frequency) {
+  constexpr float kMax = 1 << 20;
+  return std::isnan(frequency) ? 0 : static_cast<int>(std::clamp(frequency, -kMax, kMax));
+}
+
 int CatchObjectItemFactory::KindOfBaseType(std::string const& text) {
   if (text == "Letter") return eItem_Letter;
   if (text == "Normal") return eItem_Normal;
@@ -51,9 +59,10 @@ void CatchObjectItemFactory::Initial(_XUIOBJ* scene, std::list<_XUIOBJ*>* items)
   mItemList = items;
   mSpeedUp = 0;
   SetNextCreate();
-  mTotalFrequency = 0;
-  for (CatchObjectParamGame::ItemType const& type : Reader::Get().mGame.mItemTypes)
-    mTotalFrequency += static_cast<int>(type.frequency);
+  long long total = 0;
+  for (CatchObjectParamGame::ItemType const& type : Reader::Get().mGame.mItemTypes) total += Weight(type.frequency);
+  // One below the int range's end, so that the draw's modulus stays an int.
+  mTotalFrequency = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max() - 1));
 }
 
 void CatchObjectItemFactory::SetNextCreate() {
@@ -94,10 +103,10 @@ void CatchObjectItemFactory::CreateOnce() {
   if (mTotalFrequency < 0) return;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     int const d = tMath::iRandom() % (mTotalFrequency + 1);
-    int sum = 0;
+    long long sum = 0;
     int chosen = -1;
     for (std::size_t i = 0; i < types.size(); ++i) {
-      sum += static_cast<int>(types[i].frequency);
+      sum += Weight(types[i].frequency);
       if (sum >= d) {
         chosen = static_cast<int>(i);
         break;

@@ -43,6 +43,9 @@ class CatchObjectItemFactory : public CatchObjectItemFactoryBase {
 
   // The kind a ".BaseType" text names, -1 for none.
   static int KindOfBaseType(std::string const& text);
+  // A type's weight as the draws count it: toward zero, NaN 0, held within a
+  // range whose sum over any list of types stays an int (a file may say 5.7e22).
+  static int Weight(float frequency);
 
   float mCreateTime = 0;
   float mNextCreateTime = 0;
