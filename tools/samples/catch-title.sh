@@ -46,11 +46,11 @@ catch_shown() { # ID FROM TO LAST
 catch_visual() {
   local id=$1 w=$2 h=$3 dir=$4
   shift 4
-  local at=0 names="" tracks="" images="" spec range colour length
+  local at=0 names="" tracks="" images="" desc range colour length
   local -a starts=() ends=() ranges=()
-  for spec in "$@"; do
-    range=${spec%%=*}
-    colour=${spec#*=}
+  for desc in "$@"; do
+    range=${desc%%=*}
+    colour=${desc#*=}
     length=8
     case $colour in *:*) length=${colour##*:}; colour=${colour%:*} ;; esac
     catch_png "$dir/${id}_$range.png" "$w" "$h" "$colour"
@@ -205,8 +205,8 @@ catch_config() {
   python3 - "$@" > "$file" <<'PY'
 import sys
 root = {"props": [], "kids": {}}
-for spec in sys.argv[1:]:
-    kind, rest = spec.split(":", 1)
+for desc in sys.argv[1:]:
+    kind, rest = desc.split(":", 1)
     key, value = rest.split("=", 1)
     *path, name = key.split(".")
     node = root
@@ -240,13 +240,13 @@ PY
 # $TITLE/Data/Sound/Cues: catch_cues FILE NAME=SOUND...; SOUND is a .wav
 # that catch_tone already wrote there.
 catch_cues() {
-  local file=$1 spec
+  local file=$1 desc
   shift
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'
     echo '<SoundCues>'
-    for spec in "$@"; do
-      printf '  <SoundCue SoundCueName="%s" SequenceName="Game">\n    <SoundNode FilePath="%s" WaitTime="0" Volume="80"/>\n  </SoundCue>\n' "${spec%%=*}" "${spec#*=}"
+    for desc in "$@"; do
+      printf '  <SoundCue SoundCueName="%s" SequenceName="Game">\n    <SoundNode FilePath="%s" WaitTime="0" Volume="80"/>\n  </SoundCue>\n' "${desc%%=*}" "${desc#*=}"
     done
     echo '</SoundCues>'
   } > "$TITLE/Data/Sound/Cues/$file"
@@ -366,16 +366,16 @@ catch_spread() {
   shift
   dir="$TITLE/Data/$BOOK/Spread0$n"
   mkdir -p "$dir/Audio"
-  local children="" named="" tracks="" count=$# page=0 spec colour words
+  local children="" named="" tracks="" count=$# page=0 desc colour words
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'
     echo '<Spread>'
     echo "  <XuiFile>Spread0$n.xui</XuiFile>"
     echo "  <XuiSkinFile>Spread0${n}Skin.xui</XuiSkinFile>"
     echo "  <AudioFolderPath>Spread0$n\\Audio\\</AudioFolderPath>"
-    for spec in "$@"; do
+    for desc in "$@"; do
       page=$((page + 1))
-      words=${spec#*:}
+      words=${desc#*:}
       catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
       printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts>\n        <Text Id="3" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story" SubId="1," ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n  </Page>\n' \
         "$page" "$n" "$page" "$page" "$words"
@@ -383,9 +383,9 @@ catch_spread() {
     echo '</Spread>'
   } > "$dir/Spread0$n.xml"
   page=0
-  for spec in "$@"; do
+  for desc in "$@"; do
     page=$((page + 1))
-    colour=${spec%%:*}
+    colour=${desc%%:*}
     catch_png "$dir/page$page.png" 480 272 "$colour"
     children="$children$(catch_image "Page$page" 0 0 480 272 "page$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
     named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'

@@ -29,13 +29,13 @@ mkdir -p "$games" "$book/Spread07/Audio" "$cues"
 # named_frames NAME=FRAME[!]...: the named frames in "names" ("!" a stop),
 # the last of their frames in "last" (both the caller's locals).
 named_frames() {
-  local spec at command
+  local desc at command
   names="" last=0
-  for spec in "$@"; do
-    at=${spec#*=}
+  for desc in "$@"; do
+    at=${desc#*=}
     command=play
     case $at in *!) command=stop; at=${at%!} ;; esac
-    names="$names<NamedFrame><Name>${spec%%=*}</Name><Time>$at</Time><Command>$command</Command></NamedFrame>"
+    names="$names<NamedFrame><Name>${desc%%=*}</Name><Time>$at</Time><Command>$command</Command></NamedFrame>"
     [ "$at" -gt "$last" ] && last=$at
   done
 }
@@ -131,23 +131,23 @@ fair_pages=('rgb(240,150,180):Bake a cake!' 'rgb(110,170,70):Catch three moles!'
   echo '  <XuiSkinFile>Spread07Skin.xui</XuiSkinFile>'
   echo '  <AudioFolderPath>Spread07\Audio\</AudioFolderPath>'
   page=0
-  for spec in "${fair_pages[@]}"; do
+  for desc in "${fair_pages[@]}"; do
     page=$((page + 1))
     catch_tone "$book/Spread07/Audio/fair$page.wav" 1.2 $((330 + 60 * page))
     printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations><Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread07" StartFrameLabel="Page%s"/></Animations>\n      <Audios/><Texts/><RewardPages/><VDPages/>\n    </Events>\n' "$page" "$page"
     # Each reading level reads the words on its own text element.
     for level in 1 2 3; do
       printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios><Audio Id="%s01" ControlType="1" Type="0" TriggerType="0" FilePath="fair%s.wav" ReadModeRelate="true"/></Audios>\n      <Texts><Text Id="%s02" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Fair%s_%s" ReadModeRelate="true"><PreTrigger Id="1" ControlType="0"/></Text></Texts>\n      <RewardPages/><VDPages/>\n    </Events>\n' \
-        "$level" "$level" "$page" "$level" "${spec#*:}" "$page" "$level"
+        "$level" "$level" "$page" "$level" "${desc#*:}" "$page" "$level"
     done
     echo '  </Page>'
   done
   echo '</Spread>'
 } > "$book/Spread07/Spread07.xml"
 children="" named="" tracks="" page=0
-for spec in "${fair_pages[@]}"; do
+for desc in "${fair_pages[@]}"; do
   page=$((page + 1))
-  catch_png "$book/Spread07/fair$page.png" 480 272 "${spec%%:*}"
+  catch_png "$book/Spread07/fair$page.png" 480 272 "${desc%%:*}"
   children="$children$(catch_image "Fair${page}Art" 0 0 480 272 "fair$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
   named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
   [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Fair${page}Art" $((10 * (page - 1))) $((10 * (page - 1))) 40)"$'\n'
@@ -301,14 +301,14 @@ catch_config "$mole/Mole.xml" \
 # on, "Name=frame!" stops); only the first picture shows before anything
 # is played.
 look() {
-  local id=$1 w=$2 h=$3 dir=$4 names last spec n=0 images="" tracks="" colour range
+  local id=$1 w=$2 h=$3 dir=$4 names last desc n=0 images="" tracks="" colour range
   # shellcheck disable=SC2086 # the names are words of one argument
   named_frames $5
   shift 5
-  for spec in "$@"; do
+  for desc in "$@"; do
     n=$((n + 1))
-    colour=${spec%@*}
-    range=${spec#*@}
+    colour=${desc%@*}
+    range=${desc#*@}
     catch_png "$dir/${id}_$n.png" "$w" "$h" "$colour"
     images="$images    <XuiImage><Properties><Id>P$n</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_$n.png</ImagePath>$( [ $n -gt 1 ] && echo '<Opacity>0</Opacity>' || true)</Properties></XuiImage>"$'\n'
     tracks="$tracks$(catch_shown "P$n" "${range%-*}" "${range#*-}" "$last")"$'\n'
