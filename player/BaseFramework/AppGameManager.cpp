@@ -80,7 +80,8 @@ int AppGameManager::Initialize() {
   ShowFPS(showFps ? 1 : 0);
   ShowPerformanceStat(showStat ? 1 : 0);
 
-  if (appCallbacks().enter) appCallbacks().enter();
+  // A title that cannot start says why and ends the run.
+  if (appCallbacks().enter && appCallbacks().enter() != 0) return 0;
   return 1;
 }
 

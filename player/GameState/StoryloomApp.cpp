@@ -1,5 +1,12 @@
 #include "GameState/StoryloomApp.h"
 
+#include <tinyxml.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "Base/Trace.h"
 #include "BaseFramework/AppCallbacks.h"
 #include "BaseFramework/AppGameManager.h"
@@ -11,6 +18,7 @@
 #include "IStage/ISCore_Log.h"
 #include "Platform/Morvanta/TzApp.h"
 #include "StoryloomConfig.h"
+#include "TitlePath.h"
 #include "UserArchive/TitleArchiver.h"
 
 // The title's game state, from the Enter hook to the Exit hook.
@@ -24,7 +32,62 @@ bool SceneDemoConfigured() {
   return gConfigFile.getProperty_String("Debug.SceneDemo", demo) && !demo.empty();
 }
 
+namespace {
+
+// Where "StartBook" is written, as "FILE:LINE" (the configuration that was
+// loaded: the compiled form has no lines).
+std::string StartBookPlace() {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file("Data/config.par", ec)) return "Data/config.par";
+  TiXmlDocument document;
+  int line = 0;
+  if (document.LoadFile("Data/config.xml")) {
+    for (const TiXmlNode* node = document.RootElement(); node && !line;) {
+      const TiXmlElement* e = node->ToElement();
+      if (e && e->Attribute("name") && std::strcmp(e->Attribute("name"), "StartBook") == 0 && e->Attribute("value"))
+        line = e->Row();
+      // Depth first through the whole document.
+      if (node->FirstChild()) {
+        node = node->FirstChild();
+        continue;
+      }
+      while (node && !node->NextSibling()) node = node->Parent();
+      if (node) node = node->NextSibling();
+    }
+  }
+  return "Data/config.xml:" + std::to_string(line);
+}
+
+}  // namespace
+
+bool BookStartable() {
+  std::string book;
+  if (!StoryloomConfig::GetParam<std::string>(book, "Root.StartBook")) return true;
+  ConfigTreeNode* books = nullptr;
+  for (ConfigTreeNode* node = gConfigFile.getRoot(); node && !books; node = node->nextSibling)
+    if (node->name == "Book") books = node;
+  if (!books || !books->findChild(book.c_str())) {
+    reportFailure("%s: \"StartBook\" names the book \"%s\", which has no node under Book", StartBookPlace().c_str(),
+                  book.c_str());
+    return false;
+  }
+  // A book whose description is missing still starts (its spreads say so as
+  // they open); one that is there but does not read cannot open a page.
+  std::string description;
+  std::error_code ec;
+  if (!TitlePath::Resolve("Data/" + book + "/BookConfig.xml", description) ||
+      !std::filesystem::is_regular_file(description, ec))
+    return true;
+  TiXmlDocument document;
+  if (document.LoadFile(description.c_str()) && document.RootElement()) return true;
+  reportFailure("%s:%d: the book description does not load: %s", description.c_str(), document.ErrorRow(),
+                document.Error() ? document.ErrorDesc() : "it has no root element");
+  return false;
+}
+
 long Enter() {
+  // A title whose book cannot open would show a dark screen: it does not start.
+  if (!SceneDemoConfigured() && !BookStartable()) return 1;
   LoadTitleArchive(*GetTitleArchiver());
   g_pGameStates = new StoryloomGameState;
   if (!SceneDemoConfigured()) ISCore_Init_Context(nullptr);

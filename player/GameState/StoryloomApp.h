@@ -8,6 +8,10 @@ extern StoryloomGameState* g_pGameStates;
 
 // The book title's hooks into the game manager.
 namespace Storyloom {
+// False, with one line on standard error, when "Root.StartBook" names a book
+// with no node under "Book" or a book description that does not read.
+bool BookStartable();
+// Returns 1, and starts nothing, when the book cannot start.
 long Enter();
 long Exit();
 long Update(const float& dt);

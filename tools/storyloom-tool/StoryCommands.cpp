@@ -1,7 +1,18 @@
 // "story split": a story text as the story text block splits it, with the
 // numbers the block gives each piece and the narration time window of each
 // word, so that an author can check a text's "TimeParam" against its words.
+// "story narrate": the text spoken word by word into a narration WAV, with
+// the "TimeParam" that matches it.
+#include <fcntl.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,5 +80,143 @@ int RunSplit(const std::vector<std::string>& args) {
 }
 
 const ToolCommand kSplit("story", "split", "\"CONTENT\" [\"TIMEPARAM\"]", RunSplit);
+
+extern "C" char** environ;
+
+// The narration's form: what the player's sounds are made in.
+const int kRate = 22050;
+// Each word is followed by this much quiet, so that the highlight moves on
+// between words.
+const int kGapFrames = kRate / 10;
+// A sample this loud or louder is speech; quieter edges are trimmed.
+const short kSpeechLevel = 160;
+
+// `word` spoken by espeak-ng into `wav` (the text on its standard input, so
+// that no word is read as an option). False with `why` set when it fails.
+bool Speak(const std::string& word, const std::string& wav, std::string& why) {
+  int in[2];
+  if (pipe(in) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = {"espeak-ng", "-v", "en", "-s", "140", "-w", wav};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "espeak-ng", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  if (spawned != 0) {
+    close(in[1]);
+    why = "espeak-ng cannot be run (" + std::string(std::strerror(spawned)) + "); bash tools/install-deps.sh installs it";
+    return false;
+  }
+  const std::string text = word + "\n";
+  const bool written = write(in[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(in[1]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "espeak-ng could not speak \"" + word + "\"";
+    return false;
+  }
+  return true;
+}
+
+// The speech of a WAV espeak-ng wrote, quiet edges trimmed.
+bool SpeechOf(const std::string& wav, std::vector<short>& out, std::string& why) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
+  if (!file) {
+    why = std::string("espeak-ng wrote no readable sound: ") + sf_strerror(nullptr);
+    return false;
+  }
+  std::vector<short> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+  samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()))));
+  sf_close(file);
+  if (info.samplerate != kRate || info.channels != 1) {
+    why = "espeak-ng spoke at " + std::to_string(info.samplerate) + " Hz in " + std::to_string(info.channels) +
+          " channels, not 22050 Hz mono";
+    return false;
+  }
+  std::size_t first = 0, last = samples.size();
+  while (first < last && std::abs(samples[first]) < kSpeechLevel) ++first;
+  while (last > first && std::abs(samples[last - 1]) < kSpeechLevel) --last;
+  out.assign(samples.begin() + static_cast<long>(first), samples.begin() + static_cast<long>(last));
+  return true;
+}
+
+int RunNarrate(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fputs("usage: storyloom-tool story narrate \"CONTENT\" OUT.wav\n", stderr);
+    return 2;
+  }
+  // The words as the story text counts them: one time per word.
+  std::vector<ActiveInfo> pieces;
+  IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(args[0]), {}, nullptr, pieces);
+  std::vector<std::string> words;
+  for (const ActiveInfo& p : pieces)
+    if (!p.m_nIsSeparator) words.push_back(p.m_sText);
+  if (words.empty()) {
+    std::fputs("storyloom-tool: the text has no word to narrate\n", stderr);
+    return 1;
+  }
+  char scratch[] = "/tmp/storyloom-narrate-XXXXXX";
+  const int fd = mkstemp(scratch);
+  if (fd < 0) {
+    std::fprintf(stderr, "storyloom-tool: no scratch file: %s\n", std::strerror(errno));
+    return 1;
+  }
+  close(fd);
+  std::vector<short> sound;
+  std::string times, why;
+  bool spoken = true;
+  for (const std::string& word : words) {
+    std::vector<short> speech;
+    if (!Speak(word, scratch, why) || !SpeechOf(scratch, speech, why)) {
+      spoken = false;
+      break;
+    }
+    sound.insert(sound.end(), speech.begin(), speech.end());
+    sound.insert(sound.end(), kGapFrames, 0);
+    char end[32];
+    std::snprintf(end, sizeof end, "%.3f", static_cast<double>(sound.size()) / kRate);
+    times += (times.empty() ? "" : ",") + std::string(end);
+  }
+  std::remove(scratch);
+  if (!spoken) {
+    std::fprintf(stderr, "storyloom-tool: %s\n", why.c_str());
+    return 1;
+  }
+  // Written beside the target and renamed, so that a failure leaves no half file.
+  const std::string out = args[1], part = out + ".part";
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(part.c_str(), SFM_WRITE, &info);
+  if (!file) {
+    std::fprintf(stderr, "storyloom-tool: cannot write %s: %s\n", out.c_str(), sf_strerror(nullptr));
+    return 1;
+  }
+  const sf_count_t wrote = sf_write_short(file, sound.data(), static_cast<sf_count_t>(sound.size()));
+  sf_close(file);
+  if (wrote != static_cast<sf_count_t>(sound.size()) || std::rename(part.c_str(), out.c_str()) != 0) {
+    std::remove(part.c_str());
+    std::fprintf(stderr, "storyloom-tool: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("%s\n", times.c_str());
+  return 0;
+}
+
+const ToolCommand kNarrate("story", "narrate", "\"CONTENT\" OUT.wav", RunNarrate);
 
 }  // namespace

@@ -164,6 +164,8 @@ int TitleCheck::Run() {
     if (CheckConfig()) {
       CheckConfigFiles();
       CheckBook();
+      CheckAchievements();
+      CheckLevelling();
     }
     ZuliHost::AudioMixer::Get().Close();
   }
@@ -210,16 +212,20 @@ bool TitleCheck::CheckConfig() {
   document.Parse(text.str().c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
   std::vector<std::string> path;
   struct Visit {
-    static void Node(const TiXmlElement* e, std::vector<std::string>& path, std::map<std::string, Setting>& out) {
+    static void Node(const TiXmlElement* e, std::vector<std::string>& path, std::map<std::string, Setting>& out,
+                     std::map<std::string, int>& nodes) {
       for (; e; e = e->NextSiblingElement()) {
         const char* type = e->Attribute("nodeType");
         const char* name = e->Attribute("name");
         if (type && std::string(type) == "childNode") {
           path.push_back(name ? name : "");
-          Node(e->FirstChildElement(), path, out);
+          std::string key;
+          for (const std::string& part : path) key += (key.empty() ? "" : ".") + part;
+          nodes.emplace(key, e->Row());
+          Node(e->FirstChildElement(), path, out, nodes);
           path.pop_back();
         } else if (type && std::string(type) == "nodeProperty") {
-          Node(e->FirstChildElement(), path, out);
+          Node(e->FirstChildElement(), path, out, nodes);
         } else if (name) {
           std::string key;
           for (const std::string& part : path) key += part + ".";
@@ -231,7 +237,8 @@ bool TitleCheck::CheckConfig() {
       }
     }
   };
-  if (document.RootElement()) Visit::Node(document.RootElement()->FirstChildElement(), path, mConfig);
+  if (document.RootElement())
+    Visit::Node(document.RootElement()->FirstChildElement(), path, mConfig, mNodeLines);
 
   const Setting* start = Find("Root.StartBook");
   if (!start) {
@@ -328,7 +335,7 @@ void TitleCheck::CheckBook() {
       Error(file, s.second,
             "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) +
                 "-" + std::to_string(from + count - 1) + ": the page turns never reach it");
-  for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame"))
+  for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame"), ++mMiniGames)
     GameCheck(file, e->Row(), e->Attribute("Name") ? e->Attribute("Name") : "",
               e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
   for (const char* key : {"GlossarySpread", "RewardSpread"})
@@ -397,7 +404,24 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   }
   for (const TiXmlElement* page = root->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
     CheckPage(path, page);
+    int pageId = 0;
+    WholeNumber(page->Attribute("Id"), pageId);
+    const std::string item = std::to_string(id) + "_" + std::to_string(pageId);
+    mPages.insert(item);
     for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
+      const std::string type = events->Attribute("Type") ? events->Attribute("Type") : "";
+      if (type == "eET_ShowVDPage") ++mGlossaryPages;
+      if (type == "eET_Activity") {
+        Activity activity{-1, -1, {}};
+        WholeNumber(events->Attribute("Level"), activity.level);
+        WholeNumber(events->Attribute("Id"), activity.id);
+        for (const TiXmlElement* q = events->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question")) {
+          int question = -1;
+          if (WholeNumber(q->Attribute("Id"), question)) activity.questions.insert(question);
+        }
+        mActivities.push_back(activity);
+        mActivityPages.insert(item);
+      }
       CheckControls(path, events, ids, false, r.m_sAudioFolderPath);
       for (const TiXmlElement* q = events->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question"))
         CheckControls(path, q, ids, true, r.m_sAudioFolderPath);
@@ -573,4 +597,133 @@ void TitleCheck::CheckSound(const std::string& named, const std::string& from, i
     return;
   }
   mixer.Stop(id);
+}
+
+// ---- what the reader can reach ----
+
+namespace {
+
+// The kind each badge id is reported as: 1 counter, 2 collection, 3 run.
+int KindOf(int id) {
+  if (id <= 8) return 2;
+  if (id == 11) return 3;
+  return 1;
+}
+
+const char* KindName(int kind) { return kind == 1 ? "counter" : kind == 2 ? "collection" : "run"; }
+
+}  // namespace
+
+void TitleCheck::CheckAchievements() {
+  const std::string file = "Data/config.xml";
+  const std::string base = "Book." + mBook + ".Achievements.";
+  std::set<int> questions;
+  for (const Activity& a : mActivities) questions.insert(a.questions.begin(), a.questions.end());
+  for (const auto& node : mNodeLines) {
+    if (node.first.compare(0, base.size(), base) != 0) continue;
+    const std::string name = node.first.substr(base.size());
+    if (name.find('.') != std::string::npos) continue;
+    const std::string key = base + name + ".";
+    const Setting* typeKey = Find(key + "type");
+    const Setting* goalKey = Find(key + "goal");
+    const int line = node.second;
+    int id = 0, type = 0, goal = 0;
+    if (!WholeNumber(name.c_str(), id) || id < 1 || id > 20) {
+      Error(file, line, "badge \"" + name + "\" is never read: badges are numbered 1 to 20");
+      continue;
+    }
+    const std::string badge = "badge " + name;
+    if (id >= 17) {
+      Warning(file, line, badge + " is always the level change's own counter with goal 1; its type and goal here "
+                                  "are not used");
+      continue;
+    }
+    if (!typeKey || !goalKey || !WholeNumber(typeKey->value.c_str(), type) ||
+        !WholeNumber(goalKey->value.c_str(), goal) || type < 1 || type > 3 || goal <= 0) {
+      Error(file, line, badge + " declares nothing: it needs a \"type\" of 1 (counter), 2 (collection) or 3 (run) "
+                                "and a \"goal\" above 0");
+      continue;
+    }
+    if (type != KindOf(id)) {
+      Error(file, typeKey->line, badge + " is declared a " + std::string(KindName(type)) + ", but the book reports it as a " +
+                                     KindName(KindOf(id)) + ": it is never earned");
+      continue;
+    }
+    const std::string never = badge + " (goal " + std::to_string(goal) + ") is never earned: ";
+    if (id == 1) {
+      const Setting* mapping = Find(key + "bEnablePageMapping");
+      if (mapping && mapping->value != "0") continue;
+      std::set<std::string> pages = mPages;
+      int excluded = -1;
+      if (const Setting* count = Find(key + "excludeCount")) WholeNumber(count->value.c_str(), excluded);
+      for (int k = 1; k <= excluded; ++k)
+        if (const Setting* e = Find(key + "exclude" + std::to_string(k))) pages.erase(e->value);
+      if (static_cast<int>(pages.size()) < goal)
+        Error(file, goalKey->line, never + "the book has " + std::to_string(pages.size()) + " page" +
+                                       (pages.size() == 1 ? "" : "s") + " that count for it");
+    } else if (id == 2) {
+      if (mGlossaryPages == 0) Error(file, goalKey->line, never + "the book shows no glossary word page");
+    } else if (id >= 4 && id <= 8) {
+      if (static_cast<int>(mActivityPages.size()) < goal)
+        Error(file, goalKey->line, never + "right answers count once per activity page, and the book has " +
+                                       std::to_string(mActivityPages.size()));
+    } else if (id >= 14 && id <= 16) {
+      if (mMiniGames < id - 13)
+        Error(file, goalKey->line, never + "it counts mini-game " + std::to_string(id - 13) + ", and the book lists " +
+                                       std::to_string(mMiniGames));
+    } else if (id != 3 && questions.empty()) {
+      Error(file, goalKey->line, never + "it counts answers or level rises, and the book asks no question");
+    }
+  }
+}
+
+void TitleCheck::CheckLevelling() {
+  if (mActivities.empty()) return;
+  const std::string file = "Data/config.xml";
+  const std::string book = "Book." + mBook + ".";
+  const Setting* assessKey = Find(book + "LvAssessment");
+  const Setting* upKey = Find(book + "LvUpThreshold");
+  int assess = 0;
+  if (assessKey) WholeNumber(assessKey->value.c_str(), assess);
+  const float up = upKey ? std::strtof(upKey->value.c_str(), nullptr) : 0.0f;
+  if (up <= 0.0f)
+    Warning(file, upKey ? upKey->line : 0, "\"" + book + "LvUpThreshold\" is " + (upKey ? "0" : "missing (0)") +
+                                               ": every assessment raises the level, a wrong answer too");
+  else if (up > 1.0f)
+    Warning(file, upKey->line, "\"LvUpThreshold\" " + upKey->value + " is above 1: no level ever rises");
+  // Each question counts once until an assessment, which needs LvAssessment
+  // answers: a level that asks fewer never changes.
+  const Setting* visitKey = Find("AutoLeveling.bAccessEachActivity");
+  const Setting* countKey = Find("AutoLeveling.NumActivity");
+  int count = 0;
+  if (countKey) WholeNumber(countKey->value.c_str(), count);
+  const bool visitEach = visitKey && (visitKey->value == "true" || visitKey->value == "1");
+  for (int level = 1; level <= 3; ++level) {
+    std::set<int> questions, ids;
+    for (const Activity& a : mActivities)
+      if (a.level == level) {
+        questions.insert(a.questions.begin(), a.questions.end());
+        ids.insert(a.id);
+      }
+    if (ids.empty()) continue;
+    const std::string at = "at level " + std::to_string(level);
+    if (static_cast<int>(questions.size()) < assess)
+      Warning(file, assessKey->line, at + " the book asks " + std::to_string(questions.size()) +
+                                         " different question" + (questions.size() == 1 ? "" : "s") +
+                                         ", fewer than \"LvAssessment\" " + assessKey->value +
+                                         ": the level never changes there");
+    if (!visitEach || level == 3) continue;
+    // The checked activities are cleared on every level change, and a level
+    // offers only its own activities.
+    for (int n = 1; n <= count; ++n)
+      if (!ids.count(n)) {
+        std::string offered;
+        for (int id : ids) offered += (offered.empty() ? "" : ", ") + std::to_string(id);
+        Warning(file, visitKey->line, at + " no activity has the Id " + std::to_string(n) +
+                                          " that \"bAccessEachActivity\" with \"NumActivity\" " + countKey->value +
+                                          " needs checked (its activities: " + offered +
+                                          "): the level cannot rise from " + std::to_string(level));
+        break;
+      }
+  }
 }

@@ -38,6 +38,10 @@ class TitleCheck {
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
   void CheckPage(const std::string& file, const TiXmlElement* page);
+  // What the book's pages, activities and games let the reader reach: the
+  // badges' goals and the levelling settings.
+  void CheckAchievements();
+  void CheckLevelling();
   // A scene or skin file: read as the framework reads it, then its
   // pictures, fonts and key frames. The ids of its elements go to `ids`.
   bool CheckScene(const std::string& path, const std::string& from, int line, std::set<std::string>* ids);
@@ -52,6 +56,7 @@ class TitleCheck {
   std::string mTitle;
   std::string mBook;
   std::map<std::string, Setting> mConfig;  // "Root.StartBook" -> value and line
+  std::map<std::string, int> mNodeLines;   // "Book.B.Achievements.1" -> line
   std::set<std::string> mChecked;          // files already loaded
   std::set<std::string> mVisuals;          // every look of the title's skins
   struct VisualUse {
@@ -61,6 +66,17 @@ class TitleCheck {
   };
   std::vector<VisualUse> mVisualUses;  // each look a scene names, checked once every skin is read
   std::set<int> mSpreadIds;
+  // What the spreads hold, for the badges and the levels.
+  struct Activity {
+    int level;
+    int id;
+    std::set<int> questions;
+  };
+  std::vector<Activity> mActivities;
+  std::set<std::string> mPages;          // "spread_page" of every page
+  std::set<std::string> mActivityPages;  // "spread_page" of every page with an activity
+  int mGlossaryPages = 0;
+  int mMiniGames = 0;
   std::vector<std::string> mErrors;
   std::vector<std::string> mWarnings;
 };

@@ -202,6 +202,23 @@ TEST_F(LevellingTest, FiveRightAnswersRaiseTheLevelOnceActivitiesAreChecked) {
   EXPECT_EQ(Record(2, -1, -1, -1), ReadBytes(ISCore_GetGlobalBookArchivePathWithName()));
 }
 
+// A rise empties the checked activities, and each level's activity checks its
+// own number: with NumActivity 1 a book whose level-2 activity is numbered 2
+// never rises from level 2 until activity 1 is checked again.
+TEST_F(LevellingTest, AfterARiseTheNextOneWaitsForEveryActivityNumberAgain) {
+  StartAt(255);
+  Section().SetActivityChecked(1);
+  ISCore_LevelingAssess(Answers({{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}));
+  ASSERT_EQ(2, ISCore_GetPlayerLevel());
+  Section().SetActivityChecked(2);
+  EXPECT_EQ(0, ISCore_LevelingAssess(Answers({{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}})));
+  EXPECT_EQ(2, ISCore_GetPlayerLevel());
+  EXPECT_EQ(5, mEngine.context().m_LevelingInfo.nRightCount) << "the counts keep growing";
+  Section().SetActivityChecked(1);
+  ISCore_LevelingAssess(Answers({{1, 10}}));
+  EXPECT_EQ(3, ISCore_GetPlayerLevel());
+}
+
 TEST_F(LevellingTest, ThreeWrongOfFiveLowerTheLevel) {
   StartAt(0);
   ASSERT_EQ(2, ISCore_GetPlayerLevel());

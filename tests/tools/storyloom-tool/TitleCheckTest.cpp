@@ -21,7 +21,7 @@ TEST(TitleCheck, EverySampleTitlePasses) {
     ++titles;
     const ToolRun run = runTool("title check " + entry.path().string());
     EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out << run.err;
-    EXPECT_EQ(run.out.rfind("0 errors", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("0 errors, "), std::string::npos) << run.out;
   }
   EXPECT_GE(titles, 2);
 }
@@ -72,6 +72,13 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "<XuiFile>Spread3.xui", "the scene or skin Data/LanternFox/Spread03/Spread3.xui is missing"},
       {"a missing cue package", "Data/config.xml", "Cues/HudCues.xml", "Cues/HudCue.xml",
        "the cue package Data/Sound/Cues/HudCue.xml is missing"},
+      {"a badge declared as another kind than the book reports", "Data/config.xml",
+       "<p name=\"type\" type=\"int\" value=\"2\"/>", "<p name=\"type\" type=\"int\" value=\"1\"/>",
+       "badge 1 is declared a counter, but the book reports it as a collection"},
+      {"a badge goal beyond the book's pages", "Data/config.xml", "<p name=\"goal\" type=\"int\" value=\"4\"/>",
+       "<p name=\"goal\" type=\"int\" value=\"40\"/>", "badge 1 (goal 40) is never earned: the book has"},
+      {"a badge numbered outside 1-20", "Data/config.xml", "<node name=\"10\" nodeType",
+       "<node name=\"21\" nodeType", "badge \"21\" is never read"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,6 +98,41 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
     ASSERT_NE(found, std::string::npos) << line << "\n" << run.out;
     EXPECT_NE(run.out.substr(found, run.out.find('\n', found) - found).find(c.says), std::string::npos)
         << c.says << "\n" << run.out;
+  }
+}
+
+// Settings under which a level cannot change are warnings: the book still plays.
+TEST(TitleCheck, LevelSettingsThatKeepALevelFromChangingAreWarned) {
+  const struct {
+    const char* what;
+    const char* from;  // in Data/config.xml; "" for the sample as it is
+    const char* to;
+    const char* says;
+  } cases[] = {
+      // The sample's activity is numbered 2 at level 2, and NumActivity 1 asks
+      // for activity 1, which only level 1 offers.
+      {"the sample", "", "", "warning: at level 2 no activity has the Id 1"},
+      {"more answers than questions", "name=\"LvAssessment\" type=\"int\" value=\"5\"",
+       "name=\"LvAssessment\" type=\"int\" value=\"9\"",
+       "warning: at level 1 the book asks 5 different questions, fewer than \"LvAssessment\" 9"},
+      {"no rise threshold", "<p name=\"LvUpThreshold\" type=\"float\" value=\"0.8\"/>", "",
+       "LvUpThreshold\" is missing (0): every assessment raises the level, a wrong answer too"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+    if (*c.from) {
+      std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
+      const std::size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      text.replace(at, std::string(c.from).size(), c.to);
+      dir.write("Title/Data/config.xml", text);
+    }
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.says << "\n" << run.out;
   }
 }
 
