@@ -10,6 +10,7 @@
 #include "GE2D/GameObjects/BlockObject.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "MiniGames/Chase/ChaseHud.h"
+#include "MiniGames/Chase/Entity_InAir.h"
 #include "MiniGames/Chase/RuxenController.h"
 #include "ScriptManager/ScriptManager.h"
 #include "lua_tinker.h"
@@ -248,6 +249,7 @@ int ChaseRunner::individuality(FSMState* ground) {
   if (ground) {
     FSMMachine* machine = new FSMMachine(0);
     machine->addState(ground);
+    machine->addState(new Entity_InAir(this));
     machine->setDefaultState(ground);
     mpPhysicsMachine = machine;
   }

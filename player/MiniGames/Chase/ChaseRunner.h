@@ -57,8 +57,8 @@ class ChaseRunner : public TypeInfoSupport<ChaseRunner, XCharacter, Tag_Abstract
   void setLayerChange(unsigned param, bool fastAfter);
   // Both runners' bump off a blocking obstacle, with its states.
   void bumpOff(const XGameMsg& msg);
-  // The physics machine on this ground state (when given) and the pad
-  // controller unless the runner has one.
+  // The physics machine on this ground state and the in-air state (when a
+  // ground state is given) and the pad controller unless the runner has one.
   int individuality(FSMState* ground);
 
  private:

@@ -1,10 +1,15 @@
 #include "MiniGames/Chase/Ruxen_OnGround.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/Controller/XController.h"
+#include "MiniGames/Chase/BreakAbleObject.h"
+#include "MiniGames/Chase/ChaseContact.h"
+#include "MiniGames/Chase/ChaseHud.h"
 #include "MiniGames/Chase/ChaseRunner.h"
+#include "MiniGames/Chase/CrossObject.h"
 
 namespace {
 
@@ -16,6 +21,7 @@ const unsigned kFallingRightFlag = 1;
 const unsigned kRisingRightFlag = 4;
 const unsigned kRunState = 2;
 const unsigned kBumpState = 11;
+const unsigned kBumpParam = 6;
 const unsigned kJumpState = 19;
 const unsigned kJumpFollowUp = 20;
 const int kActionJump = 0x7FFF0003;
@@ -56,14 +62,31 @@ float Ruxen_OnGround::nextSpeed(float vx, float runSpeed, float bumpFactor, bool
   return vx + kAcceleration * dt;
 }
 
+float Ruxen_OnGround::speed(float dt) {
+  const StateMachine* states = mpOwner->getEntityState();
+  const bool bumped = states && states->getCurrentState() == kBumpState;
+  return nextSpeed(mpOwner->mVelocityX, mpOwner->mRunSpeed, mpOwner->mColliedSpeedReduce, mpOwner->isOnSpeedUp(),
+                   bumped, dt);
+}
+
+float Ruxen_OnGround::probeReach() const { return mpOwner->isInvincible() ? kInvincibleProbe : kProbe; }
+
+void Ruxen_OnGround::meet(const XCollisionData& contact) {
+  ChaseRunner& owner = *mpOwner;
+  if (BreakAbleObject* breakable = contact.mObjectHit.getTypedObj2<BreakAbleObject>()) {
+    if (owner.isInvincible()) breakable->startToFly();
+    else ChaseContact::knockDown(owner, kBumpState, kBumpParam);
+  } else if (bumpsAtCross() && !owner.isInvincible() && contact.mObjectHit.getTypedObj2<CrossObject>()) {
+    ChaseContact::knockDown(owner, kBumpState, kBumpParam);
+  }
+}
+
 void Ruxen_OnGround::update(float dt) {
   ChaseRunner& owner = *mpOwner;
   owner.mStatusFlags |= kOnGroundFlag;
   StateMachine* states = owner.getEntityState();
   const unsigned layer = static_cast<unsigned>(owner.getLayerIndex());
-  const bool bumped = states && states->getCurrentState() == kBumpState;
-  const float vx =
-      nextSpeed(owner.mVelocityX, owner.mRunSpeed, owner.mColliedSpeedReduce, owner.isOnSpeedUp(), bumped, dt);
+  const float vx = speed(dt);
   const float vy = owner.mVelocityY;
 
   // Along the floor by the horizontal distance, plus the vertical part.
@@ -74,13 +97,14 @@ void Ruxen_OnGround::update(float dt) {
   const float way = signOf(along.x * d.x + along.y * d.y);
   const Vec2 move(way * along.x * std::fabs(d.x), way * along.y * std::fabs(d.x) + d.y);
 
-  // The probe ahead tells the obstacles met; what a runner does about
-  // breakable and crossing obstacles comes with those obstacles.
-  const float reach = owner.isInvincible() ? kInvincibleProbe : kProbe;
+  // The probe ahead tells the obstacles met; only a sideways push counts.
+  const float reach = probeReach();
   const float shift = owner.getDirection() == eDIR_Left ? -reach : owner.getDirection() == eDIR_Right ? reach : 0.0f;
   const Box box = boxOf(owner);
   XCollisionData contact;
-  owner.detectCollision(Box(box.min.x + shift, box.min.y, box.max.x + shift, box.max.y), &contact);
+  if (owner.detectCollision(Box(box.min.x + shift, box.min.y, box.max.x + shift, box.max.y), &contact) &&
+      std::abs(ChaseHud::truncated(contact.mCorrectionX)) > std::abs(ChaseHud::truncated(contact.mCorrectionY)))
+    meet(contact);
 
   if ((along.x > 0 && along.y > 0) || (along.x < 0 && along.y < 0)) owner.mStatusFlags |= kFallingRightFlag;
   else if ((along.x > 0 && along.y < 0) || (along.x < 0 && along.y > 0)) owner.mStatusFlags |= kRisingRightFlag;

@@ -2,11 +2,14 @@
 #include "BaseFramework/FSMState.h"
 #include "GE2D/Map/TerrainInfo.h"
 
+struct XCollisionData;
+
 class ChaseRunner;
 
 // A runner on the floor: it speeds up to its run speed by itself, twice
 // that while sped up, slows while bumped, follows the floor's slope, probes
-// a little ahead for obstacles and starts the jumps its scripts ask for.
+// a little ahead for obstacles (breaking a breakable one while invincible,
+// else bumped by it) and starts the jumps its scripts ask for.
 class Ruxen_OnGround : public FSMState {
  public:
   static constexpr int kID = 1;
@@ -26,9 +29,17 @@ class Ruxen_OnGround : public FSMState {
   static float nextSpeed(float vx, float runSpeed, float bumpFactor, bool spedUp, bool bumped, float dt);
 
  protected:
+  // The horizontal speed of this frame.
+  virtual float speed(float dt);
+  // How far ahead the probe looks.
+  virtual float probeReach() const;
+  // An obstacle the probe met from the side.
+  virtual void meet(const XCollisionData& contact);
   // What the runner does on the ground besides running, after the jump
   // test; nothing for the tow truck.
   virtual void afterJump(bool jumped);
+  // Whether a crossing obstacle ahead bumps the runner; the tow truck's does.
+  virtual bool bumpsAtCross() const { return true; }
 
   ChaseRunner* mpOwner;
   TerrainInfo mFloor;
