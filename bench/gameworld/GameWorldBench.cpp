@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -89,6 +91,67 @@ void BM_ScriptFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptFrame)->ArgsProduct({{10, 100}, {0, 200}, {0, 1}});
 
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// What the instruction budget costs a frame: range(0) scripts running
+// range(1) loop steps a frame with the count hook, against as many without
+// it, updated in turn every frame (in alternating order) and timed on the
+// thread's CPU clock, so that both sides meet the same machine: separate
+// runs on a shared core drift by more than the hook costs.
+void BM_ScriptFrameHookOnAgainstOff(benchmark::State& state) {
+  ScriptManager& manager = ScriptManager::instance();
+  lua_State* L = manager.getBaseState();
+  const LuaSandbox::Limits saved = LuaSandbox::GetLimits(L);
+  LuaSandbox::Limits limits = saved;
+  limits.instructions = LuaSandbox::kDefaultInstructionLimit;
+  const auto hooked = eSMT_Common;
+  const auto plain = static_cast<eScriptModuleType>(1);
+  const std::string text = "function main() local x = 0 while true do for i = 1, " + std::to_string(state.range(1)) +
+                           " do x = x + i end WaitFrame(0) end end";
+  // A thread takes the hook of the base state as it is when the thread is made.
+  LuaSandbox::Limits none = limits;
+  none.instructions = 0;
+  LuaSandbox::SetLimits(L, none);
+  for (int i = 0; i < state.range(0); ++i) manager.CreateScript(plain)->RunString(text.c_str());
+  LuaSandbox::SetLimits(L, limits);
+  for (int i = 0; i < state.range(0); ++i) manager.CreateScript(hooked)->RunString(text.c_str());
+  double onTime = 0, offTime = 0;
+  std::vector<double> ratios;
+  bool onFirst = true;
+  for (auto _ : state) {
+    double times[2] = {};
+    for (int side = 0; side < 2; ++side) {
+      const bool on = (side == 0) == onFirst;
+      const double start = ThreadSeconds();
+      manager.Update(on ? hooked : plain, 16);
+      times[on ? 1 : 0] = ThreadSeconds() - start;
+    }
+    onTime += times[1];
+    offTime += times[0];
+    if (times[0] > 0) ratios.push_back(times[1] / times[0]);
+    onFirst = !onFirst;
+  }
+  manager.DestroyModule(hooked);
+  manager.DestroyModule(plain);
+  LuaSandbox::SetLimits(L, saved);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["on_us"] = onTime * 1e6 / frames;
+  state.counters["off_us"] = offTime * 1e6 / frames;
+  // The median frame's: a frame that another process interrupted counts as
+  // one frame, not by how long it was held up.
+  double ratio = 0;
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    ratio = ratios[ratios.size() / 2];
+  }
+  state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_ScriptFrameHookOnAgainstOff)->ArgsProduct({{100}, {0, 20, 200}});
+
 
 // The script host's own cost: a frame of range(0) idle scripts (each waits a
 // frame at a time) against a bare lua_resume loop over the same threads. The
@@ -131,5 +194,8 @@ int main(int argc, char** argv) {
   reporter.printCounterRatio("10 idle scripts / bare lua_resume", "BM_IdleScriptsAgainstBareResume/10");
   reporter.printCounterRatio("1000 idle scripts / bare lua_resume", "BM_IdleScriptsAgainstBareResume/1000");
   reporter.printCounterRatio("world frame / sprite loop", "BM_WorldFrameAgainstSpriteLoop");
+  reporter.printCounterRatio("script frame, hook on / off", "BM_ScriptFrameHookOnAgainstOff/100/0");
+  reporter.printCounterRatio("20 steps a script, hook on / off", "BM_ScriptFrameHookOnAgainstOff/100/20");
+  reporter.printCounterRatio("200 steps a script, hook on / off", "BM_ScriptFrameHookOnAgainstOff/100/200");
   return 0;
 }
