@@ -4,8 +4,8 @@
 // plays through, the countdown follows, the first round is lost, a restart
 // (the conveyor's key code 2, the turnstile's "Retry") plays again, a touch
 // skips the tutorial now seen, a round is won (the turnstile turned by the
-// finger, the cart left under a drop), and the outro's start button goes on
-// in the book.
+// finger, the cart dragged under the drops or left under one), and the
+// outro's start button goes on in the book.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -125,31 +125,49 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesCratesDroppingIntoTheCartAndI
   EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
 }
 
-TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoAndLeavesByKeyCodeOne) {
+TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsWonByDragsAndLeavesByKeyCodeOne) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 1);
-  // Round one: the cart driven to the right, clear of the three drops.
-  // Key code 2 on the result, a touch skipping the tutorial, key code 1 on
-  // the second result and the outro's start button.
+  // Round one: the up arrow (key code 1) drives the cart to the right
+  // border, clear of the three drops. Key code 2 on the result, a touch
+  // skipping the tutorial; round two: the finger drags the cart from where
+  // round one left it under the middle drop, to the left drop for the crate
+  // falling there and back; key code 1 on the second result, the outro's
+  // start button.
+  const std::string drags =
+      "2100 touch 428 245\n2101 touch 400 245\n2102 touch 300 245\n2103 touch 240 245\n2200 release\n"
+      "2600 touch 248 245\n2601 touch 200 245\n2602 touch 125 245\n2700 release\n"
+      "2720 touch 140 245\n2721 touch 200 245\n2722 touch 250 245\n2800 release\n";
   const RunResult run = Play(dir, title,
                              "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
-                                 "500 touch 245 258\n501 touch 350 258\n502 touch 440 258\n1850 release\n1960 "
-                                 "buttons 0x2\n1964 buttons 0\n" +
-                                 Tap(2000, "240 150") + "4000 buttons 0x1\n4004 buttons 0\n" + Tap(4100, "240 210"),
-                             4250);
+                                 "600 buttons 0x1\n700 buttons 0\n1960 buttons 0x2\n1964 buttons 0\n" +
+                                 Tap(2000, "240 150") + drags + "3400 buttons 0x1\n3404 buttons 0\n" +
+                                 Tap(3500, "240 210"),
+                             3650);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
+  const Rgb cart{200, 120, 60};
+  EXPECT_EQ(205, Span(dir, 595, 245, cart).first) << "the cart at its start";
+  EXPECT_GT(Span(dir, 720, 245, cart).second, 460) << "the up arrow drove it to the right border";
   const int lost = FirstShowing(dir, running, 1960, 240, 120, kLose);
   EXPECT_GE(lost, running + 1190) << "the 20 s round, longer by a caught bonus, is lost";
   EXPECT_EQ(0, FirstShowing(dir, running, 1960, 240, 120, kWin));
-  ExpectTheSkippedTutorial(dir, 1960, 2000);
-  EXPECT_GT(FirstShowing(dir, 4005, 4100, 240, 120, kBeltOutro), 0) << "key code 1 leaves for the outro";
-  EXPECT_GT(FirstShowing(dir, 4105, 4250, 240, 120, kTurnstilePage), 0) << "the games spread's next page";
+  const int skipped = ExpectTheSkippedTutorial(dir, 1960, 2000);
+  EXPECT_GT(Span(dir, 2095, 245, cart).second, 460) << "the restart keeps the cart where it was";
+  EXPECT_LT(Span(dir, 2150, 245, cart).first, 240) << "dragged under the middle drop";
+  EXPECT_LT(Span(dir, 2650, 245, cart).first, 150) << "dragged to the left drop";
+  const int won = FirstShowing(dir, skipped + 1200, 3400, 240, 120, kWin);
+  EXPECT_GT(won, 0) << "the second round is won by the drags\n" << run.output;
+  EXPECT_GT(FirstShowing(dir, 3405, 3500, 240, 120, kBeltOutro), 0) << "key code 1 leaves for the outro";
+  EXPECT_GT(FirstShowing(dir, 3505, 3650, 240, 120, kTurnstilePage), 0) << "the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, 500, 560, kDrivingHz), 0.05) << "the driving sound while the cart moves";
+  EXPECT_GT(Loudest(mix, 600, 660, kDrivingHz), 0.05) << "the driving sound while the cart moves";
+  EXPECT_GT(Loudest(mix, 2100, 2160, kDrivingHz), 0.05) << "and while it is dragged after the restart";
   EXPECT_GT(Loudest(mix, running, lost, kMissHz), 0.05) << "crates lost";
   EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.05) << "the lost cue";
+  EXPECT_GT(Loudest(mix, 2600, won, kCatchHz), 0.05) << "crates caught in the dragged cart";
+  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Toys"), "mini-game 1 tutorial seen"));
 }
 

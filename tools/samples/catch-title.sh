@@ -25,8 +25,12 @@ catch_image() { # ID X Y W H FILE [OPACITY]
 }
 
 catch_element() { # CLASS ID X Y W H [VISUAL [CHILDREN]]
-  printf '    <%s><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height>%s</Properties>%s</%s>\n' \
-    "$1" "$2" "$3" "$4" "$5" "$6" "${7:+<Visual>$7</Visual>}" "${8:-}" "$1"
+  # A catcher takes the device's buttons without holding the focus: the
+  # scene hands keys only to children that take them unfocused.
+  local keys=""
+  case $1 in *Vehicle) keys="<UnfocusedInput>true</UnfocusedInput>" ;; esac
+  printf '    <%s><Properties><Id>%s</Id><Position>%s,%s,0</Position><Width>%s</Width><Height>%s</Height>%s%s</Properties>%s</%s>\n' \
+    "$1" "$2" "$3" "$4" "$5" "$6" "${7:+<Visual>$7</Visual>}" "$keys" "${8:-}" "$1"
 }
 
 # An opacity track that shows child ID from frame FROM to TO of a timeline

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../AudioSystem/SoundTestSupport.h"
+#include "BaseFramework/InputMessage.h"
 #include "CatchTestKit.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftLetter.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftScene.h"
@@ -29,8 +30,8 @@ std::vector<std::string> gCues;
 void Listen(std::string const& name, int) { gCues.push_back(name); }
 int Heard(std::string const& name) { return static_cast<int>(std::count(gCues.begin(), gCues.end(), name)); }
 
-// The belt at the top, the vehicle below it; leaving out the id in skip
-// makes a scene without it.
+// The belt at the top, the vehicle below it (taking the keys unfocused, as
+// the titles author it); leaving out the id in skip makes a scene without it.
 std::string Scene(std::string const& skip = "") {
   auto keep = [&](char const* id) { return skip != id; };
   std::string children = CatchKit::Element("XuiElement", "RollingThings", "<Position>95,40,0</Position>") +
@@ -39,7 +40,7 @@ std::string Scene(std::string const& skip = "") {
   if (keep("Vehicle"))
     children += CatchKit::Element("ISCatchObjectVehicle", "Vehicle",
                                   "<Width>40</Width><Height>20</Height><Position>180,190,0</Position>"
-                                  "<Visual>Cart</Visual>");
+                                  "<Visual>Cart</Visual><UnfocusedInput>true</UnfocusedInput>");
   if (keep("Blocker_VehicleControl"))
     children += CatchKit::Element("ISCatchObjectBlocker", "Blocker_VehicleControl",
                                   "<Width>480</Width><Height>272</Height>");
@@ -150,6 +151,11 @@ class CrateloftSceneTest : public CatchTest {
     item->mSpeed = Vec3();
     item->mHotPoint = Vec3(195, 195, 0);
     return item;
+  }
+  // Input as the device gives it: a key mask, or a touch at (x, y).
+  static void Input(InputMessage::Type type, std::uint32_t a, int x = 0, int y = 0) {
+    InputMessage const message{type, a, (static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint32_t>(x)};
+    ISInput_Process(&message);
   }
   int Count(int kind) const {
     int n = 0;
@@ -326,6 +332,54 @@ TEST_F(CrateloftSceneTest, TheDrivingSoundStartsAgainWhenTheVehicleMovesOnAfterA
   EXPECT_EQ(S::eGameState_Lost, mGame->GetGameState());
   EXPECT_EQ(0, mGame->mDrivingId);
   EXPECT_EQ(1, Heard("6_1_A_Game_Lose"));
+}
+
+TEST_F(CrateloftSceneTest, AfterARestartFromTheResultTheRightKeyAndADragMoveTheCartAgain) {
+  ToRunning();
+  CatchObjectVehicle* cart = mGame->mVehicle;
+  // Round one: the cart dragged right, the finger still down when the
+  // round is lost and lifted on the result.
+  Input(InputMessage::eTouchHit, 1, 200, 200);
+  Frames(1, 0.1f);
+  Input(InputMessage::eTouchDragged, 1, 300, 200);
+  Frames(3, 0.1f);
+  ASSERT_GT(cart->GetHotPoint().x, 200) << "the drag moved it in round one";
+  mGame->mTotalTime.Set(0.05f);
+  Frames(1, 0.1f);
+  ASSERT_EQ(S::eGameState_Lost, mGame->GetGameState());
+  Send(mScene, XM_TIMELINE_END);
+  ASSERT_EQ(S::eGameState_Finished, mGame->GetGameState());
+  Input(InputMessage::eTouchReleased, 1, 300, 200);
+  Frames(2, 0.1f);
+  // Key code 2 restarts; tutorial and countdown run out.
+  Input(InputMessage::eKeyDown, 2);
+  Frames(1, 0.1f);
+  Input(InputMessage::eKeyUp, 2);
+  Frames(1, 0.1f);
+  ASSERT_EQ(S::eGameState_Tutorial, mGame->GetGameState());
+  Send(mScene, XM_TIMELINE_END);
+  Send(mScene, XM_TIMELINE_END);
+  ASSERT_EQ(S::eGameState_Running, mGame->GetGameState());
+  Frames(2, 0.1f);
+  float const still = cart->GetHotPoint().x;
+  Frames(3, 0.1f);
+  EXPECT_FLOAT_EQ(still, cart->GetHotPoint().x) << "standing until told";
+
+  Input(InputMessage::eKeyDown, 1);
+  Frames(3, 0.1f);
+  Input(InputMessage::eKeyUp, 1);
+  Frames(1, 0.1f);
+  float const keyed = cart->GetHotPoint().x;
+  EXPECT_GT(keyed, still + 20) << "the right key moves it";
+  // A drag from the cart to the left.
+  float const x = CatchKit::X(cart->m_hObj) + 20, y = CatchKit::Y(cart->m_hObj) + 10;
+  Input(InputMessage::eTouchHit, 1, static_cast<int>(x), static_cast<int>(y));
+  Frames(1, 0.1f);
+  Input(InputMessage::eTouchDragged, 1, static_cast<int>(x) - 100, static_cast<int>(y));
+  Frames(3, 0.1f);
+  Input(InputMessage::eTouchReleased, 1, static_cast<int>(x) - 100, static_cast<int>(y));
+  Frames(1, 0.1f);
+  EXPECT_LT(cart->GetHotPoint().x, keyed - 10) << "a drag moves it";
 }
 
 TEST_F(CrateloftSceneTest, LostCratesSplashAsWideAsTheyAreAndBonusItemsBounceBetweenTheLines) {
