@@ -144,6 +144,8 @@ Seeds MakeSeeds() {
   seeds["fuzz_catch_config"] = seeds["fuzz_config_par"];
   seeds["fuzz_catch_config"].push_back(CatchSeed(false));
   seeds["fuzz_catch_config"].push_back(CatchSeed(true));
+  // A belt whose type weighs 5.7e22, once past an int in the factories' draws.
+  seeds["fuzz_catch_config"].push_back(FileBytes("tests/fuzz/seeds/catch-huge-weight.par"));
   // The container's default header, then a few record words.
   seeds["fuzz_save_file"] = {std::string("FAWL\0\0\x25\x18\1\0\0\0\2\0\0\0\4\0\0\0abc\0", 24)};
 
