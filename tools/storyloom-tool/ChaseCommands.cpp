@@ -1,5 +1,6 @@
 // "chase info": a chase game's configuration node as its world, HUD and
-// runner read it, and its level's player, with what would make a run odd.
+// runner read it, and its level's player, obstacles, items and letters, with
+// what would make a run odd.
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -9,13 +10,18 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/Chase/ChaseHud.h"
+#include "MiniGames/Chase/Dog.h"
+#include "MiniGames/Chase/Ruxen.h"
+#include "MiniGames/Chase/Skelvane.h"
+#include "RenderSystem/AnimationSet.h"
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
 #include "ToolCommand.h"
 
 namespace {
 
 const char kUsage[] =
-    "CONFIG.xml NODE   the chase keys of NODE and the player of its \"EntityFile\" (run from the title's folder)";
+    "CONFIG.xml NODE   the chase keys of NODE and the player, obstacles, items and letters of its \"EntityFile\" (run "
+    "from the title's folder)";
 
 int readInt(const ConfigFile& file, const char* key, int fallback = 0) {
   int value = 0;
@@ -33,6 +39,37 @@ std::string readText(const ConfigFile& file, const char* key, const char* fallba
 }
 
 bool isRunner(const std::string& type) { return type == "Ruxen" || type == "Skelvane" || type == "Dog"; }
+
+bool isListed(const std::string& type) {
+  static const char* const kClasses[] = {"BreakAbleObject", "CrossObject", "CrouchObject", "BlockObject",
+                                         "AllLayerBlockObject", "Invincible", "SpeedUp", "PomberlyLetter"};
+  for (const char* name : kClasses)
+    if (type == name) return true;
+  return false;
+}
+
+// The parameter of the knock-down that an object of that class gives the
+// runner, false when it gives none: crossing obstacles knock every runner
+// down by their own parameter, the ground probe bumps the tow truck and
+// Skelvane at breakable ones as (11, 6), and the dog at any blocking
+// obstacle by its block parameter (0 for the breakable and crouch ones,
+// which do not read it).
+bool knockDown(const std::string& runner, const XEntityInitParams& object, unsigned& param) {
+  const std::string type = object.typeName;
+  if (type == "CrossObject") param = static_cast<unsigned>(object.param1);
+  else if (runner == "Dog" && (type == "BlockObject" || type == "AllLayerBlockObject"))
+    param = static_cast<unsigned>(object.param1);
+  else if (runner == "Dog" && (type == "BreakAbleObject" || type == "CrouchObject")) param = 0;
+  else if (runner != "Dog" && type == "BreakAbleObject") param = 6;
+  else return false;
+  return true;
+}
+
+int hitAction(const std::string& runner, unsigned param) {
+  if (runner == "Dog") return Dog::hitAction(param);
+  if (runner == "Skelvane") return Skelvane::hitAction(param);
+  return Ruxen::hitAction(param);
+}
 
 int runInfo(const std::vector<std::string>& args) {
   if (args.size() != 2) {
@@ -83,19 +120,51 @@ int runInfo(const std::vector<std::string>& args) {
   }
   int best = 0;
   XEntityInitParams player;
+  std::vector<XEntityInitParams> listed;
   if (const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities"))
     for (const TiXmlElement* e = entities->FirstChildElement(); e; e = e->NextSiblingElement()) {
       XEntityInitParams record;
-      if (record.read(*e) && record.isPlayer > best) {
+      if (!record.read(*e)) continue;
+      if (record.isPlayer > best) {
         best = record.isPlayer;
         player = record;
       }
+      if (isListed(record.typeName)) listed.push_back(record);
     }
   if (best > 0)
     std::printf("player entity %d %s at %g, %g, %g\n", player.entityId, player.typeName, player.x, player.y, player.z);
   else
     std::printf("player none\n");
-  if (best <= 0 || !isRunner(player.typeName)) warnings.push_back("the level's player is no runner: nothing runs");
+  const bool runs = best > 0 && isRunner(player.typeName);
+  if (!runs) warnings.push_back("the level's player is no runner: nothing runs");
+
+  // The obstacles, items and letters in level order, with the runner's
+  // knock-downs checked against its sprite's actions.
+  anim2d::AnimationSet sprite;
+  const std::string spritePath = readText(file, "AnimatedPath", "Data/AnimatedSprites") + "/" + player.spriteName +
+                                 "/" + player.spriteName + ".anim";
+  const bool spriteRead = runs && sprite.Load(spritePath.c_str());
+  if (runs && !spriteRead) warnings.push_back("the runner's sprite " + spritePath + " does not load");
+  int letters = 0;
+  std::printf("objects %zu\n", listed.size());
+  for (const XEntityInitParams& object : listed) {
+    std::printf("  %s lane %g x %g\n", object.typeName, object.z, object.x);
+    if (std::string(object.typeName) == "PomberlyLetter") ++letters;
+    unsigned param = 0;
+    if (!spriteRead || !knockDown(player.typeName, object, param)) continue;
+    const int action = hitAction(player.typeName, param);
+    if (action < 0 || static_cast<uint32_t>(action) >= sprite.mActionCount) {
+      char text[200];
+      std::snprintf(text, sizeof text, "%s at x %g: its hit (parameter %u) names no action of \"%s\": it is skipped",
+                    object.typeName, object.x, param, player.spriteName);
+      warnings.push_back(text);
+    }
+  }
+  // Only the Skelvane world asks for a score.
+  const int required = readInt(file, "ScoreRequied");
+  if (std::string(player.typeName) == "Skelvane" && letters < required)
+    warnings.push_back("the level has " + std::to_string(letters) + " letter" + (letters == 1 ? "" : "s") +
+                       " for ScoreRequied " + std::to_string(required) + ": the run cannot be won by letters");
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
   return 0;

@@ -25,6 +25,8 @@ class Dog : public TypeInfoSupport<Dog, Ruxen, Tag_Concrete_Class, DefaultObject
 
   // The sprite action a state starts, -1 for none.
   static int actionOf(unsigned state);
+  // The action whose length times a knock-down of that parameter: its own.
+  static int hitAction(unsigned param) { return static_cast<int>(param); }
   // The sound of a knock-down by an obstacle of that parameter.
   static const char* hitSound(unsigned param);
 

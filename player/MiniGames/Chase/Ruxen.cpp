@@ -49,10 +49,12 @@ void Ruxen::onStateEnter(unsigned state, unsigned param) {
   if (action >= 0) mModel.startAnimation(static_cast<unsigned>(action), 0, 0);
 }
 
+int Ruxen::hitAction(unsigned param) { return param == 3 || param == 5 ? -1 : actionOf(kLayerState, param); }
+
 float Ruxen::getStateTime(unsigned state, unsigned param) {
   if (state != kLayerState && state != kBumpState) return 0;
-  const int action = actionOf(kLayerState, param);
-  return action >= 0 && param != 3 && param != 5 ? mModel.getActionTime(static_cast<unsigned>(action)) : 0.0f;
+  const int action = hitAction(param);
+  return action >= 0 ? mModel.getActionTime(static_cast<unsigned>(action)) : 0.0f;
 }
 
 int Ruxen::initialIndividuality() {

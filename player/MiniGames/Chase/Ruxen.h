@@ -18,4 +18,7 @@ class Ruxen : public TypeInfoSupport<Ruxen, ChaseRunner, Tag_Concrete_Class, Def
 
   // The sprite action a state starts, -1 for none.
   static int actionOf(unsigned state, unsigned param);
+  // The action whose length times a lane change or knock-down (states 10
+  // and 11) of that parameter, -1 for none (untimed).
+  static int hitAction(unsigned param);
 };

@@ -40,7 +40,7 @@ void Skelvane::onStateEnter(unsigned state, unsigned param) {
 }
 
 float Skelvane::getStateTime(unsigned state, unsigned) {
-  if (state == kBumpState) return mModel.getActionTime(1);
+  if (state == kBumpState) return mModel.getActionTime(static_cast<unsigned>(hitAction(0)));
   if (state == kLetterState) return mModel.getActionTime(6);
   return 0;
 }

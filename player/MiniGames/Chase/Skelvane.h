@@ -18,4 +18,6 @@ class Skelvane
 
   // The sprite action a state starts, -1 for none.
   static int actionOf(unsigned state, unsigned param);
+  // The action whose length times a knock-down, whatever its parameter.
+  static int hitAction(unsigned) { return 1; }
 };

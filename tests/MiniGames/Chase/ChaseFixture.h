@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +67,22 @@ class ChaseFixture : public ContactWorld {
   // Two lanes of floor with their top at y 240: index 0 behind (z 1), index
   // 1 in front (z 0).
   void twoLanes() { makeWorld(group(1, rect(0, 240, 4000, 272)) + group(0, rect(0, 240, 4000, 272))); }
+  // An object of the class made from a record of the test title's level,
+  // with an effect sprite ("param3") and its action ("param2") when given.
+  template <class T>
+  T* placed(const char* className, XEntityInitParams r, const char* effect = nullptr, int effectAction = 0) {
+    if (effect) std::snprintf(r.param3, sizeof r.param3, "%s", effect);
+    r.param2 = effectAction;
+    T* made = dynamic_cast<T*>(mWorld->getObjectPool().CreateGameObject(className));
+    if (!made) {
+      ADD_FAILURE() << className;
+      return nullptr;
+    }
+    made->setWorld(mWorld.get());
+    EXPECT_EQ(made->initialize(&r), 1);
+    mWorld->insertObject(made->getObjID());
+    return made;
+  }
   template <class T>
   T* runner(const char* className, const char* sprite, float x, int lane) {
     T* made = add<T>(className, sprite, x, 240 - 16, lane == 0 ? 1.0f : 0.0f);

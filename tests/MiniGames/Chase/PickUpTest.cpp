@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/BaseObject/XObjectPool.h"
@@ -27,18 +26,7 @@ class PickUpTest : public ChaseFixture {
   template <class T>
   T* item(const char* className, const char* sprite, float x, int lane = 0, const char* effect = nullptr,
           int effectAction = 0) {
-    XEntityInitParams r = record(sprite, x, 240 - 16, lane == 0 ? 1.0f : 0.0f);
-    if (effect) std::snprintf(r.param3, sizeof r.param3, "%s", effect);
-    r.param2 = effectAction;
-    T* made = dynamic_cast<T*>(mWorld->getObjectPool().CreateGameObject(className));
-    if (!made) {
-      ADD_FAILURE() << className;
-      return nullptr;
-    }
-    made->setWorld(mWorld.get());
-    EXPECT_EQ(made->initialize(&r), 1);
-    mWorld->insertObject(made->getObjID());
-    return made;
+    return placed<T>(className, record(sprite, x, 240 - 16, lane == 0 ? 1.0f : 0.0f), effect, effectAction);
   }
   ChaseRunner* player(const char* className, const char* sprite, int lane = 0) {
     ChaseRunner* made = runner<ChaseRunner>(className, sprite, 100, lane);
