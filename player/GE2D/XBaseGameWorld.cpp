@@ -134,8 +134,7 @@ void XBaseGameWorld::update(float dt) {
   mRenderCollector.mVisibleRect = mViewFrustum;
 }
 
-void XBaseGameWorld::render() {
-  if (!mpEntityManager) return;
+void XBaseGameWorld::beginRender() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrthox(tMath::FloatToGLFixed(mViewFrustum.min.x), tMath::FloatToGLFixed(mViewFrustum.max.x),
@@ -147,6 +146,11 @@ void XBaseGameWorld::render() {
     for (int column = 0; column < TDepthBuf.width; ++column) TDepthBuf.rows[row][column] = kUnsetDepth;
 
   mRenderCollector.mItems.clear();
+}
+
+void XBaseGameWorld::render() {
+  if (!mpEntityManager) return;
+  beginRender();
   if (mpMap) mpMap->getRenderAble(mRenderCollector);
   mCurrentScreenCell = cameraCell();
   if (mCurrentScreenCell >= 0)

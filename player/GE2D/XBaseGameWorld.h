@@ -122,6 +122,9 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
  protected:
   // The cell of the camera position.
   int cameraCell() const;
+  // Projects the view frustum, clears the depth rows and the collected items:
+  // the start of every world's frame drawing.
+  void beginRender();
   // Composes "<level folder>/<name>"; false, with a trace, when it does not fit.
   static bool levelPath(const char* name, char* path, std::size_t size);
   // Makes one object of a level or at run time; the object stays only when

@@ -4,6 +4,7 @@
 
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/Chase/MiniGameSkelvane.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 #include "MiniGames/MGCatchObject.h"
 #include "MiniGames/StepByStep/MGStepByStep.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
@@ -41,6 +42,10 @@ IMiniGameBase* MakeVozozerAderi(NameValuePairList const& params, void*) { return
 
 IMiniGameBase* MakeSkelvane(NameValuePairList const& params, void*) { return new MiniGameSkelvane(params); }
 
+IMiniGameBase* MakeHobrinTrainTrip(NameValuePairList const& params, void* host) {
+  return new HobrinMiniGame(params, host);
+}
+
 IMiniGameBase* MakeStepByStep(NameValuePairList const& params, void*) { return new MGStepByStep(params); }
 
 IMiniGameBase* MakeStepByStep2(NameValuePairList const& params, void* outer) {
@@ -70,7 +75,7 @@ struct BuiltInGame {
 constexpr BuiltInGame kBuiltInGames[] = {
     {"VozozerAderi", &MakeVozozerAderi}, {"SkelvaneWorld", &MakeSkelvane},       {"StepByStep", &MakeStepByStep},
     {"StepByStep2", &MakeStepByStep2}, {"DerUvad", nullptr},      {"CatchObject", &MakeCatchObject},
-    {"WhackAMole", &MakeWhackAMole},   {"HobrinTrainTrip", nullptr}, {"Thrumbo", &MakeThrumbo},
+    {"WhackAMole", &MakeWhackAMole},   {"HobrinTrainTrip", &MakeHobrinTrainTrip}, {"Thrumbo", &MakeThrumbo},
 };
 
 }  // namespace

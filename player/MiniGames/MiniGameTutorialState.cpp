@@ -12,13 +12,16 @@
 MiniGameTutorialState::MiniGameTutorialState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
   gConfigFile.getProperty_Real("LoadingTime", m_fLoadingTime);
   m_pWorld = owner ? owner->getWorld() : nullptr;
-  if (!m_pWorld) return;
+  if (m_pWorld) LoadLevel(*m_pWorld);
+}
+
+void MiniGameTutorialState::LoadLevel(XBaseGameWorld& world) {
   std::string map, entities;
   gConfigFile.getProperty_String("MapFile", map);
   gConfigFile.getProperty_String("EntityFile", entities);
-  m_pWorld->loadMap(map.c_str());
-  m_pWorld->loadTerrainFromXML(entities.c_str());
-  m_pWorld->loadEntityFromXML(entities.c_str());
+  world.loadMap(map.c_str());
+  world.loadTerrainFromXML(entities.c_str());
+  world.loadEntityFromXML(entities.c_str());
 }
 
 void MiniGameTutorialState::enter() {

@@ -12,6 +12,9 @@ class MiniGameTutorialState : public FSMState {
  public:
   static constexpr int kId = 2;
   explicit MiniGameTutorialState(IMiniGameBase* owner);
+  // Loads the map and the level the current game node's "MapFile" and
+  // "EntityFile" name into `world`.
+  static void LoadLevel(XBaseGameWorld& world);
 
   void enter() override;
   void update(float dt) override;

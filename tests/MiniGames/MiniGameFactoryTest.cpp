@@ -9,6 +9,8 @@
 #include "MiniGames/Chase/MiniGameSkelvane.h"
 #include "MiniGames/Chase/SkelvaneWorld.h"
 #include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
 #include "MiniGames/MGCatchObject.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "MiniGames/StepByStep/MGStepByStep.h"
@@ -66,6 +68,11 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
        [](IMiniGameBase* g) {
          return dynamic_cast<MiniGameSkelvane*>(g) && dynamic_cast<SkelvaneWorld*>(g->getWorld());
        }},
+      {"HobrinTrainTrip",
+       {},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<HobrinMiniGame*>(g) && dynamic_cast<HobrinMiniGameWorld*>(g->getWorld());
+       }},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,8 +92,7 @@ TEST_F(MiniGameFactoryTest, OtherNamesAndGamesNotBuiltYetMakeNothingAndSaySo) {
     char const* said;
   };
   for (Case const& c : {Case{"stepbystep2", "not a built-in game"}, Case{"WhackAMole ", "not a built-in game"},
-                        Case{"", "not a built-in game"}, Case{"DerUvad", "Mini-game DerUvad is not built yet"},
-                        Case{"HobrinTrainTrip", "is not built yet"}}) {
+                        Case{"", "not a built-in game"}, Case{"DerUvad", "Mini-game DerUvad is not built yet"}}) {
     SCOPED_TRACE(c.name);
     std::string const said = Make(c.name, kWhackAMole);
     EXPECT_EQ(nullptr, mGame);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class ConfigFile;
 
@@ -13,6 +14,36 @@ class HobrinMiniGameConfig {
   // refuses an empty pool and a huge one would only waste memory.
   static constexpr int kMinParticleMaxNum = 1;
   static constexpr int kMaxParticleMaxNum = 4096;
+
+  // One key of the settings: its name after the prefix, its type and its
+  // field.
+  struct Key {
+    enum Kind { eInt, eFloat, eText, eVector2, eVector3 };
+    char const* rest;
+    Kind kind;
+    int HobrinMiniGameConfig::*i = nullptr;
+    float HobrinMiniGameConfig::*f = nullptr;
+    std::string HobrinMiniGameConfig::*s = nullptr;
+    float (HobrinMiniGameConfig::*v2)[2] = nullptr;
+    float (HobrinMiniGameConfig::*v3)[3] = nullptr;
+
+    static Key Int(char const* rest, int HobrinMiniGameConfig::*field) { return {rest, eInt, field}; }
+    static Key Float(char const* rest, float HobrinMiniGameConfig::*field) { return {rest, eFloat, nullptr, field}; }
+    static Key Text(char const* rest, std::string HobrinMiniGameConfig::*field) {
+      return {rest, eText, nullptr, nullptr, field};
+    }
+    static Key Vector2(char const* rest, float (HobrinMiniGameConfig::*field)[2]) {
+      return {rest, eVector2, nullptr, nullptr, nullptr, field};
+    }
+    static Key Vector3(char const* rest, float (HobrinMiniGameConfig::*field)[3]) {
+      return {rest, eVector3, nullptr, nullptr, nullptr, nullptr, field};
+    }
+    // The whole key, "Book.Hobrin.Game7." and the rest.
+    std::string name() const;
+    void read(ConfigFile const& config, HobrinMiniGameConfig& into) const;
+  };
+  // Every key in the order the game reads them.
+  static std::vector<Key> const& Keys();
 
   HobrinMiniGameConfig() = default;
 

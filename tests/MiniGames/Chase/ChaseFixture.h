@@ -1,15 +1,13 @@
 #pragma once
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "../../ConfigSystem/ConfigTestFiles.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2DContactFixture.h"
+#include "RunnerSprites.h"
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
-#include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -26,14 +24,7 @@ class ChaseFixture : public ContactWorld {
 
   void SetUp() override {
     ContactWorld::SetUp();
-    const std::filesystem::path sprites = std::filesystem::path(mFolder.path()) / "Data/AnimatedSprites";
-    std::filesystem::copy(CHASE_RUNNERS_FIXTURE "/Data/AnimatedSprites", sprites,
-                          std::filesystem::copy_options::recursive);
-    std::ifstream names(sprites / "names.txt");
-    std::ofstream list(sprites / "AnimatedSpritesList.txt", std::ios::app);
-    list << names.rdbuf();
-    list.close();
-    anim2d::AnimatedSpriteDataManager::instance().reLoadSpriteName2ID();
+    AddRunnerSprites(mFolder.path());
     mess() = ArchiveMess();
     InputManager::instance().getGamePad().reset();
     configure("");

@@ -1,0 +1,158 @@
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
+
+#include <GLES/gl.h>
+
+#include <cmath>
+
+#include "Base/Math/fixed/FixedPoint.h"
+#include "Base/Math/float/FloatHack.h"
+#include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputMessage.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame321State.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameOutroState.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameRestartState.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameRunningState.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameTrain.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
+#include "MiniGames/MiniGameCutSceneState.h"
+#include "MiniGames/MiniGameExitState.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "Xui/Core/XuiTrace.h"
+
+namespace {
+
+constexpr int kHudLayer = 7;
+constexpr int kRideState = 4;
+constexpr int kOutroState = 5;
+constexpr int kExitState = 8;
+constexpr int kEngineButton = 9;
+constexpr float kScreenWidth = 480.0f;
+constexpr float kScreenHeight = 272.0f;
+
+std::uint32_t LowBits(float v) { return static_cast<std::uint32_t>(FloatHack::FloatToInt(std::trunc(v))) & 0xFFFFu; }
+
+}  // namespace
+
+HobrinMiniGame::HobrinMiniGame(NameValuePairList const& params, void* host) : IMiniGameBase(params, host) {
+  XBaseGameWorld::initPath();
+  m_pWorld = new HobrinMiniGameWorld(static_cast<_XUIOBJ*>(host));
+}
+
+HobrinMiniGame::~HobrinMiniGame() { delete m_pWorld; }
+
+XBaseGameWorld* HobrinMiniGame::getWorld() { return m_pWorld; }
+
+XBaseGameWorld* HobrinMiniGame::createNewWorld() {
+  delete m_pWorld;
+  m_pWorld = nullptr;
+  m_pWorld = new HobrinMiniGameWorld(static_cast<_XUIOBJ*>(m_pOwner));
+  return m_pWorld;
+}
+
+int HobrinMiniGame::enter() {
+  FSMMachine* machine = new FSMMachine(0);
+  m_pStateMachine = machine;
+  HobrinMiniGame321State* countdown = new HobrinMiniGame321State(this);
+  machine->addState(countdown);
+  machine->addState(new HobrinMiniGameOutroState(this));
+  machine->addState(new MiniGameExitState(this));
+  machine->addState(new HobrinMiniGameRestartState(this));
+  machine->addState(new HobrinMiniGameRunningState(this));
+  machine->addState(new MiniGameCutSceneState(this));
+  machine->setDefaultState(countdown);
+  return 0;
+}
+
+int HobrinMiniGame::exit() {
+  if (m_pStateMachine) m_pStateMachine->exit();
+  if (m_pWorld) {
+    m_pWorld->releaseMap();
+    m_pWorld->releaseLevel();
+    delete m_pWorld;
+    m_pWorld = nullptr;
+  }
+  delete m_pStateMachine;
+  m_pStateMachine = nullptr;
+  return 0;
+}
+
+int HobrinMiniGame::stateId() const {
+  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
+  return state ? state->getStateID() : -1;
+}
+
+int HobrinMiniGame::isMiniGameOver() {
+  return stateId() == kOutroState && m_pWorld && m_pWorld->isExitGame() ? 1 : 0;
+}
+
+void HobrinMiniGame::refuse(std::string const& why) {
+  if (m_bRefused) return;
+  m_bRefused = true;
+  Xui::XuiTrace("[HobrinTrainTrip] the game cannot run: %s\n", why.c_str());
+  if (ISCore_CurrentScene(kHudLayer) && m_pStateMachine && m_pStateMachine->switchState(kExitState)) return;
+  ISCore_ExitMiniGame(1, 0, 0);
+}
+
+void HobrinMiniGame::checkStart() {
+  m_bStartChecked = true;
+  HobrinMiniGameConfig const* config = HobrinMiniGameWorld::mpHobrinMiniGameConfig;
+  if (!config || config->TotalDistance <= 0) {
+    refuse("\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0");
+  } else if (!m_pWorld || !m_pWorld->getPlayerID().getTypedObj2<HobrinMiniGameTrain>()) {
+    refuse("the level has no HobrinMiniGameTrain");
+  }
+}
+
+int HobrinMiniGame::update(float seconds) {
+  if (!m_pStateMachine || m_bRefused) return 0;
+  if (!m_bStartChecked) checkStart();
+  if (!m_bRefused) m_pStateMachine->update(seconds);
+  return 0;
+}
+
+int HobrinMiniGame::swichState(int id) {
+  if (id == kEngineButton) {
+    if (m_pWorld) m_pWorld->playerSpeedUp();
+    return 1;
+  }
+  return m_pStateMachine ? m_pStateMachine->switchState(id) : 0;
+}
+
+int HobrinMiniGame::render(XUIMessageRender*) {
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrthox(0, tMath::FloatToGLFixed(kScreenWidth), 0, tMath::FloatToGLFixed(kScreenHeight),
+           tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  if (m_pWorld) m_pWorld->render();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  return 0;
+}
+
+int HobrinMiniGame::mouseDown(MouseEventArgs& args) {
+  if (stateId() == kRideState && m_pWorld) {
+    InputMessage message{};
+    message.type = InputMessage::eTouchHit;
+    message.b = LowBits(args.x) | (LowBits(args.y) << 16);
+    m_pWorld->InputMsgHandler(message);
+  }
+  // A tutorial heard before may be skipped; its stop starts the countdown.
+  if (ISSnd_IsSequencePlaying(HobrinMiniGameSequencer::eCaller_Tutorial) &&
+      GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameTutorial3] != 0)
+    ISSnd_StopSequence(1, HobrinMiniGameSequencer::eCaller_Tutorial, HobrinMiniGameSequencer::kPackage);
+  return 0;
+}

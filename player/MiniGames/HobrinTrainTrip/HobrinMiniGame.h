@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "MiniGames/IMiniGameBase.h"
+
+class HobrinMiniGameWorld;
+
+// The driver of the train game "HobrinTrainTrip": it owns the world and a
+// machine of its own (countdown 3, ride 4, outro 5, exit 8, restart 7, cut
+// scene 9), takes the HUD's engine button (state 9) as an engine press in
+// every state, hands the world touches only during the ride and lets a tap
+// skip a tutorial heard before. Pause and keys do nothing.
+class HobrinMiniGame : public IMiniGameBase {
+ public:
+  explicit HobrinMiniGame(NameValuePairList const& params, void* host = nullptr);
+  ~HobrinMiniGame() override;
+
+  int enter() override;
+  int exit() override;
+  int isMiniGameOver() override;
+  int render(XUIMessageRender* render) override;
+  int update(float seconds) override;
+  int mouseDown(MouseEventArgs& args) override;
+  XBaseGameWorld* getWorld() override;
+  XBaseGameWorld* createNewWorld() override;
+  int swichState(int id) override;
+  FSMMachine* getStateMachine() override { return m_pStateMachine; }
+
+  HobrinMiniGameWorld* getTrainWorld() const { return m_pWorld; }
+  // The id of the machine's current state, -1 before its first update.
+  int stateId() const;
+  // Leaves the game once, traced: through the exit state when the HUD is
+  // open, straight back to the book when it is not.
+  void refuse(std::string const& why);
+  bool isRefused() const { return m_bRefused; }
+
+ private:
+  // The start the level and settings cannot give: no train, or a finish
+  // line the train would pass at once.
+  void checkStart();
+
+  HobrinMiniGameWorld* m_pWorld = nullptr;
+  bool m_bStartChecked = false;
+  bool m_bRefused = false;
+};

@@ -1,0 +1,76 @@
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame321State.h"
+
+#include <string>
+
+#include "BaseFramework/FSMMachine.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
+#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/MiniGameState.h"
+#include "MiniGames/MiniGameTutorialState.h"
+#include "Xui/Class/XuiControl.h"
+#include "Xui/Core/XUITimeline.h"
+#include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiElementTimeline.h"
+
+namespace {
+
+constexpr int kHudLayer = 7;
+
+// The timeline of the "321GO" element's visual, null when it has none.
+XUITimeline* CountdownTimeline() {
+  _XUIOBJ* hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* countdown = hud ? Xui::XuiFindChildAll(hud, "321GO", nullptr) : nullptr;
+  _XUIOBJ* visual = nullptr;
+  XUITimeline* timeline = nullptr;
+  if (!countdown || XuiControlGetVisual(countdown, &visual) < 0 || !visual) return nullptr;
+  if (XuiElementGetTimeline(visual, &timeline) < 0) return nullptr;
+  return timeline;
+}
+
+}  // namespace
+
+HobrinMiniGame321State::HobrinMiniGame321State(IMiniGameBase* owner) : MiniGame321State(owner) {
+  gConfigFile.getProperty_Real("LoadingTime", m_fLoadingTime);
+  m_pWorld = owner ? owner->getWorld() : nullptr;
+  if (m_pWorld) MiniGameTutorialState::LoadLevel(*m_pWorld);
+}
+
+void HobrinMiniGame321State::enter() {
+  m_fTimer = m_fLoadingTime;
+  m_pWorld = m_pOwner->getWorld();
+  if (m_pWorld) m_pWorld->buildLevel();
+}
+
+bool HobrinMiniGame321State::hudCanCount() {
+  HobrinMiniGame* game = dynamic_cast<HobrinMiniGame*>(m_pOwner);
+  const char* missing = nullptr;
+  if (!MiniGameHud_Timeline()) missing = "the HUD did not open";
+  else if (MiniGameHud_Frame("321GO") < 0 || MiniGameHud_Frame("End321GO") < 0) missing = "the HUD lacks \"321GO\"";
+  else if (!CountdownTimeline()) missing = "the HUD's \"321GO\" has no visual";
+  if (!missing) return true;
+  if (game) game->refuse(missing);
+  return false;
+}
+
+void HobrinMiniGame321State::update(float dt) {
+  if (m_fTimer < 0) return;
+  m_fTimer -= dt;
+  FSMMachine const* machine = m_pOwner->getStateMachine();
+  // A restart's HUD is open and its tutorial already playing.
+  if (!(m_fTimer < 0) || !machine || machine->getPreviousState()) return;
+  MiniGameHud_Open(m_pOwner->Params());
+  if (hudCanCount()) HobrinMiniGameSequencer::PlayTutorial(dynamic_cast<HobrinMiniGameWorld*>(m_pWorld));
+}
+
+int HobrinMiniGame321State::checkTransitions(float) {
+  HobrinMiniGameWorld const* world = dynamic_cast<HobrinMiniGameWorld const*>(m_pWorld);
+  m_pTimeline = MiniGameHud_Timeline();
+  if (!world || !m_pTimeline || !world->isCountdownStarted()) return kId;
+  XUITimeline const* countdown = CountdownTimeline();
+  bool const played = XUITimeline_IsStopped(m_pTimeline) && m_fTimer < 0 && (!countdown || XUITimeline_IsStopped(countdown));
+  return played ? MiniGameState::kId : kId;
+}

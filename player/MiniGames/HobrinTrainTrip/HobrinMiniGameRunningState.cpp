@@ -1,0 +1,15 @@
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameRunningState.h"
+
+#include "GE2D/XBaseGameWorld.h"
+#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/MiniGameOutroState.h"
+
+void HobrinMiniGameRunningState::enter() {
+  m_pWorld = m_pOwner->getWorld();
+  MiniGameHud_PlayPage("HudPage", "EndHudPage");
+}
+
+int HobrinMiniGameRunningState::checkTransitions(float) {
+  return m_pWorld && m_pWorld->isPlayerArrive() ? MiniGameOutroState::kId : kId;
+}

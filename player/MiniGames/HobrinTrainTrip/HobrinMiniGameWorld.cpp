@@ -1,0 +1,218 @@
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Base/Math/float/FloatHack.h"
+#include "Base/ScreenSize.h"
+#include "BaseFramework/InputMessage.h"
+#include "GE2D/BaseObject/IEntityManager.h"
+#include "GE2D/BaseObject/XObjectFilterFunction.h"
+#include "GE2D/BaseObject/XObjectPool.h"
+#include "GE2D/GameObjects/XCharacter.h"
+#include "GE2D/Map/XMap.h"
+#include "HUD/MiniGameHUD.h"
+#include "IStage/Core/ISCore.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameTrain.h"
+#include "ScriptManager/ScriptManager.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "Xui/Class/XuiSceneMessages.h"
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/XuiElementFunctions.h"
+
+template TypeInfo TypeInfoSupport<HobrinMiniGameWorld, XBaseGameWorld, Tag_Concrete_Class,
+                                  DefaultObjectCreater<HobrinMiniGameWorld>, 0>::mTypeInfo;
+
+HobrinMiniGameConfig* HobrinMiniGameWorld::mpHobrinMiniGameConfig = nullptr;
+HobrinMiniGameSequencer* HobrinMiniGameWorld::mpSequencer = nullptr;
+
+namespace {
+
+constexpr int kHudLayer = 7;
+constexpr unsigned kMaxTouched = 200;
+
+// Truncated toward zero, saturating; NaN gives 0.
+int Truncated(float v) { return FloatHack::FloatToInt(std::trunc(v)); }
+
+IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)); }
+
+void Minutes(char (&text)[16], int seconds) { std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60); }
+
+}  // namespace
+
+void HobrinMiniGameWorld::InitializeHook() { ScriptManager::instance(); }
+
+HobrinMiniGameWorld::HobrinMiniGameWorld(_XUIOBJ* host) {
+  mpHobrinMiniGameConfig = new HobrinMiniGameConfig;
+  mpHobrinMiniGameConfig->LoadConfigParam();
+  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  const int saved = mess->mWord[ArchiveMess::eWord_TrainBestTime];
+  const int first = mpHobrinMiniGameConfig->FirstTimeRecord;
+  mBestTime = saved > 0 && saved <= first ? saved : first;
+  InitSequencerClass(host);
+  ISSnd_LoadSequencerPackage(HobrinMiniGameSequencer::kPackage);
+  HobrinMiniGameSequencer::Play(mpHobrinMiniGameConfig->BackgroundMusic, HobrinMiniGameSequencer::eCaller_Music, true);
+}
+
+HobrinMiniGameWorld::~HobrinMiniGameWorld() {
+  releaseLevel();
+  // The element goes before the package: no cue may still name it.
+  for (unsigned long caller = 1; caller < HobrinMiniGameSequencer::kCallers; ++caller)
+    ISSnd_StopSequence(0, caller, HobrinMiniGameSequencer::kPackage);
+  if (mpSequencer && mpSequencer->m_hObj == mSequencerObject) {
+    mpSequencer->mpWorld = nullptr;
+    mpSequencer = nullptr;
+  }
+  if (mSequencerObject) XuiDestroyObject(mSequencerObject);
+  mSequencerObject = nullptr;
+  delete mpHobrinMiniGameConfig;
+  mpHobrinMiniGameConfig = nullptr;
+  ISSnd_UnloadSequencerPackage(HobrinMiniGameSequencer::kPackage);
+}
+
+void HobrinMiniGameWorld::InitSequencerClass(_XUIOBJ* host) {
+  _XUIOBJ* element = nullptr;
+  if (XuiCreateObject("HobrinMiniGameSequencer", &element) < 0 || !element) return;
+  if (host) XuiElementAddChild(host, element);
+  XUIMessage message;
+  XuiMessage(&message, XM_INIT);
+  XUIMessageInit init{nullptr};
+  message.pvData = &init;
+  message.cbData = 4;
+  XuiSendMessage(element, &message);
+  mSequencerObject = element;
+  mpSequencer = HobrinMiniGameSequencer::FromHandle(element);
+  if (mpSequencer) mpSequencer->mpWorld = this;
+}
+
+void HobrinMiniGameWorld::update(float dt) {
+  mFrameTime = dt;
+  tickMsg(dt);
+  mCamera.update(dt);
+  if (mpMap) mpMap->update(dt);
+
+  const tMath::tAABB<float, 2> box(
+      std::min(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
+      std::min(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin),
+      std::max(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
+      std::max(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin));
+  mCurrentScreenCell = IEntityManager::getScreenCell(mCamera.getPosition());
+  mUpdateCollector.mItems.clear();
+  mUpdateCollector.mVisibleRect = box;
+  if (mpEntityManager && mCurrentScreenCell >= 0)
+    mpEntityManager->getUpdateAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mUpdateCollector);
+  mUpdateCollector.update(dt);
+
+  XEntity* player = nullptr;
+  if (mCamera.getMode() == XCamera::eFollow && mPlayerID.getTypedObj<XEntity>(player, true))
+    player->setCameraForcus(mCamera);
+  mCamera.getViewFrustum(mViewFrustum);
+  mElapsedTime += dt;
+
+  if (IStage::MiniGameHUD* hud = Hud()) {
+    char yours[16], record[16] = "";
+    Minutes(yours, Truncated(mElapsedTime + 0.5f));
+    if (isPlayerArrive()) Minutes(record, mBestTime);
+    const char* texts[2] = {yours, record};
+    hud->setHudData(IStage::MiniGameHUD::eHudData_Record, texts);
+    if (player) {
+      int percent = goalPercent();
+      hud->setHudData(IStage::MiniGameHUD::eHudData_GoalBar, &percent);
+    }
+  }
+}
+
+int HobrinMiniGameWorld::goalPercent() const {
+  const XEntity* player = mPlayerID.getTypedObj2<XEntity>();
+  const int distance = mpHobrinMiniGameConfig ? mpHobrinMiniGameConfig->TotalDistance : 0;
+  if (!player || distance <= 0) return 0;
+  // Past the line, or behind the start, the slider still shows 0 to 100.
+  return std::clamp(Truncated(player->getAABB().mMinX / static_cast<float>(distance) * 100.0f), 0, 100);
+}
+
+void HobrinMiniGameWorld::render() {
+  mCamera.getViewFrustum(mViewFrustum);
+  mRenderCollector.mVisibleRect = mViewFrustum;
+  beginRender();
+  if (mpMap) {
+    mpMap->getRenderAble(mRenderCollector);
+    mpMap->updateViewFrustum(mViewFrustum);
+  }
+  mCurrentScreenCell = IEntityManager::getScreenCell(mCamera.getPosition());
+  if (mpEntityManager && mCurrentScreenCell >= 0)
+    mpEntityManager->getRenderAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mRenderCollector);
+  mRenderCollector.render();
+  mTerrain.render();
+
+  if (!isPlayerArrive()) return;
+  const int seconds = Truncated(mElapsedTime);
+  if (seconds < mBestTime) {
+    mBestTime = seconds;
+    GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_TrainBestTime] = seconds;
+    mNewRecord = true;
+  }
+  HobrinMiniGameTrain* train = nullptr;
+  if (mPlayerID.getTypedObj<HobrinMiniGameTrain>(train, true)) train->CloseAllSFX();
+  showGameEnd(true);
+}
+
+int HobrinMiniGameWorld::isPlayerArrive() {
+  const XCharacter* player = mPlayerID.getTypedObj2<XCharacter>();
+  if (!player || !mpHobrinMiniGameConfig) return 0;
+  const anim2d::AnimBox box = player->getAABB();
+  return Truncated((box.mMinX + box.mMaxX) * 0.5f) > mpHobrinMiniGameConfig->TotalDistance ? 1 : 0;
+}
+
+void HobrinMiniGameWorld::playerSpeedUp() {
+  mNewRecord = false;
+  HobrinMiniGameTrain* train = nullptr;
+  if (!mPlayerID.getTypedObj<HobrinMiniGameTrain>(train, true) || !mpHobrinMiniGameConfig) return;
+  const HobrinMiniGameConfig& config = *mpHobrinMiniGameConfig;
+  train->trainSpeedUp(config.SpeedUp);
+  HobrinMiniGameSequencer::Play(config.TapButton, HobrinMiniGameSequencer::eCaller_Once, false);
+  if (train->changeEngineButtonIncrease(config.StarIncrease)) {
+    const anim2d::AnimBox box = train->getAABB();
+    const tMath::tAABB<float, 2> star(box.mMinX + config.StarDistance[0], box.mMinY + config.StarDistance[1],
+                                      box.mMaxX + config.StarDistance[0], box.mMaxY + config.StarDistance[1]);
+    createDynamicObject(star, "HobrinMiniGameStar", config.StarModelName.c_str(), 4);
+    HobrinMiniGameSequencer::Play(config.StarJump, HobrinMiniGameSequencer::eCaller_Once, false);
+  }
+  train->JudgePlaySmoke();
+}
+
+int HobrinMiniGameWorld::InputMsgHandler(const InputMessage& message) {
+  if (message.type == InputMessage::eTouchHit) clickObject(message);
+  return 1;
+}
+
+int HobrinMiniGameWorld::clickObject(const InputMessage& message) {
+  if (!mpEntityManager) return 0;
+  const float x = static_cast<float>(static_cast<std::int16_t>(message.b & 0xFFFFu));
+  const float y = static_cast<float>(static_cast<std::int16_t>(message.b >> 16));
+  const tMath::tVector<float, 2> centre((mViewFrustum.min.x + mViewFrustum.max.x) * 0.5f,
+                                        (mViewFrustum.min.y + mViewFrustum.max.y) * 0.5f);
+  const int cell = IEntityManager::getScreenCell(centre);
+  if (cell < 0) return 0;
+  XSimpleArray<XObjectID, kMaxTouched> found;
+  mpEntityManager->getSpecialKindOfObject(VisitKey{static_cast<unsigned>(cell), true},
+                                          gDefaultBlockObjectFilterFunction, &XEntity::mTypeInfo, found);
+  for (unsigned i = 0; i < found.size(); ++i) {
+    XEntity* entity = found[i].getTypedObj2<XEntity>();
+    if (!entity) continue;
+    const tMath::tAABB<float, 2> box = entity->getProjectAABB();
+    const float left = box.min.x - mViewFrustum.min.x, right = box.max.x - mViewFrustum.min.x;
+    const float top = box.min.y - mViewFrustum.min.y, bottom = box.max.y - mViewFrustum.min.y;
+    if (x >= left && x <= right && y >= top && y <= bottom) {
+      entity->mouseDown(message);
+      return 1;
+    }
+  }
+  return 0;
+}
