@@ -51,6 +51,7 @@ play_runs=(
   "bash tools/play.sh --title TheLanternFox"
   "bash tools/play.sh --title samples/TheBerryPatch"
   "bash tools/play.sh --title TheBerryPatch"
+  "bash tools/play.sh --title TheChase"
   "bash tools/play.sh --headless --frames 120 --capture out --capture-at 60,120"
   "bash tools/play.sh --trace"
 )
@@ -121,6 +122,10 @@ run "$checkout" "storyloom-tool level info tests/GE2D/World/Data/Levels/Level1.x
 run "$checkout" "storyloom-tool level run tests/GE2D/World tests/GE2D/World/Data/Levels/Level1.xml --frames 60 --print-at 0,60 --capture shots --capture-at 60"
 run "$checkout" "storyloom-tool terrain info tests/GE2D/World/Data/Levels/Level1_Game.xml"
 run "$checkout" "storyloom-tool catch dump samples/TheBerryPatch/Data/BerryPatch/MiniGame/Berry/Berry.xml"
+run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book.Chase.TowRun"
+expect "player entity 1 Ruxen"
+run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book.Chase.SkelvaneRun"
+expect "ScoreRequied 50"
 
 run "$checkout" 'export PATH="$PWD/build/play/tools/larkspur-tool:$PATH"'
 run "$checkout" "larkspur-tool sound render samples/Larkspur/res/Sound/Larkspur.soundproject SFX_RECORD out.wav --seconds 2"

@@ -290,7 +290,8 @@ catch_pkg() { # N FILE: a cue package of the book
 # scripts, and the book with its three spreads (0 the title page, 1 the
 # games spread whose page N holds MiniGameN, 2 the closing page):
 # catch_book PRODUCT_ID PART_NUMBER LOGO_COLOUR ENTRIES. The scripts are in
-# the folder $CATCH_SCRIPTS.
+# the folder $CATCH_SCRIPTS; $BOOK_KEYS, when set, are more key lines of the
+# book's node.
 catch_book() {
   local book="$TITLE/Data/$BOOK"
   mkdir -p "$TITLE/Data/Xui/Skin" "$TITLE/Data/Logo" "$book" "$TITLE/Data/Sound/Cues"
@@ -329,7 +330,7 @@ JSON
         <p name="SpreadPageCount" type="int" value="2"/>
         <p name="OtherPageCount" type="int" value="2"/>
         <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
-      </props>
+${BOOK_KEYS:-}      </props>
       <node name="LoadingScene" nodeType="childNode">
         <props nodeType="nodeProperty">
           <p name="XuiBasePath" type="string" value="Data\\$BOOK\\Loading\\"/>

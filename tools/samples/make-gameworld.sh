@@ -28,32 +28,11 @@ mkdir -p "$out/Data/AnimatedSprites" "$out/Data/Levels" "$out/Data/MotionTrack" 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-flat() { convert -size "$2" "xc:$1" "PNG32:$work/$3.png"; }
-
 # sprite NAME W H then "ACTION loop|once SECONDS COLOUR" lines: each action
 # one flat frame of its colour, boxed about the position.
-sprite() {
-  local name=$1 w=$2 h=$3
-  shift 3
-  {
-    echo "sprite $name body"
-    echo "box $((-w / 2)) $((-h / 2)) $((w / 2)) $((h / 2))"
-    local i=0
-    while [ $# -gt 0 ]; do
-      local action=$1 mode=$2 seconds=$3 colour=$4
-      shift 4
-      flat "$colour" "${w}x$h" "$name$i"
-      echo "action $action $mode $seconds"
-      echo "key 0.0 $work/$name$i.png 0 0"
-      echo "keybox 0"
-      echo "key $seconds $work/$name$i.png 0 0"
-      echo "keybox 0"
-      i=$((i + 1))
-    done
-  } > "$work/$name.txt"
-  mkdir -p "$out/Data/AnimatedSprites/$name"
-  "$pack" "$work/$name.txt" "$out/Data/AnimatedSprites/$name" > /dev/null
-}
+export SPRITEPACK="$pack"
+source "$(dirname "${BASH_SOURCE[0]}")/world-title.sh"
+sprite() { world_sprite "$out/Data/AnimatedSprites" "$@"; }
 sprite fox 32 32 fall loop 1.0 '#a000ff' stand loop 1.0 '#ff8000' walk loop 1.0 '#ff00a0'
 sprite crate 32 32 idle loop 1.0 '#804000'
 sprite berry 16 16 idle loop 1.0 '#c00040'

@@ -31,6 +31,9 @@ class ChaseHud : public HUDBase {
   int getRecordTime() const { return mRecordTime; }
   float getElapsed() const { return mElapsed; }
   bool isArrived() const { return mArrived; }
+  // The world ended the run at the finish: the HUD may have seen the runner
+  // only short of it, since the world stops updating it from that frame on.
+  void setArrived() { mArrived = true; }
 
   // Float to int toward zero, saturating at the int range, NaN 0.
   static int truncated(float value);

@@ -113,7 +113,10 @@ int VozOzerAderiWorld::isPlayerArrive() {
   if (!player) return 0;
   const anim2d::AnimBox box = player->getAABB();
   const int x = ChaseHud::truncated(std::trunc((box.mMinX + box.mMaxX) * 0.5f));
-  if (x > mGameLength) return 1;
+  if (x > mGameLength) {
+    mHud.setArrived();
+    return 1;
+  }
   if (mCutSceneCount >= 1 && mCutSceneCounter >= 0 && mCutSceneCounter < mCutSceneCount &&
       x > mCutScenePositions[mCutSceneCounter])
     TriggerCutScene(1);

@@ -113,6 +113,22 @@ TEST_F(ChaseWorldTest, AnEndedRunWaitsForATouchToSetTheExitFlag) {
   touch.reset();
 }
 
+TEST_F(ChaseWorldTest, ARunThatStepsPastTheFinishKeepsItsTimeThoughTheHudSawItShort) {
+  // The HUD takes the runner at the finish ("at or beyond"), but the world
+  // freezes it from the frame the runner is beyond: one that never stands
+  // exactly on the finish is seen by the HUD only short of it.
+  mess().mWord[ArchiveMess::eWord_MiniGameRecord0] = 0;
+  Ruxen* runner = start(intKey("GameLength", 1000) + floatKey("TotalTime", 100));
+  at(runner, 998);
+  world().update(12.5f);
+  ASSERT_FALSE(world().getChaseHud().isArrived());
+  at(runner, 1002);
+  world().update(1.0f / 60);
+  EXPECT_FLOAT_EQ(world().getChaseHud().getElapsed(), 12.5f) << "frozen";
+  mWorld.reset();
+  EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0], 12);
+}
+
 TEST_F(ChaseWorldTest, TheRecordWorldLosesOnAnEqualTimeAndSkelvaneOnePointShort) {
   mess().mWord[ArchiveMess::eWord_MiniGameRecord0] = 60;
   mMake = [] { return static_cast<XBaseGameWorld*>(new VozOzerAderiWorldSaveRecord); };

@@ -1,0 +1,185 @@
+// The sample title The Chase played by zuli-host on the virtual clock, each
+// chase game from its page of the games spread: the up arrow shows the
+// intro, its start button launches the game; the tutorial, the countdown
+// and the HUD show in their colours; the tow truck dodges into the lane in
+// front at a touch, passes the cut scenes, scores 50 on that lane and wins
+// at the finish, and "ExitGame" goes on in the book; Skelvane changes lanes
+// with the up arrow, scores 50 and wins, and after "Retry" (its tutorial
+// skipped by a touch) loses a run without input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "CatchTitleRun.h"
+
+namespace {
+
+using namespace CatchTitleRun;
+
+const Rgb kBar{40, 90, 200};
+const Rgb kTimeKnob{250, 250, 250};
+const Rgb kGoalKnob{120, 230, 90};
+const Rgb kCut0{240, 80, 160};
+const Rgb kCut1{80, 220, 220};
+const Rgb kPost{110, 60, 30};
+const Rgb kTow{32, 192, 32};
+const Rgb kTowDodging{224, 32, 224};
+const Rgb kSkelvane{16, 144, 144};
+const Rgb kSkelvanePage{90, 120, 200};
+// The runner's column: the camera keeps it 120 pixels from the left.
+const int kRunnerX = 120;
+const double kTowMusicHz = 392, kSkelvaneMusicHz = 294;
+
+std::string CopyTitle(const TempFolder& dir, int page) {
+  return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", page);
+}
+
+// The up arrow at 200 shows the intro, its start button at 300 launches the
+// game: its tutorial from about 330, the countdown, the run from about 500.
+std::string Launch() { return "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"); }
+
+// Top and bottom row of `colour` in column x; {-1, -1} when none.
+std::pair<int, int> Rows(const TempFolder& dir, int frame, int x, const Rgb& colour) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return {-1, -1};
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 272; ++y)
+    if (Near(f(x, y), colour)) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  return {top, bottom};
+}
+
+// How many columns of [x0, x1) hold a near-white pixel in rows [y0, y1): the
+// width of a label's white text.
+int InkColumns(const TempFolder& dir, int frame, int x0, int x1, int y0, int y1) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return -1;
+  int columns = 0;
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (f(x, y).r > 200 && f(x, y).g > 200 && f(x, y).b > 200) {
+        ++columns;
+        break;
+      }
+  return columns;
+}
+
+// The loudest sample over the frames [from, to).
+double Peak(const Mix& mix, int from, int to) {
+  double peak = 0;
+  const std::size_t a = static_cast<std::size_t>(from) * mix.rate / 60;
+  const std::size_t b = std::min(static_cast<std::size_t>(to) * mix.rate / 60, mix.left.size());
+  for (std::size_t i = a; i < b; ++i) peak = std::max(peak, static_cast<double>(std::fabs(mix.left[i])));
+  return peak;
+}
+
+// The tutorial, the countdown and the first frame of the run, each in its
+// HUD colour; returns that frame.
+int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& intro) {
+  EXPECT_GT(FirstShowing(dir, 200, 300, 240, 100, intro), 0) << "the intro";
+  const int tutorial = FirstShowing(dir, 300, 420, 240, 150, kTutorial);
+  EXPECT_GT(tutorial, 0) << "the tutorial\n" << run.output;
+  const int countdown = FirstShowing(dir, tutorial, 520, 240, 136, kCountdown);
+  EXPECT_GE(countdown, tutorial + 80) << "the tutorial plays through";
+  const int running = FirstShowing(dir, countdown, 560, 466, 12, kBar);
+  EXPECT_GT(running, countdown) << "the HUD's bar";
+  return running;
+}
+
+TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresInTheLaneInFrontPassesTheCutScenesAndWins) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 1);
+  // The touch at 560 dodges; "ExitGame" on the win card at 1200.
+  const RunResult run = Play(dir, title, Launch() + Tap(560, "240 150") + Tap(1200, "300 195"), 1500);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int running = ExpectTheStart(dir, run, {40, 130, 40});
+  ASSERT_GT(running, 0);
+  EXPECT_GT(Span(dir, running, 12, kTimeKnob).first, 70) << "the time slider's knob";
+  EXPECT_GT(Span(dir, running, 12, kGoalKnob).first, 269) << "the way slider's knob";
+  EXPECT_LT(Span(dir, running + 150, 12, kTimeKnob).first, Span(dir, running, 12, kTimeKnob).first) << "time runs";
+  EXPECT_GT(Span(dir, running + 150, 12, kGoalKnob).first, Span(dir, running, 12, kGoalKnob).first) << "the way";
+
+  // Behind, then into the lane in front (drawn 24 pixels lower, less the
+  // road's fall meanwhile) in its dodge colour, then running on there.
+  const int back = Rows(dir, 555, kRunnerX, kTow).second;
+  EXPECT_GT(back, 0);
+  EXPECT_GT(Rows(dir, 570, kRunnerX, kTowDodging).second, 0) << "dodging";
+  const int front = Rows(dir, 600, kRunnerX, kTow).second;
+  EXPECT_GE(front - back, 22) << back << " to " << front;
+  EXPECT_LE(front - back, 28);
+
+  // The cut scenes in turn, with the ground scrolling under the first.
+  const int cut0 = FirstShowing(dir, running, 1000, 240, 70, kCut0);
+  ASSERT_GT(cut0, 0) << "Page0";
+  EXPECT_FALSE(Near(At(dir, cut0, 466, 12), kBar)) << "the cut scene's page";
+  EXPECT_NE(Span(dir, cut0, 262, kPost).first, Span(dir, cut0 + 10, 262, kPost).first) << "the ground scrolls";
+  const int cut1 = FirstShowing(dir, cut0 + 20, 1100, 240, 70, kCut1);
+  EXPECT_GT(cut1, cut0) << "Page1";
+  EXPECT_TRUE(Near(At(dir, cut1 + 50, 466, 12), kBar)) << "the run goes on";
+  // "Score" shows "0", then "50" from the lane in front's trigger.
+  const int before = InkColumns(dir, 600, 205, 265, 2, 22);
+  EXPECT_GT(before, 3);
+  EXPECT_GE(InkColumns(dir, cut1 + 50, 205, 265, 2, 22), before + 5) << "two digits";
+
+  const int won = FirstShowing(dir, cut1, 1200, 240, 100, kWin);
+  ASSERT_GT(won, 0) << "WinPage at the finish\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, running, 1200, 240, 100, kLose));
+  EXPECT_GT(FirstShowing(dir, 1205, 1500, 240, 150, kSkelvanePage), 0) << "\"ExitGame\": the games spread's next page";
+
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, running + 10, won - 10, kTowMusicHz), 0.05) << "the music while running";
+  EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
+
+  const std::string dump = SaveDump(dir, "Chase");
+  const long seconds = SavedWord(dump, "mini-game 0 record");
+  EXPECT_GE(seconds, (won - running) / 60 - 1) << dump;
+  EXPECT_LE(seconds, (won - running) / 60 + 1);
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
+}
+
+TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 2);
+  // The up arrow at 560 takes Skelvane into the lane behind; "Retry" on the
+  // win card at 1200, a touch at 1260 skips the tutorial; no input then.
+  const RunResult run = Play(dir, title,
+                             Launch() + "560 buttons 0x1\n564 buttons 0\n" + Tap(1200, "180 195") +
+                                 Tap(1260, "240 100"),
+                             2100);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int running = ExpectTheStart(dir, run, {20, 100, 110});
+  ASSERT_GT(running, 0);
+  const int front = Rows(dir, 555, kRunnerX, kSkelvane).second;
+  const int back = Rows(dir, 580, kRunnerX, kSkelvane).second;
+  EXPECT_GE(front - back, 20) << front << " to " << back;
+  EXPECT_LE(front - back, 26);
+
+  const int won = FirstShowing(dir, running, 1200, 240, 100, kWin);
+  ASSERT_GT(won, 0) << "50 points at the finish\n" << run.output;
+  const int again = FirstShowing(dir, 1205, 1260, 240, 150, kTutorial);
+  EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
+  const int skipped = FirstShowing(dir, 1260, 1340, 240, 136, kCountdown);
+  EXPECT_GT(skipped, 0);
+  EXPECT_LT(skipped, again + 80) << "skipped by the touch";
+  const int rerun = FirstShowing(dir, skipped, 1400, 466, 12, kBar);
+  ASSERT_GT(rerun, 0);
+  EXPECT_EQ(front, Rows(dir, rerun + 60, kRunnerX, kSkelvane).second) << "a fresh run in the lane in front";
+  const int lost = FirstShowing(dir, rerun, 2100, 240, 100, kLose);
+  EXPECT_GT(lost, rerun + 500) << "no points: lost at the finish";
+
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, running + 10, won - 10, kSkelvaneMusicHz), 0.05) << "the music while running";
+  EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
+
+  const std::string dump = SaveDump(dir, "Chase");
+  const long seconds = SavedWord(dump, "mini-game 1 record");
+  EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
+  EXPECT_LE(seconds, (won - running) / 60 + 1);
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
+}
+
+}  // namespace
