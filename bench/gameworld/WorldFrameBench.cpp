@@ -4,9 +4,6 @@
 // depth sort, the seven entity steps) costs over the sprites' work.
 #include <benchmark/benchmark.h>
 
-#include <GLES/gl.h>
-
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
 #include "WorldBenchSupport.h"
+#include "WorldFrameTiming.h"
 
 namespace {
 
@@ -24,10 +22,6 @@ const char* const kSprites[] = {"red", "green", "blue"};
 // Where entity i stands: a grid over the screen.
 float xOf(int i) { return 24.0f + static_cast<float>((i % 20) * 22); }
 float yOf(int i) { return 24.0f + static_cast<float>((i / 20) * 24); }
-
-double microseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
 
 void BM_WorldFrameAgainstSpriteLoop(benchmark::State& state) {
   prepareWorldBench();
@@ -49,27 +43,7 @@ void BM_WorldFrameAgainstSpriteLoop(benchmark::State& state) {
   }
   world.update(1.0f / 60);
 
-  double worldTime = 0, loopTime = 0;
-  const float dt = 1.0f / 60;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    world.update(dt);
-    world.render();
-    glFinish();
-    const auto middle = std::chrono::steady_clock::now();
-    RH_Set2DMode(0, 0, 480, 272);
-    for (auto& sprite : sprites) sprite->update(dt);
-    for (auto& sprite : sprites) sprite->render(anim2d::eImageLayer0, 0, anim2d::kCurrentFrame);
-    glFinish();
-    const auto end = std::chrono::steady_clock::now();
-    worldTime += microseconds(middle - start);
-    loopTime += microseconds(end - middle);
-  }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["world_us"] = worldTime / frames;
-  state.counters["sprites_us"] = loopTime / frames;
-  state.counters["ratio"] = loopTime > 0 ? worldTime / loopTime : 0;
-  state.counters["drawn"] = static_cast<double>(world.getRenderCollector().mItems.size());
+  timeWorldAgainstSprites(state, world, sprites);
 }
 BENCHMARK(BM_WorldFrameAgainstSpriteLoop)->Unit(benchmark::kMicrosecond);
 

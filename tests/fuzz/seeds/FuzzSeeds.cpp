@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,6 +134,47 @@ std::string CatchSeed(bool turnstile) {
   return b.str();
 }
 
+// The chase target's input: key records (key, type, value), the four save
+// words, then a byte a frame. A fast run to a near finish past both cut
+// scenes, dodging and changing lanes on the way; and one of every key as
+// nothing (no keys, no words).
+std::string ChaseSeed(bool run) {
+  std::string in;
+  if (!run) return std::string(1, '\0');
+  auto integer = [&in](int key, int32_t v) {
+    in += static_cast<char>(key);
+    in += '\0';
+    PutU32(in, static_cast<uint32_t>(v));
+  };
+  auto real = [&in](int key, float v) {
+    in += static_cast<char>(key);
+    in += '\1';
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutU32(in, bits);
+  };
+  in += '\x09';
+  real(12, 600);  // RunSpeed
+  integer(0, 400);  // GameLength
+  real(8, 30);  // TotalTime
+  integer(1, 2);  // CutScenePageTotalNum
+  integer(2, 200);
+  integer(3, 150);
+  integer(10, 50);  // ScoreRequied
+  real(14, 0.5f);  // SpeedUpTime
+  in += std::string("\x11\x02\x00", 3);  // SpeedUpModelName "speedup"
+  for (int32_t word : {0, 0, 5, 0}) PutU32(in, static_cast<uint32_t>(word));
+  std::string frames(120, '\0');
+  frames[10] = 1;           // the dodge key
+  frames[30] = 2 | 8;       // a touch down, held
+  frames[31] = 8;
+  frames[32] = 4;           // and up
+  frames[50] = 0x10;        // the pad up
+  frames[70] = 0x20;        // the pad down
+  frames[100] = 8;          // a touch after the end
+  return in + frames;
+}
+
 Seeds MakeSeeds() {
   Seeds seeds;
   seeds["fuzz_config_par"] = {
@@ -239,6 +281,7 @@ Seeds MakeSeeds() {
       "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
+  seeds["fuzz_chase"] = {ChaseSeed(true), ChaseSeed(false)};
   // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).
   seeds["fuzz_zeb"] = {
       std::string("\0if is_score_greater_than 3 then change_score 1 else freeze 0.5 endif : \"note\" play_sequence A"),

@@ -1,0 +1,175 @@
+// The chase games' settings from the input: the worlds', the HUD's and the
+// runners' keys, each of a type the input chooses (ints, floats with NaN
+// and infinities, names, vectors), and the save words the HUD reads (the
+// current mini-game index and the three records). Each chase world (the
+// plain and the record world over the tow truck's level, the Skelvane world
+// over Skelvane's) of the sample title The Chase is then built, loaded as
+// the games load it, run for 120 updates with the input's keys, touches and
+// pad, drawn every twentieth frame, and destroyed, storing its record.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Base/Singleton.h"
+#include "BaseFramework/InputManager.h"
+#include "BaseFramework/InputMessage.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "GE2D/GameObjects/XTrigger.h"
+#include "MiniGames/Chase/SkelvaneWorld.h"
+#include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/RH.h"
+#include "TypeInfo/TypeInfoInit.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+
+namespace {
+
+// The levels' trigger class is linked in, as the player links it.
+const TypeInfo* volatile gLinked = nullptr;
+
+// Lives to the end of the process: the platform's own statics go first.
+Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
+
+// The title copied once into a folder of its own, the working folder.
+void prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  gLinked = &XTrigger::mTypeInfo;
+  std::string folder = (std::filesystem::temp_directory_path() / "chase-fuzz-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) std::abort();
+  std::filesystem::copy(CHASE_TITLE, folder, std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(folder);
+  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
+  RH_InitRenderSystem();
+  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+}
+
+// The input read front to back; 0 once it is used up.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
+  uint8_t byte() { return mAt < mSize ? mData[mAt++] : 0; }
+  uint32_t word() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
+    return v;
+  }
+  float real() {
+    const uint32_t bits = word();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+
+ private:
+  const uint8_t* mData;
+  size_t mSize;
+  size_t mAt = 0;
+};
+
+const char* const kKeys[] = {"GameLength", "CutScenePageTotalNum", "CutScenePos0", "CutScenePos1", "CutScenePos2",
+                             "CutScenePos3", "CutScenePos4", "CutScenePos5", "TotalTime", "DefaultRecordTime",
+                             "ScoreRequied", "Gravity", "RunSpeed", "ColliedSpeedReduce", "SpeedUpTime",
+                             "InvincibleTime", "Camera_X_Offset", "SpeedUpModelName", "InvincibleModelName",
+                             "CameraMode"};
+const char* const kNames[] = {"speedup", "invincible", "ruxen", "", "none"};
+
+std::string number(float v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+  return text;
+}
+
+// One key record of a type the input picks.
+std::string keyRecord(Bytes& in) {
+  const char* name = kKeys[in.byte() % (sizeof kKeys / sizeof *kKeys)];
+  const std::string head = std::string("<p name=\"") + name + "\" type=\"";
+  switch (in.byte() % 4) {
+    case 0: return head + "int\" value=\"" + std::to_string(static_cast<int32_t>(in.word())) + "\"/>";
+    case 1: return head + "float\" value=\"" + number(in.real()) + "\"/>";
+    case 2: return head + "string\" value=\"" + kNames[in.byte() % (sizeof kNames / sizeof *kNames)] + "\"/>";
+    default: {
+      const std::string x = number(in.real()), y = number(in.real()), z = number(in.real());
+      return head + "vector3\" v0=\"" + x + "\" v1=\"" + y + "\" v2=\"" + z + "\"/>";
+    }
+  }
+}
+
+// Each world's level and its node, with the input's keys after the data folders.
+void configure(const std::string& keys) {
+  std::string nodes;
+  for (const char* level : {"Tow", "Skelvane"})
+    nodes += std::string("<node name=\"") + level + "\" nodeType=\"childNode\"><props nodeType=\"nodeProperty\">" +
+             "<p name=\"LevelPath\" type=\"string\" value=\"Data/Chase/World/Levels\"/>" +
+             "<p name=\"MapPath\" type=\"string\" value=\"Data/Chase/World/MapTextures\"/>" +
+             "<p name=\"AnimatedPath\" type=\"string\" value=\"Data/Chase/World/AnimatedSprites\"/>" +
+             "<p name=\"MotionPath\" type=\"string\" value=\"Data/Chase/World/MotionTrack\"/>" + keys +
+             "</props></node>";
+  std::ofstream("fuzz.xml") << "<?xml version=\"1.0\"?><config>" << nodes << "</config>";
+  gConfigFile.release();
+  gConfigFile.load("fuzz.xml");
+}
+
+// The frames' input, one byte a frame: bit 0 the dodge key, 1 a touch down,
+// 2 a touch up, 3 the touch held, 4 to 7 the pad's arrows.
+void run(XBaseGameWorld& world, const std::string& frames) {
+  InputManager& input = InputManager::instance();
+  for (size_t frame = 0; frame < 120; ++frame) {
+    const uint8_t b = frame < frames.size() ? static_cast<uint8_t>(frames[frame]) : 0;
+    input.getGamePad().setKeyValue(b >> 4);
+    input.getGamePad().update();
+    input.getTouchScreen().setTpData(TPData{static_cast<int>(frame * 4), 100, (b & 8) != 0});
+    input.getTouchScreen().update();
+    if (b & 1) world.InputMsgHandler(InputMessage{InputMessage::eKeyDown, 5, 0});
+    if (b & 2) world.InputMsgHandler(InputMessage{InputMessage::eTouchHit, 0, 100u << 16});
+    if (b & 4) world.InputMsgHandler(InputMessage{InputMessage::eTouchReleased, 0, 100u << 16});
+    world.update(1.0f / 60);
+    if (frame % 20 == 19) world.render();
+  }
+}
+
+template <class World>
+void play(const char* level, const std::string& frames) {
+  gConfigFile.setCurrentPath(level);
+  XBaseGameWorld::initPath();
+  std::unique_ptr<World> world(new World);
+  const std::string map = std::string(level) + ".map", entities = std::string(level) + ".xml";
+  world->loadMap(map.c_str());
+  world->loadTerrainFromXML(entities.c_str());
+  world->loadEntityFromXML(entities.c_str());
+  world->buildLevel();
+  run(*world, frames);
+  world->isWinTheGame();
+  world->releaseMap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepare();
+  Bytes in(data, size);
+  std::string keys;
+  for (int n = in.byte() % 24; n > 0; --n) keys += keyRecord(in);
+  ArchiveMess& mess = *GetTitleArchiver()->data_of<ArchiveMess>();
+  mess = ArchiveMess();
+  mess.mWord[ArchiveMess::eWord_MiniGameIndex] = static_cast<int32_t>(in.word());
+  for (int i = 0; i < 3; ++i) mess.mWord[ArchiveMess::eWord_MiniGameRecord0 + i] = static_cast<int32_t>(in.word());
+  std::string frames;
+  for (int frame = 0; frame < 120; ++frame) frames.push_back(static_cast<char>(in.byte()));
+  configure(keys);
+  play<VozOzerAderiWorld>("Tow", frames);
+  play<VozOzerAderiWorldSaveRecord>("Tow", frames);
+  play<SkelvaneWorld>("Skelvane", frames);
+  InputManager::instance().getGamePad().reset();
+  InputManager::instance().getTouchScreen().reset();
+  return 0;
+}
