@@ -13,69 +13,24 @@
 #include "GE2D/GameObjects/BlockObject.h"
 #include "GE2D/GameObjects/XCharacter.h"
 #include "GE2D/XBaseGameWorld.h"
+#include "BoxLoopSupport.h"
 #include "WorldBenchSupport.h"
 
 namespace {
 
-typedef tMath::tAABB<float, 2> Box;
-typedef tMath::tVector<float, 2> Vec2;
+using namespace boxloop;
 
 const int kCharacters = 50;
 const int kObstacles = 150;
 const float kFrame = 1.0f / 60;
 
-Box boxOf(const XEntity& entity) {
-  const anim2d::AnimBox b = entity.getAABB();
-  return Box(b.mMinX, b.mMinY, b.mMaxX, b.mMaxY);
-}
-
-float minByAbs(float p, float q) { return std::fabs(p) < std::fabs(q) ? p : q; }
-
-// Whether the mover's span [lo, hi] meets the obstacle's [bLo, bHi] on one
-// axis, with the push that takes it out along that axis.
-bool axisPush(float lo, float hi, float bLo, float bHi, float* push) {
-  if (lo <= bLo) {
-    *push = minByAbs(bLo - hi, lo - bHi);
-    return bLo <= hi;
-  }
-  if (lo <= bHi) {
-    *push = bHi - lo;
-    return true;
-  }
-  return false;
-}
-
-// One mover and what it is tested against, as plain values.
-struct Record {
-  Box box;
-  Vec2 motion;
-};
-
-// The character's test step for step: swept contact, back to the contact,
-// out along the shallower axis, summed.
+// The character's test step for step, summed.
 Vec2 handLoop(const Record& mover, const std::vector<Record>& obstacles) {
   Vec2 correction(0, 0);
   Box moved = mover.box;
   for (const Record& obstacle : obstacles) {
-    Collision2DInput input;
-    input.mMotionA = mover.motion;
-    input.mMotionB = obstacle.motion;
-    input.mTime = kFrame;
-    Collision2DOutput output;
-    if (!collision_AABB_AABB(moved, obstacle.box, input, &output)) continue;
-    Vec2 a = output.mBackOffA;
-    const Box w(moved.min.x - a.x, moved.min.y - a.y, moved.max.x - a.x, moved.max.y - a.y);
-    const Box& b = obstacle.box;
-    float h = 0, v = 0;
-    const bool across = axisPush(w.min.x, w.max.x, b.min.x, b.max.x, &h);
-    const bool along = axisPush(w.min.y, w.max.y, b.min.y, b.max.y, &v);
-    if (across && along) {
-      if (std::fabs(h) > std::fabs(v)) h = 0;
-      else v = 0;
-      a = Vec2(a.x - h, a.y - v);
-    }
-    moved = Box(moved.min.x - a.x, moved.min.y - a.y, moved.max.x - a.x, moved.max.y - a.y);
-    correction = Vec2(correction.x - a.x, correction.y - a.y);
+    Vec2 a;
+    if (pushOut(moved, mover.motion, obstacle, kFrame, &a)) correction = Vec2(correction.x - a.x, correction.y - a.y);
   }
   return correction;
 }

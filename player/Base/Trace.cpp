@@ -14,6 +14,7 @@ const int kDebugServiceLevel = 3;
 
 unsigned sTraceLevel = 0xFFFFFFFFu;
 unsigned sTraceCategory = kTraceCategoryAll;
+unsigned sTraceCategoryMask = kTraceCategoryAll & ~kTraceCategoryDiagnostics;
 tTraceErrorFunc sErrorFunc = nullptr;
 std::FILE* sTraceOutput = nullptr;  // standard output
 
@@ -31,7 +32,7 @@ const Morvanta::Zuli::CDebugKio& debugService() {
 
 bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback, bool toDebugService,
            const char* format, ...) {
-  if (sTraceCategory == 0 || sTraceLevel == 0) return true;
+  if ((sTraceCategory & sTraceCategoryMask) == 0 || sTraceLevel == 0) return true;
 
   std::memset(sPrefixBuffer, 0, sizeof sPrefixBuffer);
   std::memset(sMessageBuffer, 0, sizeof sMessageBuffer);
@@ -94,7 +95,8 @@ unsigned setTraceCategory(unsigned category) {
 }
 
 unsigned getTraceCategory() { return sTraceCategory; }
-unsigned getTraceCategoryMask() { return kTraceCategoryAll; }
+unsigned getTraceCategoryMask() { return sTraceCategoryMask; }
+void setTraceCategoryMask(unsigned mask) { sTraceCategoryMask = mask; }
 void registerErrorFunc(tTraceErrorFunc callback) { sErrorFunc = callback; }
 
 // Every error trace arrives here with the default level, so it must never stop

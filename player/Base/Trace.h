@@ -9,6 +9,9 @@ const unsigned kTraceLevelStdout = 0x1;      // print traces to standard output
 const unsigned kTraceLevelErrorCheck = 0x4;  // error traces reach the error check
 // The category that lets every trace through; 0 silences every trace.
 const unsigned kTraceCategoryAll = 0xFFFFFFFFu;
+// Per-frame diagnostics of the games, silent unless the mask lets them
+// through (setTraceCategoryMask).
+const unsigned kTraceCategoryDiagnostics = 0x80000000u;
 
 typedef bool (*tTraceErrorFunc)(const char* text);
 
@@ -33,7 +36,10 @@ void setTraceLevel(unsigned level);
 unsigned getTraceLevel();
 unsigned setTraceCategory(unsigned category);
 unsigned getTraceCategory();
+// A trace is printed when its category shares a bit with the mask, which
+// leaves out the diagnostics unless set otherwise.
 unsigned getTraceCategoryMask();
+void setTraceCategoryMask(unsigned mask);
 void registerErrorFunc(tTraceErrorFunc callback);
 
 // Both print "debug breakPoint hited!" and go on; they stay out of line so that

@@ -20,6 +20,9 @@ class GameAccelerometer {
   void setSensorRange(int range) { mSensorRange = range / 3; }
   void resetSensorRange() { setSensorRange(kDefaultSensorRange); }
   void update(float dt);
+  // Seconds a tilt test answers false after it answered true.
+  void setCoolDownLength(float seconds) { mCoolDownLength = seconds; }
+  float getCoolDownLength() const { return mCoolDownLength; }
 
   bool isTurnUp() { return turnTest(mCurrent.x >= mSensorRange); }
   bool isTurnDown() { return turnTest(mCurrent.x <= -mSensorRange); }

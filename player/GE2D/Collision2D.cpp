@@ -156,3 +156,26 @@ bool collision_Line_Line(const tMath::tLineSeg2<float>& a, const tMath::tLineSeg
     }
     return Sweep(axes, count, input, output);
 }
+
+namespace {
+
+// Whether the spans [lo, hi] and [bLo, bHi] meet, with the push out of b.
+bool axisPenetration(float lo, float hi, float bLo, float bHi, float* push) {
+  if (lo <= bLo) {
+    if (bLo > hi) return false;
+    *push = std::fabs(bLo - hi) < std::fabs(lo - bHi) ? bLo - hi : lo - bHi;
+    return true;
+  }
+  if (lo > bHi) return false;
+  *push = bHi - lo;
+  return true;
+}
+
+}  // namespace
+
+BoxPenetration boxPenetration(const tMath::tAABB<float, 2>& w, const tMath::tAABB<float, 2>& b) {
+  BoxPenetration p;
+  p.horizontal = axisPenetration(w.min.x, w.max.x, b.min.x, b.max.x, &p.h);
+  p.vertical = axisPenetration(w.min.y, w.max.y, b.min.y, b.max.y, &p.v);
+  return p;
+}

@@ -38,3 +38,13 @@ bool collision_Line_AABB(const tMath::tLineSeg2<float>& a, const tMath::tAABB<fl
 // Two segments: the axes are the two normals.
 bool collision_Line_Line(const tMath::tLineSeg2<float>& a, const tMath::tLineSeg2<float>& b,
                          const Collision2DInput& input, Collision2DOutput* output);
+
+// How far box w reaches into box b along each axis, the shorter way out first
+// (signed); touching edges meet with a depth of 0.
+struct BoxPenetration {
+    bool horizontal = false;
+    bool vertical = false;
+    float h = 0;
+    float v = 0;
+};
+BoxPenetration boxPenetration(const tMath::tAABB<float, 2>& w, const tMath::tAABB<float, 2>& b);

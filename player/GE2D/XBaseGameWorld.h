@@ -75,6 +75,7 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   virtual int load() { return 0; }
   virtual int save() { return 0; }
   virtual int isCallMenu() { return mCallMenu; }
+  void setCallMenu(int on) { mCallMenu = on; }
   virtual int isExitGame() { return mExitGame; }
   virtual void showGameEnd(bool) {}
   virtual int isPlayerArrive() { return 0; }

@@ -43,10 +43,24 @@ bool decliningCallback(const char* text) {
   return false;
 }
 
-TEST_F(TraceTest, StartsWithEveryBitSet) {
+TEST_F(TraceTest, StartsWithEveryBitSetButTheDiagnosticsInTheMask) {
   EXPECT_EQ(0xFFFFFFFFu, getTraceLevel());
   EXPECT_EQ(0xFFFFFFFFu, getTraceCategory());
-  EXPECT_EQ(0xFFFFFFFFu, getTraceCategoryMask());
+  EXPECT_EQ(0x7FFFFFFFu, getTraceCategoryMask());
+}
+
+TEST_F(TraceTest, ADiagnosticIsPrintedOnlyWhenTheMaskLetsItThrough) {
+  setTraceLevel(kTraceLevelStdout);
+  const auto diagnostic = [] {
+    setTraceCategory(kTraceCategoryDiagnostics);
+    const bool result = trace("MiniGames/DerUvad", 7, false, false, false, "curr: %d", 1);
+    setTraceCategory(kTraceCategoryAll);
+    return result;
+  };
+  EXPECT_EQ("", captureStdout(diagnostic));
+  setTraceCategoryMask(kTraceCategoryAll);
+  EXPECT_EQ("MiniGames/DerUvad(7): curr: 1\n", captureStdout(diagnostic));
+  setTraceCategoryMask(kTraceCategoryAll & ~kTraceCategoryDiagnostics);
 }
 
 TEST_F(TraceTest, PrefixesTheSourceAndLine) {

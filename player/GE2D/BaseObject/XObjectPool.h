@@ -75,8 +75,9 @@ template <class T>
 T* XObjectID::getTypedObj(T*& out, bool onlyValid) const {
   BaseObject* candidate;
   if (mSlot == kOwnerSlot) {
+    // A handle from outside data may name a pool that does not exist: no
+    // object, not a stop.
     XObjectPool* pool = XObjectPool::getPool(mPoolIndex);
-    assert(pool && "pool");
     candidate = pool ? pool->getOwner() : nullptr;
   } else {
     candidate = getObj(onlyValid);

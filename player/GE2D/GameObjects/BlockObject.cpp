@@ -94,6 +94,8 @@ void BlockObject::restartMotion() {
   mpMotion->setStatus(time, 1, paused);
 }
 
+void BlockObject::keepPlayerSide(bool right) { keepSide(right); }
+
 void BlockObject::keepSide(bool right) { mModel.mAlignFlags |= right ? anim2d::kAlignKeepRight : anim2d::kAlignKeepLeft; }
 
 bool BlockObject::dealMessage(const XGameMsg& msg) {
@@ -149,7 +151,7 @@ void BlockObject::updateLogic() {
   if (mPauseTimer >= 0) {
     // Without a player there is no side to keep.
     const XEntity* player = world ? world->getPlayerID().getTypedObj2<XEntity>() : nullptr;
-    if (player) keepSide(player->getPosition().x > getPosition().x);
+    if (player) keepPlayerSide(player->getPosition().x > getPosition().x);
     return;
   }
   // The stop is renewed while a character still touches the obstacle.

@@ -38,6 +38,9 @@ class BlockObject
   void setMotionFlags(int playing, int paused);
   // Keeps the right or the left edge of the next box where it is.
   void keepSide(bool right);
+  // What a paused obstacle does each frame of its stop with the player on its
+  // right or not: it keeps that side of its box.
+  virtual void keepPlayerSide(bool right);
 
   int mBlockKind = 0;
   // Negative: no stop running.

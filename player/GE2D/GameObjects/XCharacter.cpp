@@ -50,36 +50,6 @@ Box shifted(const Box& box, float dx, float dy) {
   return Box(box.min.x + dx, box.min.y + dy, box.max.x + dx, box.max.y + dy);
 }
 
-float minByAbs(float p, float q) { return std::fabs(p) < std::fabs(q) ? p : q; }
-
-// The box test of the obstacle collision and floor: whether W and B meet on
-// each axis, and by how much W reaches into B there (signed, the smaller way
-// out first).
-struct BoxContact {
-  bool horizontal = false;
-  bool vertical = false;
-  float h = 0;
-  float v = 0;
-};
-
-// Whether the spans [lo, hi] and [bLo, bHi] meet, with the push out of b.
-bool axisContact(float lo, float hi, float bLo, float bHi, float* push) {
-  if (lo <= bLo) {
-    if (bLo > hi) return false;
-    *push = minByAbs(bLo - hi, lo - bHi);
-    return true;
-  }
-  if (lo > bHi) return false;
-  *push = bHi - lo;
-  return true;
-}
-
-BoxContact boxContact(const Box& w, const Box& b) {
-  BoxContact c;
-  c.horizontal = axisContact(w.min.x, w.max.x, b.min.x, b.max.x, &c.h);
-  c.vertical = axisContact(w.min.y, w.max.y, b.min.y, b.max.y, &c.v);
-  return c;
-}
 
 
 // The direction of a walk, run or sprint: the script loader writes its number
@@ -204,68 +174,7 @@ int XCharacter::detectCollision(const tMath::tAABB<float, 2>& box, XCollisionDat
 }
 
 bool XCharacter::detectEntityCollision(const tMath::tAABB<float, 2>& box, XCollisionData* data) {
-  XBaseGameWorld* world = getWorld();
-  if (!data || !world || !world->getEntityManager() || isInReservedPhysicsState()) return false;
-  Box moved = shifted(sortedBox(box), data->mCorrectionX, data->mCorrectionY);
-  const int cell = projectedCell();
-  if (cell < 0) return false;
-  XSimpleArray<XObjectID, 200> ids;
-  world->getEntityManager()->getSpecialKindOfObject(VisitKey{static_cast<unsigned>(cell), true},
-                                                    gDefaultBlockObjectFilterFunction, &XEntity::mTypeInfo, ids);
-  const Vec2 offset = viewOffset();
-  bool hit = false;
-  for (unsigned i = 0; i < ids.size(); ++i) {
-    if (isObjectIDEqual(ids[i], getObjID())) continue;
-    const XEntity* other = ids[i].getTypedObj2<XEntity>();
-    if (!other) continue;
-    Collision2DInput input;
-    input.mMotionA = getOffset();
-    input.mMotionB = other->getOffset();
-    input.mTime = mFrameTime;
-    Box theirs = sortedBox(Box(other->getCurrentBox().mMinX, other->getCurrentBox().mMinY,
-                               other->getCurrentBox().mMaxX, other->getCurrentBox().mMaxY));
-    Box ours = moved;
-    if (!other->isKindOfByTypeInfo(&AllLayerBlockObject::mTypeInfo)) {
-      if (!isEntityCollisionNeedDetect(other, nullptr)) continue;
-    } else {
-      // Both on the screen: an all-layer obstacle blocks every layer.
-      if (mLayerSwitcher.isSwitching()) {
-        const float dz = mLayerSwitcher.getVelocity() * mFrameTime;
-        input.mMotionA = Vec2(input.mMotionA.x + dz * offset.x, input.mMotionA.y + dz * offset.y);
-      }
-      theirs = shifted(theirs, other->getDepth() * offset.x, other->getDepth() * offset.y);
-      ours = shifted(ours, getDepth() * offset.x, getDepth() * offset.y);
-    }
-    Collision2DOutput output;
-    if (!collision_AABB_AABB(ours, theirs, input, &output)) continue;
-    Vec2 backOff = output.mBackOffA;
-    const Vec2 theirBackOff = output.mBackOffB;
-    ours = shifted(ours, -backOff.x, -backOff.y);
-    theirs = shifted(theirs, -theirBackOff.x, -theirBackOff.y);
-    // Still inside at the moment of contact: out along the shallower axis.
-    const BoxContact contact = boxContact(ours, theirs);
-    if (contact.horizontal && contact.vertical) {
-      float h = contact.h, v = contact.v;
-      if (std::fabs(h) > std::fabs(v)) h = 0;
-      else v = 0;
-      backOff = Vec2(backOff.x - h, backOff.y - v);
-    }
-    moved = shifted(moved, -backOff.x, -backOff.y);
-    data->mCorrectionX -= backOff.x;
-    data->mCorrectionY -= backOff.y;
-    data->mObjectHit = ids[i];
-    // Handed at once to the world's handlers, not posted.
-    XGameMsg msg;
-    msg.mType = XGM_CollisionDetected;
-    msg.mSender = getObjID();
-    msg.mReceiver = ids[i];
-    msg.write(theirBackOff.x);
-    msg.write(theirBackOff.y);
-    msg.write(getObjID());
-    world->publishMessage(msg);
-    hit = true;
-  }
-  return hit;
+  return !isInReservedPhysicsState() && detectBlockCollision(box, data);
 }
 
 bool XCharacter::detectTerrainCollision(const tMath::tAABB<float, 2>& box, XCollisionData* data) {
@@ -304,7 +213,7 @@ void XCharacter::getFloorInfo(const tMath::tAABB<float, 2>& box, unsigned layer,
   w.max.y += 1.0f;
   for (unsigned i = 0; i < obstacles.size(); ++i) {
     const Box& b = obstacles[i];
-    const BoxContact contact = boxContact(w, b);
+    const BoxPenetration contact = boxPenetration(w, b);
     if (!contact.horizontal || !contact.vertical || !(b.min.y < found.mFloorHeight)) continue;
     found.mAttribute = 1;
     if (std::fabs(contact.v) - 1.0f < std::fabs(contact.h)) {

@@ -1054,3 +1054,70 @@ int XEntity::switchToBackLayer(unsigned layer, eSwitchWay way, float amount) {
   }
   return startLayerSwitch(static_cast<unsigned>(k), way, amount);
 }
+
+// Obstacles.
+
+bool XEntity::detectBlockCollision(const tMath::tAABB<float, 2>& box, XCollisionData* data) {
+  XBaseGameWorld* world = getWorld();
+  if (!data || !world || !world->getEntityManager()) return false;
+  Box moved = shifted(ordered(box.min.x, box.min.y, box.max.x, box.max.y), Vec2(data->mCorrectionX, data->mCorrectionY));
+  const int cell = projectedCell();
+  if (cell < 0) return false;
+  XSimpleArray<XObjectID, 200> ids;
+  world->getEntityManager()->getSpecialKindOfObject(VisitKey{static_cast<unsigned>(cell), true},
+                                                    gDefaultBlockObjectFilterFunction, &XEntity::mTypeInfo, ids);
+  const Vec2 offset = viewOffset();
+  bool hit = false;
+  for (unsigned i = 0; i < ids.size(); ++i) {
+    if (isObjectIDEqual(ids[i], getObjID())) continue;
+    const XEntity* other = ids[i].getTypedObj2<XEntity>();
+    if (!other) continue;
+    Collision2DInput input;
+    input.mMotionA = getOffset();
+    input.mMotionB = other->getOffset();
+    input.mTime = mFrameTime;
+    const anim2d::AnimBox& current = other->getCurrentBox();
+    Box theirs = ordered(current.mMinX, current.mMinY, current.mMaxX, current.mMaxY);
+    Box ours = moved;
+    if (!other->isKindOfByTypeInfo(&AllLayerBlockObject::mTypeInfo)) {
+      if (!isEntityCollisionNeedDetect(other, nullptr)) continue;
+    } else {
+      // Both on the screen: an all-layer obstacle blocks every layer.
+      if (mLayerSwitcher.isSwitching()) {
+        const float dz = mLayerSwitcher.getVelocity() * mFrameTime;
+        input.mMotionA = Vec2(input.mMotionA.x + dz * offset.x, input.mMotionA.y + dz * offset.y);
+      }
+      theirs = shifted(theirs, Vec2(other->getDepth() * offset.x, other->getDepth() * offset.y));
+      ours = shifted(ours, Vec2(getDepth() * offset.x, getDepth() * offset.y));
+    }
+    Collision2DOutput output;
+    if (!collision_AABB_AABB(ours, theirs, input, &output)) continue;
+    Vec2 backOff = output.mBackOffA;
+    const Vec2 theirBackOff = output.mBackOffB;
+    ours = shifted(ours, Vec2(-backOff.x, -backOff.y));
+    theirs = shifted(theirs, Vec2(-theirBackOff.x, -theirBackOff.y));
+    // Still inside at the moment of contact: out along the shallower axis.
+    const BoxPenetration contact = boxPenetration(ours, theirs);
+    if (contact.horizontal && contact.vertical) {
+      float h = contact.h, v = contact.v;
+      if (std::fabs(h) > std::fabs(v)) h = 0;
+      else v = 0;
+      backOff = Vec2(backOff.x - h, backOff.y - v);
+    }
+    moved = shifted(moved, Vec2(-backOff.x, -backOff.y));
+    data->mCorrectionX -= backOff.x;
+    data->mCorrectionY -= backOff.y;
+    data->mObjectHit = ids[i];
+    // Handed at once to the world's handlers, not posted.
+    XGameMsg msg;
+    msg.mType = XGM_CollisionDetected;
+    msg.mSender = getObjID();
+    msg.mReceiver = ids[i];
+    msg.write(theirBackOff.x);
+    msg.write(theirBackOff.y);
+    msg.write(getObjID());
+    world->publishMessage(msg);
+    hit = true;
+  }
+  return hit;
+}

@@ -218,6 +218,11 @@ class XEntity : public TypeInfoSupport<XEntity, XObject, Tag_Concrete_Class, Def
                          TerrainInfo* result);
   // The valid blocking obstacles listed in a cell, this entity left out.
   void blockObjectsIn(int cell, XSimpleArray<XObjectID, 200>& out) const;
+  // The swept test of the box against the blocking obstacles of this
+  // entity's cell: each one met is told with XGM_CollisionDetected at once,
+  // the box moves clear of it before the next one and the data gathers the
+  // corrections and the last obstacle met.
+  bool detectBlockCollision(const tMath::tAABB<float, 2>& box, XCollisionData* data);
   // The dynamic terrains of a cell this entity meets.
   void dynamicTerrainsIn(int cell, XSimpleArray<DynamicTerrain*, 200>& out) const;
   // Where an obstacle stands for this entity on a layer seen at a depth: an

@@ -1,0 +1,34 @@
+#pragma once
+#include "GE2D/GameObjects/BlockObject.h"
+#include "RenderSystem/AnimationPlaybackEventHandler.h"
+
+// The racing obstacle: it stands in the road or rides its track, tells the
+// obstacles it runs into, and when told of a hit is pushed back, stops for
+// good (a waiting track moves again when started) and plays its hit: from
+// the right action 2, otherwise action 1, at whose end it leaves the world.
+class DerUvadBlockObject : public TypeInfoSupport<DerUvadBlockObject, BlockObject, Tag_Concrete_Class,
+                                                  DefaultObjectCreater<DerUvadBlockObject>, 0>,
+                           public anim2d::AnimationPlaybackEventHandler {
+ public:
+  static constexpr unsigned kLeftHitAction = 1;
+  static constexpr unsigned kRightHitAction = 2;
+  static constexpr float kStopTime = 4.0f;
+
+  static void InitializeHook();
+
+  // The entity's set-up; true even when its sprite failed, as the race
+  // always had it (such an obstacle has no box and meets nothing).
+  int initialize(const XInitialParams* params) override;
+  void render() override { XEntity::render(); }
+  // The entity's frame, then the collision pass.
+  void update(float dt) override;
+  // The obstacles of its cell that it runs into this frame are told of it,
+  // its box moving clear of each before the next.
+  void collisionPass();
+  bool dealMessage(const XGameMsg& msg) override;
+  int HandleAnimationCallback(anim2d::eAnimationPlaybackEvent event, const anim2d::AnimationTrack& track) override;
+
+ protected:
+  // While paused the obstacle marks the player's side in its side flags.
+  void keepPlayerSide(bool right) override;
+};
