@@ -11,8 +11,8 @@
 # The README's commands run "in the checkout": here a scratch folder that
 # shows the checkout's folders, so that what they write (pictures, sounds, the
 # device folder) lands in it; its build/play and build/test are BUILD. The
-# authoring guide's run in a scratch copy of the sample title, since they
-# rewrite its files.
+# authoring guide's run there too, those that write into the starter in a
+# scratch copy of it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 all=no
@@ -54,6 +54,8 @@ play_runs=(
   "bash tools/play.sh --title TheChase"
   "bash tools/play.sh --headless --frames 120 --capture out --capture-at 60,120"
   "bash tools/play.sh --trace"
+  "bash tools/play.sh --headless --frames 600 samples/TheStarter"
+  "bash tools/play.sh samples/TheStarter"
 )
 
 ran=()
@@ -169,21 +171,40 @@ if [ "$all" = yes ]; then
   rm -rf "$top/out"
 fi
 
-# ---- docs/authoring.md, in a copy of the sample title
-title="$scratch/TheLanternFox"
-cp -r "$top/samples/TheLanternFox" "$title"
-run "$title" "storyloom-tool config dump Data/config.xml"
-run "$title" "storyloom-tool config get Data/config.xml Book.LanternFox.GlossarySpread"
-run "$title" "storyloom-tool book info Data/LanternFox/BookConfig.xml"
-run "$title" "storyloom-tool spread convert Data/LanternFox/Spread01/Spread01.xml Data/LanternFox/Spread01/Spread01.spd"
-run "$title" "storyloom-tool spread dump Data/LanternFox/Spread01/Spread01.xml"
+# ---- docs/authoring.md, in the checkout; what writes into the starter runs
+# in a copy of it
+run "$checkout" "storyloom-tool title check samples/TheStarter"
+expect "0 errors, 0 warnings"
+run "$checkout" "printf '300 touch 458 136\n303 release\n560 touch 458 136\n563 release\n760 touch 458 136\n763 release\n' > starter.txt"
+run "$checkout" "build/play/platform/host/zuli-host --headless --virtual-clock --frames 800 --events starter.txt --capture shots --capture-at 790 build/play/player/libStoryloom.so samples/TheStarter"
+[ -s "$checkout/shots/790.png" ] || fail "the starter's run wrote no shots/790.png"
+run "$checkout" "storyloom-tool story narrate \"Pip has a lantern.\" page1.wav"
+[ -s "$checkout/page1.wav" ] || fail "story narrate wrote no page1.wav"
+run "$checkout" "storyloom-tool story split \"Pip has a lantern.\" \"0.434,0.978,1.380,2.077\""
+run "$checkout" "storyloom-tool config dump samples/TheStarter/Data/config.xml"
+run "$checkout" "storyloom-tool config get samples/TheStarter/Data/config.xml Book.Starter.LvAssessment"
+expect "1"
+run "$checkout" "storyloom-tool book info samples/TheStarter/Data/Starter/BookConfig.xml"
+run "$checkout" "storyloom-tool text render --font samples/TheStarter/Data/Fonts/ZOVirevuDode.ttf --size 24 --width 400 \"Pip has a lantern.\" line.png"
+run "$checkout" "storyloom-tool cue render samples/TheStarter/Data/Sound/Cues/HudCues.xml UI_HUD_PageTurn turn.wav"
+starter="$scratch/TheStarter"
+cp -r "$top/samples/TheStarter" "$starter"
+run "$starter/Data/Starter/Spread01" "storyloom-tool scene render Spread01.xui --at 0 out.png"
+# The walk-through: the guide's block from its heading comment on, run as
+# one script in the checkout; each of its lines counts as run.
+sed -n '/^    # The walk-through/,/^[^ ]/p' "$top/docs/authoring.md" | sed '$d' | sed 's/^    //' >"$scratch/walk.sh"
+[ -s "$scratch/walk.sh" ] || fail "docs/authoring.md has no walk-through"
+while IFS= read -r line; do ran+=("$line"); done < <(sed -n 's/^    \([^ ].*\)$/\1/p' "$top/docs/authoring.md" |
+  sed -n '/^# The walk-through/,/^storyloom-tool title check \.$/p')
+echo "+ (in checkout) the walk-through"
+(cd "$checkout" && bash -e "$scratch/walk.sh") >"$scratch/last.out" 2>&1 || { cat "$scratch/last.out" >&2; fail "the walk-through failed"; }
+expect "0 errors, 0 warnings"
+run "$checkout" "storyloom-tool spread convert MyBook/Data/Starter/Spread03/Spread03.xml MyBook/Data/Starter/Spread03/Spread03.spd"
+run "$checkout" "storyloom-tool spread dump MyBook/Data/Starter/Spread03/Spread03.xml"
 grep -v '^source time:' "$scratch/last.out" >"$scratch/description.txt"
-run "$title" "storyloom-tool spread dump Data/LanternFox/Spread01/Spread01.spd"
+run "$checkout" "storyloom-tool spread dump MyBook/Data/Starter/Spread03/Spread03.spd"
 grep -v '^source time:' "$scratch/last.out" | cmp -s - "$scratch/description.txt" ||
-  fail "the two dumps of Spread01 differ"
-run "$title/Data/LanternFox/Spread01" "storyloom-tool scene render Spread01.xui --at 0 out.png"
-run "$title" "storyloom-tool story split \"The fox lit her lantern\" \"0.431,1.006,1.454,1.924,2.615\""
-run "$title" "storyloom-tool text render --font Data/Fonts/ZOVirevuDode.ttf --size 24 --width 400 \"The fox\" out.png"
+  fail "the two dumps of Spread03 differ"
 
 # ---- every command of the documents was run here or is named above
 missing=0

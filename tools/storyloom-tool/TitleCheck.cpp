@@ -54,6 +54,24 @@ bool WholeNumber(const char* text, int& value) {
   return true;
 }
 
+// A branch list ("A, B") as the spread reader splits it: an entry ends at a
+// comma, and the character after the comma goes with it.
+std::vector<std::string> AsTheReaderSplits(std::string rest) {
+  std::vector<std::string> entries;
+  while (!rest.empty()) {
+    const std::size_t at = rest.find(',');
+    entries.push_back(rest.substr(0, at));
+    rest = at == std::string::npos || at + 2 > rest.size() ? std::string() : rest.substr(at + 2);
+  }
+  return entries;
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string Slashed(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
@@ -403,9 +421,12 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     }
   }
   for (const TiXmlElement* page = root->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
-    CheckPage(path, page);
+    CheckPage(path, id, page);
     int pageId = 0;
     WholeNumber(page->Attribute("Id"), pageId);
+    if (id == 0 && pageId > 1)
+      Warning(path, page->Row(), "spread 0 is the book's title page, of which the player shows page 1 only: page " +
+                                     std::to_string(pageId) + " never shows");
     const std::string item = std::to_string(id) + "_" + std::to_string(pageId);
     mPages.insert(item);
     for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
@@ -429,7 +450,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   }
 }
 
-void TitleCheck::CheckPage(const std::string& file, const TiXmlElement* page) {
+void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlElement* page) {
   const char* typeText = page->Attribute("Type");
   int type = 0;
   if (typeText && (!WholeNumber(typeText, type) || !OneOf(type, kPageTypes))) {
@@ -437,6 +458,28 @@ void TitleCheck::CheckPage(const std::string& file, const TiXmlElement* page) {
     return;
   }
   if (type != 1) return;
+  // The lists' entries are separated by a comma and a space: without the
+  // space the next entry loses its first character.
+  for (const char* list : {"ChoiceText", "ChoicePicture", "ChoiceAudioFile", "ChoicePageId"}) {
+    const char* value = page->Attribute(list);
+    if (!value) continue;
+    std::vector<std::string> meant;
+    std::stringstream parts(value);
+    for (std::string part; std::getline(parts, part, ',');) meant.push_back(Trimmed(part));
+    const std::vector<std::string> read = AsTheReaderSplits(value);
+    // A page number the reader does not find counts as page 1.
+    const bool pages = std::string(list) == "ChoicePageId";
+    bool same = pages || meant.size() == read.size();
+    for (std::size_t i = 0; same && i < meant.size(); ++i) {
+      const std::string got = i < read.size() ? Trimmed(read[i]) : std::string();
+      same = got == meant[i] || (pages && got.empty() && meant[i] == "1");
+    }
+    if (same) continue;
+    std::string shown;
+    for (const std::string& entry : read) shown += (shown.empty() ? "\"" : ", \"") + entry + "\"";
+    Error(file, page->Row(), std::string(list) + " \"" + value + "\" reads as " + shown +
+                                 ": separate its entries with a comma and a space");
+  }
   const std::string sounds = "Data/" + mBook + "/Sounds/";
   if (const char* prompt = page->Attribute("PromptAudioFile")) CheckSound(sounds + prompt, file, page->Row());
   std::vector<std::string> parts;
@@ -454,18 +497,36 @@ void TitleCheck::CheckPage(const std::string& file, const TiXmlElement* page) {
   }
   parts.clear();
   IStage::SplitStringByFilter(page->Attribute("ChoiceSpreadId") ? page->Attribute("ChoiceSpreadId") : "", parts, ",");
-  for (const std::string& spread : parts) {
+  for (const std::string& choice : parts) {
     int id = 0;
-    if (!WholeNumber(spread.c_str(), id) || !mSpreadIds.count(id))
-      Error(file, page->Row(), "the branch choice leads to spread " + spread + ", which the book does not list");
+    if (!WholeNumber(choice.c_str(), id) || !mSpreadIds.count(id))
+      Error(file, page->Row(), "the branch choice leads to spread " + choice + ", which the book does not list");
+    else if (id == spread)
+      Warning(file, page->Row(), "a branch choice leads into its own spread " + std::to_string(spread) +
+                                     ": once it is chosen the way on from spread " + std::to_string(spread) +
+                                     " leads back into it, and the spreads after it are not reached");
   }
 }
 
 void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                                bool inQuestion, const std::string& audioFolder) {
-  for (const TiXmlElement* list = group->FirstChildElement(); list; list = list->NextSiblingElement()) {
+  // The reader takes a group's lists by their place, whatever their names:
+  // animations, sounds, texts, reward pages, glossary boxes, then in a
+  // question one unused list and the containers.
+  static const char* const kLists[] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", "", "Container"};
+  int place = 0;
+  for (const TiXmlElement* list = group->FirstChildElement(); list; list = list->NextSiblingElement(), ++place) {
     for (const TiXmlElement* c = list->FirstChildElement(); c; c = c->NextSiblingElement()) {
       const std::string kind = c->Value();
+      const bool read = place < (inQuestion ? 7 : 5) && kind == kLists[place];
+      if (!read && (kind == "Animation" || kind == "Audio" || kind == "Text" || kind == "VDPage" ||
+                    kind == "RewardPage" || kind == "Container")) {
+        Error(file, list->Row(), "this " + kind + " is never read: the list " + std::to_string(place + 1) +
+                                  " of a group holds " + (place < 7 && *kLists[place] ? kLists[place] : "nothing") +
+                                  "s (the lists are Animations, Audios, Texts, RewardPages, VDPages, in that order, "
+                                  "each written even when empty)");
+        continue;
+      }
       if (kind != "Animation" && kind != "Audio" && kind != "Text" && kind != "VDPage" && kind != "RewardPage" &&
           kind != "Container")
         continue;

@@ -37,7 +37,7 @@ class TitleCheck {
   void CheckSpread(int id, const std::string& path, int line);
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
-  void CheckPage(const std::string& file, const TiXmlElement* page);
+  void CheckPage(const std::string& file, int spread, const TiXmlElement* page);
   // What the book's pages, activities and games let the reader reach: the
   // badges' goals and the levelling settings.
   void CheckAchievements();

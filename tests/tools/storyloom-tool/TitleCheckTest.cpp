@@ -77,6 +77,11 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "badge 1 is declared a counter, but the book reports it as a collection"},
       {"a badge goal beyond the book's pages", "Data/config.xml", "<p name=\"goal\" type=\"int\" value=\"4\"/>",
        "<p name=\"goal\" type=\"int\" value=\"40\"/>", "badge 1 (goal 40) is never earned: the book has"},
+      {"branch words without the space after their comma", "Data/LanternFox/Spread02/Spread02.xml",
+       "ChoiceText=\"Woods, River\"", "ChoiceText=\"Woods,River\"",
+       "ChoiceText \"Woods,River\" reads as \"Woods\", \"iver\""},
+      {"a group's lists out of their order", "Data/LanternFox/Spread01/Spread01.xml", "<Animations/>\n      <Audios>",
+       "<Audios>", "this Audio is never read: the list 1 of a group holds Animations"},
       {"a badge numbered outside 1-20", "Data/config.xml", "<node name=\"10\" nodeType",
        "<node name=\"21\" nodeType", "badge \"21\" is never read"},
   };
@@ -101,34 +106,40 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
   }
 }
 
-// Settings under which a level cannot change are warnings: the book still plays.
-TEST(TitleCheck, LevelSettingsThatKeepALevelFromChangingAreWarned) {
+// Settings under which a level cannot change or a page never shows are
+// warnings: the book still plays.
+TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {
   const struct {
     const char* what;
-    const char* from;  // in Data/config.xml; "" for the sample as it is
+    const char* file;  // "" for the sample as it is
+    const char* from;
     const char* to;
     const char* says;
   } cases[] = {
       // The sample's activity is numbered 2 at level 2, and NumActivity 1 asks
       // for activity 1, which only level 1 offers.
-      {"the sample", "", "", "warning: at level 2 no activity has the Id 1"},
-      {"more answers than questions", "name=\"LvAssessment\" type=\"int\" value=\"5\"",
+      {"the sample", "", "", "", "warning: at level 2 no activity has the Id 1"},
+      {"more answers than questions", "Data/config.xml", "name=\"LvAssessment\" type=\"int\" value=\"5\"",
        "name=\"LvAssessment\" type=\"int\" value=\"9\"",
        "warning: at level 1 the book asks 5 different questions, fewer than \"LvAssessment\" 9"},
-      {"no rise threshold", "<p name=\"LvUpThreshold\" type=\"float\" value=\"0.8\"/>", "",
+      {"no rise threshold", "Data/config.xml", "<p name=\"LvUpThreshold\" type=\"float\" value=\"0.8\"/>", "",
        "LvUpThreshold\" is missing (0): every assessment raises the level, a wrong answer too"},
+      {"a branch choice into its own spread", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceSpreadId=\"3,4\"",
+       "ChoiceSpreadId=\"3,2\"", "warning: a branch choice leads into its own spread 2"},
+      {"a second page on the title spread", "Data/LanternFox/Spread00/Spread00.xml", "  </Page>\n</Spread>",
+       "  </Page>\n  <Page Id=\"2\"/>\n</Spread>", "warning: spread 0 is the book's title page"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
     fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
-    if (*c.from) {
-      std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
+    if (*c.file) {
+      std::string text = ScopedTempFolder::read(title + "/" + c.file);
       const std::size_t at = text.find(c.from);
       ASSERT_NE(at, std::string::npos) << c.from;
       text.replace(at, std::string(c.from).size(), c.to);
-      dir.write("Title/Data/config.xml", text);
+      dir.write("Title/" + std::string(c.file), text);
     }
     const ToolRun run = runTool("title check " + title);
     EXPECT_EQ(run.status, 0) << run.out << run.err;

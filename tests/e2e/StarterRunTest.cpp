@@ -1,0 +1,208 @@
+// The starter title played by zuli-host on the virtual clock as its reader
+// meets it: the title page, the story page and its glossary word, the branch
+// box on the first press of the right arrow, the question answered right
+// three times, the level-up page and the badge; and a copy changed by the
+// authoring guide's walk-through alone, with its third spread and second badge.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "FrameCapture.h"
+
+namespace {
+
+using namespace HostRun;
+
+const char kRightArrow[] = "458 136";
+const char kLantern[] = "250 140";  // the word on the story page
+const char kGoOn[] = "170 110";     // the branch box's first choice
+const char kActivityButton[] = "80 246";
+const char kYes[] = "150 135";
+
+const Rgb kTitlePage{40, 120, 70};
+const Rgb kStoryPage{120, 190, 240};
+const Rgb kBranchPage{240, 200, 140};
+const Rgb kQuestionPage{250, 230, 170};
+const Rgb kBranchBox{170, 220, 250};
+const Rgb kGlossaryBox{250, 240, 180};
+const Rgb kBadgeCard{250, 200, 0};
+const Rgb kLevelUpCard{120, 220, 120};
+
+bool Near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+}
+
+// The reader's way through: the title page, the story page, the branch page,
+// the box and "Go on", the question page, the activity button, and "Yes"
+// every second from when the first question's box is up until the third
+// answer (a yes/no activity asks three questions a run, here the one
+// question three times).
+std::string ReadThrough() {
+  std::string events = Tap(300, kRightArrow) + Tap(560, kRightArrow) + Tap(760, kRightArrow) + Tap(830, kGoOn) +
+                       Tap(1000, kActivityButton);
+  for (int frame = 1460; frame <= 2300; frame += 60) events += Tap(frame, kYes);
+  return events;
+}
+
+// Plays `title` for `frames` with `events`, capturing `at` and every tenth
+// frame from 1460 to 2440 that the run reaches, with the trace and the mix.
+RunResult Play(const TempFolder& dir, const std::string& title, int frames, const std::string& events,
+               const std::string& at) {
+  WriteAll(dir / "events.txt", events);
+  std::string captures = at;
+  for (int frame = 1460; frame <= std::min(2440, frames); frame += 10) captures += "," + std::to_string(frame);
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                          " --capture " + Quote(dir / "cap") + " --capture-at " + captures + " --audio-out " +
+                          Quote(dir / "sound.wav") + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+}
+
+// The loudest sample of the mix over the frames [from, to).
+float PeakOf(const std::string& wav, int from, int to) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
+  if (!file) return -1;
+  std::vector<float> all(static_cast<std::size_t>(info.frames) * info.channels);
+  sf_readf_float(file, all.data(), info.frames);
+  sf_close(file);
+  float peak = 0;
+  const std::size_t end = std::min(all.size(), static_cast<std::size_t>(to) * info.samplerate / 60 * info.channels);
+  for (std::size_t i = static_cast<std::size_t>(from) * info.samplerate / 60 * info.channels; i < end; ++i)
+    peak = std::max(peak, std::abs(all[i]));
+  return peak;
+}
+
+Rgb At(const TempFolder& dir, int frame, int x, int y) {
+  return PixelOf(dir / ("cap/" + std::to_string(frame) + ".png"), x, y);
+}
+
+// The first frame of 1460, 1470, ... 2440 whose (240, 136) is `colour`; -1.
+int FirstShowing(const TempFolder& dir, const Rgb& colour) {
+  for (int frame = 1460; frame <= 2440; frame += 10)
+    if (Near(At(dir, frame, 240, 136), colour)) return frame;
+  return -1;
+}
+
+// Dark pixels (words) in a box of a captured frame.
+int InkIn(const TempFolder& dir, int frame, int left, int top, int right, int bottom) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ZuliHost::FrameCapture::ReadPng(dir / ("cap/" + std::to_string(frame) + ".png"), rgba, w, h)) return -1;
+  int ink = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      ink += p[0] + p[1] + p[2] < 250;
+    }
+  return ink;
+}
+
+std::string Badges(const TempFolder& dir) {
+  std::string profile = ReadAll(dir / "device/Players/1/Profile.json");
+  profile.erase(std::remove_if(profile.begin(), profile.end(), ::isspace), profile.end());
+  const std::size_t at = profile.find("\"badges\":");
+  return at == std::string::npos ? profile : profile.substr(at + 9, profile.find(']', at) - at - 8);
+}
+
+std::string CopyTitle(const TempFolder& dir) {
+  const std::string title = dir / "TheStarter";
+  std::system(("cp -r " + Quote(STARTER_TITLE) + " " + Quote(title)).c_str());
+  return title;
+}
+
+TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelAndEarnTheBadge) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  RunResult run = Play(dir, title, 2450, ReadThrough(), "250,400,650,755,790,990");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(Near(At(dir, 250, 300, 70), kTitlePage));
+  EXPECT_TRUE(Near(At(dir, 400, 300, 70), kStoryPage));
+  EXPECT_TRUE(Near(At(dir, 650, 300, 70), kBranchPage));
+  // One press on the branch page opens the box, with its prompt and its two
+  // choices' words.
+  EXPECT_FALSE(Near(At(dir, 755, 240, 136), kBranchBox));
+  ASSERT_TRUE(Near(At(dir, 790, 240, 136), kBranchBox)) << At(dir, 790, 240, 136);
+  EXPECT_GT(InkIn(dir, 790, 140, 48, 345, 72), 100) << "the prompt";
+  EXPECT_GT(InkIn(dir, 790, 140, 152, 218, 180), 40) << "Go on";
+  EXPECT_GT(InkIn(dir, 790, 270, 152, 345, 180), 40) << "Again";
+  EXPECT_TRUE(Near(At(dir, 990, 300, 70), kQuestionPage)) << "\"Go on\" leads to spread 2";
+  EXPECT_GT(PeakOf(dir / "sound.wav", 770, 820), 0.05f) << "the prompt said";
+
+  // Each answer counts once towards the level: the one question answered
+  // three times makes the one answer "LvAssessment" asks, assessed when the
+  // run ends.
+  EXPECT_EQ(Count(run.output, "CorrectAnswer questionID: 310"), 3u) << run.output;
+  const int badge = FirstShowing(dir, kBadgeCard), levelUp = FirstShowing(dir, kLevelUpCard);
+  EXPECT_GT(badge, 0) << "the badge's card";
+  EXPECT_GT(levelUp, badge) << "the level-up page, after the run";
+  EXPECT_EQ(Count(run.output, "AchievementEarned id: 10"), 1u);
+  EXPECT_EQ(Count(run.output, "LevelUp newLevel:"), 1u);
+  EXPECT_EQ(Badges(dir), "[10]");
+}
+
+TEST(StarterRun, ThePressedWordOpensTheGlossaryBoxAndSaysTheWord) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  RunResult run = Play(dir, title, 540, Tap(300, kRightArrow) + Tap(480, kLantern), "470,530");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(Near(At(dir, 470, 240, 60), kGlossaryBox));
+  EXPECT_TRUE(Near(At(dir, 530, 240, 60), kGlossaryBox)) << At(dir, 530, 240, 60);
+  EXPECT_GT(InkIn(dir, 530, 300, 70, 380, 100), 40) << "the word in the box";
+  EXPECT_EQ(Count(run.output, "Audio File Name: lantern.wav"), 1u) << run.output;
+}
+
+// The walk-through of docs/authoring.md: the indented block that starts with
+// its heading comment, without its indent.
+std::string WalkThrough() {
+  std::ifstream guide(GUIDE);
+  std::string script, line;
+  bool in = false;
+  while (std::getline(guide, line)) {
+    if (!in) {
+      in = line.rfind("    # The walk-through", 0) == 0;
+      if (!in) continue;
+    } else if (!line.empty() && line.rfind("    ", 0) != 0) {
+      break;
+    }
+    script += (line.size() > 4 ? line.substr(4) : std::string()) + "\n";
+  }
+  return script;
+}
+
+TEST(StarterRun, TheGuidesWalkThroughAddsASpreadAndASecondBadgeThatARunEarns) {
+  TempFolder dir;
+  const std::string script = WalkThrough();
+  ASSERT_NE(script.find("storyloom-tool title check"), std::string::npos) << script;
+  WriteAll(dir / "walk.sh", script);
+  // As in the checkout: the samples beside, the tool on the PATH.
+  std::system(("ln -s " + Quote(std::string(STARTER_TITLE) + "/..") + " " + Quote(dir / "samples")).c_str());
+  std::string tool = STORYLOOM_TOOL;
+  tool.erase(tool.rfind('/'));
+  const std::string walked = dir / "walked.txt";
+  const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " +
+                                  Quote(walked) + " 2>&1")
+                                     .c_str());
+  ASSERT_EQ(status, 0) << ReadAll(walked);
+  EXPECT_NE(ReadAll(walked).find("0 errors, 0 warnings"), std::string::npos) << ReadAll(walked);
+
+  // Through the book again, then on from the question to the new spread.
+  // The second badge's card comes before the level-up page: the right arrow
+  // is back later than in the starter.
+  RunResult run = Play(dir, dir / "MyBook", 2900, ReadThrough() + Tap(2700, kRightArrow), "2850");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Count(run.output, "AchievementEarned id: 10"), 1u) << run.output;
+  EXPECT_EQ(Count(run.output, "AchievementEarned id: 11"), 1u) << run.output;
+  EXPECT_EQ(Badges(dir), "[10,11]");
+  EXPECT_TRUE(Near(At(dir, 2850, 300, 70), kTitlePage)) << "the new spread's picture: " << At(dir, 2850, 300, 70);
+  EXPECT_GT(InkIn(dir, 2850, 40, 120, 440, 160), 100) << "its words";
+  EXPECT_EQ(Count(run.output, "Audio File Name: home.wav"), 1u) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+#!/usr/bin/env bash
+# Writes samples/TheStarter, the smallest complete book and the title to copy
+# when starting one's own (docs/authoring.md walks through it file by file):
+#   spread 0:         the narrated title page;
+#   spread 1, page 1: a narrated story line whose word "lantern" opens the
+#                     glossary box;
+#   spread 1, page 2: a branch: "Go on" leads to spread 2, "Again" back to
+#                     the title page;
+#   spread 2:         one yes/no question ("Yes" is right); the right answer
+#                     raises the reading level and earns the book's badge.
+# Everything is read at reading level 2, the level a new reader starts at
+# (see "Reading levels" in the guide). The narration is made by
+# "storyloom-tool story narrate", which also gives each text its TimeParam.
+# The overlay, the reader's menu, the activity menu, the popups' looks and
+# the cues come from the scripts the other sample titles share.
+# Usage: make-starter.sh [STORYLOOM_TOOL]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+title="$top/samples/TheStarter"
+book="$title/Data/Starter"          # the book's folder: Data/ and the name "StartBook" gives
+export TITLE="$title" BOOK=Starter SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes
+rm -rf "$title"
+mkdir -p "$title/Data/Logo" "$book/Sounds"
+
+# ---- MetaInfo.json: the package's identity. The save folder
+# Players/ID/LocalData/PACKAGE/ is named after the title folder's name.
+cat > "$title/MetaInfo.json" <<'JSON'
+{
+  "productId": 2009,
+  "partNumber": "SL-ST-0001",
+  "packageVersion": "1.0.0",
+  "tags": ["storybook"]
+}
+JSON
+
+# ---- Data/config.xml: the player's keys (Root), the book's (Book.Starter)
+# with its one badge, nothing else. Every "p" is a key: name, type, value.
+cat > "$title/Data/config.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<config>
+  <node name="Root" nodeType="childNode">
+    <props nodeType="nodeProperty">
+      <!-- the book to open: its node under Book and its folder Data/Starter -->
+      <p name="StartBook" type="string" value="Starter"/>
+      <!-- where a first reading starts -->
+      <p name="StartSpread" type="int" value="0"/>
+      <p name="StartPage" type="int" value="1"/>
+      <!-- the logo shown while the book loads (Logo1 to Logo4) -->
+      <p name="Logo1" type="string" value="Data/Logo/logo.png"/>
+      <!-- the screen's colour behind the scenes, red, green, blue from 0 to 1 -->
+      <p name="BackgroundColor" type="vector3" v0="0.1" v1="0.1" v2="0.15"/>
+      <p name="BookMode" type="string" value="480x272"/>
+      <!-- the folder of the overlay and the skins, and the skin of every look -->
+      <p name="UIBasePath" type="string" value="Data\Xui\"/>
+      <p name="XuiDefaultSkin" type="string" value="Skin\Default.xui"/>
+      <!-- the page overlay (arrows, repeat, activity, read to me) and the
+           activity menu, above or below the words -->
+      <p name="HUD" type="string" value="Hud.xui"/>
+      <p name="ActivityHUDTop" type="string" value="ActivityHUDTop.xui"/>
+      <p name="ActivityHUDBottom" type="string" value="ActivityHUDBottom.xui"/>
+      <!-- the reader's menu's contents pictures: Menu/Starter_preview_N.png -->
+      <p name="HUDPreview" type="string" value="Menu\%s_preview_%d.png"/>
+      <p name="HUDMiniGamePreview" type="string" value="Menu\%s_game_%d.png"/>
+      <!-- the question asked when a reader comes back to the book -->
+      <p name="TitlePopupText" type="string" value="Go on where you stopped?"/>
+    </props>
+  </node>
+  <node name="Book" nodeType="childNode">
+    <node name="Starter" nodeType="childNode">
+      <props nodeType="nodeProperty">
+        <p name="BasePath" type="string" value="Data\Starter\"/>
+        <!-- the skin of the glossary box's pictures, and the menu's skin -->
+        <p name="VDSkin" type="string" value="Data/Xui/Skin/Glossary.xui"/>
+        <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
+        <p name="SpreadPageCount" type="int" value="2"/>
+        <p name="OtherPageCount" type="int" value="2"/>
+        <!-- the menu's contents: entry, spread -->
+        <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
+        <!-- levelling: after LvAssessment answers, a share of right answers
+             of LvUpThreshold raises the level, of wrong ones of
+             LvDownThreshold lowers it -->
+        <p name="levelType" type="string" value="0"/>
+        <p name="LvAssessment" type="int" value="1"/>
+        <p name="LvUpThreshold" type="float" value="0.8"/>
+        <p name="LvDownThreshold" type="float" value="0.5"/>
+        <p name="BranchEnable" type="bool" value="true"/>
+      </props>
+      <node name="Achievements" nodeType="childNode">
+        <!-- badge 10 counts right answers: one earns it. A badge shows its
+             popup only with a title and a "discription". -->
+        <node name="10" nodeType="childNode">
+          <props nodeType="nodeProperty">
+            <p name="type" type="int" value="1"/>
+            <p name="goal" type="int" value="1"/>
+            <p name="title" type="string" value="First Answer"/>
+            <p name="discription" type="string" value="You gave a right answer."/>
+          </props>
+        </node>
+      </node>
+      <!-- the scene shown while a spread loads -->
+      <node name="LoadingScene" nodeType="childNode">
+        <props nodeType="nodeProperty">
+          <p name="XuiBasePath" type="string" value="Data\Starter\Loading\"/>
+        </props>
+      </node>
+      <!-- the cue packages: 0 the book's sounds, 1 the overlay's -->
+      <node name="SequencePkg" nodeType="childNode">
+        <node name="Pkg_0" nodeType="childNode">
+          <props nodeType="nodeProperty">
+            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>
+            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/BookCues.xml"/>
+          </props>
+        </node>
+        <node name="Pkg_1" nodeType="childNode">
+          <props nodeType="nodeProperty">
+            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>
+            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/HudCues.xml"/>
+          </props>
+        </node>
+      </node>
+    </node>
+  </node>
+</config>
+XML
+
+# The logo: a green screen with a yellow lantern.
+convert -size 480x272 xc:'rgb(40,120,70)' -fill 'rgb(250,210,60)' -draw 'rectangle 220,96 260,176' \
+  "PNG32:$title/Data/Logo/logo.png"
+
+# ---- the shared looks: the overlay and the default skin (make-hud.sh), the
+# cues the player asks for, the reader's menu, the activity menu, the loading
+# scene, the reward page, the yes/no box, and the story words, branch box,
+# glossary box and level-up page (make-lanternfox-skins.sh, which also writes
+# the glossary skin's word pictures).
+HUD_BUTTON=no bash "$here/make-hud.sh" "$title/Data/Xui" --overlay
+bash "$here/make-pagebook-cues.sh"
+bash "$here/make-pagebook-menu.sh"
+bash "$here/make-pagebook-activityhud.sh"
+bash "$here/make-pagebook-scenes.sh"
+bash "$here/make-pagebook-popups.sh"
+bash "$here/make-pagebook-activities.sh"
+bash "$here/make-lanternfox-skins.sh"
+rm -f "$title/Data/Xui/Skin/Second.xui"  # a second skin the book does not name
+
+# ---- Data/Starter/BookConfig.xml: the loading scene and the spreads, each
+# "Id" (numbered from 0 without gaps), "FilePath" (its folder in the book
+# folder) and "Name" (its description).
+cat > "$book/BookConfig.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<BookConfig>
+  <LoadingScene>Loading\Loading.xui</LoadingScene>
+  <LoadingSceneSkin>Loading\LoadingSkin.xui</LoadingSceneSkin>
+  <Spread Id="0" FilePath="Spread00\" Name="Spread00.xml"/>
+  <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
+  <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
+</BookConfig>
+XML
+
+# picture OUT COLOUR [SIZE [DRAW]]: a page or a choice's picture, DRAW (a
+# rectangle) in yellow on it.
+picture() {
+  local draw=()
+  [ -z "${4:-}" ] || draw=(-fill 'rgb(250,210,60)' -draw "$4")
+  convert -size "${3:-480x272}" "xc:$2" "${draw[@]}" "PNG32:$1"
+}
+# narrate OUT TEXT: the narration of TEXT; prints its TimeParam.
+narrate() { "$tool" story narrate "$2" "$1"; }
+# speak OUT TEXT: a sound that has no words to light (the branch's, the question's).
+speak() { "$tool" story narrate "$2" "$1" >/dev/null; }
+
+# A spread's scene: the class ISScene, one picture per page shown by its
+# named frame ("Page1", "Page2"), and one story text (ISMediaText) per
+# page at level 2 whose Id the description's SourceName names.
+# scene SPREAD PAGES TEXTS: TEXTS are the scene's ISMediaText lines.
+scene() {
+  local spread=$1 pages=$2 texts=$3 images="" frames="" lines="" page
+  for page in $(seq 1 "$pages"); do
+    images="$images
+    <XuiImage><Properties><Id>Page$page</Id><Width>480</Width><Height>272</Height><ImagePath>page$page.png</ImagePath>$([ "$page" = 1 ] || echo '<Opacity>0</Opacity>')</Properties></XuiImage>"
+    frames="$frames<NamedFrame><Name>Page$page</Name><Time>$(( (page - 1) * 10 ))</Time><Command>stop</Command></NamedFrame>"
+    [ "$page" = 1 ] && continue
+    lines="$lines
+      <Timeline><Id>Page$page</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>$(( (page - 1) * 10 - 1 ))</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>$(( (page - 1) * 10 ))</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>$(( page * 10 ))</Time><Prop>1</Prop></KeyFrame></Timeline>"
+  done
+  cat > "$book/Spread$spread/Spread$spread.xui" <<XML
+<XuiCanvas version="000c">
+  <Properties><Id>Spread${spread}Root</Id><Width>480</Width><Height>272</Height></Properties>
+  <XuiScene>
+    <Properties><Id>Spread$spread</Id><Width>480</Width><Height>272</Height><ClassOverride>ISScene</ClassOverride></Properties>$images
+    <XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>$texts
+    <Timelines><NamedFrames>$frames</NamedFrames>
+      <Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>$(( pages * 10 ))</Time><Prop>1</Prop></KeyFrame></Timeline>$lines
+    </Timelines>
+  </XuiScene>
+</XuiCanvas>
+XML
+  # The spread's own skin: empty, every look is in the default skin.
+  printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread%sSkin</Id></Properties>\n</XuiCanvas>\n' "$spread" \
+    > "$book/Spread$spread/Spread${spread}Skin.xui"
+}
+# text ID PAGE [DISABLED]: a story text of the scene at level 2, in the
+# look "StoryText" of the default skin.
+text() {
+  printf '\n    <ISMediaText><Properties><Id>%s</Id><Position>40,%s,0</Position><Width>400</Width><Height>40</Height><Visual>StoryText</Visual><PageID>%s</PageID><Level>2</Level>%s</Properties></ISMediaText>' \
+    "$1" "${4:-120}" "$2" "${3:+<Enabled>false</Enabled>}"
+}
+
+# ---- spread 0: the title page. Spread 0 is the book's cover: the player
+# shows its page 1 only, and the right arrow goes on to spread 1.
+mkdir -p "$book/Spread00/Audio"
+picture "$book/Spread00/page1.png" 'rgb(40,120,70)' 480x272 'rectangle 200,180 240,240'
+cover="Pip and the Lantern"
+cover_times=$(narrate "$book/Spread00/Audio/title.wav" "$cover")
+scene 00 1 "$(text Title 1)"
+# The description: the scene and its skin, the narration's folder, and per
+# page its controls by reading level ("Events": Level 0 for every level).
+# Controls: ControlType 0 animation, 1 sound, 2 text, 4 glossary box;
+# TriggerType 0 at once, 1 on a press, 2 after its PreTrigger has played.
+# The page's animation plays the scene's named frame; the narration plays at
+# once; the text lights each word at its TimeParam time, once the page's
+# animation has played.
+cat > "$book/Spread00/Spread00.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Spread>
+  <XuiFile>Spread00.xui</XuiFile>
+  <XuiSkinFile>Spread00Skin.xui</XuiSkinFile>
+  <AudioFolderPath>Spread00\\Audio\\</AudioFolderPath>
+  <Page Id="1">
+    <Events Level="0" Type="eET_Story">
+      <Animations><Animation Id="101" ControlType="0" Type="0" TriggerType="0" SourceName="Spread00" StartFrameLabel="Page1"/></Animations>
+      <Audios/>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="2" Type="eET_Story">
+      <Animations/>
+      <Audios><Audio Id="102" ControlType="1" Type="0" TriggerType="0" FilePath="title.wav" ReadModeRelate="true"/></Audios>
+      <Texts><Text Id="103" ControlType="2" Type="0" TriggerType="0" Content="$cover" TimeParam="$cover_times" SourceName="Title" ReadModeRelate="true"><PreTrigger Id="101" ControlType="0"/></Text></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+  </Page>
+</Spread>
+XML
+
+# ---- spread 1: the story page with its glossary word, and the branch.
+mkdir -p "$book/Spread01/Audio"
+picture "$book/Spread01/page1.png" 'rgb(120,190,240)' 480x272 'rectangle 200,180 240,240'
+picture "$book/Spread01/page2.png" 'rgb(240,200,140)'
+picture "$book/Spread01/choice-go.png" 'rgb(60,160,90)' 100x60
+picture "$book/Spread01/choice-again.png" 'rgb(200,90,60)' 100x60
+story="Pip has a lantern."
+story_times=$(narrate "$book/Spread01/Audio/page1.wav" "$story")
+ask="Where will Pip go?"
+ask_times=$(narrate "$book/Spread01/Audio/page2.wav" "$ask")
+# The word's own voice in the glossary box.
+speak "$book/Spread01/Audio/lantern.wav" "lantern"
+# The branch's sounds are read from the book's Sounds folder.
+speak "$book/Sounds/prompt.wav" "Where will Pip go?"
+speak "$book/Sounds/go.wav" "Go on"
+speak "$book/Sounds/again.wav" "Again"
+scene 01 2 "$(text Story1 1)$(text Story2 2)"
+# Page 1: the story, and the glossary entry of its word 4, "lantern": a
+# press on the word (Type 4 text, SubId its number in the text) opens the
+# glossary box (VDPage), which shows the glossary skin's picture
+# "Picture_lantern", says the word and shows its meaning.
+# Page 2: a branch (Type="1"): the right arrow opens the branch box with
+# PromptText and one button per ChoiceText, each leading to its spread and
+# page (ChoiceSpreadId, ChoicePageId) with its picture and its sound; the
+# entries of each list are separated by a comma and a space. A choice leads
+# to another spread: the way on from a spread follows the choice made there.
+cat > "$book/Spread01/Spread01.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Spread>
+  <XuiFile>Spread01.xui</XuiFile>
+  <XuiSkinFile>Spread01Skin.xui</XuiSkinFile>
+  <AudioFolderPath>Spread01\\Audio\\</AudioFolderPath>
+  <Page Id="1">
+    <Events Level="0" Type="eET_Story">
+      <Animations><Animation Id="101" ControlType="0" Type="0" TriggerType="0" SourceName="Spread01" StartFrameLabel="Page1"/></Animations>
+      <Audios/>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="2" Type="eET_Story">
+      <Animations/>
+      <Audios><Audio Id="102" ControlType="1" Type="0" TriggerType="0" FilePath="page1.wav" ReadModeRelate="true"/></Audios>
+      <Texts><Text Id="103" ControlType="2" Type="0" TriggerType="0" Content="$story" TimeParam="$story_times" SourceName="Story1" ReadModeRelate="true"><PreTrigger Id="101" ControlType="0"/></Text></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="2" Type="eET_ShowVDPage">
+      <Animations><Animation Id="111" ControlType="0" Type="4" TriggerType="2" SourceName="Picture_lantern" StartFrameLabel="Normal"/></Animations>
+      <Audios><Audio Id="114" ControlType="1" Type="7" TriggerType="0" FilePath="lantern.wav"><PreTrigger Id="113" ControlType="4"/></Audio></Audios>
+      <Texts>
+        <Text Id="112" ControlType="2" Type="4" TriggerType="1" Content="lantern" SubId="4," SourceName="Story1"/>
+        <Text Id="115" ControlType="2" Type="4" TriggerType="2" Content="A lamp you can carry."/>
+      </Texts>
+      <RewardPages/>
+      <VDPages><VDPage Id="113" ControlType="4" Type="0" TriggerType="0"><PreTrigger Id="112" ControlType="2"/></VDPage></VDPages>
+    </Events>
+  </Page>
+  <Page Id="2" Type="1" PromptText="Where will Pip go?" PromptAudioFile="prompt.wav"
+        ChoiceText="Go on, Again" ChoiceSpreadId="2, 0" ChoicePageId="1, 1"
+        ChoicePicture="Data/Starter/Spread01/choice-go.png, Data/Starter/Spread01/choice-again.png" ChoiceAudioFile="go.wav, again.wav">
+    <Events Level="0" Type="eET_Story">
+      <Animations><Animation Id="201" ControlType="0" Type="0" TriggerType="0" SourceName="Spread01" StartFrameLabel="Page2"/></Animations>
+      <Audios/>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="2" Type="eET_Story">
+      <Animations/>
+      <Audios><Audio Id="202" ControlType="1" Type="0" TriggerType="0" FilePath="page2.wav" ReadModeRelate="true"/></Audios>
+      <Texts><Text Id="203" ControlType="2" Type="0" TriggerType="0" Content="$ask" TimeParam="$ask_times" SourceName="Story2" ReadModeRelate="true"><PreTrigger Id="201" ControlType="0"/></Text></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+  </Page>
+</Spread>
+XML
+
+# ---- spread 2: the question. The page offers the activity (its sound of
+# Type 8 and its words); the overlay's activity button starts it. The
+# question (Type 0, yes/no) shows the box ("Box", Type 5), asks with its
+# sound of Type 5, and takes "Yes" (Type 6, the right answer) or "No"
+# (Type 7), each press followed by its sound. The activity group's Level is
+# the reading level it is asked at, its Id the activity's number.
+mkdir -p "$book/Spread02/Audio"
+picture "$book/Spread02/page1.png" 'rgb(250,230,170)'
+offer="Shall we play a game?"
+speak "$book/Spread02/Audio/offer.wav" "$offer"
+question="Does Pip have a lantern?"
+speak "$book/Spread02/Audio/question.wav" "$question"
+speak "$book/Spread02/Audio/right.wav" "Yes! Well done."
+speak "$book/Spread02/Audio/wrong.wav" "Not quite."
+scene 02 1 "$(text Question 1 disabled 66)"
+cat > "$book/Spread02/Spread02.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Spread>
+  <XuiFile>Spread02.xui</XuiFile>
+  <XuiSkinFile>Spread02Skin.xui</XuiSkinFile>
+  <AudioFolderPath>Spread02\\Audio\\</AudioFolderPath>
+  <Page Id="1">
+    <Events Level="0" Type="eET_Story">
+      <Animations><Animation Id="301" ControlType="0" Type="0" TriggerType="0" SourceName="Spread02" StartFrameLabel="Page1"/></Animations>
+      <Audios><Audio Id="302" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/></Audios>
+      <Texts><Text Id="303" ControlType="2" Type="0" TriggerType="1" Content="$offer" SourceName="Question"/></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="2" Type="eET_Activity" Id="1">
+      <Question Id="310" Type="0">
+        <Animations>
+          <Animation Id="311" ControlType="0" Type="5" TriggerType="0" SourceName="Box" StartFrameLabel="Ask"/>
+          <Animation Id="312" ControlType="0" Type="6" TriggerType="1" SourceName="Yes" StartFrameLabel="Yes"/>
+          <Animation Id="313" ControlType="0" Type="7" TriggerType="1" SourceName="No" StartFrameLabel="No"/>
+        </Animations>
+        <Audios>
+          <Audio Id="314" ControlType="1" Type="5" TriggerType="0" FilePath="question.wav"/>
+          <Audio Id="315" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="312" ControlType="0"/></Audio>
+          <Audio Id="316" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="313" ControlType="0"/></Audio>
+        </Audios>
+        <Texts><Text Id="317" ControlType="2" Type="0" TriggerType="1" Content="$question" SourceName="Question"/></Texts>
+        <RewardPages/>
+        <VDPages/>
+        <None/>
+        <Containers/>
+      </Question>
+    </Events>
+  </Page>
+</Spread>
+XML
+
+# Each description's compiled twin, which the player reads first; a fixed
+# time keeps the twin the same from run to run.
+for spread in "$book"/Spread*/Spread*.xml; do
+  touch -d '2026-01-01 00:00:00 UTC' "$spread"
+  "$tool" spread convert "$spread" "${spread%.xml}.spd" >/dev/null
+done
+bash "$here/install-fonts.sh"
+"$tool" title check "$title"
