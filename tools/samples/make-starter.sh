@@ -144,6 +144,11 @@ bash "$here/make-pagebook-popups.sh"
 bash "$here/make-pagebook-activities.sh"
 bash "$here/make-lanternfox-skins.sh"
 rm -f "$title/Data/Xui/Skin/Second.xui"  # a second skin the book does not name
+# The fox's walk and the fox's and river's glossary pictures are the Lantern
+# Fox's own; the starter names none of them.
+perl -0pi -e 's{  <XuiVisual>\n    <Properties><Id>FoxWalk</Id>.*?</XuiVisual>\n}{}s' "$title/Data/Xui/Skin/Default.xui"
+perl -0pi -e 's{  <XuiVisual><Properties><Id>Picture_(fox|river)</Id>.*?</XuiVisual>\n}{}sg' "$title/Data/Xui/Skin/Glossary.xui"
+rm -f "$title/Data/Xui/Skin/"{fox-walk-1,fox-walk-2,lantern-glow,lantern,word-fox,word-river}.png
 
 # ---- Data/Starter/BookConfig.xml: the loading scene and the spreads, each
 # "Id" (numbered from 0 without gaps), "FilePath" (its folder in the book
