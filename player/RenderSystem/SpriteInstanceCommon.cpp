@@ -1,6 +1,7 @@
 #include "RenderSystem/SpriteInstanceCommon.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
@@ -17,6 +18,9 @@ const int kCell = static_cast<int>(kSpriteCellSize);
 const unsigned kGLFixedShift = 16;
 
 // Whole pixels as 16.16; far-off positions wrap instead of overflowing.
+// Farther than any drawn pixel, with room for an image's extent within int.
+const float kFarthest = 1073741824.0f;
+
 int32_t pixelsToGLFixed(int pixels) { return static_cast<int32_t>(static_cast<uint32_t>(pixels) << kGLFixedShift); }
 }  // namespace
 
@@ -104,6 +108,9 @@ int spriteDisplay(const AnimatedSpriteData* data, int image, bool flip, tMath::t
                   eImageLayerDefine layer) {
   const SpriteInfo* info = data ? data->GetSpriteInfo(layer, image) : nullptr;
   if (!info) return 1;
+  // A position a title's settings ran away with (or NaN) is on no screen,
+  // and its pixels would not fit the int arithmetic below: nothing is drawn.
+  if (!(std::fabs(position.x) < kFarthest) || !(std::fabs(position.y) < kFarthest)) return 1;
   const bool bordered = data->GetAtlasHeader(layer, 2) == kAtlasVersion2;
   const int pitch = bordered ? kCellPitchV2 : kCellPitchV01;
   const int offset = bordered ? kCellOffsetV2 : 0;

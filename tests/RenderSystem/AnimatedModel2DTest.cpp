@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,27 @@ TEST_F(SpriteInstance, DrawsItsFrameAtTheKeyTimesWithFacingAndDepth) {
     Frame frame;
     EXPECT_RGB(frame, 100, 50, 0, 0, 0);
   }
+}
+
+TEST_F(SpriteInstance, APositionBeyondTheIntRangeOrNaNDrawsNothing) {
+  AnimatedModel2D model;
+  ASSERT_EQ(model.load("fox"), 1);
+  model.startAnimation(0, 0, 0);
+  model.update(0.25f);
+  const float far[][2] = {{3.5e14f, 50}, {100, -3.5e14f}, {std::nanf(""), 50}, {100, 2.2e9f}};
+  for (const auto& at : far) {
+    beginTestFrame();
+    model.mPosition = tMath::tVector<float, 3>(at[0], at[1], 0);
+    model.render(eImageLayer0, 255, 0);
+    Frame frame;
+    for (int x = 0; x < 480; x += 8)
+      for (int y = 0; y < 272; y += 8) ASSERT_EQ(frame.at(x, y).r, 0) << at[0] << ", " << at[1] << ": " << x << ", " << y;
+  }
+  beginTestFrame();
+  model.mPosition = tMath::tVector<float, 3>(100, 50, 0);
+  model.render(eImageLayer0, 255, 0);
+  Frame frame;
+  EXPECT_RGB(frame, 100, 50, 255, 0, 0);
 }
 
 TEST_F(SpriteInstance, AnImageOfMoreCellsThanABatchDrawsWhole) {

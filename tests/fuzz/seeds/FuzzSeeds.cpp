@@ -281,7 +281,12 @@ Seeds MakeSeeds() {
       "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
-  seeds["fuzz_chase"] = {ChaseSeed(true), ChaseSeed(false)};
+  // And a run speed of 4.2e16 with a length of 400, which drew the runner
+  // beyond the int range.
+  seeds["fuzz_chase"] = {ChaseSeed(true), ChaseSeed(false),
+                         std::string("\x09\x0c\x01\x00\x00\x16\x5b\x00\x00\x90\x01\x00\x00\x08\x01\x00\x00"
+                                     "\xf0\x41\x01\x00\x02\x09\x0c\x01\x00\x00\x16\x44\x00\x00\x90\x01\x00"
+                                     "\x00\x08\x01\x00\x00\xf0\x41\x01\x00\x02\x00", 45)};
   // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).
   seeds["fuzz_zeb"] = {
       std::string("\0if is_score_greater_than 3 then change_score 1 else freeze 0.5 endif : \"note\" play_sequence A"),
