@@ -62,6 +62,18 @@ class TypeInfoSupport : public TBase {
   }
 };
 
+// The base of a class that takes TCode's code but is registered as a child
+// of TRecord, an ancestor of TCode, so that its kind tests answer as
+// TRecord's child and never as TCode's:
+//   class Racer : public TypeInfoSupport<Racer, RegisterUnder<Runner, XCharacter>, Tag_Concrete_Class> { ... };
+template <class TCode, class TRecord>
+class RegisterUnder : public TCode {
+  static_assert(std::is_base_of<TRecord, TCode>::value, "the record is an ancestor of the code");
+
+ public:
+  static constexpr const TypeInfo& mTypeInfo = TRecord::mTypeInfo;
+};
+
 // One record per class however many files instantiate the template: the
 // compiler's guard for template statics builds it once.
 template <class T, class TBase, class TTag, class TCreator, int N>

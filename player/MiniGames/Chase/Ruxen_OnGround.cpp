@@ -81,6 +81,11 @@ void Ruxen_OnGround::meet(const XCollisionData& contact) {
   }
 }
 
+void Ruxen_OnGround::probed(bool met, const XCollisionData& contact) {
+  if (met && std::abs(ChaseHud::truncated(contact.mCorrectionX)) > std::abs(ChaseHud::truncated(contact.mCorrectionY)))
+    meet(contact);
+}
+
 void Ruxen_OnGround::update(float dt) {
   ChaseRunner& owner = *mpOwner;
   owner.mStatusFlags |= kOnGroundFlag;
@@ -97,14 +102,13 @@ void Ruxen_OnGround::update(float dt) {
   const float way = signOf(along.x * d.x + along.y * d.y);
   const Vec2 move(way * along.x * std::fabs(d.x), way * along.y * std::fabs(d.x) + d.y);
 
-  // The probe ahead tells the obstacles met; only a sideways push counts.
+  // The probe ahead tells the obstacles met.
   const float reach = probeReach();
   const float shift = owner.getDirection() == eDIR_Left ? -reach : owner.getDirection() == eDIR_Right ? reach : 0.0f;
   const Box box = boxOf(owner);
   XCollisionData contact;
-  if (owner.detectCollision(Box(box.min.x + shift, box.min.y, box.max.x + shift, box.max.y), &contact) &&
-      std::abs(ChaseHud::truncated(contact.mCorrectionX)) > std::abs(ChaseHud::truncated(contact.mCorrectionY)))
-    meet(contact);
+  probed(owner.detectCollision(Box(box.min.x + shift, box.min.y, box.max.x + shift, box.max.y), &contact) != 0,
+         contact);
 
   if ((along.x > 0 && along.y > 0) || (along.x < 0 && along.y < 0)) owner.mStatusFlags |= kFallingRightFlag;
   else if ((along.x > 0 && along.y < 0) || (along.x < 0 && along.y > 0)) owner.mStatusFlags |= kRisingRightFlag;

@@ -33,6 +33,9 @@ class Ruxen_OnGround : public FSMState {
   virtual float speed(float dt);
   // How far ahead the probe looks.
   virtual float probeReach() const;
+  // What the probe ahead found this frame (met: the detection reported a
+  // contact); a runner meets an obstacle only when it pushes sideways.
+  virtual void probed(bool met, const XCollisionData& contact);
   // An obstacle the probe met from the side.
   virtual void meet(const XCollisionData& contact);
   // What the runner does on the ground besides running, after the jump

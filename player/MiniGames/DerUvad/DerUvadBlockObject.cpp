@@ -4,6 +4,7 @@
 #include "GE2D/BaseObject/XObjectPool.h"
 #include "GE2D/MotionInstance.h"
 #include "GE2D/XBaseGameWorld.h"
+#include "MiniGames/Chase/ChaseContact.h"
 #include "ScriptManager/ScriptManager.h"
 #include "lua_tinker.h"
 
@@ -17,6 +18,7 @@ typedef tMath::tVector<float, 2> Vec2;
 const unsigned kOtherLeftFlag = 1;
 const unsigned kOtherRightFlag = 4;
 // The push (two floats) and the other party's handle.
+const float kFlightStep = 40.0f;
 const int kCollisionPayload = 2 * static_cast<int>(sizeof(float)) + static_cast<int>(sizeof(XObjectID));
 
 }  // namespace
@@ -73,4 +75,17 @@ int DerUvadBlockObject::HandleAnimationCallback(anim2d::eAnimationPlaybackEvent 
                                                 const anim2d::AnimationTrack& track) {
   if (event == anim2d::eAnimationEnded && track.mAction == kLeftHitAction) setValid(false);
   return 0;
+}
+
+void DerUvadBlockObject::getLocatedScreen(std::vector<int>& cells) {
+  const tMath::tVector<float, 2> centre = getBoxCentre();
+  const ChaseContact::Box area(centre.x + mUpdateRect.min.x, centre.y + mUpdateRect.min.y, centre.x + mUpdateRect.max.x,
+                               centre.y + mUpdateRect.max.y);
+  ChaseContact::gridCells(area, getDepth(), viewOffset(), cells);
+  mScreenCell = projectedCell();
+}
+
+void DerUvadBlockObject::startToFly() {
+  mModel.startAnimation(kLeftHitAction, 0, 0);
+  moveBox(kFlightStep, 0);
 }

@@ -12,6 +12,8 @@
 
 namespace {
 
+typedef tMath::tVector<float, 3> Vec3;
+
 
 struct Track {
   float time;
@@ -200,6 +202,40 @@ TEST_F(DerUvadBlockObjectTest, TheBlockIsListedInEveryScreenItsRectangleCoversAn
     EXPECT_LE(cells.size(), 4000u) << c.right;
     for (int cell : cells) EXPECT_TRUE(cell >= -1 && cell < 4000) << cell;
   }
+}
+
+TEST_F(DerUvadBlockObjectTest, TheFlightEndsAtTheTopRightAfterTwoSecondsDrawnOnTheScreen) {
+  DerUvadBlockObject* b = block(200);
+  frames(1);
+  const float x = left(b);
+  b->startToFly();
+  EXPECT_FLOAT_EQ(left(b), x + 40);
+  EXPECT_EQ(b->getModel().getCurrentAnimationID(), DerUvadBlockObject::kLeftHitAction);
+  b->addSample();
+  GLint projection = 0, modelView = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelView);
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
+  for (int i = 0; i < 60; ++i) b->updateFlyAway(kFrame);
+  // Halfway: drawn in screen space where the path has it.
+  beginTestFrame();
+  b->renderFly();
+  const Vec3 mid = b->getPosition();
+  {
+    const Frame frame;
+    EXPECT_RGB(frame, static_cast<int>(mid.x), static_cast<int>(mid.y), 255, 0, 0);
+  }
+  GLint after = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+  EXPECT_EQ(after, modelView) << "the matrix pushed is popped";
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &after);
+  EXPECT_EQ(after, projection);
+  for (int i = 0; i < 58; ++i) b->updateFlyAway(kFrame);
+  EXPECT_TRUE(b->isValid());
+  int more = 0;
+  while (b->isValid() && more < 10) b->updateFlyAway(kFrame), ++more;
+  EXPECT_LE(more, 3) << "2.0 s";
+  EXPECT_NEAR(b->getPosition().x, 480, 0.5f);
+  EXPECT_NEAR(b->getPosition().y, 0, 0.5f);
 }
 
 TEST_F(DerUvadBlockObjectTest, ABlockWithoutItsSpriteIsMadeAndMeetsNothing) {

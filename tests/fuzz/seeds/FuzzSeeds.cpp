@@ -270,6 +270,32 @@ Seeds MakeSeeds() {
       "spriteName=\"blue\" initialPositionZ=\"1\"/><E typeName=\"PickAbleItem\" spriteName=\"blue\"/></Entities>"
       "<Triggers><T trigTypeName=\"XBindTrigger\" trigglerId=\"2\" trigAreaEndX=\"40\" trigAreaEndY=\"40\"/>"
       "</Triggers></L>"};
+  // Racing levels: the entry count, then 26 bytes an entry (class, sprite with
+  // a level sprite in its high bits, track, layer, x and y, the update
+  // rectangle, two parameters), the tilt range and sleep, four bytes a frame.
+  {
+    const auto entry = [](uint8_t kind, uint8_t sprite, uint8_t motion, uint8_t layer, int16_t x, int16_t y,
+                          float right, int8_t param1) {
+      ByteWriter w;
+      w.u8(kind).u8(sprite).u8(motion).u8(layer).u16(static_cast<uint16_t>(x)).u16(static_cast<uint16_t>(y));
+      w.f32(0).f32(0).f32(right).f32(272).u8(static_cast<uint8_t>(param1)).u8(0);
+      return w.bytes();
+    };
+    const std::string quernelle = entry(0, 0, 0, 1, 100, 224, 480, 0);
+    const std::string dog = entry(1, 0x80 | (3 << 3) | 1, 0, 1, 100, 224, 480, 0);
+    const std::string block = entry(2, 2, 1, 1, 200, 224, 1000, 0);
+    const std::string waiting = entry(2, 2, 2, 0, 210, 200, 480, 0);
+    const std::string allLayer = entry(3, 2, 0, 0, 300, 224, 480, 3);
+    const std::string crate = entry(4, 2, 0, 1, 400, 224, 480, 3);
+    const std::string star = entry(5, 4, 0, 1, 150, 224, 480, 0);
+    const std::string shield = entry(6, 4, 0, 1, 180, 224, 480, 0);
+    std::string steering;
+    for (int i = 0; i < 8; ++i) steering += std::string("\x08\x01\x14\xec", 4) + std::string("\x10\x80\xf0\x20", 4);
+    seeds["fuzz_deruvad_race"] = {
+        std::string(1, '\6') + quernelle + star + shield + block + waiting + allLayer + crate + std::string("\x5e", 1) + steering,
+        std::string(1, '\3') + dog + star + block + crate + std::string("\x1e", 1) + std::string("\x01\x20\xec\x0c", 4),
+        std::string(1, '\0') + quernelle + std::string(1, '\0')};
+  }
   // The test title's level terrain file, and a source terrain of every shape kind.
   std::ifstream terrainXml(GE2D_WORLD_FIXTURE "/Data/Levels/Level1_Game.xml", std::ios::binary);
   seeds["fuzz_ge2d_terrain_xml"] = {
