@@ -52,6 +52,7 @@ play_runs=(
   "bash tools/play.sh --title samples/TheBerryPatch"
   "bash tools/play.sh --title TheBerryPatch"
   "bash tools/play.sh --title TheChase"
+  "bash tools/play.sh --title TheRaceDay"
   "bash tools/play.sh --headless --frames 120 --capture out --capture-at 60,120"
   "bash tools/play.sh --trace"
   "bash tools/play.sh --headless --frames 600 samples/TheStarter"
@@ -128,6 +129,10 @@ run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book
 expect "player entity 1 Ruxen"
 run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book.Chase.SkelvaneRun"
 expect "ScoreRequied 50"
+run "$checkout" "storyloom-tool train info samples/TheRaceDay/Data/config.xml"
+expect "0 warnings"
+run "$checkout/samples/TheRaceDay" "storyloom-tool train info Data/config.xml Book.RaceDay.MiniGame3"
+expect "player HobrinMiniGameTrain"
 
 run "$checkout" 'export PATH="$PWD/build/play/tools/larkspur-tool:$PATH"'
 run "$checkout" "larkspur-tool sound render samples/Larkspur/res/Sound/Larkspur.soundproject SFX_RECORD out.wav --seconds 2"

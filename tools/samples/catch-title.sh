@@ -201,7 +201,7 @@ $(catch_shown OutroArt 10 10 10)
 
 # A configuration file of catch records, nested by the dots of their keys:
 # catch_config FILE TYPE:KEY=VALUE... with TYPE int, float, string or
-# vector2 (VALUE "x y" or "x,y"). Records keep their order.
+# vector2 or vector3 (VALUE "x y" or "x,y"). Records keep their order.
 catch_config() {
   local file=$1
   shift
@@ -223,9 +223,9 @@ def write(name, node, depth):
     if node["props"]:
         print(f'{pad}  <props nodeType="nodeProperty">')
         for key, kind, value in node["props"]:
-            if kind == "vector2":
-                x, y = value.replace(",", " ").split()
-                print(f'{pad}    <p name="{key}" type="vector2" v0="{x}" v1="{y}"/>')
+            if kind.startswith("vector"):
+                parts = " ".join(f'v{i}="{v}"' for i, v in enumerate(value.replace(",", " ").split()))
+                print(f'{pad}    <p name="{key}" type="{kind}" {parts}/>')
             else:
                 print(f'{pad}    <p name="{key}" type="{kind}" value="{value}"/>')
         print(f'{pad}  </props>')
@@ -291,7 +291,8 @@ catch_pkg() { # N FILE: a cue package of the book
 # games spread whose page N holds MiniGameN, 2 the closing page):
 # catch_book PRODUCT_ID PART_NUMBER LOGO_COLOUR ENTRIES. The scripts are in
 # the folder $CATCH_SCRIPTS; $BOOK_KEYS, when set, are more key lines of the
-# book's node.
+# book's node. CATCH_GAMES lists the games spread's pages as "PAGE:ENTRY"
+# words ("1:MiniGame1 2:MiniGame2" unless given).
 catch_book() {
   local book="$TITLE/Data/$BOOK"
   mkdir -p "$TITLE/Data/Xui/Skin" "$TITLE/Data/Logo" "$book" "$TITLE/Data/Sound/Cues"
@@ -358,10 +359,12 @@ XML
   <Spread Id="0" FilePath="Spread00\" Name="Spread00.xml"/>
   <Spread Id="1" FilePath="Spread01\" Name="Spread01.xml"/>
   <Spread Id="2" FilePath="Spread02\" Name="Spread02.xml"/>
-  <MiniGame SpreadId="1" PageId="1" Name="MiniGame1" FilePath="MiniGame\MiniGame1.xml"/>
-  <MiniGame SpreadId="1" PageId="2" Name="MiniGame2" FilePath="MiniGame\MiniGame2.xml"/>
-</BookConfig>
 XML
+  local games=${CATCH_GAMES:-"1:MiniGame1 2:MiniGame2"} game
+  for game in $games; do
+    printf '  <MiniGame SpreadId="1" PageId="%s" Name="%s" FilePath="MiniGame\\%s.xml"/>\n' "${game%%:*}" "${game#*:}" "${game#*:}"
+  done >> "$book/BookConfig.xml"
+  echo '</BookConfig>' >> "$book/BookConfig.xml"
 }
 
 # A spread of picture pages in the book, each page's picture over the whole

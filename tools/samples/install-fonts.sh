@@ -6,7 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source_dir=/usr/share/fonts/truetype/dejavu
-targets=("$top/samples/TheLanternFox/Data/Fonts" "$top/samples/TheBerryPatch/Data/Fonts" "$top/samples/TheToyFactory/Data/Fonts" "$top/samples/TheChase/Data/Fonts" "$top/samples/TheStarter/Data/Fonts" "$top/tests/e2e/PageBook/Data/Fonts" "$top/tests/e2e/SceneDemo/Data/Fonts")
+targets=("$top/samples/TheLanternFox/Data/Fonts" "$top/samples/TheBerryPatch/Data/Fonts" "$top/samples/TheToyFactory/Data/Fonts" "$top/samples/TheChase/Data/Fonts" "$top/samples/TheStarter/Data/Fonts" "$top/samples/TheRaceDay/Data/Fonts" "$top/tests/e2e/PageBook/Data/Fonts" "$top/tests/e2e/SceneDemo/Data/Fonts")
 
 # needed name = font of the package
 fonts=(

@@ -8,9 +8,9 @@
 
 # world_sprite DIR NAME W H [ACTION loop|once SECONDS COLOUR]...: the sprite
 # DIR/NAME, each action one flat frame of its colour, boxed about the
-# position.
+# position, its picture moved by $SHIFT ("X Y", none unless given).
 world_sprite() {
-  local dir=$1 name=$2 w=$3 h=$4 work i=0
+  local dir=$1 name=$2 w=$3 h=$4 work i=0 shift_by=${SHIFT:-0 0}
   shift 4
   work=$(mktemp -d)
   {
@@ -19,9 +19,9 @@ world_sprite() {
     while [ $# -gt 0 ]; do
       convert -size "${w}x$h" "xc:$4" "PNG32:$work/$name$i.png"
       echo "action $1 $2 $3"
-      echo "key 0.0 $work/$name$i.png 0 0"
+      echo "key 0.0 $work/$name$i.png $shift_by"
       echo "keybox 0"
-      echo "key $3 $work/$name$i.png 0 0"
+      echo "key $3 $work/$name$i.png $shift_by"
       echo "keybox 0"
       shift 4
       i=$((i + 1))

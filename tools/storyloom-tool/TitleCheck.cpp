@@ -353,9 +353,11 @@ void TitleCheck::CheckBook() {
       Error(file, s.second,
             "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) +
                 "-" + std::to_string(from + count - 1) + ": the page turns never reach it");
-  for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame"), ++mMiniGames)
-    GameCheck(file, e->Row(), e->Attribute("Name") ? e->Attribute("Name") : "",
-              e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+  for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
+    const std::string name = e->Attribute("Name") ? e->Attribute("Name") : "";
+    mMiniGames.insert(name);
+    GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+  }
   for (const char* key : {"GlossarySpread", "RewardSpread"})
     if (const Setting* s = Find("Book." + mBook + "." + key)) {
       int id = 0;
@@ -729,9 +731,10 @@ void TitleCheck::CheckAchievements() {
         Error(file, goalKey->line, never + "right answers count once per activity page, and the book has " +
                                        std::to_string(mActivityPages.size()));
     } else if (id >= 14 && id <= 16) {
-      if (mMiniGames < id - 13)
-        Error(file, goalKey->line, never + "it counts mini-game " + std::to_string(id - 13) + ", and the book lists " +
-                                       std::to_string(mMiniGames));
+      // The player counts it when the game named "MiniGameN" is won.
+      const std::string game = "MiniGame" + std::to_string(id - 13);
+      if (!mMiniGames.count(game))
+        Error(file, goalKey->line, never + "it counts the game \"" + game + "\", which the book does not list");
     } else if (id != 3 && questions.empty()) {
       Error(file, goalKey->line, never + "it counts answers or level rises, and the book asks no question");
     }

@@ -76,7 +76,7 @@ class TitleCheck {
   std::set<std::string> mPages;          // "spread_page" of every page
   std::set<std::string> mActivityPages;  // "spread_page" of every page with an activity
   int mGlossaryPages = 0;
-  int mMiniGames = 0;
+  std::set<std::string> mMiniGames;     // the names of the book's games
   std::vector<std::string> mErrors;
   std::vector<std::string> mWarnings;
 };

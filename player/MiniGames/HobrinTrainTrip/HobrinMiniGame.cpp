@@ -22,10 +22,12 @@
 #include "MiniGames/MiniGameExitState.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
+#include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTrace.h"
 
 namespace {
 
+constexpr int kGameLayer = 6;
 constexpr int kHudLayer = 7;
 constexpr int kRideState = 4;
 constexpr int kOutroState = 5;
@@ -108,9 +110,15 @@ void HobrinMiniGame::checkStart() {
   }
 }
 
+bool HobrinMiniGame::sceneIsCurrent() const {
+  if (!m_pOwner) return true;
+  _XUIOBJ* current = ISCore_CurrentScene(kGameLayer);
+  return current && XuiGetOuter(current) == static_cast<_XUIOBJ*>(m_pOwner);
+}
+
 int HobrinMiniGame::update(float seconds) {
   if (!m_pStateMachine || m_bRefused) return 0;
-  if (!m_bStartChecked) checkStart();
+  if (!m_bStartChecked && sceneIsCurrent()) checkStart();
   if (!m_bRefused) m_pStateMachine->update(seconds);
   return 0;
 }

@@ -38,6 +38,9 @@ class HobrinMiniGame : public IMiniGameBase {
   // The start the level and settings cannot give: no train, or a finish
   // line the train would pass at once.
   void checkStart();
+  // The start is checked once the game's scene is layer 6's current one:
+  // leaving before would keep the scene standing over the book.
+  bool sceneIsCurrent() const;
 
   HobrinMiniGameWorld* m_pWorld = nullptr;
   bool m_bStartChecked = false;

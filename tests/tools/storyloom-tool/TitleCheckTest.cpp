@@ -106,6 +106,26 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
   }
 }
 
+// A game's badge counts the game of its name, wherever the book lists it.
+TEST(TitleCheck, AGameBadgeIsNeverEarnedWhenTheBookDoesNotListItsGame) {
+  ScopedTempFolder dir;
+  const std::string title = dir / "Title";
+  fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+  const std::string book = title + "/Data/LanternFox/BookConfig.xml";
+  std::string text = ScopedTempFolder::read(book);
+  const std::size_t at = text.find("  <MiniGame SpreadId=\"7\" PageId=\"2\"");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, text.find('\n', at) + 1 - at);
+  dir.write("Title/Data/LanternFox/BookConfig.xml", text);
+  const ToolRun run = runTool("title check " + title);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("badge 15 (goal 1) is never earned: it counts the game \"MiniGame2\", which the book does "
+                         "not list"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("badge 16 (goal"), std::string::npos) << "MiniGame3 is still listed, second\n" << run.out;
+}
+
 // Settings under which a level cannot change or a page never shows are
 // warnings: the book still plays.
 TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {

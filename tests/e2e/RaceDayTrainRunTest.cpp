@@ -1,0 +1,170 @@
+// The sample title The Race Day's train game played by zuli-host on the
+// virtual clock from its page of the games spread: the up arrow shows the
+// intro and its start button launches the game. On a fresh device the HUD
+// opens once the loading time has run out and the spoken tutorial plays
+// through (a tap cannot skip it), the countdown follows, presses on the
+// engine button fill the gauge, throw stars the train catches and bring
+// heart or star smoke; the ride ends on the new record page. "Retry" plays
+// the tutorial again, which a tap now skips; a slower ride with an idle
+// child ends on the win page, "Continue" shows the outro and its start
+// button goes on in the book. A copy whose finish line is at 0 is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CatchTitleRun.h"
+
+namespace {
+
+using namespace CatchTitleRun;
+
+// The HUD of the game: its listening card, countdown card, result cards,
+// the engine gauge's fill; the train's effects, star and smoke; the pages of
+// the book.
+const Rgb kListen{150, 60, 200};
+const Rgb kRecordCard{240, 120, 200};
+const Rgb kGauge{250, 230, 40};
+const Rgb kStar{250, 240, 30};
+const Rgb kGlow{40, 230, 230};
+const Rgb kSpark{230, 40, 230};
+const Rgb kHeartSmoke{250, 100, 170};
+const Rgb kStarSmoke{250, 200, 40};
+const Rgb kSmoke{240, 240, 240};
+const Rgb kIntro{180, 60, 20};
+const Rgb kOutro{250, 200, 150};
+const Rgb kEndPage{240, 200, 120};
+// The cues' tones: each cue of the game has a pitch of its own.
+const double kTutorialHz = 370, kCountdownMusicHz = 300, kTapHz = 720, kRunInStarHz = 860, kHeartHz = 930,
+             kNormalWinHz = 1140, kBreakRecordHz = 1210, kPromptHz = 1280, kPlayAgainHz = 1490;
+
+std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1); }
+
+// Presses of the engine button every `every` frames from `from` to `to`.
+std::string Presses(int from, int to, int every) {
+  std::string out;
+  for (int f = from; f < to; f += every) out += Tap(f, "410 220");
+  return out;
+}
+
+// Whether any captured frame in [from, to] shows `colour` anywhere in the
+// box (x0, y0) .. (x1, y1), sampled every 4 pixels.
+bool ShowsAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    for (int y = y0; y <= y1; y += 4)
+      for (int x = x0; x <= x1; x += 4)
+        if (Near(f(x, y), colour)) return true;
+  }
+  return false;
+}
+
+// The first captured frame in [from, to] showing `colour` in that box; 0 when none.
+int FirstAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
+    if (ShowsAnywhere(dir, frame, frame, x0, y0, x1, y1, colour)) return frame;
+  return 0;
+}
+
+TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  // The intro at 200, the launch at 300, a tap during the first tutorial
+  // at 420, presses every 8 frames from 620 to 1000, "Retry" at 1100, a
+  // tap at 1180 skips the tutorial, three presses at 1300, then nothing
+  // until the win page's "Continue" at 2600 and the outro's start at 2750.
+  const std::string events = "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(420, "240 100") +
+                             Presses(620, 1000, 8) + Tap(1100, "180 195") + Tap(1180, "240 100") +
+                             Presses(1300, 1330, 10) + Tap(2600, "300 195") + Tap(2750, "240 210");
+  const RunResult run = Play(dir, title, events, 3000);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Near(At(dir, 250, 100, 100), kIntro)) << "the intro";
+
+  // The HUD opens when the loading time (1 s) has run out, over the drawn
+  // level, and the tutorial plays through the tap.
+  const int listening = FirstShowing(dir, 305, 500, 240, 150, kListen);
+  ASSERT_GT(listening, 0) << run.output;
+  EXPECT_GE(listening, 360) << "not before the loading time";
+  EXPECT_FALSE(Near(At(dir, listening - 10, 240, 150), kListen));
+  const int countdown = FirstShowing(dir, listening, 700, 240, 136, kCountdown);
+  ASSERT_GT(countdown, 0);
+  EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 420";
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, listening, countdown, kTutorialHz), 0.05) << "the spoken tutorial";
+  EXPECT_GT(Loudest(mix, listening, countdown, kCountdownMusicHz), 0.05) << "the music from the start";
+
+  // The ride: the gauge fills, a full gauge throws a star the train catches
+  // (its effects' colours and cue), heart or star smoke after the third
+  // press, the tap cue with each press.
+  const int ride = countdown + 60;
+  EXPECT_TRUE(ShowsAnywhere(dir, 620, 700, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
+  EXPECT_TRUE(ShowsAnywhere(dir, 620, 1000, 0, 30, 479, 180, kStar)) << "a thrown star";
+  EXPECT_TRUE(ShowsAnywhere(dir, 620, 1000, 0, 30, 479, 180, kGlow)) << "the star caught";
+  EXPECT_TRUE(ShowsAnywhere(dir, 620, 1000, 0, 30, 479, 180, kSpark));
+  EXPECT_TRUE(ShowsAnywhere(dir, 640, 1000, 0, 24, 479, 150, kHeartSmoke) ||
+              ShowsAnywhere(dir, 640, 1000, 0, 24, 479, 150, kStarSmoke))
+      << "heart or star smoke";
+  EXPECT_GT(Loudest(mix, 620, 700, kTapHz), 0.05) << "the tap cue";
+  EXPECT_GT(Loudest(mix, 620, 1000, kRunInStarHz), 0.05) << "the star's cue";
+  EXPECT_GT(Loudest(mix, 620, 1000, kHeartHz), 0.05) << "the heart smoke's cue";
+
+  // Arrival: the new record page with its cue, then the play-again prompt.
+  const int record = FirstShowing(dir, ride, 1100, 240, 100, kRecordCard);
+  ASSERT_GT(record, 0) << run.output;
+  EXPECT_GT(Loudest(mix, record, record + 60, kBreakRecordHz), 0.05) << "BreakRecord";
+  EXPECT_GT(Loudest(mix, record + 60, record + 120, kPlayAgainHz), 0.05) << "then PlayAgain";
+  const int seconds = (record - ride) / 60;
+
+  // "Retry": the tutorial again, skipped by the tap now that it was heard.
+  const int again = FirstShowing(dir, 1105, 1300, 240, 136, kCountdown);
+  ASSERT_GT(again, 0);
+  const int skipped = FirstShowing(dir, 1180, 1300, 240, 136, kCountdown);
+  EXPECT_GT(Loudest(mix, 1110, 1175, kTutorialHz), 0.05) << "the tutorial plays again";
+  EXPECT_LT(Loudest(mix, 1200, 1290, kTutorialHz), 0.01) << "until the tap";
+  EXPECT_GT(skipped, 0);
+
+  // The slower ride: plain smoke, the idle prompt, the win page.
+  EXPECT_TRUE(ShowsAnywhere(dir, 1400, 2000, 0, 24, 479, 150, kSmoke)) << "plain smoke";
+  EXPECT_GT(Loudest(mix, 1700, 2300, kPromptHz), 0.05) << "the idle prompt";
+  const int win = FirstShowing(dir, 1400, 2600, 240, 100, kWin);
+  ASSERT_GT(win, 0) << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, 1400, 2600, 240, 100, kRecordCard)) << "no record";
+  EXPECT_GT(Loudest(mix, win, win + 60, kNormalWinHz), 0.05) << "NormalWin";
+  EXPECT_GT(Loudest(mix, win + 60, win + 120, kPlayAgainHz), 0.05) << "then PlayAgain";
+
+  // "Continue": the outro, then the book's next page.
+  EXPECT_GT(FirstShowing(dir, 2605, 2745, 100, 100, kOutro), 0) << "the outro";
+  EXPECT_GT(FirstShowing(dir, 2760, 3000, 240, 150, kEndPage), 0) << "the book's closing page";
+
+  const std::string dump = SaveDump(dir, "RaceDay");
+  EXPECT_EQ(seconds, SavedWord(dump, "train game best time")) << dump;
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
+  // Winning counts the game's badge; the usage log holds the title's run.
+  EXPECT_NE(ReadAll(dir / "device/Logs/appmanager.log").find("\tAchievementEarned\t16\n"), std::string::npos)
+      << ReadAll(dir / "device/Logs/appmanager.log");
+  const std::string usage = ReadAll(dir / "device/Logs/usage.log");
+  EXPECT_NE(usage.find("\tTitleStart\t2003\tSL-RD-0001\t"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("\tTitleExit\t0\n"), std::string::npos) << usage;
+}
+
+TEST(RaceDayTrainRun, AFinishLineAtZeroIsRefusedAndTheBookComesBack) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  const std::string finish = "name=\"TotalDistance\" type=\"int\" value=\"1400\"";
+  ASSERT_NE(xml.find(finish), std::string::npos);
+  xml.replace(xml.find(finish), finish.size(), "name=\"TotalDistance\" type=\"int\" value=\"0\"");
+  WriteAll(title + "/Data/config.xml", xml);
+  const RunResult run =
+      Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("[HobrinTrainTrip] the game cannot run: \"Book.Hobrin.Game7.OtherConfig.TotalDistance\""),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, 300, 900, 240, 150, kListen)) << "never started";
+  const int outro = FirstShowing(dir, 300, 600, 100, 100, kOutro);
+  EXPECT_GT(outro, 0) << "the outro at once";
+  EXPECT_GT(FirstShowing(dir, 605, 900, 240, 150, kEndPage), 0) << "the book again";
+}
+
+}  // namespace

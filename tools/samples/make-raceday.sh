@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# Writes the sample title samples/TheRaceDay, a book of the racing and train
+# games: the narrated title page (spread 0), the games spread (1) with one
+# page per game, and the closing page (2). Each game is one function below
+# that adds its entry, its page of the games spread, its intro and outro,
+# its level and its cues; the train, "MiniGame3" ("HobrinTrainTrip", the
+# tutorial word 12, achievement 16), is on the games spread's page 1. The
+# mini-game HUD "RaceHud" (layer 7, class MiniGameHUD) is the games' own:
+# every page shows its own colour. The book's frame (HUD, reader's menu,
+# loading scene, popups, the book's cues) comes from the catch titles'
+# functions in catch-title.sh, the sprites and settings nodes from the
+# world games' in world-title.sh.
+# Usage: make-raceday.sh [BUILD_DIR] (default build/test, where the test
+# command builds storyloom-tool and storyloom-spritepack)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=${1:-$top/build/test}
+tool="$build/tools/storyloom-tool/storyloom-tool"
+export SPRITEPACK="$build/tools/spritepack/storyloom-spritepack"
+source "$here/catch-title.sh"
+source "$here/world-title.sh"
+title="$top/samples/TheRaceDay"
+export TITLE="$title" BOOK=RaceDay SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
+rm -rf "$title"
+book="$title/Data/$BOOK"
+games="$book/MiniGame"
+cues="$title/Data/Sound/Cues"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$games" "$cues"
+
+# What the game functions gather: the configuration's entries and badges,
+# the games spread's pages ("COLOUR:WORDS"), the book's game list
+# ("PAGE:ENTRY"), the cues of package 2 ("NAME=SOUND") and the absolute
+# keys of the games ("TYPE:KEY=VALUE").
+entries="" badges="" pages=() book_games="" game_cues=() game_keys=()
+
+badge() { # N: a counter badge of goal 1, counted without a page of its own
+  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
+  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
+  printf '          </props>\n        </node>\n'
+}
+
+# A sprite of the title's levels (world_sprite), listed for the player:
+# sprite NAME W H ACTIONS...
+sprite() {
+  world_sprite "$title/Data/AnimatedSprites" "$@"
+  echo "$1" >> "$title/Data/AnimatedSprites/AnimatedSpritesList.txt"
+}
+
+# A bar look for a slider of width W: its body's picture of COLOUR grows
+# from nothing at value 0 to W at 100.
+bar_visual() { # ID W H DIR COLOUR
+  catch_png "$4/$1.png" "$2" "$3" "$5"
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiElement>\n      <Properties><Id>SliderBody</Id><Width>%s</Width><Height>%s</Height></Properties>\n      <XuiImage><Properties><Id>Fill</Id><Width>0</Width><Height>%s</Height><ImagePath>%s.png</ImagePath></Properties></XuiImage>\n      <Timelines>\n        <NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>100</Time><Command>stop</Command></NamedFrame></NamedFrames>\n        <Timeline><Id>Fill</Id><TimelineProp>Width</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>100</Time><Prop>%s</Prop></KeyFrame></Timeline>\n      </Timelines>\n    </XuiElement>\n  </XuiVisual>\n' \
+    "$1" "$2" "$3" "$2" "$3" "$3" "$1" "$2"
+}
+
+# ---- the mini-game HUD of layer 7 (class MiniGameHUD). Frame 0, where it
+# opens, shows the listening card (violet) for a spoken tutorial; then the
+# pages: "321GO" the countdown card (orange), with the "321GO" element's own
+# look (white) flashing from "321Go" to "End321Go"; "HudPage" the top bar
+# (blue) with "YourTime", "TimeRecord" and the goal slider "Goal" (green
+# fill) and at the lower right the "Engine" button (red, dark red pressed)
+# with the engine gauge "EngineSilder" (yellow fill, flashing red when
+# full) above it, both shown from then on; "WinPage" the win card (gold) and "NewRecordPage" the record
+# card (pink), each with "Retry" (green) and "Continue" (light blue) under
+# it; "ExitGame" (red) at the upper right throughout.
+hud_dir="$games/Hud"
+raceday_hud() {
+  mkdir -p "$hud_dir"
+  catch_png "$hud_dir/listen.png" 480 272 'rgb(150,60,200)'
+  catch_png "$hud_dir/countdown.png" 160 120 'rgb(250,140,20)'
+  catch_png "$hud_dir/bar.png" 480 24 'rgb(40,90,200)'
+  catch_png "$hud_dir/win.png" 240 100 'rgb(250,210,40)'
+  catch_png "$hud_dir/record.png" 240 100 'rgb(240,120,200)'
+  local c0=1 c1=60 h0=62 h1=64 w0=66 w1=100 r0=102 r1=136 last=138
+  # Only the listening card shows before a page plays: the others start
+  # clear and their pages show them.
+  hidden() { sed '0,/<\/Properties>/s##<Opacity>0</Opacity></Properties>#'; }
+  catch_canvas RaceHud MiniGameHUD "$(catch_image ListenCard 0 0 480 272 listen.png)
+$(catch_image CountdownCard 160 76 160 120 countdown.png 0)
+$(catch_element XuiControl 321GO 200 30 80 40 GoLook | hidden)
+$(catch_image Bar 0 0 480 24 bar.png 0)
+$(catch_element XuiLabel YourTime 10 2 80 20 HudText | hidden)
+$(catch_element XuiLabel TimeRecord 100 2 80 20 HudText | hidden)
+$(catch_element XuiSlider Goal 200 6 200 12 GoalBar | hidden)
+$(catch_element XuiSlider EngineSilder 355 158 100 16 EngineBar | hidden)
+$(catch_element XuiButton Engine 370 190 80 60 EngineLook | hidden)
+$(catch_image WinCard 120 50 240 100 win.png 0)
+$(catch_image RecordCard 120 50 240 100 record.png 0)
+$(catch_element XuiButton Retry 130 170 100 50 HudRetry | hidden)
+$(catch_element XuiButton Continue 250 170 100 50 HudContinue | hidden)
+$(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
+    <Timelines>
+      <NamedFrames>
+        <NamedFrame><Name>321GO</Name><Time>$c0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End321GO</Name><Time>$c1</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>HudPage</Name><Time>$h0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndHudPage</Name><Time>$h1</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>WinPage</Name><Time>$w0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndWinPage</Name><Time>$w1</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>NewRecordPage</Name><Time>$r0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndNewRecordPage</Name><Time>$r1</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+$(catch_shown ListenCard 0 0 "$last")
+$(catch_shown CountdownCard $c0 $((c1 - 1)) $last)
+$(catch_shown 321GO $c0 $((c1 - 1)) $last)
+$(catch_shown Bar $h0 $last $last)
+$(catch_shown YourTime $h0 $last $last)
+$(catch_shown TimeRecord $h0 $last $last)
+$(catch_shown Goal $h0 $last $last)
+$(catch_shown EngineSilder $h0 $last $last)
+$(catch_shown Engine $h0 $last $last)
+$(catch_shown WinCard $w0 $w1 $last)
+$(catch_shown RecordCard $r0 $r1 $last)
+$(catch_shown Retry $w0 $last $last)
+$(catch_shown Continue $w0 $last $last)
+    </Timelines>" > "$hud_dir/RaceHud.xui"
+  {
+    echo '<XuiCanvas version="000c">'
+    echo '  <Properties><Id>RaceHudSkin</Id></Properties>'
+    catch_text_visual HudText 80 20 ffffffff 14
+    catch_visual GoLook 80 40 "$hud_dir" 'Rest=rgba(0,0,0,0):0' '321Go=rgb(255,255,255):50'
+    bar_visual GoalBar 200 12 "$hud_dir" 'rgb(60,200,90)'
+    bar_visual EngineBar 100 16 "$hud_dir" 'rgb(250,230,40)'
+    # The HUD's flash over a full engine gauge (red).
+    catch_visual 'Red MaskOver' 100 16 "$hud_dir" 'SliderSFX=rgb(250,60,60):30'
+    catch_button_visual EngineLook 80 60 "$hud_dir" 'rgb(220,40,40)' 'rgb(110,20,20)'
+    catch_button_visual HudRetry 100 50 "$hud_dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
+    catch_button_visual HudContinue 100 50 "$hud_dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
+    catch_button_visual HudExit 40 24 "$hud_dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+    echo '</XuiCanvas>'
+  } > "$hud_dir/RaceHudSkin.xui"
+}
+
+# The entry of game N, its own node Book.RaceDay.MiniGameN holding the
+# race HUD and its level's folders and files: raceday_entry N NAME
+# TYPE:KEY=VALUE...
+raceday_entry() {
+  world_node "MiniGame$1" "string:Name=$2" string:Type=GE2D "string:Path=Book.$BOOK.MiniGame$1" \
+    "string:HudPath=Data/$BOOK/MiniGame/Hud/" string:Hud=RaceHud.xui string:HudSkin=RaceHudSkin.xui string:HudSkin2= \
+    string:LevelPath=Data/Levels string:MapPath=Data/MapTextures string:AnimatedPath=Data/AnimatedSprites \
+    string:MotionPath=Data/MotionTrack "${@:3}"
+}
+
+# ---- the train, "MiniGame3": a long track that slopes up and down again to
+# the finish at x 1400. Sprites: the engine (actions 0 slow, 1 normal, 2 fast:
+# dark red, red, orange), its face (greys), the carriage behind it (blues),
+# the penguins riding on it (black, grey, white), the star effects (action 0
+# cyan, 2 magenta), a thrown star (yellow); smoke white, a heart pink, a
+# star gold.
+raceday_train() {
+  local level="$title/Data/Levels"
+  mkdir -p "$level" "$title/Data/MapTextures" "$title/Data/MotionTrack"
+  : > "$title/Data/MotionTrack/MotionTrack.txt"
+  sprite train 64 32 slow loop 1.0 'rgb(120,20,20)' normal loop 1.0 'rgb(220,30,30)' fast loop 1.0 'rgb(250,130,20)'
+  SHIFT='0 -22' sprite trainface 20 12 slow loop 1.0 'rgb(90,90,90)' normal loop 1.0 'rgb(160,160,160)' fast loop 1.0 'rgb(230,230,230)'
+  sprite trainbody 96 24 slow loop 1.0 'rgb(20,40,120)' normal loop 1.0 'rgb(40,80,200)' fast loop 1.0 'rgb(90,140,250)'
+  SHIFT='0 -14' sprite penguin 12 40 slow loop 1.0 'rgb(10,10,10)' normal loop 1.0 'rgb(110,110,110)' fast loop 1.0 'rgb(250,250,250)'
+  sprite trainsfx 40 40 glow loop 0.5 'rgb(40,230,230)' none loop 0.5 'rgba(0,0,0,0)' spark loop 0.5 'rgb(230,40,230)'
+  sprite trainstar 24 24 spin loop 1.0 'rgb(250,240,30)' caught loop 1.0 'rgb(250,240,30)'
+  local smoke="$title/Data/Smoke"
+  mkdir -p "$smoke"
+  convert -size 32x32 xc:none -fill 'rgb(240,240,240)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_normal.png"
+  convert -size 32x32 xc:none -fill 'rgb(250,100,170)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_heart.png"
+  convert -size 32x32 xc:none -fill 'rgb(250,200,40)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_star.png"
+
+  # The track: one long slope rising from y 160 at x -400 to y 100 at x
+  # 2400, the finish post at x 1400.
+  cat > "$work/track.xml" <<XML
+<Terrain id="1" TerrainViewOffsetCoefficient="0" TerrainViewOffsetDegree="0"><Terrains>
+  <Layer z="0">
+    <Terrain shapeType="LineSegment" x1="-400" y1="160" x2="2400" y2="100" usage="Terrain" attribute="Slope"/>
+  </Layer>
+</Terrains></Terrain>
+XML
+  "$tool" terrain build "$work/track.xml" "$level/Train_Game.xml" > /dev/null
+  convert -size 2400x272 xc:'rgb(150,200,240)' "PNG32:$work/sky.png"
+  convert -size 2400x272 xc:none -fill 'rgb(90,150,60)' \
+    -draw "polygon 0,151 2399,100 2399,271 0,271" \
+    -fill 'rgb(255,255,255)' -draw "rectangle 1397,60 1403,120" "PNG32:$work/ground.png"
+  cat > "$work/track-map.txt" <<DESC
+textures $title/Data/MapTextures 1
+layer 0 sky.png depth 100
+layer 1 - depth 90
+layer 2 ground.png depth 80 occluder
+layer 3 - depth 70
+layer 4 - depth 60
+layer 5 - depth 50
+DESC
+  (cd "$work" && "$tool" map pack "$work/track-map.txt" "$level/Train.map" > /dev/null)
+  cat > "$level/Train.xml" <<'XML'
+<Level ZSortOn="0">
+  <Entities>
+    <Entity typeName="HobrinMiniGameTrain" spriteName="train" entityId="1" isPlayer="5" initialPositionX="160"
+        initialPositionY="131" initialPositionZ="0" UpdateRectleft="-480" UpdateRecttop="-272"
+        UpdateRectright="2400" UpdateRectbottom="272"/>
+  </Entities>
+</Level>
+XML
+
+  local k=Book.Hobrin.Game7
+  game_keys+=(
+    "string:$k.AnimationModelName.SmokeModelName=trainsmoke" "string:$k.AnimationModelName.Penguin01ModelName=penguin"
+    "string:$k.AnimationModelName.Penguin02ModelName=penguin" "string:$k.AnimationModelName.TrainModelName=trainbody"
+    "string:$k.AnimationModelName.HobrinFaceModelName=trainface" "string:$k.AnimationModelName.StarModelName=trainstar"
+    "string:$k.AnimationModelName.SFXModelName=trainsfx"
+    "float:$k.SpeedValue.MaxSpeed=260" "float:$k.SpeedValue.MinSpeed=60" "float:$k.SpeedValue.SlowSpeed=80"
+    "float:$k.SpeedValue.FastSpeed=180" "float:$k.SpeedValue.SpeedUp=40" "float:$k.SpeedValue.SpeedDown=-30"
+    "float:$k.SpeedValue.SpeedStar=320"
+    "int:$k.OtherConfig.TotalDistance=1400" "int:$k.OtherConfig.PlayNormalSmokeCount=5"
+    "int:$k.OtherConfig.TapCountOfStarSmokeAppear=3" "int:$k.OtherConfig.FirstTimeRecord=60"
+    "vector3:$k.OtherConfig.Camera_X_Offset=60 0 0" "float:$k.OtherConfig.StarSpeedUpTime=1.5"
+    "vector2:$k.OtherConfig.StarDistance=120 0" "float:$k.OtherConfig.StarIncrease=26"
+    "float:$k.OtherConfig.StarDecrease=-4"
+    "string:$k.SmokeParam.NormalSmokeTex=Data/Smoke/smoke_normal.png" "string:$k.SmokeParam.HeartSmokeTex=Data/Smoke/smoke_heart.png"
+    "string:$k.SmokeParam.StarSmokeTex=Data/Smoke/smoke_star.png" "int:$k.SmokeParam.ParticleMaxNum=64"
+    "float:$k.SmokeParam.ParticleInterval=0.15" "float:$k.SmokeParam.ParticleTotalLife=1.5"
+    "float:$k.SmokeParam.ParticleMaxSize=24" "float:$k.SmokeParam.HeartSmokeTime=2"
+  )
+  # The cues, each a tone of its own pitch (Hz) and length (s).
+  local cue hz=300 desc
+  for desc in BackgroundMusic=4 TutorialSound=4 HobrinSlowly=1 HobrinNormal=1 HobrinQuickly=1 HobrinGetStar=1 \
+    TapButton=0.1 StarJump=0.3 HobrinRunInStar=0.3 HeartShapeRise=0.3 PenguinSlowly=0.5 PenguinQuickly=0.5 \
+    NormalWin=1 BreakRecord=1 InactivityPrompt=0.5 NormalWinSFX=0.3 BreakRecordSFX=0.3 PlayAgain=0.5; do
+    cue=${desc%%=*}
+    catch_tone "$cues/train_$cue.wav" "${desc#*=}" "$hz"
+    game_keys+=("string:$k.SequenceName.$cue=Train$cue")
+    game_cues+=("Train$cue=train_$cue.wav")
+    hz=$((hz + 70))
+  done
+  # Arriving counts the game's badge, achievement 16.
+  badges="$badges$(badge 16)"$'\n'
+  entries="$entries$(raceday_entry 3 HobrinTrainTrip float:LoadingTime=1 string:MapFile=Train.map string:EntityFile=Train.xml)
+"
+  pages+=('rgb(230,120,40):Press the red engine button and ride the train to the station!')
+  book_games="$book_games ${#pages[@]}:MiniGame3"
+  catch_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)'
+}
+
+raceday_hud
+raceday_train
+
+CATCH_GAMES=$book_games catch_book 2003 SL-RD-0001 'rgb(200,90,30)' "$entries      <node name=\"Achievements\" nodeType=\"childNode\">
+$badges      </node>
+"
+catch_spread 0 'rgb(220,150,60):The Race Day'
+catch_spread 1 "${pages[@]}"
+catch_spread 2 'rgb(240,200,120):The end. What a day!'
+catch_cues GameCues.xml "${game_cues[@]}"
+# The games' absolute keys go into the title's configuration.
+catch_config "$work/keys.xml" "${game_keys[@]}"
+python3 - "$title/Data/config.xml" "$work/keys.xml" <<'PY'
+import sys
+config, keys = sys.argv[1], sys.argv[2]
+text = open(config).read()
+extra = open(keys).read().split("<config>", 1)[1].rsplit("</config>", 1)[0]
+# The keys file's top node is "Book": its children ("Hobrin") join the
+# title's Book node.
+inner = extra.split('<node name="Book" nodeType="childNode">', 1)[1].rsplit("</node>", 1)[0]
+at = text.rfind("  </node>\n</config>")
+open(config, "w").write(text[:at] + inner + text[at:])
+PY
+# The menu's game buttons show each game's intro colour.
+for n in 1 2 3; do
+  if [ -f "$games/MiniGame${n}_intro.png" ]; then
+    convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/${BOOK}_game_$n.png"
+  fi
+done
+catch_twins "$tool"
+echo "samples/TheRaceDay: the train's page, level, HUD and cues"
