@@ -6,9 +6,12 @@
 // that advances and draws the same 200 sprites. The runner holds still (a
 // run speed of 0) and the camera stays, so every frame does the same work;
 // the map is left out, as the loop would have to draw it too.
+// A second frame puts 199 obstacles, power-ups and letters there instead (in
+// the lane in front, so none is met): its reference advances and draws the
+// same sprites and makes the tests the waiting pick-ups make each frame (a
+// second advance, the player's kind, its lane and the overlap of the boxes).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 
 #include "Base/Singleton.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "GE2D/GameObjects/XEntity.h"
 #include "GE2D/GameObjects/XTrigger.h"
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
@@ -100,6 +104,68 @@ void BM_ChaseFrameAgainstSpriteLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ChaseFrameAgainstSpriteLoop)->Unit(benchmark::kMicrosecond);
 
+const char* const kChaseClasses[] = {"BreakAbleObject", "CrossObject", "CrouchObject", "Invincible", "SpeedUp",
+                                     "PomberlyLetter"};
+const int kClassCount = sizeof kChaseClasses / sizeof *kChaseClasses;
+bool isPickUp(int i) { return i % kClassCount >= 3; }
+
+void BM_ChaseObstaclesAgainstHandLoop(benchmark::State& state) {
+  prepare();
+  VozOzerAderiWorld world;
+  world.loadTerrainFromXML("Tow.xml");
+  world.loadEntityFromXML("Tow.xml");
+  world.getCameraPtr()->setStaticMode();
+  world.getCameraPtr()->s_setCameraPosition(240, 136);
+  world.buildLevel();
+  int itemLane = -1;
+  for (int i = 0; i < kEntities; ++i) {
+    const float x = xOf(i), y = yOf(i);
+    XObject* made = world.createDynamicObject(tMath::tAABB<float, 2>(x, y, x + 1, y + 1),
+                                              kChaseClasses[i % kClassCount], kSprites[i % 3], 4);
+    if (!made) state.SkipWithError(kChaseClasses[i % kClassCount]);
+    else if (itemLane < 0) itemLane = made->getObjID().getTypedObj2<XEntity>()->getLayerIndex();
+  }
+  const XEntity* runner = world.getPlayerID().getTypedObj2<XEntity>();
+  if (!runner) {
+    state.SkipWithError("no runner in the level");
+    return;
+  }
+  std::vector<std::unique_ptr<anim2d::AnimatedModel2D>> sprites;
+  for (int i = 0; i <= kEntities; ++i) {
+    sprites.emplace_back(new anim2d::AnimatedModel2D);
+    sprites.back()->load(i < kEntities ? kSprites[i % 3] : "ruxen");
+    sprites.back()->startAnimation(0, 1, 0);
+    sprites.back()->mPosition =
+        i < kEntities ? tMath::tVector<float, 3>(xOf(i), yOf(i), 0) : tMath::tVector<float, 3>(100, 194, 1);
+  }
+  world.update(1.0f / 60);
+  world.render();
+
+  const TypeInfo* runnerKind = runner->getTypeInfo();
+  const int runnerLane = runner->getLayerIndex();
+  int touched = 0;
+  timeWorldAgainst(state, world, [&](float dt) {
+    anim2d::AnimBox own;
+    sprites.back()->getCurrentCollisionBox(own);
+    for (int i = 0; i < kEntities; ++i) {
+      anim2d::AnimatedModel2D& sprite = *sprites[static_cast<size_t>(i)];
+      sprite.update(dt);
+      if (!isPickUp(i)) continue;
+      sprite.update(dt);
+      anim2d::AnimBox box;
+      sprite.getCurrentCollisionBox(box);
+      const bool near = box.mMaxY >= own.mMinY && box.mMinY <= own.mMaxY && box.mMaxX >= own.mMinX &&
+                        box.mMinX <= own.mMaxX;
+      if (runnerKind->isKindOf(&XEntity::mTypeInfo) && runnerLane == itemLane && near) ++touched;
+    }
+    sprites.back()->update(dt);
+    for (auto& sprite : sprites) sprite->render(anim2d::eImageLayer0, 0, anim2d::kCurrentFrame);
+  });
+  benchmark::DoNotOptimize(touched);
+  if (world.isPlayerArrive() || world.isTimeUp()) state.SkipWithError("the run ended: the frames did other work");
+}
+BENCHMARK(BM_ChaseObstaclesAgainstHandLoop)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,5 +176,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\nTime ratio (ours / reference):\n");
   reporter.printCounterRatio("chase frame / sprite loop", "BM_ChaseFrameAgainstSpriteLoop");
+  reporter.printCounterRatio("obstacles, power-ups, letters / hand loop", "BM_ChaseObstaclesAgainstHandLoop");
   return 0;
 }

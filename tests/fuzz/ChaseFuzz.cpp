@@ -6,6 +6,10 @@
 // over Skelvane's) of the sample title The Chase is then built, loaded as
 // the games load it, run for 120 updates with the input's keys, touches and
 // pad, drawn every twentieth frame, and destroyed, storing its record.
+// Then a level of the input's making, entities of every chase class (the
+// first a runner, the player) with the places, parameters, sprites,
+// effects, tracks and update rectangles it gives, runs in the world of its
+// runner over the tow truck's ground for 300 frames of the input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -82,6 +86,11 @@ const char* const kKeys[] = {"GameLength", "CutScenePageTotalNum", "CutScenePos0
                              "InvincibleTime", "Camera_X_Offset", "SpeedUpModelName", "InvincibleModelName",
                              "CameraMode"};
 const char* const kNames[] = {"speedup", "invincible", "ruxen", "", "none"};
+// The runners first: a level's player is one of them.
+const char* const kClasses[] = {"Ruxen", "Skelvane", "Dog", "BreakAbleObject", "CrossObject", "CrouchObject",
+                                "Invincible", "SpeedUp", "PomberlyLetter", "BlockObject"};
+const char* const kTracks[] = {"", "lift", "none"};
+const int kLevelFrames = 300;
 
 std::string number(float v) {
   char text[64];
@@ -119,11 +128,52 @@ void configure(const std::string& keys) {
   gConfigFile.load("fuzz.xml");
 }
 
+// A coordinate: mostly a whole step on the run's way, else any float.
+std::string place(Bytes& in, int from, int step) {
+  const uint8_t b = in.byte();
+  return b & 1 ? number(in.real()) : std::to_string(from + (b >> 1) * step);
+}
+
+// The input's level of chase entities, written where the worlds find their
+// levels; returns its player's class.
+std::string writeLevel(Bytes& in) {
+  const char* const depths[] = {"0", "1", "0.5"};
+  const size_t names = sizeof kNames / sizeof *kNames;
+  std::string text = "<Level ZSortOn=\"1\"><Entities>";
+  const char* player = kClasses[0];
+  const int count = 1 + in.byte() % 24;
+  // Each value read in turn, in the order of the record below.
+  for (int i = 0; i < count; ++i) {
+    const char* type = kClasses[in.byte() % (i == 0 ? 3 : sizeof kClasses / sizeof *kClasses)];
+    if (i == 0) player = type;
+    const char* sprite = kNames[in.byte() % names];
+    const std::string x = place(in, 60, 12);
+    const std::string y = place(in, 150, 2);
+    const uint8_t depth = in.byte();
+    const std::string z = depth < 3 ? std::string(depths[depth]) : number(in.real());
+    const int32_t param1 = static_cast<int32_t>(in.word()), param2 = static_cast<int32_t>(in.word());
+    const char* effect = kNames[in.byte() % names];
+    const char* track = kTracks[in.byte() % (sizeof kTracks / sizeof *kTracks)];
+    const int direction = in.byte() % 5;
+    const std::string left = place(in, -480, 40), top = place(in, -272, 40);
+    const std::string right = place(in, 0, 40), bottom = place(in, 0, 40);
+    text += std::string("<Entity typeName=\"") + type + "\" entityId=\"" + std::to_string(i + 1) +
+            "\" spriteName=\"" + sprite + "\" initialPositionX=\"" + x + "\" initialPositionY=\"" + y +
+            "\" initialPositionZ=\"" + z + "\" param1=\"" + std::to_string(param1) + "\" param2=\"" +
+            std::to_string(param2) + "\" param3=\"" + effect + "\" motionName=\"" + track +
+            "\" initialDirection=\"" + std::to_string(direction) + "\" UpdateRectleft=\"" + left +
+            "\" UpdateRecttop=\"" + top + "\" UpdateRectright=\"" + right + "\" UpdateRectbottom=\"" + bottom +
+            "\"" + (i == 0 ? " isPlayer=\"1\"" : "") + "/>";
+  }
+  std::ofstream("Data/Chase/World/Levels/Fuzz.xml") << text << "</Entities></Level>";
+  return player;
+}
+
 // The frames' input, one byte a frame: bit 0 the dodge key, 1 a touch down,
 // 2 a touch up, 3 the touch held, 4 to 7 the pad's arrows.
 void run(XBaseGameWorld& world, const std::string& frames) {
   InputManager& input = InputManager::instance();
-  for (size_t frame = 0; frame < 120; ++frame) {
+  for (size_t frame = 0; frame < frames.size(); ++frame) {
     const uint8_t b = frame < frames.size() ? static_cast<uint8_t>(frames[frame]) : 0;
     input.getGamePad().setKeyValue(b >> 4);
     input.getGamePad().update();
@@ -137,15 +187,16 @@ void run(XBaseGameWorld& world, const std::string& frames) {
   }
 }
 
+// The world over a node's ground (and map) with the entities of a level.
 template <class World>
-void play(const char* level, const std::string& frames) {
+void play(const char* level, const std::string& frames, const char* entityFile = nullptr) {
   gConfigFile.setCurrentPath(level);
   XBaseGameWorld::initPath();
   std::unique_ptr<World> world(new World);
   const std::string map = std::string(level) + ".map", entities = std::string(level) + ".xml";
   world->loadMap(map.c_str());
   world->loadTerrainFromXML(entities.c_str());
-  world->loadEntityFromXML(entities.c_str());
+  world->loadEntityFromXML(entityFile ? entityFile : entities.c_str());
   world->buildLevel();
   run(*world, frames);
   world->isWinTheGame();
@@ -169,6 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   play<VozOzerAderiWorld>("Tow", frames);
   play<VozOzerAderiWorldSaveRecord>("Tow", frames);
   play<SkelvaneWorld>("Skelvane", frames);
+  const std::string player = writeLevel(in);
+  std::string levelFrames;
+  for (int frame = 0; frame < kLevelFrames; ++frame) levelFrames.push_back(static_cast<char>(in.byte()));
+  if (player == "Skelvane") play<SkelvaneWorld>("Tow", levelFrames, "Fuzz.xml");
+  else play<VozOzerAderiWorld>("Tow", levelFrames, "Fuzz.xml");
   InputManager::instance().getGamePad().reset();
   InputManager::instance().getTouchScreen().reset();
   return 0;

@@ -175,6 +175,35 @@ std::string ChaseSeed(bool run) {
   return in + frames;
 }
 
+// The chase target's input with a level after the worlds' frames: a dog
+// (the player, at x 100 in the lane behind) before a crossing obstacle of
+// parameter 3 with an effect, a breakable one on a missing track, a crouch
+// bar, a power-up of each kind, a letter and a block, each on its step of
+// 12 along the way, all on the first screen; then 300 frames of a jump on
+// every sixtieth.
+std::string ChaseLevelSeed() {
+  std::string in = ChaseSeed(true);
+  const char* const classes = "\x02\x04\x03\x05\x06\x07\x08\x09";  // Dog first, then one of each other
+  const uint8_t steps[] = {3, 20, 25, 30, 40, 45, 50, 60};
+  in += static_cast<char>(8);
+  for (int i = 0; i < 8; ++i) {
+    in += classes[i];
+    in += '\x02';                                   // sprite "ruxen"
+    in += static_cast<char>(steps[i] << 1);         // x 60 + 12 step
+    in += static_cast<char>(22 << 1);               // y 150 + 2 * 22
+    in += '\x01';                                   // the lane behind
+    PutU32(in, i == 1 ? 3 : 0);                     // param1
+    PutU32(in, 0);                                  // param2
+    in += i == 1 ? '\x01' : '\x04';                 // an effect, or "none"
+    in += i == 2 ? '\x02' : '\x00';                 // a missing track
+    in += '\x03';                                   // facing right
+    for (int r = 0; r < 4; ++r) in += static_cast<char>(12 << 1);
+  }
+  std::string frames(300, '\0');
+  for (int f = 30; f < 300; f += 60) frames[static_cast<size_t>(f)] = 1;
+  return in + frames;
+}
+
 Seeds MakeSeeds() {
   Seeds seeds;
   seeds["fuzz_config_par"] = {
@@ -312,7 +341,8 @@ Seeds MakeSeeds() {
   seeds["fuzz_chase"] = {ChaseSeed(true), ChaseSeed(false),
                          std::string("\x09\x0c\x01\x00\x00\x16\x5b\x00\x00\x90\x01\x00\x00\x08\x01\x00\x00"
                                      "\xf0\x41\x01\x00\x02\x09\x0c\x01\x00\x00\x16\x44\x00\x00\x90\x01\x00"
-                                     "\x00\x08\x01\x00\x00\xf0\x41\x01\x00\x02\x00", 45)};
+                                     "\x00\x08\x01\x00\x00\xf0\x41\x01\x00\x02\x00", 45),
+                         ChaseLevelSeed()};
   // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).
   seeds["fuzz_zeb"] = {
       std::string("\0if is_score_greater_than 3 then change_score 1 else freeze 0.5 endif : \"note\" play_sequence A"),
