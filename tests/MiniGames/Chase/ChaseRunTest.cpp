@@ -4,6 +4,7 @@
 
 #include "BaseFramework/InputMessage.h"
 #include "BaseFramework/StateMachine.h"
+#include "GE2D/GameObjects/XTrigger.h"
 #include "MiniGames/Chase/BreakAbleObject.h"
 #include "MiniGames/Chase/ChaseFixture.h"
 #include "MiniGames/Chase/CrossObject.h"
@@ -184,6 +185,33 @@ TEST_F(ChaseRunTest, ALevelFileOfEveryChaseClassLoadsRunsAndDraws) {
   ASSERT_NE(dog, nullptr) << "the level's player";
   frames(300);
   EXPECT_NEAR(dog->getAABB().mMaxX, 300 - 16, 3) << "the dog ran up to the first cross, which holds it";
+}
+
+
+// A level's trigger sends the start message to the crouch bar as the truck
+// runs in: the bar's waiting track moves it then, not before.
+TEST_F(ChaseRunTest, ALevelTriggerStartsTheCrouchBarsWaitingTrack) {
+  // The level names the trigger class only; this links it in.
+  static_cast<void>(&XTrigger::mTypeInfo);
+  const std::string area = R"( initialPositionY="224" initialPositionZ="0" UpdateRectleft="-480" UpdateRecttop="-272" UpdateRectright="480" UpdateRectbottom="272"/>)";
+  const std::string level =
+      "<Level ZSortOn=\"1\"><Entities>"
+      R"(<Entity typeName="Ruxen" spriteName="ruxen" entityId="1" isPlayer="5" initialPositionX="100")" + area +
+      R"(<Entity typeName="CrouchObject" spriteName="obstacle" entityId="5" motionName="wait" initialPositionX="600")" +
+      area +
+      "</Entities><Triggers>"
+      R"(<Trigger trigTypeName="XTrigger" trigglerId="11" trigToEntityID="5" initialPositionX="300" initialPositionY="0" initialPositionZ="0" trigAreaStartX="300" trigAreaStartY="-272" trigAreaEndX="340" trigAreaEndY="544" trigInCommand="XGM_StartMotion" trigTotalCnt="1"/>)"
+      "</Triggers></Level>";
+  makeWorld(group(1, rect(0, 240, 4000, 272)) + group(0, rect(0, 240, 4000, 272)), 0, level);
+  XEntity* bar = XObjectID(mWorld->getObjectIDFromEntityID(5)).getTypedObj2<XEntity>();
+  XEntity* truck = XObjectID(mWorld->getPlayerID()).getTypedObj2<XEntity>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(truck, nullptr);
+  const float y = bar->getPosition().y;
+  for (int i = 0; i < 600 && truck->getAABB().mMaxX < 290; ++i) frames(1);
+  EXPECT_FLOAT_EQ(bar->getPosition().y, y) << "waiting";
+  frames(90);
+  EXPECT_NEAR(bar->getPosition().y, y + 40, 0.5f) << "the whole track, 40 units in its second";
 }
 
 }  // namespace
