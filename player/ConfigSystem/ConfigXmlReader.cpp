@@ -2,7 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +60,14 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::
   TiXmlDocument document;
   document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
   if (document.Error()) {
-    reason = "a parse error at line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+    // An error at the end of the text (a file cut short) carries no row: it
+    // is at the last line.
+    int row = document.ErrorRow();
+    if (row <= 0) {
+      const std::size_t end = text.find_last_not_of(" \t\r\n");
+      row = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end + 1), '\n'));
+    }
+    reason = "a parse error at line " + std::to_string(row) + ": " + document.ErrorDesc();
     return false;
   }
   const TiXmlElement* top = document.RootElement();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -80,7 +81,16 @@ bool BookStartable() {
     return true;
   TiXmlDocument document;
   if (document.LoadFile(description.c_str()) && document.RootElement()) return true;
-  reportFailure("%s:%d: the book description does not load: %s", description.c_str(), document.ErrorRow(),
+  int row = document.ErrorRow();
+  if (row <= 0 && document.Error()) {
+    // An error at the end of the file (one cut short) carries no row: it is
+    // at the last line that holds anything.
+    std::ifstream file(description);
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number)
+      if (line.find_first_not_of(" \t\r") != std::string::npos) row = number;
+  }
+  reportFailure("%s:%d: the book description does not load: %s", description.c_str(), row,
                 document.Error() ? document.ErrorDesc() : "it has no root element");
   return false;
 }

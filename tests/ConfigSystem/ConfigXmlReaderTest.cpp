@@ -86,6 +86,28 @@ TEST(ConfigXmlReader, RefusesBrokenDocuments) {
   }
 }
 
+// The reason names the line: TinyXML's own row, or for a document cut short
+// (whose error TinyXML places nowhere) its last line that holds anything.
+TEST(ConfigXmlReader, ABrokenDocumentsReasonNamesItsLine) {
+  const struct {
+    const char* name;
+    std::string xml;
+    const char* line;
+  } cases[] = {
+      {"a node left open, found at the end tag on line 4",
+       "<config>\n  <node name=\"A\" nodeType=\"childNode\">\n    <p name=\"x\" type=\"int\" value=\"3\"/>\n</config>\n",
+       "line 4: "},
+      {"cut short inside a text", "<config>\n  <node name=\"A\" nodeType=\"childNode\"/>\n  <x>abc", "line 3: "},
+      {"cut short inside a text, blank lines after", "<config>\n  <x>abc\n\n  \n", "line 2: "},
+  };
+  for (const auto& c : cases) {
+    Chain chain;
+    std::string why;
+    EXPECT_FALSE(ConfigXmlReader::read(c.xml, &chain.root, &why)) << c.name;
+    EXPECT_NE(why.find(std::string("a parse error at ") + c.line), std::string::npos) << c.name << ": " << why;
+  }
+}
+
 TEST(ConfigXmlReader, NestingIsBounded) {
   std::string inner;
   for (int i = 0; i < 100; ++i) inner = X::node("n", inner);

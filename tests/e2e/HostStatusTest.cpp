@@ -79,13 +79,17 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
     WriteAll(dir / (std::string(name) + "/Data/config.xml"),
              std::string(name) == "Truncated" ? sampleConfig.substr(0, sampleConfig.size() / 2) : "hello <<<\n");
   }
-  // A misspelt book, and a book whose description breaks off inside a spread.
+  // A misspelt book, a book whose description breaks off inside a spread, and
+  // one cut short inside a text (an error TinyXML places at no line).
   std::string misspelt = sampleConfig;
   misspelt.replace(misspelt.find("value=\"LanternFox\""), 18, "value=\"LanternFax\"");
   std::system(("mkdir -p " + Quote(dir / "Misspelt/Data") + " " + Quote(dir / "BrokenBook/Data/LanternFox")).c_str());
   WriteAll(dir / "Misspelt/Data/config.xml", misspelt);
   WriteAll(dir / "BrokenBook/Data/config.xml", sampleConfig);
   WriteAll(dir / "BrokenBook/Data/LanternFox/BookConfig.xml", "<Book>\n  <Spread Id=\"0\" Name=\"Spread00.xml\"\n");
+  std::system(("mkdir -p " + Quote(dir / "CutBook/Data/LanternFox")).c_str());
+  WriteAll(dir / "CutBook/Data/config.xml", sampleConfig);
+  WriteAll(dir / "CutBook/Data/LanternFox/BookConfig.xml", "<BookConfig>\n  <LoadingScene>Loading\\Load\n\n");
   const std::string fixture = Quote(FIXTURE_APP) + " " + Quote(title);
   const std::string player = Quote(STORYLOOM_LIB) + " ";
   const std::string loadError = "Storyloom: the configuration Data/config cannot be read: ";
@@ -115,6 +119,8 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
       {player + Quote(dir / "Misspelt"), "", 1,
        "Storyloom: Data/config.xml:5: \"StartBook\" names the book \"LanternFax\", which has no node under Book"},
       {player + Quote(dir / "BrokenBook"), "", 1,
+       "Storyloom: Data/LanternFox/BookConfig.xml:2: the book description does not load: "},
+      {player + Quote(dir / "CutBook"), "", 1,
        "Storyloom: Data/LanternFox/BookConfig.xml:2: the book description does not load: "},
       {"--capture " + Quote(dir / "cap") + " --capture-at 99 " + fixture, "", 2,
        "zuli-host: --capture-at 99 is after the last frame (--frames 5)"},

@@ -72,6 +72,18 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The line of a file's read error. TinyXML places one at the end of the file
+// (a file cut short) at no line: it is at the last line that holds anything.
+int ErrorLine(const TiXmlDocument& document, const std::string& path) {
+  int row = document.ErrorRow();
+  if (row > 0 || !document.Error()) return row;
+  std::ifstream file(path);
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number)
+    if (line.find_first_not_of(" \t\r") != std::string::npos) row = number;
+  return row;
+}
+
 std::string Slashed(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
@@ -312,7 +324,7 @@ void TitleCheck::CheckConfigFiles() {
       if (!Exists(path))
         Error(file, s.line, "the cue package " + path + " is missing");
       else if (!cues.LoadFile(path.c_str()))
-        Error(path, cues.ErrorRow(), std::string("the cue package does not read: ") + cues.ErrorDesc());
+        Error(path, ErrorLine(cues, path), std::string("the cue package does not read: ") + cues.ErrorDesc());
     }
   }
   for (const char* scene : {"Root.HUD", "Root.ActivityHUDTop", "Root.ActivityHUDBottom"})
@@ -325,7 +337,7 @@ void TitleCheck::CheckBook() {
   const std::string file = "Data/" + mBook + "/BookConfig.xml";
   TiXmlDocument document;
   if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
-    Error(file, document.ErrorRow(), std::string("the book description does not read: ") + document.ErrorDesc());
+    Error(file, ErrorLine(document, file), std::string("the book description does not read: ") + document.ErrorDesc());
     return;
   }
   const TiXmlElement* root = document.RootElement();
@@ -387,7 +399,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   monitor.m_nSpreadId = id;
   TiXmlDocument document;
   if (!document.LoadFile(path.c_str()) || !document.RootElement() || !monitor.readSpreadXml(path)) {
-    Error(path, document.ErrorRow(), std::string("the spread description does not read: ") +
+    Error(path, ErrorLine(document, path), std::string("the spread description does not read: ") +
                                          (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
     return;
   }
@@ -590,7 +602,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
   }
   TiXmlDocument document;
   if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
-    Error(path, document.ErrorRow(), std::string("does not read: ") + document.ErrorDesc());
+    Error(path, ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
     return false;
   }
   XUIObjectData* tree = nullptr;

@@ -126,6 +126,34 @@ TEST(TitleCheck, AGameBadgeIsNeverEarnedWhenTheBookDoesNotListItsGame) {
   EXPECT_EQ(run.out.find("badge 16 (goal"), std::string::npos) << "MiniGame3 is still listed, second\n" << run.out;
 }
 
+// A file cut short inside a text, whose error TinyXML places at no line, is
+// reported at the last line that holds anything.
+TEST(TitleCheck, AFileCutShortIsReportedAtItsLastLine) {
+  const struct {
+    const char* file;
+    const char* cutAfter;
+    const char* says;
+  } cases[] = {
+      {"Data/LanternFox/BookConfig.xml", "<LoadingScene>Load", "the book description does not read: "},
+      {"Data/LanternFox/Spread01/Spread01.xml", "<XuiFile>Spr", "the spread description does not read: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+    std::string text = ScopedTempFolder::read(title + "/" + c.file);
+    const std::size_t at = text.find(c.cutAfter);
+    ASSERT_NE(at, std::string::npos);
+    text = text.substr(0, at + std::string(c.cutAfter).size()) + "\n\n";
+    dir.write("Title/" + std::string(c.file), text);
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string line = std::string(c.file) + ":" + std::to_string(LineOf(text, at)) + ": " + c.says;
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+}
+
 // Settings under which a level cannot change or a page never shows are
 // warnings: the book still plays.
 TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {
