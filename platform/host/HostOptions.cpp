@@ -45,6 +45,8 @@ const char* HostOptions::Usage() {
          "  --heap-at LIST      print the live heap after these frames, comma separated,\n"
          "                      as lines 'heap: FRAME BYTES'\n"
          "  --audio-out FILE    mix the sound into this WAV file when headless\n"
+         "  --accel-log FILE    write 'FRAME mode M rate R' whenever the application sets the\n"
+         "                      accelerometer's mode or rate\n"
          "  --mic FILE          a WAV file that stands for the microphone\n"
          "  --params FILE.json  start the application with this parameter document; print\n"
          "                      what it left as a last line 'params: {...}'\n"
@@ -98,6 +100,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
       }
     } else if (arg == "--audio-out") {
       if (!value(audioOut)) return false;
+    } else if (arg == "--accel-log") {
+      if (!value(accelLog)) return false;
     } else if (arg == "--mic") {
       if (!value(mic)) return false;
     } else if (arg == "--params") {
@@ -148,7 +152,7 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
 }
 
 void HostOptions::ResolvePaths(const std::string& base) {
-  for (std::string* path : {&eventsFile, &captureDir, &audioOut, &mic, &device, &titleFolder})
+  for (std::string* path : {&eventsFile, &captureDir, &audioOut, &accelLog, &mic, &device, &titleFolder})
     *path = AbsolutePath(*path, base);
   // A bare library name is left to the loader's search path.
   if (library.find('/') != std::string::npos) library = AbsolutePath(library, base);

@@ -13,6 +13,7 @@ struct HostOptions {
   std::set<long> captureAt;
   std::set<long> heapAt;  // frames after which the live heap is printed
   std::string audioOut;
+  std::string accelLog;  // a line per accelerometer mode or rate the application sets
   std::string mic;
   std::string paramsFile;  // a JSON launch-parameter document, as PushApp would pass
   std::string device = "build/device";

@@ -27,6 +27,7 @@
 #include "ZuliHost/DeviceClock.h"
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/DisplayCompositor.h"
+#include "ZuliHost/SensorLog.h"
 #include "ZuliHost/EventHub.h"
 
 namespace ZuliHost {
@@ -104,6 +105,10 @@ int HostRunner::Prepare() {
   }
   if (!mOptions.mic.empty() && !AudioCapture::CheckSourceFile(mOptions.mic, error)) {
     std::fprintf(stderr, "zuli-host: --mic %s: %s\n", mOptions.mic.c_str(), error.c_str());
+    return kStatusFailed;
+  }
+  if (!SensorLog::Get().Open(mOptions.accelLog, error)) {
+    std::fprintf(stderr, "zuli-host: --accel-log %s: %s\n", mOptions.accelLog.c_str(), error.c_str());
     return kStatusFailed;
   }
   if (!DeviceStorage::Get().Configure(mOptions.device, mOptions.player)) return kStatusFailed;
@@ -254,6 +259,7 @@ bool HostRunner::Step() {
   if (const int signal = StopSignals::Received()) Fail(StopSignals::ExitStatus(signal));
   if (!mStarted || mExitRequested || (mOptions.frames >= 0 && mFrame >= mOptions.frames)) return false;
   ++mFrame;
+  SensorLog::Get().SetFrame(mFrame);
   DeviceClock& clock = DeviceClock::Get();
   if (clock.IsVirtual()) clock.AdvanceFrame();
   std::vector<ScriptEvent> due = mScript.Take(mFrame);

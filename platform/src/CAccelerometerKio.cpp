@@ -2,6 +2,7 @@
 
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
+#include "ZuliHost/SensorLog.h"
 
 namespace Morvanta {
 namespace Zuli {
@@ -38,6 +39,7 @@ tAccelerometerMode CAccelerometerKio::GetAccelerometerMode() const { return Sens
 
 tErrorCode CAccelerometerKio::SetAccelerometerMode(tAccelerometerMode mode) {
   Sensor().mode = mode;
+  ZuliHost::SensorLog::Get().Record(Sensor().mode, Sensor().rate);
   return kNoErr;
 }
 
@@ -45,6 +47,7 @@ tAccelerometerRate CAccelerometerKio::GetAccelerometerRate() const { return Sens
 
 tErrorCode CAccelerometerKio::SetAccelerometerRate(tAccelerometerRate rate) {
   Sensor().rate = rate;
+  ZuliHost::SensorLog::Get().Record(Sensor().mode, Sensor().rate);
   return kNoErr;
 }
 

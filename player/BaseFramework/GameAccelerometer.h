@@ -18,7 +18,9 @@ class GameAccelerometer {
   void getAccelData(Morvanta::Zuli::tAccelerometerData& out) const { out = mCurrent; }
   void getAccelDataDiff(Morvanta::Zuli::tAccelerometerData& out) const;
   void setSensorRange(int range) { mSensorRange = range / 3; }
-  void resetSensorRange() { setSensorRange(kDefaultSensorRange); }
+  // Back to the threshold the player starts with (not 3 / 3).
+  void resetSensorRange() { mSensorRange = kDefaultSensorRange; }
+  int getSensorRange() const { return mSensorRange; }
   void update(float dt);
   // Seconds a tilt test answers false after it answered true.
   void setCoolDownLength(float seconds) { mCoolDownLength = seconds; }

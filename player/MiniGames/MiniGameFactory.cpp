@@ -4,6 +4,7 @@
 
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/Chase/MiniGameSkelvane.h"
+#include "MiniGames/DerUvad/DerUvad.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 #include "MiniGames/MGCatchObject.h"
 #include "MiniGames/StepByStep/MGStepByStep.h"
@@ -45,6 +46,7 @@ IMiniGameBase* MakeSkelvane(NameValuePairList const& params, void*) { return new
 IMiniGameBase* MakeHobrinTrainTrip(NameValuePairList const& params, void* host) {
   return new HobrinMiniGame(params, host);
 }
+IMiniGameBase* MakeDerUvad(NameValuePairList const& params, void*) { return new DerUvad(params); }
 
 IMiniGameBase* MakeStepByStep(NameValuePairList const& params, void*) { return new MGStepByStep(params); }
 
@@ -74,7 +76,7 @@ struct BuiltInGame {
 };
 constexpr BuiltInGame kBuiltInGames[] = {
     {"VozozerAderi", &MakeVozozerAderi}, {"SkelvaneWorld", &MakeSkelvane},       {"StepByStep", &MakeStepByStep},
-    {"StepByStep2", &MakeStepByStep2}, {"DerUvad", nullptr},      {"CatchObject", &MakeCatchObject},
+    {"StepByStep2", &MakeStepByStep2}, {"DerUvad", &MakeDerUvad}, {"CatchObject", &MakeCatchObject},
     {"WhackAMole", &MakeWhackAMole},   {"HobrinTrainTrip", &MakeHobrinTrainTrip}, {"Thrumbo", &MakeThrumbo},
 };
 

@@ -45,3 +45,16 @@ TEST(GameAccelerometer, ModesReachThePlatformAndNoServiceIsSafe) {
   accel.turnoff();
   EXPECT_EQ(accel.getMode(), 0);
 }
+
+TEST(GameAccelerometer, ResettingTheRangeGivesTheStartThresholdBack) {
+  GameAccelerometer accel;
+  EXPECT_EQ(accel.getSensorRange(), 3);
+  accel.setSensorRange(30);
+  EXPECT_EQ(accel.getSensorRange(), 10);
+  accel.resetSensorRange();
+  EXPECT_EQ(accel.getSensorRange(), 3) << "the start threshold, not 3 / 3";
+  tAccelerometerData sample{};
+  sample.x = 2;
+  accel.setAccelData(sample);
+  EXPECT_FALSE(accel.isTurnUp()) << "2 is below the threshold 3";
+}

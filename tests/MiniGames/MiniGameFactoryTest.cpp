@@ -9,6 +9,8 @@
 #include "MiniGames/Chase/MiniGameSkelvane.h"
 #include "MiniGames/Chase/SkelvaneWorld.h"
 #include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
+#include "MiniGames/DerUvad/DerUvad.h"
+#include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
 #include "MiniGames/MGCatchObject.h"
@@ -73,6 +75,16 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
        [](IMiniGameBase* g) {
          return dynamic_cast<HobrinMiniGame*>(g) && dynamic_cast<HobrinMiniGameWorld*>(g->getWorld());
        }},
+      {"DerUvad",
+       {{"SaveRecord", "true"}},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<DerUvad*>(g) && dynamic_cast<DerUvadWorldSaveRecord*>(g->getWorld());
+       }},
+      {"DerUvad",
+       {{"SaveRecord", "True"}},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<DerUvad*>(g) && !dynamic_cast<DerUvadWorldSaveRecord*>(g->getWorld());
+       }},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +104,7 @@ TEST_F(MiniGameFactoryTest, OtherNamesAndGamesNotBuiltYetMakeNothingAndSaySo) {
     char const* said;
   };
   for (Case const& c : {Case{"stepbystep2", "not a built-in game"}, Case{"WhackAMole ", "not a built-in game"},
-                        Case{"", "not a built-in game"}, Case{"DerUvad", "Mini-game DerUvad is not built yet"}}) {
+                        Case{"", "not a built-in game"}}) {
     SCOPED_TRACE(c.name);
     std::string const said = Make(c.name, kWhackAMole);
     EXPECT_EQ(nullptr, mGame);

@@ -217,8 +217,8 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
       {"whack-a-mole's file cut short", 2, "LanternFox/MiniGame/Mole/Mole.xml", "</node>", nullptr, "does not load"},
       {"Thrumbo without ConfigFilePath", 3, "config.xml", "<p name=\"ConfigFilePath\"", "<p name=\"Unused\"",
        "needs the parameter \"ConfigFilePath\""},
-      {"a game not built yet", 3, "config.xml", "value=\"Thrumbo\"", "value=\"DerUvad\"",
-       "Mini-game DerUvad is not built yet"},
+      {"a name no game has", 3, "config.xml", "value=\"Thrumbo\"", "value=\"Thrumbo2\"",
+       "Mini-game \"Thrumbo2\" is not a built-in game"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);

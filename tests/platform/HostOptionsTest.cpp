@@ -17,7 +17,7 @@ TEST(HostOptions, ReadsEveryOption) {
   HostOptions o;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--frames", "60", "--virtual-clock", "--events", "e.txt", "--capture", "out",
-                     "--capture-at", "1,30,60", "--heap-at", "10,60", "--audio-out", "a.wav", "--mic", "m.wav", "--device", "dev",
+                     "--capture-at", "1,30,60", "--heap-at", "10,60", "--audio-out", "a.wav", "--accel-log", "s.txt", "--mic", "m.wav", "--device", "dev",
                      "--player", "7", "--params", "p.json", "app.so", "title"},
                     o, error))
       << error;
@@ -28,6 +28,7 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_EQ(o.captureAt, (std::set<long>{1, 30, 60}));
   EXPECT_EQ(o.heapAt, (std::set<long>{10, 60}));
   EXPECT_EQ(o.audioOut, "a.wav");
+  EXPECT_EQ(o.accelLog, "s.txt");
   EXPECT_EQ(o.mic, "m.wav");
   EXPECT_EQ(o.device, "dev");
   EXPECT_EQ(o.player, 7);

@@ -63,6 +63,11 @@ XBaseGameWorld* MiniGameVozozerAderi::createNewWorld() {
 }
 
 int MiniGameVozozerAderi::enter() {
+  buildMachine(true);
+  return 0;
+}
+
+void MiniGameVozozerAderi::buildMachine(bool withCutScene) {
   FSMMachine* machine = new FSMMachine(0);
   m_pStateMachine = machine;
   MiniGameTutorialState* tutorial = new MiniGameTutorialState(this);
@@ -72,9 +77,8 @@ int MiniGameVozozerAderi::enter() {
   machine->addState(new MiniGameExitState(this));
   machine->addState(new MiniGameRestartState(this));
   machine->addState(new MiniGameState(this));
-  machine->addState(new MiniGameCutSceneState(this));
+  if (withCutScene) machine->addState(new MiniGameCutSceneState(this));
   machine->setDefaultState(tutorial);
-  return 0;
 }
 
 int MiniGameVozozerAderi::exit() {

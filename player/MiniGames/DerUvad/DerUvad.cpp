@@ -1,0 +1,92 @@
+#include "MiniGames/DerUvad/DerUvad.h"
+
+#include "BaseFramework/InputMessage.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
+#include "Xui/Core/XuiTrace.h"
+
+DerUvad::DerUvad(NameValuePairList const& params) : MiniGameVozozerAderi(params, &DerUvad::makeRaceWorld) {
+  mRefusal = keyRefusal();
+}
+
+XBaseGameWorld* DerUvad::makeRaceWorld(NameValuePairList const& params) {
+  std::string record;
+  if (!getParam(params, "SaveRecord", record)) Xui::XuiTrace("[DerUvad] no \"SaveRecord\": the plain world runs\n");
+  if (record == "true") return new DerUvadWorldSaveRecord;
+  return new DerUvadWorld;
+}
+
+std::string DerUvad::keyRefusal() {
+  DerUvadWorld* world = static_cast<DerUvadWorld*>(getWorld());
+  if (!world) return "no world";
+  // Without time the race is up on its first frame, without length the
+  // racer has arrived there.
+  if (!(world->getDerUvadHud().getTotalTime() > 0)) return "\"TotalTime\" is missing or not above 0";
+  if (world->getGameLength() <= 0) return "\"GameLength\" is missing or not above 0";
+  return std::string();
+}
+
+std::string DerUvad::levelRefusal() {
+  XBaseGameWorld* world = getWorld();
+  std::string map, level;
+  gConfigFile.getProperty_String("MapFile", map);
+  gConfigFile.getProperty_String("EntityFile", level);
+  if (!map.empty() && !world->getMap()) return "the map \"" + map + "\" does not load";
+  if (!DerUvadWorld::isRacer(world->getPlayerID().getObj(true)))
+    return "the level \"" + level + "\" has no racer as its player";
+  return std::string();
+}
+
+void DerUvad::refuse(const std::string& why) {
+  mRefusal = why;
+  Xui::XuiTrace("[DerUvad] the game cannot run: %s\n", why.c_str());
+  // The world's end gives the accelerometer back at once.
+  exit();
+}
+
+int DerUvad::enter() {
+  if (!mRefusal.empty()) {
+    refuse(mRefusal);
+    return 0;
+  }
+  buildMachine(false);
+  // The tutorial state has loaded the level.
+  const std::string why = levelRefusal();
+  if (!why.empty()) refuse(why);
+  return 0;
+}
+
+int DerUvad::update(float seconds) {
+  if (mRefusal.empty()) return MiniGameVozozerAderi::update(seconds);
+  if (!mLeft) {
+    mLeft = true;
+    ISCore_ExitMiniGame(1, 0, 0);
+  }
+  return 0;
+}
+
+void DerUvad::forwardTouch(std::uint32_t type, float x, float y) {
+  XBaseGameWorld* world = getWorld();
+  if (!world) return;
+  InputMessage message{};
+  message.type = type;
+  message.b = touchWord(x, y);
+  world->InputMsgHandler(message);
+}
+
+int DerUvad::mouseDown(MouseEventArgs& args) {
+  IMiniGameBase::mouseDown(args);
+  forwardTouch(InputMessage::eTouchHit, args.x, args.y);
+  return 0;
+}
+
+int DerUvad::mouseUp(MouseEventArgs& args) {
+  forwardTouch(InputMessage::eTouchReleased, args.x, args.y);
+  return 0;
+}
+
+int DerUvad::mouseMove(MouseEventArgs& args) {
+  forwardTouch(InputMessage::eTouchDragged, args.x, args.y);
+  return 0;
+}
