@@ -69,7 +69,7 @@ float overlapDepth(float s0, float s1, float b0, float b1)
 
 namespace detail {
 
-float gSinTable[2 * kTableSize];
+float gSinTable[kTableSize];
 float gCosTable[kTableSize];
 
 float lookupWideTurn(const float* table, float angle, bool odd)
@@ -86,7 +86,6 @@ int generateFloatTrigonometricFunctionTable()
     for (int i = 0; i < kTableSize; ++i) {
         const float angle = (static_cast<float>(2 * i) * kPi) * (1.0f / kTableSteps);
         detail::gSinTable[i] = std::sin(angle);
-        detail::gSinTable[kTableSize + i] = i == 0 ? 0.0f : -detail::gSinTable[i];
         detail::gCosTable[i] = std::cos(angle);
         const float x = static_cast<float>(i) * (1.0f / kTableSteps);
         sASinTable[i] = std::asin(x);

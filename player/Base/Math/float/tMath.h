@@ -36,10 +36,7 @@ namespace detail {
 
 constexpr int kTrigTableSteps = 4096;
 constexpr int kTrigTableSize = kTrigTableSteps + 1;
-// The sine table followed by its negation, whose first entry is +0: the sine
-// of a negative angle is read from the second half, which keeps the positive
-// zero for an angle that reduces to 0.
-extern float gSinTable[2 * kTrigTableSize];
+extern float gSinTable[kTrigTableSize];
 extern float gCosTable[kTrigTableSize];
 // One turn of the single-precision 2 pi (6.2831855) in 4.28.
 constexpr uint32_t kTurn428 = 1686629760u;
@@ -73,17 +70,20 @@ inline float lookupTurn(const float* table, float angle, bool odd)
     const float magnitudeAngle = std::fabs(angle);
     if (!(magnitudeAngle < 8.0f))
         return lookupWideTurn(table, angle, odd);
-    uint32_t bits;
-    std::memcpy(&bits, &angle, sizeof bits);
-    const float* half = odd ? table + ((0u - (bits >> 31)) & kTrigTableSize) : table;
     // Below 2^31, so taking one turn off at most brings it within the turn.
     const uint32_t rounded = static_cast<uint32_t>(static_cast<int32_t>(magnitudeAngle * 268435456.0f + 0.5f));
     const uint32_t m = rounded >= kTurn ? rounded - kTurn : rounded;
     const uint32_t k = static_cast<uint32_t>(static_cast<uint64_t>(m) * kTrigTableSteps / kTurn);
     const uint32_t base = static_cast<uint32_t>(static_cast<uint64_t>(k) * kTurn / kTrigTableSteps);
-    const float t0 = half[k];
-    const float t1 = half[k + 1];
-    return t0 + (t1 - t0) * static_cast<float>(static_cast<int32_t>(m - base)) / kTurnStepWidths.width[k & 31];
+    const float t0 = table[k];
+    const float t1 = table[k + 1];
+    const float step = static_cast<float>(static_cast<int32_t>(m - base));
+    const float result = t0 + (t1 - t0) * step / kTurnStepWidths.width[k & 31];
+    if (!odd)
+        return result;
+    // The angle's sign on the result (a product by -1 is exact), then + 0 so
+    // that a zero stays +0: one sine table for both signs.
+    return result * std::copysign(1.0f, angle) + 0.0f;
 }
 
 } // namespace detail
