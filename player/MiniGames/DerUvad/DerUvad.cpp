@@ -6,7 +6,9 @@
 #include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
 #include "Xui/Core/XuiTrace.h"
 
-DerUvad::DerUvad(NameValuePairList const& params) : MiniGameVozozerAderi(params, &DerUvad::makeRaceWorld) {
+DerUvad::DerUvad(NameValuePairList const& params) : DerUvad(params, &DerUvad::makeRaceWorld) {}
+
+DerUvad::DerUvad(NameValuePairList const& params, WorldMaker maker) : MiniGameVozozerAderi(params, maker) {
   mRefusal = keyRefusal();
 }
 

@@ -22,6 +22,9 @@ class DerUvad : public MiniGameVozozerAderi {
   // Why the race was refused; empty while it runs.
   const std::string& getRefusal() const { return mRefusal; }
 
+ protected:
+  DerUvad(NameValuePairList const& params, WorldMaker maker);
+
  private:
   static XBaseGameWorld* makeRaceWorld(NameValuePairList const& params);
   // The reason the configuration keys give, empty when they let it run.

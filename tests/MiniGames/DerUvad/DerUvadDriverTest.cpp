@@ -2,23 +2,51 @@
 // traced, gives the accelerometer back and leaves on its first frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
+#include "Base/Singleton.h"
+#include "BaseFramework/FSMMachine.h"
 #include "BaseFramework/InputManager.h"
+#include "BaseFramework/InputMessage.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageContext.h"
 #include "MiniGames/DerUvad/DerUvad.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
 #include "Morvanta/Zuli/CAccelerometerKio.h"
+#include "TypeInfo/TypeInfoInit.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "ZuliHost/DeviceStorage.h"
 
 namespace {
+
+// A race world that keeps the input it gets.
+class RecordingWorld : public DerUvadWorld {
+ public:
+  int InputMsgHandler(const InputMessage& message) override {
+    mInput.push_back(message);
+    return 1;
+  }
+  std::vector<InputMessage> mInput;
+};
+
+class RecordingDriver : public DerUvad {
+ public:
+  explicit RecordingDriver(NameValuePairList const& params)
+      : DerUvad(params, [](NameValuePairList const&) -> XBaseGameWorld* { return new RecordingWorld; }) {}
+  RecordingWorld& world() { return *static_cast<RecordingWorld*>(getWorld()); }
+  int state() const { return stateId(); }
+};
+
+const char kRacerLevel[] =
+    "<Level ZSortOn=\"0\"><Entities><Entity typeName=\"Quernelle\" spriteName=\"quernelle\" entityId=\"1\" "
+    "isPlayer=\"1\" initialPositionX=\"10\" initialPositionY=\"10\" initialPositionZ=\"0\"/></Entities></Level>";
 
 const char kLevel[] =
     "<Level ZSortOn=\"0\"><Entities><Entity typeName=\"Ruxen\" "
@@ -38,6 +66,11 @@ class DerUvadDriverTest : public ::testing::Test {
                  "</XuiScene></XuiCanvas>");
     mTitle.write("Data/Levels/Runner.xml", kLevel);
     mTitle.write("Data/Levels/Cut.xml", std::string(kLevel).substr(0, 40));
+    mTitle.write("Data/Levels/Racer.xml", kRacerLevel);
+    const std::filesystem::path sprites = mTitle / "Data/AnimatedSprites";
+    std::filesystem::copy(DERUVAD_RACERS_FIXTURE "/Data/AnimatedSprites", sprites,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(sprites / "names.txt", sprites / "AnimatedSpritesList.txt");
     std::vector<TitleConfig::Row> rows = {{"Root.StartBook", "string", "B"},
                                           {"Root.UIBasePath", "string", "Data\\Xui\\"},
                                           {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
@@ -54,12 +87,13 @@ class DerUvadDriverTest : public ::testing::Test {
          {Node{"NoTime", nullptr, "1000", "Runner.xml", nullptr}, Node{"ZeroTime", "0", "1000", "Runner.xml", nullptr},
           Node{"NegativeLength", "30", "-5", "Runner.xml", nullptr},
           Node{"NoRacer", "30", "1000", "Runner.xml", nullptr}, Node{"CutLevel", "30", "1000", "Cut.xml", nullptr},
-          Node{"NoMap", "30", "1000", "Runner.xml", "None.map"}}) {
+          Node{"NoMap", "30", "1000", "Runner.xml", "None.map"}, Node{"Race", "30", "1000", "Racer.xml", nullptr}}) {
       const std::string node = std::string("Book.B.") + n.name + ".";
       if (n.time) rows.push_back({node + "TotalTime", "float", n.time});
       rows.push_back({node + "GameLength", "int", n.length});
       rows.push_back({node + "EntityFile", "string", n.level});
       rows.push_back({node + "AcceleroMeterRate", "int", "6"});
+      rows.push_back({node + "AnimatedPath", "string", "Data/AnimatedSprites"});
       if (n.map) rows.push_back({node + "MapFile", "string", n.map});
     }
     mConfig.reset(new TitleConfig(rows));
@@ -68,6 +102,8 @@ class DerUvadDriverTest : public ::testing::Test {
     ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);
     *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
     InputManager::instance().getAccelerometer().init(&mKio);
+    // The player numbers the class tree at its start; kind tests need it.
+    Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   }
   void TearDown() override {
     InputManager::instance().getAccelerometer().init(nullptr);
@@ -123,6 +159,53 @@ TEST_F(DerUvadDriverTest, ARaceThatCannotRunIsTracedGivesTheAccelerometerBackAnd
     EXPECT_EQ(driver.render(nullptr), 0);
     EXPECT_EQ(driver.exit(), 0);
   }
+}
+
+// Touches reach the world in every state, keys only in play; there is no
+// cut scene to switch to.
+TEST_F(DerUvadDriverTest, TouchesReachTheWorldInEveryStateKeysOnlyInPlay) {
+  gConfigFile.setCurrentPath("Book.B.Race");
+  RecordingDriver driver(NameValuePairList{{"SaveRecord", "false"}});
+  KeyEventArgs key{nullptr, 5};
+  MouseEventArgs touch{nullptr, 100.7f, 50.2f};
+  driver.mouseDown(touch);
+  EXPECT_EQ(driver.world().mInput.size(), 1u) << "a world before its machine";
+  driver.world().mInput.clear();
+  driver.enter();
+  ASSERT_EQ(driver.getRefusal(), "");
+  for (int state : {2, 3, 5, 4}) {
+    driver.swichState(state);
+    driver.world().mInput.clear();
+    driver.keyDown(key);
+    driver.mouseDown(touch);
+    driver.mouseUp(touch);
+    driver.mouseMove(touch);
+    const std::vector<InputMessage>& in = driver.world().mInput;
+    ASSERT_EQ(in.size(), state == 4 ? 4u : 3u) << state;
+    size_t i = 0;
+    if (state == 4) {
+      EXPECT_EQ(in[0].type, 1u);
+      EXPECT_EQ(in[0].a, 5u);
+      i = 1;
+    }
+    for (uint32_t type : {4u, 5u, 6u}) {
+      EXPECT_EQ(in[i].type, type) << state;
+      EXPECT_EQ(in[i++].b, 100u + (50u << 16)) << state;
+    }
+  }
+  EXPECT_EQ(driver.swichState(9), 0) << "no cut-scene state";
+  EXPECT_EQ(driver.state(), 4);
+
+  // A press that skips a seen tutorial also reaches the world.
+  IStage::g_pIStageContext->m_sMiniGameName = "MiniGame1";
+  GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameTutorial1] = 1;
+  driver.swichState(2);
+  driver.world().mInput.clear();
+  driver.mouseDown(touch);
+  EXPECT_EQ(driver.state(), 3);
+  EXPECT_EQ(driver.world().mInput.size(), 1u);
+  driver.exit();
+  EXPECT_EQ(mKio.GetAccelerometerMode(), 3);
 }
 
 }  // namespace

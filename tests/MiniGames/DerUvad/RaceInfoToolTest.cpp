@@ -84,4 +84,16 @@ TEST_F(RaceInfoToolTest, MissingKeysAreToldAsTheRaceTakesThem) {
   EXPECT_EQ(runTool("race info game.xml").status, 2);
 }
 
+TEST_F(RaceInfoToolTest, ARacerWithSixStarsRunsWithoutAWarning) {
+  for (const char* racer : {"Quernelle", "DoubleDog"}) {
+    write(key("GameLength", "int", "3000") + key("TotalTime", "float", "60") +
+              key("AcceleroMeterSensorRange", "int", "9"),
+          racer, 6);
+    const ToolRun run = runTool("race info game.xml Race");
+    EXPECT_EQ(run.status, 0) << racer << run.out;
+    EXPECT_NE(run.out.find(std::string("player entity 3 ") + racer), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stars 6\n0 warnings\n"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

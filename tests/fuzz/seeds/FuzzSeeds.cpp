@@ -204,6 +204,46 @@ std::string ChaseLevelSeed() {
   return in + frames;
 }
 
+// The race target's input: key records (key, type, value), the mini-game
+// index and the three record words, then two bytes a frame. A race over a
+// short track with the pet's distances, tilts both ways and a touch; and
+// one that sets nothing.
+std::string RaceSeed(bool race) {
+  if (!race) return std::string(1, '\0');
+  std::string in;
+  auto integer = [&in](int key, int32_t v) {
+    in += static_cast<char>(key);
+    in += '\0';
+    PutU32(in, static_cast<uint32_t>(v));
+  };
+  auto real = [&in](int key, float v) {
+    in += static_cast<char>(key);
+    in += '\1';
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutU32(in, bits);
+  };
+  in += '\x0b';
+  integer(0, 600);  // GameLength
+  real(1, 20);  // TotalTime
+  integer(3, 5);  // AcceleroMeterRate
+  integer(4, 30);  // AcceleroMeterSensorRange
+  real(5, 0.3f);  // AccelerometerSleepTime
+  real(6, 200);  // RunSpeed
+  real(20, 180);  // Pet_NormalSpeed
+  real(23, 800);  // Pet_Gravity
+  real(24, 40);  // Pet_ShortDistance
+  real(26, 200);  // Pet_LongDistance
+  in += std::string("\x1b\x02\x04", 3);  // Pet_JumpSpeedY NaN
+  in += '\0';  // the first mini-game
+  for (int32_t word : {45, 0, 0}) PutU32(in, static_cast<uint32_t>(word));
+  std::string frames(1200, '\0');
+  frames[60] = 20;  // tilt toward the back layer
+  frames[200] = -20;  // and the front
+  frames[300] = 1;  // a touch down
+  return in + frames;
+}
+
 Seeds MakeSeeds() {
   Seeds seeds;
   seeds["fuzz_config_par"] = {
@@ -334,6 +374,7 @@ Seeds MakeSeeds() {
       "x1=\"300\" y1=\"200\" x2=\"500\" y2=\"100\" usage=\"Terrain\" attribute=\"Slope\"/></G><G z=\"5\">"
       "<Terrain shapeType=\"Rectangle\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"600\" usage=\"Camera\" "
       "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
+  seeds["fuzz_race"] = {RaceSeed(true), RaceSeed(false)};
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
   // And a run speed of 4.2e16 with a length of 400, which drew the runner
