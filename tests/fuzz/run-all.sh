@@ -19,8 +19,10 @@ run_one() {
   local target=$1 name
   name=$(basename "$target")
   mkdir -p "$fuzz/corpora/corpus-$name"
+  # Full paths: several targets change their working folder on their first
+  # input, and a relative corpus then reads as empty, a finding lands there.
   if (cd "$fuzz" && "$target" -max_total_time=$((minutes * 60)) -print_final_stats=1 \
-        "corpora/corpus-$name" >"logs/$name.log" 2>&1); then
+        -artifact_prefix="$fuzz/" "$fuzz/corpora/corpus-$name" >"logs/$name.log" 2>&1); then
     echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$fuzz/logs/$name.log" | grep -o '[0-9]*$') runs, nothing found"
   else
     echo "$name: FOUND something, see $fuzz/logs/$name.log"

@@ -17,8 +17,8 @@ typedef tMath::tVector<float, 2> Vec2;
 
 const unsigned kOtherLeftFlag = 1;
 const unsigned kOtherRightFlag = 4;
-// The push (two floats) and the other party's handle.
 const float kFlightStep = 40.0f;
+// The push (two floats) and the other party's handle.
 const int kCollisionPayload = 2 * static_cast<int>(sizeof(float)) + static_cast<int>(sizeof(XObjectID));
 
 }  // namespace

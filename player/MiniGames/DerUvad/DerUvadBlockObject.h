@@ -44,6 +44,8 @@ class DerUvadBlockObject : public TypeInfoSupport<DerUvadBlockObject, BlockObjec
 
  protected:
   // While paused the obstacle marks the player's side in its side flags.
+  // Kept: the engine's player filter accepts no object, so a character still
+  // touching the obstacle never renews its stop with the 2.0 s hold.
   void keepPlayerSide(bool right) override;
 
  private:
