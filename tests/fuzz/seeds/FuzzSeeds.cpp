@@ -365,6 +365,22 @@ Seeds MakeSeeds() {
         std::string(1, '\3') + dog + star + block + crate + std::string("\x1e", 1) + std::string("\x01\x20\xec\x0c", 4),
         std::string(1, '\0') + quernelle + std::string(1, '\0')};
   }
+  // The train game: every key's value a scale and a word (102 or 5.7, whose
+  // smoke keys pick the puff texture), then the frames: presses every 8th,
+  // cues ended, failed starts and touches among them.
+  std::string ride102, ride57;
+  for (int key = 0; key < 60; ++key) {
+    ride102 += std::string("\1\x66\0", 3);
+    ride57 += std::string("\0\x3a\2", 3);
+  }
+  for (int frame = 0; frame < 600; ++frame) {
+    const char step = frame % 8 == 0 ? 1 : frame % 50 == 0 ? static_cast<char>(0x22 + (frame / 50 % 11) * 16) :
+                      frame % 97 == 0 ? 4 : frame % 61 == 0 ? 8 : 0;
+    ride102 += step;
+    ride57 += step;
+    if (step == 8) ride102 += '\x34', ride57 += '\x34';
+  }
+  seeds["fuzz_hobrin_train"] = {ride102, ride57, std::string(180, '\0')};
   // The test title's level terrain file, and a source terrain of every shape kind.
   std::ifstream terrainXml(GE2D_WORLD_FIXTURE "/Data/Levels/Level1_Game.xml", std::ios::binary);
   seeds["fuzz_ge2d_terrain_xml"] = {
