@@ -7,7 +7,8 @@
 // heart or star smoke; the ride ends on the new record page. "Retry" plays
 // the tutorial again, which a tap now skips; a slower ride with an idle
 // child ends on the win page, "Continue" shows the outro and its start
-// button goes on in the book. A copy whose finish line is at 0 is refused.
+// button goes on in the book. Copies whose finish line is at 0, or whose HUD
+// lacks the countdown, are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,24 +148,38 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_NE(usage.find("\tTitleExit\t0\n"), std::string::npos) << usage;
 }
 
-TEST(RaceDayTrainRun, AFinishLineAtZeroIsRefusedAndTheBookComesBack) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir);
-  std::string xml = ReadAll(title + "/Data/config.xml");
-  const std::string finish = "name=\"TotalDistance\" type=\"int\" value=\"1400\"";
-  ASSERT_NE(xml.find(finish), std::string::npos);
-  xml.replace(xml.find(finish), finish.size(), "name=\"TotalDistance\" type=\"int\" value=\"0\"");
-  WriteAll(title + "/Data/config.xml", xml);
-  const RunResult run =
-      Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
-  EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(run.output.find("[HobrinTrainTrip] the game cannot run: \"Book.Hobrin.Game7.OtherConfig.TotalDistance\""),
-            std::string::npos)
-      << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 300, 900, 240, 150, kListen)) << "never started";
-  const int outro = FirstShowing(dir, 300, 600, 100, 100, kOutro);
-  EXPECT_GT(outro, 0) << "the outro at once";
-  EXPECT_GT(FirstShowing(dir, 605, 900, 240, 150, kEndPage), 0) << "the book again";
+// What the game cannot start with is traced and leaves for the outro and the
+// book: a finish line at 0 before the HUD opens, a HUD without the countdown
+// page or without the countdown's element once it has opened.
+TEST(RaceDayTrainRun, AStartTheGameCannotMakeIsRefusedAndTheBookComesBack) {
+  const std::string hud = "Data/RaceDay/MiniGame/Hud/RaceHud.xui";
+  const struct {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* trace;
+  } cases[] = {
+      {"Data/config.xml", "name=\"TotalDistance\" type=\"int\" value=\"1400\"",
+       "name=\"TotalDistance\" type=\"int\" value=\"0\"", "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
+      {hud.c_str(), "<Name>321GO</Name>", "<Name>Count</Name>", "the HUD lacks \"321GO\""},
+      {hud.c_str(), "<Id>321GO</Id>", "<Id>Go</Id>", "the HUD's \"321GO\" has no visual"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    TempFolder dir;
+    const std::string title = CopyTitle(dir);
+    std::string text = ReadAll(title + "/" + c.file);
+    ASSERT_NE(text.find(c.from), std::string::npos);
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    WriteAll(title + "/" + c.file, text);
+    const RunResult run =
+        Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(1u, Count(run.output, std::string("[HobrinTrainTrip] the game cannot run: ") + c.trace)) << run.output;
+    EXPECT_EQ(0, FirstShowing(dir, 300, 900, 240, 136, kCountdown)) << "no countdown";
+    EXPECT_GT(FirstShowing(dir, 300, 600, 100, 100, kOutro), 0) << "the outro";
+    EXPECT_GT(FirstShowing(dir, 605, 900, 240, 150, kEndPage), 0) << "the book again";
+  }
 }
 
 }  // namespace
