@@ -6,17 +6,52 @@
 // of the file's radio lines, with every gate and the entry point placed in a
 // sector. Without a started framework no item frame can be made, so every
 // draw that would create an item redraws: the bound on the draws is what is
-// tried here, with the tree bookkeeping driven by what the file says.
+// tried here, with the tree bookkeeping driven by what the file says. Last,
+// storyloom-tool's "catch dump" lists the file (its output thrown away),
+// with its checks of the belt's bonus lines, the sectors and the gates.
+#include <unistd.h>
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <list>
+#include <string>
 
 #include "Base/Math/float/tMath.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/Gantrix/GantrixItemFactory.h"
 #include "MiniGames/CatchObject/Gantrix/GantrixVehicle.h"
+#include "ToolCommand.h"
+
+namespace {
+
+// The input as a file for the dump, in a fresh temporary folder; empty when
+// none can be made.
+std::string DumpFile() {
+  static std::string name;
+  if (name.empty()) {
+    char folder[] = "/tmp/fuzz-catch-XXXXXX";
+    if (mkdtemp(folder)) name = std::string(folder) + "/catch.par";
+    // The dump prints every record: nobody reads it here.
+    if (!std::freopen("/dev/null", "w", stdout)) name.clear();
+  }
+  return name;
+}
+
+void RunDump(const std::uint8_t* data, std::size_t size) {
+  std::string const path = DumpFile();
+  ToolCommand const* dump = ToolCommand::Find("catch", "dump");
+  if (path.empty() || !dump) return;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  dump->Execute({path});
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static int const tables = tMath::generateFloatTrigonometricFunctionTable();
@@ -60,5 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (CatchVec3 const& gate : reader.mGXGatePoints) GantrixVehicle::SectorOf(gate.x, gate.y);
   GantrixVehicle::SectorOf(reader.mGXEnterPoint.x, reader.mGXEnterPoint.y);
   CatchObjectParamReader::Destroy();
+  RunDump(data, size);
   return 0;
 }

@@ -214,7 +214,7 @@ int runDump(const std::vector<std::string>& args) {
   for (char const* key : kFloatKeys) d.CheckFloat(key);
 
   // Item types: what a draw of each makes, and whether any draw makes anything.
-  int total = 0;
+  long long total = 0;
   bool creates = false;
   std::printf("item types: %d\n", g.mItemTypeCount);
   for (std::size_t i = 0; i < g.mItemTypes.size(); ++i) {
@@ -222,7 +222,7 @@ int runDump(const std::vector<std::string>& args) {
     CatchObjectParamGame::ItemType const& type = g.mItemTypes[i];
     if (!d.Has(key + ".BaseType")) d.Warn(key + " is missing: the numbered list has a gap");
     for (char const* suffix : kTypeFloatSuffixes) d.CheckFloat(key + suffix);
-    int const weight = static_cast<int>(type.frequency);
+    int const weight = CatchObjectItemFactory::Weight(type.frequency);
     int const kind = CatchObjectItemFactory::KindOfBaseType(type.baseType);
     std::printf("  Type%zu: %s (kind %d), weight %d", i + 1, type.baseType.c_str(),
                 type.baseType == "Clickable" ? BerryCatchItemFactory::kTreeItem : kind, weight);

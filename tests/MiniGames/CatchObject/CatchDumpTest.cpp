@@ -135,6 +135,21 @@ TEST_F(CatchDumpTest, ACleanFileIsListedAsTheGamesReadIt) {
   EXPECT_NE(std::string::npos, run.output.find("0 warnings")) << run.output;
 }
 
+TEST_F(CatchDumpTest, WeightsAreListedAsTheDrawsCountThem) {
+  struct Case {
+    char const* frequency;
+    char const* line;
+  } const cases[] = {{"2.9", "Type1: Clickable (kind 5), weight 2,"},
+                     {"5.7e22", "Type1: Clickable (kind 5), weight 1048576,"},
+                     {"-3e30", "Type1: Clickable (kind 5), weight -1048576,"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.frequency);
+    ToolRun const run = Dump(Write(With(Clean(), {{"CatchObject.ItemType.Type1.Frequency", "float", c.frequency}})));
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(c.line)) << run.output;
+  }
+}
+
 TEST_F(CatchDumpTest, TheBeltAndTheTurnstileAreListed) {
   struct Case {
     char const* what;
