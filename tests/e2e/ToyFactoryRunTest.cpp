@@ -10,6 +10,8 @@
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CatchTitleRun.h"
 
@@ -55,24 +57,52 @@ int ExpectTheSkippedTutorial(const TempFolder& dir, int restart, int touch) {
   return skipped;
 }
 
-TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheTurnstileTurnedTowardTheTargetsTrack) {
+// A finger held on the turnstile's tracks at 18, 54, 90, 126 and 162
+// degrees, 100 px from its pivot (240, 200).
+const char* const kToward18 = "145 169";
+const char* const kToward54 = "181 119";
+const char* const kToward90 = "240 100";
+const char* const kToward126 = "299 119";
+const char* const kToward162 = "335 169";
+
+TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheFingerTurningItTowardEachArrivingItem) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
   // Round one: the turnstile left in its middle position. Round two: the
-  // finger holds it toward the track at 18 degrees, where targets come.
-  const RunResult run =
-      Play(dir, title,
-           "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1760, "180 215") + Tap(1800, "240 150") +
-               "1870 touch 60 150\n3050 release\n" + Tap(3120, "300 215") + Tap(3200, "240 210"),
-           3400);
+  // finger shows the far positions, then turns it toward each target and
+  // star as it comes to its gate, once toward an obstacle, and away.
+  const std::vector<std::pair<int, const char*>> turns = {
+      {1875, kToward162}, {1895, kToward54}, {1915, kToward90},  {2160, kToward126},
+      {2290, kToward18},  {2420, kToward54}, {2545, kToward18},  {2630, kToward90},
+      {2710, kToward18},  {2830, kToward90}, {2930, kToward18}};
+  std::string finger;
+  for (const auto& turn : turns) finger += std::to_string(turn.first) + " touch " + turn.second + "\n";
+  const RunResult run = Play(dir, title,
+                             "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1760, "180 215") +
+                                 Tap(1800, "240 150") + finger + "3050 release\n" + Tap(3120, "300 215") +
+                                 Tap(3200, "240 210"),
+                             3400);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kTurnstilePage, kTurnstileIntro);
   const int lost = FirstShowing(dir, running, 1760, 240, 120, kLose);
   EXPECT_GE(lost, running + 1190) << "the 20 s round is lost";
   EXPECT_TRUE(Near(At(dir, running + 20, 240, 200), {240, 240, 80})) << "the turnstile's middle position";
-  const int skipped = ExpectTheSkippedTutorial(dir, 1760, 1800);
-  EXPECT_TRUE(Near(At(dir, skipped + 75, 240, 200), {230, 80, 80})) << "turned to its first position";
-  const int won = FirstShowing(dir, skipped + 1200, 3120, 240, 120, kWin);
+  ExpectTheSkippedTutorial(dir, 1760, 1800);
+  const struct {
+    int frame;
+    Rgb colour;
+    const char* what;
+  } positions[] = {{1880, {80, 140, 240}, "toward 162 degrees"}, {1900, {240, 160, 40}, "toward 54 degrees"},
+                   {1920, {240, 240, 80}, "toward 90 degrees"},  {2180, {80, 200, 120}, "toward 126 degrees"},
+                   {2310, {230, 80, 80}, "toward 18 degrees"}};
+  for (const auto& p : positions) EXPECT_TRUE(Near(At(dir, p.frame, 240, 200), p.colour)) << p.what;
+  // The obstacle let in on the 54-degree track stands at its gate, 70 px
+  // out, through the stun and is gone once its caught action has played.
+  const Rgb obstacle{220, 40, 40};
+  EXPECT_TRUE(Near(At(dir, 2480, 199, 143), obstacle)) << "the obstacle held at its gate";
+  EXPECT_TRUE(Near(At(dir, 2530, 199, 143), obstacle));
+  EXPECT_FALSE(Near(At(dir, 2560, 199, 143), obstacle));
+  const int won = FirstShowing(dir, 1800 + 1200, 3120, 240, 120, kWin);
   EXPECT_GT(won, 0) << "the second round is won\n" << run.output;
   EXPECT_GT(FirstShowing(dir, 3125, 3200, 240, 120, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
   EXPECT_GT(FirstShowing(dir, 3205, 3400, 240, 120, kClosingPage), 0) << "the closing page";
@@ -81,7 +111,8 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheTurnstileTurnedT
   EXPECT_GT(Loudest(mix, running, lost, kTurnstileMusicHz), 0.1) << "the music while running";
   EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.05) << "the lost cue";
   // The cue is 0.1 s long: a fifth of the 30-frame window.
-  EXPECT_GT(Loudest(mix, 1865, 1900, kTurnHz), 0.02) << "the turnstile's cue as the finger turns it";
+  EXPECT_GT(Loudest(mix, 1870, 1905, kTurnHz), 0.02) << "the turnstile's cue as the finger turns it";
+  EXPECT_GT(Loudest(mix, 2420, 2480, kMissHz), 0.05) << "the penalty cue of the obstacle let in";
   EXPECT_GT(Loudest(mix, 1870, won, kCatchHz), 0.05) << "targets through the turnstile";
   EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Toys"), "mini-game 2 tutorial seen"));
