@@ -4,8 +4,8 @@
 // plays through, the countdown follows, the first round is lost, a restart
 // (the conveyor's key code 2, the turnstile's "Retry") plays again, a touch
 // skips the tutorial now seen, a round is won (the turnstile turned by the
-// finger, the cart dragged under the drops or left under one), and the
-// outro's start button goes on in the book.
+// finger, the cart dragged under the drops), and the outro's start button
+// goes on in the book.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -130,15 +130,16 @@ int StripeAt(const TempFolder& dir, int frame) {
   return -1;
 }
 
-TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesCratesDroppingIntoTheCartAndIsWon) {
+TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartAndFallsShortOfItsGoal) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 1);
-  // The cart stands at its start under the middle drop.
+  // The cart stands at its start under the middle drop: two of the crates
+  // drop there, one short of the three that win.
   const RunResult run = Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"), 1800);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
-  const int won = FirstShowing(dir, running + 1190, 1800, 240, 120, kWin);
-  EXPECT_GT(won, 0) << "three crates caught in 20 s\n" << run.output;
+  const int lost = FirstShowing(dir, running + 1190, 1800, 240, 120, kLose);
+  EXPECT_GT(lost, 0) << "the round ends after 20 s without its goal\n" << run.output;
 
   // The belt's stripe moves right and wraps: it still starts at the left
   // edge after it has moved on by more than its 40 px period.
@@ -148,12 +149,12 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesCratesDroppingIntoTheCartAndI
   int later = -1;
   for (int f = running + 880; f <= running + 920 && later < 0; f += kEvery) later = StripeAt(dir, f);
   EXPECT_GE(later, 0) << "and wrapped";
-  EXPECT_GT(FirstShowing(dir, running, won, 240, 150, {170, 80, 210}), 0) << "a purple letter's crate dropping";
+  EXPECT_GT(FirstShowing(dir, running, lost, 240, 150, {230, 60, 60}), 0) << "the red letter A's crate dropping";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, running, won, kBeltMusicHz), 0.1) << "the music while running";
-  EXPECT_GT(Loudest(mix, running, won, kCatchHz), 0.05) << "crates caught";
-  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
+  EXPECT_GT(Loudest(mix, running, lost, kBeltMusicHz), 0.1) << "the music while running";
+  EXPECT_GT(Loudest(mix, running, lost, kCatchHz), 0.05) << "crates caught";
+  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.05) << "the lost cue";
 }
 
 TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsWonByDragsAndLeavesByKeyCodeOne) {

@@ -1,6 +1,8 @@
 #include "Xui/Core/XuiTimer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XuiMessaging.h"
@@ -43,8 +45,14 @@ using Xui::TimerDetails;
 using Xui::TimerID;
 
 std::int32_t XuiSetTimer(_XUIOBJ* owner, std::uint32_t id, std::uint32_t milliseconds) {
-  TimerDetails const details = {static_cast<std::int32_t>(milliseconds), 0, owner};
-  return Xui::Timers().emplace(TimerID{owner, id}, details).second ? XUI_S_OK : XUI_E_FAIL;
+  static std::uint64_t owners = 0;
+  Xui::XuiTimer& timers = Xui::Timers();
+  // An owner with a live timer keeps its place; a new one comes last.
+  auto const same = timers.lower_bound(TimerID{owner, 0});
+  std::uint64_t const order =
+      same != timers.end() && same->first.mOwner == owner ? same->second.mOwnerOrder : ++owners;
+  TimerDetails const details = {static_cast<std::int32_t>(milliseconds), 0, owner, order};
+  return timers.emplace(TimerID{owner, id}, details).second ? XUI_S_OK : XUI_E_FAIL;
 }
 
 std::int32_t XuiKillTimer(_XUIOBJ* owner, std::uint32_t id) {
@@ -53,8 +61,8 @@ std::int32_t XuiKillTimer(_XUIOBJ* owner, std::uint32_t id) {
 
 std::int32_t XuiTimersRun(int milliseconds) {
   Xui::XuiTimer& timers = Xui::Timers();
-  // The keys that fell due in this run, in key order.
-  std::vector<TimerID> pending;
+  // The timers that fell due in this run, by owner order and id.
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint32_t>, TimerID>> pending;
   for (auto& entry : timers) {
     TimerDetails& timer = entry.second;
     // Held in 64 bits: a long-lived timer with a huge interval never overflows.
@@ -64,11 +72,14 @@ std::int32_t XuiTimersRun(int milliseconds) {
     timer.mElapsed = static_cast<std::int32_t>(elapsed);
     if (timer.mElapsed >= timer.mInterval) {
       timer.mElapsed = 0;
-      pending.push_back(entry.first);
+      pending.push_back({{timer.mOwnerOrder, entry.first.mId}, entry.first});
     }
   }
+  std::sort(pending.begin(), pending.end(),
+            [](auto const& a, auto const& b) { return a.first < b.first; });
   // Collected first, so handlers may set and kill timers freely.
-  for (TimerID const& key : pending) {
+  for (auto const& due : pending) {
+    TimerID const& key = due.second;
     auto found = timers.find(key);
     if (found == timers.end()) continue;
     XUIMessageTimer payload;

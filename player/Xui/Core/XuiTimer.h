@@ -23,6 +23,10 @@ struct TimerDetails {
   std::int32_t mInterval;
   std::int32_t mElapsed;
   _XUIOBJ* mOwner;
+  // Due timers fire owner by owner in the order the owners set their first
+  // live timer, then by id: the same run fires in the same order whatever
+  // addresses the heap handed out.
+  std::uint64_t mOwnerOrder = 0;
 };
 
 typedef std::map<TimerID, TimerDetails> XuiTimer;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,28 @@ TEST_F(XuiTimers, DueTimersOfOneRunGoOutInKeyOrder) {
   XuiSetTimer(mOwner, 1, 10);
   XuiTimersRun(16);
   EXPECT_EQ(gFired, (std::vector<std::pair<_XUIOBJ*, std::uint32_t> >{{mOwner, 1}, {mOwner, 2}}));
+}
+
+TEST_F(XuiTimers, OwnersGoOutInTheOrderTheySetTheirFirstTimerWhateverTheirAddresses) {
+  _XUIOBJ* other = Make("XuiControl");
+  // The owner at the higher address first: address order would send it last.
+  _XUIOBJ* const high = std::max(XuiGetOuter(mOwner), XuiGetOuter(other));
+  _XUIOBJ* const low = std::min(XuiGetOuter(mOwner), XuiGetOuter(other));
+  XuiSetTimer(high, 2, 0);
+  XuiSetTimer(low, 1, 0);
+  XuiSetTimer(high, 1, 0);
+  XuiTimersRun(16);
+  typedef std::vector<std::pair<_XUIOBJ*, std::uint32_t> > Fired;
+  EXPECT_EQ(gFired, (Fired{{high, 1}, {high, 2}, {low, 1}})) << "an owner's own timers by id";
+  // An owner whose timers were all killed comes last with its next one.
+  XuiKillTimer(high, 1);
+  XuiKillTimer(high, 2);
+  XuiSetTimer(high, 3, 0);
+  gFired.clear();
+  XuiTimersRun(16);
+  EXPECT_EQ(gFired, (Fired{{low, 1}, {high, 3}}));
+  XuiKillTimer(high, 3);
+  XuiKillTimer(low, 1);
 }
 
 TEST_F(XuiTimers, SetTwiceKeepsTheFirstAndKillNeedsATimer) {
