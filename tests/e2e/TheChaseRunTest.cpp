@@ -2,10 +2,14 @@
 // chase game from its page of the games spread: the up arrow shows the
 // intro, its start button launches the game; the tutorial, the countdown
 // and the HUD show in their colours; the tow truck dodges into the lane in
-// front at a touch, passes the cut scenes, scores 50 on that lane and wins
-// at the finish, and "ExitGame" goes on in the book; Skelvane changes lanes
-// with the up arrow, scores 50 and wins, and after "Retry" (its tutorial
-// skipped by a touch) loses a run without input.
+// front at a touch, takes the star there (its fast-run colour under the
+// white overlay), breaks the crate, runs under the lifted bar, leaves the
+// cross of the lane behind, passes the cut scenes, scores 50 on that lane and
+// wins at the finish, and "ExitGame" goes on in the book; after "Retry" a
+// run without input is bumped at the cross and held there until the time
+// is up. Skelvane changes lanes with the up arrow, scores 50 and gathers the
+// three letters there and wins, and after "Retry" (its tutorial skipped by
+// a touch) loses a run without input; a run that misses a letter loses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +32,16 @@ const Rgb kTow{32, 192, 32};
 const Rgb kTowDodging{224, 32, 224};
 const Rgb kSkelvane{16, 144, 144};
 const Rgb kSkelvanePage{90, 120, 200};
+const Rgb kTowFast{255, 128, 0};
+const Rgb kTowBumped{224, 32, 32};
+const Rgb kOverlay{255, 255, 255};
+const Rgb kCrate{160, 80, 32};
+const Rgb kCrateBroken{255, 208, 0};
+const Rgb kCross{64, 64, 64};
+const Rgb kCrossHit{96, 224, 255};
+const Rgb kCrouchBar{192, 64, 192};
+const Rgb kLetter{255, 64, 128};
+const Rgb kBoost{160, 255, 255};
 // The runner's column: the camera keeps it 120 pixels from the left.
 const int kRunnerX = 120;
 const double kTowMusicHz = 392, kSkelvaneMusicHz = 294;
@@ -68,6 +82,33 @@ int InkColumns(const TempFolder& dir, int frame, int x0, int x1, int y0, int y1)
   return columns;
 }
 
+// Where `colour` shows below the HUD's bar: the box of its pixels.
+struct Area {
+  int left = 480, top = 272, right = -1, bottom = -1;
+  bool found() const { return right >= 0; }
+};
+Area Where(const TempFolder& dir, int frame, const Rgb& colour) {
+  Area a;
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return a;
+  for (int y = 30; y < 272; ++y)
+    for (int x = 0; x < 480; ++x)
+      if (Near(f(x, y), colour)) {
+        a.left = std::min(a.left, x);
+        a.right = std::max(a.right, x);
+        a.top = std::min(a.top, y);
+        a.bottom = std::max(a.bottom, y);
+      }
+  return a;
+}
+
+// The first captured frame in [from, to] where `colour` shows; 0 when none.
+int FirstWith(const TempFolder& dir, int from, int to, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
+    if (Where(dir, frame, colour).found()) return frame;
+  return 0;
+}
+
 // The loudest sample over the frames [from, to).
 double Peak(const Mix& mix, int from, int to) {
   double peak = 0;
@@ -90,7 +131,7 @@ int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& intro
   return running;
 }
 
-TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresInTheLaneInFrontPassesTheCutScenesAndWins) {
+TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePassesTheBarAndTheCrossAndWins) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 1);
   // The touch at 560 dodges; "ExitGame" on the win card at 1200.
@@ -100,8 +141,8 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresInTheLaneInFrontPassesTheCutSce
   ASSERT_GT(running, 0);
   EXPECT_GT(Span(dir, running, 12, kTimeKnob).first, 70) << "the time slider's knob";
   EXPECT_GT(Span(dir, running, 12, kGoalKnob).first, 269) << "the way slider's knob";
-  EXPECT_LT(Span(dir, running + 150, 12, kTimeKnob).first, Span(dir, running, 12, kTimeKnob).first) << "time runs";
-  EXPECT_GT(Span(dir, running + 150, 12, kGoalKnob).first, Span(dir, running, 12, kGoalKnob).first) << "the way";
+  EXPECT_LT(Span(dir, running + 90, 12, kTimeKnob).first, Span(dir, running, 12, kTimeKnob).first) << "time runs";
+  EXPECT_GT(Span(dir, running + 90, 12, kGoalKnob).first, Span(dir, running, 12, kGoalKnob).first) << "the way";
 
   // Behind, then into the lane in front (drawn 24 pixels lower, less the
   // road's fall meanwhile) in its dodge colour, then running on there.
@@ -111,6 +152,39 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresInTheLaneInFrontPassesTheCutSce
   const int front = Rows(dir, 600, kRunnerX, kTow).second;
   EXPECT_GE(front - back, 22) << back << " to " << front;
   EXPECT_LE(front - back, 28);
+
+  // The star after the points: the truck runs on in its fast-run colour
+  // with the white overlay over it; the crate ahead shows its hit colour as
+  // the truck runs through it, then the ground is bare.
+  const int fast = FirstWith(dir, 575, 900, kTowFast);
+  ASSERT_GT(fast, 0) << "invincible";
+  EXPECT_TRUE(Where(dir, fast, kCrate).found()) << "the crate ahead";
+  const Area truck = Where(dir, fast + 5, kTowFast), overlay = Where(dir, fast + 5, kOverlay);
+  ASSERT_TRUE(overlay.found()) << "the overlay";
+  EXPECT_GE(overlay.left, truck.left);
+  EXPECT_LE(overlay.right, truck.right);
+  const int broken = FirstWith(dir, fast, fast + 150, kCrateBroken);
+  ASSERT_GT(broken, 0) << "the crate's hit";
+  EXPECT_FALSE(Where(dir, broken + 40, kCrate).found()) << "bare ground";
+  EXPECT_FALSE(Where(dir, broken + 40, kCrateBroken).found());
+
+  // The cross of the lane behind goes by to the left, the bar over the
+  // lane in front is lifted before the truck gets to it: it runs under.
+  const int cross = FirstWith(dir, 560, 900, kCross);
+  ASSERT_GT(cross, 0);
+  int behind = 0, under = 0;
+  for (int frame = cross; frame < 1100 && !(behind && under); frame += kEvery) {
+    const Area c = Where(dir, frame, kCross), bar = Where(dir, frame, kCrouchBar);
+    Area t = Where(dir, frame, kTow);
+    if (!t.found()) t = Where(dir, frame, kTowFast);
+    if (!behind && c.found() && c.right < kRunnerX - 30) behind = frame;
+    if (!under && bar.found() && t.found() && bar.left <= t.right && bar.right >= t.left) {
+      under = frame;
+      EXPECT_LT(bar.bottom, t.top - 20) << "lifted, at " << frame;
+    }
+  }
+  EXPECT_GT(behind, 0) << "the cross left behind";
+  EXPECT_GT(under, 0) << "under the bar";
 
   // The cut scenes in turn, with the ground scrolling under the first.
   const int cut0 = FirstShowing(dir, running, 1000, 240, 70, kCut0);
@@ -128,6 +202,7 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresInTheLaneInFrontPassesTheCutSce
   const int won = FirstShowing(dir, cut1, 1200, 240, 100, kWin);
   ASSERT_GT(won, 0) << "WinPage at the finish\n" << run.output;
   EXPECT_EQ(0, FirstShowing(dir, running, 1200, 240, 100, kLose));
+  EXPECT_EQ(0, FirstWith(dir, running, won - 5, kTowBumped)) << "never bumped";
   EXPECT_GT(FirstShowing(dir, 1205, 1500, 240, 150, kSkelvanePage), 0) << "\"ExitGame\": the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
@@ -141,7 +216,7 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresInTheLaneInFrontPassesTheCutSce
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
 }
 
-TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
+TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
   // The up arrow at 560 takes Skelvane into the lane behind; "Retry" on the
@@ -159,7 +234,21 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndAfterRetryLosesWithoutT
   EXPECT_LE(front - back, 26);
 
   const int won = FirstShowing(dir, running, 1200, 240, 100, kWin);
-  ASSERT_GT(won, 0) << "50 points at the finish\n" << run.output;
+  ASSERT_GT(won, 0) << "50 points and the three letters at the finish\n" << run.output;
+  // The boost of the lane in front stays where it was: Skelvane cannot take
+  // it. The letters go one by one, each leaving Skelvane fast for a while,
+  // and the crate after them breaks.
+  EXPECT_GT(FirstWith(dir, running, running + 60, kBoost), 0);
+  EXPECT_TRUE(Where(dir, running + 120, kBoost).found()) << "left behind";
+  EXPECT_LT(Where(dir, running + 120, kBoost).right, kRunnerX - 30);
+  const int letters = FirstWith(dir, running, won, kLetter);
+  ASSERT_GT(letters, 0);
+  int gone = 0;
+  for (int frame = letters; frame < won && !gone; frame += kEvery)
+    if (!Where(dir, frame, kLetter).found()) gone = frame;
+  EXPECT_GT(gone, 0) << "every letter gathered";
+  EXPECT_GT(FirstWith(dir, letters, won, kTowFast), 0) << "fast after a letter";
+  EXPECT_GT(FirstWith(dir, letters, won, kCrateBroken), 0) << "the crate broken";
   const int again = FirstShowing(dir, 1205, 1260, 240, 150, kTutorial);
   EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
   const int skipped = FirstShowing(dir, 1260, 1340, 240, 136, kCountdown);
@@ -180,6 +269,41 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndAfterRetryLosesWithoutT
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
+}
+
+TEST(TheChaseRun, AfterRetryTheTowTruckLeftAloneIsBumpedAtTheCrossAndHeldThereUntilTheTimeIsUp) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 1);
+  // Won as above; "Retry" at 1200, the tutorial skipped at 1260, no input then.
+  const RunResult run =
+      Play(dir, title, Launch() + Tap(560, "240 150") + Tap(1200, "180 195") + Tap(1260, "240 100"), 2400);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int rerun = FirstShowing(dir, 1260, 1400, 466, 12, kBar);
+  ASSERT_GT(rerun, 0) << run.output;
+  const int bumped = FirstWith(dir, rerun, 2000, kTowBumped);
+  ASSERT_GT(bumped, 0) << "bumped at the cross";
+  EXPECT_GT(FirstWith(dir, bumped - 10, bumped + 60, kCrossHit), 0) << "the cross plays its hit";
+  // Held: the cross, hit again and again, stays where it is on the screen.
+  const Area a = Where(dir, bumped + 60, kCrossHit), b = Where(dir, bumped + 300, kCrossHit);
+  ASSERT_TRUE(a.found() && b.found());
+  EXPECT_NEAR(a.left, b.left, 2);
+  const int lost = FirstShowing(dir, bumped, 2400, 240, 100, kLose);
+  ASSERT_GT(lost, 0) << "LosePage when the time is up\n" << run.output;
+  EXPECT_NEAR(lost - rerun, 15 * 60, 60) << "the run's 15 seconds";
+  EXPECT_EQ(0, FirstShowing(dir, rerun, lost, 240, 100, kWin));
+}
+
+TEST(TheChaseRun, SkelvaneMissingTheLastLetterLosesAtTheFinish) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 2);
+  // Into the lane behind at 560, back to the lane in front at 850: after
+  // the second letter, before the third.
+  const RunResult run =
+      Play(dir, title, Launch() + "560 buttons 0x1\n564 buttons 0\n850 buttons 0x2\n854 buttons 0\n", 1400);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int lost = FirstShowing(dir, 860, 1400, 240, 100, kLose);
+  EXPECT_GT(lost, 0) << "52 of 53 points\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, 500, 1400, 240, 100, kWin));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 # (2). "MiniGame1" ("VozozerAderi", mini-game index 0: the tow truck races to
 # the finish, a touch or the A button dodging it into the other lane) and
 # "MiniGame2" ("SkelvaneWorld", index 1: Skelvane changes lanes with the up
-# and down arrows and wins only with 50 points at the finish) are world
-# games: their entries and settings nodes, levels (two lanes of ground with
-# a slope, a trigger giving 50 points on one lane), map, runner sprites,
-# intro and outro pages, music in the sound list and the world games' HUD.
+# and down arrows and wins only with 50 points and three letters at the
+# finish) are world games: their entries and settings nodes, levels (two
+# lanes of ground with a slope, a trigger giving 50 points on one lane, the
+# obstacles, power-ups and letters of each run), map, runner, obstacle and
+# pick-up sprites, the crouch bar's motion track, intro and outro pages,
+# music in the sound list and the world games' HUD.
 # The book's frame and pages come from catch-title.sh, the HUD and sprites
 # from world-title.sh; each game and level is one function below.
 # Usage: make-chase.sh [BUILD_DIR] (default build/test, where the test
@@ -42,7 +44,7 @@ chase_keys() {
     "float:LoadingTime=0.5 int:CameraMode=1 vector3:Camera_X_Offset=120,120,120" \
     "float:RunSpeed=120 float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=2" \
     "string:SpeedUpModelName=speedup string:InvincibleModelName=invincible" \
-    "int:GameLength=1200 float:TotalTime=30"
+    "int:GameLength=1200 float:TotalTime=${1:-30}"
 }
 
 # ---- the ground both levels run on: two lanes (depth 1 behind, 0 in
@@ -99,43 +101,110 @@ chase_sprites() {
     dodgefront once 0.5 '#e020e0' dodgeback once 0.5 '#e0e020' fast loop 1.0 '#ff8000' turn once 0.8 '#8000ff'
   world_sprite "$sprites" skelvane 32 40 run loop 1.0 '#109090' bump once 0.6 '#e02020' run2 loop 1.0 '#109090' \
     run3 loop 1.0 '#109090' run4 loop 1.0 '#109090' fast loop 1.0 '#ff8000' letter once 0.8 '#ff80c0'
-  world_sprite "$sprites" speedup 48 40 glow loop 1.0 '#00ffff'
-  world_sprite "$sprites" invincible 48 40 glow loop 1.0 '#ffffff'
-  printf 'ruxen\nskelvane\nspeedup\ninvincible\n' > "$sprites/AnimatedSpritesList.txt"
+  # The overlays are thin bars over the runner's middle, so that its own
+  # colour shows beside them.
+  world_sprite "$sprites" speedup 8 40 glow loop 1.0 '#00ffff'
+  world_sprite "$sprites" invincible 8 40 glow loop 1.0 '#ffffff'
+  # The dog: 0 run (tan), 1 knocked down (red), 2 and 3 the lengths of a
+  # stone's and a water's knock-down, 5 sped up (orange), 7 the jump
+  # (mint), 8 the air (pale green), 9 the landing (brown).
+  world_sprite "$sprites" dog 40 32 run loop 1.0 '#c08040' hit once 0.4 '#e02020' stone once 0.5 '#e02020' \
+    water once 0.8 '#e02020' run4 loop 1.0 '#c08040' fast loop 1.0 '#ff8000' run6 loop 1.0 '#c08040' \
+    jump once 0.2 '#00ff80' air loop 1.0 '#a0ffa0' land once 0.3 '#804000'
+  # The obstacles stand in their first colour and show their hit in the
+  # second: the crate (brown, yellow when broken), the cross (dark grey,
+  # light blue) and the crouch bar (purple; its hit is action 9, pink).
+  world_sprite "$sprites" crate 32 32 stand loop 1.0 '#a05020' broken once 0.5 '#ffd000'
+  world_sprite "$sprites" cross 24 32 stand loop 1.0 '#404040' hit once 0.5 '#60e0ff'
+  local -a still=()
+  local i
+  for i in 1 2 3 4 5 6 7 8; do still+=("stand$i" loop 1.0 '#c040c0'); done
+  world_sprite "$sprites" bar 40 16 stand loop 1.0 '#c040c0' "${still[@]}" hit once 0.3 '#ff80ff'
+  # The power-ups and letters wait in their first colour, show their
+  # pick-up in the second and fly off in the third: the star (Invincible,
+  # yellow), the boost (SpeedUp, pale cyan), the letter (rose; it vanishes
+  # in place); the star's effect is invisible until its burst (magenta).
+  world_sprite "$sprites" star 24 24 wait loop 1.0 '#ffff00' taken once 0.2 '#fff0a0' fly loop 1.0 '#ffe000'
+  world_sprite "$sprites" boost 24 24 wait loop 1.0 '#a0ffff' taken once 0.2 '#e0ffff' fly loop 1.0 '#60c0c0'
+  world_sprite "$sprites" letter 24 24 wait loop 1.0 '#ff4080' picked once 0.4 '#ffc0e0'
+  world_sprite "$sprites" sparkle 40 40 idle loop 1.0 none burst once 0.5 '#ff00ff'
+  printf '%s\n' ruxen skelvane speedup invincible dog crate cross bar star boost letter sparkle \
+    > "$sprites/AnimatedSpritesList.txt"
+  # The crouch bar's lift: 60 pixels up over a second, waiting for its start.
   mkdir -p "$world/MotionTrack"
-  : > "$world/MotionTrack/MotionTrack.txt"
+  echo lift > "$world/MotionTrack/MotionTrack.txt"
+  cat > "$world/MotionTrack/lift.xml" <<'XML'
+<AnimatedMotion moveMode="1">
+  <KeyFrame id="0" x="0" y="0" time="0"/>
+  <KeyFrame id="0" x="0" y="-60" time="1"/>
+</AnimatedMotion>
+XML
+}
+
+# The height of the ground at x: the slope from y 200 at x -200 to 230 at
+# x 700, flat after; ground_y X H gives the y of an H-pixel object on it.
+ground_y() {
+  awk -v x="$1" -v h="$2" 'BEGIN { g = x < 700 ? 200 + (x + 200) * 30 / 900 : 230; printf "%.1f", g - h / 2 }'
+}
+
+# An obstacle, power-up or letter: world_entity's record with an update
+# area of a screen's width either side of x. The level's update area is in
+# the level's own coordinates, so the -480 to 480 of world_entity would stop
+# a thing far right of the start before the runner gets to it.
+chase_entity() { # CLASS ID SPRITE X Y LANE KEY=VALUE...
+  world_entity "$@" | sed -e "s/UpdateRectleft=\"-480\"/UpdateRectleft=\"$(($4 - 480))\"/" \
+    -e "s/UpdateRectright=\"480\"/UpdateRectright=\"$(($4 + 480))\"/"
 }
 
 # ---- the tow truck's level: the truck starts in the lane behind at x 100;
 # in the lane in front a trigger at x 560 to 600 gives it 50 points (the
-# item message); cut scenes at x 400 and 800.
+# item message, which an invincible truck would not take); cut scenes at x
+# 400 and 800. In the lane in front after that trigger: the star at 620 (its
+# effect the sparkle's burst), which makes the truck invincible, a crate at
+# 740 that it then breaks, and the crouch bar at 1000 that a trigger at 640
+# to 680 lifts out of the way; in the lane
+# behind a cross at 600, which bumps a truck that stayed there and holds it
+# until the time is up.
 tow_level() {
   chase_ground Tow
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity Ruxen 1 ruxen 100 194 1 isPlayer=5
+    chase_entity CrossObject 2 cross 600 "$(ground_y 600 32)" 1 param1=6
+    chase_entity Invincible 3 star 620 "$(ground_y 620 40)" 0 param3=sparkle param2=1
+    chase_entity BreakAbleObject 4 crate 740 "$(ground_y 740 32)" 0
+    chase_entity CrouchObject 5 bar 1000 "$(ground_y 1000 48)" 0 motionName=lift
     echo '  </Entities>'
     echo '  <Triggers>'
     world_trigger 10 1 560 600 0 XGM_GotItem
+    world_trigger 11 5 640 680 0 XGM_StartMotion
     echo '  </Triggers>'
     echo '</Level>'
   } > "$world/Levels/Tow.xml"
 }
 tow_entry() {
   world_entry 1 VozozerAderi TowRun string:SaveRecord=false
-  world_node TowRun $(chase_keys) string:MapFile=Tow.map string:EntityFile=Tow.xml string:BGM=TowTune \
+  world_node TowRun $(chase_keys 15) string:MapFile=Tow.map string:EntityFile=Tow.xml string:BGM=TowTune \
     int:CutScenePageTotalNum=2 int:CutScenePos0=400 int:CutScenePos1=800
 }
 
-# ---- Skelvane's level: Skelvane starts in the lane in front at x 100; in
-# the lane behind a trigger at x 560 to 600 gives it 50 points.
+# ---- Skelvane's level: Skelvane starts in the lane in front at x 100 and
+# runs over a boost at 180 that it cannot take; in the lane behind a trigger
+# at x 560 to 600 gives it 50 points, letters at 700, 800 and 900 one each
+# (each making it invincible and fast for a while) and a crate at 1050 that
+# it breaks while invincible. It wins only with all three letters.
 skelvane_level() {
   chase_ground Skelvane
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity Skelvane 1 skelvane 100 190 0 isPlayer=5
+    chase_entity SpeedUp 2 boost 180 "$(ground_y 180 40)" 0
+    chase_entity PomberlyLetter 3 letter 700 "$(ground_y 700 40)" 1
+    chase_entity PomberlyLetter 4 letter 800 "$(ground_y 800 40)" 1
+    chase_entity PomberlyLetter 5 letter 900 "$(ground_y 900 40)" 1
+    chase_entity BreakAbleObject 6 crate 1050 "$(ground_y 1050 32)" 1
     echo '  </Entities>'
     echo '  <Triggers>'
     world_trigger 10 1 560 600 1 XGM_GotItem
@@ -146,7 +215,7 @@ skelvane_level() {
 skelvane_entry() {
   world_entry 2 SkelvaneWorld SkelvaneRun
   world_node SkelvaneRun $(chase_keys) string:MapFile=Skelvane.map string:EntityFile=Skelvane.xml \
-    string:BGM=SkelvaneTune int:ScoreRequied=50
+    string:BGM=SkelvaneTune int:ScoreRequied=53
 }
 
 mkdir -p "$world/Levels" "$world/MapTextures"
