@@ -49,6 +49,19 @@ inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, c
 }
 
 // The strongest `hz` over 30-frame windows in [from, to).
+// Whether any captured frame in [from, to] shows `colour` anywhere in the
+// box (x0, y0) .. (x1, y1), sampled every 4 pixels.
+inline bool ShowsAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    for (int y = y0; y <= y1; y += 4)
+      for (int x = x0; x <= x1; x += 4)
+        if (Near(f(x, y), colour)) return true;
+  }
+  return false;
+}
+
 inline double Loudest(const Mix& mix, int from, int to, double hz) {
   double best = 0;
   for (int f = from; f + 30 <= to; f += 10) best = std::max(best, mix.Strength(f, f + 30, hz));

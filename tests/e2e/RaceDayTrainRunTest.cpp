@@ -38,26 +38,13 @@ const Rgb kEndPage{240, 200, 120};
 const double kTutorialHz = 370, kCountdownMusicHz = 300, kTapHz = 720, kRunInStarHz = 860, kHeartHz = 930,
              kNormalWinHz = 1140, kBreakRecordHz = 1210, kPromptHz = 1280, kPlayAgainHz = 1490;
 
-std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1); }
+std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
 
 // Presses of the engine button every `every` frames from `from` to `to`.
 std::string Presses(int from, int to, int every) {
   std::string out;
   for (int f = from; f < to; f += every) out += Tap(f, "410 220");
   return out;
-}
-
-// Whether any captured frame in [from, to] shows `colour` anywhere in the
-// box (x0, y0) .. (x1, y1), sampled every 4 pixels.
-bool ShowsAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour) {
-  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
-    Frame f;
-    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
-    for (int y = y0; y <= y1; y += 4)
-      for (int x = x0; x <= x1; x += 4)
-        if (Near(f(x, y), colour)) return true;
-  }
-  return false;
 }
 
 // The first captured frame in [from, to] showing `colour` in that box; 0 when none.

@@ -14,6 +14,25 @@ catch_tone() { # FILE SECONDS HZ: a quiet sine; the format follows the name
   sox -n -r 22050 -c 1 -b 16 "$1" synth "$2" sine "$3" vol 0.4
 }
 
+catch_music() { # DIR NAME:FILE:SECONDS:HZ...: a tone each and the sound list naming them
+  local dir="$1" entry name file
+  shift
+  mkdir -p "$dir"
+  {
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<SFXList>'
+    for entry in "$@"; do
+      IFS=: read -r name file _ _ <<< "$entry"
+      echo "  <SFXNode SFXName=\"$name\"><SFXSample FileName=\"$file\" Volume=\"160\"/></SFXNode>"
+    done
+    echo '</SFXList>'
+  } > "$dir/SoundList.xml"
+  for entry in "$@"; do
+    IFS=: read -r _ file seconds hz <<< "$entry"
+    catch_tone "$dir/$file" "$seconds" "$hz"
+  done
+}
+
 catch_canvas() { # ID CLASS CHILDREN: a 480 x 272 scene whose root has that class
   printf '<XuiCanvas version="000c">\n  <Properties><Id>%sRoot</Id><Width>480</Width><Height>272</Height></Properties>\n  <%s>\n    <Properties><Id>%s</Id><Width>480</Width><Height>272</Height></Properties>\n%s\n  </%s>\n</XuiCanvas>\n' \
     "$1" "$2" "$1" "$3" "$2"

@@ -233,16 +233,7 @@ tow_level
 skelvane_level
 
 # The music of each run, by name in the book's sound list.
-music="$title/Data/Sound/Music"
-catch_tone "$music/tow_tune.wav" 4 392
-catch_tone "$music/skelvane_tune.wav" 4 294
-cat > "$music/SoundList.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<SFXList>
-  <SFXNode SFXName="TowTune"><SFXSample FileName="tow_tune.wav" Volume="160"/></SFXNode>
-  <SFXNode SFXName="SkelvaneTune"><SFXSample FileName="skelvane_tune.wav" Volume="160"/></SFXNode>
-</SFXList>
-XML
+catch_music "$title/Data/Sound/Music" TowTune:tow_tune.wav:4:392 SkelvaneTune:skelvane_tune.wav:4:294
 # The games' cue package 2 (loaded while a game runs), a tone each.
 cues="$title/Data/Sound/Cues"
 catch_tone "$cues/chase_item.wav" 0.3 1320

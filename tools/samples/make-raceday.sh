@@ -237,7 +237,142 @@ XML
   catch_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)'
 }
 
+# ---- the races, "MiniGame1" (Quernelle, the record race: word 15) and
+# "MiniGame2" (DoubleDog, the plain race: word 16), on the world games' HUD
+# (WorldHud: tutorial, countdown, bar, win and lose cards, "Retry" and
+# "ExitGame"). Both run on two layers of floor (depth 1 behind, drawn 24
+# pixels higher, and 0 in front) that slope down from y 200 at x -200 to y
+# 230 at x 700 and run flat to the end; the finish is at x 1500. Sprites:
+# each racer action its own colour (0 run green, 1 bumped red, 2 blue, 3
+# magenta, 4 yellow, 5 sped up orange, 6 violet), the pet (0 and 1 run
+# brown, 3 sped up tan), the block (0 grey, 1 hit red, 2 hit from the right
+# blue), a star yellow, the invincibility item pink, the overlays speed-up
+# (a wide cyan bar) and invincible (a white square), the dog's level badge orange; the pet's loop
+# "PetBg" and the race music are tones of their own pitch in the book's
+# sound list.
+world_hud_dir="$games/WorldHud"
+race_sprites() {
+  [ -f "$title/Data/AnimatedSprites/quernelle/quernelle.anim" ] && return
+  local racer=(run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,0,230)'
+    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' a6 once 0.8 'rgb(130,0,250)')
+  sprite quernelle 32 32 "${racer[@]}"
+  sprite doubledog 32 32 "${racer[@]}"
+  sprite pet 24 24 run loop 1.0 'rgb(120,70,30)' run loop 1.0 'rgb(120,70,30)' jump loop 1.0 'rgb(120,70,30)' \
+    fast loop 1.0 'rgb(210,180,140)'
+  sprite raceblock 32 32 still loop 1.0 'rgb(128,128,128)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
+  sprite allblock 32 48 still loop 1.0 'rgb(60,60,60)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
+  sprite racestar 20 20 wait loop 1.0 'rgb(250,250,0)' picked once 0.5 'rgb(250,250,0)' fly once 0.5 'rgb(250,250,0)'
+  sprite raceshield 24 24 wait loop 1.0 'rgb(255,190,230)' picked once 0.5 'rgb(255,190,230)' fly once 0.5 'rgb(255,190,230)'
+  sprite speedup 64 12 glow loop 1.0 'rgb(0,255,255)'
+  sprite invincible 44 44 glow loop 1.0 'rgb(255,255,255)'
+  sprite dogbadge 16 16 badge once 0.25 'rgb(250,130,0)'
+  WORLD_HUD_CUTS='' world_hud "$world_hud_dir"
+  catch_music "$title/Data/Sound/Music" PetBg:pet_bg.wav:1:523 RaceTune:race_tune.wav:4:262
+  export BOOK_KEYS='        <p name="SoundPath" type="string" value="Data/Sound/Music/"/>
+        <p name="SoundList" type="string" value="Data/Sound/Music/SoundList.xml"/>
+'
+}
+
+# The ground of a race level NAME: its terrain and its map.
+race_ground() { # NAME
+  local level="$title/Data/Levels" lanes="" z
+  mkdir -p "$level" "$title/Data/MapTextures" "$title/Data/MotionTrack"
+  [ -f "$title/Data/MotionTrack/MotionTrack.txt" ] || : > "$title/Data/MotionTrack/MotionTrack.txt"
+  for z in 1 0; do
+    lanes="$lanes  <Layer z=\"$z\">
+    <Terrain shapeType=\"LineSegment\" x1=\"-200\" y1=\"200\" x2=\"700\" y2=\"230\" usage=\"Terrain\" attribute=\"Slope\"/>
+    <Terrain shapeType=\"Rectangle\" x1=\"700\" y1=\"230\" x2=\"2600\" y2=\"272\" usage=\"Terrain\" attribute=\"Solid\"/>
+    <Terrain shapeType=\"Rectangle\" x1=\"-1000\" y1=\"-1000\" x2=\"0\" y2=\"1000\" usage=\"Camera\" attribute=\"ForbidLeft\"/>
+  </Layer>
+"
+  done
+  printf '<Terrain id="1" TerrainViewOffsetCoefficient="24" TerrainViewOffsetDegree="-1.5707964"><Terrains>\n%s</Terrains></Terrain>\n' \
+    "$lanes" > "$work/$1-terrain.xml"
+  "$tool" terrain build "$work/$1-terrain.xml" "$level/$1_Game.xml" > /dev/null
+  convert -size 2400x272 xc:'rgb(150,200,240)' -fill 'rgb(90,70,50)' -draw 'polygon 0,183 700,206 2399,206 2399,230 700,230 0,207' \
+    -fill 'rgb(200,170,110)' -draw 'polygon 0,207 700,230 2399,230 2399,271 0,271' \
+    -fill 'rgb(255,255,255)' -draw 'rectangle 1497,120 1503,271' "PNG32:$work/$1-ground.png"
+  cat > "$work/$1-map.txt" <<DESC
+textures $title/Data/MapTextures 1
+layer 0 - depth 100
+layer 1 - depth 90
+layer 2 $1-ground.png depth 80 occluder
+layer 3 - depth 70
+layer 4 - depth 60
+layer 5 - depth 50
+DESC
+  (cd "$work" && "$tool" map pack "$work/$1-map.txt" "$level/$1.map" > /dev/null)
+}
+
+# The keys of a race: raceday_race_entry N NAME RECORD LEVEL
+raceday_race_entry() {
+  world_node "MiniGame$1" "string:Name=$2" string:Type=GE2D "string:Path=Book.$BOOK.MiniGame$1" \
+    "string:HudPath=Data/$BOOK/MiniGame/WorldHud/" string:Hud=MiniGameHUD.xui string:HudSkin=MiniGameHUDSkin.xui \
+    string:HudSkin2= "string:SaveRecord=$3" \
+    string:LevelPath=Data/Levels string:MapPath=Data/MapTextures string:AnimatedPath=Data/AnimatedSprites \
+    string:MotionPath=Data/MotionTrack float:LoadingTime=0.5 int:CameraMode=1 vector3:Camera_X_Offset=120,120,120 \
+    "string:MapFile=$4.map" "string:EntityFile=$4.xml" string:BGM=RaceTune \
+    int:GameLength=1500 float:TotalTime=20 int:DefaultRecordTime=30 \
+    int:AcceleroMeterRate=5 int:AcceleroMeterSensorRange=30 float:AccelerometerSleepTime=0.5 \
+    float:RunSpeed=150 float:FastSpeed=220 float:SlowSpeed=60 float:InvincibleSpeed=260 float:Gravity=800 \
+    float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=3 \
+    string:SpeedUpModelName=speedup string:InvincibleModelName=invincible int:AccelerometerX=20 int:AccelerometerY=20 \
+    float:Pet_NormalSpeed=150 float:Pet_FastSpeed=260 float:Pet_SlowSpeed=60 float:Pet_Gravity=800 \
+    float:Pet_ShortDistance=40 float:Pet_YYDistance=60 float:Pet_LongDistance=200 float:Pet_JumpSpeedY=300 \
+    float:Pet_JumpDectectDistance=60
+}
+
+# ---- "MiniGame1": Quernelle starts in front at x 100 with the pet behind
+# it; six stars wait behind at x 300 to 550, then the invincibility item
+# at 640; in front still blocks stand at 450 and 900; an all-layer block
+# stands past the finish.
+raceday_race1() {
+  race_sprites
+  race_ground Race1
+  {
+    echo '<Level ZSortOn="1">'
+    echo '  <Entities>'
+    world_entity Quernelle 1 quernelle 100 190 0 isPlayer=5
+    world_entity Pet 2 pet 60 190 0
+    local i
+    for i in 0 1 2 3 4 5; do world_entity DerUvadStar $((10 + i)) racestar $((300 + 50 * i)) 180 1; done
+    world_entity DerUvadInvincible 20 raceshield 640 190 1
+    world_entity DerUvadBlockObject 22 raceblock 450 198 0
+    world_entity DerUvadBlockObject 23 raceblock 900 198 0
+    world_entity AllLayerBlockObject 24 allblock 1700 190 0
+    echo '  </Entities>'
+    echo '</Level>'
+  } > "$title/Data/Levels/Race1.xml"
+  entries="$entries$(raceday_race_entry 1 DerUvad true Race1)
+"
+  pages+=('rgb(60,170,60):Tilt to the back lane, catch six stars and race to the finish!')
+  book_games="$book_games ${#pages[@]}:MiniGame1"
+  catch_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)'
+}
+
+# ---- "MiniGame2": DoubleDog in front at x 100, its level badge on it
+# ("param3" dogbadge, action "param2" 0), a still block at 600.
+raceday_race2() {
+  race_sprites
+  race_ground Race2
+  {
+    echo '<Level ZSortOn="1">'
+    echo '  <Entities>'
+    world_entity DoubleDog 1 doubledog 100 190 0 isPlayer=5 param3=dogbadge param2=0
+    world_entity DerUvadBlockObject 2 raceblock 600 198 0
+    echo '  </Entities>'
+    echo '</Level>'
+  } > "$title/Data/Levels/Race2.xml"
+  entries="$entries$(raceday_race_entry 2 DerUvad false Race2)
+"
+  pages+=('rgb(60,90,190):Race the dog to the finish!')
+  book_games="$book_games ${#pages[@]}:MiniGame2"
+  catch_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)'
+}
+
 raceday_hud
+raceday_race1
+raceday_race2
 raceday_train
 
 CATCH_GAMES=$book_games catch_book 2003 SL-RD-0001 'rgb(200,90,30)' "$entries      <node name=\"Achievements\" nodeType=\"childNode\">
@@ -267,4 +402,4 @@ for n in 1 2 3; do
   fi
 done
 catch_twins "$tool"
-echo "samples/TheRaceDay: the train's page, level, HUD and cues"
+echo "samples/TheRaceDay: the races' and the train's pages, levels, HUDs and cues"

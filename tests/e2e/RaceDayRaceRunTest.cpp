@@ -1,0 +1,107 @@
+// The sample title The Race Day's first race ("MiniGame1", Quernelle, the
+// record race) played by zuli-host on the virtual clock from its page of the
+// games spread: the up arrow shows the intro and its start button launches
+// the race. The tutorial and the countdown play; a tilt takes the racer to
+// the lane behind, where it catches six stars (both overlays) and the
+// invincibility item and passes the blocks of the lane in front; the race
+// ends on the win page and "ExitGame" goes back to the book. The
+// accelerometer is set up for the race and given back after it; the pet's
+// "PetBg" plays only while the race lives. A copy without time is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CatchTitleRun.h"
+
+namespace {
+
+using namespace CatchTitleRun;
+
+const Rgb kStar{250, 250, 0};
+const Rgb kSpeedUp{0, 255, 255};
+const Rgb kInvincible{255, 255, 255};
+const Rgb kIntro{30, 110, 30};
+const Rgb kOutro{170, 230, 170};
+const double kPetBgHz = 523;
+
+std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1); }
+
+// Play with the accelerometer's log in dir/accel.txt.
+RunResult PlayRace(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
+  WriteAll(dir / "events.txt", events);
+  std::string at;
+  for (int f = kEvery; f <= frames; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                          " --audio-out " + Quote(dir / "out.wav") + " --accel-log " + Quote(dir / "accel.txt") +
+                          " --capture " + Quote(dir / "cap") + " --capture-at " + at + " " + Quote(STORYLOOM_LIB) +
+                          " " + Quote(title));
+}
+
+const char kLaunch[] = "200 buttons 0x1\n204 buttons 0\n";
+
+TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerometerBack) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  // The launch at 300, a tilt toward the lane behind at 560, "ExitGame"
+  // on the win page at 1200.
+  const std::string events =
+      std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195");
+  const RunResult run = PlayRace(dir, title, events, 1500);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Near(At(dir, 250, 100, 100), kIntro)) << "the intro";
+
+  const int tutorial = FirstShowing(dir, 305, 600, 240, 150, kTutorial);
+  ASSERT_GT(tutorial, 0) << run.output;
+  const int countdown = FirstShowing(dir, tutorial, 700, 240, 136, kCountdown);
+  ASSERT_GT(countdown, tutorial);
+  // Behind: the stars fly off to the backpack, the racer shows the speed-up
+  // and the invincibility overlays.
+  EXPECT_TRUE(ShowsAnywhere(dir, 600, 700, 0, 24, 200, 60, kStar)) << "a caught star flies up";
+  EXPECT_TRUE(ShowsAnywhere(dir, 650, 900, 60, 40, 180, 140, kSpeedUp)) << "the speed-up overlay";
+  EXPECT_TRUE(ShowsAnywhere(dir, 700, 900, 60, 40, 180, 140, kInvincible)) << "the invincibility overlay";
+  const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  ASSERT_GT(win, 0) << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, countdown, 1200, 240, 100, kLose));
+  EXPECT_GT(FirstShowing(dir, 1205, 1500, 100, 100, kOutro), 0) << "back to the book";
+
+  // The pet's loop sounds while the race lives, not before nor after.
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, countdown + 60, win, kPetBgHz), 0.05) << "PetBg";
+  EXPECT_LT(Loudest(mix, 100, 300, kPetBgHz), 0.01);
+  EXPECT_LT(Loudest(mix, 1300, 1500, kPetBgHz), 0.01);
+
+  // Mode 1 with the race's rate from its start, mode 3 and rate 1 after.
+  const std::string accel = ReadAll(dir / "accel.txt");
+  const size_t start = accel.find(" mode 1 rate 5\n");
+  ASSERT_NE(start, std::string::npos) << accel;
+  EXPECT_NE(accel.find(" mode 3 rate 1\n", start), std::string::npos) << accel;
+  EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
+
+  // The whole seconds of the ride beat the default 30 and are kept in word 15.
+  const std::string dump = SaveDump(dir, "RaceDay");
+  const long record = SavedWord(dump, "mini-game 0 record");
+  EXPECT_GT(record, 0) << dump;
+  EXPECT_LT(record, 30) << dump;
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
+}
+
+TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  const std::string time = "name=\"TotalTime\" type=\"float\" value=\"20\"";
+  ASSERT_NE(xml.find(time), std::string::npos);
+  xml.replace(xml.find(time), time.size(), "name=\"TotalTime\" type=\"float\" value=\"0\"");
+  WriteAll(title + "/Data/config.xml", xml);
+  const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210"), 600);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(run.output.find("[DerUvad] the game cannot run: \"TotalTime\" is missing or not above 0"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, 300, 600, 240, 150, kTutorial)) << "never started";
+  EXPECT_GT(FirstShowing(dir, 300, 600, 100, 100, kOutro), 0) << "the outro at once";
+  const std::string accel = ReadAll(dir / "accel.txt");
+  EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
+}
+
+}  // namespace
