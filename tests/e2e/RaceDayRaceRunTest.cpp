@@ -7,6 +7,8 @@
 // ends on the win page and "ExitGame" goes back to the book. The
 // accelerometer is set up for the race and given back after it; the pet's
 // "PetBg" plays only while the race lives. A copy without time is refused.
+// The second race ("MiniGame2", DoubleDog, the plain world) shows the
+// level's badge on the dog and stores its time in its own word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +26,13 @@ const Rgb kIntro{30, 110, 30};
 const Rgb kOutro{170, 230, 170};
 const double kPetBgHz = 523;
 
-std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1); }
+const Rgb kBadge{250, 130, 0};
+const Rgb kDogIntro{30, 50, 140};
+const Rgb kDogOutro{160, 180, 240};
+
+std::string CopyTitle(const TempFolder& dir, int page = 1) {
+  return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", page);
+}
 
 // Play with the accelerometer's log in dir/accel.txt.
 RunResult PlayRace(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
@@ -102,6 +110,28 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   EXPECT_GT(FirstShowing(dir, 300, 600, 100, 100, kOutro), 0) << "the outro at once";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
+}
+
+TEST(RaceDayRaceRun, TheDogRacesWithItsBadgeInThePlainWorldWinsAndStoresItsTimeToo) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 2);
+  const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(1200, "300 195"), 1500);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Near(At(dir, 250, 100, 100), kDogIntro)) << "the intro";
+  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  ASSERT_GT(countdown, 0) << run.output;
+  // The level's badge ("param3") rides on the dog.
+  EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 900, 60, 100, 200, 220, kBadge)) << "the dog's badge";
+  const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  ASSERT_GT(win, 0) << run.output;
+  EXPECT_GT(FirstShowing(dir, 1205, 1500, 100, 100, kDogOutro), 0) << "back to the book";
+  const std::string accel = ReadAll(dir / "accel.txt");
+  EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
+  EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
+  // The plain world stores the ride's whole seconds too, in its own word.
+  const std::string dump = SaveDump(dir, "RaceDay");
+  EXPECT_GT(SavedWord(dump, "mini-game 1 record"), 0) << dump;
+  EXPECT_LE(SavedWord(dump, "mini-game 0 record"), 0) << dump;
 }
 
 }  // namespace
