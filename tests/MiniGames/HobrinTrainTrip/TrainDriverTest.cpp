@@ -1,0 +1,105 @@
+// The train game's driver over the started engine: the engine button in
+// every state, and the starts it refuses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../../UserArchive/TitleConfig.h"
+#include "../Base/ScopedTempFolder.h"
+#include "BaseFramework/FSMMachine.h"
+#include "ClassRowsKept.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "ZuliHost/DeviceStorage.h"
+
+namespace {
+
+class TrainDriverTest : public ::testing::Test {
+ protected:
+  // A book "B" whose game node names no level: the world has no train.
+  void start(int totalDistance) {
+    mTitle.write("Data/Xui/Skin/Default.xui",
+                 "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
+    mTitle.write("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
+                                     "</XuiScene></XuiCanvas>");
+    mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
+                                   {"Root.UIBasePath", "string", "Data\\Xui\\"},
+                                   {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
+                                   {"Root.HUD", "string", "Hud.xui"},
+                                   {"Book.B.BasePath", "string", "Data\\B\\"},
+                                   {"Book.B.Game.LoadingTime", "float", "1"},
+                                   {"Book.Hobrin.Game7.OtherConfig.TotalDistance", "int",
+                                    std::to_string(totalDistance)}}));
+    ASSERT_EQ(0, ISCore_Init_Context(nullptr));
+    ISCore_SetBookName("B");
+    ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);
+    gConfigFile.setCurrentPath("Book.B.Game");
+    *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
+  }
+  void TearDown() override {
+    ISCore_Uninit();
+    mConfig.reset();
+  }
+
+  ClassRowsKept mRows;
+  ScopedTempFolder mDevice;
+  bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
+  ScopedTempFolder mTitle{true};
+  std::unique_ptr<TitleConfig> mConfig;
+  NameValuePairList const mParams{{"MiniGameConfigPath", "Book.B.Game"}};
+};
+
+TEST_F(TrainDriverTest, TheEngineButtonIsAPressInEveryStateAndSwitchesToNone) {
+  start(500);
+  HobrinMiniGame driver(mParams);
+  driver.enter();
+  for (int state : {3, 4, 5, 7, 8}) {
+    driver.getStateMachine()->reset();
+    driver.swichState(state);
+    const int in = driver.stateId();
+    EXPECT_EQ(1, driver.swichState(9)) << state;
+    EXPECT_EQ(in, driver.stateId()) << state;
+  }
+  driver.exit();
+}
+
+TEST_F(TrainDriverTest, AStartItCannotMakeIsTracedOnceAndLeavesWithoutACountdown) {
+  const struct {
+    int totalDistance;
+    const char* says;
+  } cases[] = {
+      {0, "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
+      {-3, "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
+      {500, "the level has no HobrinMiniGameTrain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    if (mConfig) TearDown();
+    start(c.totalDistance);
+    bool refused = false;
+    int state = 0;
+    testing::internal::CaptureStdout();
+    {
+      HobrinMiniGame driver(mParams);
+      driver.enter();
+      for (int frame = 0; frame < 90; ++frame) driver.update(1.0f / 60);
+      refused = driver.isRefused();
+      state = driver.stateId();
+      driver.exit();
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(refused);
+    // Out through the exit state (a scene is on layer 7 here), the countdown
+    // never having run.
+    EXPECT_EQ(8, state);
+    const std::string line = std::string("[HobrinTrainTrip] the game cannot run: ") + c.says;
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind("[HobrinTrainTrip] the game cannot run:")) << "once\n" << said;
+  }
+}
+
+}  // namespace
