@@ -6,7 +6,9 @@
 // invincibility item and passes the blocks of the lane in front; the race
 // ends on the win page and "ExitGame" goes back to the book. The
 // accelerometer is set up for the race and given back after it; the pet's
-// "PetBg" plays only while the race lives. A copy without time is refused.
+// "PetBg" plays only while the race lives. After "Retry" the race is set up
+// again and the ride left in front is bumped by a block and lost at time-up,
+// the first ride's record kept. A copy without time is refused.
 // The second race ("MiniGame2", DoubleDog, the plain world) shows the
 // level's badge on the dog and stores its time in its own word.
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ const Rgb kIntro{30, 110, 30};
 const Rgb kOutro{170, 230, 170};
 const double kPetBgHz = 523;
 
+const Rgb kBumped{230, 0, 0};
 const Rgb kBadge{250, 130, 0};
 const Rgb kDogIntro{30, 50, 140};
 const Rgb kDogOutro{160, 180, 240};
@@ -91,6 +94,48 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_GT(record, 0) << dump;
   EXPECT_LT(record, 30) << dump;
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
+}
+
+TEST(RaceDayRaceRun, AfterRetryTheRideInFrontIsBumpedLosesAtTimeUpAndKeepsTheFirstRecord) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  // The tilted ride of the first run; "Retry" on the win page at 1200, a
+  // touch at 1260 skips the tutorial; no tilt then, so the racer stays in
+  // front and runs into the block at 900; "ExitGame" on the lose page at 2750.
+  const std::string events = std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n" +
+                             Tap(1200, "180 195") + Tap(1260, "240 100") + Tap(2750, "300 195");
+  const RunResult run = PlayRace(dir, title, events, 2900);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  ASSERT_GT(countdown, 0) << run.output;
+  const int won = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  ASSERT_GT(won, 0) << run.output;
+
+  const int again = FirstShowing(dir, 1205, 1260, 240, 150, kTutorial);
+  EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
+  const int skipped = FirstShowing(dir, 1260, 1340, 240, 136, kCountdown);
+  ASSERT_GT(skipped, 0);
+  EXPECT_LT(skipped, again + 80) << "skipped by the touch";
+  EXPECT_TRUE(ShowsAnywhere(dir, skipped, 2000, 90, 100, 150, 160, kBumped)) << "bumped by the block in front";
+  const int lost = FirstShowing(dir, skipped, 2750, 240, 100, kLose);
+  EXPECT_GT(lost, skipped + 1100) << "lost when the time is up\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, skipped, 2750, 240, 100, kWin));
+  EXPECT_GT(FirstShowing(dir, 2755, 2900, 100, 100, kOutro), 0) << "back to the book";
+
+  // Mode 1 at each start, mode 3 rate 1 after each world.
+  const std::string accel = ReadAll(dir / "accel.txt");
+  const size_t first = accel.find(" mode 1 rate 5\n");
+  ASSERT_NE(first, std::string::npos) << accel;
+  const size_t between = accel.find(" mode 3 rate 1\n", first);
+  ASSERT_NE(between, std::string::npos) << accel;
+  EXPECT_NE(accel.find(" mode 1 rate 5\n", between), std::string::npos) << "set up again for the retry\n" << accel;
+  EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
+
+  // The first ride's whole seconds stay: the lost ride stores nothing.
+  const std::string dump = SaveDump(dir, "RaceDay");
+  const long seconds = SavedWord(dump, "mini-game 0 record");
+  EXPECT_GE(seconds, (won - countdown) / 60 - 4) << dump;
+  EXPECT_LE(seconds, (won - countdown) / 60 + 1) << dump;
 }
 
 TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
