@@ -10,6 +10,8 @@
 // is up. Skelvane changes lanes with the up arrow, scores 50 and gathers the
 // three letters there and wins, and after "Retry" (its tutorial skipped by
 // a touch) loses a run without input; a run that misses a letter loses.
+// Getting to the finish, won or lost, earns the game's badge (14 for the
+// tow truck, 15 for Skelvane); running out of time does not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +109,11 @@ int FirstWith(const TempFolder& dir, int from, int to, const Rgb& colour) {
   for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
     if (Where(dir, frame, colour).found()) return frame;
   return 0;
+}
+
+// How often the device's log has badge `id` earned.
+size_t Earned(const TempFolder& dir, int id) {
+  return Count(ReadAll(dir / "device/Logs/appmanager.log"), "\tAchievementEarned\t" + std::to_string(id) + "\n");
 }
 
 // The loudest sample over the frames [from, to).
@@ -214,6 +221,8 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   EXPECT_GE(seconds, (won - running) / 60 - 1) << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
+  EXPECT_EQ(1u, Earned(dir, 14)) << "the tow truck's badge at the finish";
+  EXPECT_EQ(0u, Earned(dir, 15));
 }
 
 TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
@@ -269,6 +278,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
+  EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";
 }
 
 TEST(TheChaseRun, AfterRetryTheTowTruckLeftAloneIsBumpedAtTheCrossAndHeldThereUntilTheTimeIsUp) {
@@ -293,6 +303,16 @@ TEST(TheChaseRun, AfterRetryTheTowTruckLeftAloneIsBumpedAtTheCrossAndHeldThereUn
   EXPECT_EQ(0, FirstShowing(dir, rerun, lost, 240, 100, kWin));
 }
 
+TEST(TheChaseRun, ATowRunThatRunsOutOfTimeEarnsNoBadge) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 1);
+  // No dodge: the truck stays behind, at the cross, until the time is up.
+  const RunResult run = Play(dir, title, Launch(), 1500);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_GT(FirstShowing(dir, 1300, 1500, 240, 100, kLose), 0) << run.output;
+  EXPECT_EQ(0u, Earned(dir, 14));
+}
+
 TEST(TheChaseRun, SkelvaneMissingTheLastLetterLosesAtTheFinish) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
@@ -304,6 +324,7 @@ TEST(TheChaseRun, SkelvaneMissingTheLastLetterLosesAtTheFinish) {
   const int lost = FirstShowing(dir, 860, 1400, 240, 100, kLose);
   EXPECT_GT(lost, 0) << "52 of 53 points\n" << run.output;
   EXPECT_EQ(0, FirstShowing(dir, 500, 1400, 240, 100, kWin));
+  EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
 }
 
 }  // namespace

@@ -219,8 +219,19 @@ skelvane_entry() {
 }
 
 mkdir -p "$world/Levels" "$world/MapTextures"
+# A badge for each game, achievements 14 and 15 (of the ids "MiniGame1"
+# and "MiniGame2"), counted whenever a run gets to the finish, won or not.
+badge() { # N: a counter badge of goal 1
+  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
+  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
+  printf '          </props>\n        </node>\n'
+}
 catch_book 2005 SL-CH-0001 'rgb(200,120,40)' "$(tow_entry)
 $(skelvane_entry)
+      <node name=\"Achievements\" nodeType=\"childNode\">
+$(badge 14)
+$(badge 15)
+      </node>
 "
 catch_spread 0 'rgb(230,150,60):The Chase'
 catch_spread 1 'rgb(120,180,90):Race the tow truck to the finish!' 'rgb(90,120,200):Help Skelvane find the letters!'
