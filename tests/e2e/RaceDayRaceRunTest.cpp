@@ -29,7 +29,7 @@ const Rgb kOutro{170, 230, 170};
 const double kPetBgHz = 523;
 
 const Rgb kBumped{230, 0, 0};
-const Rgb kBadge{250, 130, 0};
+const Rgb kBadge{0, 120, 120};  // no action of the racer has it
 const Rgb kDogIntro{30, 50, 140};
 const Rgb kDogOutro{160, 180, 240};
 

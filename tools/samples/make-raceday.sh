@@ -247,7 +247,7 @@ XML
 # magenta, 4 yellow, 5 sped up orange, 6 violet), the pet (0 and 1 run
 # brown, 3 sped up tan), the block (0 grey, 1 hit red, 2 hit from the right
 # blue), a star yellow, the invincibility item pink, the overlays speed-up
-# (a wide cyan bar) and invincible (a white square), the dog's level badge orange; the pet's loop
+# (a wide cyan bar) and invincible (a white square), the dog's level badge teal; the pet's loop
 # "PetBg" and the race music are tones of their own pitch in the book's
 # sound list.
 world_hud_dir="$games/WorldHud"
@@ -265,7 +265,7 @@ race_sprites() {
   sprite raceshield 24 24 wait loop 1.0 'rgb(255,190,230)' picked once 0.5 'rgb(255,190,230)' fly once 0.5 'rgb(255,190,230)'
   sprite speedup 64 12 glow loop 1.0 'rgb(0,255,255)'
   sprite invincible 44 44 glow loop 1.0 'rgb(255,255,255)'
-  sprite dogbadge 16 16 badge once 0.25 'rgb(250,130,0)'
+  sprite dogbadge 16 16 badge once 0.25 'rgb(0,120,120)'
   WORLD_HUD_CUTS='' world_hud "$world_hud_dir"
   catch_music "$title/Data/Sound/Music" PetBg:pet_bg.wav:1:523 RaceTune:race_tune.wav:4:262
   export BOOK_KEYS='        <p name="SoundPath" type="string" value="Data/Sound/Music/"/>
