@@ -17,7 +17,7 @@ int XBackgroundMapData::bindMapData(MapLayer layer) {
 }
 
 void XBackgroundMapData::render() {
-  if (!mBgData || !mMap) return;
+  if (!mBgData || !mMap || !viewDrawable()) return;
   const int width = mBgData->mDesc.width;
   const int firstColumn = std::max(static_cast<int>(mView.min.x) / kTileSize, 0);
   const int endColumn = std::min(static_cast<int>(mView.max.x) / kTileSize + 1, width);

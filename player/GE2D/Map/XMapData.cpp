@@ -28,6 +28,13 @@ bool cellHides(int i, int j, float depth) {
 
 }  // namespace
 
+bool XMapData::viewDrawable() const {
+  const float limit = 1.0e8f;
+  for (float v : {mView.min.x, mView.min.y, mView.max.x, mView.max.y})
+    if (!(v > -limit && v < limit)) return false;
+  return true;
+}
+
 XRenderParams XMapData::getRenderParams() {
   XRenderParams params;
   params.mVisible = 1;
@@ -103,7 +110,7 @@ void XMapData::drawTile(const MapTile& tile, int x, int y) {
 }
 
 void XMapData::render() {
-  if (!mData || !mMap) return;
+  if (!mData || !mMap || !viewDrawable()) return;
   const int width = mData->mDesc.width;
   const int block = static_cast<int>(mView.min.x / kTileSize) / kTileSize * kTileSize;
   const int firstColumn = std::max(block, 0);
@@ -126,7 +133,7 @@ void XMapData::render() {
 }
 
 void XMapData::renderZPass() {
-  if (!mData || !mMap || !TDepthBuf.rows) return;
+  if (!mData || !mMap || !TDepthBuf.rows || !viewDrawable()) return;
   const int width = mData->mDesc.width;
   const int block = static_cast<int>(mView.min.x / kTileSize) / kTileSize * kTileSize;
   const int firstColumn = std::max(block, 0);

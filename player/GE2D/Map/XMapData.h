@@ -39,6 +39,10 @@ class XMapData : public IRenderAble {
   CompressedMap::XStandardArrangeCompressData* mData = nullptr;
 
  protected:
+  // Whether the view's corners all lie well within the int range, as the
+  // tile loops and the depth cells take them: a camera carried off by a
+  // level's or a title's numbers, or left at NaN, draws no map.
+  bool viewDrawable() const;
   // The descriptor of the bound layer, null while unbound.
   virtual const CompressedMap::XLayerDesc* boundDesc() const { return mData ? &mData->mDesc : nullptr; }
   void takeScrollFactors(const CompressedMap::XLayerDesc& desc);

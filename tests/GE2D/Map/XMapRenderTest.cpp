@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "GE2D/BaseObject/XRenderAbleController.h"
@@ -137,6 +138,33 @@ TEST_F(XMapRenderTest, TilesDrawTheirCellMirroredAsFlagged) {
   EXPECT_RGB(frame, 196, 24, 0, 0, 0);
   EXPECT_RGB(frame, 228, 24, 0, 0, 0);
   EXPECT_RGB(frame, 20, 24, 0, 0, 0);
+}
+
+// A camera carried beyond the int range, or to NaN, draws no tile and fills
+// no depth cell; the same map on the screen's view draws again.
+TEST_F(XMapRenderTest, AViewBeyondTheIntRangeOrNaNDrawsNothing) {
+  MapBuilder b;
+  b.at(1, 2, 1) = tileOf(0, 1, MapTile::kOpaque);
+  ASSERT_EQ(load(b), 1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Box& view : {Box(-1e28f, 0, -1e28f, 272), Box(3e9f, 0, 3e9f, 272), Box(0, 0, nan, 272)}) {
+    beginTestFrame();
+    RH_Set2DMode(0, 0, 480, 272);
+    for (int y = 0; y < TDepthBuf.height; ++y)
+      for (int x = 0; x < TDepthBuf.width; ++x) TDepthBuf.rows[y][x] = 1000;
+    mMap.updateViewFrustum(view);
+    XRenderAbleController collector;
+    collector.mVisibleRect = kScreen;
+    mMap.getRenderAble(collector);
+    collector.render();
+    Frame frame;
+    EXPECT_RGB(frame, 36, 19, 0, 0, 0);
+    EXPECT_EQ(TDepthBuf.rows[2][3], 1000);
+  }
+  drawFrame(kScreen);
+  Frame frame;
+  EXPECT_RGB(frame, 36, 19, 255, 0, 0);
+  EXPECT_EQ(TDepthBuf.rows[2][3], 10) << "the tile's cell";
 }
 
 TEST_F(XMapRenderTest, TilesHiddenByNearerOpaqueCellsAreNotDrawnExceptAtTheScreenEdge) {
