@@ -144,6 +144,7 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   // The touch at 560 dodges; "ExitGame" on the win card at 1200.
   const RunResult run = Play(dir, title, Launch() + Tap(560, "240 150") + Tap(1200, "300 195"), 1500);
   ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260), 150) << "the page's words, on the text of its reading level";
   const int running = ExpectTheStart(dir, run, {40, 130, 40});
   ASSERT_GT(running, 0);
   EXPECT_GT(Span(dir, running, 12, kTimeKnob).first, 70) << "the time slider's knob";

@@ -387,7 +387,8 @@ XML
 }
 
 # A spread of picture pages in the book, each page's picture over the whole
-# screen and its words read to the child: catch_spread N "COLOUR:WORDS"...
+# screen and its words read to the child, shown on a text element of the
+# page for each reading level: catch_spread N "COLOUR:WORDS"...
 catch_spread() {
   local n=$1 dir
   shift
@@ -404,8 +405,14 @@ catch_spread() {
       page=$((page + 1))
       words=${desc#*:}
       catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
-      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts>\n        <Text Id="3" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story" SubId="1," ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n  </Page>\n' \
-        "$page" "$n" "$page" "$page" "$words"
+      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts/>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
+        "$page" "$n" "$page" "$page"
+      # The words on the page's text element of each reading level.
+      for level in 1 2 3; do
+        printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios/>\n      <Texts>\n        <Text Id="%s03" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story%s_%s" ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
+          "$level" "$level" "$words" "$page" "$level"
+      done
+      echo '  </Page>'
     done
     echo '</Spread>'
   } > "$dir/Spread0$n.xml"
@@ -417,8 +424,12 @@ catch_spread() {
     children="$children$(catch_image "Page$page" 0 0 480 272 "page$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
     named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
     [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Page$page" $((10 * (page - 1))) $((10 * (page - 1))) $((10 * count)))"$'\n'
+    # Right of the HUD's repeat button (10,226, 40 x 40): a second line of
+    # words would otherwise run under it.
+    for level in 1 2 3; do
+      children="$children    <ISMediaText><Properties><Id>Story${page}_$level</Id><Position>56,200,0</Position><Width>384</Width><Height>60</Height><Visual>ISMediaText_VD</Visual><PageID>$page</PageID><Level>$level</Level></Properties></ISMediaText>"$'\n'
+    done
   done
-  children="$children$(catch_element ISMediaText Story 40 200 400 60 ISMediaText_VD)"
   catch_canvas "Spread0$n" ISScene "$children
     <Timelines>
       <NamedFrames>
