@@ -105,6 +105,10 @@ for folder in samples tests tools docs; do ln -s "$top/$folder" "$checkout/$fold
 ln -s "$build" "$checkout/build/play"
 ln -s "$build" "$checkout/build/test"
 
+run "$checkout" "bash tools/play.sh --list"
+expect "TheLanternFox  The Lantern Fox: StepByStep2, WhackAMole, Thrumbo"
+expect "TheBerryPatch  The Berry Patch: BerryCatch, PenguinCatch"
+expect "TheStarter     The Starter: no games"
 run "$checkout" 'export PATH="$PWD/build/play/tools/storyloom-tool:$PATH"'
 export PATH="$checkout/build/play/tools/storyloom-tool:$checkout/build/play/tools/larkspur-tool:$PATH"
 run "$checkout" "storyloom-tool title check samples/TheLanternFox"

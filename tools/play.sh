@@ -4,13 +4,39 @@
 # Fox, or the one "--title T" names (a sample's name such as TheLanternFox, or
 # a title folder). Other arguments go to zuli-host (for example --headless
 # --frames 600 --capture out --capture-at 60,600, or --trace for the trace
-# lines).
+# lines). "--list" names the sample titles instead, one line each: the name
+# --title takes, the title's name as words, and the factory names of its games.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+
+# The games of a title: the "Name" of each of its start book's MiniGame1-3
+# entries, read from its configuration without building anything.
+list_titles() {
+  local folder config games name
+  for folder in "$top"/samples/*/; do
+    config="$folder/Data/config.xml"
+    [ -f "$config" ] || continue
+    games=$(awk '
+      /<node / && !/\/>/ { match($0, /name="[^"]*"/); path = path "/" substr($0, RSTART + 6, RLENGTH - 7) }
+      /<\/node>/ { sub(/\/[^\/]*$/, "", path) }
+      path == "/Root" && /<p name="StartBook"/ { match($0, /value="[^"]*"/); book = substr($0, RSTART + 7, RLENGTH - 8) }
+      path ~ /^\/Book\/[^\/]*\/MiniGame[1-3]$/ && /<p name="Name"/ {
+        split(path, part, "/")
+        if (part[3] == book) { match($0, /value="[^"]*"/); out = out (out == "" ? "" : ", ") substr($0, RSTART + 7, RLENGTH - 8) }
+      }
+      END { print out }' "$config")
+    name=$(basename "$folder")
+    printf '%-14s %s: %s\n' "$name" "$(echo "$name" | sed 's/\([a-z]\)\([A-Z]\)/\1 \2/g')" "${games:-no games}"
+  done
+}
+
 title="$top/samples/TheLanternFox"
 args=()
 while [ $# -gt 0 ]; do
-  if [ "$1" = --title ]; then
+  if [ "$1" = --list ]; then
+    list_titles
+    exit 0
+  elif [ "$1" = --title ]; then
     [ $# -ge 2 ] || { echo "play.sh: --title needs a title" >&2; exit 2; }
     if [ -d "$2" ]; then
       title=$(cd "$2" && pwd)
