@@ -99,6 +99,14 @@ IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairLi
   return nullptr;
 }
 
+bool MiniGameFactory::knows(char const* name) const {
+  if (!name) return false;
+  std::string const wanted = name;
+  for (BuiltInGame const& game : kBuiltInGames)
+    if (wanted == game.name) return game.make != nullptr;
+  return m_Creators.count(wanted) != 0;
+}
+
 int MiniGameFactory::destroyMiniGame(IMiniGameBase* game) {
   delete game;
   return 1;

@@ -19,6 +19,9 @@ class MiniGameFactory {
   // traced, for a name without a built game, and for a game whose required
   // parameters are missing or whose configuration file does not load.
   IMiniGameBase* createMiniGame(char const* name, NameValuePairList const& params, void* owner);
+  // Whether createMiniGame would look for a game of that name: a built-in
+  // game or one registered.
+  bool knows(char const* name) const;
   // Deletes a game the factory made; null does nothing. Always 1.
   int destroyMiniGame(IMiniGameBase* game);
 

@@ -17,6 +17,8 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Elements/ISStoryText.h"
+#include "MiniGames/MiniGameFactory.h"
+#include "UserArchive/ArchiveMess.h"
 #include "RenderSystem/ImageDecoders.h"
 #include "TitlePath.h"
 #include "Xui/Core/XUIObjectData.h"
@@ -146,7 +148,144 @@ bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
 
 TitleCheck::TitleCheck(const std::string& titleFolder) : mTitle(titleFolder) {}
 
-void TitleCheck::GameCheck(const std::string&, int, const std::string&, const std::string&) {}
+std::string TitleCheck::GameCheck(const std::string& file, int line, const std::string& name, const std::string&,
+                                  std::string* about) {
+  const std::size_t errors = mErrors.size();
+  std::string why;
+  std::string type, game;
+  // What the checks below added: the first is the reason, the rest go (the
+  // title check reports the reason once, against the entry).
+  const auto first = [&]() {
+    if (mErrors.size() > errors) {
+      why = mErrors[errors];
+      mErrors.resize(errors);
+    }
+    return !why.empty();
+  };
+  const std::string prefix = "Book." + mBook + "." + name + ".";
+  const auto key = [&](const char* k) {
+    const Setting* s = Find(prefix + k);
+    return s ? s->value : std::string();
+  };
+  const auto line_of = [&](const char* k) {
+    const Setting* s = Find(prefix + k);
+    return s ? s->line : 0;
+  };
+  // The slot is the entry name's last digit: its tutorial word and its record.
+  const char digit = name.empty() ? 0 : name.back();
+  const bool slot = digit >= '1' && digit <= '3';
+  const auto describe = [&]() {
+    if (!about) return;
+    *about = (type.empty() ? std::string("?") : type) + " " + (game.empty() ? std::string("?") : game);
+    if (slot) {
+      const int n = digit - '1';
+      *about += ", slot " + std::string(1, digit) + " (save words " +
+                std::to_string(ArchiveMess::eWord_MiniGameTutorial1 + n) + " tutorial, " +
+                std::to_string(ArchiveMess::eWord_MiniGameRecord0 + n) + " record)";
+    }
+  };
+  const std::string node = "Book." + mBook + "." + name;
+  type = key("Type");
+  game = key("Name");
+  describe();
+  if (!slot)
+    return file + ":" + std::to_string(line) + ": the entry's name \"" + name +
+           "\" does not end in a slot digit 1-3: the save file keeps its tutorial and record by that digit";
+  const std::string config = "Data/config.xml";
+  if (!mNodeLines.count(node)) return config + ":0: there is no node " + node + " for the entry";
+  if (type != "XUI" && type != "XUI2" && type != "GE2D")
+    return config + ":" + std::to_string(line_of("Type")) + ": \"Type\" \"" + type +
+           "\" is none the player launches (XUI, XUI2, GE2D)";
+  if (game.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"Name\"";
+  const bool known = MiniGameFactory::getInstance().knows(game.c_str());
+  // A configuration file a game reads at its start, as the factory loads it.
+  const auto configuration = [&](const char* k) {
+    const std::string value = key(k);
+    if (value.empty()) {
+      Error(config, mNodeLines[node], node + " has no \"" + k + "\": " + game + " does not start without it");
+      return;
+    }
+    const std::string path = Resolved(value, config, line_of(k));
+    if (path.empty()) return;
+    ConfigFile loaded;
+    if (!Exists(path))
+      Error(config, line_of(k), "the file " + path + " of \"" + k + "\" is missing");
+    else if (!loaded.load(path.c_str()))
+      Error(config, line_of(k), "the file " + path + " of \"" + k + "\" does not load");
+  };
+  if (type == "XUI2") {
+    const std::string base = Slashed(key("BathPath")), scene = key("XuiFile");
+    if (scene.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"XuiFile\"";
+    const std::string path = scene.find_first_of("/\\") != std::string::npos ? scene : base + scene;
+    if (!CheckScene(path, config, line_of("XuiFile"), nullptr) && first()) return why;
+    // A scene of a class of its own is the game itself; a plain mini-game
+    // scene asks the factory for the game by its name. The scene is the
+    // canvas's first element.
+    std::string root;
+    TiXmlDocument document;
+    std::string inside;
+    if (TitlePath::Resolve(Slashed(path), inside) && document.LoadFile(inside.c_str()) && document.RootElement())
+      for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e && root.empty();
+           e = e->NextSiblingElement())
+        if (std::string(e->Value()) != "Properties") root = e->Value();
+    if ((root.empty() || root == "ISMiniGameScene") && !known)
+      return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
+    if (!key("XuiSkin").empty()) CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
+    if (first()) return why;
+    if (game == "WhackAMole") configuration("Path");
+    if (game == "Thrumbo") configuration("ConfigFilePath");
+    if (first()) return why;
+  } else if (!known) {
+    return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
+  }
+  if (type == "GE2D") {
+    const std::string path = key("Path");
+    if (path.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"Path\"";
+    if (!mNodeLines.count(path))
+      return config + ":" + std::to_string(line_of("Path")) + ": \"Path\" names " + path +
+             ", which is no node of the configuration";
+  }
+  // The HUD scene and its skins.
+  const std::string hud = Slashed(key("HudPath"));
+  for (const char* k : {"Hud", "HudSkin", "HudSkin2"})
+    if (!key(k).empty()) {
+      CheckScene(hud + key(k), config, line_of(k), nullptr);
+      if (first()) return why;
+    }
+  return std::string();
+}
+
+int TitleCheck::RunGames() {
+  if (!Open()) return 1;
+  int status = 0;
+  {
+    Framework framework;
+    if (!CheckConfig()) {
+      for (const std::string& line : mErrors) std::printf("%s\n", line.c_str());
+      return 1;
+    }
+    const std::string file = "Data/" + mBook + "/BookConfig.xml";
+    TiXmlDocument document;
+    if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
+      std::printf("%s:%d: the book description does not read: %s\n", file.c_str(), ErrorLine(document, file),
+                  document.ErrorDesc());
+      return 1;
+    }
+    int games = 0;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame"); e;
+         e = e->NextSiblingElement("MiniGame")) {
+      const std::string name = e->Attribute("Name") ? e->Attribute("Name") : "";
+      std::string about;
+      const std::string why = GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "",
+                                        &about);
+      std::printf("%s (%s): %s\n", name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
+      if (!why.empty()) status = 1;
+      ++games;
+    }
+    std::printf("%d mini-game%s\n", games, games == 1 ? "" : "s");
+  }
+  return status;
+}
 
 void TitleCheck::Error(const std::string& file, int line, const std::string& what) {
   mErrors.push_back(file + ":" + std::to_string(line) + ": " + what);
@@ -175,18 +314,23 @@ const TitleCheck::Setting* TitleCheck::Find(const std::string& key) const {
   return it == mConfig.end() ? nullptr : &it->second;
 }
 
-int TitleCheck::Run() {
+bool TitleCheck::Open() {
   std::error_code ec;
   if (!std::filesystem::is_directory(mTitle, ec)) {
     std::fprintf(stderr, "storyloom-tool: %s is not a folder\n", mTitle.c_str());
-    return 1;
+    return false;
   }
   std::filesystem::current_path(mTitle, ec);
   if (ec) {
     std::fprintf(stderr, "storyloom-tool: cannot work in %s\n", mTitle.c_str());
-    return 1;
+    return false;
   }
   setTraceLevel(0);
+  return true;
+}
+
+int TitleCheck::Run() {
+  if (!Open()) return 1;
   {
     Framework framework;
     std::string why;
@@ -368,7 +512,8 @@ void TitleCheck::CheckBook() {
   for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
     const std::string name = e->Attribute("Name") ? e->Attribute("Name") : "";
     mMiniGames.insert(name);
-    GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+    const std::string why = GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+    if (!why.empty()) mErrors.push_back("mini-game " + name + ": " + why);
   }
   for (const char* key : {"GlossarySpread", "RewardSpread"})
     if (const Setting* s = Find("Book." + mBook + "." + key)) {

@@ -18,9 +18,16 @@ class TitleCheck {
   // error, 1 otherwise.
   int Run();
 
-  // The mini-game entries' own check; it finds nothing until the games'
-  // configurations can be checked.
-  static void GameCheck(const std::string& file, int line, const std::string& name, const std::string& path);
+  // "game check": one line per mini-game entry of the book, "ok" or the first
+  // reason its launch would be refused; 0 when every entry is ok, 1 otherwise.
+  int RunGames();
+
+  // One mini-game entry of the book (its "Name" and "FilePath" at file:line)
+  // as its launch would meet it: "" when nothing would refuse it, otherwise
+  // the first reason. `about` gets what the entry is (type, factory name,
+  // slot and its save words) as far as it was read.
+  std::string GameCheck(const std::string& file, int line, const std::string& name, const std::string& path,
+                        std::string* about = nullptr);
 
  private:
   struct Setting {
@@ -31,6 +38,7 @@ class TitleCheck {
   void Error(const std::string& file, int line, const std::string& what);
   void Warning(const std::string& file, int line, const std::string& what);
 
+  bool Open();
   bool CheckConfig();
   void CheckConfigFiles();
   void CheckBook();

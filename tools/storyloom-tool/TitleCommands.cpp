@@ -1,5 +1,6 @@
 // "title check": a whole title folder through the readers the player loads
-// it with, one line per problem, status 1 on any error.
+// it with, one line per problem, status 1 on any error. "game check": each
+// mini-game entry of the title's book as its launch would meet it.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,7 +19,21 @@ int RunCheck(const std::vector<std::string>& args) {
   return check.Run();
 }
 
+int RunGameCheck(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    std::fputs("usage: storyloom-tool game check TITLE_FOLDER\n", stderr);
+    return 2;
+  }
+  TitleCheck check(args[0]);
+  return check.RunGames();
+}
+
 const ToolCommand kCheck("title", "check", "TITLE_FOLDER   check every file and value of a title as the player reads them",
                          RunCheck, 1);
+
+const ToolCommand kGameCheck("game", "check",
+                             "TITLE_FOLDER   each mini-game entry of the book as its launch would meet it: ok or "
+                             "the first reason it would be refused",
+                             RunGameCheck, 1);
 
 }  // namespace

@@ -1,0 +1,101 @@
+// storyloom-tool's "game check": every mini-game entry of every sample title
+// would start, and a copy of The Lantern Fox with one fault in what a game's
+// launch meets fails on that game's line with the fault's file and reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "../../Base/ScopedTempFolder.h"
+#include "../../Base/ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The output line of one entry ("MiniGame2 (...): ..."), or "".
+std::string EntryLine(const std::string& out, const std::string& entry) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(entry + " (", 0) == 0) return line;
+  return std::string();
+}
+
+TEST(GameCheck, EveryGameOfEverySampleTitleWouldStart) {
+  int games = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLES_DIR)) {
+    if (!fs::exists(entry.path() / "Data/config.xml")) continue;
+    const ToolRun run = runTool("game check " + entry.path().string());
+    EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out << run.err;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("MiniGame", 0) != 0) continue;
+      ++games;
+      EXPECT_EQ(line.substr(line.size() - 4), ": ok") << entry.path() << "\n" << run.out;
+    }
+  }
+  EXPECT_GE(games, 10);
+}
+
+TEST(GameCheck, TheEntryLineNamesTypeFactoryNameAndSlot) {
+  const ToolRun run = runTool("game check " SAMPLE_TITLE);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(EntryLine(run.out, "MiniGame2"),
+            "MiniGame2 (XUI2 WhackAMole, slot 2 (save words 11 tutorial, 16 record)): ok")
+      << run.out;
+  EXPECT_NE(run.out.find("3 mini-games"), std::string::npos) << run.out;
+}
+
+TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
+  const struct {
+    const char* what;
+    const char* file;  // from the title folder
+    const char* from;  // "" removes the file; otherwise the first occurrence is replaced
+    const char* to;    // null: the file is cut short before the last occurrence
+    const char* entry;
+    const char* says;
+  } cases[] = {
+      {"a missing HUD scene", "Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui", "", "", "MiniGame1",
+       "the scene or skin Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui is missing"},
+      {"a missing game scene", "Data/LanternFox/MiniGame/Bongo/Bongo.xui", "", "", "MiniGame3",
+       "the scene or skin Data/LanternFox/MiniGame/Bongo/Bongo.xui is missing"},
+      {"a missing \"Path\"", "Data/config.xml",
+       "<p name=\"Path\" type=\"string\" value=\"Data/LanternFox/MiniGame/Mole/Mole.xml\"/>", "", "MiniGame2",
+       "Book.LanternFox.MiniGame2 has no \"Path\": WhackAMole does not start without it"},
+      {"a game configuration cut short", "Data/LanternFox/MiniGame/Mole/Mole.xml", "</", nullptr, "MiniGame2",
+       "the file Data/LanternFox/MiniGame/Mole/Mole.xml of \"Path\" does not load"},
+      {"a missing game configuration", "Data/LanternFox/MiniGame/Bongo/Bongo.xml", "", "", "MiniGame3",
+       "the file Data/LanternFox/MiniGame/Bongo/Bongo.xml of \"ConfigFilePath\" is missing"},
+      {"a factory name no game has", "Data/config.xml", "value=\"WhackAMole\"", "value=\"WhackAMoles\"",
+       "MiniGame2", "the mini-game factory knows no game \"WhackAMoles\""},
+      {"a type the player does not launch", "Data/config.xml", "value=\"XUI2\"", "value=\"XUI3\"", "MiniGame1",
+       "\"Type\" \"XUI3\" is none the player launches"},
+      {"a slot digit 4", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
+       "MiniGame4", "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+    if (!*c.from) {
+      ASSERT_TRUE(fs::remove(title + "/" + c.file));
+    } else {
+      std::string text = ScopedTempFolder::read(title + "/" + c.file);
+      const std::size_t at = c.to ? text.find(c.from) : text.rfind(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      if (c.to)
+        text.replace(at, std::string(c.from).size(), c.to);
+      else
+        text.resize(at);
+      dir.write("Title/" + std::string(c.file), text);
+    }
+    const ToolRun run = runTool("game check " + title);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string line = EntryLine(run.out, c.entry);
+    EXPECT_NE(line.find(c.says), std::string::npos) << c.says << "\n" << run.out;
+  }
+}
+
+}  // namespace
