@@ -17,6 +17,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Elements/ISStoryText.h"
+#include "GE2D/Map/XMap.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "UserArchive/ArchiveMess.h"
 #include "RenderSystem/ImageDecoders.h"
@@ -244,6 +245,31 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     if (!mNodeLines.count(path))
       return config + ":" + std::to_string(line_of("Path")) + ": \"Path\" names " + path +
              ", which is no node of the configuration";
+    // The level under the game's node, read as the world reads it.
+    const auto setting = [&](const char* k) { return Find(path + "." + k); };
+    const Setting* levels = setting("LevelPath");
+    std::string folder = Slashed(levels ? levels->value : std::string("Data/Levels"));
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (const Setting* entities = setting("EntityFile")) {
+      const std::string level = Resolved(folder + entities->value, config, entities->line);
+      TiXmlDocument document;
+      if (!level.empty() && !Exists(level))
+        Error(config, entities->line, "the level " + level + " of \"EntityFile\" is missing");
+      else if (!level.empty() && (!document.LoadFile(level.c_str()) || !document.RootElement()))
+        Error(level, ErrorLine(document, level), std::string("the level does not read: ") + document.ErrorDesc());
+    } else {
+      Error(config, mNodeLines[path], path + " has no \"EntityFile\": the world has no level to load");
+    }
+    if (first()) return why;
+    if (const Setting* map = setting("MapFile")) {
+      const std::string file = Resolved(folder + map->value, config, map->line);
+      XMap loaded;
+      if (!file.empty() && !Exists(file))
+        Error(config, map->line, "the map " + file + " of \"MapFile\" is missing");
+      else if (!file.empty() && !loaded.loadMapFile(file.c_str()))
+        Error(config, map->line, "the map " + file + " of \"MapFile\" does not load");
+    }
+    if (first()) return why;
   }
   // The HUD scene and its skins.
   const std::string hud = Slashed(key("HudPath"));

@@ -1,6 +1,6 @@
 // storyloom-tool's "game check": every mini-game entry of every sample title
-// would start, and a copy of The Lantern Fox with one fault in what a game's
-// launch meets fails on that game's line with the fault's file and reason.
+// would start, and a copy of a sample with one fault in what a game's launch
+// meets fails on that game's line with the fault's file and reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,35 +50,42 @@ TEST(GameCheck, TheEntryLineNamesTypeFactoryNameAndSlot) {
 TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
   const struct {
     const char* what;
-    const char* file;  // from the title folder
+    const char* title;  // a sample's folder name
+    const char* file;   // from the title folder
     const char* from;  // "" removes the file; otherwise the first occurrence is replaced
     const char* to;    // null: the file is cut short before the last occurrence
     const char* entry;
     const char* says;
   } cases[] = {
-      {"a missing HUD scene", "Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui", "", "", "MiniGame1",
+      {"a missing HUD scene", "TheLanternFox", "Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui", "", "", "MiniGame1",
        "the scene or skin Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui is missing"},
-      {"a missing game scene", "Data/LanternFox/MiniGame/Bongo/Bongo.xui", "", "", "MiniGame3",
+      {"a missing game scene", "TheLanternFox", "Data/LanternFox/MiniGame/Bongo/Bongo.xui", "", "", "MiniGame3",
        "the scene or skin Data/LanternFox/MiniGame/Bongo/Bongo.xui is missing"},
-      {"a missing \"Path\"", "Data/config.xml",
+      {"a missing \"Path\"", "TheLanternFox", "Data/config.xml",
        "<p name=\"Path\" type=\"string\" value=\"Data/LanternFox/MiniGame/Mole/Mole.xml\"/>", "", "MiniGame2",
        "Book.LanternFox.MiniGame2 has no \"Path\": WhackAMole does not start without it"},
-      {"a game configuration cut short", "Data/LanternFox/MiniGame/Mole/Mole.xml", "</", nullptr, "MiniGame2",
+      {"a game configuration cut short", "TheLanternFox", "Data/LanternFox/MiniGame/Mole/Mole.xml", "</", nullptr, "MiniGame2",
        "the file Data/LanternFox/MiniGame/Mole/Mole.xml of \"Path\" does not load"},
-      {"a missing game configuration", "Data/LanternFox/MiniGame/Bongo/Bongo.xml", "", "", "MiniGame3",
+      {"a missing game configuration", "TheLanternFox", "Data/LanternFox/MiniGame/Bongo/Bongo.xml", "", "", "MiniGame3",
        "the file Data/LanternFox/MiniGame/Bongo/Bongo.xml of \"ConfigFilePath\" is missing"},
-      {"a factory name no game has", "Data/config.xml", "value=\"WhackAMole\"", "value=\"WhackAMoles\"",
+      {"a factory name no game has", "TheLanternFox", "Data/config.xml", "value=\"WhackAMole\"", "value=\"WhackAMoles\"",
        "MiniGame2", "the mini-game factory knows no game \"WhackAMoles\""},
-      {"a type the player does not launch", "Data/config.xml", "value=\"XUI2\"", "value=\"XUI3\"", "MiniGame1",
+      {"a type the player does not launch", "TheLanternFox", "Data/config.xml", "value=\"XUI2\"", "value=\"XUI3\"", "MiniGame1",
        "\"Type\" \"XUI3\" is none the player launches"},
-      {"a slot digit 4", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
+      {"a level cut short", "TheChase", "Data/Chase/World/Levels/Tow.xml", "</", nullptr, "MiniGame1",
+       "Data/Chase/World/Levels/Tow.xml:"},
+      {"a missing level", "TheChase", "Data/Chase/World/Levels/Skelvane.xml", "", "", "MiniGame2",
+       "the level Data/Chase/World/Levels/Skelvane.xml of \"EntityFile\" is missing"},
+      {"a missing map", "TheRaceDay", "Data/Levels/Train.map", "", "", "MiniGame3",
+       "the map Data/Levels/Train.map of \"MapFile\" is missing"},
+      {"a slot digit 4", "TheLanternFox", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
        "MiniGame4", "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
-    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+    fs::copy(std::string(SAMPLES_DIR) + "/" + c.title, title, fs::copy_options::recursive);
     if (!*c.from) {
       ASSERT_TRUE(fs::remove(title + "/" + c.file));
     } else {
