@@ -7,8 +7,10 @@
 // ends on the win page and "ExitGame" goes back to the book. The
 // accelerometer is set up for the race and given back after it; the pet's
 // "PetBg" plays only while the race lives. After "Retry" the race is set up
-// again and the ride left in front is bumped by a block and lost at time-up,
-// the first ride's record kept. A copy without time is refused.
+// again and the ride left in front is bumped by each of its two blocks,
+// which show their hit colour and are gone when it ends; the ride arrives
+// slower than the first and loses, the first ride's record kept. A copy
+// without time is refused.
 // The second race ("MiniGame2", DoubleDog, the plain world) shows the
 // level's badge on the dog and stores its time in its own word.
 #include <gtest/gtest.h>
@@ -28,7 +30,9 @@ const Rgb kIntro{30, 110, 30};
 const Rgb kOutro{170, 230, 170};
 const double kPetBgHz = 523;
 
-const Rgb kBumped{230, 0, 0};
+const Rgb kBumped{230, 0, 0};  // the block's hit colour too
+const Rgb kRunning{0, 200, 0};
+const Rgb kBlock{128, 128, 128};
 const Rgb kBadge{0, 120, 120};  // no action of the racer has it
 const Rgb kDogIntro{30, 50, 140};
 const Rgb kDogOutro{160, 180, 240};
@@ -96,15 +100,16 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
 }
 
-TEST(RaceDayRaceRun, AfterRetryTheRideInFrontIsBumpedLosesAtTimeUpAndKeepsTheFirstRecord) {
+TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlowerArrivalLosesToTheFirstRecord) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
   // The tilted ride of the first run; "Retry" on the win page at 1200, a
   // touch at 1260 skips the tutorial; no tilt then, so the racer stays in
-  // front and runs into the block at 900; "ExitGame" on the lose page at 2750.
+  // front and runs into the blocks at 450 and 900; "ExitGame" on the lose
+  // page at 2300.
   const std::string events = std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n" +
-                             Tap(1200, "180 195") + Tap(1260, "240 100") + Tap(2750, "300 195");
-  const RunResult run = PlayRace(dir, title, events, 2900);
+                             Tap(1200, "180 195") + Tap(1260, "240 100") + Tap(2300, "300 195");
+  const RunResult run = PlayRace(dir, title, events, 2450);
   ASSERT_EQ(0, run.status) << run.output;
   const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
@@ -116,11 +121,30 @@ TEST(RaceDayRaceRun, AfterRetryTheRideInFrontIsBumpedLosesAtTimeUpAndKeepsTheFir
   const int skipped = FirstShowing(dir, 1260, 1340, 240, 136, kCountdown);
   ASSERT_GT(skipped, 0);
   EXPECT_LT(skipped, again + 80) << "skipped by the touch";
-  EXPECT_TRUE(ShowsAnywhere(dir, skipped, 2000, 90, 100, 150, 160, kBumped)) << "bumped by the block in front";
-  const int lost = FirstShowing(dir, skipped, 2750, 240, 100, kLose);
-  EXPECT_GT(lost, skipped + 1100) << "lost when the time is up\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, skipped, 2750, 240, 100, kWin));
-  EXPECT_GT(FirstShowing(dir, 2755, 2900, 100, 100, kOutro), 0) << "back to the book";
+
+  // The camera keeps the racer at x 106..136 of the screen; a block it runs
+  // into stands just right of it (152, 128). Each block in turn: the racer
+  // bumped and the block in its hit colour beside it, then the racer running
+  // again and nothing where the block stood.
+  int from = skipped;
+  for (const char* block : {"the block at 450", "the block at 900"}) {
+    const int hit = FirstShowing(dir, from, 2300, 152, 128, kBumped);
+    ASSERT_GT(hit, 0) << block << " shows its hit colour";
+    EXPECT_TRUE(Near(At(dir, hit, 120, 135), kBumped)) << block << " bumps the racer";
+    const int after = hit + 40;
+    EXPECT_TRUE(Near(At(dir, after, 120, 135), kRunning)) << "running again after " << block;
+    EXPECT_FALSE(Near(At(dir, after, 152, 128), kBumped)) << block << " is gone";
+    EXPECT_FALSE(Near(At(dir, after, 152, 128), kBlock)) << block << " is gone";
+    EXPECT_FALSE(ShowsAnywhere(dir, after, after + 60, 100, 96, 200, 160, kBlock)) << block << " stays gone";
+    from = after;
+  }
+  // Past both blocks it arrives, slower than the first ride, well before
+  // its 20 seconds are up.
+  const int lost = FirstShowing(dir, from, 2300, 240, 100, kLose);
+  EXPECT_GT(lost, from) << "lost at the finish\n" << run.output;
+  EXPECT_LT(lost, skipped + 1100) << "before the time is up";
+  EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 100, kWin));
+  EXPECT_GT(FirstShowing(dir, 2305, 2450, 100, 100, kOutro), 0) << "back to the book";
 
   // Mode 1 at each start, mode 3 rate 1 after each world.
   const std::string accel = ReadAll(dir / "accel.txt");

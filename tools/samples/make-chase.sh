@@ -147,15 +147,6 @@ ground_y() {
   awk -v x="$1" -v h="$2" 'BEGIN { g = x < 700 ? 200 + (x + 200) * 30 / 900 : 230; printf "%.1f", g - h / 2 }'
 }
 
-# An obstacle, power-up or letter: world_entity's record with an update
-# area of a screen's width either side of x. The level's update area is in
-# the level's own coordinates, so the -480 to 480 of world_entity would stop
-# a thing far right of the start before the runner gets to it.
-chase_entity() { # CLASS ID SPRITE X Y LANE KEY=VALUE...
-  world_entity "$@" | sed -e "s/UpdateRectleft=\"-480\"/UpdateRectleft=\"$(($4 - 480))\"/" \
-    -e "s/UpdateRectright=\"480\"/UpdateRectright=\"$(($4 + 480))\"/"
-}
-
 # ---- the tow truck's level: the truck starts in the lane behind at x 100;
 # in the lane in front a trigger at x 560 to 600 gives it 50 points (the
 # item message, which an invincible truck would not take); cut scenes at x
@@ -171,10 +162,10 @@ tow_level() {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity Ruxen 1 ruxen 100 194 1 isPlayer=5
-    chase_entity CrossObject 2 cross 600 "$(ground_y 600 32)" 1 param1=6
-    chase_entity Invincible 3 star 620 "$(ground_y 620 40)" 0 param3=sparkle param2=1
-    chase_entity BreakAbleObject 4 crate 740 "$(ground_y 740 32)" 0
-    chase_entity CrouchObject 5 bar 1000 "$(ground_y 1000 48)" 0 motionName=lift
+    world_entity_around CrossObject 2 cross 600 "$(ground_y 600 32)" 1 param1=6
+    world_entity_around Invincible 3 star 620 "$(ground_y 620 40)" 0 param3=sparkle param2=1
+    world_entity_around BreakAbleObject 4 crate 740 "$(ground_y 740 32)" 0
+    world_entity_around CrouchObject 5 bar 1000 "$(ground_y 1000 48)" 0 motionName=lift
     echo '  </Entities>'
     echo '  <Triggers>'
     world_trigger 10 1 560 600 0 XGM_GotItem
@@ -200,11 +191,11 @@ skelvane_level() {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity Skelvane 1 skelvane 100 190 0 isPlayer=5
-    chase_entity SpeedUp 2 boost 180 "$(ground_y 180 40)" 0
-    chase_entity PomberlyLetter 3 letter 700 "$(ground_y 700 40)" 1
-    chase_entity PomberlyLetter 4 letter 800 "$(ground_y 800 40)" 1
-    chase_entity PomberlyLetter 5 letter 900 "$(ground_y 900 40)" 1
-    chase_entity BreakAbleObject 6 crate 1050 "$(ground_y 1050 32)" 1
+    world_entity_around SpeedUp 2 boost 180 "$(ground_y 180 40)" 0
+    world_entity_around PomberlyLetter 3 letter 700 "$(ground_y 700 40)" 1
+    world_entity_around PomberlyLetter 4 letter 800 "$(ground_y 800 40)" 1
+    world_entity_around PomberlyLetter 5 letter 900 "$(ground_y 900 40)" 1
+    world_entity_around BreakAbleObject 6 crate 1050 "$(ground_y 1050 32)" 1
     echo '  </Entities>'
     echo '  <Triggers>'
     world_trigger 10 1 560 600 1 XGM_GotItem

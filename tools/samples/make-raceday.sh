@@ -335,11 +335,11 @@ raceday_race1() {
     world_entity Quernelle 1 quernelle 100 190 0 isPlayer=5
     world_entity Pet 2 pet 60 190 0
     local i
-    for i in 0 1 2 3 4 5; do world_entity DerUvadStar $((10 + i)) racestar $((300 + 50 * i)) 180 1; done
-    world_entity DerUvadInvincible 20 raceshield 640 190 1
-    world_entity DerUvadBlockObject 22 raceblock 450 198 0
-    world_entity DerUvadBlockObject 23 raceblock 900 198 0
-    world_entity AllLayerBlockObject 24 allblock 1700 190 0
+    for i in 0 1 2 3 4 5; do world_entity_around DerUvadStar $((10 + i)) racestar $((300 + 50 * i)) 180 1; done
+    world_entity_around DerUvadInvincible 20 raceshield 640 190 1
+    world_entity_around DerUvadBlockObject 22 raceblock 450 198 0
+    world_entity_around DerUvadBlockObject 23 raceblock 900 198 0
+    world_entity_around AllLayerBlockObject 24 allblock 1700 190 0
     echo '  </Entities>'
     echo '</Level>'
   } > "$title/Data/Levels/Race1.xml"
@@ -359,7 +359,7 @@ raceday_race2() {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity DoubleDog 1 doubledog 100 190 0 isPlayer=5 param3=dogbadge param2=0
-    world_entity DerUvadBlockObject 2 raceblock 600 198 0
+    world_entity_around DerUvadBlockObject 2 raceblock 600 198 0
     echo '  </Entities>'
     echo '</Level>'
   } > "$title/Data/Levels/Race2.xml"

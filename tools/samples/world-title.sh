@@ -33,12 +33,23 @@ world_sprite() {
 }
 
 # A level's entity: world_entity CLASS ID SPRITE X Y Z [NAME=VALUE...],
-# updated within a screen around it.
+# its update area -480 to 480 by -272 to 272. The area is in the level's
+# own coordinates, so that is a screen around the start: right for the
+# player and what runs with it from there.
 world_entity() {
   local attrs="" pair
   for pair in "${@:7}"; do attrs="$attrs ${pair%%=*}=\"${pair#*=}\""; done
   printf '    <Entity typeName="%s" entityId="%s" spriteName="%s" initialPositionX="%s" initialPositionY="%s" initialPositionZ="%s" UpdateRectleft="-480" UpdateRecttop="-272" UpdateRectright="480" UpdateRectbottom="272"%s/>\n' \
     "$1" "$2" "$3" "$4" "$5" "$6" "$attrs"
+}
+
+# An obstacle, item or letter that waits at X: world_entity's record with
+# an update area of a screen's width either side of X. With world_entity's
+# area a thing far right of the start would stop, neither updated nor
+# drawn, before the player gets to it (it still blocks the way).
+world_entity_around() { # CLASS ID SPRITE X Y Z [NAME=VALUE...]
+  world_entity "$@" | sed -e "s/UpdateRectleft=\"-480\"/UpdateRectleft=\"$(($4 - 480))\"/" \
+    -e "s/UpdateRectright=\"480\"/UpdateRectright=\"$(($4 + 480))\"/"
 }
 
 # A level's trigger over X0..X1 (the whole height) in the layer of depth Z,
