@@ -271,6 +271,28 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     }
     if (first()) return why;
   }
+  // The game's music: a name of the book's sound list, whose sample the
+  // sound system decodes.
+  const Setting* bgm = Find(prefix + "BGM");
+  if (type == "GE2D") bgm = Find(key("Path") + ".BGM");
+  if (bgm && !bgm->value.empty()) {
+    const Setting* list = Find("Book." + mBook + ".SoundList");
+    const Setting* folder = Find("Book." + mBook + ".SoundPath");
+    const std::string listPath = list ? Resolved(Slashed(list->value), config, list->line) : std::string();
+    TiXmlDocument sounds;
+    const TiXmlElement* sample = nullptr;
+    if (!listPath.empty() && sounds.LoadFile(listPath.c_str()) && sounds.RootElement())
+      for (const TiXmlElement* e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
+           e = e->NextSiblingElement("SFXNode"))
+        if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName")) sample = e->FirstChildElement("SFXSample");
+    if (!sample || !sample->Attribute("FileName"))
+      return config + ":" + std::to_string(bgm->line) + ": the music \"" + bgm->value + "\" is no sound of " +
+             (listPath.empty() ? std::string("the book's sound list") : listPath);
+    std::string base = folder ? Slashed(folder->value) : std::string();
+    if (!base.empty() && base.back() != '/') base += '/';
+    CheckSound(base + sample->Attribute("FileName"), listPath, sample->Row());
+    if (first()) return why;
+  }
   // The HUD scene and its skins.
   const std::string hud = Slashed(key("HudPath"));
   for (const char* k : {"Hud", "HudSkin", "HudSkin2"})
@@ -286,7 +308,10 @@ int TitleCheck::RunGames() {
   int status = 0;
   {
     Framework framework;
+    std::string opened;
+    ZuliHost::AudioMixer::Get().Open("", opened);
     if (!CheckConfig()) {
+      ZuliHost::AudioMixer::Get().Close();
       for (const std::string& line : mErrors) std::printf("%s\n", line.c_str());
       return 1;
     }
@@ -295,6 +320,7 @@ int TitleCheck::RunGames() {
     if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
       std::printf("%s:%d: the book description does not read: %s\n", file.c_str(), ErrorLine(document, file),
                   document.ErrorDesc());
+      ZuliHost::AudioMixer::Get().Close();
       return 1;
     }
     int games = 0;
@@ -309,6 +335,7 @@ int TitleCheck::RunGames() {
       ++games;
     }
     std::printf("%d mini-game%s\n", games, games == 1 ? "" : "s");
+    ZuliHost::AudioMixer::Get().Close();
   }
   return status;
 }

@@ -78,6 +78,10 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
        "the level Data/Chase/World/Levels/Skelvane.xml of \"EntityFile\" is missing"},
       {"a missing map", "TheRaceDay", "Data/Levels/Train.map", "", "", "MiniGame3",
        "the map Data/Levels/Train.map of \"MapFile\" is missing"},
+      {"a missing music file", "TheLanternFox", "Data/Sound/Music/fair_tune.wav", "", "", "MiniGame2",
+       "the sound Data/Sound/Music/fair_tune.wav is missing"},
+      {"music the sound list lacks", "TheChase", "Data/config.xml", "value=\"TowTune\"", "value=\"TowTunes\"",
+       "MiniGame1", "the music \"TowTunes\" is no sound of Data/Sound/Music/SoundList.xml"},
       {"a slot digit 4", "TheLanternFox", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
        "MiniGame4", "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
   };
