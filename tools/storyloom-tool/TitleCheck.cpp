@@ -234,7 +234,9 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     if (!key("XuiSkin").empty()) CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
     if (first()) return why;
     if (game == "WhackAMole") configuration("Path");
-    if (game == "Thrumbo") configuration("ConfigFilePath");
+    // The bongo game and the scenes that are games of their own (the catch
+    // games) read their configuration at their start.
+    if (game == "Thrumbo" || !known) configuration("ConfigFilePath");
     if (first()) return why;
   } else if (!known) {
     return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";

@@ -82,6 +82,8 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
        "the sound Data/Sound/Music/fair_tune.wav is missing"},
       {"music the sound list lacks", "TheChase", "Data/config.xml", "value=\"TowTune\"", "value=\"TowTunes\"",
        "MiniGame1", "the music \"TowTunes\" is no sound of Data/Sound/Music/SoundList.xml"},
+      {"a catch game's configuration cut short", "TheBerryPatch", "Data/BerryPatch/MiniGame/Penguin/Penguin.xml", "</",
+       nullptr, "MiniGame2", "the file Data/BerryPatch/MiniGame/Penguin/Penguin.xml of \"ConfigFilePath\" does not load"},
       {"a slot digit 4", "TheLanternFox", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
        "MiniGame4", "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
   };
