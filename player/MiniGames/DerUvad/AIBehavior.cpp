@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Base/Math/float/ttyper.h"
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/BaseObject/IEntityManager.h"
 #include "GE2D/BaseObject/XObjectFilterFunction.h"
@@ -17,6 +18,9 @@ typedef tMath::tAABB<float, 2> Box;
 
 const float kLookAheadInset = 10.0f;
 const float kLookAheadReach = 50.0f;
+// Beyond the frame's fall, how far the floor found on landing may be from
+// the feet to be stood on.
+const float kLandingMargin = 2.0f;
 
 Box ordered(float x1, float y1, float x2, float y2) {
   return Box(std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2));
@@ -51,8 +55,19 @@ int AIBehavior::checkState(float dt) {
   if (!mPet->onGroundTest(box, mPet->mask(), nullptr)) return eInAir;
   if (mPet->mVelocityY < 0) return eInAir;
   if (mState == eOnGround) return eOnGround;
+  const float reach = std::fabs(mPet->mVelocityY * dt) + kLandingMargin;
   if (mPet->mVelocityY > 0) mPet->mVelocityY = 0;
   mPet->getFloorInfo(mPet->box(), mPet->mask(), nullptr, nullptr, &mFloor);
+  // The ground test meets the floor up to a frame's fall early (or late,
+  // across a slope): the pet, which has no terrain collision of its own,
+  // would run on at that height above or below it. The floor is looked for
+  // as far down as the ground test looked.
+  TerrainInfo under;
+  mPet->getFloorInfo(box, mPet->mask(), nullptr, nullptr, &under);
+  const float feet = mPet->box().max.y;
+  if (std::isfinite(under.mFloorHeight) && under.mFloorHeight < ttyper<float>::LimitMax &&
+      std::fabs(under.mFloorHeight - feet) <= reach)
+    mPet->moveBox(0, under.mFloorHeight - feet);
   return eOnGround;
 }
 
@@ -103,11 +118,16 @@ void AIBehavior::updateOnGround(float dt) {
 
   StateMachine* states = mPet->getEntityState();
   const float d = mTarget->getPosition().x - (mPet->getPosition().x + move.x);
+  // The catch-up follows the floor too: straight across, each frame's
+  // run down a slope and pull back up would sink the pet into it.
+  const float rise = dir.x != 0 ? dir.y / dir.x : 0.0f;
   if (d < mPet->mShortDistance) {
     move.x -= mPet->mShortDistance - d;
+    move.y -= (mPet->mShortDistance - d) * rise;
     if (states) states->setStateForce(Pet::kSpeedUpState, 0, 0.0f, 0, 0, 0.0f);
   } else if (d > mPet->mLongDistance) {
     move.x += d - mPet->mLongDistance;
+    move.y += (d - mPet->mLongDistance) * rise;
   } else if (d < mPet->mCloseDistance) {
     if (states) states->setStateForce(Pet::kSpeedUpState, 0, 0.0f, 0, 0, 0.0f);
   } else if (states) {

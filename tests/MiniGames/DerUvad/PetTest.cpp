@@ -1,6 +1,6 @@
 // The pet behind a racer (a chase runner stands in: only its character is
 // asked): its distances, its speeds, its table of states and its jump over
-// an obstacle ahead.
+// an obstacle ahead, and its feet on the floor.
 #include <gtest/gtest.h>
 
 #include "BaseFramework/StateMachine.h"
@@ -124,6 +124,80 @@ TEST_F(PetTest, AnObstacleInTheLookAheadBoxMakesItJumpOneBehindItDoesNot) {
     frames(1);
     EXPECT_EQ(mPet->getBehavior().getState() == AIBehavior::eInAir, c.jumps) << c.offset;
     EXPECT_EQ(mPet->mVelocityY == -300, c.jumps) << c.offset;
+  }
+}
+
+// Dropped onto the flat floor (top at 240) from any height, it lands with
+// its feet on it, not where the ground test first met it.
+TEST_F(PetTest, ItLandsWithItsFeetOnAFlatFloorFromAnyHeight) {
+  for (float drop : {3.0f, 40.0f, 150.0f}) {
+    start(800, 400);
+    mPet->moveBox(0, -drop);
+    for (int i = 0; i < 120 && mPet->getBehavior().getState() != AIBehavior::eOnGround; ++i) frames(1);
+    ASSERT_EQ(mPet->getBehavior().getState(), AIBehavior::eOnGround) << drop;
+    EXPECT_FLOAT_EQ(mPet->getAABB().mMaxY, 240) << drop;
+    frames(30);
+    EXPECT_FLOAT_EQ(mPet->getAABB().mMaxY, 240) << drop << ": and runs on it";
+  }
+}
+
+// On a floor falling 1 in 10 to the right, the pet's feet stay on it: after
+// its first landing, while the short distance holds it back behind a racer
+// that stands, while the long distance pulls it after one that runs away,
+// and after it has jumped an obstacle.
+TEST_F(PetTest, OnASlopeItKeepsItsFeetOnTheFloorWhateverItsDistancesDo) {
+  // Its top at x: 200 + x / 10.
+  const auto floorAt = [](float x) { return 200 + x / 10; };
+  const auto offFloor = [&](const Pet* pet) {
+    const anim2d::AnimBox b = pet->getAABB();
+    return b.mMaxY - floorAt(b.mMinX);  // it stands on its higher edge
+  };
+  struct Case {
+    const char* what;
+    float racerX, petX;
+    float racerStep;  // per frame
+    bool obstacle;
+  };
+  const Case cases[] = {
+      {"held back", 800, 600, 0, false},
+      {"pulled along", 1000, 700, 8, false},
+      {"after a jump", 1000, 700, 8, true},
+  };
+  for (const Case& c : cases) {
+    start(c.racerX, c.petX);
+    makeWorld(group(1, segment(0, 200, 4000, 600)) + group(0, segment(0, 200, 4000, 600)));
+    mRacer = runner<Ruxen>("Ruxen", "ruxen", c.racerX, 0);
+    mPet = add<Pet>("Pet", "green", c.petX, floorAt(c.petX) - 40, 1.0f);
+    ASSERT_TRUE(mRacer && mPet);
+    for (int i = 0; i < 60 && mPet->getBehavior().getState() != AIBehavior::eOnGround; ++i) frames(1);
+    ASSERT_EQ(mPet->getBehavior().getState(), AIBehavior::eOnGround) << c.what;
+    EXPECT_NEAR(offFloor(mPet), 0, 0.5) << c.what << ": landed";
+    const BlockObject* block = nullptr;
+    if (c.obstacle) {
+      const anim2d::AnimBox b = mPet->getAABB();
+      const float x = (b.mMinX + b.mMaxX) / 2 + 100;
+      block = add<BlockObject>("BlockObject", "red", x, floorAt(x) - 16, 1.0f);
+    }
+    // Standing on the obstacle's top is standing too.
+    const auto onBlock = [&] {
+      if (!block) return false;
+      const anim2d::AnimBox p = mPet->getAABB(), b = block->getAABB();
+      return p.mMaxX >= b.mMinX && p.mMinX <= b.mMaxX;
+    };
+    bool jumped = false;
+    for (int i = 0; i < 180; ++i) {
+      mRacer->moveBox(c.racerStep, c.racerStep / 10);
+      frames(1);
+      if (mPet->getBehavior().getState() == AIBehavior::eInAir) {
+        jumped = true;
+        continue;
+      }
+      if (!onBlock()) ASSERT_NEAR(offFloor(mPet), 0, 0.5) << c.what << ", frame " << i;
+    }
+    EXPECT_FALSE(onBlock()) << c.what << ": past it";
+    EXPECT_EQ(jumped, c.obstacle) << c.what;
+    if (c.racerStep == 0) EXPECT_NEAR(gap(), 40, 1e-3) << c.what;
+    else EXPECT_NEAR(gap(), 200, 1e-3) << c.what;
   }
 }
 
