@@ -206,13 +206,13 @@ cues="$title/Data/Sound/Cues"
 catch_tone "$cues/game_catch.wav" 0.2 1320
 catch_tone "$cues/game_miss.wav" 0.3 220
 catch_tone "$cues/game_bonus.wav" 0.3 1760
-catch_tone "$cues/game_special.wav" 0.3 1568
+catch_tone "$cues/game_star_bonus.wav" 0.3 1568
 catch_tone "$cues/game_turn.wav" 0.1 880
 catch_tone "$cues/game_won.wav" 0.8 784
 catch_tone "$cues/game_lost.wav" 0.8 196
 catch_cues GameCues.xml 6_1_A_Game_CA=game_catch.wav 6_1_A_Game_WA=game_miss.wav 6_1_A_Game_Bonus=game_bonus.wav \
   6_1_A_Game_Win=game_won.wav 6_1_A_Game_Lose=game_lost.wav \
-  5_4_A_Game_CA=game_catch.wav 5_4_A_Game_PenaltyObject=game_miss.wav 5_4_A_Game_SpecialBonusObject=game_special.wav \
+  5_4_A_Game_CA=game_catch.wav 5_4_A_Game_PenaltyObject=game_miss.wav 5_4_A_Game_SpecialBonusObject=game_star_bonus.wav \
   5_4_A_Game_Turnstile=game_turn.wav 5_4_A_Game_OutroWin=game_won.wav 5_4_A_Game_OutroWinSFX=game_won.wav \
   5_4_A_Game_OutroTimeOver=game_lost.wav 5_4_A_Game_OutroTimeOverSFX=game_lost.wav
 
