@@ -32,7 +32,6 @@ namespace {
 
 const int kSprites = 200;
 const float kFrameTime = 1.0f / 60.0f;
-const float kSpriteSize = 32.0f;
 std::vector<std::unique_ptr<anim2d::AnimatedModel2D>> gSprites;
 
 tMath::tVector<float, 3> placeOf(int i) {

@@ -47,13 +47,6 @@ std::string Presses(int from, int to, int every) {
   return out;
 }
 
-// The first captured frame in [from, to] showing `colour` in that box; 0 when none.
-int FirstAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour) {
-  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
-    if (ShowsAnywhere(dir, frame, frame, x0, y0, x1, y1, colour)) return frame;
-  return 0;
-}
-
 TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
