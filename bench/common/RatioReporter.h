@@ -17,13 +17,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+    for (const Run& run : runs) {
+      if (run.error_occurred) mFailed.push_back(run.benchmark_name() + ": " + run.error_message);
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
         mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
         const auto ratio = run.counters.find("ratio");
         if (ratio != run.counters.end()) mCounterRatios[run.benchmark_name()] = ratio->second.value;
       }
+    }
   }
+
+  // The benchmarks that stopped with an error, each with its message.
+  const std::vector<std::string>& failed() const { return mFailed; }
 
   // 0 when the benchmark did not run.
   double time(const std::string& name) const {
@@ -54,4 +59,5 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> mTimes;
   std::map<std::string, double> mCounterRatios;
+  std::vector<std::string> mFailed;
 };

@@ -11,34 +11,46 @@
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
 
-// Each iteration one world frame (update, draw, finished) and then the
-// reference frame (given the frame time, drawing in the 2-D mode), each side
-// timed; the counters "world_us" and "sprites_us" (per frame), "ratio"
-// (world / reference) and "drawn" (what the world's render collector held).
-template <class Reference>
-void timeWorldAgainst(benchmark::State& state, XBaseGameWorld& world, Reference&& reference) {
+// Each iteration one frame of ours and then one of the reference (given the
+// frame time, drawing in the 2-D mode), each side timed up to the end of its
+// drawing; the counters "ours_us" and "reference_us" (per frame) and "ratio"
+// (ours / reference). Both sides meet the same machine in the same run.
+template <class Ours, class Reference>
+void timeSides(benchmark::State& state, Ours&& ours, Reference&& reference) {
   const auto microseconds = [](std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
   };
-  double worldTime = 0, loopTime = 0;
+  double oursTime = 0, referenceTime = 0;
   const float dt = 1.0f / 60;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    world.update(dt);
-    world.render();
+    ours(dt);
     glFinish();
     const auto middle = std::chrono::steady_clock::now();
     RH_Set2DMode(0, 0, 480, 272);
     reference(dt);
     glFinish();
     const auto end = std::chrono::steady_clock::now();
-    worldTime += microseconds(middle - start);
-    loopTime += microseconds(end - middle);
+    oursTime += microseconds(middle - start);
+    referenceTime += microseconds(end - middle);
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["world_us"] = worldTime / frames;
-  state.counters["sprites_us"] = loopTime / frames;
-  state.counters["ratio"] = loopTime > 0 ? worldTime / loopTime : 0;
+  state.counters["ours_us"] = oursTime / frames;
+  state.counters["reference_us"] = referenceTime / frames;
+  state.counters["ratio"] = referenceTime > 0 ? oursTime / referenceTime : 0;
+}
+
+// Ours is one world frame (update, draw); "drawn" is what the world's render
+// collector held.
+template <class Reference>
+void timeWorldAgainst(benchmark::State& state, XBaseGameWorld& world, Reference&& reference) {
+  timeSides(
+      state,
+      [&world](float dt) {
+        world.update(dt);
+        world.render();
+      },
+      reference);
   state.counters["drawn"] = static_cast<double>(world.getRenderCollector().mItems.size());
 }
 
