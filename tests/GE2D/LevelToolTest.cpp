@@ -69,6 +69,18 @@ TEST_F(LevelToolTest, InfoMarksWhatTheWorldWouldNotMake) {
   }
 }
 
+// The sample titles' levels name the game classes of their worlds (the
+// chase's pick-ups and obstacles, the racers, the train): none is unknown.
+TEST(LevelToolSamples, InfoKnowsEveryClassTheSampleGamesLevelsName) {
+  for (const char* level : {"TheChase/Data/Chase/World/Levels/Tow.xml", "TheChase/Data/Chase/World/Levels/Skelvane.xml",
+                            "TheRaceDay/Data/Levels/Race1.xml", "TheRaceDay/Data/Levels/Race2.xml",
+                            "TheRaceDay/Data/Levels/Train.xml"}) {
+    const ToolRun run = runTool("level info " + std::string(SAMPLES) + "/" + level);
+    EXPECT_EQ(run.status, 0) << level << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out.find("unknown"), std::string::npos) << level << "\n" << run.out;
+  }
+}
+
 TEST_F(LevelToolTest, RunPrintsTheWorldAtTheFramesAskedTheSameEachTime) {
   const std::string arguments = mTitle.path() + " " + level("Level1.xml") + " --frames 90 --print-at 0,90";
   const ToolRun run = runTool("level run " + arguments);
