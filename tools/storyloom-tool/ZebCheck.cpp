@@ -38,11 +38,13 @@ class RecordingGame : public IMoleLogic {
   TimeEvents mEvents;
 };
 
-// Commands whose effect leaves the game (sound, the save file, the badges):
-// the check notes them and runs nothing.
+// Commands whose effect leaves the game (sound, the save file, the badges)
+// or shows a copy of an element of the game's scene, which the stand-in has
+// not: the check notes them and runs nothing.
 bool NotedOnly(std::string const& command) {
   for (char const* name : {"check_achievement", "set_minigame_score", "play_music", "stop_music", "play_sequence",
-                           "play_sequence_never_interrupt", "play_sequence_randomized_in"})
+                           "play_sequence_never_interrupt", "play_sequence_randomized_in", "add_effect",
+                           "change_visual", "play_animation_at_last_tapped"})
     if (command == name) return true;
   return false;
 }

@@ -63,4 +63,21 @@ TEST(ZebCheckTool, ATracedTextGivesStatusOne) {
   }
 }
 
+// The effects, visuals and tap animations are elements of the game's scene,
+// which the check does not load: a file that names them is not faulted.
+TEST(ZebCheckTool, ACommandThatCopiesAnElementOfTheSceneIsNotedWithItsParameters) {
+  ScopedTempFolder title;
+  for (char const* command : {"add_effect Star Shine EndShine", "change_visual Golden",
+                              "play_animation_at_last_tapped Spark Flash EndFlash"}) {
+    SCOPED_TRACE(command);
+    std::string const text = std::string(command) + " : change_score 1";
+    std::string const file = title.write(
+        "wam.xml", "<config>\n" + Node("MoleTypes", Node("A", Props(Text("HitCommand", text)))) + "</config>\n");
+    ToolRun const run = runTool("zeb check " + file + " " + title.path());
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("  call: " + std::string(command) + "\n  call: change_score 1\n"))
+        << run.out;
+  }
+}
+
 }  // namespace
