@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Base/Trace.h"
+#include "MiniGameBenches.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -18,10 +19,15 @@ struct Row {
 
 // In the order of the factory's names and the sample titles.
 const Row kRows[] = {
+    {"berry catch (CatchObject)", "BM_BerryCatch"},
+    {"penguin catch (CatchObject)", "BM_PenguinCatch"},
+    {"Crateloft (CatchObject)", "BM_Crateloft"},
+    {"Gantrix (CatchObject)", "BM_Gantrix"},
     {"tow-truck chase (VozozerAderi)", "BM_TowChase"},
     {"letter chase (SkelvaneWorld)", "BM_LetterChase"},
     {"race (DerUvad, Quernelle)", "BM_Race"},
     {"DoubleDog's race (DerUvad)", "BM_DogRace"},
+    {"train (HobrinTrainTrip)", "BM_TrainSmoke"},
 };
 
 }  // namespace
@@ -33,6 +39,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  releaseCatchGames();
+  releaseTrainGame();
   std::printf("\nBusiest frame, time ratio (ours / reference):\n");
   for (const Row& row : kRows) reporter.printCounterRatio(row.game, row.benchmark);
   for (const std::string& failure : reporter.failed()) std::fprintf(stderr, "bench_minigames: %s\n", failure.c_str());

@@ -1,7 +1,10 @@
-// 1000 live puffs of the train's smoke: each frame one update (every puff
-// rises, slows, grows and fades; the full pool skips the new puff) and one
-// draw. The reference runs the same maths over plain records, writes the
-// same fixed-point quads and draws them in one call.
+// The train game's busiest frame: its smoke with the pool full, 1000 live
+// puffs. Both sides do this work each frame: every puff rises, slows, grows
+// and fades (the full pool skips the new puff) and is drawn as one quad.
+// Ours is the smoke's update and draw; the reference runs the same maths over
+// plain records, writes the same fixed-point quads and draws them in one
+// call. Before timing, each side draws its first frame alone: the same lit
+// pixels, or the benchmark stops.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -10,7 +13,7 @@
 #include <vector>
 
 #include "BenchScreen.h"
-#include "RatioReporter.h"
+#include "BenchTitle.h"
 #include "Base/Singleton.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSmoke.h"
@@ -18,11 +21,11 @@
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/ParticleRender.h"
 #include "RenderSystem/RH.h"
+#include "WorldFrameTiming.h"
 
 namespace {
 
 constexpr int kPuffs = 1000;
-constexpr float kFrame = 1.0f / 60.0f;
 
 HobrinMiniGameConfig gConfig;
 HobrinMiniGameSmoke* gSmoke = nullptr;
@@ -82,30 +85,11 @@ struct HandWritten {
   }
 };
 
-void BM_Smoke(benchmark::State& state) {
-  for (auto _ : state) {
-    gSmoke->update(kFrame);
-    gSmoke->render();
-  }
-  glFinish();
-}
-BENCHMARK(BM_Smoke);
-
-void BM_HandWritten(benchmark::State& state) {
-  HandWritten hand;
-  for (auto _ : state) hand.frame(kFrame);
-  glFinish();
-}
-BENCHMARK(BM_HandWritten);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-  if (!OpenBenchScreen(gl, "bench_train")) return 1;
-  RH_InitRenderSystem();
+// The smoke and the records, made once for the run; false without GL.
+bool prepare() {
+  if (gSmoke) return true;
+  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
+  if (!OpenBenchScreen(gl, "bench_minigames")) return false;
   // Long-lived, slow puffs stay in the pool for the whole run.
   gConfig.ParticleMaxNum = kPuffs;
   gConfig.ParticleInterval = 0;
@@ -125,23 +109,45 @@ int main(int argc, char** argv) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   Singleton<TPS::ParticleRender, Tag_Singleton_Manual>::instance().mTexture = gTexture;
-  // One frame of each side, read back (which also settles the surface
-  // before timing): both must draw the same picture.
-  glClear(GL_COLOR_BUFFER_BIT);
-  gSmoke->render();
-  long const litBySmoke = litPixels(gl);
-  glClear(GL_COLOR_BUFFER_BIT);
-  HandWritten().frame(0);
-  long const litByHand = litPixels(gl);
+  return true;
+}
 
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("\n%zu puffs, one update and one draw per frame; lit pixels %ld (smoke) and %ld (hand-written)\n",
-              gRecords.size(), litBySmoke, litByHand);
-  reporter.printRatio("smoke / hand-written", "BM_Smoke", "BM_HandWritten");
+void BM_TrainSmoke(benchmark::State& state) {
+  if (!prepare()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
+  HandWritten hand;
+  glClear(GL_COLOR_BUFFER_BIT);
+  RH_Set2DMode(0, 0, 480, 272);
+  gSmoke->render();
+  long const bySmoke = litPixels(gl);
+  glClear(GL_COLOR_BUFFER_BIT);
+  hand.frame(0);
+  long const byHand = litPixels(gl);
+  if (bySmoke != byHand || bySmoke == 0 || gRecords.size() != static_cast<size_t>(kPuffs)) {
+    std::fprintf(stderr, "train smoke: %zu puffs, lit pixels %ld (smoke) and %ld (hand-written)\n", gRecords.size(),
+                 bySmoke, byHand);
+    state.SkipWithError("the smoke and the reference draw different pictures");
+    return;
+  }
+  timeSides(
+      state,
+      [](float dt) {
+        gSmoke->update(dt);
+        gSmoke->render();
+      },
+      [&hand](float dt) { hand.frame(dt); });
+  state.counters["lit"] = static_cast<double>(bySmoke);
+}
+BENCHMARK(BM_TrainSmoke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void releaseTrainGame() {
+  if (!gSmoke) return;
   delete gSmoke;
-  RH_UninitRenderSystem();
+  gSmoke = nullptr;
   glDeleteTextures(1, &gTexture);
-  return 0;
 }
