@@ -23,6 +23,16 @@ inline Morvanta::Zuli::ZuliOpenGLConfig& benchContext() {
   return *gl;
 }
 
+// A folder of the run's own for files a benchmark writes.
+inline const std::string& benchScratch() {
+  static std::string folder;
+  if (folder.empty()) {
+    folder = (std::filesystem::temp_directory_path() / "storyloom-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
+  }
+  return folder;
+}
+
 // A copy of the title folder `source` in a folder of its own (made once per
 // source), the working folder from then on: a game may write beside its files.
 inline const std::string& openBenchTitle(const char* source) {

@@ -20,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-#include "BenchTitle.h"
 #include "MiniGameBenches.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchScene.h"
@@ -36,8 +35,6 @@
 #include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
 #include "WorldFrameTiming.h"
-#include "Xui/Core/XuiClassRegistry.h"
-#include "Xui/Core/XuiFramework.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/XuiElementFunctions.h"
 
@@ -82,7 +79,6 @@ struct CatchGames {
     crateloft.reset();
     gantrix.reset();
     CatchObjectParamReader::Destroy();
-    XuiUninit();
   }
 };
 CatchGames* gGames = nullptr;
@@ -129,11 +125,7 @@ void Configure(CatchObjectParamReader& reader) {
 }
 
 bool Build(CatchGames& g) {
-  Xui::XuiInstallElementLibrary();
-  XUIClass const frame = CatchObjectItemFrame::ClassRecord("ISCatchObjectItemFrame", "XuiControl");
-  if (XuiInit(nullptr) < 0 || XuiBuildInheritingTree() < 0 ||
-      XuiRegisterClass(&frame, &CatchObjectItemFrame::s_hClass) < 0)
-    return false;
+  if (!startXui()) return false;
   g.ready = true;
   g.berry.reset(new BerryCatchScene);
   g.penguin.reset(new PenguinCatchScene);
@@ -171,7 +163,6 @@ bool Build(CatchGames& g) {
 
 CatchGames* Games() {
   if (!gGames) {
-    benchContext();  // the timing waits for GL
     gGames = new CatchGames;
     if (!Build(*gGames)) {
       delete gGames;

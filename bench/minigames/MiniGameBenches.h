@@ -1,6 +1,16 @@
 #pragma once
 
+struct _XUIDC;
+
+// The framework for the games that run on it, started once with the
+// engine's class table, the bench quad class, its texture and a skin of
+// bench visuals: "BenchRobot" (20 x 20) and the slider a scene looks for.
+// False when it cannot start.
+bool startXui();
+_XUIDC* xuiBenchDC();
+
 // What the games' benchmark files keep for the whole run, released by main
-// before the program ends.
+// before the framework stops.
 void releaseCatchGames();
 void releaseTrainGame();
+void releaseBongoGame();

@@ -10,6 +10,7 @@
 
 #include "BenchScreen.h"
 #include "RatioReporter.h"
+#include "XuiBenchQuad.h"
 
 #include <GLES/gl.h>
 
@@ -39,30 +40,9 @@ const int kElements = 500;
 const int kGroups = 21;
 const float kQuad = 16.0f;
 
-Xui::XuiTexture* gTexture = nullptr;
 _XUIDC* gDC = nullptr;
 _XUIOBJ* gRoot = nullptr;
 std::vector<Xui::XuiElement*> gDrawn;  // every element that draws, in drawing order
-
-// An element that draws the texture stretched over its box, then its children.
-struct BenchQuad : XuiObjectImplBase<BenchQuad> {
-  static std::int32_t DispatchMessage(BenchQuad*, XUIMessage*) { return 0; }
-  std::int32_t OnCreate() {
-    XuiRenderDelegate d = XuiRenderDelegate::Bind<BenchQuad, &BenchQuad::Render>(this);
-    return XuiSetRenderDelegate(m_hObj, &d);
-  }
-  std::int32_t Render(XUIMessageRender* render, int& handled) {
-    Xui::XuiElement* e = Xui::XuiElementFromHandle(m_hObj);
-    if (e->Show && e->m_bShowState) {
-      e->UpdateXForm();
-      RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
-      GLPort::tglPushMulAlpha(e->Opacity);
-      Xui::XuiDrawTexture(e->Width, e->Height, gTexture, Xui::kXuiSizeStretch, 0);
-      GLPort::tglPopAlpha();
-    }
-    return e->OnRender(render, handled);
-  }
-};
 
 _XUIOBJ* makeQuad(_XUIOBJ* parent, float x, float y, float w, float h) {
   _XUIOBJ* q = nullptr;
@@ -103,7 +83,7 @@ void quadFrame(Render2D& batcher, std::vector<Xui::XuiMatrix> const& matrices) {
   RH_ClearScreen();
   float const xs[4] = {0, kQuad, kQuad, 0}, ys[4] = {0, 0, kQuad, kQuad};
   float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-  GLTexture* texture = gTexture->Texture();
+  GLTexture* texture = BenchQuad::sTexture->Texture();
   for (Xui::XuiMatrix const& matrix : matrices) {
     RHI::SetMatrix(RHI::eWorld, matrix.data());
     GLPort::tglPushMulAlpha(1.0f);
@@ -166,7 +146,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_xui: no texture or no tree\n");
     return 1;
   }
-  gTexture = new Xui::XuiTexture(texture, 0, 0);
+  BenchQuad::sTexture = new Xui::XuiTexture(texture, 0, 0);
   Xui::XuiSetBlendMode(gDC, 0);
   // The first frame computes every transform; settle the surface before timing.
   treeFrame();
@@ -183,7 +163,7 @@ int main(int argc, char** argv) {
 
   XuiDestroyObject(gRoot);
   Xui::XuiDestroyObjectInQueue();
-  Xui::XuiReleaseTexture(gTexture);
+  Xui::XuiReleaseTexture(BenchQuad::sTexture);
   Xui::XuiRenderDestroyDC(gDC);
   XuiUnregisterClass("BenchQuad");
   XuiUninit();
