@@ -10,8 +10,11 @@
 // is up. Skelvane changes lanes with the up arrow, scores 50 and gathers the
 // three letters there and wins, and after "Retry" (its tutorial skipped by
 // a touch) loses a run without input; a run that misses a letter loses.
+// The dog's record run is knocked down at the stone cross, jumps it at a
+// touch once up, jumps the water cross and wins with its first time, which
+// the same touches in a second run only equal: lost, the record kept.
 // Getting to the finish, won or lost, earns the game's badge (14 for the
-// tow truck, 15 for Skelvane); running out of time does not.
+// tow truck, 15 for Skelvane, 16 for the dog); running out of time does not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,9 +47,14 @@ const Rgb kCrossHit{96, 224, 255};
 const Rgb kCrouchBar{192, 64, 192};
 const Rgb kLetter{255, 64, 128};
 const Rgb kBoost{160, 255, 255};
+const Rgb kDog{192, 128, 64};
+const Rgb kDogKnocked{224, 32, 32};
+const Rgb kDogAir{160, 255, 160};
+const Rgb kDogOutro{230, 200, 160};
+const Rgb kClosingPage{240, 200, 120};
 // The runner's column: the camera keeps it 120 pixels from the left.
 const int kRunnerX = 120;
-const double kTowMusicHz = 392, kSkelvaneMusicHz = 294;
+const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kStoneHz = 740, kWaterHz = 880;
 
 std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", page);
@@ -326,6 +334,108 @@ TEST(TheChaseRun, SkelvaneMissingTheLastLetterLosesAtTheFinish) {
   EXPECT_GT(lost, 0) << "52 of 53 points\n" << run.output;
   EXPECT_EQ(0, FirstShowing(dir, 500, 1400, 240, 100, kWin));
   EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
+}
+
+// The dog's run from its page: two touches, one after the knock-down at the
+// stone cross (it gets up short of it and is on its way back there at 675)
+// and one before the water cross.
+std::string DogTouches(int shift) { return Tap(675 + shift, "240 150") + Tap(875 + shift, "240 150"); }
+
+// The frames of the dog's run in [from, to]: when it is first knocked
+// down, then first in the air after that, and whether it was knocked down
+// again after the jump.
+struct DogRun {
+  int knocked = 0, air = 0;
+  bool knockedAgain = false;
+};
+DogRun Follow(const TempFolder& dir, int from, int to) {
+  DogRun run;
+  run.knocked = FirstWith(dir, from, to, kDogKnocked);
+  if (!run.knocked) return run;
+  run.air = FirstWith(dir, run.knocked, to, kDogAir);
+  if (run.air) run.knockedAgain = FirstWith(dir, run.air, to, kDogKnocked) != 0;
+  return run;
+}
+
+TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSameRunAgainOnlyEqualsIt) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 3);
+  // "Retry" on the win card at 1200, the tutorial skipped at 1260: the
+  // second run starts 820 frames after the first and gets the same touches;
+  // "ExitGame" on its lose card at 2000, the outro's start button at 2060.
+  const int kSecond = 820;
+  const RunResult run = Play(dir, title,
+                             Launch() + DogTouches(0) + Tap(1200, "180 195") + Tap(1260, "240 100") +
+                                 DogTouches(kSecond) + Tap(2000, "300 195") + Tap(2060, "240 210"),
+                             2150);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int running = ExpectTheStart(dir, run, {140, 80, 30});
+  ASSERT_GT(running, 0);
+  EXPECT_TRUE(Where(dir, running + 30, kDog).found()) << "running";
+
+  const DogRun first = Follow(dir, running, 1200);
+  ASSERT_GT(first.knocked, 0) << "knocked down at the stone cross";
+  EXPECT_LT(first.knocked, 675) << "before the touch";
+  EXPECT_GT(FirstWith(dir, first.knocked - 5, first.knocked + 10, kCrossHit), 0) << "the cross plays its hit";
+  ASSERT_GT(first.air, 0) << "the touch jumps it";
+  EXPECT_FALSE(first.knockedAgain) << "over both crosses";
+  const int won = FirstShowing(dir, first.air, 1200, 240, 100, kWin);
+  ASSERT_GT(won, 0) << "WinPage: the first time is a record\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, running, 1200, 240, 100, kLose));
+
+  const int rerun = FirstShowing(dir, 1260, 1400, 466, 12, kBar);
+  ASSERT_GT(rerun, 0);
+  EXPECT_NEAR(rerun - running, kSecond, kEvery) << "the touches come at the same times of the run";
+  const DogRun second = Follow(dir, rerun, 2000);
+  EXPECT_NEAR(second.knocked - rerun, first.knocked - running, kEvery);
+  EXPECT_NEAR(second.air - rerun, first.air - running, kEvery);
+  EXPECT_FALSE(second.knockedAgain);
+  const int lost = FirstShowing(dir, rerun, 2000, 240, 100, kLose);
+  ASSERT_GT(lost, 0) << "an equal time is no record: LosePage\n" << run.output;
+  EXPECT_NEAR(lost - rerun, won - running, kEvery);
+  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000, 240, 100, kWin));
+  EXPECT_GT(FirstShowing(dir, 2005, 2060, 240, 150, kDogOutro), 0) << "\"ExitGame\": the outro";
+  EXPECT_GT(FirstShowing(dir, 2065, 2150, 240, 150, kClosingPage), 0) << "then the book's next page";
+
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.05) << "\"stone_Drev\"";
+  EXPECT_LT(Loudest(mix, running, won, kWaterHz), 0.01) << "never knocked down at the water cross";
+
+  const std::string dump = SaveDump(dir, "Chase");
+  const long seconds = SavedWord(dump, "mini-game 2 record");
+  EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first time, kept\n" << dump;
+  EXPECT_LE(seconds, (won - running) / 60 + 1);
+  EXPECT_EQ(0, SavedWord(dump, "mini-game 0 record"));
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
+  EXPECT_EQ(1u, Earned(dir, 16)) << "the dog's badge at the finish";
+  EXPECT_EQ(0u, Earned(dir, 14));
+}
+
+TEST(TheChaseRun, ADogRunThatRunsOutOfTimeAtTheCrossEarnsNoBadge) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, 3);
+  // The dog's 30 seconds cut to 6; no touch: it is knocked down at the
+  // stone cross again and again until the time is up.
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  const std::size_t node = xml.find("name=\"DogRun\"");
+  const std::string key = "name=\"TotalTime\" type=\"float\" value=\"30\"";
+  const std::size_t at = xml.find(key, node);
+  ASSERT_NE(node, std::string::npos);
+  ASSERT_NE(at, std::string::npos);
+  xml.replace(at, key.size(), "name=\"TotalTime\" type=\"float\" value=\"6\"");
+  WriteAll(title + "/Data/config.xml", xml);
+  const RunResult run = Play(dir, title, Launch(), 1000);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int running = FirstShowing(dir, 480, 560, 466, 12, kBar);
+  ASSERT_GT(running, 0) << run.output;
+  const DogRun held = Follow(dir, running, 1000);
+  EXPECT_GT(held.knocked, 0);
+  EXPECT_EQ(0, held.air);
+  const int lost = FirstShowing(dir, running, 1000, 240, 100, kLose);
+  ASSERT_GT(lost, 0) << run.output;
+  EXPECT_NEAR(lost - running, 6 * 60, 30);
+  EXPECT_EQ(0u, Earned(dir, 16));
+  EXPECT_EQ(0, SavedWord(SaveDump(dir, "Chase"), "mini-game 2 record"));
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Writes the sample title samples/TheChase, a book of the two chase games:
-# the narrated title page (spread 0), the games spread (1) with one page per
-# game (page 1 the tow truck's road, page 2 Skelvane's) and the closing page
-# (2). "MiniGame1" ("VozozerAderi", mini-game index 0: the tow truck races to
-# the finish, a touch or the A button dodging it into the other lane) and
-# "MiniGame2" ("SkelvaneWorld", index 1: Skelvane changes lanes with the up
-# and down arrows and wins only with 50 points and three letters at the
-# finish) are world games: their entries and settings nodes, levels (two
-# lanes of ground with a slope, a trigger giving 50 points on one lane, the
-# obstacles, power-ups and letters of each run), map, runner, obstacle and
-# pick-up sprites, the crouch bar's motion track, intro and outro pages,
-# music in the sound list and the world games' HUD.
+# Writes the sample title samples/TheChase, a book of the chase games: the
+# narrated title page (spread 0), the games spread (1) with one page per
+# game (page 1 the tow truck's road, page 2 Skelvane's, page 3 the dog's)
+# and the closing page (2). "MiniGame1" ("VozozerAderi", mini-game index 0:
+# the tow truck races to the finish, a touch or the A button dodging it
+# into the other lane), "MiniGame2" ("SkelvaneWorld", index 1: Skelvane
+# changes lanes with the up and down arrows and wins only with 50 points and
+# three letters at the finish) and "MiniGame3" ("VozozerAderi" again, index
+# 2, "SaveRecord" "true": the dog jumps two crosses at a touch or the A
+# button and wins only by beating its best time) are world games: their
+# entries and settings nodes, levels (two lanes of ground with a slope, a
+# trigger giving 50 points on one lane, the obstacles, power-ups and letters
+# of each run), map, runner, obstacle and pick-up sprites, the crouch bar's
+# motion track, intro and outro pages, music and the dog's knock-down
+# sounds in the sound list, the menu's game pictures and the world games'
+# HUD.
 # The book's frame and pages come from catch-title.sh, the HUD and sprites
 # from world-title.sh; each game and level is one function below.
 # Usage: make-chase.sh [BUILD_DIR] (default build/test, where the test
@@ -36,13 +40,14 @@ rm -rf "$title"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The keys both runs share: the data folders, the runner's and the HUD's.
-# The lane behind is drawn 24 pixels above the one in front.
+# The keys the runs share: the data folders, the runner's and the HUD's:
+# chase_keys [TOTAL_TIME [COLLIED_SPEED]]. The lane behind is drawn 24
+# pixels above the one in front.
 chase_keys() {
   echo "string:LevelPath=Data/Chase/World/Levels string:MapPath=Data/Chase/World/MapTextures" \
     "string:AnimatedPath=Data/Chase/World/AnimatedSprites string:MotionPath=Data/Chase/World/MotionTrack" \
     "float:LoadingTime=0.5 int:CameraMode=1 vector3:Camera_X_Offset=120,120,120" \
-    "float:RunSpeed=120 float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=2" \
+    "float:RunSpeed=120 float:ColliedSpeedReduce=${2:-0.5} float:SpeedUpTime=3 float:InvincibleTime=2" \
     "string:SpeedUpModelName=speedup string:InvincibleModelName=invincible" \
     "int:GameLength=1200 float:TotalTime=${1:-30}"
 }
@@ -209,37 +214,74 @@ skelvane_entry() {
     string:BGM=SkelvaneTune int:ScoreRequied=53
 }
 
+# ---- the dog's level, the record run: the dog starts in the lane in front
+# at x 100; a stone cross at 400 ("param1" 2: a knock-down as long as the
+# dog's action 2) and a water cross at 800 ("param1" 3, action 3) stand in
+# its way. A touch jumps it: over a cross ahead, or after the knock-down of
+# a cross it ran into. The dog's collided speed is a speed of its own, not a
+# part of its run speed as the tow truck's: a knock-down carries it back 100
+# units a second, so that it gets up short of the cross and a touch on its
+# way there jumps it over.
+dog_level() {
+  chase_ground Dog
+  {
+    echo '<Level ZSortOn="1">'
+    echo '  <Entities>'
+    world_entity Dog 1 dog 100 194 0 isPlayer=5
+    world_entity_around CrossObject 2 cross 400 "$(ground_y 400 32)" 0 param1=2
+    world_entity_around CrossObject 3 cross 800 "$(ground_y 800 32)" 0 param1=3
+    echo '  </Entities>'
+    echo '</Level>'
+  } > "$world/Levels/Dog.xml"
+}
+dog_entry() {
+  world_entry 3 VozozerAderi DogRun string:SaveRecord=true
+  world_node DogRun $(chase_keys 30 -100) string:MapFile=Dog.map string:EntityFile=Dog.xml string:BGM=DogTune \
+    float:Gravity=600 float:JumpSpeedY=-360 float:FastSpeed=240
+}
+
 mkdir -p "$world/Levels" "$world/MapTextures"
-# A badge for each game, achievements 14 and 15 (of the ids "MiniGame1"
-# and "MiniGame2"), counted whenever a run gets to the finish, won or not.
+# A badge for each game, achievements 14 to 16 (of the ids "MiniGame1" to
+# "MiniGame3"), counted whenever a run gets to the finish, won or not.
 badge() { # N: a counter badge of goal 1
   printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
   printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
   printf '          </props>\n        </node>\n'
 }
-catch_book 2005 SL-CH-0001 'rgb(200,120,40)' "$(tow_entry)
+CATCH_GAMES="1:MiniGame1 2:MiniGame2 3:MiniGame3" catch_book 2005 SL-CH-0001 'rgb(200,120,40)' "$(tow_entry)
 $(skelvane_entry)
+$(dog_entry)
       <node name=\"Achievements\" nodeType=\"childNode\">
 $(badge 14)
 $(badge 15)
+$(badge 16)
       </node>
 "
 catch_spread 0 'rgb(230,150,60):The Chase'
-catch_spread 1 'rgb(120,180,90):Race the tow truck to the finish!' 'rgb(90,120,200):Help Skelvane find the letters!'
+catch_spread 1 'rgb(120,180,90):Race the tow truck to the finish!' 'rgb(90,120,200):Help Skelvane find the letters!' \
+  'rgb(200,150,90):Jump the dog over the crosses, faster than ever!'
 catch_spread 2 'rgb(240,200,120):The end. What a race!'
 catch_intro_outro "$games" MiniGame1 'rgb(40,130,40)' 'rgb(170,230,170)'
 catch_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)'
+catch_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)'
 world_hud "$games/Hud"
 chase_sprites
 tow_level
 skelvane_level
+dog_level
 
-# The music of each run, by name in the book's sound list.
-catch_music "$title/Data/Sound/Music" TowTune:tow_tune.wav:4:392 SkelvaneTune:skelvane_tune.wav:4:294
+# The music of each run and the dog's knock-down sounds, by name in the
+# book's sound list.
+catch_music "$title/Data/Sound/Music" TowTune:tow_tune.wav:4:392 SkelvaneTune:skelvane_tune.wav:4:294 \
+  DogTune:dog_tune.wav:4:330 stone_Drev:stone.wav:0.4:740 water_Drev:water.wav:0.4:880
 # The games' cue package 2 (loaded while a game runs), a tone each.
 cues="$title/Data/Sound/Cues"
 catch_tone "$cues/chase_item.wav" 0.3 1320
 catch_tone "$cues/chase_bump.wav" 0.3 220
 catch_cues GameCues.xml ChaseItem=chase_item.wav ChaseBump=chase_bump.wav
 
+# The menu's game buttons show each game's intro colour.
+for n in 1 2 3; do
+  convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/${BOOK}_game_$n.png"
+done
 catch_twins "$tool"

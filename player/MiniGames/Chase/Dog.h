@@ -20,7 +20,8 @@ class Dog : public TypeInfoSupport<Dog, Ruxen, Tag_Concrete_Class, DefaultObject
   void onStateExit(unsigned state, unsigned param) override;
   void onStateEnter(unsigned state, unsigned param) override;
   int initialIndividuality() override;
-  // The jump, only from the ground and not while knocked down.
+  // The jump, only from the ground and not while knocked down, at the
+  // speed of the running it leaves.
   void dodge() override;
 
   // The sprite action a state starts, -1 for none.

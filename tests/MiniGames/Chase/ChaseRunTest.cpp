@@ -154,6 +154,47 @@ TEST_F(ChaseRunTest, TheDogJumpsOnATouchLandsAndIsKnockedDownAtTheCross) {
   EXPECT_TRUE(is(at(dog->getAABB()), 255, 0, 0)) << "knocked down, action 1";
 }
 
+// A dog knocked down at a cross (parameter 2) gets up against it, its
+// collided speed a crawl, or short of it when a negative collided speed
+// carries it back; a touch once it is up, on the first frame or a few
+// frames later, jumps it forward over the cross at its run speed.
+TEST_F(ChaseRunTest, ADogUpAgainAfterAKnockDownAtACrossJumpsForwardOverIt) {
+  struct Case {
+    float collided;
+    int framesUp;
+  };
+  for (const Case c : {Case{0.5f, 0}, Case{-100, 5}}) {
+    SCOPED_TRACE(c.collided);
+    configure(intKey("GameLength", 2000) + floatKey("TotalTime", 30) + floatKey("JumpSpeedY", -360) +
+              floatKey("Gravity", 600));
+    twoLanes();
+    Dog* dog = runner<Dog>("Dog", "dog", 100, 0);
+    CrossObject* stone = add<CrossObject>("CrossObject", "obstacle", 300, 240 - 16, 1.0f, nullptr, 2);
+    ASSERT_TRUE(dog && stone);
+    dog->mColliedSpeedReduce = c.collided;
+    StateMachine& states = *dog->getEntityState();
+    for (int i = 0; i < 200 && states.getCurrentState() != 11; ++i) frames(1);
+    ASSERT_EQ(states.getCurrentState(), 11u) << "knocked down at the cross";
+    for (int i = 0; i < 60 && states.getCurrentState() == 11; ++i) frames(1);
+    frames(c.framesUp);
+    ASSERT_EQ(states.getCurrentState(), 2u) << "up and running";
+
+    InputMessage touch{};
+    touch.type = InputMessage::eTouchHit;
+    world().InputMsgHandler(touch);
+    EXPECT_EQ(states.getCurrentState(), Dog::kJumpState);
+    EXPECT_FLOAT_EQ(dog->mVelocityX, 100) << "the run speed, not the collided one";
+    bool knocked = false;
+    for (int i = 0; i < 90; ++i) {
+      frames(1);
+      knocked = knocked || states.getCurrentState() == 11;
+    }
+    EXPECT_FALSE(knocked);
+    EXPECT_GT(dog->getAABB().mMinX, stone->getAABB().mMaxX) << "past the cross";
+    EXPECT_EQ(dog->getPhysicsStateID(), 1) << "on the floor again";
+  }
+}
+
 // A level file with every chase class, some of its records odd (a missing
 // sprite, effect or track, a parameter that names no action, an update
 // rectangle past the grid, a negative effect action), loaded as a world
