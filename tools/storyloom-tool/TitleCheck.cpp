@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -17,10 +19,19 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Elements/ISStoryText.h"
+#include "IStage/ISSequencer.h"
+#include "GE2D/Map/TerrainManager.h"
 #include "GE2D/Map/XMap.h"
+#include "GE2D/Motion2DData.h"
+#include "GE2D/Motion2DDataManager.h"
+#include "GE2D/XEntityInitParams.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "UserArchive/ArchiveMess.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/AnimatedSpriteData.h"
+#include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "RenderSystem/ImageDecoders.h"
+#include "RenderSystem/RH.h"
 #include "TitlePath.h"
 #include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XuiClassRegistry.h"
@@ -147,6 +158,17 @@ bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
 
 }  // namespace
 
+// A GL pbuffer with the render system: the texture loaders upload what they read.
+struct TitleCheck::Render {
+  Render() { RH_InitRenderSystem(); }
+  ~Render() { RH_UninitRenderSystem(); }
+  Render(const Render&) = delete;
+  Render& operator=(const Render&) = delete;
+  Morvanta::Zuli::ZuliOpenGLConfig gl{4, 12};
+};
+
+TitleCheck::~TitleCheck() = default;
+
 TitleCheck::TitleCheck(const std::string& titleFolder) : mTitle(titleFolder) {}
 
 std::string TitleCheck::GameCheck(const std::string& file, int line, const std::string& name, const std::string&,
@@ -252,8 +274,9 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     const Setting* levels = setting("LevelPath");
     std::string folder = Slashed(levels ? levels->value : std::string("Data/Levels"));
     if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::string level;
     if (const Setting* entities = setting("EntityFile")) {
-      const std::string level = Resolved(folder + entities->value, config, entities->line);
+      level = Resolved(folder + entities->value, config, entities->line);
       TiXmlDocument document;
       if (!level.empty() && !Exists(level))
         Error(config, entities->line, "the level " + level + " of \"EntityFile\" is missing");
@@ -263,14 +286,25 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
       Error(config, mNodeLines[path], path + " has no \"EntityFile\": the world has no level to load");
     }
     if (first()) return why;
+    // The textures, sprites and tracks load as the world loads them: into GL.
+    if (!mRender) mRender.reset(new Render);
+    if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
+    const std::string textures = WorldFolder(path, "MapPath", XMap::sTexturePath);
     if (const Setting* map = setting("MapFile")) {
       const std::string file = Resolved(folder + map->value, config, map->line);
-      XMap loaded;
       if (!file.empty() && !Exists(file))
         Error(config, map->line, "the map " + file + " of \"MapFile\" is missing");
-      else if (!file.empty() && !loaded.loadMapFile(file.c_str()))
-        Error(config, map->line, "the map " + file + " of \"MapFile\" does not load");
+      else if (!file.empty())
+        CheckMap(file, textures, config, map->line);
     }
+    if (first()) return why;
+    if (!level.empty()) CheckLevelFiles(path, level);
+    if (first()) return why;
+  }
+  // Every built-in game but the step-by-step one plays its cues from cue
+  // package 2.
+  if (game != "StepByStep") {
+    CheckGameCues();
     if (first()) return why;
   }
   // The game's music: a name of the book's sound list, whose sample the
@@ -303,6 +337,132 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
       if (first()) return why;
     }
   return std::string();
+}
+
+// ---- a world game's files ----
+
+std::string TitleCheck::WorldFolder(const std::string& node, const char* key, const char* fallback) const {
+  const Setting* s = Find(node + "." + key);
+  std::string folder = Slashed(s ? s->value : std::string(fallback));
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void TitleCheck::CheckMap(const std::string& file, const std::string& textures, const std::string& config, int line) {
+  std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", textures.c_str());
+  XMap map;
+  if (!map.loadMapFile(file.c_str())) {
+    Error(config, line, "the map " + file + " of \"MapFile\" does not load");
+    return;
+  }
+  const CompressedMap::XCompressedMapData* layer = map.mCompressedMap.getLayerData(2);
+  char folder[16];
+  std::snprintf(folder, sizeof folder, "/%02u/", layer ? static_cast<unsigned>(layer->mDesc.textureFolder) : 0u);
+  const std::string list = textures + folder + "MapTextureNameList.mtext";
+  std::vector<std::string> names;
+  std::ifstream in(list, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || map.mTextures.size() <= 1 ||
+      !XMap::readTextureNames(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), names)) {
+    Error(file, 0, "the map's texture list " + list + (in.is_open() ? " does not read" : " is missing") +
+                       ": the map draws nothing");
+    return;
+  }
+  for (std::size_t i = 1; i < map.mTextures.size() && i - 1 < names.size(); ++i)
+    if (!map.mTextures[i].mTexture)
+      Error(list, 0, "the map texture " + textures + folder + names[i - 1] + ".udi (or .tga) does not load");
+}
+
+void TitleCheck::CheckLevelFiles(const std::string& node, const std::string& level) {
+  // The terrain is the level's name with "_Game.xml" for its extension.
+  TerrainManager terrain;
+  const std::string ground = level.substr(0, level.size() < 4 ? 0 : level.size() - 4) + "_Game.xml";
+  if (!Exists(ground)) {
+    Error(level, 0, "the level's terrain " + ground + " is missing: nothing in the world has ground under it");
+    return;
+  }
+  if (!terrain.loadFromXML(level.c_str())) {
+    Error(level, 0, "the level's terrain " + ground + " does not read");
+    return;
+  }
+
+  const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
+  const std::string tracks = WorldFolder(node, "MotionPath", Motion2DDataManager::getMotionFolder());
+  anim2d::AnimatedSpriteDataManager::setPath(sprites.c_str());
+  Motion2DDataManager::setMotionFolder(tracks.c_str());
+  TiXmlDocument document;
+  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return;
+  const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities");
+  for (const TiXmlElement* e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+    XEntityInitParams record;
+    if (!record.read(*e)) continue;
+    // An entity whose sprite does not load is left out of the level.
+    const std::string sprite = record.spriteName;
+    const std::string base = sprites + "/" + sprite + "/" + sprite;
+    anim2d::AnimatedSpriteData data(sprite.c_str());
+    if (!anim2d::AnimatedSpriteData::isPlainName(sprite.c_str())) {
+      Error(level, e->Row(), "the entity's sprite name \"" + sprite + "\" is no plain name: it is left out");
+    } else if (!data.Load(sprite.c_str())) {
+      Error(level, e->Row(), "the sprite " + base + ".anim " + (Exists(base + ".anim") ? "does not read" : "is missing") +
+                                 ": the entity is left out");
+    } else {
+      const anim2d::AnimationSet& set = *data.GetAnimationSet();
+      for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
+        if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
+        const std::string layer = base + "_" + set.mLayerNames[slot];
+        if (data.GetPageCount(slot) == 0) {
+          Error(level, e->Row(), "the sprite's atlas " + layer + ".tal " +
+                                     (Exists(layer + ".tal") ? "does not read" : "is missing") + ": the entity draws nothing");
+          break;
+        }
+        for (unsigned page = 0; page < data.GetPageCount(slot); ++page)
+          if (!data.GetLayerTexture(static_cast<anim2d::eImageLayerDefine>(slot), static_cast<int>(page)))
+            Error(level, e->Row(), "the sprite page " + layer + "_page" + std::to_string(page) +
+                                       " does not load: no picture of that name decodes");
+      }
+    }
+    // A track that does not load leaves the entity standing.
+    if (record.motionName[0]) {
+      Motion2DData track(record.motionName);
+      const std::string file = tracks + "/" + record.motionName + ".xml";
+      if (!track.load(record.motionName))
+        Error(level, e->Row(), "the motion track " + file + " " + (Exists(file) ? "does not read" : "is missing") +
+                                   ": the entity does not move");
+    }
+  }
+}
+
+void TitleCheck::CheckGameCues() {
+  const std::string config = "Data/config.xml";
+  const std::string node = "Book." + mBook + ".SequencePkg.Pkg_2";
+  const Setting* cues = Find(node + ".CuesFileFullPath");
+  if (!cues || cues->value.empty()) {
+    const auto at = mNodeLines.find(node);
+    Error(config, at == mNodeLines.end() ? 0 : at->second,
+          node + " has no \"CuesFileFullPath\": the game's cue package 2 does not load and its cues do not play");
+    return;
+  }
+  const std::string path = Resolved(Slashed(cues->value), config, cues->line);
+  if (path.empty()) return;
+  if (!Exists(path)) {
+    Error(config, cues->line, "the cue package " + path + " of \"CuesFileFullPath\" is missing");
+    return;
+  }
+  const Setting* audio = Find(node + ".AudioFilePath");
+  const std::string folder = audio ? Slashed(audio->value) : std::string();
+  IStage::ISSequencer::MapNameToCue slot;
+  if (IStage::ISSequencer::Load(folder, path, 2, slot) != 0) {
+    TiXmlDocument document;
+    document.LoadFile(path.c_str());
+    Error(path, ErrorLine(document, path), std::string("the cue package does not parse: ") + document.ErrorDesc());
+    return;
+  }
+  // The sequencer joins the package's audio path and each node's file name
+  // as they stand.
+  for (const auto& cue : slot.cues)
+    for (const IStage::ISSequencer::SoundNode* n = cue.second->firstNode; n; n = n->next)
+      CheckSound(folder + n->file, path, 0);
+  IStage::ISSequencer::Unload(slot);
 }
 
 int TitleCheck::RunGames() {
@@ -821,7 +981,14 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
         ids->insert(TextOf(e));
     });
   }
-  if (!mChecked.insert(path).second) return true;
+  // A scene is walked once; what the walk found goes again to everything
+  // else that names it.
+  if (!mChecked.insert(path).second) {
+    const auto faults = mSceneFaults.find(path);
+    if (faults != mSceneFaults.end()) mErrors.insert(mErrors.end(), faults->second.begin(), faults->second.end());
+    return true;
+  }
+  const std::size_t before = mErrors.size();
   const std::string folder = Folder(path);
   Walk(document.RootElement(), [&](const TiXmlElement* e) {
     const std::string name = e->Value();
@@ -843,24 +1010,28 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
       mVisualUses.push_back({path, e->Row(), text});
     }
   });
+  if (mErrors.size() > before) mSceneFaults[path].assign(mErrors.begin() + before, mErrors.end());
   return true;
 }
 
 void TitleCheck::CheckPicture(const std::string& named, const std::string& from, int line) {
   const std::string path = Resolved(Slashed(named), from, line);
-  if (path.empty() || !mChecked.insert(path).second) return;
+  if (path.empty() || mChecked.count(path)) return;
   if (!Exists(path)) {
     Error(from, line, "the picture " + path + " is missing");
     return;
   }
   BMPData image;
   const int result = LoadImageFromFile(path.c_str(), &image);
-  if (result != kImageOk) Error(from, line, "the picture " + path + " does not decode (code " + std::to_string(result) + ")");
+  if (result != kImageOk)
+    Error(from, line, "the picture " + path + " does not decode (code " + std::to_string(result) + ")");
+  else
+    mChecked.insert(path);
 }
 
 void TitleCheck::CheckSound(const std::string& named, const std::string& from, int line) {
   const std::string path = Resolved(Slashed(named), from, line);
-  if (path.empty() || !mChecked.insert(path).second) return;
+  if (path.empty() || mChecked.count(path)) return;
   if (!Exists(path)) {
     Error(from, line, "the sound " + path + " is missing");
     return;
@@ -872,6 +1043,7 @@ void TitleCheck::CheckSound(const std::string& named, const std::string& from, i
     return;
   }
   mixer.Stop(id);
+  mChecked.insert(path);
 }
 
 // ---- what the reader can reach ----

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ class TiXmlElement;
 class TitleCheck {
  public:
   explicit TitleCheck(const std::string& titleFolder);
+  ~TitleCheck();
+  TitleCheck(const TitleCheck&) = delete;
+  TitleCheck& operator=(const TitleCheck&) = delete;
   // Prints the errors, then the warnings, then a count; 0 when there is no
   // error, 1 otherwise.
   int Run();
@@ -55,6 +59,20 @@ class TitleCheck {
   bool CheckScene(const std::string& path, const std::string& from, int line, std::set<std::string>* ids);
   void CheckPicture(const std::string& path, const std::string& from, int line);
   void CheckSound(const std::string& path, const std::string& from, int line);
+  // The mini-games' cue package (slot 2) as the sequencer loads it, and the
+  // sound of every node.
+  void CheckGameCues();
+  // A world game's folder key under its node, without a trailing slash; the
+  // world keeps `fallback` when the key is missing.
+  std::string WorldFolder(const std::string& node, const char* key, const char* fallback) const;
+  // A level's map with its texture list and textures, from the folder of
+  // "MapPath".
+  void CheckMap(const std::string& file, const std::string& textures, const std::string& config, int line);
+  // The level's terrain, each entity's sprite (actions, atlases, pages) and
+  // motion track, as the world loads them.
+  void CheckLevelFiles(const std::string& node, const std::string& level);
+  struct Render;
+  std::unique_ptr<Render> mRender;  // made for the first world game
   // The title-relative path of a path the title names, or "" (an error at
   // from:line) for one outside the folder.
   std::string Resolved(const std::string& path, const std::string& from, int line);
@@ -65,7 +83,8 @@ class TitleCheck {
   std::string mBook;
   std::map<std::string, Setting> mConfig;  // "Root.StartBook" -> value and line
   std::map<std::string, int> mNodeLines;   // "Book.B.Achievements.1" -> line
-  std::set<std::string> mChecked;          // files already loaded
+  std::set<std::string> mChecked;          // files that loaded (a faulty one is reported wherever it is named)
+  std::map<std::string, std::vector<std::string>> mSceneFaults;  // what the walk of a scene found
   std::set<std::string> mVisuals;          // every look of the title's skins
   struct VisualUse {
     std::string file;

@@ -28,9 +28,9 @@ void traceAll(const char* file, unsigned line, const char* text) {
   trace(file, line, false, false, false, "%s", text);
 }
 
-// The names of a texture list file, their extensions dropped; false for a
-// list that is not one or breaks its limits.
-bool readTextureNames(const unsigned char* data, size_t size, std::vector<std::string>& names) {
+}  // namespace
+
+bool XMap::readTextureNames(const unsigned char* data, size_t size, std::vector<std::string>& names) {
   ByteCursor in(data, size);
   char magic[4];
   if (!in.bytes(magic, 4) || std::memcmp(magic, kTextureListMagic, 4) != 0) return false;
@@ -48,8 +48,6 @@ bool readTextureNames(const unsigned char* data, size_t size, std::vector<std::s
   }
   return true;
 }
-
-}  // namespace
 
 XMap::~XMap() { releaseMap(); }
 

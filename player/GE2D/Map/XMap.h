@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Base/Math/float/tAABB.h"
@@ -54,6 +56,9 @@ class XMap {
   // 1 when the map file, file layer 2 and all six layers loaded; missing
   // textures are traced and leave their tiles undrawn.
   int loadMapFile(const char* path);
+  // The names of a texture list file ("MapTextureNameList.mtext"), their
+  // extensions dropped; false for a list that is not one or breaks its limits.
+  static bool readTextureNames(const unsigned char* data, size_t size, std::vector<std::string>& names);
   // 1 when the list of texture folder `folder` named at least one texture.
   int loadSourceRes(int folder);
   void releaseSourceRes();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../../Base/ScopedTempFolder.h"
 #include "../../Base/ToolRun.h"
@@ -20,6 +21,20 @@ std::string EntryLine(const std::string& out, const std::string& entry) {
   for (std::string line; std::getline(lines, line);)
     if (line.rfind(entry + " (", 0) == 0) return line;
   return std::string();
+}
+
+// The parts of `says` between "*" stand in the line in that order.
+bool Says(const std::string& line, const std::string& says) {
+  std::size_t at = 0, from = 0;
+  for (;;) {
+    const std::size_t star = says.find('*', from);
+    const std::string part = says.substr(from, star == std::string::npos ? std::string::npos : star - from);
+    at = line.find(part, at);
+    if (at == std::string::npos) return false;
+    at += part.size();
+    if (star == std::string::npos) return true;
+    from = star + 1;
+  }
 }
 
 TEST(GameCheck, EveryGameOfEverySampleTitleWouldStart) {
@@ -86,6 +101,25 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
        nullptr, "MiniGame2", "the file Data/BerryPatch/MiniGame/Penguin/Penguin.xml of \"ConfigFilePath\" does not load"},
       {"a slot digit 4", "TheLanternFox", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
        "MiniGame4", "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
+      {"a world game without its \"Path\"", "TheChase", "Data/config.xml",
+       "<p name=\"Path\" type=\"string\" value=\"Book.Chase.TowRun\"/>", "", "MiniGame1",
+       "Book.Chase.MiniGame1 has no \"Path\""},
+      {"a cue package that does not parse", "TheLanternFox", "Data/Sound/Cues/GameCues.xml", "</", nullptr, "MiniGame1",
+       "): Data/Sound/Cues/GameCues.xml:*: the cue package does not parse"},
+      {"a missing cue sound", "TheLanternFox", "Data/Sound/Cues/fair_go.wav", "", "", "MiniGame1",
+       "the sound Data/Sound/Cues/fair_go.wav is missing"},
+      {"a missing sprite", "TheChase", "Data/Chase/World/AnimatedSprites/crate/crate.anim", "", "", "MiniGame1",
+       "Data/Chase/World/Levels/Tow.xml:6: the sprite Data/Chase/World/AnimatedSprites/crate/crate.anim is missing"},
+      {"a sprite's atlas cut short", "TheChase", "Data/Chase/World/AnimatedSprites/crate/crate_body.tal", "\x01", nullptr,
+       "MiniGame1", "the sprite's atlas Data/Chase/World/AnimatedSprites/crate/crate_body.tal does not read"},
+      {"a missing sprite page", "TheChase", "Data/Chase/World/AnimatedSprites/ruxen/ruxen_body_page0.udi", "", "",
+       "MiniGame1", "the sprite page Data/Chase/World/AnimatedSprites/ruxen/ruxen_body_page0 does not load"},
+      {"a missing motion track", "TheChase", "Data/Chase/World/MotionTrack/lift.xml", "", "", "MiniGame1",
+       "Data/Chase/World/Levels/Tow.xml:7: the motion track Data/Chase/World/MotionTrack/lift.xml is missing"},
+      {"a terrain cut short", "TheChase", "Data/Chase/World/Levels/Tow_Game.xml", "</", nullptr, "MiniGame1",
+       "the level's terrain Data/Chase/World/Levels/Tow_Game.xml does not read"},
+      {"a missing map texture", "TheRaceDay", "Data/MapTextures/01/tiles1.tga", "", "", "MiniGame3",
+       "the map texture Data/MapTextures/01/tiles1.udi (or .tga) does not load"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,8 +140,31 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
     }
     const ToolRun run = runTool("game check " + title);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    const std::string line = EntryLine(run.out, c.entry);
-    EXPECT_NE(line.find(c.says), std::string::npos) << c.says << "\n" << run.out;
+    EXPECT_TRUE(Says(EntryLine(run.out, c.entry), c.says)) << c.says << "\n" << run.out;
+  }
+}
+
+// A faulty file that several games load fails each of them, not only the
+// first one checked.
+TEST(GameCheck, AFaultyFileFailsEveryGameThatLoadsIt) {
+  const struct {
+    const char* file;  // removed from The Lantern Fox
+    std::vector<const char*> entries;
+  } cases[] = {
+      {"Data/LanternFox/MiniGame/Hud/bar.png", {"MiniGame1", "MiniGame2"}},
+      {"Data/Sound/Cues/fair_go.wav", {"MiniGame1", "MiniGame2", "MiniGame3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(title + "/" + c.file));
+    const ToolRun run = runTool("game check " + title);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    for (const char* entry : c.entries)
+      EXPECT_NE(EntryLine(run.out, entry).find(std::string(c.file) + " is missing"), std::string::npos)
+          << entry << "\n" << run.out;
   }
 }
 
