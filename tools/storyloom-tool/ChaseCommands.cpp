@@ -1,8 +1,6 @@
 // "chase info": a chase game's configuration node as its world, HUD and
 // runner read it, and its level's player, obstacles, items and letters, with
 // what would make a run odd.
-#include <tinyxml.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "RenderSystem/AnimationSet.h"
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
 #include "ToolCommand.h"
+#include "WorldGameKeys.h"
 
 namespace {
 
@@ -37,8 +36,6 @@ std::string readText(const ConfigFile& file, const char* key, const char* fallba
   std::string value;
   return file.getProperty_String(key, value) ? value : std::string(fallback);
 }
-
-bool isRunner(const std::string& type) { return type == "Ruxen" || type == "Skelvane" || type == "Dog"; }
 
 bool isListed(const std::string& type) {
   static const char* const kClasses[] = {"BreakAbleObject", "CrossObject", "CrouchObject", "BlockObject",
@@ -111,31 +108,22 @@ int runInfo(const std::vector<std::string>& args) {
   if (!(run > 0) || static_cast<float>(length) / run > total)
     warnings.push_back("GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot arrive in time");
 
-  const std::string level = readText(file, "LevelPath", "Data/Levels") + "/" + readText(file, "EntityFile");
+  const std::string level = WorldGameKeys::LevelFile(file);
   std::printf("level %s\n", level.c_str());
-  TiXmlDocument document;
-  if (!document.LoadFile(level.c_str()) || !document.RootElement()) {
+  XEntityInitParams player;
+  std::vector<XEntityInitParams> entities, listed;
+  if (!WorldGameKeys::ReadLevel(level, player, &entities)) {
     std::fprintf(stderr, "storyloom-tool: %s: the level does not load\n", level.c_str());
     return 1;
   }
-  int best = 0;
-  XEntityInitParams player;
-  std::vector<XEntityInitParams> listed;
-  if (const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities"))
-    for (const TiXmlElement* e = entities->FirstChildElement(); e; e = e->NextSiblingElement()) {
-      XEntityInitParams record;
-      if (!record.read(*e)) continue;
-      if (record.isPlayer > best) {
-        best = record.isPlayer;
-        player = record;
-      }
-      if (isListed(record.typeName)) listed.push_back(record);
-    }
+  for (const XEntityInitParams& record : entities)
+    if (isListed(record.typeName)) listed.push_back(record);
+  const int best = player.isPlayer;
   if (best > 0)
     std::printf("player entity %d %s at %g, %g, %g\n", player.entityId, player.typeName, player.x, player.y, player.z);
   else
     std::printf("player none\n");
-  const bool runs = best > 0 && isRunner(player.typeName);
+  const bool runs = best > 0 && WorldGameKeys::IsRunner(player.typeName);
   if (!runs) warnings.push_back("the level's player is no runner: nothing runs");
 
   // The obstacles, items and letters in level order, with the runner's

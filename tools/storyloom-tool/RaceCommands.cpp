@@ -1,8 +1,6 @@
 // "race info": a racing game's configuration node as its world, HUD, racers
 // and pet read it, and its level's player and stars, with what would make
 // the race odd or refuse it.
-#include <tinyxml.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
 #include "ToolCommand.h"
+#include "WorldGameKeys.h"
 #include "TypeInfo/TypeInfoInit.h"
 #include "TypeInfo/TypeInfoManager.h"
 
@@ -75,8 +74,6 @@ int runInfo(const std::vector<std::string>& args) {
   const int rate = readInt(file, "AcceleroMeterRate");
   const int range = readInt(file, "AcceleroMeterSensorRange");
   std::printf("GameLength %d\nTotalTime %g\nDefaultRecordTime %d\n", length, total, readInt(file, "DefaultRecordTime"));
-  if (length <= 0) refusals.push_back("GameLength is missing or not above 0");
-  if (!(total > 0)) refusals.push_back("TotalTime is missing or not above 0");
   if (rate > 0)
     std::printf("AcceleroMeterRate %d\n", rate);
   else
@@ -103,33 +100,22 @@ int runInfo(const std::vector<std::string>& args) {
         "Pet_ShortDistance is above Pet_LongDistance: the pet "
         "is held at the short distance");
 
-  const std::string level = readText(file, "LevelPath", "Data/Levels") + "/" + readText(file, "EntityFile");
+  const std::string level = WorldGameKeys::LevelFile(file);
   std::printf("level %s\n", level.c_str());
-  TiXmlDocument document;
-  int best = 0, stars = 0;
+  int stars = 0;
   XEntityInitParams player;
-  if (!document.LoadFile(level.c_str()) || !document.RootElement()) {
-    refusals.push_back("the level " + level + " does not load");
-  } else if (const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities")) {
-    for (const TiXmlElement* e = entities->FirstChildElement(); e; e = e->NextSiblingElement()) {
-      XEntityInitParams record;
-      if (!record.read(*e)) continue;
-      if (isStarClass(record.typeName)) ++stars;
-      if (record.isPlayer > best) {
-        best = record.isPlayer;
-        player = record;
-      }
-    }
-  }
+  std::vector<XEntityInitParams> entities;
+  const bool levelRead = WorldGameKeys::ReadLevel(level, player, &entities);
+  for (const XEntityInitParams& record : entities)
+    if (isStarClass(record.typeName)) ++stars;
+  const int best = player.isPlayer;
   if (best > 0)
     std::printf("player entity %d %s at %g, %g, %g\n", player.entityId, player.typeName, player.x, player.y, player.z);
   else
     std::printf("player none\n");
   std::printf("stars %d\n", stars);
-  if (best <= 0 || !DerUvadWorld::isRacerClass(player.typeName)) {
-    warnings.push_back("the level's player is no racer");
-    refusals.push_back("the level has no racer as its player");
-  }
+  if (best <= 0 || !DerUvadWorld::isRacerClass(player.typeName)) warnings.push_back("the level's player is no racer");
+  refusals = WorldGameKeys::RaceRefusals(file, level, levelRead, player);
   if (stars < kStarsForInvincibility)
     warnings.push_back("fewer than six stars: the racer cannot turn invincible by stars");
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "Base/Math/float/tMath.h"
+#include "Base/Singleton.h"
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "ConfigSystem/ConfigXmlReader.h"
@@ -25,14 +26,19 @@
 #include "GE2D/Motion2DData.h"
 #include "GE2D/Motion2DDataManager.h"
 #include "GE2D/XEntityInitParams.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "UserArchive/ArchiveMess.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedSpriteData.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
+#include "RenderSystem/GLTexture.h"
+#include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/RH.h"
 #include "TitlePath.h"
+#include "TypeInfo/TypeInfoInit.h"
+#include "WorldGameKeys.h"
 #include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiFramework.h"
@@ -289,7 +295,7 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     // The textures, sprites and tracks load as the world loads them: into GL.
     if (!mRender) mRender.reset(new Render);
     if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
-    const std::string textures = WorldFolder(path, "MapPath", XMap::sTexturePath);
+    const std::string textures = WorldFolder(path, "MapPath", "Data/MapTextures");
     if (const Setting* map = setting("MapFile")) {
       const std::string file = Resolved(folder + map->value, config, map->line);
       if (!file.empty() && !Exists(file))
@@ -299,6 +305,8 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     }
     if (first()) return why;
     if (!level.empty()) CheckLevelFiles(path, level);
+    if (first()) return why;
+    CheckWorldKeys(game, path, level);
     if (first()) return why;
   }
   // Every built-in game but the step-by-step one plays its cues from cue
@@ -387,7 +395,7 @@ void TitleCheck::CheckLevelFiles(const std::string& node, const std::string& lev
   }
 
   const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
-  const std::string tracks = WorldFolder(node, "MotionPath", Motion2DDataManager::getMotionFolder());
+  const std::string tracks = WorldFolder(node, "MotionPath", "Data/MotionTrack");
   anim2d::AnimatedSpriteDataManager::setPath(sprites.c_str());
   Motion2DDataManager::setMotionFolder(tracks.c_str());
   TiXmlDocument document;
@@ -397,30 +405,8 @@ void TitleCheck::CheckLevelFiles(const std::string& node, const std::string& lev
     XEntityInitParams record;
     if (!record.read(*e)) continue;
     // An entity whose sprite does not load is left out of the level.
-    const std::string sprite = record.spriteName;
-    const std::string base = sprites + "/" + sprite + "/" + sprite;
-    anim2d::AnimatedSpriteData data(sprite.c_str());
-    if (!anim2d::AnimatedSpriteData::isPlainName(sprite.c_str())) {
-      Error(level, e->Row(), "the entity's sprite name \"" + sprite + "\" is no plain name: it is left out");
-    } else if (!data.Load(sprite.c_str())) {
-      Error(level, e->Row(), "the sprite " + base + ".anim " + (Exists(base + ".anim") ? "does not read" : "is missing") +
-                                 ": the entity is left out");
-    } else {
-      const anim2d::AnimationSet& set = *data.GetAnimationSet();
-      for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
-        if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
-        const std::string layer = base + "_" + set.mLayerNames[slot];
-        if (data.GetPageCount(slot) == 0) {
-          Error(level, e->Row(), "the sprite's atlas " + layer + ".tal " +
-                                     (Exists(layer + ".tal") ? "does not read" : "is missing") + ": the entity draws nothing");
-          break;
-        }
-        for (unsigned page = 0; page < data.GetPageCount(slot); ++page)
-          if (!data.GetLayerTexture(static_cast<anim2d::eImageLayerDefine>(slot), static_cast<int>(page)))
-            Error(level, e->Row(), "the sprite page " + layer + "_page" + std::to_string(page) +
-                                       " does not load: no picture of that name decodes");
-      }
-    }
+    const std::string fault = SpriteFault(sprites, record.spriteName);
+    if (!fault.empty()) Error(level, e->Row(), fault);
     // A track that does not load leaves the entity standing.
     if (record.motionName[0]) {
       Motion2DData track(record.motionName);
@@ -429,6 +415,80 @@ void TitleCheck::CheckLevelFiles(const std::string& node, const std::string& lev
         Error(level, e->Row(), "the motion track " + file + " " + (Exists(file) ? "does not read" : "is missing") +
                                    ": the entity does not move");
     }
+  }
+}
+
+std::string TitleCheck::SpriteFault(const std::string& folder, const std::string& sprite) {
+  if (!anim2d::AnimatedSpriteData::isPlainName(sprite.c_str()))
+    return "the sprite name \"" + sprite + "\" is no plain name of a folder of " + folder;
+  anim2d::AnimatedSpriteDataManager::setPath(folder.c_str());
+  const std::string base = folder + "/" + sprite + "/" + sprite;
+  anim2d::AnimatedSpriteData data(sprite.c_str());
+  if (!data.Load(sprite.c_str()))
+    return "the sprite " + base + ".anim " + (Exists(base + ".anim") ? "does not read" : "is missing");
+  const anim2d::AnimationSet& set = *data.GetAnimationSet();
+  for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
+    if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
+    const std::string layer = base + "_" + set.mLayerNames[slot];
+    if (data.GetPageCount(slot) == 0)
+      return "the sprite's atlas " + layer + ".tal " + (Exists(layer + ".tal") ? "does not read" : "is missing");
+    for (unsigned page = 0; page < data.GetPageCount(slot); ++page)
+      if (!data.GetLayerTexture(static_cast<anim2d::eImageLayerDefine>(slot), static_cast<int>(page)))
+        return "the sprite page " + layer + "_page" + std::to_string(page) +
+               " does not load: no picture of that name decodes";
+  }
+  return std::string();
+}
+
+void TitleCheck::CheckWorldKeys(const std::string& game, const std::string& node, const std::string& level) {
+  const std::string config = "Data/config.xml";
+  const int line = mNodeLines[node];
+  HobrinMiniGameConfig train;
+  if (game == "HobrinTrainTrip") train.LoadConfigParam(gConfigFile);
+  // The games read their node as the configuration's current path.
+  const std::string previous = gConfigFile.getCurrentPath();
+  gConfigFile.setCurrentPath(node.c_str());
+  XEntityInitParams player;
+  const bool read = WorldGameKeys::ReadLevel(level, player);
+  std::vector<std::string> refusals;
+  std::vector<std::pair<std::string, std::string>> models, textures;
+  if (game == "DerUvad") {
+    Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();  // the racer test walks the class tree
+    refusals = WorldGameKeys::RaceRefusals(gConfigFile, level, read, player);
+    models = WorldGameKeys::RunnerModels(gConfigFile);
+  } else if (game == "VozozerAderi" || game == "SkelvaneWorld") {
+    if (!WorldGameKeys::IsRunner(player.isPlayer > 0 ? player.typeName : ""))
+      refusals.push_back("the level " + level + " has no runner as its player: nothing runs");
+    models = WorldGameKeys::RunnerModels(gConfigFile);
+  } else if (game == "HobrinTrainTrip") {
+    refusals = WorldGameKeys::TrainRefusals(train, &player);
+    models = WorldGameKeys::TrainModels(train);
+    textures = WorldGameKeys::TrainTextures(train);
+  }
+  gConfigFile.setCurrentPath(previous.c_str());
+  if (!refusals.empty()) {
+    Error(config, line, node + ": " + refusals.front());
+    return;
+  }
+  const auto keyLine = [&](const std::string& key) {
+    const Setting* s = Find(key.find('.') == std::string::npos ? node + "." + key : key);
+    return s ? s->line : line;
+  };
+  const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
+  for (const auto& model : models) {
+    const std::string fault = SpriteFault(sprites, model.second);
+    if (!fault.empty()) Error(config, keyLine(model.first), "\"" + model.first + "\" " + model.second + ": " + fault);
+  }
+  GLTextureManager& manager = gxGetTextureManager();
+  for (const auto& texture : textures) {
+    const std::string path = Resolved(Slashed(texture.second), config, keyLine(texture.first));
+    if (path.empty()) continue;
+    GLTexture* loaded = manager.LoadTextureNoExpand(path.c_str(), nullptr, nullptr, false);
+    if (loaded)
+      manager.ReleaseTexture(loaded);
+    else
+      Error(config, keyLine(texture.first), "the picture " + path + " of \"" + texture.first + "\" " +
+                                               (Exists(path) ? "does not load" : "is missing"));
   }
 }
 

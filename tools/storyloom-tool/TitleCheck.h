@@ -62,8 +62,8 @@ class TitleCheck {
   // The mini-games' cue package (slot 2) as the sequencer loads it, and the
   // sound of every node.
   void CheckGameCues();
-  // A world game's folder key under its node, without a trailing slash; the
-  // world keeps `fallback` when the key is missing.
+  // A world game's folder key under its node, without a trailing slash;
+  // `fallback` (the player's first folder) when the key is missing.
   std::string WorldFolder(const std::string& node, const char* key, const char* fallback) const;
   // A level's map with its texture list and textures, from the folder of
   // "MapPath".
@@ -71,6 +71,12 @@ class TitleCheck {
   // The level's terrain, each entity's sprite (actions, atlases, pages) and
   // motion track, as the world loads them.
   void CheckLevelFiles(const std::string& node, const std::string& level);
+  // "" when the sprite of that name in that folder loads whole (actions,
+  // atlases, page textures), otherwise what does not.
+  std::string SpriteFault(const std::string& folder, const std::string& sprite);
+  // What the game's family reads from its node before a run: whatever
+  // would refuse the run, the sprites and pictures its settings name.
+  void CheckWorldKeys(const std::string& game, const std::string& node, const std::string& level);
   struct Render;
   std::unique_ptr<Render> mRender;  // made for the first world game
   // The title-relative path of a path the title names, or "" (an error at

@@ -1,8 +1,6 @@
 // "train info": the train game's "Book.Hobrin.Game7." keys as the game reads
 // them, with what would leave a setting at 0 or a cue or smoke silent or
 // unseen, and whether the game would refuse to start.
-#include <tinyxml.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +10,7 @@
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "ToolCommand.h"
+#include "WorldGameKeys.h"
 
 namespace {
 
@@ -23,27 +22,6 @@ constexpr int kFloatType = 10;
 typedef HobrinMiniGameConfig::Key Key;
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
-
-std::string readText(const ConfigFile& file, const char* key, const char* fallback = "") {
-  std::string value;
-  return file.getProperty_String(key, value) ? value : std::string(fallback);
-}
-
-// The class of the level's player entity, empty when it has none.
-bool levelPlayer(const std::string& level, std::string& type) {
-  TiXmlDocument document;
-  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return false;
-  int best = 0;
-  if (const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities"))
-    for (const TiXmlElement* e = entities->FirstChildElement(); e; e = e->NextSiblingElement()) {
-      XEntityInitParams record;
-      if (record.read(*e) && record.isPlayer > best) {
-        best = record.isPlayer;
-        type = record.typeName;
-      }
-    }
-  return true;
-}
 
 int runInfo(const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) {
@@ -88,18 +66,17 @@ int runInfo(const std::vector<std::string>& args) {
         break;
     }
   }
-  if (config.TotalDistance <= 0) refusals.push_back("TotalDistance is not above 0: the game refuses to start");
+  XEntityInitParams player;
   if (args.size() == 2) {
     file.setCurrentPath(args[1].c_str());
-    const std::string level = readText(file, "LevelPath", "Data/Levels") + "/" + readText(file, "EntityFile");
-    std::string player;
-    if (!levelPlayer(level, player)) {
+    const std::string level = WorldGameKeys::LevelFile(file);
+    if (!WorldGameKeys::ReadLevel(level, player)) {
       std::fprintf(stderr, "storyloom-tool: %s: the level does not load\n", level.c_str());
       return 1;
     }
-    std::printf("level %s player %s\n", level.c_str(), player.empty() ? "none" : player.c_str());
-    if (player != "HobrinMiniGameTrain") refusals.push_back("the level's player is no HobrinMiniGameTrain: the game refuses to start");
+    std::printf("level %s player %s\n", level.c_str(), player.isPlayer > 0 ? player.typeName : "none");
   }
+  refusals = WorldGameKeys::TrainRefusals(config, args.size() == 2 ? &player : nullptr);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& refusal : refusals) std::printf("error: %s\n", refusal.c_str());
   std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");

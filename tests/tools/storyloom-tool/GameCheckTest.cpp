@@ -120,6 +120,20 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
        "the level's terrain Data/Chase/World/Levels/Tow_Game.xml does not read"},
       {"a missing map texture", "TheRaceDay", "Data/MapTextures/01/tiles1.tga", "", "", "MiniGame3",
        "the map texture Data/MapTextures/01/tiles1.udi (or .tga) does not load"},
+      {"a race without its time", "TheRaceDay", "Data/config.xml", "<p name=\"TotalTime\" type=\"float\"", "<p name=\"Time\" type=\"float\"",
+       "MiniGame1", "Book.RaceDay.MiniGame1: TotalTime is missing or not above 0"},
+      {"a train without its distance", "TheRaceDay", "Data/config.xml", "name=\"TotalDistance\" type=\"int\" value=\"",
+       "name=\"TotalDistance\" type=\"int\" value=\"-", "MiniGame3", "TotalDistance is not above 0"},
+      {"a chase level whose player is no runner", "TheChase", "Data/Chase/World/Levels/Tow.xml", "typeName=\"Ruxen\"",
+       "typeName=\"BlockObject\"", "MiniGame1", "Tow.xml has no runner as its player"},
+      {"a missing overlay sprite of the runner", "TheChase", "Data/Chase/World/AnimatedSprites/invincible/invincible.anim",
+       "", "", "MiniGame1",
+       "\"InvincibleModelName\" invincible: the sprite Data/Chase/World/AnimatedSprites/invincible/invincible.anim is missing"},
+      {"a missing sprite of the train", "TheRaceDay", "Data/AnimatedSprites/trainface/trainface.anim", "", "", "MiniGame3",
+       "\"Book.Hobrin.Game7.AnimationModelName.HobrinFaceModelName\" trainface: the sprite "
+       "Data/AnimatedSprites/trainface/trainface.anim is missing"},
+      {"a missing smoke picture", "TheRaceDay", "Data/Smoke/smoke_heart.png", "", "", "MiniGame3",
+       "the picture Data/Smoke/smoke_heart.png of \"Book.Hobrin.Game7.SmokeParam.HeartSmokeTex\" is missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

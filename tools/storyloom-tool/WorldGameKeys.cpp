@@ -1,0 +1,96 @@
+#include "WorldGameKeys.h"
+
+#include <tinyxml.h>
+
+#include "ConfigSystem/ConfigFile.h"
+#include "MiniGames/DerUvad/DerUvadWorld.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
+
+namespace {
+
+std::string Text(const ConfigFile& file, const char* key, const char* fallback = "") {
+  std::string value;
+  return file.getProperty_String(key, value) ? value : std::string(fallback);
+}
+
+}  // namespace
+
+std::string WorldGameKeys::LevelFile(const ConfigFile& file) {
+  return Text(file, "LevelPath", "Data/Levels") + "/" + Text(file, "EntityFile");
+}
+
+bool WorldGameKeys::ReadLevel(const std::string& level, XEntityInitParams& player,
+                              std::vector<XEntityInitParams>* entities) {
+  player = XEntityInitParams();
+  TiXmlDocument document;
+  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return false;
+  if (const TiXmlElement* list = document.RootElement()->FirstChildElement("Entities"))
+    for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      XEntityInitParams record;
+      if (!record.read(*e)) continue;
+      if (record.isPlayer > player.isPlayer) player = record;
+      if (entities) entities->push_back(record);
+    }
+  return true;
+}
+
+bool WorldGameKeys::IsRunner(const std::string& type) { return type == "Ruxen" || type == "Skelvane" || type == "Dog"; }
+
+std::vector<std::string> WorldGameKeys::RaceRefusals(const ConfigFile& file, const std::string& level, bool levelRead,
+                                                     const XEntityInitParams& player) {
+  std::vector<std::string> refusals;
+  int length = 0;
+  float total = 0;
+  file.getProperty_Int("GameLength", length);
+  file.getProperty_Real("TotalTime", total);
+  if (length <= 0) refusals.push_back("GameLength is missing or not above 0");
+  if (!(total > 0)) refusals.push_back("TotalTime is missing or not above 0");
+  if (!levelRead) refusals.push_back("the level " + level + " does not load");
+  if (player.isPlayer <= 0 || !DerUvadWorld::isRacerClass(player.typeName))
+    refusals.push_back("the level has no racer as its player");
+  return refusals;
+}
+
+std::vector<std::string> WorldGameKeys::TrainRefusals(const HobrinMiniGameConfig& config,
+                                                      const XEntityInitParams* player) {
+  std::vector<std::string> refusals;
+  if (config.TotalDistance <= 0) refusals.push_back("TotalDistance is not above 0: the game refuses to start");
+  if (player && std::string(player->isPlayer > 0 ? player->typeName : "") != "HobrinMiniGameTrain")
+    refusals.push_back("the level's player is no HobrinMiniGameTrain: the game refuses to start");
+  return refusals;
+}
+
+std::vector<std::pair<std::string, std::string>> WorldGameKeys::RunnerModels(const ConfigFile& file) {
+  std::vector<std::pair<std::string, std::string>> models;
+  for (const char* key : {"SpeedUpModelName", "InvincibleModelName"}) {
+    const std::string name = Text(file, key);
+    if (!name.empty()) models.emplace_back(key, name);
+  }
+  return models;
+}
+
+std::vector<std::pair<std::string, std::string>> WorldGameKeys::TrainModels(const HobrinMiniGameConfig& config) {
+  const std::string prefix = std::string(HobrinMiniGameConfig::kKeyPrefix) + "AnimationModelName.";
+  std::vector<std::pair<std::string, std::string>> models;
+  const std::pair<const char*, const std::string*> loaded[] = {
+      {"TrainModelName", &config.TrainModelName}, {"HobrinFaceModelName", &config.HobrinFaceModelName},
+      {"SFXModelName", &config.SFXModelName},     {"Penguin01ModelName", &config.Penguin01ModelName},
+      {"StarModelName", &config.StarModelName},
+  };
+  for (const auto& model : loaded)
+    if (!model.second->empty()) models.emplace_back(prefix + model.first, *model.second);
+  return models;
+}
+
+std::vector<std::pair<std::string, std::string>> WorldGameKeys::TrainTextures(const HobrinMiniGameConfig& config) {
+  const std::string prefix = std::string(HobrinMiniGameConfig::kKeyPrefix) + "SmokeParam.";
+  std::vector<std::pair<std::string, std::string>> textures;
+  const std::pair<const char*, const std::string*> loaded[] = {
+      {"NormalSmokeTex", &config.NormalSmokeTex},
+      {"HeartSmokeTex", &config.HeartSmokeTex},
+      {"StarSmokeTex", &config.StarSmokeTex},
+  };
+  for (const auto& texture : loaded)
+    if (!texture.second->empty()) textures.emplace_back(prefix + texture.first, *texture.second);
+  return textures;
+}

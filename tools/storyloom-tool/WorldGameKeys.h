@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GE2D/XEntityInitParams.h"
+
+class ConfigFile;
+class HobrinMiniGameConfig;
+
+// What the world games (the chase games, the racing game and the train)
+// read from their configuration node and level before a run, and what of
+// it keeps a run from happening. "chase info", "race info", "train info"
+// and "game check" all read it from here.
+class WorldGameKeys {
+ public:
+  // The node's level file: "LevelPath" (Data/Levels when missing), "/",
+  // "EntityFile". The node is the current path of `file`.
+  static std::string LevelFile(const ConfigFile& file);
+  // The level's entities as the world reads them (into `entities` when
+  // given) and its player, the entity of the highest "isPlayer" above 0
+  // (`player.isPlayer` 0 when there is none). False when the level does not
+  // read.
+  static bool ReadLevel(const std::string& level, XEntityInitParams& player,
+                        std::vector<XEntityInitParams>* entities = nullptr);
+
+  // A chase level's player runs: the tow truck, Skelvane or the dog.
+  static bool IsRunner(const std::string& type);
+
+  // Why a racing game refuses its run: its length and time (the node
+  // current in `file`), a level that did not read, a player that is no
+  // racer. Empty when it runs. The class tree must be numbered.
+  static std::vector<std::string> RaceRefusals(const ConfigFile& file, const std::string& level, bool levelRead,
+                                               const XEntityInitParams& player);
+  // Why the train game refuses its run: its distance, and with the level's
+  // player, one that is no train.
+  static std::vector<std::string> TrainRefusals(const HobrinMiniGameConfig& config, const XEntityInitParams* player);
+
+  // The sprites a chase runner or a racer loads by name from its node, besides
+  // its level's ("SpeedUpModelName", "InvincibleModelName"): key and name,
+  // for the names that are set.
+  static std::vector<std::pair<std::string, std::string>> RunnerModels(const ConfigFile& file);
+  // The sprites the train game loads by the names of its settings: the
+  // train's body, face and effect, the penguins and the stars.
+  static std::vector<std::pair<std::string, std::string>> TrainModels(const HobrinMiniGameConfig& config);
+  // The pictures of the train's smoke.
+  static std::vector<std::pair<std::string, std::string>> TrainTextures(const HobrinMiniGameConfig& config);
+};
