@@ -39,6 +39,7 @@
 #include "TitlePath.h"
 #include "TypeInfo/TypeInfoInit.h"
 #include "WorldGameKeys.h"
+#include "ZebCheck.h"
 #include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiFramework.h"
@@ -261,7 +262,11 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
       return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
     if (!key("XuiSkin").empty()) CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
     if (first()) return why;
-    if (game == "WhackAMole") configuration("Path");
+    if (game == "WhackAMole") {
+      configuration("Path");
+      if (first()) return why;
+      CheckMoleTexts(key("Path"));
+    }
     // The bongo game and the scenes that are games of their own (the catch
     // games) read their configuration at their start.
     if (game == "Thrumbo" || !known) configuration("ConfigFilePath");
@@ -489,6 +494,35 @@ void TitleCheck::CheckWorldKeys(const std::string& game, const std::string& node
     else
       Error(config, keyLine(texture.first), "the picture " + path + " of \"" + texture.first + "\" " +
                                                (Exists(path) ? "does not load" : "is missing"));
+  }
+}
+
+void TitleCheck::CheckMoleTexts(const std::string& named) {
+  const std::string path = Slashed(named);
+  ConfigFile file;
+  if (!file.load(path.c_str())) return;
+  // A trace names the player's source first: the reason follows it.
+  const auto reason = [](const std::string& traces) {
+    std::istringstream lines(traces);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      const std::size_t source = line.find("): ");
+      return source == std::string::npos ? line : line.substr(source + 3);
+    }
+    return std::string();
+  };
+  std::vector<ZebCheck::Text> texts;
+  const std::string prepared = reason(ZebCheck::TracesOf([&] { texts = ZebCheck::Collect(file); }));
+  if (!prepared.empty()) {
+    Error(path, 0, "the command texts do not prepare: " + prepared);
+    return;
+  }
+  for (const ZebCheck::Text& text : texts) {
+    const std::string traced = reason(ZebCheck::TracesOf([&] { ZebCheck::Run(text); }));
+    if (!traced.empty()) {
+      Error(path, 0, "the command text " + text.key + " (\"" + text.text.c_str() + "\"): " + traced);
+      return;
+    }
   }
 }
 

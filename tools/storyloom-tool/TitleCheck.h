@@ -77,6 +77,9 @@ class TitleCheck {
   // What the game's family reads from its node before a run: whatever
   // would refuse the run, the sprites and pictures its settings name.
   void CheckWorldKeys(const std::string& game, const std::string& node, const std::string& level);
+  // A whack-a-mole file's command texts, prepared and run once as "zeb
+  // check" runs them; whatever the player traces fails the game.
+  void CheckMoleTexts(const std::string& path);
   struct Render;
   std::unique_ptr<Render> mRender;  // made for the first world game
   // The title-relative path of a path the title names, or "" (an error at

@@ -1,8 +1,10 @@
 #include "ZebCheck.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/WhackAMole/IMoleLogic.h"
 #include "MiniGames/WhackAMole/MoleEmitter.h"
@@ -156,4 +158,26 @@ std::vector<std::string> ZebCheck::Run(Text const& text) {
   gRecord = nullptr;
   MoleInfo::moleLogic = before;
   return record;
+}
+
+std::string ZebCheck::TracesOf(std::function<void()> const& run) {
+  FILE* sink = std::tmpfile();
+  if (!sink) {
+    run();
+    return std::string();
+  }
+  std::FILE* const before = traceOutput();
+  unsigned const level = getTraceLevel();
+  unsigned const category = setTraceCategory(kTraceCategoryAll);
+  setTraceLevel(level | kTraceLevelStdout);
+  setTraceOutput(sink);
+  run();
+  setTraceOutput(before);
+  setTraceLevel(level);
+  setTraceCategory(category);
+  std::string text;
+  std::rewind(sink);
+  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
+  std::fclose(sink);
+  return text;
 }

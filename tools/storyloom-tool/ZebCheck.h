@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,4 +25,7 @@ class ZebCheck {
   // Runs the text: each command it ran with its parameters ("call: ..."),
   // and what it asked of the game ("game: ...").
   static std::vector<std::string> Run(Text const& text);
+
+  // What the player traced while `run` ran, every trace let through.
+  static std::string TracesOf(std::function<void()> const& run);
 };

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,24 +17,6 @@
 namespace {
 
 const char kUsage[] = "FILE.xml [TITLE_FOLDER]   run each command text of a whack-a-mole file once";
-
-// What the player traced while `run` ran.
-std::string TracesOf(const std::function<void()>& run) {
-  FILE* sink = std::tmpfile();
-  if (!sink) {
-    run();
-    return std::string();
-  }
-  std::FILE* const before = traceOutput();
-  setTraceOutput(sink);
-  run();
-  setTraceOutput(before);
-  std::string text;
-  std::rewind(sink);
-  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
-  std::fclose(sink);
-  return text;
-}
 
 // Prints each line of the traces under the label; true when there was one.
 bool PrintTraces(const std::string& traces) {
@@ -77,7 +58,7 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   std::vector<ZebCheck::Text> texts;
   bool traced = false;
-  const std::string prepared = TracesOf([&] { texts = ZebCheck::Collect(file); });
+  const std::string prepared = ZebCheck::TracesOf([&] { texts = ZebCheck::Collect(file); });
   if (!prepared.empty()) {
     std::printf("preparing %s\n", args[0].c_str());
     traced = PrintTraces(prepared) || traced;
@@ -85,7 +66,7 @@ int RunCheck(const std::vector<std::string>& args) {
   for (const ZebCheck::Text& text : texts) {
     std::printf("%s\n  text: %s\n", text.key.c_str(), text.text.c_str());
     std::vector<std::string> calls;
-    const std::string traces = TracesOf([&] { calls = ZebCheck::Run(text); });
+    const std::string traces = ZebCheck::TracesOf([&] { calls = ZebCheck::Run(text); });
     for (const std::string& call : calls) std::printf("  %s\n", call.c_str());
     traced = PrintTraces(traces) || traced;
   }
