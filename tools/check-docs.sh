@@ -222,6 +222,25 @@ run "$checkout" "storyloom-tool spread dump MyBook/Data/Starter/Spread03/Spread0
 grep -v '^source time:' "$scratch/last.out" | cmp -s - "$scratch/description.txt" ||
   fail "the two dumps of Spread03 differ"
 
+# The guide's mini-game commands, over the sample titles.
+run "$checkout" "storyloom-tool game check samples/TheRaceDay"
+expect "MiniGame3 (GE2D HobrinTrainTrip, slot 3"
+run "$checkout" "storyloom-tool catch dump samples/TheToyFactory/Data/ToyFactory/MiniGame/Crates/Crates.xml"
+expect "0 warnings"
+run "$checkout" "storyloom-tool zeb check samples/TheLanternFox/Data/LanternFox/MiniGame/Mole/Mole.xml samples/TheLanternFox"
+expect "no traces"
+run "$checkout" "storyloom-tool level info samples/TheChase/Data/Chase/World/Levels/Tow.xml"
+expect "entity 5 CrouchObject"
+run "$checkout" "storyloom-tool level run samples/TheChase Book.Chase.TowRun --frames 120 --print-at 120"
+expect "120 camera"
+run "$checkout/samples/TheRaceDay" "storyloom-tool race info Data/config.xml Book.RaceDay.MiniGame2"
+expect "player entity 1 DoubleDog"
+# The games walk-through (its copy of the sample, its checks and its run):
+# LanternFoxFairRun.TheGuidesGamesWalkThrough... in host_e2e_tests runs it
+# as written and looks at the frames, the sound and the save file.
+while IFS= read -r line; do elsewhere+=("$line"); done < <(sed -n 's/^    \([^ ].*\)$/\1/p' "$top/docs/authoring.md" |
+  sed -n '/^# The games walk-through/,/^storyloom-tool save dump /p')
+
 # ---- every command of the documents was run here or is named above
 missing=0
 while IFS= read -r command; do

@@ -3,11 +3,15 @@
 // does not cut short, the countdown, a game lost, a second try whose
 // tutorial a tap skips, a game won, the outro and the next fair page; the
 // music only while the game runs, the game's badge once, its tutorial word.
-// Then launches the title's copies refuse, each back on the fair.
+// Then launches the title's copies refuse, each back on the fair; and the
+// authoring guide's copy with the berry game in the fair's third slot, made
+// and played by its walk-through alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -241,6 +245,75 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
     EXPECT_GT(back, 0) << "the fair page never showed again: " << At(dir, 600, 100, 100) << "\n" << run.output;
     EXPECT_EQ(Count(run.output, "AchievementEarned"), 0u);
   }
+}
+
+// The strongest `hz` over 30-frame windows in [from, to).
+double Loudest(const Mix& mix, int from, int to, double hz) {
+  double best = 0;
+  for (int f = from; f + 30 <= to; f += 10) best = std::max(best, mix.Strength(f, f + 30, hz));
+  return best;
+}
+
+TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhichTheMenuAndThePageLaunch) {
+  TempFolder dir;
+  const std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
+  ASSERT_NE(script.find("zuli-host"), std::string::npos) << script;
+  WriteAll(dir / "walk.sh", script);
+  // As in the checkout after the play command: the samples beside, the host
+  // and the player in build/play, the tool on the PATH.
+  std::string build = ZULI_HOST, tool = STORYLOOM_TOOL;
+  build.erase(build.rfind("/platform/"));
+  tool.erase(tool.rfind('/'));
+  std::system(("ln -s " + Quote(std::string(SAMPLE_TITLE) + "/..") + " " + Quote(dir / "samples") + " && mkdir " +
+               Quote(dir / "build") + " && ln -s " + Quote(build) + " " + Quote(dir / "build/play"))
+                  .c_str());
+  const std::string walked = dir / "walked.txt";
+  const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) +
+                                  ":$PATH LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " bash -e walk.sh > " +
+                                  Quote(walked) + " 2>&1")
+                                     .c_str());
+  const std::string out = ReadAll(walked);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("MiniGame3 (XUI2 BerryCatch, slot 3 (save words 12 tutorial, 17 record)): ok\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n0 errors"), std::string::npos) << out;
+
+  // The run's frames: the berry game's intro from the menu's third button,
+  // the game under the catch HUD, the won card, the title page again.
+  const auto shot = [&](int frame, int x, int y) { return PixelOf(dir / ("shots/" + std::to_string(frame) + ".png"), x, y); };
+  EXPECT_TRUE(Near(shot(480, 100, 100), {170, 40, 60})) << shot(480, 100, 100);
+  EXPECT_TRUE(Near(shot(900, 420, 12), kHudBar)) << shot(900, 420, 12);
+  EXPECT_TRUE(Near(shot(900, 100, 200), {120, 200, 110})) << "the grass: " << shot(900, 100, 200);
+  EXPECT_TRUE(Near(shot(1920, 240, 120), kWinCard)) << shot(1920, 240, 120);
+  EXPECT_TRUE(Near(shot(2400, 100, 100), kCover)) << shot(2400, 100, 100);
+  const Mix mix = ReadMix(dir / "berry.wav");
+  EXPECT_GT(mix.Strength(720, 1860, 330), 0.05) << "the berry game's music";
+  EXPECT_LT(mix.Strength(2300, 2400, 330), 0.01) << "none on the title page";
+  EXPECT_GT(Loudest(mix, 780, 1060, 1320), 0.05) << "the catches";
+
+  // The slot's words and badge, as the guide's save dump shows them.
+  EXPECT_EQ(SavedWord(out, "mini-game 3 tutorial seen"), 1) << out;
+  EXPECT_GE(SavedWord(out, "mini-game 2 record"), 3) << out;
+  EXPECT_NE(out.find("counter 16 complete 1 count 1 "), std::string::npos) << out;
+  std::string profile = ReadAll(dir / "build/device/Players/1/Profile.json");
+  profile.erase(std::remove_if(profile.begin(), profile.end(), ::isspace), profile.end());
+  EXPECT_NE(profile.find("\"badges\":[16]"), std::string::npos) << profile;
+
+  // From its page of the fair, as the bongo car was: the forward button
+  // shows the intro, its start button the berry game's first tutorial and
+  // countdown, every file and cue there.
+  const std::string book = dir / "MyFair";
+  std::string xml = ReadAll(book + "/Data/config.xml");
+  SetRootKey(xml, "StartSpread", "int", std::to_string(kFair));
+  WriteAll(book + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+  RunResult run = PlayFair(dir, 3, 800, Key(300, "0x1") + Tap(450, kStart), book);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const int intro = FirstShowing(dir, 300, 450, 100, 100, {170, 40, 60});
+  EXPECT_GT(intro, 0) << "the intro";
+  EXPECT_GT(FirstShowing(dir, std::max(intro, 450), 800, 100, 100, kTutorialCard), 0) << run.output;
+  EXPECT_GT(FirstShowing(dir, 500, 800, 240, 136, kCountdown), 0);
+  EXPECT_EQ(MissingIn(run.output, true), "");
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,27 +156,9 @@ TEST(StarterRun, ThePressedWordOpensTheGlossaryBoxAndSaysTheWord) {
   EXPECT_EQ(Count(run.output, "Audio File Name: lantern.wav"), 1u) << run.output;
 }
 
-// The walk-through of docs/authoring.md: the indented block that starts with
-// its heading comment, without its indent.
-std::string WalkThrough() {
-  std::ifstream guide(GUIDE);
-  std::string script, line;
-  bool in = false;
-  while (std::getline(guide, line)) {
-    if (!in) {
-      in = line.rfind("    # The walk-through", 0) == 0;
-      if (!in) continue;
-    } else if (!line.empty() && line.rfind("    ", 0) != 0) {
-      break;
-    }
-    script += (line.size() > 4 ? line.substr(4) : std::string()) + "\n";
-  }
-  return script;
-}
-
 TEST(StarterRun, TheGuidesWalkThroughAddsASpreadAndASecondBadgeThatARunEarns) {
   TempFolder dir;
-  const std::string script = WalkThrough();
+  const std::string script = DocumentBlock(GUIDE, "    # The walk-through");
   ASSERT_NE(script.find("storyloom-tool title check"), std::string::npos) << script;
   WriteAll(dir / "walk.sh", script);
   // As in the checkout: the samples beside, the tool on the PATH.
