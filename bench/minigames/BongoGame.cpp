@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +133,10 @@ struct Bongo {
   int turned = 0;
 
   ISThrumboScene* game() const { return ISThrumboScene::FromHandle(scene); }
+  ~Bongo() {
+    if (scene) XuiDestroyObject(scene);
+    Xui::XuiDestroyObjectInQueue();
+  }
 
   void frame() {
     gTotalMs += kFrameMs;
@@ -189,8 +194,6 @@ struct Bongo {
     return true;
   }
 };
-Bongo* gBongo = nullptr;
-
 // The scene with the elements the game looks for, its game file and its
 // first start, as the host scene gives them.
 Bongo* makeBongo(std::string& error) {
@@ -251,14 +254,16 @@ Bongo* makeBongo(std::string& error) {
   return b;
 }
 
+// Made afresh for each run of the benchmark and gone at its end, so that no
+// other game's frame runs its robots' timers.
 void BM_Bongo(benchmark::State& state) {
   std::string error;
-  if (!gBongo) gBongo = makeBongo(error);
-  if (!gBongo) {
+  std::unique_ptr<Bongo> made(makeBongo(error));
+  if (!made) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Bongo& b = *gBongo;
+  Bongo& b = *made;
   Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
   std::vector<uint8_t> ours, theirs;
   RH_ClearScreen();
@@ -286,10 +291,3 @@ void BM_Bongo(benchmark::State& state) {
 BENCHMARK(BM_Bongo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void releaseBongoGame() {
-  if (!gBongo) return;
-  XuiDestroyObject(gBongo->scene);
-  delete gBongo;
-  gBongo = nullptr;
-}

@@ -4,7 +4,8 @@ struct _XUIDC;
 
 // The framework for the games that run on it, started once with the
 // engine's class table, the bench quad class, its texture and a skin of
-// bench visuals: "BenchRobot" (20 x 20) and the slider a scene looks for.
+// bench visuals: "BenchRobot" (20 x 20), "BenchMole" (60 x 60, with the
+// sample mole's named ranges) and the slider a scene looks for.
 // False when it cannot start.
 bool startXui();
 _XUIDC* xuiBenchDC();
@@ -13,4 +14,3 @@ _XUIDC* xuiBenchDC();
 // before the framework stops.
 void releaseCatchGames();
 void releaseTrainGame();
-void releaseBongoGame();

@@ -63,6 +63,7 @@ const Row kRows[] = {
     {"DoubleDog's race (DerUvad)", "BM_DogRace"},
     {"train (HobrinTrainTrip)", "BM_TrainSmoke"},
     {"bongo (Thrumbo)", "BM_Bongo"},
+    {"whack-a-mole (WhackAMole)", "BM_WhackAMole"},
 };
 
 }  // namespace
@@ -92,6 +93,19 @@ bool startXui() {
       <XuiElement><Properties><Id>SliderBody</Id></Properties></XuiElement></XuiVisual>
     <XuiVisual><Properties><Id>BenchRobot</Id><Width>20</Width><Height>20</Height></Properties>
       <BenchQuad><Properties><Id>Quad</Id><Width>20</Width><Height>20</Height></Properties></BenchQuad></XuiVisual>
+    <XuiVisual><Properties><Id>BenchMole</Id><Width>60</Width><Height>60</Height></Properties>
+      <BenchQuad><Properties><Id>Quad</Id><Width>60</Width><Height>60</Height></Properties></BenchQuad>
+      <Timelines><NamedFrames>
+        <NamedFrame><Name>In</Name><Time>0</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndIn</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Out</Name><Time>12</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndOut</Name><Time>22</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Hit</Name><Time>24</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndHit</Name><Time>36</Time><Command>stop</Command></NamedFrame>
+      </NamedFrames>
+      <Timeline><Id>Quad</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>36</Time><Prop>1</Prop></KeyFrame>
+      </Timeline></Timelines></XuiVisual>
     </XuiCanvas>)";
   return XuiLoadVisualFromText(skin.c_str(), nullptr) >= 0;
 }
@@ -107,7 +121,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   releaseCatchGames();
   releaseTrainGame();
-  releaseBongoGame();
   stopXui();
   std::printf("\nBusiest frame, time ratio (ours / reference):\n");
   for (const Row& row : kRows) reporter.printCounterRatio(row.game, row.benchmark);

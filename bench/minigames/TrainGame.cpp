@@ -85,11 +85,13 @@ struct HandWritten {
   }
 };
 
-// The smoke and the records, made once for the run; false without GL.
+// The smoke and the records, made afresh for each run of the benchmark (the
+// two sides' sums part by rounding over a long run); false without GL.
 bool prepare() {
-  if (gSmoke) return true;
   Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
   if (!OpenBenchScreen(gl, "bench_minigames")) return false;
+  delete gSmoke;
+  gRecords.clear();
   // Long-lived, slow puffs stay in the pool for the whole run.
   gConfig.ParticleMaxNum = kPuffs;
   gConfig.ParticleInterval = 0;
@@ -103,6 +105,7 @@ bool prepare() {
   for (int i = 0; i < kPuffs; ++i) gSmoke->update(1e-4f);
   for (auto* n = gSmoke->particleSystem().firstLive(); n; n = TPS::ParticleSystem::olderThan(n))
     gRecords.push_back(*TPS::ParticleSystem::particleOf(n));
+  if (gTexture) return true;
   uint8_t const white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   glGenTextures(1, &gTexture);
   glBindTexture(GL_TEXTURE_2D, gTexture);
