@@ -4,8 +4,10 @@
 // its two sides did not do the same work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "Base/Trace.h"
@@ -31,6 +33,34 @@ _XUIDC* gDC = nullptr;
 struct Standin : XuiObjectImplBase<Standin> {
   static std::int32_t DispatchMessage(Standin*, XUIMessage*) { return 0; }
 };
+
+// A visual of one bench quad as large as the visual (unless `children` says
+// otherwise), with named frames ("Name=frame" plays, "Name=frame!" stops).
+std::string benchVisual(const std::string& id, int width, int height, const std::vector<std::string>& frames,
+                        const std::string& children = "", const std::string& opacity = "") {
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  std::string text = "<XuiVisual><Properties><Id>" + id + "</Id><Width>" + w + "</Width><Height>" + h +
+                     "</Height></Properties>" +
+                     (children.empty() ? "<BenchQuad><Properties><Id>Quad</Id><Width>" + w + "</Width><Height>" + h +
+                                             "</Height></Properties></BenchQuad>"
+                                       : children);
+  if (frames.empty()) return text + "</XuiVisual>";
+  text += "<Timelines><NamedFrames>";
+  int last = 0;
+  for (const std::string& f : frames) {
+    const size_t eq = f.find('=');
+    const bool stop = f.back() == '!';
+    const std::string time = f.substr(eq + 1, f.size() - eq - 1 - (stop ? 1 : 0));
+    last = std::max(last, std::stoi(time));
+    text += "<NamedFrame><Name>" + f.substr(0, eq) + "</Name><Time>" + time + "</Time><Command>" +
+            (stop ? "stop" : "play") + "</Command></NamedFrame>";
+  }
+  const std::string keys = opacity.empty() ? "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>" +
+                                                 std::to_string(last) + "</Time><Prop>1</Prop></KeyFrame>"
+                                           : opacity;
+  return text + "</NamedFrames><Timeline><Id>Quad</Id><TimelineProp>Opacity</TimelineProp>" + keys +
+         "</Timeline></Timelines></XuiVisual>";
+}
 
 void stopXui() {
   if (!gXuiStarted) return;
@@ -64,6 +94,7 @@ const Row kRows[] = {
     {"train (HobrinTrainTrip)", "BM_TrainSmoke"},
     {"bongo (Thrumbo)", "BM_Bongo"},
     {"whack-a-mole (WhackAMole)", "BM_WhackAMole"},
+    {"cake (StepByStep2)", "BM_Cake"},
 };
 
 }  // namespace
@@ -88,25 +119,21 @@ bool startXui() {
   if (!texture) return false;
   BenchQuad::sTexture = new Xui::XuiTexture(texture, 0, 0);
   const std::string skin = std::string(benchScratch()) + "/bench-skin.xui";
-  std::ofstream(skin) << R"(<XuiCanvas version="000c"><Properties><Id>BenchSkin</Id></Properties>
-    <XuiVisual><Properties><Id>XuiSlider</Id><Width>100</Width><Height>20</Height></Properties>
-      <XuiElement><Properties><Id>SliderBody</Id></Properties></XuiElement></XuiVisual>
-    <XuiVisual><Properties><Id>BenchRobot</Id><Width>20</Width><Height>20</Height></Properties>
-      <BenchQuad><Properties><Id>Quad</Id><Width>20</Width><Height>20</Height></Properties></BenchQuad></XuiVisual>
-    <XuiVisual><Properties><Id>BenchMole</Id><Width>60</Width><Height>60</Height></Properties>
-      <BenchQuad><Properties><Id>Quad</Id><Width>60</Width><Height>60</Height></Properties></BenchQuad>
-      <Timelines><NamedFrames>
-        <NamedFrame><Name>In</Name><Time>0</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>EndIn</Name><Time>10</Time><Command>stop</Command></NamedFrame>
-        <NamedFrame><Name>Out</Name><Time>12</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>EndOut</Name><Time>22</Time><Command>stop</Command></NamedFrame>
-        <NamedFrame><Name>Hit</Name><Time>24</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>EndHit</Name><Time>36</Time><Command>stop</Command></NamedFrame>
-      </NamedFrames>
-      <Timeline><Id>Quad</Id><TimelineProp>Opacity</TimelineProp>
-        <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>36</Time><Prop>1</Prop></KeyFrame>
-      </Timeline></Timelines></XuiVisual>
-    </XuiCanvas>)";
+  std::string visuals = benchVisual("XuiSlider", 100, 20, {}, "<XuiElement><Properties><Id>SliderBody</Id></Properties></XuiElement>");
+  visuals += benchVisual("BenchRobot", 20, 20, {});
+  visuals += benchVisual("BenchMole", 60, 60, {"In=0", "EndIn=10!", "Out=12", "EndOut=22!", "Hit=24", "EndHit=36!"});
+  visuals += benchVisual("BenchItem", 28, 28, {});
+  // Shown at full opacity, hidden at none.
+  const std::vector<std::string> showHide = {"Show=0", "EndShow=5!", "Hide=6", "EndHide=10!"};
+  const std::string fade = "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>5</Time><Prop>1</Prop>"
+                           "</KeyFrame><KeyFrame><Time>6</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>10</Time>"
+                           "<Prop>0</Prop></KeyFrame>";
+  visuals += benchVisual("CakeBase", 120, 30, showHide, "", fade);
+  for (int i = 1; i <= 8; ++i) visuals += benchVisual("DishCake1_" + std::to_string(i), 120, 8, showHide, "", fade);
+  for (const char* id : {"Strawberry", "blueness", "Cherry", "Flower02", "Flower01"})
+    visuals += benchVisual(id, 16, 16, showHide, "", fade);
+  std::ofstream(skin) << "<XuiCanvas version=\"000c\"><Properties><Id>BenchSkin</Id></Properties>" << visuals
+                      << "</XuiCanvas>";
   return XuiLoadVisualFromText(skin.c_str(), nullptr) >= 0;
 }
 
