@@ -81,20 +81,21 @@ struct Row {
   const char* benchmark;
 };
 
-// In the order of the factory's names and the sample titles.
+// By sample title, in the order of their games.
 const Row kRows[] = {
+    {"whack-a-mole (WhackAMole)", "BM_WhackAMole"},
+    {"cake (StepByStep2)", "BM_Cake"},
+    {"bongo (Thrumbo)", "BM_Bongo"},
     {"berry catch (CatchObject)", "BM_BerryCatch"},
     {"penguin catch (CatchObject)", "BM_PenguinCatch"},
     {"Crateloft (CatchObject)", "BM_Crateloft"},
     {"Gantrix (CatchObject)", "BM_Gantrix"},
     {"tow-truck chase (VozozerAderi)", "BM_TowChase"},
     {"letter chase (SkelvaneWorld)", "BM_LetterChase"},
+    {"dog's record run (VozozerAderi)", "BM_DogRecordRun"},
     {"race (DerUvad, Quernelle)", "BM_Race"},
     {"DoubleDog's race (DerUvad)", "BM_DogRace"},
     {"train (HobrinTrainTrip)", "BM_TrainSmoke"},
-    {"bongo (Thrumbo)", "BM_Bongo"},
-    {"whack-a-mole (WhackAMole)", "BM_WhackAMole"},
-    {"cake (StepByStep2)", "BM_Cake"},
 };
 
 }  // namespace

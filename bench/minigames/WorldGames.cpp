@@ -33,6 +33,7 @@
 #include "GE2D/GameObjects/XTrigger.h"
 #include "MiniGames/Chase/SkelvaneWorld.h"
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
+#include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
@@ -63,6 +64,8 @@ struct WorldGame {
   // The grid of the added entities; a block must not overlap another.
   float pitchX = 22, pitchY = 12;
   int columns = 20;
+  // Keys of the game's run beside the ones every run has.
+  const char* keys = "";
 };
 
 template <class World>
@@ -84,6 +87,14 @@ const WorldGame kSkelvane = {SAMPLES "/TheChase", "Data/Chase/World", "Skelvane.
                               {"BreakAbleObject", "crate", kObstacle},
                               {"PomberlyLetter", "letter", kPickUp},
                               {"SpeedUp", "boost", kPickUp}}};
+const WorldGame kDogRun = {SAMPLES "/TheChase", "Data/Chase/World", "Dog.xml", &makeWorld<VozOzerAderiWorldSaveRecord>,
+                           {{"Dog", "dog", kPlayer}, {"CrossObject", "cross", kObstacle}},
+                           22,
+                           12,
+                           20,
+                           R"(<p name="Gravity" type="float" value="600"/>
+    <p name="JumpSpeedY" type="float" value="-360"/>
+    <p name="FastSpeed" type="float" value="240"/>)"};
 const WorldGame kRace = {SAMPLES "/TheRaceDay", "Data", "Race1.xml", &makeWorld<DerUvadWorld>,
                          {{"Quernelle", "quernelle", kPlayer},
                           {"Pet", "pet", kFollower},
@@ -117,6 +128,7 @@ void configure(const WorldGame& game) {
     <p name="RunSpeed" type="float" value="0"/>
     <p name="SpeedUpModelName" type="string" value="speedup"/>
     <p name="InvincibleModelName" type="string" value="invincible"/>
+    )" << game.keys << R"(
     </props></node></config>)";
   gConfigFile.release();
   gConfigFile.load("bench-run.xml");
@@ -235,7 +247,9 @@ void runWorldGame(benchmark::State& state, const WorldGame& game) {
   world->getCameraPtr()->setStaticMode();
   world->getCameraPtr()->s_setCameraPosition(240, 136);
   world->buildLevel();
+  // The collectors fill while the world draws.
   world->update(1.0f / 60);
+  world->render();
   const int inLevel = static_cast<int>(world->getRenderCollector().mItems.size());
   // Blocks push each other apart: they stand on every fourth row and every
   // other column, 48 by 44 apart, the other items between them.
@@ -289,6 +303,8 @@ void BM_TowChase(benchmark::State& state) { runWorldGame(state, kTow); }
 BENCHMARK(BM_TowChase)->Unit(benchmark::kMicrosecond);
 void BM_LetterChase(benchmark::State& state) { runWorldGame(state, kSkelvane); }
 BENCHMARK(BM_LetterChase)->Unit(benchmark::kMicrosecond);
+void BM_DogRecordRun(benchmark::State& state) { runWorldGame(state, kDogRun); }
+BENCHMARK(BM_DogRecordRun)->Unit(benchmark::kMicrosecond);
 void BM_Race(benchmark::State& state) { runWorldGame(state, kRace); }
 BENCHMARK(BM_Race)->Unit(benchmark::kMicrosecond);
 void BM_DogRace(benchmark::State& state) { runWorldGame(state, kDogRace); }
