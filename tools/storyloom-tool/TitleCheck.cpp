@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "Base/Math/float/tMath.h"
 #include "Base/Singleton.h"
@@ -19,6 +20,7 @@
 #include "ConfigSystem/ConfigXmlReader.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
+#include "IStage/Data/ISStepByStepMGMonitor.h"
 #include "IStage/Elements/ISStoryText.h"
 #include "IStage/ISSequencer.h"
 #include "GE2D/Map/TerrainManager.h"
@@ -274,6 +276,30 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
   } else if (!known) {
     return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
   }
+  if (type == "XUI") {
+    // An entry of this type names the page its step-by-step game is on; the
+    // player finds the game's description and scene from the book there.
+    if (game != "StepByStep")
+      return config + ":" + std::to_string(line_of("Type")) + ": \"Type\" XUI launches only the step-by-step game "
+                                                               "(\"StepByStep\"), not " + game;
+    int spread = 0, page = 0;
+    for (const auto& index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
+      if (!WholeNumber(key(index.first).c_str(), *index.second))
+        return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no whole-number \"" + index.first +
+               "\": the step-by-step game is found by its spread and page";
+    const Setting* base = Find("Book." + mBook + ".BasePath");
+    IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData scene;
+    if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(Slashed(base ? base->value : std::string()), spread, page,
+                                                         scene))
+      return config + ":" + std::to_string(line_of("SpreadIndex")) + ": at SpreadIndex " + std::to_string(spread) +
+             ", PageIndex " + std::to_string(page) + " " + file +
+             " has no MiniGame entry whose game description (\"FilePath\") and its \"GameInnerSpreadFile\" read, "
+             "with a scene, skin and sound folder inside the title";
+    CheckScene(scene.m_sXuiFile, config, line_of("SpreadIndex"), nullptr);
+    if (first()) return why;
+    CheckScene(scene.m_sXuiSkinFile, config, line_of("SpreadIndex"), nullptr);
+    if (first()) return why;
+  }
   if (type == "GE2D") {
     const std::string path = key("Path");
     if (path.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"Path\"";
@@ -349,6 +375,27 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
       CheckScene(hud + key(k), config, line_of(k), nullptr);
       if (first()) return why;
     }
+  // The train counts down on its HUD's own page and refuses a HUD without it.
+  if (game == "HobrinTrainTrip") {
+    const std::string scene = Resolved(hud + key("Hud"), config, line_of("Hud"));
+    TiXmlDocument document;
+    bool start = false, end = false, countdown = false;
+    if (!scene.empty() && document.LoadFile(scene.c_str()) && document.RootElement())
+      Walk(document.RootElement(), [&](const TiXmlElement* e) {
+        const std::string name = e->Value();
+        if (name == "NamedFrame") {
+          const std::string frame = TextOf(e->FirstChildElement("Name"));
+          start = start || frame == "321GO";
+          end = end || frame == "End321GO";
+        } else if (name == "Properties" && std::string(TextOf(e->FirstChildElement("Id"))) == "321GO") {
+          countdown = countdown || *TextOf(e->FirstChildElement("Visual"));
+        }
+      });
+    if (!start || !end)
+      return scene + ":0: the HUD has no page \"321GO\" .. \"End321GO\": the train refuses to start without it";
+    if (!countdown)
+      return scene + ":0: the HUD has no element \"321GO\" with a look: the train refuses to start without it";
+  }
   return std::string();
 }
 

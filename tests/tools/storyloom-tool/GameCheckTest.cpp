@@ -65,7 +65,7 @@ TEST(GameCheck, TheEntryLineNamesTypeFactoryNameAndSlot) {
 TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
   const struct {
     const char* what;
-    const char* title;  // a sample's folder name
+    const char* title;  // a folder under samples/
     const char* file;   // from the title folder
     const char* from;  // "" removes the file; otherwise the first occurrence is replaced
     const char* to;    // null: the file is cut short before the last occurrence
@@ -125,6 +125,14 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
        "the command text HUD.TimeEvents.MissEvent (\"play_sequense MoleMiss 2\"): Unknown command"},
       {"a whack-a-mole script that is missing", "TheLanternFox", "Data/LanternFox/MiniGame/Mole/Scripts/hit.zeb", "", "",
        "MiniGame2", "Unable to import *.zeb script file: Data/LanternFox/MiniGame/Mole/Scripts/hit.zeb"},
+      {"a step-by-step entry on a page without the game", "../tests/e2e/PageBook", "Data/config.xml",
+       "<p name=\"PageIndex\" type=\"string\" value=\"2\"/>", "<p name=\"PageIndex\" type=\"string\" value=\"3\"/>",
+       "MiniGame1", "at SpreadIndex 1, PageIndex 3 Data/PageBook/BookConfig.xml has no MiniGame entry"},
+      {"a step-by-step game without its scene", "../tests/e2e/PageBook", "Data/PageBook/MiniGame/Inner1/Game.xui", "", "",
+       "MiniGame1", "the scene or skin Data/PageBook/MiniGame/Inner1/Game.xui is missing"},
+      {"a train's HUD without its countdown page", "TheRaceDay", "Data/RaceDay/MiniGame/Hud/RaceHud.xui",
+       "<Name>End321GO</Name>", "<Name>EndCountdown</Name>", "MiniGame3",
+       "RaceHud.xui:0: the HUD has no page \"321GO\" .. \"End321GO\""},
       {"a race without its time", "TheRaceDay", "Data/config.xml", "<p name=\"TotalTime\" type=\"float\"", "<p name=\"Time\" type=\"float\"",
        "MiniGame1", "Book.RaceDay.MiniGame1: TotalTime is missing or not above 0"},
       {"a train without its distance", "TheRaceDay", "Data/config.xml", "name=\"TotalDistance\" type=\"int\" value=\"",
