@@ -1,25 +1,30 @@
 // The catch games' busiest running frame: 200 listed items, none of which
-// is caught, missed or cleaned away, so every frame does the same work. The
-// items have no visual, so their judge boxes are points at their hot points
-// (a berry's, a penguin's) or empty at the origin (a crate's, a bonus's); a
-// turnstile item is its hot point and radius.
+// is caught, missed or cleaned away, so every frame does the same work. Each
+// item wears a 24 x 24 one-quad visual (a crate's letter one inside the
+// crate's), which is its judge box at its hot point; a turnstile item is its
+// hot point and radius.
 //
-// Both sides make these tests each frame over every item. Berry: the
+// Both sides make these tests each frame over every item and then draw
+// every item's quad in the list's order. Berry: the
 // basket's rectangle, the disappear line. Penguin: the boat's opening, two
 // walls and floor, the no-catch zone, the line. Crateloft: the vehicle's
 // judge box, the crate's disappear and complete-appear lines or the bonus's
 // two reverse lines and disappear line, the clean-up band. Gantrix: every
 // gate's circle and the entry's, the flying items' appear line, the
 // clean-up band. Ours is the scenes' own frame (item frames, their lookups,
-// the games' bookkeeping); the reference runs the tests over plain records.
-// After one frame of each, both must have met no item and every item must
-// still be listed, or the benchmark stops.
+// the games' bookkeeping) and the item layer drawn through the framework; the
+// reference runs the tests over plain records and writes the quads into one
+// Render2D batch. After one frame of each, both must have met no item, every
+// item must still be listed and both must draw the same picture, or the
+// benchmark stops.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "BenchTitle.h"
 #include "MiniGameBenches.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchScene.h"
@@ -34,13 +39,22 @@
 #include "MiniGames/CatchObject/Item/CatchObjectNormal.h"
 #include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/GLPort.h"
+#include "RenderSystem/RHI.h"
+#include "RenderSystem/Render2D.h"
 #include "WorldFrameTiming.h"
+#include "Xui/Class/XuiControl.h"
+#include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiRender.h"
+#include "XuiBenchQuad.h"
 
 namespace {
 
 const int kItems = 200;
+const float kItem = 24;
 typedef CatchObjectItemBase::Vec3 Vec3;
 typedef CatchObjectItemFactory F;
 
@@ -49,10 +63,10 @@ typedef CatchObjectItemFactory F;
 Vec3 Place(int i) { return Vec3(static_cast<float>(20 + (i * 37) % 440), static_cast<float>(10 + (i * 13) % 120), 0); }
 
 // What an item's tests read: its judge box (or point), the hot point the
-// clean-up reads, and its kind.
+// clean-up reads and where its quad is drawn, and its kind.
 struct Record {
   float x, y, w, h;
-  float hotX;
+  float hotX, hotY;
   int caught, kind;
 };
 
@@ -66,13 +80,15 @@ struct CatchGames {
   std::unique_ptr<CrateloftScene> crateloft;
   std::unique_ptr<GantrixScene> gantrix;
   std::vector<Record> catches, crates, turnstile;
+  // Each game's item layer, holding its items in the list's order.
+  _XUIOBJ* layers[4] = {};
   ~CatchGames() {
     if (!ready) return;
     for (CatchObjectSceneBase* scene :
-         std::vector<CatchObjectSceneBase*>{berry.get(), penguin.get(), crateloft.get(), gantrix.get()}) {
-      for (_XUIOBJ* item : scene->mItems) XuiDestroyObject(item);
+         std::vector<CatchObjectSceneBase*>{berry.get(), penguin.get(), crateloft.get(), gantrix.get()})
       scene->mItems.clear();
-    }
+    for (_XUIOBJ* layer : layers)
+      if (layer) XuiDestroyObject(layer);
     Xui::XuiDestroyObjectInQueue();
     berry.reset();
     penguin.reset();
@@ -83,16 +99,22 @@ struct CatchGames {
 };
 CatchGames* gGames = nullptr;
 
+// The item frame in the layer, at its hot point, in the visual.
 template <class Item>
-_XUIOBJ* MakeItem(int i, int kind) {
+_XUIOBJ* MakeItem(_XUIOBJ* layer, int i, int kind, const char* visual) {
   _XUIOBJ* element = nullptr;
   if (XuiCreateObject("ISCatchObjectItemFrame", &element) < 0 || !element) return nullptr;
+  XuiElementAddChild(layer, element);
   CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
   Item* item = new Item;
   frame->Attach(item);
   item->mObject = element;
   item->mItemKind = kind;
   item->mHotPoint = Place(i);
+  const float at[3] = {item->mHotPoint.x, item->mHotPoint.y, 0};
+  XuiElementSetPosition(element, at);
+  XuiElementSetBounds(element, kItem, kItem);
+  Xui::XuiControlSetVisual(element, visual);
   return element;
 }
 
@@ -137,13 +159,19 @@ bool Build(CatchGames& g) {
   g.penguin->mVehicle = &g.vehicle;
   g.penguin->mAddOn.Initial(&g.vehicle.mHotPoint);
   g.crateloft->mVehicle = &g.vehicle;
+  for (_XUIOBJ*& layer : g.layers) {
+    if (XuiCreateObject("XuiGroup", &layer) < 0 || !layer) return false;
+    XuiElementSetBounds(layer, 480, 272);
+  }
   for (int i = 0; i < kItems; ++i) {
     const bool crate = i % 2 == 0;
     _XUIOBJ* made[] = {
-        MakeItem<CatchObjectClickableItem>(i, BerryCatchItemFactory::kTreeItem),
-        MakeItem<CatchObjectPhysicalItem>(i, F::eItem_Physical),
-        crate ? MakeItem<CrateloftLetter>(i, F::eItem_Letter) : MakeItem<CatchObjectNormal>(i, F::eItem_Normal),
-        i % 4 == 3 ? MakeItem<CatchObjectPhysicalItem>(i, F::eItem_Physical) : MakeItem<GantrixItem>(i, F::eItem_GXItem)};
+        MakeItem<CatchObjectClickableItem>(g.layers[0], i, BerryCatchItemFactory::kTreeItem, "BenchCatch"),
+        MakeItem<CatchObjectPhysicalItem>(g.layers[1], i, F::eItem_Physical, "BenchCatch"),
+        crate ? MakeItem<CrateloftLetter>(g.layers[2], i, F::eItem_Letter, "BenchCrate")
+              : MakeItem<CatchObjectNormal>(g.layers[2], i, F::eItem_Normal, "BenchCatch"),
+        i % 4 == 3 ? MakeItem<CatchObjectPhysicalItem>(g.layers[3], i, F::eItem_Physical, "BenchCatch")
+                   : MakeItem<GantrixItem>(g.layers[3], i, F::eItem_GXItem, "BenchCatch")};
     for (_XUIOBJ* item : made)
       if (!item) return false;
     g.berry->mItems.push_back(made[0]);
@@ -153,11 +181,15 @@ bool Build(CatchGames& g) {
     if (GantrixItem* turnstile = dynamic_cast<GantrixItem*>(CatchObjectItemFrame::FromHandle(made[3])->mItem))
       turnstile->mRadio = 8;
     Vec3 const at = Place(i);
-    g.catches.push_back(Record{at.x, at.y, 0, 0, at.x, 0, i % 2});
-    g.crates.push_back(Record{0, 0, 0, 0, at.x, 0, crate ? F::eItem_Letter : F::eItem_Normal});
-    g.turnstile.push_back(i % 4 == 3 ? Record{0, 0, 0, 0, at.x, 0, F::eItem_Physical}
-                                     : Record{at.x, at.y, 0, 0, at.x, 0, F::eItem_GXItem});
+    g.catches.push_back(Record{at.x, at.y, kItem, kItem, at.x, at.y, 0, i % 2});
+    g.crates.push_back(Record{at.x, at.y, kItem, kItem, at.x, at.y, 0, crate ? F::eItem_Letter : F::eItem_Normal});
+    g.turnstile.push_back(i % 4 == 3 ? Record{at.x, at.y, kItem, kItem, at.x, at.y, 0, F::eItem_Physical}
+                                     : Record{at.x, at.y, 0, 0, at.x, at.y, 0, F::eItem_GXItem});
   }
+  // The crates' letters take their visual with their resources.
+  XUIMessage resources;
+  XuiMessage(&resources, XM_INIT_RESOURCES);
+  XuiBroadcastMessage(g.layers[2], &resources);
   return true;
 }
 
@@ -198,17 +230,62 @@ CatchGames* GamesOrStop(benchmark::State& state) {
   return g;
 }
 
-void RunCatchGame(benchmark::State& state, const CatchObjectSceneBase& scene, const std::function<void()>& frame,
+void DrawLayer(_XUIOBJ* layer) {
+  XUIMessage m;
+  XUIMessageRender payload;
+  XuiMessageRender(&m, &payload, xuiBenchDC(), 0xFFFFFFFFu, 0);
+  XuiInvokeRender(layer, &m);
+}
+
+// Every record's quad at its hot point, in the list's order, in one batch.
+void DrawQuads(const std::vector<Record>& records) {
+  RHI::SetMatrixIdentity(RHI::eWorld);
+  GLPort::tglPushMulAlpha(1.0f);
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
+  batcher.swapTexture(BenchQuad::sTexture->Texture(), 1, 0.0f);
+  float const xs[4] = {0, kItem, kItem, 0}, ys[4] = {0, 0, kItem, kItem};
+  float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+  for (const Record& r : records)
+    for (int c = 0; c < 4; ++c) {
+      batcher.vertex2(r.hotX + xs[c], r.hotY + ys[c]);
+      batcher.tex2(us[c], vs[c]);
+    }
+  batcher.end();
+  GLPort::tglPopAlpha();
+}
+
+void RunCatchGame(benchmark::State& state, const CatchObjectSceneBase& scene, _XUIOBJ* layer,
+                  const std::vector<Record>& records, const std::function<void()>& frame,
                   const std::function<int()>& reference) {
+  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
+  std::vector<uint8_t> ours, theirs;
+  RH_ClearScreen();
+  RH_Set2DMode(0, 0, 480, 272);
   frame();
+  DrawLayer(layer);
+  gl.ReadFrame(ours);
+  RH_ClearScreen();
+  RH_Set2DMode(0, 0, 480, 272);
   const int met = reference();
-  if (!Untouched(scene) || met != 0) {
-    state.SkipWithError("an item was met: the game and the reference do different work");
+  DrawQuads(records);
+  gl.ReadFrame(theirs);
+  if (!Untouched(scene) || met != 0 || ours != theirs) {
+    std::fprintf(stderr, "catch: %d met, pictures %s\n", met, ours == theirs ? "equal" : "differ");
+    state.SkipWithError("the game and the reference do different work");
     return;
   }
   int hits = 0;
   timeSides(
-      state, [&frame](float) { frame(); }, [&](float) { hits += reference(); });
+      state,
+      [&](float) {
+        frame();
+        DrawLayer(layer);
+      },
+      [&](float) {
+        hits += reference();
+        DrawQuads(records);
+      });
   if (!Untouched(scene) || hits != 0) state.SkipWithError("an item was met while timing");
 }
 
@@ -216,7 +293,7 @@ void BM_BerryCatch(benchmark::State& state) {
   CatchGames* g = GamesOrStop(state);
   if (!g) return;
   RunCatchGame(
-      state, *g->berry,
+      state, *g->berry, g->layers[0], g->catches,
       [g] {
         g->berry->CheckCatchObject();
         g->berry->CheckItemEx();
@@ -239,7 +316,7 @@ void BM_PenguinCatch(benchmark::State& state) {
   CatchGames* g = GamesOrStop(state);
   if (!g) return;
   RunCatchGame(
-      state, *g->penguin,
+      state, *g->penguin, g->layers[1], g->catches,
       [g] {
         g->penguin->CheckCatchObject();
         g->penguin->CheckItemEx();
@@ -266,7 +343,7 @@ void BM_Crateloft(benchmark::State& state) {
   CatchGames* g = GamesOrStop(state);
   if (!g) return;
   RunCatchGame(
-      state, *g->crateloft,
+      state, *g->crateloft, g->layers[2], g->crates,
       [g] {
         g->crateloft->CheckCatchObject();
         g->crateloft->CheckItemEx();
@@ -298,7 +375,7 @@ void BM_Gantrix(benchmark::State& state) {
   CatchGames* g = GamesOrStop(state);
   if (!g) return;
   RunCatchGame(
-      state, *g->gantrix,
+      state, *g->gantrix, g->layers[3], g->turnstile,
       [g] {
         g->gantrix->CheckCatchObject();
         g->gantrix->CheckItemEx();

@@ -124,6 +124,10 @@ bool startXui() {
   visuals += benchVisual("BenchRobot", 20, 20, {});
   visuals += benchVisual("BenchMole", 60, 60, {"In=0", "EndIn=10!", "Out=12", "EndOut=22!", "Hit=24", "EndHit=36!"});
   visuals += benchVisual("BenchItem", 28, 28, {});
+  visuals += benchVisual("BenchCatch", 24, 24, {});
+  visuals += benchVisual("BenchCrate", 24, 24, {},
+                         "<XuiControl><Properties><Id>Letter</Id><Width>24</Width><Height>24</Height>"
+                         "<Visual>BenchCatch</Visual></Properties></XuiControl>");
   // Shown at full opacity, hidden at none.
   const std::vector<std::string> showHide = {"Show=0", "EndShow=5!", "Hide=6", "EndHide=10!"};
   const std::string fade = "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>5</Time><Prop>1</Prop>"
