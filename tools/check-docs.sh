@@ -30,8 +30,12 @@ elsewhere=(
   "sudo apt-get install imagemagick sox espeak-ng librsvg2-bin"
   "bash tools/samples/make-lanternfox.sh"
   # the soak at its full length: half an hour; CI runs its short form
-  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
-  "STORYLOOM_SOAK_SEED=1234 ctest --test-dir build/test -R LanternFoxSoak --output-on-failure"
+  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R 'TitleSoak.*TheLanternFox' --output-on-failure"
+  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R 'TitleSoak.*TheBerryPatch' --output-on-failure"
+  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R 'TitleSoak.*TheToyFactory' --output-on-failure"
+  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R 'TitleSoak.*TheChase' --output-on-failure"
+  "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R 'TitleSoak.*TheRaceDay' --output-on-failure"
+  "STORYLOOM_SOAK_SEED=1234 ctest --test-dir build/test -R 'TitleSoak.*TheLanternFox' --output-on-failure"
   # a Release build of its own and every benchmark at length; CI runs each
   # benchmark once, briefly, in the test build
   "cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTORYLOOM_TESTS=OFF"

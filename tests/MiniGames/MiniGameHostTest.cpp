@@ -256,6 +256,20 @@ TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {
   EXPECT_EQ(0u, gParams.count("ConfigPathPrefix"));
 }
 
+// Random play counts the games it reached by this line.
+TEST_F(MiniGameHostTest, AGameThatStartsIsTracedOnceByItsEntryAndItsGameAndARefusedOneNot) {
+  TitleConfig config(Keys());
+  Start();
+  OpenBookPage();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame("MiniGame4"));
+  EXPECT_GE(ISCore_LaunchMiniGame("MiniGame2"), 0);
+  Frames(60);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, out.find("[MiniGame] MiniGame2 runs TestGame\n")) << out;
+  EXPECT_EQ(out.find(" runs "), out.rfind(" runs ")) << "one line, and none for the refused entry\n" << out;
+}
+
 TEST_F(MiniGameHostTest, UnknownTypesAndOverlongNodesAreRefused) {
   TitleConfig config(Keys({{"Book.B.MiniGame5.Type", "string", "GE2D"},
                            {"Book.B.MiniGame5.Path", "string", std::string(256, 'a')},

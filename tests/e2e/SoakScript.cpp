@@ -18,6 +18,38 @@ const int kButtonBits = 12;
 // before the end is over by the last frame.
 const long kLongestAction = 100;
 
+// Random play in the book at the start of a round, after the games
+// launched from their pages, and after each one launched from the menu.
+const long kBookFrames = 1500;
+const long kBetweenGames = 600;
+
+// The sample titles share their page overlay, reader's menu and HUD
+// layouts: where their controls are touched.
+const Step kForward{458, 136, 0, 250};  // the overlay's right arrow: a game page's intro
+const Step kStart{240, 210, 0, 40};     // "T_Start" of an intro or outro
+const unsigned kMenuKey = 0x8, kCloseKey = 0x4, kPressKey = 0x10;
+const Step kGamesTab{302, 19, 0, 90};
+// "MiniGameButton1" .. 3 of the menu's games tab.
+Step MenuButton(int game) { return {288 + 60 * (game - 1), 176, 0, 250}; }
+
+// Out of a game in any state: "ExitGame" of a catch or train HUD (shown all
+// along), the cake's "Quit", "ExitGame" of a world HUD's result card (the
+// catch HUD's "Continue" there), then the outro's start button.
+const std::vector<Step> kLeave = {{460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150}};
+// What random play may have left over the page: a box's ringed button
+// pressed, twice, and the reader's menu closed.
+const std::vector<Step> kClear = {{0, 0, kPressKey, 60}, {0, 0, kPressKey, 60}, {0, 0, kCloseKey, 90}};
+
+long StepsFrames(const std::vector<Step>& steps) {
+  long frames = 0;
+  for (const Step& step : steps) frames += step.wait;
+  return frames;
+}
+
+long VisitFrames(const Title& title, int game) {
+  return game <= static_cast<int>(title.visitFrames.size()) ? title.visitFrames[game - 1] : 1500;
+}
+
 // Numbers drawn from the seed alone: the modulo keeps them the same on every
 // standard library, which the library's distributions do not promise.
 class Dice {
@@ -38,20 +70,65 @@ class Writer {
     mOut << "# random play, seed " << seed << ", " << frames << " frames\n";
   }
 
-  std::string Play() {
-    for (long frame = 1;;) {
+  Script Play(const Title& title) {
+    long frame = 1;
+    if (title.games > 0)
+      for (const long round = RoundFrames(title); frame + round <= mFrames;) frame = Round(frame, title);
+    Random(frame, mFrames);
+    return {mOut.str(), mVisits};
+  }
+
+ private:
+  // Random play after `frame`, every action over by `until`, which it returns.
+  long Random(long frame, long until) {
+    for (;;) {
       frame += mDice.Between(2, 45);  // the reader looks before acting again
-      if (frame + kLongestAction > mFrames) break;
+      if (frame + kLongestAction > until) return until;
       const long pick = mDice.Between(0, 99);
       if (pick < 30) frame = Tap(frame);
       else if (pick < 60) frame = Drag(frame);
       else if (pick < 85) frame = Key(frame);
       else frame = Tilt(frame);
     }
-    return mOut.str();
   }
 
- private:
+  long Steps(long frame, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      if (step.mask) {
+        mOut << frame << " buttons 0x" << std::hex << step.mask << std::dec << '\n' << frame + 4 << " buttons 0\n";
+      } else {
+        Touch(frame, step.x, step.y);
+        mOut << frame + 3 << " release\n";
+      }
+      frame += step.wait;
+    }
+    return frame;
+  }
+
+  // The game launched at `from` by the steps of `road`, random play inside
+  // it, then the steps that leave it.
+  long PlayGame(long from, int game, bool fromMenu, const std::vector<Step>& road, const Title& title) {
+    const long to = Random(Steps(from, road), from + VisitFrames(title, game));
+    mVisits.push_back({game, fromMenu, from, to});
+    return Steps(to, kLeave);
+  }
+
+  // Book play; each game from its page, the outro of one leading to the
+  // next one's page; more book play; each game from the menu, wherever the
+  // book then is, with book play after it.
+  long Round(long frame, const Title& title) {
+    frame = Random(frame, frame + kBookFrames);
+    frame = Steps(Steps(Steps(frame, kLeave), kClear), title.toFirstGame);
+    for (int game = 1; game <= title.games; ++game) frame = PlayGame(frame, game, false, {kForward, kStart}, title);
+    frame = Random(frame, frame + kBookFrames);
+    for (int game = 1; game <= title.games; ++game) {
+      frame = Steps(Steps(frame, kLeave), kClear);
+      frame = PlayGame(frame, game, true, {{0, 0, kMenuKey, 90}, kGamesTab, MenuButton(game), kStart}, title);
+      frame = Random(frame, frame + kBetweenGames);
+    }
+    return frame;
+  }
+
   // A point on the screen; now and then a little beyond its edge, where a
   // finger sliding off it reports one.
   void Point(long& x, long& y) {
@@ -115,10 +192,19 @@ class Writer {
   Dice mDice;
   long mFrames;
   std::ostringstream mOut;
+  std::vector<SoakScript::Visit> mVisits;
 };
 
 }  // namespace
 
-std::string Make(uint64_t seed, long frames) { return Writer(seed, frames).Play(); }
+Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed, frames).Play(title); }
+
+long RoundFrames(const Title& title) {
+  long frames = 2 * kBookFrames + StepsFrames(kLeave) + StepsFrames(kClear) + StepsFrames(title.toFirstGame);
+  for (int game = 1; game <= title.games; ++game)
+    frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kLeave) + StepsFrames(kClear) +
+              kBetweenGames;
+  return frames;
+}
 
 }  // namespace SoakScript

@@ -333,6 +333,9 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   } else {
     ISCore_KillUserTimerUICheck(1);
   }
+  // One line per game that starts, by its book entry and its game: random
+  // play counts the games it reached by it.
+  MINIGAME_TRACE("[MiniGame] %s runs %s\n", g_pIStageContext->m_sMiniGameName.c_str(), gameName.c_str());
   return status;
 }
 
