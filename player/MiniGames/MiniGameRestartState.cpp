@@ -22,11 +22,13 @@ void MiniGameRestartState::enter() {
   std::string map, entities;
   gConfigFile.getProperty_String("MapFile", map);
   gConfigFile.getProperty_String("EntityFile", entities);
-  m_pWorld->loadMap(map.c_str());
-  // The level's sprites are drawn pixel for pixel.
+  // The level's map and sprites are drawn pixel for pixel, as when the game
+  // was launched: a map filtered linearly shows its tiles' seams wherever
+  // the camera stands between two pixels.
   GLTextureManager& textures = gxGetTextureManager();
   GLTexture::TextureParam const kept = textures.GetDefaultParam();
   textures.SetDefaultParam({GL_NEAREST, GL_CLAMP_TO_EDGE});
+  m_pWorld->loadMap(map.c_str());
   m_pWorld->loadTerrainFromXML(entities.c_str());
   m_pWorld->loadEntityFromXML(entities.c_str());
   textures.SetDefaultParam(kept);

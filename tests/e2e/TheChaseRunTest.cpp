@@ -12,12 +12,14 @@
 // a touch) loses a run without input; a run that misses a letter loses.
 // The dog's record run is knocked down at the stone cross, jumps it at a
 // touch once up, jumps the water cross and wins with its first time, which
-// the same touches in a second run only equal: lost, the record kept.
+// the same touches in a second run only equal: lost, the record kept; the
+// map is drawn pixel for pixel in both runs.
 // Getting to the finish, won or lost, earns the game's badge (14 for the
 // tow truck, 15 for Skelvane, 16 for the dog); running out of time does not.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -357,6 +359,25 @@ DogRun Follow(const TempFolder& dir, int from, int to) {
   return run;
 }
 
+// How many pixels of the sky (rows 30 to 140) in the captured frames of
+// [from, to] are near its colour but not it: a blend with a neighbour, which
+// map tiles filtered linearly show at their seams when the camera stands
+// between two pixels.
+int SkyBlends(const TempFolder& dir, int from, int to) {
+  const Rgb sky{150, 200, 240};
+  int blends = 0;
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    for (int y = 30; y <= 140; ++y)
+      for (int x = 0; x < 480; ++x) {
+        const int off = std::abs(f(x, y).r - sky.r) + std::abs(f(x, y).g - sky.g) + std::abs(f(x, y).b - sky.b);
+        if (off > 2 && off < 60) ++blends;
+      }
+  }
+  return blends;
+}
+
 TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSameRunAgainOnlyEqualsIt) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 3);
@@ -394,6 +415,8 @@ TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSame
   ASSERT_GT(lost, 0) << "an equal time is no record: LosePage\n" << run.output;
   EXPECT_NEAR(lost - rerun, won - running, kEvery);
   EXPECT_EQ(0, FirstShowing(dir, rerun, 2000, 240, 100, kWin));
+  EXPECT_EQ(0, SkyBlends(dir, running, won)) << "the map drawn pixel for pixel";
+  EXPECT_EQ(0, SkyBlends(dir, rerun, lost)) << "after \"Retry\" too";
   EXPECT_GT(FirstShowing(dir, 2005, 2060, 240, 150, kDogOutro), 0) << "\"ExitGame\": the outro";
   EXPECT_GT(FirstShowing(dir, 2065, 2150, 240, 150, kClosingPage), 0) << "then the book's next page";
 
