@@ -23,26 +23,37 @@ inline Morvanta::Zuli::ZuliOpenGLConfig& benchContext() {
   return *gl;
 }
 
-// A folder of the run's own for files a benchmark writes.
-inline const std::string& benchScratch() {
-  static std::string folder;
-  if (folder.empty()) {
-    folder = (std::filesystem::temp_directory_path() / "storyloom-bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) std::abort();
+// The run's own temporary folders by name, removed when the program ends.
+struct BenchFolders {
+  std::map<std::string, std::string> byName;
+  ~BenchFolders() {
+    std::error_code ignored;
+    for (const auto& entry : byName) std::filesystem::remove_all(entry.second, ignored);
   }
-  return folder;
+  // The folder of that name, made on the first call.
+  const std::string& get(const std::string& name) {
+    std::string& folder = byName[name];
+    if (folder.empty()) {
+      folder = (std::filesystem::temp_directory_path() / "storyloom-bench-XXXXXX").string();
+      if (!::mkdtemp(folder.data())) std::abort();
+    }
+    return folder;
+  }
+};
+inline BenchFolders& benchFolders() {
+  static BenchFolders folders;
+  return folders;
 }
+
+// A folder of the run's own for files a benchmark writes.
+inline const std::string& benchScratch() { return benchFolders().get(""); }
 
 // A copy of the title folder `source` in a folder of its own (made once per
 // source), the working folder from then on: a game may write beside its files.
 inline const std::string& openBenchTitle(const char* source) {
-  static std::map<std::string, std::string> copies;
-  std::string& folder = copies[source];
-  if (folder.empty()) {
-    folder = (std::filesystem::temp_directory_path() / "storyloom-bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) std::abort();
-    std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
-  }
+  const bool made = benchFolders().byName.count(source) != 0;
+  const std::string& folder = benchFolders().get(source);
+  if (!made) std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(folder);
   benchContext();
   return folder;
