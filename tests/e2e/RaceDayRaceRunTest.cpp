@@ -3,8 +3,12 @@
 // games spread: the up arrow shows the intro and its start button launches
 // the race. The tutorial and the countdown play; a tilt takes the racer to
 // the lane behind, where it catches six stars (both overlays) and the
-// invincibility item and passes the blocks of the lane in front; the race
-// ends on the win page and "ExitGame" goes back to the book. The
+// invincibility item and passes the blocks of the lane in front, and the
+// two blocks riding their tracks there, unbumped: one rises and comes down
+// again from the start, the other hangs still until its trigger drops it;
+// the race ends on the win page and "ExitGame" goes back to the book. The
+// blocks stand on the ground's picture. The pet keeps between its short and
+// long distance behind the racer in every frame of the ride. The
 // accelerometer is set up for the race and given back after it; the pet's
 // "PetBg" plays only while the race lives. After "Retry" the race is set up
 // again and the ride left in front is bumped by each of its two blocks,
@@ -15,7 +19,11 @@
 // level's badge on the dog and stores its time in its own word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "CatchTitleRun.h"
 
@@ -36,16 +44,36 @@ const Rgb kBlock{128, 128, 128};
 const Rgb kBadge{0, 120, 120};  // no action of the racer has it
 const Rgb kDogIntro{30, 50, 140};
 const Rgb kDogOutro{160, 180, 240};
+const Rgb kBobBlock{70, 0, 140};
+const Rgb kDropBlock{100, 100, 0};
+const Rgb kBackFloor{90, 70, 50};     // the lane behind's strip of the ground
+const Rgb kFrontFloor{200, 170, 110};  // the lane in front's
+const Rgb kRacerFast{250, 130, 0};
+const Rgb kPet{120, 70, 30};
+const Rgb kPetFast{210, 180, 140};
 
 std::string CopyTitle(const TempFolder& dir, int page = 1) {
   return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", page);
 }
 
-// Play with the accelerometer's log in dir/accel.txt.
-RunResult PlayRace(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
+// The first `from` of the copy's configuration (the first race's node comes
+// first) replaced by `to`; false when it has none.
+bool ChangeConfig(const std::string& title, const std::string& from, const std::string& to) {
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  const size_t at = xml.find(from);
+  if (at == std::string::npos) return false;
+  WriteAll(title + "/Data/config.xml", xml.replace(at, from.size(), to));
+  return true;
+}
+
+// Play with the accelerometer's log in dir/accel.txt, captured every
+// kEvery frames and at every frame from `every` on.
+RunResult PlayRace(const TempFolder& dir, const std::string& title, const std::string& events, int frames,
+                   int every = 0) {
   WriteAll(dir / "events.txt", events);
   std::string at;
-  for (int f = kEvery; f <= frames; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  for (int f = kEvery; f <= frames; ++f)
+    if (f % kEvery == 0 || (every > 0 && f >= every)) at += (at.empty() ? "" : ",") + std::to_string(f);
   return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
                           " --audio-out " + Quote(dir / "out.wav") + " --accel-log " + Quote(dir / "accel.txt") +
                           " --capture " + Quote(dir / "cap") + " --capture-at " + at + " " + Quote(STORYLOOM_LIB) +
@@ -53,15 +81,61 @@ RunResult PlayRace(const TempFolder& dir, const std::string& title, const std::s
 }
 
 const char kLaunch[] = "200 buttons 0x1\n204 buttons 0\n";
+// The first ride: the launch at 300, a tilt toward the lane behind at 560.
+const std::string kTiltedRide = std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n";
+
+// How far above the floor of `floor`'s colour the thing of `colour` stands
+// in frame f: the rows between its lowest pixel and the floor below its
+// middle; -1 when it is not in view or has no floor under it.
+int HeightAboveFloor(const Frame& f, const Rgb& colour, const Rgb& floor) {
+  int left = 480, right = -1, bottom = -1;
+  for (int y = 24; y < 272; ++y)
+    for (int x = 0; x < 480; ++x)
+      if (Near(f(x, y), colour)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return -1;
+  for (int y = bottom + 1; y < 272; ++y)
+    if (Near(f((left + right) / 2, y), floor)) return y - bottom - 1;
+  return -1;
+}
+
+int HeightAboveFloor(const TempFolder& dir, int frame, const Rgb& colour, const Rgb& floor) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return -1;
+  return HeightAboveFloor(f, colour, floor);
+}
+
+// The left end of the first run, from the top row down, of pixels of
+// `colours` that is `width` wide (one more or less for a drawing between
+// pixels); -1 when there is none. Runs of another width are other things
+// of those colours, or the thing partly hidden.
+int LeftOfRun(const Frame& f, std::initializer_list<Rgb> colours, int width) {
+  const auto any = [&](int x, int y) {
+    for (const Rgb& c : colours)
+      if (Near(f(x, y), c)) return true;
+    return false;
+  };
+  for (int y = 24; y < 272; ++y)
+    for (int x = 0; x < 480;) {
+      if (!any(x, y)) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < 480 && any(x, y)) ++x;
+      if (std::abs(x - from - width) <= 1) return from;
+    }
+  return -1;
+}
 
 TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerometerBack) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
-  // The launch at 300, a tilt toward the lane behind at 560, "ExitGame"
-  // on the win page at 1200.
-  const std::string events =
-      std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195");
-  const RunResult run = PlayRace(dir, title, events, 1500);
+  // "ExitGame" on the win page at 1200.
+  const RunResult run = PlayRace(dir, title, kTiltedRide + Tap(1200, "300 195"), 1500);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 250, 100, 100), kIntro)) << "the intro";
 
@@ -76,6 +150,40 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_TRUE(ShowsAnywhere(dir, 700, 900, 60, 40, 180, 140, kInvincible)) << "the invincibility overlay";
   const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
   ASSERT_GT(win, 0) << run.output;
+
+  // The blocks on their tracks in the lane behind, told by how high they
+  // stand above its floor, which the camera does not change: one rises off
+  // it and comes down from the start; the other hangs still above it while
+  // the racer comes (it moves across the screen only with the camera),
+  // then drops onto it. The racer, invincible, meets them unbumped: each
+  // shows its hit colour, the racer its overlay, and then it is gone.
+  std::vector<int> bob, drop;
+  int lastDrop = 0;
+  for (int frame = countdown; frame < win; frame += kEvery) {
+    const int b = HeightAboveFloor(dir, frame, kBobBlock, kBackFloor);
+    const int d = HeightAboveFloor(dir, frame, kDropBlock, kBackFloor);
+    if (b >= 0) bob.push_back(b);
+    if (d >= 0) drop.push_back(d), lastDrop = frame;
+  }
+  ASSERT_GE(bob.size(), 4u) << "the rising block in view";
+  EXPECT_GE(*std::max_element(bob.begin(), bob.end()) - *std::min_element(bob.begin(), bob.end()), 20)
+      << "it rises and comes down";
+  ASSERT_GE(drop.size(), 4u) << "the dropping block in view";
+  EXPECT_EQ(60, drop[0]) << "hanging before its trigger";
+  EXPECT_EQ(60, drop[1]) << "still until its trigger";
+  EXPECT_EQ(0, drop.back()) << "dropped onto the floor";
+  const int met = FirstShowing(dir, lastDrop, win, 152, 128, kBumped);
+  ASSERT_GT(met, 0) << "the dropped block shows its hit colour as the racer meets it";
+  EXPECT_TRUE(Near(At(dir, met, 120, 120), kInvincible)) << "the racer unbumped";
+  EXPECT_FALSE(ShowsAnywhere(dir, met + 40, win - 5, 100, 40, 480, 240, kDropBlock)) << "then gone";
+  // The still blocks in front stand on the floor too, and the ground is its
+  // picture: the front lane's strip right under them.
+  // (A pixel's row of the slope's rise lies under a block's middle.)
+  for (const int frame : {650, 800}) {
+    const int height = HeightAboveFloor(dir, frame, kBlock, kFrontFloor);
+    EXPECT_GE(height, 0) << frame;
+    EXPECT_LE(height, 1) << frame;
+  }
   EXPECT_EQ(0, FirstShowing(dir, countdown, 1200, 240, 100, kLose));
   EXPECT_GT(FirstShowing(dir, 1205, 1500, 100, 100, kOutro), 0) << "back to the book";
 
@@ -98,6 +206,50 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_GT(record, 0) << dump;
   EXPECT_LT(record, 30) << dump;
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
+}
+
+TEST(RaceDayRaceRun, ThePetKeepsBetweenItsShortAndLongDistanceBehindTheRacerInEveryFrameOfTheRide) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  // The first ride with the camera's middle on the racer instead of 120
+  // ahead of it, so that the pet stays in view up to its long distance (200).
+  ASSERT_TRUE(ChangeConfig(title, "name=\"Camera_X_Offset\" type=\"vector3\" v0=\"120\" v1=\"120\" v2=\"120\"",
+                           "name=\"Camera_X_Offset\" type=\"vector3\" v0=\"0\" v1=\"0\" v2=\"0\""));
+  const RunResult run = PlayRace(dir, title, kTiltedRide, 1200, 450);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  ASSERT_GT(countdown, 0) << run.output;
+  const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  ASSERT_GT(win, 0) << run.output;
+
+  // Each frame the racer (running, sped up or under its invincibility
+  // overlay, 6 wider each side) and the pet (running or sped up) by their
+  // colours; a position is its box's left edge, so the pet's distance is
+  // the one between their left edges. Within a frame the racer moves after
+  // the pet has kept its distance, so a frame may show up to one racer's
+  // step (at most 260 / 60) more or less.
+  const int kShort = 40, kLong = 200, kStep = 5;
+  int measured = 0, frames = 0, nearest = 1000, farthest = -1;
+  for (int frame = countdown + 60; frame < win - 5; ++frame, ++frames) {
+    Frame f;
+    ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
+    int racer = LeftOfRun(f, {kRunning, kRacerFast}, 32);
+    if (racer < 0 && (racer = LeftOfRun(f, {kInvincible}, 44)) >= 0) racer += 6;
+    const int pet = LeftOfRun(f, {kPet, kPetFast}, 24);
+    if (racer < 0 || pet < 0) continue;
+    ++measured;
+    const int gap = racer - pet;
+    EXPECT_GE(gap, kShort - kStep) << "frame " << frame;
+    EXPECT_LE(gap, kLong + kStep) << "frame " << frame;
+    nearest = std::min(nearest, gap);
+    farthest = std::max(farthest, gap);
+  }
+  EXPECT_GE(measured, frames * 9 / 10) << "both in view";
+  // Held at the short distance behind the running racer (and again behind
+  // the racer held at a block), left far behind while the stars speed the
+  // racer past the pet's speed.
+  EXPECT_LE(nearest, kShort + 1);
+  EXPECT_GE(farthest, 150);
 }
 
 TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlowerArrivalLosesToTheFirstRecord) {
@@ -165,11 +317,8 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlow
 TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
-  std::string xml = ReadAll(title + "/Data/config.xml");
-  const std::string time = "name=\"TotalTime\" type=\"float\" value=\"20\"";
-  ASSERT_NE(xml.find(time), std::string::npos);
-  xml.replace(xml.find(time), time.size(), "name=\"TotalTime\" type=\"float\" value=\"0\"");
-  WriteAll(title + "/Data/config.xml", xml);
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"20\"",
+                           "name=\"TotalTime\" type=\"float\" value=\"0\""));
   const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210"), 600);
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(run.output.find("[DerUvad] the game cannot run: \"TotalTime\" is missing or not above 0"),

@@ -151,7 +151,7 @@ raceday_entry() {
 raceday_train() {
   local level="$title/Data/Levels"
   mkdir -p "$level" "$title/Data/MapTextures" "$title/Data/MotionTrack"
-  : > "$title/Data/MotionTrack/MotionTrack.txt"
+  [ -f "$title/Data/MotionTrack/MotionTrack.txt" ] || : > "$title/Data/MotionTrack/MotionTrack.txt"
   sprite train 64 32 slow loop 1.0 'rgb(120,20,20)' normal loop 1.0 'rgb(220,30,30)' fast loop 1.0 'rgb(250,130,20)'
   SHIFT='0 -22' sprite trainface 20 12 slow loop 1.0 'rgb(90,90,90)' normal loop 1.0 'rgb(160,160,160)' fast loop 1.0 'rgb(230,230,230)'
   sprite trainbody 96 24 slow loop 1.0 'rgb(20,40,120)' normal loop 1.0 'rgb(40,80,200)' fast loop 1.0 'rgb(90,140,250)'
@@ -179,7 +179,7 @@ XML
     -draw "polygon 0,151 2399,100 2399,271 0,271" \
     -fill 'rgb(255,255,255)' -draw "rectangle 1397,60 1403,120" "PNG32:$work/ground.png"
   cat > "$work/track-map.txt" <<DESC
-textures $title/Data/MapTextures 1
+textures $title/Data/MapTextures 3
 layer 0 sky.png depth 100
 layer 1 - depth 90
 layer 2 ground.png depth 80 occluder
@@ -246,7 +246,7 @@ XML
 # each racer action its own colour (0 run green, 1 bumped red, 2 blue, 3
 # magenta, 4 yellow, 5 sped up orange, 6 violet), the pet (0 and 1 run
 # brown, 3 sped up tan), the block (0 grey, 1 hit red, 2 hit from the right
-# blue), a star yellow, the invincibility item pink, the overlays speed-up
+# blue; the tracked blocks indigo and olive), a star yellow, the invincibility item pink, the overlays speed-up
 # (a wide cyan bar) and invincible (a white square), the dog's level badge teal; the pet's loop
 # "PetBg" and the race music are tones of their own pitch in the book's
 # sound list.
@@ -261,6 +261,8 @@ race_sprites() {
     fast loop 1.0 'rgb(210,180,140)'
   sprite raceblock 32 32 still loop 1.0 'rgb(128,128,128)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
   sprite allblock 32 48 still loop 1.0 'rgb(60,60,60)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
+  sprite bobblock 32 32 still loop 1.0 'rgb(70,0,140)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
+  sprite dropblock 32 32 still loop 1.0 'rgb(100,100,0)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
   sprite racestar 20 20 wait loop 1.0 'rgb(250,250,0)' picked once 0.5 'rgb(250,250,0)' fly once 0.5 'rgb(250,250,0)'
   sprite raceshield 24 24 wait loop 1.0 'rgb(255,190,230)' picked once 0.5 'rgb(255,190,230)' fly once 0.5 'rgb(255,190,230)'
   sprite speedup 64 12 glow loop 1.0 'rgb(0,255,255)'
@@ -273,8 +275,10 @@ race_sprites() {
 '
 }
 
-# The ground of a race level NAME: its terrain and its map.
-race_ground() { # NAME
+# The ground of a race level NAME: its terrain and its map, whose tiles go
+# into folder FOLDER of the map textures (each level its own: a map packed
+# later into the same folder would replace its tiles).
+race_ground() { # NAME FOLDER
   local level="$title/Data/Levels" lanes="" z
   mkdir -p "$level" "$title/Data/MapTextures" "$title/Data/MotionTrack"
   [ -f "$title/Data/MotionTrack/MotionTrack.txt" ] || : > "$title/Data/MotionTrack/MotionTrack.txt"
@@ -293,7 +297,7 @@ race_ground() { # NAME
     -fill 'rgb(200,170,110)' -draw 'polygon 0,207 700,230 2399,230 2399,271 0,271' \
     -fill 'rgb(255,255,255)' -draw 'rectangle 1497,120 1503,271' "PNG32:$work/$1-ground.png"
   cat > "$work/$1-map.txt" <<DESC
-textures $title/Data/MapTextures 1
+textures $title/Data/MapTextures $2
 layer 0 - depth 100
 layer 1 - depth 90
 layer 2 $1-ground.png depth 80 occluder
@@ -324,11 +328,30 @@ raceday_race_entry() {
 
 # ---- "MiniGame1": Quernelle starts in front at x 100 with the pet behind
 # it; six stars wait behind at x 300 to 550, then the invincibility item
-# at 640; in front still blocks stand at 450 and 900; an all-layer block
-# stands past the finish.
+# at 640; further behind two blocks ride tracks: one (indigo) at 1000 rises
+# 50 off the floor and comes down again every two seconds from the start,
+# the other (olive) hangs 60 above the floor at 1250 until a trigger at 1040
+# to 1080 drops it onto the floor in half a second; in front still blocks
+# stand at 450 and 900; an all-layer block stands past the finish. The
+# blocks stand on the floor.
 raceday_race1() {
   race_sprites
-  race_ground Race1
+  race_ground Race1 1
+  local tracks="$title/Data/MotionTrack"
+  grep -qx bob "$tracks/MotionTrack.txt" || printf 'bob\ndrop\n' >> "$tracks/MotionTrack.txt"
+  cat > "$tracks/bob.xml" <<'XML'
+<AnimatedMotion moveMode="0">
+  <KeyFrame id="0" x="0" y="0" time="0"/>
+  <KeyFrame id="0" x="0" y="-50" time="1"/>
+  <KeyFrame id="0" x="0" y="0" time="2"/>
+</AnimatedMotion>
+XML
+  cat > "$tracks/drop.xml" <<'XML'
+<AnimatedMotion moveMode="1">
+  <KeyFrame id="0" x="0" y="0" time="0"/>
+  <KeyFrame id="0" x="0" y="60" time="0.5"/>
+</AnimatedMotion>
+XML
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
@@ -337,10 +360,15 @@ raceday_race1() {
     local i
     for i in 0 1 2 3 4 5; do world_entity_around DerUvadStar $((10 + i)) racestar $((300 + 50 * i)) 180 1; done
     world_entity_around DerUvadInvincible 20 raceshield 640 190 1
-    world_entity_around DerUvadBlockObject 22 raceblock 450 198 0
-    world_entity_around DerUvadBlockObject 23 raceblock 900 198 0
-    world_entity_around AllLayerBlockObject 24 allblock 1700 190 0
+    world_entity_around DerUvadBlockObject 22 raceblock 450 "$(ground_y 450 32)" 0
+    world_entity_around DerUvadBlockObject 23 raceblock 900 "$(ground_y 900 32)" 0
+    world_entity_around AllLayerBlockObject 24 allblock 1700 "$(ground_y 1700 48)" 0
+    world_entity_around DerUvadBlockObject 25 bobblock 1000 "$(ground_y 1000 32)" 1 motionName=bob
+    world_entity_around DerUvadBlockObject 26 dropblock 1250 "$(ground_y 1250 152)" 1 motionName=drop
     echo '  </Entities>'
+    echo '  <Triggers>'
+    world_trigger 30 26 1040 1080 1 XGM_StartMotion
+    echo '  </Triggers>'
     echo '</Level>'
   } > "$title/Data/Levels/Race1.xml"
   entries="$entries$(raceday_race_entry 1 DerUvad true Race1)
@@ -354,12 +382,12 @@ raceday_race1() {
 # ("param3" dogbadge, action "param2" 0), a still block at 600.
 raceday_race2() {
   race_sprites
-  race_ground Race2
+  race_ground Race2 2
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity DoubleDog 1 doubledog 100 190 0 isPlayer=5 param3=dogbadge param2=0
-    world_entity_around DerUvadBlockObject 2 raceblock 600 198 0
+    world_entity_around DerUvadBlockObject 2 raceblock 600 "$(ground_y 600 32)" 0
     echo '  </Entities>'
     echo '</Level>'
   } > "$title/Data/Levels/Race2.xml"

@@ -52,6 +52,13 @@ world_entity_around() { # CLASS ID SPRITE X Y Z [NAME=VALUE...]
     -e "s/UpdateRectright=\"480\"/UpdateRectright=\"$(($4 + 480))\"/"
 }
 
+# The height of the world games' floor at X (it slopes from y 200 at x -200
+# to 230 at x 700 and runs flat after): ground_y X H gives the y of an
+# H-pixel object standing on it.
+ground_y() {
+  awk -v x="$1" -v h="$2" 'BEGIN { g = x < 700 ? 200 + (x + 200) * 30 / 900 : 230; printf "%.1f", g - h / 2 }'
+}
+
 # A level's trigger over X0..X1 (the whole height) in the layer of depth Z,
 # sending COMMAND to entity TO once when the player enters:
 # world_trigger ID TO X0 X1 Z COMMAND [NAME=VALUE...].
