@@ -3,36 +3,35 @@
 
 #include <GLES/gl.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "GE2D/XBaseGameWorld.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
+#include "ThreadClock.h"
 
 // Each iteration one frame of ours and then one of the reference (given the
-// frame time, drawing in the 2-D mode), each side timed up to the end of its
-// drawing; the counters "ours_us" and "reference_us" (per frame) and "ratio"
-// (ours / reference). Both sides meet the same machine in the same run.
+// frame time, drawing in the 2-D mode), each side timed on the thread's CPU
+// clock up to the end of its drawing; the counters "ours_us" and
+// "reference_us" (per frame) and "ratio" (ours / reference). Both sides meet
+// the same machine in the same run. Pinned to one core, Mesa's rasteriser
+// draws in this thread, so the drawing counts.
 template <class Ours, class Reference>
 void timeSides(benchmark::State& state, Ours&& ours, Reference&& reference) {
-  const auto microseconds = [](std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-  };
   double oursTime = 0, referenceTime = 0;
   const float dt = 1.0f / 60;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     ours(dt);
     glFinish();
-    const auto middle = std::chrono::steady_clock::now();
+    const double middle = threadSeconds();
     RH_Set2DMode(0, 0, 480, 272);
     reference(dt);
     glFinish();
-    const auto end = std::chrono::steady_clock::now();
-    oursTime += microseconds(middle - start);
-    referenceTime += microseconds(end - middle);
+    const double end = threadSeconds();
+    oursTime += (middle - start) * 1e6;
+    referenceTime += (end - middle) * 1e6;
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["ours_us"] = oursTime / frames;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "GE2D/RealTimeCurveMovement.h"
 #include "LuaSandbox.h"
 #include "RatioReporter.h"
+#include "ThreadClock.h"
 #include "ScriptManager/Script.h"
 #include "ScriptManager/ScriptManager.h"
 
@@ -91,12 +91,6 @@ void BM_ScriptFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptFrame)->ArgsProduct({{10, 100}, {0, 200}, {0, 1}});
 
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
 // What the instruction budget costs a frame: range(0) scripts running
 // range(1) loop steps a frame with the count hook, against as many without
 // it, updated in turn every frame (in alternating order) and timed on the
@@ -126,9 +120,9 @@ void BM_ScriptFrameHookOnAgainstOff(benchmark::State& state) {
     double times[2] = {};
     for (int side = 0; side < 2; ++side) {
       const bool on = (side == 0) == onFirst;
-      const double start = ThreadSeconds();
+      const double start = threadSeconds();
       manager.Update(on ? hooked : plain, 16);
-      times[on ? 1 : 0] = ThreadSeconds() - start;
+      times[on ? 1 : 0] = threadSeconds() - start;
     }
     onTime += times[1];
     offTime += times[0];
