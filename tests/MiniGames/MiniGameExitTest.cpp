@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../UserArchive/ScopedTitleArchiveFolder.h"
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
 #include "Base/Trace.h"
@@ -102,6 +103,8 @@ class MiniGameExitTest : public ::testing::Test {
                        {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
                        {"Book.B.BasePath", "string", "Data\\B\\"},
                        {"Book.B.BranchEnable", "bool", "true"}}};
+  // A save made here is read back from the file.
+  ScopedTitleArchiveFolder mArchiveFolder;
 };
 
 TEST_F(MiniGameExitTest, LeavingFromTheOutroOpensTheReturnPoint) {

@@ -13,6 +13,7 @@
 
 #include "../Base/ScopedTempFolder.h"
 #include "AudioSystem/WembSoundInterface.h"
+#include "Base/sys.h"
 #include "BaseFramework/InputMessage.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
@@ -68,7 +69,10 @@ class MiniGameRunTest : public ::testing::Test {
     *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
     *GetTitleArchiver()->data_of<ArchiveReadingPath>() = ArchiveReadingPath();
 
+    // The player's clock takes its time base from the device clock: taken
+    // again on each switch, as the host's one clock never switches.
     ZuliHost::DeviceClock::Get().UseVirtual(true);
+    sys::resetTime();
     std::string error;
     ASSERT_TRUE(ZuliHost::AudioMixer::Get().Open("", error)) << error;
     gConfigFile.release();
@@ -87,6 +91,7 @@ class MiniGameRunTest : public ::testing::Test {
     ZuliHost::AudioMixer::Get().Close();
     ZuliHost::EventHub::Get().Reset();
     ZuliHost::DeviceClock::Get().UseVirtual(false);
+    sys::resetTime();
     *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
     *GetTitleArchiver()->data_of<ArchiveReadingPath>() = ArchiveReadingPath();
   }
