@@ -39,6 +39,7 @@
 #include "WorldFrameTiming.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiSlider.h"
+#include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTimer.h"
@@ -138,9 +139,12 @@ struct Bongo {
     Xui::XuiDestroyObjectInQueue();
   }
 
+  // The engine's frame for the game: the framework's timers (the robots'
+  // wandering) and timelines, the robots' group drawn.
   void frame() {
     gTotalMs += kFrameMs;
     XuiTimersRun(kFrameMs);
+    XuiAnimRun(kFrameMs);
     XUIMessage m;
     XUIMessageRender payload;
     XuiMessageRender(&m, &payload, xuiBenchDC(), 0xFFFFFFFFu, 0);

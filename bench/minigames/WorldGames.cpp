@@ -1,9 +1,11 @@
 // The game-world games' busiest frame: the sample title's level (its player,
-// its items, its terrain) with the entities the collectors hold at most (200)
-// in the camera's cell, all of the level's own item kinds with their own
-// sprites, in a grid in the lane in front, so none is met. The player holds
-// still (a run speed of 0) and the camera stays, so every frame does the same
-// work; the map is left out, as the reference would have to draw it too.
+// its items, its terrain) filled up to the entities the collectors hold at
+// most (200) in the camera's cell, with the level's own item kinds and
+// sprites in a grid over the upper screen, clear of the player, so none is
+// met (blocks, which push each other apart, only as many as stand apart).
+// The player holds still (a run speed of 0) and the camera stays, so every
+// frame does the same work; the map is left out, as the reference would have
+// to draw it too.
 //
 // Both sides do this work each frame: every sprite advanced; every item's box
 // tested against the player's (its kind, its lane, the overlap), a pick-up
