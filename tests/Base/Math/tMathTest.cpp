@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 using namespace tMath;
 
@@ -137,6 +138,89 @@ TEST_F(tMathTrig, InterpolationFollowsTheLibraryOverTheConvertibleRange)
     }
 }
 
+
+namespace {
+
+// The lookup as the fixed-point steps read, from freshly computed samples:
+// the signed 4.28 angle, its C remainder by the turn, the step and its
+// bounds in 64 bits, the interpolation, and the sine negated for a negative
+// angle (except a zero, which the player keeps +0).
+float fixedPointSteps(bool sine, float x)
+{
+    constexpr int64_t kTurn = 1686629760;
+    auto sample = [sine](int64_t i) {
+        const float angle = (static_cast<float>(2 * i) * 3.1415927f) * (1.0f / 4096);
+        return sine ? std::sin(angle) : std::cos(angle);
+    };
+    const int32_t n = x > 0 ? static_cast<int32_t>(x * 268435456.0f + 0.5f)
+                            : static_cast<int32_t>(x * 268435456.0f - 0.5f);
+    const int32_t r = static_cast<int32_t>(n % kTurn);
+    const int64_t i = static_cast<int64_t>(r) * 4096 / kTurn;
+    const int64_t k = i < 0 ? -i : i;
+    const int64_t b = k * kTurn / 4096;
+    const int64_t b1 = (k + 1) * kTurn / 4096;
+    const int64_t magnitude = r < 0 ? -static_cast<int64_t>(r) : r;
+    const float t0 = sample(k);
+    const float t1 = sample(k + 1);
+    float result = t0 + (t1 - t0) * static_cast<float>(magnitude - b) / static_cast<float>(b1 - b);
+    if (sine && x < 0)
+        result = -result;
+    return result == 0.0f ? 0.0f : result;
+}
+
+uint32_t floatBits(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+// Bit for bit with the steps over angles below 8 radians: a sweep of every
+// 4093rd float, both signs, and each step's start, the turn and 8 itself
+// with the floats about them, where an off-by-one in the step, the
+// wrap past a turn or the rounding shows.
+TEST_F(tMathTrig, LookupsGiveTheFixedPointStepsBitForBit)
+{
+    std::vector<float> angles;
+    for (uint32_t bits = 0; bits < floatBits(8.0f); bits += 4093) {
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        angles.push_back(x);
+    }
+    auto around = [&angles](float x) {
+        float below = x, above = x;
+        angles.push_back(x);
+        for (int i = 0; i < 3; ++i) {
+            below = std::nextafter(below, 0.0f);
+            above = std::nextafter(above, 8.0f);
+            angles.push_back(below);
+            if (above < 8.0f)
+                angles.push_back(above);
+        }
+    };
+    for (int64_t k = 0; k * 1686629760 / 4096 < 8 * 268435456LL; ++k)
+        around(static_cast<float>(k * 1686629760 / 4096) / 268435456.0f);
+    around(6.2831855f);
+    around(std::nextafter(8.0f, 0.0f));
+    around(1.0f / 32);  // where adding the half rounds the 4.28 value up
+
+    int mismatches = 0;
+    for (float magnitude : angles) {
+        for (float x : {magnitude, -magnitude}) {
+            const bool sineMatches = floatBits(tSin<float>(x)) == floatBits(fixedPointSteps(true, x));
+            const bool cosineMatches = floatBits(tCos<float>(x)) == floatBits(fixedPointSteps(false, x));
+            if (!sineMatches || !cosineMatches) {
+                ADD_FAILURE() << std::hexfloat << x << ": sine " << tSin<float>(x) << " against "
+                              << fixedPointSteps(true, x) << ", cosine " << tCos<float>(x) << " against "
+                              << fixedPointSteps(false, x);
+                if (++mismatches == 5)
+                    return;
+            }
+        }
+    }
+}
 TEST_F(tMathTrig, AnglesBeyondEightRadiansAreReduced)
 {
     for (float x : {8.0f, -8.0f, 8.25f, 12.5f, -20.0f, 100.0f, -1000.0f}) {

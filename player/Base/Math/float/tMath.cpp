@@ -69,24 +69,33 @@ float overlapDepth(float s0, float s1, float b0, float b1)
 
 namespace detail {
 
-float gSinTable[kTableSize];
-float gCosTable[kTableSize];
+TrigStep gSinSteps[kTableSteps];
+TrigStep gCosSteps[kTableSteps];
 
-float lookupWideTurn(const float* table, float angle, bool odd)
+float lookupWideTurn(const TrigStep* steps, float angle, bool odd)
 {
     if (!std::isfinite(angle))
         return std::numeric_limits<float>::quiet_NaN();
-    return lookupTurn(table, std::fmod(angle, kTwoPi), odd);
+    return lookupTurn(steps, std::fmod(angle, kTwoPi), odd);
 }
 
 } // namespace detail
 
 int generateFloatTrigonometricFunctionTable()
 {
+    // Step k of the sine and cosine tables runs from sample k to sample k + 1.
     for (int i = 0; i < kTableSize; ++i) {
         const float angle = (static_cast<float>(2 * i) * kPi) * (1.0f / kTableSteps);
-        detail::gSinTable[i] = std::sin(angle);
-        detail::gCosTable[i] = std::cos(angle);
+        const float sine = std::sin(angle);
+        const float cosine = std::cos(angle);
+        if (i > 0) {
+            detail::gSinSteps[i - 1].rise = sine - detail::gSinSteps[i - 1].start;
+            detail::gCosSteps[i - 1].rise = cosine - detail::gCosSteps[i - 1].start;
+        }
+        if (i < kTableSteps) {
+            detail::gSinSteps[i].start = sine;
+            detail::gCosSteps[i].start = cosine;
+        }
         const float x = static_cast<float>(i) * (1.0f / kTableSteps);
         sASinTable[i] = std::asin(x);
         sACosTable[i] = std::acos(x);

@@ -21,7 +21,8 @@ namespace tMath {
 // The random generator's state; 0 at load, seeded once at start-up.
 extern unsigned int GMathGlobal;
 
-// Fills the sine, cosine, arc sine and arc cosine tables (4097 entries each);
+// Fills the sine, cosine, arc sine and arc cosine tables (4097 samples each;
+// the sine and cosine are kept as the 4096 steps between their samples);
 // every lookup before the first call yields 0. Returns 0.
 int generateFloatTrigonometricFunctionTable();
 
@@ -36,49 +37,67 @@ namespace detail {
 
 constexpr int kTrigTableSteps = 4096;
 constexpr int kTrigTableSize = kTrigTableSteps + 1;
-extern float gSinTable[kTrigTableSize];
-extern float gCosTable[kTrigTableSize];
 // One turn of the single-precision 2 pi (6.2831855) in 4.28.
 constexpr uint32_t kTurn428 = 1686629760u;
+
+// A step of the sine or cosine table: its first sample and the difference to
+// the next one, so that a lookup reads one pair and subtracts nothing.
+struct TrigStep {
+    float start;
+    float rise;
+};
+extern TrigStep gSinSteps[kTrigTableSteps];
+extern TrigStep gCosSteps[kTrigTableSteps];
 
 // A step of the tables is a turn / 4096 = 411774 + 27/32 in 4.28, so the
 // width of step k (between its start and the next, each rounded down)
 // repeats with k mod 32. Constant, so lookups before the tables are filled
 // still give 0.
 struct TurnStepWidths {
+    uint32_t whole[32];
     float width[32];
-    constexpr TurnStepWidths() : width()
+    constexpr TurnStepWidths() : whole(), width()
     {
-        for (uint64_t k = 0; k < 32; ++k)
-            width[k] = static_cast<float>((k + 1) * kTurn428 / kTrigTableSteps - k * kTurn428 / kTrigTableSteps);
+        for (uint64_t k = 0; k < 32; ++k) {
+            whole[k] = static_cast<uint32_t>((k + 1) * kTurn428 / kTrigTableSteps - k * kTurn428 / kTrigTableSteps);
+            width[k] = static_cast<float>(whole[k]);
+        }
     }
 };
 inline constexpr TurnStepWidths kTurnStepWidths{};
 
 // The lookup of an angle of +-8 radians or more (brought within one turn
 // with fmodf first), NaN or infinity.
-float lookupWideTurn(const float* table, float angle, bool odd);
+float lookupWideTurn(const TrigStep* steps, float angle, bool odd);
 
-// The angle in 4.28 fixed point, rounded half away from zero, reduced by
-// whole turns, and interpolated between the two table entries about it. The
-// sine is odd, the cosine even. Inline and without branches on the sign, so
-// that a loop of lookups costs no calls or mispredictions; only |angle| >= 8
-// takes the reduction with fmodf.
-inline float lookupTurn(const float* table, float angle, bool odd)
+// The angle's magnitude in 4.28 fixed point, rounded half away from zero,
+// and interpolated within its step of the table. The step number comes from
+// the float angle, which is quicker than dividing the 4.28 value; the 4.28
+// offset into the step proves it, and the rare angle within a thousandth of
+// a step of a step's end, where the estimate can be one off, takes the
+// division. The angle is not reduced: below 8 radians it is less than two
+// turns, a turn is exactly 4096 steps and the widths repeat every 32, so the
+// step number wraps and the offset is as from the angle less a turn. Inline
+// and without branches on the sign, so that a loop of lookups costs no calls
+// or mispredictions; only |angle| >= 8 takes the reduction with fmodf.
+inline float lookupTurn(const TrigStep* steps, float angle, bool odd)
 {
     constexpr uint32_t kTurn = kTurn428;
+    // Steps per radian: 4096 / 6.2831855.
+    constexpr float kStepsPerRadian = static_cast<float>(static_cast<double>(kTrigTableSteps) * 268435456.0 / kTurn);
     const float magnitudeAngle = std::fabs(angle);
     if (!(magnitudeAngle < 8.0f))
-        return lookupWideTurn(table, angle, odd);
-    // Below 2^31, so taking one turn off at most brings it within the turn.
+        return lookupWideTurn(steps, angle, odd);
     const uint32_t rounded = static_cast<uint32_t>(static_cast<int32_t>(magnitudeAngle * 268435456.0f + 0.5f));
-    const uint32_t m = rounded >= kTurn ? rounded - kTurn : rounded;
-    const uint32_t k = static_cast<uint32_t>(static_cast<uint64_t>(m) * kTrigTableSteps / kTurn);
-    const uint32_t base = static_cast<uint32_t>(static_cast<uint64_t>(k) * kTurn / kTrigTableSteps);
-    const float t0 = table[k];
-    const float t1 = table[k + 1];
-    const float step = static_cast<float>(static_cast<int32_t>(m - base));
-    const float result = t0 + (t1 - t0) * step / kTurnStepWidths.width[k & 31];
+    uint64_t k = static_cast<uint64_t>(static_cast<int64_t>(magnitudeAngle * kStepsPerRadian));
+    uint32_t offset = rounded - static_cast<uint32_t>(k * kTurn / kTrigTableSteps);
+    if (offset >= kTurnStepWidths.whole[k & 31]) {
+        k = static_cast<uint64_t>(rounded) * kTrigTableSteps / kTurn;
+        offset = rounded - static_cast<uint32_t>(k * kTurn / kTrigTableSteps);
+    }
+    const TrigStep step = steps[k % kTrigTableSteps];
+    const float into = static_cast<float>(static_cast<int32_t>(offset));
+    const float result = step.start + step.rise * into / kTurnStepWidths.width[k & 31];
     if (!odd)
         return result;
     // The angle's sign on the result (a product by -1 is exact), then + 0 so
@@ -93,11 +112,11 @@ inline float lookupTurn(const float* table, float angle, bool odd)
 // infinity give NaN.
 template <> inline float tSin<float>(const float& x)
 {
-    return detail::lookupTurn(detail::gSinTable, x, true);
+    return detail::lookupTurn(detail::gSinSteps, x, true);
 }
 template <> inline float tCos<float>(const float& x)
 {
-    return detail::lookupTurn(detail::gCosTable, x, false);
+    return detail::lookupTurn(detail::gCosSteps, x, false);
 }
 // Table lookups in steps of 1/4096 without interpolation. Arguments beyond
 // [-1, 1] (rounding pushes computed cosines there) are clamped; NaN gives NaN.
