@@ -87,8 +87,10 @@ void ApplyProperties(_XUIOBJ* object, XUIObjectData const* node, bool& width, bo
     void* instance = nullptr;
     if (XuiObjectFromHandle(level, &instance) < 0 || !instance) continue;
     definition->mSetter(definition->mIndex, instance, record->mValue);
-    if (SameText(definition->mName, "Width")) width = true;
-    if (SameText(definition->mName, "Height")) height = true;
+    // The first letter spares most properties both comparisons.
+    char const* name = definition->mName;
+    if (name && name[0] == 'W' && SameText(name, "Width")) width = true;
+    if (name && name[0] == 'H' && SameText(name, "Height")) height = true;
   }
 }
 

@@ -13,7 +13,7 @@ typedef int (*SearchCompare)(XUIAllocatedArray* array, std::uint32_t element, ch
 
 // Drops the index and the block; the elements are the caller's business.
 void ReleaseBlock(XUIAllocatedArray* array) {
-  XuiFree(array->mIndex);
+  if (array->mIndex != array->IndexRoom()) XuiFree(array->mIndex);
   XuiFree(array);
 }
 
@@ -72,8 +72,12 @@ void* Search(XUIAllocatedArray* array, char const* key, XUIAllocatedArraySortCal
 XUIAllocatedArray* XUIAllocatedArray_Allocate(std::int32_t count, std::uint32_t elementSize,
                                               XUIAllocatedArrayConstructor constructor) {
   if (count < 0) return nullptr;
+  // The elements, then room for the index of count entries when it fits.
   std::uint64_t const bytes =
-      sizeof(XUIAllocatedArray) + static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(elementSize);
+      XUIAllocatedArray::HasIndexRoom(count, elementSize)
+          ? sizeof(XUIAllocatedArray) + XUIAllocatedArray::IndexOffset(count, elementSize) +
+                static_cast<std::uint64_t>(count) * sizeof(std::uint32_t)
+          : sizeof(XUIAllocatedArray) + static_cast<std::uint64_t>(count) * elementSize;
   if (bytes > UINT32_MAX) return nullptr;
   XUIAllocatedArray* array = static_cast<XUIAllocatedArray*>(
       XuiAllocTaggedFunc(static_cast<std::uint32_t>(bytes), __FILE__, __func__, __LINE__));

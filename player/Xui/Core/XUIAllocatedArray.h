@@ -14,13 +14,14 @@ typedef int (*XUIAllocatedArraySortCompare)(XUIAllocatedArray* array, std::uint3
 
 // One block holding a header and its elements inline, so a scene node's
 // properties or children cost one allocation. The optional index lists the
-// element numbers in key order and is built by the first lookup; structural
+// element numbers in key order and is built by the first lookup, in room the
+// block keeps after the elements, so sorting allocates nothing; structural
 // operations replace the block and return one without an index. Aligned so
 // that the elements, which start right after the header, may hold pointers.
 struct alignas(alignof(std::max_align_t)) XUIAllocatedArray {
   std::int32_t mCount;
   std::uint32_t mElementSize;
-  std::uint32_t* mIndex;  // owned; null until sorted
+  std::uint32_t* mIndex;  // null until sorted; the block's own room or, if not, owned
 
   void* Element(std::uint32_t number) {
     return reinterpret_cast<unsigned char*>(this + 1) + static_cast<std::size_t>(number) * mElementSize;
@@ -28,18 +29,37 @@ struct alignas(alignof(std::max_align_t)) XUIAllocatedArray {
   void const* Element(std::uint32_t number) const {
     return reinterpret_cast<unsigned char const*>(this + 1) + static_cast<std::size_t>(number) * mElementSize;
   }
-
+  // Where the index of a block made by XUIAllocatedArray_Allocate goes: after
+  // the elements, at the next multiple of four bytes, unless the block would
+  // then exceed the allocator's 32-bit size (many empty elements); such an
+  // array allocates its index when it is sorted.
+  static std::uint64_t IndexOffset(std::int32_t count, std::uint32_t elementSize) {
+    std::uint64_t const elements = static_cast<std::uint64_t>(count) * elementSize;
+    return (elements + alignof(std::uint32_t) - 1) / alignof(std::uint32_t) * alignof(std::uint32_t);
+  }
+  static bool HasIndexRoom(std::int32_t count, std::uint32_t elementSize) {
+    return sizeof(XUIAllocatedArray) + IndexOffset(count, elementSize) +
+               static_cast<std::uint64_t>(count) * sizeof(std::uint32_t) <=
+           UINT32_MAX;
+  }
+  std::uint32_t* IndexRoom() {
+    if (!HasIndexRoom(mCount, mElementSize)) return nullptr;
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(this + 1) +
+                                            IndexOffset(mCount, mElementSize));
+  }
   // Gives an array without an index the identity index and lets the callback
   // order it; an existing index is kept as it is.
   void Sort(XUIAllocatedArraySortCallback callback) {
     if (!callback || mIndex || mCount < 0) return;
-    // The index size must fit the allocator's 32-bit size even for arrays of
-    // empty elements, whose own block is small.
-    std::uint64_t const bytes = static_cast<std::uint64_t>(mCount) * sizeof(std::uint32_t);
-    if (bytes > UINT32_MAX) return;
-    mIndex = static_cast<std::uint32_t*>(
-        XuiAllocTaggedFunc(static_cast<std::uint32_t>(bytes), __FILE__, __func__, __LINE__));
-    if (!mIndex) return;
+    mIndex = IndexRoom();
+    if (!mIndex) {
+      // The index size must fit the allocator's 32-bit size.
+      std::uint64_t const bytes = static_cast<std::uint64_t>(mCount) * sizeof(std::uint32_t);
+      if (bytes > UINT32_MAX) return;
+      mIndex = static_cast<std::uint32_t*>(
+          XuiAllocTaggedFunc(static_cast<std::uint32_t>(bytes), __FILE__, __func__, __LINE__));
+      if (!mIndex) return;
+    }
     for (std::int32_t i = 0; i < mCount; ++i) mIndex[i] = static_cast<std::uint32_t>(i);
     callback(this);
   }

@@ -20,31 +20,6 @@ void Zero(XUIElementPropVal* v) { std::memset(v, 0, sizeof(*v)); }
 
 }  // namespace
 
-namespace Xui {
-
-std::size_t XuiPropValPayloadSize(std::uint32_t type) {
-  switch (type) {
-    case kXUIPropValTypeBool:
-    case kXUIPropValTypeInt:
-    case kXUIPropValTypeUint:
-    case kXUIPropValTypeFloat:
-      return 4;
-    case kXUIPropValTypePropObj:
-      return sizeof(IXUIPropObj*);
-    case kXUIPropValTypeCustom:
-      return 8;
-    case kXUIPropValTypeVector:
-      return 12;
-    case kXUIPropValTypeColor:
-    case kXUIPropValTypeQuaternion:
-      return 16;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace Xui
-
 namespace {
 
 using Xui::XuiPropValPayloadSize;
@@ -236,7 +211,7 @@ std::int32_t XUIElementPropVal_Copy(XUIElementPropVal* dst, XUIElementPropVal co
   if (src->mType == kXUIPropValTypeString) return XUIElementPropVal_SetString(dst, src->mString);
   ReleaseString(dst);
   dst->mType = src->mType;
-  std::memcpy(dst->mWords, src->mWords, XuiPropValPayloadSize(src->mType));
+  Xui::XuiCopyPropValPayload(dst->mWords, src->mWords, src->mType);
   return XUI_S_OK;
 }
 

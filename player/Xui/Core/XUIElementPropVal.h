@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class IXUIPropObj;
 
@@ -76,5 +77,45 @@ std::int32_t XUIElementPropVal_ToBinary(XUIElementPropVal const* v, void* out, s
 namespace Xui {
 // Bytes of payload a value of the type carries (0 for empty, strings and
 // unknown types).
-std::size_t XuiPropValPayloadSize(std::uint32_t type);
+inline std::size_t XuiPropValPayloadSize(std::uint32_t type) {
+  switch (type) {
+    case kXUIPropValTypeBool:
+    case kXUIPropValTypeInt:
+    case kXUIPropValTypeUint:
+    case kXUIPropValTypeFloat:
+      return 4;
+    case kXUIPropValTypePropObj:
+      return sizeof(IXUIPropObj*);
+    case kXUIPropValTypeCustom:
+      return 8;
+    case kXUIPropValTypeVector:
+      return 12;
+    case kXUIPropValTypeColor:
+    case kXUIPropValTypeQuaternion:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+// Copies the payload of a value of the type; by fixed sizes, as every scene
+// element's properties are set this way and a copy of unknown size is a call.
+inline void XuiCopyPropValPayload(void* to, void const* from, std::uint32_t type) {
+  switch (XuiPropValPayloadSize(type)) {
+    case 4:
+      std::memcpy(to, from, 4);
+      return;
+    case 8:
+      std::memcpy(to, from, 8);
+      return;
+    case 12:
+      std::memcpy(to, from, 12);
+      return;
+    case 16:
+      std::memcpy(to, from, 16);
+      return;
+    default:
+      return;
+  }
+}
 }  // namespace Xui

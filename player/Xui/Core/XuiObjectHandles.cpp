@@ -25,6 +25,21 @@ using Xui::XuiObject;
 
 namespace {
 
+bool IsLiveNodeLookedUp(XuiObject const* node, XuiObject const*& cached) {
+  if (Xui::XuiGetGlobal().mLiveNodes.count(node) == 0) return false;
+  cached = node;
+  return true;
+}
+
+// The cache check inline, in this file's handle functions that run it many
+// times over for each element built or drawn; the set only on a miss.
+inline bool IsLiveNode(_XUIOBJ* object) {
+  if (!object) return false;
+  XuiObject const* node = XuiNode(object);
+  XuiObject const*& cached = Xui::XuiGetGlobal().mLiveCache[_XuiGlobal::LiveCacheSlot(node)];
+  return cached == node || IsLiveNodeLookedUp(node, cached);
+}
+
 void FreeNode(XuiObject* node) {
   _XuiGlobal& global = Xui::XuiGetGlobal();
   global.mLiveNodes.erase(node);
@@ -64,7 +79,7 @@ bool DestructionRefused(XuiObject* outer) {
 }
 
 void DestroyNow(_XUIOBJ* object) {
-  if (!Xui::XuiIsLiveNode(object)) return;
+  if (!IsLiveNode(object)) return;
   XuiObject* outer = XuiNode(object)->mOuter;
   auto& dying = Xui::XuiGetGlobal().mDying;
   if (!dying.insert(outer).second) return;
@@ -82,23 +97,14 @@ void DestroyNow(_XUIOBJ* object) {
 
 namespace Xui {
 
-bool XuiIsLiveNode(_XUIOBJ* object) {
-  if (!object) return false;
-  _XuiGlobal& global = XuiGetGlobal();
-  XuiObject const* node = XuiNode(object);
-  XuiObject const*& cached = global.mLiveCache[_XuiGlobal::LiveCacheSlot(node)];
-  if (cached == node) return true;
-  if (global.mLiveNodes.count(node) == 0) return false;
-  cached = node;
-  return true;
-}
+bool XuiIsLiveNode(_XUIOBJ* object) { return IsLiveNode(object); }
 
 std::int32_t XuiPutObjectInDestroyQueue(_XUIOBJ* object) {
   if (!object) return XUI_S_OK;
   _XuiGlobal& global = XuiGetGlobal();
   if (global.mDraining) {
     DestroyNow(object);
-  } else if (XuiIsLiveNode(object) &&
+  } else if (IsLiveNode(object) &&
              std::find(global.mDestroyQueue.begin(), global.mDestroyQueue.end(), object) ==
                  global.mDestroyQueue.end()) {
     global.mDestroyQueue.push_back(object);
@@ -140,12 +146,25 @@ std::int32_t XuiCreateObject(char const* className, _XUIOBJ** out) {
   _XUICLASS* found = XuiFindClass(className);
   if (!found) return XUI_E_CLASS_NOT_REGISTERED;
 
-  std::vector<XuiClassInfo*> chain;  // outer first
-  for (_XUICLASS* c = found; c; c = Xui::XuiGetClassLink_(c)) chain.push_back(XuiClassNode(c));
+  // Outer first. Class chains are short: most fit without a heap block.
+  constexpr std::size_t kShortChain = 16;
+  XuiClassInfo* shortChain[kShortChain];
+  std::vector<XuiClassInfo*> longChain;
+  std::size_t depth = 0;
+  for (_XUICLASS* c = found; c; c = Xui::XuiGetClassLink_(c), ++depth) {
+    if (depth < kShortChain) {
+      shortChain[depth] = XuiClassNode(c);
+      continue;
+    }
+    if (longChain.empty()) longChain.assign(shortChain, shortChain + kShortChain);
+    longChain.push_back(XuiClassNode(c));
+  }
+  XuiClassInfo* const* chain = depth <= kShortChain ? shortChain : longChain.data();
 
   _XuiGlobal& global = Xui::XuiGetGlobal();
   XuiObject* previous = nullptr;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+  for (XuiClassInfo* const* it = chain + depth; it != chain;) {
+    --it;
     void* block = XuiAllocTaggedFunc(sizeof(XuiObject), __FILE__, __func__, __LINE__);
     if (!block) {
       if (previous) FreeChain(previous);
@@ -202,7 +221,7 @@ std::int32_t XuiCreateObject(char const* className, _XUIOBJ** out) {
 std::int32_t XuiDestroyObject(_XUIOBJ* object) { return Xui::XuiPutObjectInDestroyQueue(object); }
 
 std::int32_t XuiHandleIsValid(_XUIOBJ* object) {
-  return Xui::XuiIsLiveNode(object) && XuiNode(object)->mInstance != nullptr;
+  return IsLiveNode(object) && XuiNode(object)->mInstance != nullptr;
 }
 
 std::int32_t XuiObjectFromHandle(_XUIOBJ* object, void** out) {
@@ -214,30 +233,30 @@ std::int32_t XuiObjectFromHandle(_XUIOBJ* object, void** out) {
 }
 
 _XUIOBJ* XuiGetOuter(_XUIOBJ* object) {
-  return Xui::XuiIsLiveNode(object) ? XuiNode(object)->mOuter : nullptr;
+  return IsLiveNode(object) ? XuiNode(object)->mOuter : nullptr;
 }
 
 std::int32_t XuiGetBaseObject(_XUIOBJ* object, _XUIOBJ** out) {
   if (!out) return XUI_E_POINTER;
   *out = nullptr;
-  if (!Xui::XuiIsLiveNode(object)) return XUI_E_INVALID_HANDLE;
+  if (!IsLiveNode(object)) return XUI_E_INVALID_HANDLE;
   *out = XuiNode(object)->mBase;
   return XUI_S_OK;
 }
 
 _XUICLASS* XuiGetObjectClass(_XUIOBJ* object) {
-  return Xui::XuiIsLiveNode(object) ? XuiNode(object)->mClass : nullptr;
+  return IsLiveNode(object) ? XuiNode(object)->mClass : nullptr;
 }
 
 std::int32_t XuiIsInstanceOf(_XUIOBJ* object, _XUICLASS* handle) {
-  if (!Xui::XuiIsLiveNode(object) || !handle) return 0;
+  if (!IsLiveNode(object) || !handle) return 0;
   XuiClassInfo const* c = XuiNode(object)->mOuter->mClass;
   XuiClassInfo const* of = XuiClassNode(handle);
   return of->mFirst <= c->mFirst && c->mFirst < of->mLast;
 }
 
 _XUIOBJ* XuiDynamicCast(_XUIOBJ* object, _XUICLASS* handle) {
-  if (!Xui::XuiIsLiveNode(object) || !handle) return nullptr;
+  if (!IsLiveNode(object) || !handle) return nullptr;
   for (XuiObject* node = XuiNode(object); node; node = node->mDerived) {
     if (node->mClass == handle) return node;
   }

@@ -49,7 +49,7 @@ std::int32_t XuiWritePropertyMember(XUIElementPropDef const& row, void* instance
     }
     return XUI_S_OK;
   }
-  std::memcpy(member, value->mWords, XuiPropValPayloadSize(row.mType));
+  XuiCopyPropValPayload(member, value->mWords, row.mType);
   return XUI_S_OK;
 }
 

@@ -69,31 +69,72 @@ bool ReadView(ByteCursor& cursor, std::string_view& out) {
 // property in its element: elements of one class mostly list the same names
 // in the same order, so most look-ups are one comparison. The class names are
 // interned, so equal pointers are equal names; the registry does not change
-// during a load.
+// during a load. It also keeps the sorted orders of the last few lists of
+// rows: the order depends on the rows alone, so an element listing the same
+// rows as an earlier one takes its order without sorting.
 class DefinitionMemo {
  public:
-  XUIElementPropDef const* Find(char const* className, std::string_view name, std::uint32_t position) {
-    if (position >= kPositions) return Xui::XuiFindClassPropertyDef(className, std::string(name).c_str());
+  XUIElementPropDef const* Find(char const* className, std::string_view name, std::uint32_t position, bool* isId) {
+    if (position >= kPositions) {
+      XUIElementPropDef const* row = Xui::XuiFindClassPropertyDef(className, std::string(name).c_str());
+      *isId = row && std::strcmp(row->mName, "Id") == 0;
+      return row;
+    }
     if (position >= mEntries.size()) mEntries.resize(position + 1);
     Entry& entry = mEntries[position];
-    if (entry.mKnown && entry.mClassName == className && entry.mName == name) return entry.mRow;
-    entry.mName.assign(name.data(), name.size());
-    entry.mClassName = className;
-    entry.mRow = Xui::XuiFindClassPropertyDef(className, entry.mName.c_str());
-    entry.mKnown = true;
+    if (!entry.mKnown || entry.mClassName != className || entry.mName != name) {
+      entry.mName.assign(name.data(), name.size());
+      entry.mClassName = className;
+      entry.mRow = Xui::XuiFindClassPropertyDef(className, entry.mName.c_str());
+      entry.mIsId = entry.mRow && std::strcmp(entry.mRow->mName, "Id") == 0;
+      entry.mKnown = true;
+    }
+    *isId = entry.mIsId;
     return entry.mRow;
+  }
+
+  // Sorts the properties by name, as XUIAllocatedArray_SortByPropName does.
+  void SortByName(XUIAllocatedArray* array) {
+    std::uint32_t const count = static_cast<std::uint32_t>(array->mCount);
+    mRows.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      mRows[i] = static_cast<XUIPropertyData const*>(array->Element(i))->mDefinition;
+    }
+    std::uint32_t* const room = array->IndexRoom();
+    for (Order const& order : mOrders) {
+      if (room && order.mRows == mRows) {
+        array->mIndex = room;
+        std::memcpy(room, order.mIndex.data(), count * sizeof(std::uint32_t));
+        return;
+      }
+    }
+    array->Sort(XUIAllocatedArray_SortByPropName);
+    if (!array->mIndex) return;
+    Order& kept = mOrders[mNextOrder];
+    mNextOrder = (mNextOrder + 1) % kOrders;
+    kept.mRows = mRows;
+    kept.mIndex.assign(array->mIndex, array->mIndex + count);
   }
 
  private:
   // Elements with more properties look the rest up directly.
   static constexpr std::uint32_t kPositions = 64;
+  static constexpr std::size_t kOrders = 4;
   struct Entry {
     bool mKnown = false;
+    bool mIsId = false;
     char const* mClassName = nullptr;
     std::string mName;
     XUIElementPropDef const* mRow = nullptr;
   };
+  struct Order {
+    std::vector<XUIElementPropDef const*> mRows;
+    std::vector<std::uint32_t> mIndex;
+  };
   std::vector<Entry> mEntries;
+  std::vector<XUIElementPropDef const*> mRows;
+  Order mOrders[kOrders];
+  std::size_t mNextOrder = 0;
 };
 
 char const* ReadInterned(ByteCursor& cursor, bool* ok) {
@@ -149,10 +190,11 @@ bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count
     record->mReserved = cursor.u16();
     std::uint8_t const hasDefinition = cursor.u8();
     if (!cursor.ok() || hasDefinition > 1) return false;
+    bool isId = false;
     if (hasDefinition) {
       std::string_view name;
       if (!ReadView(cursor, name)) return false;
-      record->mDefinition = memo.Find(node->mClassName, name, i);
+      record->mDefinition = memo.Find(node->mClassName, name, i, &isId);
       if (!record->mDefinition) XuiTrace("XuiClassGetPropertyDef failed!");
     }
     record->mValue =
@@ -161,12 +203,9 @@ bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count
     XUIElementPropVal_Construct(record->mValue);
     record->mFlags = kXUIPropertyDataOwnsValue;
     if (!ReadValue(cursor, record->mValue) || !Fits(record->mDefinition, *record->mValue)) return false;
-    if (record->mDefinition && std::strcmp(record->mDefinition->mName, "Id") == 0 &&
-        record->mValue->mType == kXUIPropValTypeString) {
-      node->mId = record->mValue->mString;
-    }
+    if (isId && record->mValue->mType == kXUIPropValTypeString) node->mId = record->mValue->mString;
   }
-  array->Sort(XUIAllocatedArray_SortByPropName);
+  memo.SortByName(array);
   return true;
 }
 

@@ -328,6 +328,61 @@ TEST_F(SceneFiles, BinaryRoundTripKeepsEverything) {
   Free(second);
 }
 
+// The binary reader sorts an element's properties once per list of rows and
+// hands the order on to later elements listing the same rows; elements that
+// list them in another order, fewer of them, or more lists than it keeps,
+// must still find each of their own properties by name.
+TEST_F(SceneFiles, BinaryElementsFindEachPropertyByNameWhateverOrderTheyListThem) {
+  std::vector<std::vector<std::string>> const lists = {
+      {"Show", "Id", "Opacity", "Width"}, {"Show", "Id", "Opacity", "Width"}, {"Width", "Opacity", "Id", "Show"},
+      {"Id", "Width"},                    {"Height", "Id", "Index"},          {"Text", "Id"},
+      {"Frame", "Id", "Show"},            {"Show", "Id", "Opacity", "Width"},
+  };
+  auto text = [](std::string const& name, std::size_t element) {
+    if (name == "Id") return "E" + std::to_string(element);
+    if (name == "Show") return std::string(element % 2 ? "false" : "true");
+    if (name == "Text") return "words " + std::to_string(element);
+    return std::to_string(element + 1);
+  };
+  std::string xml = R"(<XuiCanvas version="000c"><Properties><Id>Root</Id></Properties>)";
+  for (std::size_t e = 0; e < lists.size(); ++e) {
+    xml += "<XuiElement><Properties>";
+    for (std::string const& name : lists[e]) xml += "<" + name + ">" + text(name, e) + "</" + name + ">";
+    xml += "</Properties></XuiElement>";
+  }
+  xml += "</XuiCanvas>";
+  std::string const path = Write(".xui", xml);
+  ::XUIObjectData* tree = nullptr;
+  ASSERT_EQ(XuiLoadObjectDataFromText(path.c_str(), &tree), 0);
+  ASSERT_EQ(XuiWriteObjectDataToBinary((mFolder + ".xub").c_str(), tree), 0);
+  Free(tree);
+  ASSERT_EQ(XuiLoadObjectDataFromBinary(path.c_str(), &tree), 0);
+
+  for (std::size_t e = 0; e < lists.size(); ++e) {
+    SCOPED_TRACE("element " + std::to_string(e));
+    ::XUIObjectData* element = XUIObjectData_FindChildById(tree, ("E" + std::to_string(e)).c_str());
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->mProperties->mCount, static_cast<std::int32_t>(lists[e].size()));
+    for (std::string const& name : lists[e]) {
+      XUIPropertyData const* record = Property(element, name.c_str());
+      ASSERT_NE(record, nullptr) << name;
+      XUIElementPropVal const& value = *record->mValue;
+      if (name == "Id" || name == "Text") {
+        EXPECT_STREQ(value.mString, text(name, e).c_str());
+      } else if (name == "Show") {
+        EXPECT_EQ(value.mUint, e % 2 ? 0u : 1u);
+      } else if (name == "Frame") {
+        EXPECT_EQ(value.mUint, e + 1);
+      } else if (name == "Index") {
+        EXPECT_EQ(value.mInt, static_cast<std::int32_t>(e + 1));
+      } else {
+        EXPECT_EQ(value.mFloats[0], static_cast<float>(e + 1)) << name;
+      }
+    }
+  }
+  Free(tree);
+}
+
 TEST_F(SceneFiles, TwinSelection) {
   std::string const xml = Write(".xui", kScene);
   ::XUIObjectData* out = nullptr;
