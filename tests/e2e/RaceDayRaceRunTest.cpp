@@ -13,8 +13,9 @@
 // "PetBg" plays only while the race lives. After "Retry" the race is set up
 // again and the ride left in front is bumped by each of its two blocks,
 // which show their hit colour and are gone when it ends; the ride arrives
-// slower than the first and loses, the first ride's record kept. A copy
-// without time is refused.
+// slower than the first and loses, the first ride's record kept. A ride
+// whose time runs out first loses and stores nothing; a copy without time
+// is refused.
 // The second race ("MiniGame2", DoubleDog, the plain world) shows the
 // level's badge on the dog and stores its time in its own word.
 #include <gtest/gtest.h>
@@ -312,6 +313,31 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlow
   const long seconds = SavedWord(dump, "mini-game 0 record");
   EXPECT_GE(seconds, (won - countdown) / 60 - 4) << dump;
   EXPECT_LE(seconds, (won - countdown) / 60 + 1) << dump;
+}
+
+TEST(RaceDayRaceRun, ARideWhoseTimeRunsOutBeforeTheFinishShowsTheLosePageAndStoresNothing) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  // Five seconds: the ride in front, bumped at its first block, is far from
+  // the finish then. "ExitGame" on the lose page at 900.
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"20\"",
+                           "name=\"TotalTime\" type=\"float\" value=\"5\""));
+  const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(900, "300 195"), 1050);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  ASSERT_GT(countdown, 0) << run.output;
+  int go = countdown;
+  while (go < 800 && Near(At(dir, go, 240, 136), kCountdown)) go += kEvery;
+  const int lost = FirstShowing(dir, go, 900, 240, 100, kLose);
+  ASSERT_GT(lost, 0) << run.output;
+  EXPECT_GE(lost, go + 5 * 60 - 10) << "not before the time is up";
+  EXPECT_LE(lost, go + 5 * 60 + 15) << "as the time runs out";
+  EXPECT_EQ(0, FirstShowing(dir, go, 900, 240, 100, kWin));
+  EXPECT_GT(FirstShowing(dir, 905, 1050, 100, 100, kOutro), 0) << "back to the book";
+  const std::string accel = ReadAll(dir / "accel.txt");
+  EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
+  const std::string dump = SaveDump(dir, "RaceDay");
+  EXPECT_LE(SavedWord(dump, "mini-game 0 record"), 0) << "no record from a ride that did not arrive\n" << dump;
 }
 
 TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
