@@ -94,7 +94,7 @@ void ISSpreadMonitor::reInit() {
 }
 
 int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
-  if (!notify || m_nAutoTurnPending) return 0;
+  if (!notify || m_nAutoTurnPending || m_nOpeningMiniGameSpread) return 0;
   if (notify->m_nControlType == kISMonitorNotifyHUDCommand) {
     try {
       onRecieveHUDNotify(static_cast<HUD_COMMAND>(notify->m_nControlId), notify->m_nValue);
@@ -114,6 +114,7 @@ int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
       onActivityNotify(&normalised);
     } else if (CommonControlInfo* control = findInfoNode(notify->m_nControlId, static_cast<CONTROL_TYPE>(kind))) {
       bool propagate = true;
+      unsigned const unloads = m_nUnloadCount;
       try {
         if (notify->m_nIsPress == 1) {
           if (m_nPendingAnswerCount != 0) {
@@ -121,12 +122,16 @@ int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
           } else {
             stopWaitingControls();
             stopCurActiveControls(1);
+            if (m_nUnloadCount != unloads) throw MsgOnNotifyEnd();
             control = getNextControlIdAsTrigger(control);
             checkForSISICompletionRecord(control, 1);
             checkForVDCompletionRecord(control, 1);
           }
         } else {
+          // An outro's end that leaves the mini-game reopens the book's
+          // spread even when the navigation's status is not 0.
           stopControlRelateToTrigger(control);
+          if (m_nUnloadCount != unloads) throw MsgOnNotifyEnd();
           checkForVDCompletionRecord(control, 0);
           checkForSISICompletionRecord(control, 0);
         }

@@ -280,6 +280,13 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   ISSpreadActivity* m_pActivity = nullptr;
   int m_nTotalPageNum = 0;
   std::vector<CommonControlInfo*> m_nControlList;
+  // How many times the controls were unloaded: a notification whose handling
+  // opened a spread (leaving a mini-game from its outro does) no longer
+  // holds its control.
+  unsigned m_nUnloadCount = 0;
+  // Set while a mini-game's intro or outro spread replaces the page: what the
+  // page being left reports as it stops is not about the controls loaded now.
+  int m_nOpeningMiniGameSpread = 0;
   std::vector<AnimationControlInfo*> m_nAnimationInfoList;
   std::vector<AudioControlInfo*> m_nAudioInfoList;
   std::vector<TextInfo*> m_nTextInfoList;

@@ -220,6 +220,7 @@ int ISSpreadMonitor::Load(std::string const& book, int spread, int page) {
 }
 
 int ISSpreadMonitor::Unload() {
+  ++m_nUnloadCount;
   m_nSpreadId = -1;
   m_nAutoTurnTime = 0;
   m_nPageEndReached = 0;

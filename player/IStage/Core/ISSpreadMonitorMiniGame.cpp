@@ -30,7 +30,9 @@ void ISSpreadMonitor::loadMiniGameXml(int index, int intro) {
   tTransPath(folder);
   m_nSpreadResource.m_sPath0 = folder;
   ISCore_SetPageId(intro ? 1 : 2);
+  m_nOpeningMiniGameSpread = 1;
   ISCore_OpenCurrentSpread();
+  m_nOpeningMiniGameSpread = 0;
 }
 
 }  // namespace IStage

@@ -239,6 +239,28 @@ TEST_F(MonitorTest, AnOutroWithFollowersEndsNoPageAndDelaysTheTurn) {
   EXPECT_EQ(Calls::log.size(), 1u) << "the page turned";
 }
 
+// Leaving a mini-game from its outro reopens the book's spread, which frees
+// the outro's own record, and the navigation may answer a status other than
+// 0 (the loading page's): the notice of the outro's end stops there. Random
+// play met it as a use after free under the sanitizers.
+TEST_F(MonitorTest, AnOutroWhoseEndLeavesTheGameForTheBooksSpreadIsNotReadAfterwards) {
+  CommonControlInfo* outro = Animation(kAnimOutro, 1, "Out", 2);
+  outro->m_nPageId = 2;
+  outro->m_nState = kStateStarted;
+  m->m_nIsMiniGameSpread = 1;
+  m->m_nPageId = 2;
+  GMonitorCalls.IsMiniGameFromHUD = [] { return 1; };
+  GMonitorCalls.ExitMiniGame = [](int, int, int) {
+    Calls::Add("exit");
+    gMonitor->Unload();
+    return 1;
+  };
+  End(outro);
+  EXPECT_EQ(Calls::log, std::vector<std::string>{"exit"});
+  EXPECT_TRUE(m->m_nControlList.empty()) << "the book's spread took the game's place";
+  EXPECT_EQ(m->m_nIsMiniGameSpread, 0);
+}
+
 TEST_F(MonitorTest, AKeptMusicPlaysOnButIsForgotten) {
   CommonControlInfo* music = Sound(kAudioMusic, 1, "long.wav");
   CommonControlInfo* speech = Sound(kAudioNarrationLike, 2, "long.wav");
