@@ -118,7 +118,7 @@ export PATH="$checkout/build/play/tools/storyloom-tool:$checkout/build/play/tool
 run "$checkout" "storyloom-tool title check samples/TheLanternFox"
 expect "0 errors"
 run "$checkout" "storyloom-tool game check samples/TheLanternFox"
-expect "MiniGame2 (XUI2 WhackAMole, slot 2 (save words 11 tutorial, 16 record)): ok"
+expect "MiniGame2 (XUI2 WhackAMole, slot 2 (save words 11 tutorial)): ok"
 run "$checkout" "storyloom-tool config get samples/TheLanternFox/Data/config.xml Root.StartBook"
 expect "LanternFox"
 run "$checkout" "storyloom-tool config dump samples/TheLanternFox/Data/config.xml"

@@ -18,6 +18,7 @@
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "ConfigSystem/ConfigXmlReader.h"
+#include "GameSaveWords.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Data/ISStepByStepMGMonitor.h"
@@ -30,7 +31,6 @@
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/MiniGameFactory.h"
-#include "UserArchive/ArchiveMess.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedSpriteData.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
@@ -203,18 +203,13 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
     const Setting* s = Find(prefix + k);
     return s ? s->line : 0;
   };
-  // The slot is the entry name's last digit: its tutorial word and its record.
+  // The slot is the entry name's last digit.
   const char digit = name.empty() ? 0 : name.back();
   const bool slot = digit >= '1' && digit <= '3';
   const auto describe = [&]() {
     if (!about) return;
     *about = (type.empty() ? std::string("?") : type) + " " + (game.empty() ? std::string("?") : game);
-    if (slot) {
-      const int n = digit - '1';
-      *about += ", slot " + std::string(1, digit) + " (save words " +
-                std::to_string(ArchiveMess::eWord_MiniGameTutorial1 + n) + " tutorial, " +
-                std::to_string(ArchiveMess::eWord_MiniGameRecord0 + n) + " record)";
-    }
+    if (slot) *about += ", slot " + std::string(1, digit);
   };
   const std::string node = "Book." + mBook + "." + name;
   type = key("Type");
@@ -246,20 +241,13 @@ std::string TitleCheck::GameCheck(const std::string& file, int line, const std::
       Error(config, line_of(k), "the file " + path + " of \"" + k + "\" does not load");
   };
   if (type == "XUI2") {
-    const std::string base = Slashed(key("BathPath")), scene = key("XuiFile");
-    if (scene.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"XuiFile\"";
-    const std::string path = scene.find_first_of("/\\") != std::string::npos ? scene : base + scene;
+    if (key("XuiFile").empty())
+      return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"XuiFile\"";
+    const std::string path = GameScene(name);
     if (!CheckScene(path, config, line_of("XuiFile"), nullptr) && first()) return why;
     // A scene of a class of its own is the game itself; a plain mini-game
-    // scene asks the factory for the game by its name. The scene is the
-    // canvas's first element.
-    std::string root;
-    TiXmlDocument document;
-    std::string inside;
-    if (TitlePath::Resolve(Slashed(path), inside) && document.LoadFile(inside.c_str()) && document.RootElement())
-      for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e && root.empty();
-           e = e->NextSiblingElement())
-        if (std::string(e->Value()) != "Properties") root = e->Value();
+    // scene asks the factory for the game by its name.
+    const std::string root = SceneClass(path);
     if ((root.empty() || root == "ISMiniGameScene") && !known)
       return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
     if (!key("XuiSkin").empty()) CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
@@ -606,6 +594,44 @@ void TitleCheck::CheckGameCues() {
   IStage::ISSequencer::Unload(slot);
 }
 
+std::string TitleCheck::GameScene(const std::string& name) const {
+  const std::string prefix = "Book." + mBook + "." + name + ".";
+  const Setting* base = Find(prefix + "BathPath");
+  const Setting* scene = Find(prefix + "XuiFile");
+  if (!scene || scene->value.empty()) return std::string();
+  if (scene->value.find_first_of("/\\") != std::string::npos) return scene->value;
+  return Slashed(base ? base->value : std::string()) + scene->value;
+}
+
+std::string TitleCheck::SceneClass(const std::string& path) const {
+  // The scene is the canvas's first element besides its properties.
+  TiXmlDocument document;
+  std::string inside;
+  if (path.empty() || !TitlePath::Resolve(Slashed(path), inside) || !document.LoadFile(inside.c_str()) ||
+      !document.RootElement())
+    return std::string();
+  for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (std::string(e->Value()) != "Properties") return e->Value();
+  return std::string();
+}
+
+std::vector<GameSaveWords::Entry> TitleCheck::BookGames(const std::string& file, const TiXmlElement* book) const {
+  std::vector<GameSaveWords::Entry> games;
+  for (const TiXmlElement* e = book->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
+    GameSaveWords::Entry game;
+    game.name = e->Attribute("Name") ? e->Attribute("Name") : "";
+    game.place = static_cast<int>(games.size());
+    const std::string prefix = "Book." + mBook + "." + game.name + ".";
+    if (const Setting* type = Find(prefix + "Type")) game.type = type->value;
+    if (const Setting* name = Find(prefix + "Name")) game.game = name->value;
+    if (game.type == "XUI2") game.sceneClass = SceneClass(GameScene(game.name));
+    game.file = file;
+    game.line = e->Row();
+    games.push_back(game);
+  }
+  return games;
+}
+
 int TitleCheck::RunGames() {
   if (!Open()) return 1;
   int status = 0;
@@ -626,18 +652,24 @@ int TitleCheck::RunGames() {
       ZuliHost::AudioMixer::Get().Close();
       return 1;
     }
-    int games = 0;
-    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame"); e;
-         e = e->NextSiblingElement("MiniGame")) {
-      const std::string name = e->Attribute("Name") ? e->Attribute("Name") : "";
+    const std::vector<GameSaveWords::Entry> games = BookGames(file, document.RootElement());
+    const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
+    std::size_t warnings = 0;
+    const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame");
+    for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
       std::string about;
-      const std::string why = GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "",
-                                        &about);
-      std::printf("%s (%s): %s\n", name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
+      std::string why =
+          GameCheck(file, games[i].line, games[i].name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "", &about);
+      if (why.empty()) why = verdicts[i].clobbers;
+      const std::string words = GameSaveWords::Text(GameSaveWords::Of(games[i]));
+      if (!words.empty()) about += " (" + words + ")";
+      std::printf("%s (%s): %s\n", games[i].name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
+      for (const std::string& warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
+      warnings += verdicts[i].warnings.size();
       if (!why.empty()) status = 1;
-      ++games;
     }
-    std::printf("%d mini-game%s\n", games, games == 1 ? "" : "s");
+    std::printf("%zu mini-game%s, %zu warning%s\n", games.size(), games.size() == 1 ? "" : "s", warnings,
+                warnings == 1 ? "" : "s");
     ZuliHost::AudioMixer::Get().Close();
   }
   return status;
@@ -865,11 +897,16 @@ void TitleCheck::CheckBook() {
       Error(file, s.second,
             "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) +
                 "-" + std::to_string(from + count - 1) + ": the page turns never reach it");
-  for (const TiXmlElement* e = root->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
-    const std::string name = e->Attribute("Name") ? e->Attribute("Name") : "";
+  const std::vector<GameSaveWords::Entry> games = BookGames(file, root);
+  const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
+  const TiXmlElement* e = root->FirstChildElement("MiniGame");
+  for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
+    const std::string& name = games[i].name;
     mMiniGames.insert(name);
-    const std::string why = GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+    std::string why = GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+    if (why.empty()) why = verdicts[i].clobbers;
     if (!why.empty()) mErrors.push_back("mini-game " + name + ": " + why);
+    mWarnings.insert(mWarnings.end(), verdicts[i].warnings.begin(), verdicts[i].warnings.end());
   }
   for (const char* key : {"GlossarySpread", "RewardSpread"})
     if (const Setting* s = Find("Book." + mBook + "." + key)) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "GameSaveWords.h"
+
 class TiXmlElement;
 
 // "title check": every file a title's configuration, book description,
@@ -22,14 +24,16 @@ class TitleCheck {
   // error, 1 otherwise.
   int Run();
 
-  // "game check": one line per mini-game entry of the book, "ok" or the first
-  // reason its launch would be refused; 0 when every entry is ok, 1 otherwise.
+  // "game check": one line per mini-game entry of the book with the save
+  // words its game uses, "ok" or the first reason its launch would be refused
+  // (or that it writes another entry's word), each followed by its warnings;
+  // 0 when every entry is ok, 1 otherwise.
   int RunGames();
 
   // One mini-game entry of the book (its "Name" and "FilePath" at file:line)
   // as its launch would meet it: "" when nothing would refuse it, otherwise
-  // the first reason. `about` gets what the entry is (type, factory name,
-  // slot and its save words) as far as it was read.
+  // the first reason. `about` gets what the entry is (type, factory name
+  // and slot) as far as it was read.
   std::string GameCheck(const std::string& file, int line, const std::string& name, const std::string& path,
                         std::string* about = nullptr);
 
@@ -80,6 +84,12 @@ class TitleCheck {
   // A whack-a-mole file's command texts, prepared and run once as "zeb
   // check" runs them; whatever the player traces fails the game.
   void CheckMoleTexts(const std::string& path);
+  // An XUI2 entry's scene file ("BathPath" and "XuiFile"), "" without one,
+  // and the class of a scene file's root, "" when it does not read.
+  std::string GameScene(const std::string& name) const;
+  std::string SceneClass(const std::string& path) const;
+  // The mini-game entries of the book description `file`, for their save words.
+  std::vector<GameSaveWords::Entry> BookGames(const std::string& file, const TiXmlElement* book) const;
   struct Render;
   std::unique_ptr<Render> mRender;  // made for the first world game
   // The title-relative path of a path the title names, or "" (an error at

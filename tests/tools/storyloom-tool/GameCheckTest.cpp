@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../Base/ScopedTempFolder.h"
@@ -53,13 +55,109 @@ TEST(GameCheck, EveryGameOfEverySampleTitleWouldStart) {
   EXPECT_GE(games, 10);
 }
 
-TEST(GameCheck, TheEntryLineNamesTypeFactoryNameAndSlot) {
-  const ToolRun run = runTool("game check " SAMPLE_TITLE);
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(EntryLine(run.out, "MiniGame2"),
-            "MiniGame2 (XUI2 WhackAMole, slot 2 (save words 11 tutorial, 16 record)): ok")
-      << run.out;
-  EXPECT_NE(run.out.find("3 mini-games"), std::string::npos) << run.out;
+// The words each family of games really reads and writes: most keep the
+// tutorial by the slot and no best; the chase games and the race keep their
+// best by the entry's place, the berry game in slot 3's word, the train in a
+// word of its own, and the bongo car and the train always slot 3's tutorial.
+TEST(GameCheck, TheEntryLineNamesTypeFactoryNameSlotAndTheWordsItsGameUses) {
+  const struct {
+    const char* title;
+    const char* entry;
+    const char* line;
+  } cases[] = {
+      {"TheLanternFox", "MiniGame1", "MiniGame1 (XUI2 StepByStep2, slot 1 (save words 10 tutorial)): ok"},
+      {"TheLanternFox", "MiniGame2", "MiniGame2 (XUI2 WhackAMole, slot 2 (save words 11 tutorial)): ok"},
+      {"TheLanternFox", "MiniGame3", "MiniGame3 (XUI2 Thrumbo, slot 3 (save words 12 tutorial)): ok"},
+      {"TheBerryPatch", "MiniGame1", "MiniGame1 (XUI2 BerryCatch, slot 1 (save words 10 tutorial, 17 record)): ok"},
+      {"TheBerryPatch", "MiniGame2", "MiniGame2 (XUI2 PenguinCatch, slot 2 (save words 11 tutorial)): ok"},
+      {"TheToyFactory", "MiniGame1", "MiniGame1 (XUI2 Crateloft, slot 1 (save words 10 tutorial)): ok"},
+      {"TheToyFactory", "MiniGame2", "MiniGame2 (XUI2 Gantrix, slot 2 (save words 11 tutorial)): ok"},
+      {"TheChase", "MiniGame1", "MiniGame1 (GE2D VozozerAderi, slot 1 (save words 10 tutorial, 15 record)): ok"},
+      {"TheChase", "MiniGame2", "MiniGame2 (GE2D SkelvaneWorld, slot 2 (save words 11 tutorial, 16 record)): ok"},
+      {"TheChase", "MiniGame3", "MiniGame3 (GE2D VozozerAderi, slot 3 (save words 12 tutorial, 17 record)): ok"},
+      {"TheRaceDay", "MiniGame2", "MiniGame2 (GE2D DerUvad, slot 2 (save words 11 tutorial, 16 record)): ok"},
+      {"TheRaceDay", "MiniGame3", "MiniGame3 (GE2D HobrinTrainTrip, slot 3 (save words 12 tutorial, 6 record)): ok"},
+  };
+  std::map<std::string, std::string> outs;
+  for (const auto& c : cases) {
+    std::string& out = outs[c.title];
+    if (out.empty()) out = runTool("game check " + std::string(SAMPLES_DIR) + "/" + c.title).out;
+    EXPECT_EQ(EntryLine(out, c.entry), c.line) << c.title << "\n" << out;
+  }
+  EXPECT_NE(outs["TheLanternFox"].find("\n3 mini-games, 0 warnings\n"), std::string::npos) << outs["TheLanternFox"];
+}
+
+// An entry whose slot and words disagree warns; one whose game would write
+// another entry's word fails, naming the other entry.
+TEST(GameCheck, ASlotItsGamesWordsDisagreeWithWarnsAndAWordTwoGamesWriteFails) {
+  const struct {
+    const char* what;
+    const char* title;  // a folder under samples/
+    const char* file;   // from the title folder
+    std::vector<std::pair<const char*, const char*>> edits;  // each first occurrence replaced, in order
+    int status;
+    const char* entry;
+    const char* says;     // in the entry's line, as Says() reads it
+    const char* warning;  // in the line after it, "" for none
+  } cases[] = {
+      {"the berry game in slot 1", "TheBerryPatch", "Data/config.xml", {}, 0, "MiniGame1", "): ok",
+       "Data/BerryPatch/BookConfig.xml:8: warning: MiniGame1: the berry game always keeps its best score in word 17 "
+       "(slot 3's), not in word 15 of its slot 1"},
+      {"the first two chase entries listed the other way round", "TheChase", "Data/Chase/BookConfig.xml",
+       {{"Name=\"MiniGame1\"", "Name=\"MiniGameX\""}, {"Name=\"MiniGame2\"", "Name=\"MiniGame1\""},
+        {"Name=\"MiniGameX\"", "Name=\"MiniGame2\""}},
+       0, "MiniGame1", "(GE2D VozozerAderi, slot 1 (save words 10 tutorial, 16 record)): ok",
+       "warning: MiniGame1: the chase keeps its best time by its place in the book's list, 2nd, not by its slot 1: "
+       "in word 16 (slot 2's), not in word 15"},
+      {"the bongo car in slot 1, the cake in slot 3", "TheLanternFox", "Data/config.xml",
+       {{"<node name=\"MiniGame1\"", "<node name=\"MiniGameX\""}, {"<node name=\"MiniGame3\"", "<node name=\"MiniGame1\""},
+        {"<node name=\"MiniGameX\"", "<node name=\"MiniGame3\""}},
+       1, "MiniGame1",
+       "(XUI2 Thrumbo, slot 1 (save words 12 tutorial)): Data/LanternFox/BookConfig.xml:*: save word 12, its tutorial word, is also MiniGame3 "
+       "(StepByStep2)'s: a tutorial seen in one game is skipped unheard in the other",
+       "warning: MiniGame1: the bongo car always keeps its tutorial in word 12 (slot 3's), not in word 10 of its slot 1"},
+      {"the train in slot 2, a race in slot 3", "TheRaceDay", "Data/config.xml",
+       {{"<node name=\"MiniGame2\"", "<node name=\"MiniGameX\""}, {"<node name=\"MiniGame3\"", "<node name=\"MiniGame2\""},
+        {"<node name=\"MiniGameX\"", "<node name=\"MiniGame3\""}, {"Book.RaceDay.MiniGame2\"", "Book.RaceDay.MiniGameX\""},
+        {"Book.RaceDay.MiniGame3\"", "Book.RaceDay.MiniGame2\""}, {"Book.RaceDay.MiniGameX\"", "Book.RaceDay.MiniGame3\""}},
+       1, "MiniGame3", "(GE2D DerUvad, slot 3 (save words 12 tutorial, 17 record)): *: save word 12, its tutorial word, "
+                       "is also MiniGame2 (HobrinTrainTrip)'s",
+       ""},
+      {"a second berry game", "TheBerryPatch", "Data/config.xml",
+       {{"MiniGame\\Penguin\\\"", "MiniGame\\Berry\\\""}, {"value=\"Penguin.xui\"", "value=\"Berry.xui\""}}, 1,
+       "MiniGame1", "save word 17, its record word, is also MiniGame2 (PenguinCatch)'s: each game overwrites the other's best",
+       "warning: MiniGame1: the berry game"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(std::string(SAMPLES_DIR) + "/" + c.title, title, fs::copy_options::recursive);
+    std::string text = ScopedTempFolder::read(title + "/" + c.file);
+    for (const auto& edit : c.edits) {
+      const std::size_t at = text.find(edit.first);
+      ASSERT_NE(at, std::string::npos) << edit.first;
+      text.replace(at, std::string(edit.first).size(), edit.second);
+    }
+    dir.write("Title/" + std::string(c.file), text);
+    const ToolRun run = runTool("game check " + title);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    const std::string line = EntryLine(run.out, c.entry);
+    EXPECT_TRUE(Says(line, c.says)) << c.says << "\n" << run.out;
+    const std::size_t next = run.out.find(line + "\n");
+    const std::string after = next == std::string::npos ? std::string() : run.out.substr(next + line.size() + 1);
+    const std::string warning = after.substr(0, after.find('\n'));
+    if (*c.warning)
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << c.warning << "\n" << run.out;
+    else
+      EXPECT_EQ(warning.find(": warning: "), std::string::npos) << run.out;
+    // The title check reports the shared word against the entry too.
+    if (c.status == 1) {
+      const ToolRun check = runTool("title check " + title);
+      EXPECT_EQ(check.status, 1) << check.out;
+      EXPECT_TRUE(Says(check.out, "mini-game " + std::string(c.entry) + ": *: save word ")) << check.out;
+    }
+  }
 }
 
 TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
