@@ -1,5 +1,6 @@
 #include "GE2D/Map/XMap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -192,6 +193,15 @@ void XMap::renderMapTile(float x, float y, unsigned t, unsigned tile, int mirror
   float t0 = static_cast<float>(tile / perRow) * cell / static_cast<float>(h);
   float s1 = s0 + cell / static_cast<float>(w);
   float t1 = t0 + cell / static_cast<float>(h);
+  // A view at a fraction of a pixel puts pixel centres on a tile's edge,
+  // where the rasterizer's rounding may sample the next cell of the
+  // texture: a line of another tile's colour at the seam. A sixty-fourth
+  // of a texel (at least one step of the 16.16 coordinates) in from each
+  // edge keeps every sample in the cell.
+  const float step = 1.0f / 65536;
+  const float insetS = std::max(1.0f / 64 / static_cast<float>(w), step);
+  const float insetT = std::max(1.0f / 64 / static_cast<float>(h), step);
+  s0 += insetS, s1 -= insetS, t0 += insetT, t1 -= insetT;
   if (mirrorH) std::swap(s0, s1);
   if (mirrorV) std::swap(t0, t1);
 

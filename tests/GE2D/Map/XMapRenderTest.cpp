@@ -9,7 +9,9 @@
 
 #include "GE2D/BaseObject/XRenderAbleController.h"
 #include "GE2D/Map/XBackgroundMapData.h"
+#include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
+#include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
 #include "RenderSystem/TDepthGrid.h"
@@ -138,6 +140,49 @@ TEST_F(XMapRenderTest, TilesDrawTheirCellMirroredAsFlagged) {
   EXPECT_RGB(frame, 196, 24, 0, 0, 0);
   EXPECT_RGB(frame, 228, 24, 0, 0, 0);
   EXPECT_RGB(frame, 20, 24, 0, 0, 0);
+}
+
+// The game's textures sample their nearest texel and its camera stops
+// anywhere between pixels: under every such view a row of tiles of cell 1
+// (green) shows only green, never a column of cell 0 beside it in the
+// texture, and a row of cell 0 never cell 1's green.
+TEST_F(XMapRenderTest, AViewBetweenPixelsDrawsEachTileFromItsOwnCellOnly) {
+  GLTextureManager& textures = gxGetTextureManager();
+  const GLTexture::TextureParam kept = textures.GetDefaultParam();
+  textures.SetDefaultParam({GL_NEAREST, GL_CLAMP_TO_EDGE});
+  MapBuilder b;
+  for (int column = 2; column < 12; ++column) b.at(1, column, 2) = tileOf(1, 1), b.at(1, column, 4) = tileOf(0, 1);
+  ASSERT_EQ(load(b), 1);
+  textures.SetDefaultParam(kept);
+  for (const float dx : {0.25f, 0.5f, 0.75f, 0.125f, 0.375f, 0.625f, 0.875f}) {
+    const Box view(dx, 0.5f, 480 + dx, 272.5f);
+    beginTestFrame();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthox(tMath::FloatToGLFixed(view.min.x), tMath::FloatToGLFixed(view.max.x), tMath::FloatToGLFixed(view.max.y),
+             tMath::FloatToGLFixed(view.min.y), tMath::FloatToGLFixed(-1), tMath::FloatToGLFixed(1));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (int y = 0; y < TDepthBuf.height; ++y)
+      for (int x = 0; x < TDepthBuf.width; ++x) TDepthBuf.rows[y][x] = 1000;
+    mMap.updateViewFrustum(view);
+    XRenderAbleController collector;
+    collector.mVisibleRect = view;
+    mMap.getRenderAble(collector);
+    collector.render();
+    Frame frame;
+    const auto green = [&](int x, int y) {
+      const Rgba p = frame.at(x, y);
+      return p.r < 3 && p.g > 252 && p.b < 3;
+    };
+    int notGreen = 0, green0 = 0;
+    for (int x = 34; x < 190; ++x) {
+      for (int y = 34; y < 46; ++y) notGreen += !green(x, y);
+      for (int y = 66; y < 78; ++y) green0 += green(x, y);
+    }
+    EXPECT_EQ(0, notGreen) << "cell 1's row at " << dx;
+    EXPECT_EQ(0, green0) << "cell 0's row at " << dx;
+  }
 }
 
 // A camera carried beyond the int range, or to NaN, draws no tile and fills
