@@ -1,5 +1,6 @@
 #include "Xui/Core/XuiClassRegistry.h"
 
+#include <cstring>
 #include <new>
 
 #include "Xui/Core/XuiClassInfo.h"
@@ -14,8 +15,13 @@ _XUICLASS* XuiFindClass_(char const* name) {
   // Names are unique by text, so the text finds whatever the same pointer
   // would.
   _XuiGlobal& global = XuiGetGlobal();
+  _XuiGlobal::ClassCacheSlot& slot = global.mClassCache[_XuiGlobal::ClassCacheSlotOf(name)];
+  if (slot.mName == name && std::strcmp(slot.mClass->mClassName, name) == 0) return slot.mClass;
   auto const byText = global.mClassesByText.find(name);
-  return byText != global.mClassesByText.end() ? byText->second : nullptr;
+  if (byText == global.mClassesByText.end()) return nullptr;
+  slot.mName = name;
+  slot.mClass = byText->second;
+  return byText->second;
 }
 
 _XUICLASS* XuiGetClassLink_(_XUICLASS* handle) {
@@ -58,6 +64,7 @@ std::int32_t XuiUnregisterClass(char const* name) {
   for (XuiClassInfo* derived : info->mDerived) derived->mBase = nullptr;
   Xui::XuiGetGlobal().mClasses.erase(info->mClassName);
   Xui::XuiGetGlobal().mClassesByText.erase(info->mClassName);
+  for (_XuiGlobal::ClassCacheSlot& slot : Xui::XuiGetGlobal().mClassCache) slot = {};
   info->~XuiClassInfo();
   XuiFree(info);
   return XUI_S_OK;

@@ -24,6 +24,19 @@ struct _XuiGlobal {
   // The same classes by name text (registration refuses a name twice), so a
   // name read from a file is found without comparing it with every class.
   std::unordered_map<std::string_view, Xui::XuiClassInfo*> mClassesByText;
+  // Classes lately found by name, each in the slot the name's address picks:
+  // every element built asks for its class and its bases by name. A hit is
+  // checked against the class's own text, and the slots are emptied when a
+  // class is unregistered, so a slot never answers for a freed class.
+  struct ClassCacheSlot {
+    char const* mName = nullptr;
+    Xui::XuiClassInfo* mClass = nullptr;
+  };
+  static constexpr std::size_t kClassCacheSlots = 16;
+  ClassCacheSlot mClassCache[kClassCacheSlots];
+  static std::size_t ClassCacheSlotOf(char const* name) {
+    return (reinterpret_cast<std::uintptr_t>(name) >> 4) % kClassCacheSlots;
+  }
   std::deque<_XUIOBJ*> mDestroyQueue;
   bool mDraining = false;
   // Every node of every live object: a handle not in here is stale and is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Xui/Core/XUIElementPropDef.h"
@@ -65,7 +66,16 @@ TEST_F(XuiFixture, LookupByAnyPointerToTheSameText) {
   _XUICLASS* again = nullptr;
   ASSERT_EQ(Register("XuiTemp", "XuiButton", &again), 0);
   EXPECT_EQ(XuiFindClass(std::string("XuiTemp").c_str()), again);
+  // One buffer holding one name, then another, then a name unregistered
+  // meanwhile: each look-up goes by the text the buffer holds now.
+  char buffer[16] = "XuiTemp";
+  EXPECT_EQ(XuiFindClass(buffer), again);
+  std::snprintf(buffer, sizeof buffer, "XuiButton");
+  EXPECT_EQ(XuiFindClass(buffer), mButton);
+  std::snprintf(buffer, sizeof buffer, "XuiTemp");
+  EXPECT_EQ(XuiFindClass(buffer), again);
   EXPECT_EQ(XuiUnregisterClass("XuiTemp"), 0);
+  EXPECT_EQ(XuiFindClass(buffer), nullptr);
 }
 
 TEST_F(XuiFixture, DerivationFollowsTheBaseChain) {
