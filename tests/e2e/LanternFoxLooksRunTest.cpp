@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "LanternFoxRun.h"
+#include "LooksRun.h"
 
 namespace {
 
 using namespace LanternFoxRun;
+using namespace LooksRun;
 
 const Rgb kInk{58, 36, 16};          // the boxes' and buttons' words
 const Rgb kStoryInk{0, 0, 0};        // the glossary box's word, in the story's look
@@ -20,19 +22,6 @@ const Rgb kTabInk{255, 255, 255};    // the menu's tabs
 const Rgb kBadgeInk{255, 244, 208};  // the badge board's titles
 const Rgb kIconInk{74, 58, 90};      // the overlay's arrowheads
 const Rgb kRoundInk{60, 30, 10};     // the round buttons' icons
-
-struct Area {
-  const char* what;
-  int x0, y0, x1, y1;
-};
-
-// Pixels of `ink` in the area of the frame.
-int InkIn(const Frame& f, const Area& a, const Rgb& ink) {
-  int n = 0;
-  for (int y = a.y0; y < a.y1; ++y)
-    for (int x = a.x0; x < a.x1; ++x) n += Near(f(x, y), ink, 30);
-  return n;
-}
 
 // The book opened at `spread` (copied into dir, or already there), played
 // with `events` until `frame`, which is captured.
@@ -47,11 +36,6 @@ Frame Look(const TempFolder& dir, int spread, int frame, const std::string& even
   Frame f;
   EXPECT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << run.output;
   return f;
-}
-
-void ExpectWords(const Frame& f, const Rgb& ink, const std::vector<Area>& words, const std::vector<Area>& empty) {
-  for (const Area& a : words) EXPECT_GT(InkIn(f, a, ink), 20) << a.what;
-  for (const Area& a : empty) EXPECT_EQ(InkIn(f, a, ink), 0) << a.what;
 }
 
 TEST(LanternFoxLooksRun, TheResumeQuestionShowsItsQuestionAndItsYesAndNo) {

@@ -68,7 +68,8 @@ TEST(PageBookOverlayRun, AfterTheLogoSwipesArrowsAndKeysTurnThePages) {
   ASSERT_EQ(run.status, 0) << run.output;
   auto at = [&](int frame, int x, int y) { return PixelOf(dir / ("cap/" + std::to_string(frame) + ".png"), x, y); };
   auto page = [&](int frame) { return at(frame, 240, 100); };
-  auto leftArrow = [&](int frame) { return Near(at(frame, 22, 136), kArrow); };
+  // The arrows' plates are read beside their arrowheads, where they are flat.
+  auto leftArrow = [&](int frame) { return Near(at(frame, 9, 136), kArrow); };
 
   // The first page after the logo, its left arrow still hidden.
   int first = 0;
@@ -76,7 +77,7 @@ TEST(PageBookOverlayRun, AfterTheLogoSwipesArrowsAndKeysTurnThePages) {
     if (Near(page(frame), kSky)) first = frame;
   ASSERT_GT(first, 0) << "spread 1 never showed after the logo\n" << run.output;
   EXPECT_GE(first, 240) << "the logo comes first";
-  EXPECT_FALSE(leftArrow(first)) << at(first, 22, 136);
+  EXPECT_FALSE(leftArrow(first)) << at(first, 9, 136);
   int shown = 0;
   for (int frame = first; frame <= first + 180 && !shown; frame += 4)
     if (leftArrow(frame)) shown = frame;
@@ -104,7 +105,7 @@ TEST(PageBookOverlayRun, TheTitlePageOfANewSaveBlinksTheArrowsAndTheNextRunShows
   struct Arrow {
     const char* name;
     int x, y;
-  } const arrows[] = {{"right arrow", 458, 136}, {"menu arrow", 240, 20}};
+  } const arrows[] = {{"right arrow", 445, 136}, {"menu arrow", 226, 20}};
   TempFolder dir;
   const std::string book = PageBookRun::CopyPageBook(dir, 0);
   std::string frames;

@@ -41,7 +41,7 @@ shot reader-menu 1 160 '100 touch 240 20
 102 release'
 shot activity 5 440 '150 touch 80 246
 152 release'
-shot badge-board 7 60 ''
+shot badge-board 8 60 ''
 # The resume question: a first run leaves the book at the story's second
 # page; the next one asks whether to go on there.
 shot story-saved 1 280 '200 buttons 0x1

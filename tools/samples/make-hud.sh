@@ -4,9 +4,10 @@
 # red while pressed), into the title's scene folder.
 # With --no-bar the scene holds the button alone.
 # With --overlay the scene is the page overlay ("StoryloomHUD_Mini") and also
-# holds its six controls: the two page-turn arrows and the menu arrow (white,
-# their "Blink" range pulsing a yellow glow), and the repeat, activity and
-# read-the-story buttons (orange); the skin gains their looks, each control's
+# holds its six controls: the two page-turn arrows and the menu arrow (white
+# plates with their arrowheads, their "Blink" range pulsing a yellow glow),
+# and the repeat, activity and read-the-story buttons (orange, with their
+# icons); the skin gains their looks, each control's
 # under a name of its own (HudArrowLeft, HudArrowRight, HudArrowUp, HudRepeat,
 # HudActivity, HudReadToMe) so that a title can draw each apart, and the text
 # visual "ISMediaText_VD" whose presenter names the book's font.
@@ -76,19 +77,41 @@ named_frames='<NamedFrames>
         <NamedFrame><Name>BlinkAgain</Name><Time>70</Time><Command>play</Command></NamedFrame>
       </NamedFrames>'
 overlay_visuals=''
+overlay_pictures="arrow-left arrow-left-glow arrow-left-down arrow-right arrow-right-glow arrow-right-down arrow-up
+  arrow-up-glow arrow-up-down round-repeat round-repeat-down round-activity round-activity-down round-read round-read-down"
 if [ "$form" = "--overlay" ]; then
-  convert -size 36x48 xc:'rgb(245,245,245)' "PNG32:$xui/Skin/arrow.png"
-  convert -size 36x48 xc:'rgb(250,210,30)' "PNG32:$xui/Skin/arrow-glow.png"
-  convert -size 36x48 xc:'rgb(120,120,120)' "PNG32:$xui/Skin/arrow-down.png"
-  convert -size 40x40 xc:'rgb(240,140,20)' "PNG32:$xui/Skin/round.png"
-  convert -size 40x40 xc:'rgb(120,70,10)' "PNG32:$xui/Skin/round-down.png"
-  # look ID IMAGE DOWN W H [GLOW]: the control's picture, its pressed
-  # picture and, with GLOW, a glow that pulses over the "Blink" range.
+  source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+  # The controls drawn as what they do: the arrows on white plates (yellow
+  # while they call, grey while pressed), the round buttons orange with their
+  # icons (repeat, the activity's star, read to me). Beside each icon the
+  # plate stays flat, the colour the tests read a state by.
+  plate() { echo "<rect x=\"1\" y=\"1\" width=\"$(( $1 - 2 ))\" height=\"$(( $2 - 2 ))\" rx=\"9\" fill=\"$3\" stroke=\"rgb(74,58,90)\" stroke-width=\"2\"/>"; }
+  arrow_ink='fill="rgb(74,58,90)"'
+  # arrow_pictures NAME W H ICON: the arrow's three plates.
+  arrow_pictures() {
+    picture "$xui/Skin/$1.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(245,245,245)')" "$4"
+    picture "$xui/Skin/$1-glow.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(250,210,30)')" "$4"
+    picture "$xui/Skin/$1-down.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(120,120,120)')" "$4"
+  }
+  arrow_pictures arrow-left 36 48 "<path d=\"M25 10 L9 24 L25 38 Z\" $arrow_ink/>"
+  arrow_pictures arrow-right 36 48 "<path d=\"M11 10 L27 24 L11 38 Z\" $arrow_ink/>"
+  arrow_pictures arrow-up 40 32 "<path d=\"M9 24 L20 8 L31 24 Z\" $arrow_ink/>"
+  round_ink='stroke="rgb(60,30,10)" stroke-width="3" fill="none"'
+  # round_pictures NAME ICON: a round button at rest and pressed.
+  round_pictures() {
+    picture "$xui/Skin/$1.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(240,140,20)"/>' "$2"
+    picture "$xui/Skin/$1-down.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(120,70,10)"/>' "$2"
+  }
+  round_pictures round-repeat "<path d=\"M27 14 A9 9 0 1 0 29 22\" $round_ink/><path d=\"M24 8 L30 14 L23 17 Z\" fill=\"rgb(60,30,10)\"/>"
+  round_pictures round-activity "<path transform=\"translate(20 21) scale(10)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(60,30,10)\"/>"
+  round_pictures round-read "<path d=\"M11 16 L16 16 L22 11 L22 29 L16 24 L11 24 Z\" fill=\"rgb(60,30,10)\"/><path d=\"M25 15 Q29 20 25 25\" $round_ink/>"
+  # look ID PICTURE W H [GLOW]: the control's picture PICTURE.png, its
+  # pressed picture and, with GLOW, a glow that pulses over the "Blink" range.
   look() {
-    local id=$1 image=$2 down=$3 w=$4 h=$5 glow=${6:-}
+    local id=$1 image=$2 w=$3 h=$4 glow=${5:-}
     local glow_image='' glow_line=''
     if [ -n "$glow" ]; then
-      glow_image="<XuiImage><Properties><Id>Glow</Id><Width>$w</Width><Height>$h</Height><ImagePath>$glow</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"
+      glow_image="<XuiImage><Properties><Id>Glow</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image-glow.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"
       glow_line='<Timeline><Id>Glow</Id><TimelineProp>Opacity</TimelineProp>
         <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>0</Prop></KeyFrame>
         <KeyFrame><Time>55</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
@@ -97,8 +120,8 @@ if [ "$form" = "--overlay" ]; then
     cat <<XML
   <XuiVisual>
     <Properties><Id>$id</Id><Width>$w</Width><Height>$h</Height></Properties>
-    <XuiImage><Properties><Id>Up</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image</ImagePath></Properties></XuiImage>
-    <XuiImage><Properties><Id>Down</Id><Width>$w</Width><Height>$h</Height><ImagePath>$down</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    <XuiImage><Properties><Id>Up</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image.png</ImagePath></Properties></XuiImage>
+    <XuiImage><Properties><Id>Down</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image-down.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
     $glow_image
     <Timelines>
       $named_frames
@@ -112,19 +135,18 @@ if [ "$form" = "--overlay" ]; then
   </XuiVisual>
 XML
   }
-  overlay_visuals="$(look HudArrowLeft arrow.png arrow-down.png 36 48 arrow-glow.png)
-$(look HudArrowRight arrow.png arrow-down.png 36 48 arrow-glow.png)
-$(look HudArrowUp arrow.png arrow-down.png 36 48 arrow-glow.png)
-$(look HudRepeat round.png round-down.png 40 40)
-$(look HudActivity round.png round-down.png 40 40)
-$(look HudReadToMe round.png round-down.png 40 40)
+  overlay_visuals="$(look HudArrowLeft arrow-left 36 48 glow)
+$(look HudArrowRight arrow-right 36 48 glow)
+$(look HudArrowUp arrow-up 40 32 glow)
+$(look HudRepeat round-repeat 40 40)
+$(look HudActivity round-activity 40 40)
+$(look HudReadToMe round-read 40 40)
   <XuiVisual>
     <Properties><Id>ISMediaText_VD</Id><Width>200</Width><Height>40</Height></Properties>
     <XuiTextPresenter><Properties><Id>Text</Id><Width>200</Width><Height>40</Height><Font>ZOVirevuDode</Font><PointSize>16</PointSize></Properties></XuiTextPresenter>
   </XuiVisual>"
 else
-  rm -f "$xui/Skin/arrow.png" "$xui/Skin/arrow-glow.png" "$xui/Skin/arrow-down.png" "$xui/Skin/round.png" \
-    "$xui/Skin/round-down.png"
+  for p in $overlay_pictures; do rm -f "$xui/Skin/$p.png"; done
 fi
 cat > "$xui/Skin/Default.xui" <<XML
 <XuiCanvas version="000c">

@@ -24,7 +24,9 @@ button_down='rgb(240,150,60)'
 button_ring='rgb(40,90,200)'
 # card_png OUT W H FILL: a box's card, flat FILL inside a rim.
 card_png() { picture "$1" "$2" "$3" "$(face "$2" "$3" "$4" "$rim" 14)"; }
-card_png "$skin/box.png" 260 124 'rgb(200,170,230)'
+# The resume question's card holds "Go on where you stopped?" on one line
+# with a margin; a longer question wraps onto a second.
+card_png "$skin/box.png" 320 124 'rgb(200,170,230)'
 card_png "$skin/branch-box.png" 320 200 'rgb(170,220,250)'
 card_png "$skin/dictionary-box.png" 320 200 'rgb(250,240,180)'
 card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
@@ -138,11 +140,11 @@ visuals=$(cat <<XML
     </ISMessageBox>
   </XuiVisual>
   <XuiVisual><Properties><Id>XuiMessageBox_YesNo</Id></Properties>
-    <XuiMessageBox><Properties><Id>ResumeBox</Id><Position>110,76,0</Position><Width>260</Width><Height>124</Height><DefaultFocus>Button0</DefaultFocus></Properties>
-      $(image Back 0 0 260 124 box.png)
-      $(label MessageText 10 24 240 40 16 "$ink")
-      $(button Button0 40 72 80 40 '<NavRight>Button1</NavRight>')
-      $(button Button1 140 72 80 40 '<NavLeft>Button0</NavLeft>')
+    <XuiMessageBox><Properties><Id>ResumeBox</Id><Position>80,76,0</Position><Width>320</Width><Height>124</Height><DefaultFocus>Button0</DefaultFocus></Properties>
+      $(image Back 0 0 320 124 box.png)
+      $(label MessageText 16 18 288 48 16 "$ink" 5120)
+      $(button Button0 70 72 80 40 '<NavRight>Button1</NavRight>')
+      $(button Button1 170 72 80 40 '<NavLeft>Button0</NavLeft>')
       <Timelines>$inout$(fade Back)</Timelines>
     </XuiMessageBox>
   </XuiVisual>
@@ -231,80 +233,9 @@ visuals_into "$skin/Default.xui" "  <XuiVisual>
     $(keys Step1 Opacity 0:1 19:1 20:0 39:0 40:1)$(keys Step2 Opacity 0:0 19:0 20:1 39:1 40:0)$(keys Glow Opacity 0:1 6:0.55 11:0.9 17:0.6 24:1 31:0.7 40:1)</Timelines>
   </XuiVisual>"
 
-# The overlay's controls drawn as what they do: the page arrows and the menu
-# arrow on white plates (yellow while they call, grey while pressed), the
-# round buttons orange with their icons (repeat, the activity's star, read to
-# me). The plates and the rims stay flat where the tests read them.
-xui=$(dirname "$skin")
-# plate W H FILL: a control's rounded plate.
-plate() { echo "<rect x=\"1\" y=\"1\" width=\"$(( $1 - 2 ))\" height=\"$(( $2 - 2 ))\" rx=\"9\" fill=\"$3\" stroke=\"rgb(74,58,90)\" stroke-width=\"2\"/>"; }
-arrow_ink='fill="rgb(74,58,90)"'
-arrow_icon_left="<path d=\"M25 10 L9 24 L25 38 Z\" $arrow_ink/>"
-arrow_icon_right="<path d=\"M11 10 L27 24 L11 38 Z\" $arrow_ink/>"
-arrow_icon_up="<path d=\"M9 24 L20 8 L31 24 Z\" $arrow_ink/>"
-# arrow_pictures NAME W H ICON: the arrow's three plates into the skin folder.
-arrow_pictures() {
-  picture "$skin/$1.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(245,245,245)')" "$4"
-  picture "$skin/$1-glow.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(250,210,30)')" "$4"
-  picture "$skin/$1-down.png" "$2" "$3" "$(plate "$2" "$3" 'rgb(120,120,120)')" "$4"
-}
-arrow_pictures arrow-left 36 48 "$arrow_icon_left"
-arrow_pictures arrow-right 36 48 "$arrow_icon_right"
-arrow_pictures arrow-up 40 32 "$arrow_icon_up"
-round_ink='stroke="rgb(60,30,10)" stroke-width="3" fill="none"'
-round_icon_repeat="<path d=\"M27 14 A9 9 0 1 0 29 22\" $round_ink/><path d=\"M24 8 L30 14 L23 17 Z\" fill=\"rgb(60,30,10)\"/>"
-round_icon_activity="<path transform=\"translate(20 21) scale(10)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(60,30,10)\"/>"
-round_icon_read="<path d=\"M11 16 L16 16 L22 11 L22 29 L16 24 L11 24 Z\" fill=\"rgb(60,30,10)\"/><path d=\"M25 15 Q29 20 25 25\" $round_ink/>"
-# round_pictures NAME ICON: a round button at rest and pressed.
-round_pictures() {
-  picture "$skin/$1.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(240,140,20)"/>' "$2"
-  picture "$skin/$1-down.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(120,70,10)"/>' "$2"
-}
-round_pictures round-repeat "$round_icon_repeat"
-round_pictures round-activity "$round_icon_activity"
-round_pictures round-read "$round_icon_read"
-# overlay_look ID PICTURE W H [GLOW]: the look of make-hud.sh with PICTURE's plates.
-overlay_look() {
-  local glow_image='' glow_line=''
-  if [ -n "${5:-}" ]; then
-    glow_image="<XuiImage><Properties><Id>Glow</Id><Width>$3</Width><Height>$4</Height><ImagePath>$2-glow.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"
-    glow_line='<Timeline><Id>Glow</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>55</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame></Timeline>'
-  fi
-  cat <<XML
-  <XuiVisual>
-    <Properties><Id>$1</Id><Width>$3</Width><Height>$4</Height></Properties>
-    <XuiImage><Properties><Id>Up</Id><Width>$3</Width><Height>$4</Height><ImagePath>$2.png</ImagePath></Properties></XuiImage>
-    <XuiImage><Properties><Id>Down</Id><Width>$3</Width><Height>$4</Height><ImagePath>$2-down.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
-    $glow_image
-    <Timelines>
-      <NamedFrames>
-        <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>EndNormal</Name><Time>10</Time><Command>stop</Command></NamedFrame>
-        <NamedFrame><Name>Focus</Name><Time>11</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>EndFocus</Name><Time>19</Time><Command>stop</Command></NamedFrame>
-        <NamedFrame><Name>Press</Name><Time>20</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>EndPress</Name><Time>30</Time><Command>stop</Command></NamedFrame>
-        <NamedFrame><Name>Blink</Name><Time>40</Time><Command>play</Command></NamedFrame>
-        <NamedFrame><Name>BlinkAgain</Name><Time>70</Time><Command>play</Command></NamedFrame>
-      </NamedFrames>
-      <Timeline><Id>Down</Id><TimelineProp>Opacity</TimelineProp>
-        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>0</Prop></KeyFrame>
-        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
-        <KeyFrame><Time>31</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
-      </Timeline>
-      $glow_line
-    </Timelines>
-  </XuiVisual>
-XML
-}
-visuals_into "$skin/Default.xui" "$(overlay_look HudArrowLeft arrow-left 36 48 glow)
-$(overlay_look HudArrowRight arrow-right 36 48 glow)
-$(overlay_look HudArrowUp arrow-up 40 32 glow)
-$(overlay_look HudRepeat round-repeat 40 40)
-$(overlay_look HudActivity round-activity 40 40)
-$(overlay_look HudReadToMe round-read 40 40)"
-rm -f "$skin/arrow.png" "$skin/arrow-glow.png" "$skin/arrow-down.png" "$skin/round.png" "$skin/round-down.png" \
-  "$skin/button-up.png" "$skin/button-down.png"
+# The overlay's controls are drawn by make-hud.sh; the general button's
+# plain pictures have no use here.
+rm -f "$skin/button-up.png" "$skin/button-down.png"
 
 # The second skin: one plain visual.
 cat > "$skin/Second.xui" <<'XML'
