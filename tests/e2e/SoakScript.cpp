@@ -18,10 +18,12 @@ const int kButtonBits = 12;
 // before the end is over by the last frame.
 const long kLongestAction = 100;
 
-// Random play in the book at the start of a round, after the games
-// launched from their pages, and after each one launched from the menu.
+// Random play in the book at the start of a round, and between the games
+// launched from the menu and those launched from their pages.
 const long kBookFrames = 1500;
-const long kBetweenGames = 600;
+// Frames on the next game's page before its launch: the book alone, with no
+// game or intro open, is then live now and then however long the round.
+const long kOnThePage = 300;
 
 // The sample titles share their page overlay, reader's menu and HUD
 // layouts: where their controls are touched.
@@ -34,11 +36,15 @@ Step MenuButton(int game) { return {288 + 60 * (game - 1), 176, 0, 250}; }
 
 // Out of a game in any state: "ExitGame" of a catch or train HUD (shown all
 // along), the cake's "Quit", "ExitGame" of a world HUD's result card (the
-// catch HUD's "Continue" there), then the outro's start button.
-const std::vector<Step> kLeave = {{460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150}};
+// catch HUD's "Continue" there), then the outro's start button; all twice,
+// for a game that random play had taken back to its tutorial or countdown.
+const std::vector<Step> kLeave = {{460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150},
+                                  {460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150}};
 // What random play may have left over the page: a box's ringed button
-// pressed, twice, and the reader's menu closed.
-const std::vector<Step> kClear = {{0, 0, kPressKey, 60}, {0, 0, kPressKey, 60}, {0, 0, kCloseKey, 90}};
+// pressed, twice, the branch box's first choice taken (it rings none), and
+// the reader's menu closed.
+const std::vector<Step> kClear = {
+    {0, 0, kPressKey, 60}, {0, 0, kPressKey, 60}, {170, 110, 0, 200}, {0, 0, kCloseKey, 90}};
 
 long StepsFrames(const std::vector<Step>& steps) {
   long frames = 0;
@@ -113,19 +119,19 @@ class Writer {
     return Steps(to, kLeave);
   }
 
-  // Book play; each game from its page, the outro of one leading to the
-  // next one's page; more book play; each game from the menu, wherever the
-  // book then is, with book play after it.
+  // Book play; each game from the menu, one after the other, wherever the
+  // book then is; more book play; each game from its page, the outro of one
+  // leading to the next one's page.
   long Round(long frame, const Title& title) {
-    frame = Random(frame, frame + kBookFrames);
-    frame = Steps(Steps(Steps(frame, kLeave), kClear), title.toFirstGame);
-    for (int game = 1; game <= title.games; ++game) frame = PlayGame(frame, game, false, {kForward, kStart}, title);
     frame = Random(frame, frame + kBookFrames);
     for (int game = 1; game <= title.games; ++game) {
       frame = Steps(Steps(frame, kLeave), kClear);
       frame = PlayGame(frame, game, true, {{0, 0, kMenuKey, 90}, kGamesTab, MenuButton(game), kStart}, title);
-      frame = Random(frame, frame + kBetweenGames);
     }
+    frame = Random(frame, frame + kBookFrames);
+    frame = Steps(Steps(Steps(frame, kLeave), kClear), title.toFirstGame);
+    for (int game = 1; game <= title.games; ++game)
+      frame = PlayGame(frame + kOnThePage, game, false, {kForward, kStart}, title);
     return frame;
   }
 
@@ -203,7 +209,7 @@ long RoundFrames(const Title& title) {
   long frames = 2 * kBookFrames + StepsFrames(kLeave) + StepsFrames(kClear) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
     frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kLeave) + StepsFrames(kClear) +
-              kBetweenGames;
+              kOnThePage;
   return frames;
 }
 

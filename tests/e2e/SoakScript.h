@@ -9,9 +9,9 @@
 // power or state events, so a run lasts as long as its --frames.
 //
 // Given a title's games, the script goes through them in rounds: each game
-// launched from its page on the games spread, one after the other, then
-// each from the reader's menu, with random play inside every game and in
-// the book between them.
+// launched from the reader's menu, one after the other, then each from its
+// page on the games spread, with random play inside every game and in the
+// book before each run of them.
 namespace SoakScript {
 
 // A directed step: a tap at (x, y), or the key `mask` pressed when it is

@@ -34,10 +34,13 @@ using namespace HostRun;
 const long kSettledFrame = 10000;
 const long long kHeapSlack = 4ll * 1024 * 1024;
 // What is live at one frame swings by megabytes with what is open and
-// playing then (the reader's menu, a spread's pictures, the narration of the
-// reading mode), and a state may last a thousand frames: the heap "at" a
-// frame is the median of readings every kHeapStep frames over the
-// kHeapWindow frames up to it.
+// playing then (a game's pictures and world, the reader's menu, a spread's
+// pictures, the narration of the reading mode), and a game or a state may
+// last thousands of frames: the heap "at" a frame is the least of readings
+// every kHeapStep frames over the kHeapWindow frames up to it, what stays
+// live between them, which a leak raises. (Their median followed the game
+// that happened to be open and swung by 8 MiB over a long run without a
+// leak.)
 const long kHeapWindow = 5000;
 const long kHeapStep = 100;
 
@@ -74,13 +77,12 @@ std::string SanitizerReports(const std::string& output) {
   return found;
 }
 
-// The median of the readings after frame `from` up to frame `to`.
-long long MedianOver(const std::map<long, long long>& heap, long from, long to) {
-  std::vector<long long> bytes;
-  for (auto at = heap.upper_bound(from); at != heap.end() && at->first <= to; ++at) bytes.push_back(at->second);
-  if (bytes.empty()) return 0;
-  std::nth_element(bytes.begin(), bytes.begin() + bytes.size() / 2, bytes.end());
-  return bytes[bytes.size() / 2];
+// The least of the readings after frame `from` up to frame `to`.
+long long FloorOver(const std::map<long, long long>& heap, long from, long to) {
+  long long least = 0;
+  for (auto at = heap.upper_bound(from); at != heap.end() && at->first <= to; ++at)
+    if (!least || at->second < least) least = at->second;
+  return least;
 }
 
 std::string Tail(const std::string& text, size_t size = 4000) {
@@ -200,7 +202,7 @@ TEST(SoakScript, IsTheSameForASeedAndHoldsOnlyPlayThatEndsWithinTheRun) {
   }
 }
 
-TEST(SoakScript, ARoundVisitsEachGameFromItsPageAndThenFromTheMenuInsideTheRun) {
+TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) {
   const SoakScript::Title title = ScriptTitle(Titles()[0], 3);
   const long round = SoakScript::RoundFrames(title);
   // One round and most of a second, which does not fit.
@@ -209,21 +211,22 @@ TEST(SoakScript, ARoundVisitsEachGameFromItsPageAndThenFromTheMenuInsideTheRun) 
   for (size_t i = 0; i < script.visits.size(); ++i) {
     const SoakScript::Visit& visit = script.visits[i];
     EXPECT_EQ(visit.game, static_cast<int>(i % 3) + 1);
-    EXPECT_EQ(visit.fromMenu, i >= 3);
+    EXPECT_EQ(visit.fromMenu, i < 3);
     EXPECT_EQ(visit.to - visit.from, 1400);
     if (i > 0) EXPECT_GT(visit.from, script.visits[i - 1].to);
     EXPECT_LE(visit.to, round);
   }
-  // A game's page launches it by the overlay's forward arrow, the menu by
-  // its games tab and the game's button; each visit is left by "ExitGame".
+  // The menu launches a game by its games tab and the game's button, a
+  // game's page by the overlay's forward arrow; each visit is left by
+  // "ExitGame".
   const auto at = [&](long frame, const std::string& what) {
     return script.events.find("\n" + std::to_string(frame) + " " + what + "\n") != std::string::npos;
   };
-  EXPECT_TRUE(at(script.visits[1].from, "touch 458 136"));
-  EXPECT_TRUE(at(script.visits[4].from, "buttons 0x8"));
-  EXPECT_TRUE(at(script.visits[4].from + 90, "touch 302 19"));
-  EXPECT_TRUE(at(script.visits[4].from + 180, "touch 348 176"));
-  EXPECT_TRUE(at(script.visits[4].to, "touch 460 12"));
+  EXPECT_TRUE(at(script.visits[1].from, "buttons 0x8"));
+  EXPECT_TRUE(at(script.visits[1].from + 90, "touch 302 19"));
+  EXPECT_TRUE(at(script.visits[1].from + 180, "touch 348 176"));
+  EXPECT_TRUE(at(script.visits[1].to, "touch 460 12"));
+  EXPECT_TRUE(at(script.visits[4].from, "touch 458 136"));
 }
 
 class TitleSoak : public testing::TestWithParam<SoakTitle> {};
@@ -285,8 +288,8 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
   // The last reading is printed only when the run reached its last frame.
   ASSERT_EQ(heap.count(frames / kHeapStep * kHeapStep), 1u) << "seed " << seed << "\n" << Tail(run);
   const long window = std::min(kHeapWindow, settled);
-  const long long early = MedianOver(heap, settled - window, settled);
-  const long long late = MedianOver(heap, frames - window, frames);
+  const long long early = FloorOver(heap, settled - window, settled);
+  const long long late = FloorOver(heap, frames - window, frames);
   std::cout << "soak: heap " << early << " bytes at frame " << settled << ", " << late << " at frame " << frames
             << std::endl;
   EXPECT_LE(std::llabs(late - early), kHeapSlack) << "seed " << seed;
