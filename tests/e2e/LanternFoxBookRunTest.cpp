@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "LanternFoxRun.h"
+#include "LooksRun.h"
 
 namespace {
 
 using namespace LanternFoxRun;
+using namespace LooksRun;
 
 const Rgb kMenuBack{90, 40, 120};
 // The glossary page scaled down into its preview: its sky.
@@ -24,6 +26,7 @@ const Rgb kWoods{120, 200, 120};
 const Rgb kGlossary{210, 240, 230};
 const Rgb kDictionaryBox{250, 240, 180};
 const Rgb kRewardCard{250, 200, 0};
+const Rgb kCardInk{58, 36, 16};  // the reward card's title
 const Rgb kEarned{240, 210, 40};
 const Rgb kUnearned{130, 130, 130};
 
@@ -192,9 +195,13 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
     if (shown && !gone && !card) gone = frame;
   }
   ASSERT_GT(woods, 0) << "the woods never opened\n" << run.output;
-  EXPECT_GT(shown, woods) << "the reward page never showed\n" << run.output;
+  ASSERT_GT(shown, woods) << "the reward page never showed\n" << run.output;
   EXPECT_GT(gone, shown) << "the reward page stayed";
   EXPECT_EQ(shows, 1);
+  // Once in, the card says what it is along its top; below, its middle is flat.
+  Frame card;
+  ASSERT_TRUE(card.Read(dir / ("cap/" + std::to_string(shown + 4 * kStep) + ".png")));
+  ExpectWords(card, kCardInk, {{"New Badge", 180, 100, 300, 132}}, {{"the card's middle", 200, 134, 280, 170}});
   EXPECT_TRUE(Near(page(gone), kWoods)) << page(gone);
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 1"), 1u) << run.output;
   EXPECT_EQ(Count(run.output, "AchievementEarned"), 1u) << run.output;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "LooksRun.h"
 #include "PageBookRun.h"
 
 namespace {
@@ -25,6 +26,7 @@ const Rgb kBoard{60, 30, 90};
 const Rgb kEarned{240, 210, 40};
 const Rgb kUnearned{130, 130, 130};
 const Rgb kRewardCard{250, 200, 0};
+const Rgb kCardInk{58, 36, 16};  // the reward card's title
 const Rgb kField{30, 110, 60};
 const Rgb kStar{230, 40, 40};
 
@@ -189,6 +191,10 @@ TEST(PageBookPopupRun, ReadingTheRewardSpreadOnOnesOwnEarnsBadgeOneWhosePageShow
   for (const auto& b : badges) EXPECT_TRUE(Near(At(dir, board, b.x, b.y), b.colour)) << b.what;
   ASSERT_GT(shown, board) << "the reward page never showed\n" << run.output;
   EXPECT_GT(gone, shown) << "the reward page stayed";
+  // Once in, the card says what it is along its top; below, its middle is flat.
+  Frame card;
+  ASSERT_TRUE(card.Read(dir / ("cap/" + std::to_string(shown + 4 * kStep) + ".png")));
+  LooksRun::ExpectWords(card, kCardInk, {{"New Badge", 180, 100, 300, 132}}, {{"the card's middle", 200, 134, 280, 170}});
   EXPECT_TRUE(Near(At(dir, gone, 240, 136), kBoard));
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 1"), 1u) << run.output;
   // A shown badge goes to the player's profile.

@@ -2,8 +2,9 @@
 # Adds the sample title's own looks to its default skin (which make-hud.sh
 # writes first): the story words ("StoryText": black, red while read, grey
 # once read), the resume question, the branch box, the glossary's
-# visual-dictionary box, the level-up page, the general message box and the
-# marks that flash where an answer was touched (teal right, magenta wrong);
+# visual-dictionary box, the badge card, the level-up page, the general
+# message box and the marks that flash where an answer was touched (teal
+# right, magenta wrong);
 # writes the second skin, the glossary skin with the three word pictures,
 # and the cues of the popups and the activity menu. Usage: make-lanternfox-skins.sh (make-lanternfox.sh runs it).
 set -euo pipefail
@@ -30,6 +31,10 @@ card_png "$skin/box.png" 320 124 'rgb(200,170,230)'
 card_png "$skin/branch-box.png" 320 200 'rgb(170,220,250)'
 card_png "$skin/dictionary-box.png" 320 200 'rgb(250,240,180)'
 card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
+# The badge card: gold inside its rim, a medal at each lower corner; its
+# middle stays flat gold below the title the player gives it ("New Badge").
+badge_medal() { echo "<g transform=\"translate($1 $2)\">$(medal 34 'rgb(200,120,20)' 'rgb(200,40,40)' 'rgb(255,236,140)')</g>"; }
+picture "$skin/badge-card.png" 160 80 "$(face 160 80 'rgb(250,200,0)' "$rim" 14)" "$(badge_medal 10 38)" "$(badge_medal 116 38)"
 picture "$skin/level-up.png" 160 80 "$(face 160 80 'rgb(120,220,120)' "$rim" 14)" "$(part star 10 20 40 40)"
 picture "$skin/choice-ring.png" 110 70 "$(ring 110 70 "$button_ring")"
 picture "$skin/press-right.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(0,200,200)"/>' \
@@ -192,6 +197,13 @@ visuals=$(cat <<XML
       <Timelines>$inout$(fade Back)</Timelines>
     </ISMessageBox>
   </XuiVisual>
+  <XuiVisual><Properties><Id>RewardPage</Id></Properties>
+    <ISRewardPage><Properties><Id>RewardPageBox</Id><Position>160,96,0</Position><Width>160</Width><Height>80</Height></Properties>
+      $(image Card 0 0 160 80 badge-card.png)
+      $(label Title 0 6 160 28 16 "$ink")
+      <Timelines>$inout<Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>
+    </ISRewardPage>
+  </XuiVisual>
   <XuiVisual><Properties><Id>LV_up</Id></Properties>
     <ISRewardPage><Properties><Id>LevelUpBox</Id><Position>160,96,0</Position><Width>160</Width><Height>80</Height></Properties>
       $(image Card 0 0 160 80 level-up.png)
@@ -233,9 +245,9 @@ visuals_into "$skin/Default.xui" "  <XuiVisual>
     $(keys Step1 Opacity 0:1 19:1 20:0 39:0 40:1)$(keys Step2 Opacity 0:0 19:0 20:1 39:1 40:0)$(keys Glow Opacity 0:1 6:0.55 11:0.9 17:0.6 24:1 31:0.7 40:1)</Timelines>
   </XuiVisual>"
 
-# The overlay's controls are drawn by make-hud.sh; the general button's
-# plain pictures have no use here.
-rm -f "$skin/button-up.png" "$skin/button-down.png"
+# The overlay's controls are drawn by make-hud.sh; the general button's and
+# the shared badge card's plain pictures have no use here.
+rm -f "$skin/button-up.png" "$skin/button-down.png" "$skin/reward-card.png"
 
 # The second skin: one plain visual.
 cat > "$skin/Second.xui" <<'XML'

@@ -39,7 +39,8 @@ XML
 }
 
 # The reward page: a gold card in the middle of the screen that comes in
-# over 10 frames and goes out over 10.
+# over 10 frames and goes out over 10, its title ("New Badge", which the
+# player gives it) along the top; below the words the card stays flat.
 convert -size 160x80 xc:'rgb(250,200,0)' "PNG32:$skin/reward-card.png"
 visuals=$(cat <<'XML'
   <XuiVisual>
@@ -47,6 +48,7 @@ visuals=$(cat <<'XML'
     <ISRewardPage>
       <Properties><Id>RewardPageBox</Id><Position>160,96,0</Position><Width>160</Width><Height>80</Height></Properties>
       <XuiImage><Properties><Id>Card</Id><Width>160</Width><Height>80</Height><ImagePath>reward-card.png</ImagePath></Properties></XuiImage>
+      <XuiTextPresenter><Properties><Id>Title</Id><Position>0,4,0</Position><Width>160</Width><Height>28</Height><TextColor>FF3A2410</TextColor><PointSize>16</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>
       <Timelines>
         <NamedFrames>
           <NamedFrame><Name>TransTo</Name><Time>0</Time><Command>play</Command></NamedFrame>
