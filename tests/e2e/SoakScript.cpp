@@ -52,6 +52,9 @@ long StepsFrames(const std::vector<Step>& steps) {
   return frames;
 }
 
+// The steps that end a run with games, and the book's frames after them.
+const long kEndFrames = StepsFrames(kLeave) + StepsFrames(kClear) + kOnThePage;
+
 long VisitFrames(const Title& title, int game) {
   return game <= static_cast<int>(title.visitFrames.size()) ? title.visitFrames[game - 1] : 1500;
 }
@@ -76,11 +79,16 @@ class Writer {
     mOut << "# random play, seed " << seed << ", " << frames << " frames\n";
   }
 
+  // With games the run ends in the book: random play there may have started
+  // one, which would hold its pictures and world to the last frame.
   Script Play(const Title& title) {
-    long frame = 1;
-    if (title.games > 0)
+    long frame = 0;
+    if (title.games == 0) {
+      Random(frame + 1, mFrames);
+    } else {
       for (const long round = RoundFrames(title); frame + round <= mFrames;) frame = Round(frame, title);
-    Random(frame, mFrames);
+      Steps(Steps(Random(frame, mFrames - kEndFrames), kLeave), kClear);
+    }
     return {mOut.str(), mVisits};
   }
 
@@ -206,7 +214,7 @@ class Writer {
 Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed, frames).Play(title); }
 
 long RoundFrames(const Title& title) {
-  long frames = 2 * kBookFrames + StepsFrames(kLeave) + StepsFrames(kClear) + StepsFrames(title.toFirstGame);
+  long frames = kEndFrames + 2 * kBookFrames + StepsFrames(kLeave) + StepsFrames(kClear) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
     frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kLeave) + StepsFrames(kClear) +
               kOnThePage;

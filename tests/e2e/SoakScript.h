@@ -51,7 +51,7 @@ struct Script {
 // and every key let go by the last frame.
 Script Make(uint64_t seed, long frames, const Title& title = Title());
 
-// The frames a round of `title` takes.
+// The frames a round of `title` takes, with the steps that end a run.
 long RoundFrames(const Title& title);
 
 }  // namespace SoakScript

@@ -198,15 +198,16 @@ TEST(SoakScript, IsTheSameForASeedAndHoldsOnlyPlayThatEndsWithinTheRun) {
     for (Kind kind : {Kind::Touch, Kind::Release, Kind::Buttons, Kind::Tilt}) EXPECT_GT(kinds[kind], 20) << kind;
     EXPECT_FALSE(touching);
     EXPECT_EQ(buttons, 0);
-    EXPECT_GT(last, frames - 200);
+    EXPECT_GT(last, frames - 500) << "a run with games ends with the steps that leave one";
   }
 }
 
 TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) {
   const SoakScript::Title title = ScriptTitle(Titles()[0], 3);
   const long round = SoakScript::RoundFrames(title);
-  // One round and most of a second, which does not fit.
-  const SoakScript::Script script = SoakScript::Make(7, 2 * round - 1, title);
+  // One round exactly, then one and half a second, which does not fit.
+  EXPECT_EQ(SoakScript::Make(7, round, title).visits.size(), 6u);
+  const SoakScript::Script script = SoakScript::Make(7, round + round / 2, title);
   ASSERT_EQ(script.visits.size(), 6u);
   for (size_t i = 0; i < script.visits.size(); ++i) {
     const SoakScript::Visit& visit = script.visits[i];
