@@ -20,13 +20,14 @@ const Rgb kCountdown{250, 140, 20};
 const Rgb kWin{250, 210, 40};
 const Rgb kLose{130, 130, 130};
 
-// The title at `source` copied into dir/name, opening the games spread at
-// `page` without the logo.
-inline std::string CopyTitle(const TempFolder& dir, const std::string& source, const std::string& name, int page) {
+// The title at `source` copied into dir/name, opening the games spread (or
+// `spread`) at `page` without the logo.
+inline std::string CopyTitle(const TempFolder& dir, const std::string& source, const std::string& name, int page,
+                             int spread = 1) {
   const std::string title = dir / name;
   std::system(("cp -r " + Quote(source) + " " + Quote(title)).c_str());
   std::string xml = ReadAll(title + "/Data/config.xml");
-  SetRootKey(xml, "StartSpread", "int", "1");
+  SetRootKey(xml, "StartSpread", "int", std::to_string(spread));
   SetRootKey(xml, "StartPage", "int", std::to_string(page));
   WriteAll(title + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
   return title;

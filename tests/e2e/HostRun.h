@@ -35,6 +35,18 @@ inline std::string Tap(int frame, const char* where, int hold = 3) {
   return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + hold) + " release\n";
 }
 
+// Device buttons `mask` pressed in `frame` and let go two frames later.
+inline std::string Key(int frame, const char* mask) {
+  return std::to_string(frame) + " buttons " + mask + "\n" + std::to_string(frame + 2) + " buttons 0\n";
+}
+
+// Taps of two frames every `gap` frames over [from, to), in turn over `places`.
+inline std::string Taps(int from, int to, int gap, const std::vector<const char*>& places) {
+  std::string events;
+  for (int frame = from, n = 0; frame < to; frame += gap, ++n) events += Tap(frame, places[n % places.size()], 2);
+  return events;
+}
+
 // How often `what` occurs in `text`.
 inline size_t Count(const std::string& text, const std::string& what) {
   size_t count = 0;

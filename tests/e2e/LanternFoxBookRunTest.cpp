@@ -42,10 +42,6 @@ const char kContentsTab[] = "216 19";
 const char kGlossaryPreview[] = "240 216";
 const char kBoardPreview[] = "315 216";
 
-std::string Key(int frame, const char* mask) {
-  return std::to_string(frame) + " buttons " + mask + "\n" + std::to_string(frame + 2) + " buttons 0\n";
-}
-
 // The book copied into dir and run for `frames` frames with `events`, every
 // `step`-th frame captured and the sound kept.
 RunResult Play(const TempFolder& dir, int spread, int frames, int step, const std::string& events) {

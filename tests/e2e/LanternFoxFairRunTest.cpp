@@ -29,26 +29,6 @@ const Rgb kWinCard{250, 210, 40};
 const Rgb kLoseCard{130, 130, 130};
 const char kStart[] = "240 210";  // "T_Start" of an intro or outro
 
-std::string Key(int frame, const char* mask) {
-  return std::to_string(frame) + " buttons " + mask + "\n" + std::to_string(frame + 2) + " buttons 0\n";
-}
-
-// A drag over eight frames from (x, y) to (240, 150), the cake's plate.
-std::string Drag(int frame, int x, int y) {
-  std::string events;
-  for (int i = 0; i <= 8; ++i)
-    events += std::to_string(frame + i) + " touch " + std::to_string(x + (240 - x) * i / 8) + " " +
-              std::to_string(y + (150 - y) * i / 8) + "\n";
-  return events + std::to_string(frame + 9) + " release\n";
-}
-
-// Taps every `gap` frames over [from, to), turn about over `places`.
-std::string Taps(int from, int to, int gap, const std::vector<const char*>& places) {
-  std::string events;
-  for (int frame = from, n = 0; frame < to; frame += gap, ++n) events += Tap(frame, places[n % places.size()], 2);
-  return events;
-}
-
 // A state of the run: the first capture from `from` on (and after the
 // previous state) whose pixel (x, y) is `colour`, which must come by `to`.
 struct Showing {
@@ -104,7 +84,7 @@ std::vector<FairGame> Games() {
   games.push_back({"Cake", 1, 1900,
                    Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(600, "440 242") + Tap(760, kStart) +
                        Key(850, "0x2") + Key(950, "0x1") + Tap(1100, kStart) + Tap(1180, "240 60") +
-                       Drag(1300, 60, 140) + Drag(1380, 318, 48) + Drag(1460, 314, 144) + Tap(1540, "370 242") +
+                       DragToPlate(1300, 60, 140) + DragToPlate(1380, 318, 48) + DragToPlate(1460, 314, 144) + Tap(1540, "370 242") +
                        Tap(1780, kStart),
                    {{"the cake's page", 100, 100, page[0], 10, 140},
                     {"the intro", 100, 100, cakeIntro, 150, 300},

@@ -76,4 +76,13 @@ inline std::string Swipe(int frame, int from, int step) {
   return events + std::to_string(frame + 6) + " release\n";
 }
 
+// A drag over eight frames from (x, y) to (240, 150), the cake's plate.
+inline std::string DragToPlate(int frame, int x, int y) {
+  std::string events;
+  for (int i = 0; i <= 8; ++i)
+    events += std::to_string(frame + i) + " touch " + std::to_string(x + (240 - x) * i / 8) + " " +
+              std::to_string(y + (150 - y) * i / 8) + "\n";
+  return events + std::to_string(frame + 9) + " release\n";
+}
+
 }  // namespace LanternFoxRun

@@ -438,6 +438,23 @@ $tracks    </Timelines>" > "$dir/Spread0$n.xui"
   printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread0%sSkin</Id></Properties>\n</XuiCanvas>\n' "$n" > "$dir/Spread0${n}Skin.xui"
 }
 
+# The reader's menu offers the book's games alone: each game's button shows
+# its intro's colour, and a slot the book leaves empty has no button, whose
+# press would close the menu and start nothing. catch_menu_games GAMES_FOLDER
+# (after each game's catch_intro_outro).
+catch_menu_games() {
+  local n picture
+  for n in 1 2 3; do
+    picture="$TITLE/Data/Xui/Menu/${BOOK}_game_$n.png"
+    if [ -f "$1/MiniGame${n}_intro.png" ]; then
+      convert "$1/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$picture"
+    else
+      rm -f "$picture"
+      sed -i "/<Id>MiniGameButton$n<\/Id>/d" "$TITLE/Data/Xui/Menu.xui"
+    fi
+  done
+}
+
 # The spreads' compiled twins, from descriptions at a fixed time so that
 # they stay the same: catch_twins STORYLOOM_TOOL.
 catch_twins() {

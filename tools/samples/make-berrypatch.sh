@@ -171,4 +171,5 @@ sed -i "s#</SoundCues>#  <SoundCue SoundCueName=\"BerryGo\" SequenceName=\"Game\
 catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/berry_game_music.ogg" 4 330
 catch_tone "$title/Data/Hobrin/MiniGame/Sounds/files/MUS_VOICE_1_BG.ogg" 4 262
 
+catch_menu_games "$games"
 catch_twins "$tool"

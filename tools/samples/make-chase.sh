@@ -280,8 +280,5 @@ catch_tone "$cues/chase_item.wav" 0.3 1320
 catch_tone "$cues/chase_bump.wav" 0.3 220
 catch_cues GameCues.xml ChaseItem=chase_item.wav ChaseBump=chase_bump.wav
 
-# The menu's game buttons show each game's intro colour.
-for n in 1 2 3; do
-  convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/${BOOK}_game_$n.png"
-done
+catch_menu_games "$games"
 catch_twins "$tool"

@@ -423,11 +423,6 @@ inner = extra.split('<node name="Book" nodeType="childNode">', 1)[1].rsplit("</n
 at = text.rfind("  </node>\n</config>")
 open(config, "w").write(text[:at] + inner + text[at:])
 PY
-# The menu's game buttons show each game's intro colour.
-for n in 1 2 3; do
-  if [ -f "$games/MiniGame${n}_intro.png" ]; then
-    convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/${BOOK}_game_$n.png"
-  fi
-done
+catch_menu_games "$games"
 catch_twins "$tool"
 echo "samples/TheRaceDay: the races' and the train's pages, levels, HUDs and cues"

@@ -221,4 +221,5 @@ catch_tone "$title/Data/Pomberly/MiniGame/Sounds/MUS_conveyor_belt_game.ogg" 4 3
 catch_tone "$title/Data/Pomberly/MiniGame/Sounds/skel_vane_driving.wav" 1 110
 catch_tone "$title/Data/Hobrin/MiniGame/Sounds/files/MUS_HOBRIN_7_IDEA.ogg" 4 294
 
+catch_menu_games "$games"
 catch_twins "$tool"

@@ -1,0 +1,241 @@
+// Every sample title played by zuli-host on the virtual clock, each of its
+// games reached from the reader's menu: on a page of the book the left arrow
+// opens the menu, its "Games" tab shows the game's picture on its button,
+// the button shows the game's intro and the intro's start button launches
+// it; the game is played to a win and the book comes back on the page the
+// menu was opened on, where the menu opens again for the next game. The
+// games' pages of the games spread are the other road, run by each title's
+// own tests. The mixed sound, the save file's words and badges and the
+// usage log tell the same story as the frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CatchTitleRun.h"
+#include "LanternFoxRun.h"
+
+namespace {
+
+using namespace CatchTitleRun;
+using LanternFoxRun::DragToPlate;
+
+const char kStart[] = "240 210";  // "T_Start" of an intro or outro
+const Rgb kWinCard{250, 210, 40};
+const Rgb kMenuBack{90, 40, 120};
+const double kGamesSelectHz = 1500;  // the menu's cue as a game button is pressed
+
+// The middle of the menu's game button n.
+int ButtonX(int n) { return 228 + 60 * n; }
+const int kButtonY = 176;
+// Where a button's picture is looked at: below the recording switch, which
+// reaches past the third button's top.
+const int kPictureY = 190;
+
+// From the page: the left arrow (key code 3) opens the menu at `open`, the
+// "Games" tab is touched at open + 40, game button n at open + 100, the
+// intro's start button at open + 200.
+std::string FromTheMenu(int open, int n) {
+  return Key(open, "0x8") + Tap(open + 40, "302 19") +
+         Tap(open + 100, (std::to_string(ButtonX(n)) + " " + std::to_string(kButtonY)).c_str()) + Tap(open + 200, kStart);
+}
+
+struct MenuGame {
+  const char* name;
+  int button;        // its "MiniGameButton" number, the entry's slot
+  int open;          // the frame the menu is opened
+  Rgb intro;         // at (100, 100), and the picture of its button
+  std::string play;  // from the launch to the book: the game won and left
+  int wonX, wonY;    // where the won card shows
+  Rgb won;
+  double musicHz;
+};
+
+struct Word {
+  const char* label;
+  long least, most;
+};
+
+struct ShelfTitle {
+  const char* name;
+  const char* source;
+  int spread;  // the page the menu is opened on: this spread's first
+  Rgb page;    // at (100, 100)
+  int frames;
+  std::vector<MenuGame> games;
+  std::vector<Word> words;
+  std::vector<int> badges;
+};
+
+void PrintTo(const ShelfTitle& title, std::ostream* out) { *out << title.name; }
+
+// A finger held on the turnstile's tracks, 100 px from its pivot.
+const char* const kToward18 = "145 169";
+const char* const kToward90 = "240 100";
+const char* const kToward126 = "299 119";
+const char* const kToward162 = "335 169";
+
+std::vector<ShelfTitle> Titles() {
+  std::vector<ShelfTitle> titles;
+  // The moles come at random, so the whack-a-mole goes first, on the
+  // draws a fresh start makes: three moles in its 12 seconds, each hit.
+  titles.push_back(
+      {"TheLanternFox",
+       SAMPLE_TITLE,
+       1,
+       {250, 235, 200},
+       3950,
+       {{"WhackAMole", 2, 100, {60, 110, 30},
+         Taps(440, 1150, 4, {"90 170", "240 170", "390 170"}) + Tap(1250, "300 195") + Tap(1400, kStart), 240, 136,
+         kWinCard, 294},
+        {"StepByStep2", 1, 1500, {200, 60, 120},
+         DragToPlate(2000, 60, 140) + DragToPlate(2080, 318, 48) + DragToPlate(2160, 314, 144) +
+             Tap(2240, "370 242") + Tap(2480, kStart),
+         240, 136, kWinCard, 262},
+        {"Thrumbo", 3, 2600, {200, 100, 20},
+         Taps(3060, 3460, 10, {"190 235", "290 235"}) + Tap(3600, "300 190") + Tap(3750, kStart), 240, 136, kWinCard,
+         294}},
+       {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 3 tutorial seen", 1, 1}},
+       {14, 15, 16}});
+  // Berries and penguins come at random too; the drags follow where they
+  // fall on the draws of this run.
+  titles.push_back({"TheBerryPatch",
+                    BERRYPATCH_TITLE,
+                    0,
+                    {60, 140, 70},
+                    3850,
+                    {{"BerryCatch", 1, 100, {170, 40, 60},
+                      "495 touch 240 237\n496 touch 152 237\n497 touch 72 237\n600 touch 200 237\n601 touch 300 "
+                      "237\n602 touch 352 237\n725 touch 280 237\n726 touch 212 237\n830 release\n" +
+                          Tap(1760, "300 215") + Tap(1890, kStart),
+                      240, 120, kWinCard, 330},
+                     {"PenguinCatch", 2, 1950, {20, 60, 140},
+                      "2490 touch 240 175\n2491 touch 310 175\n2492 touch 380 175\n2590 touch 310 175\n2591 touch "
+                      "240 175\n2700 release\n" +
+                          Tap(3600, "300 215") + Tap(3730, kStart),
+                      240, 120, kWinCard, 262}},
+                    {{"mini-game 1 tutorial seen", 1, 1},
+                     {"mini-game 2 tutorial seen", 1, 1},
+                     {"mini-game 2 record", 3, 100}},
+                    {}});
+  std::string turns;
+  for (const auto& turn : std::vector<std::pair<int, const char*>>{
+           {2690, kToward162}, {2790, kToward18}, {3030, kToward162}, {3150, kToward126}, {3230, kToward18},
+           {3490, kToward90}})
+    turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
+  titles.push_back({"TheToyFactory",
+                    TOYFACTORY_TITLE,
+                    0,
+                    {150, 100, 50},
+                    3850,
+                    {{"Crateloft", 1, 100, {120, 60, 20},
+                      "640 touch 240 245\n641 touch 200 245\n642 touch 125 245\n1300 release\n" + Key(1760, "0x1") +
+                          Tap(1900, kStart),
+                      240, 120, kWinCard, 349},
+                     {"Gantrix", 2, 2000, {30, 40, 90}, turns + "3560 release\n" + Tap(3640, "300 215") + Tap(3720, kStart),
+                      240, 120, kWinCard, 294}},
+                    {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}},
+                    {}});
+  // A chase's "ExitGame" shows the outro, which goes back to the book by itself.
+  titles.push_back({"TheChase",
+                    CHASE_TITLE,
+                    0,
+                    {230, 150, 60},
+                    2900,
+                    {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 100,
+                      kWinCard, 392},
+                     {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 100,
+                      kWinCard, 294}},
+                    {{"mini-game 1 tutorial seen", 1, 1},
+                     {"mini-game 2 tutorial seen", 1, 1},
+                     {"mini-game 0 record", 1, 15},
+                     {"mini-game 1 record", 1, 30}},
+                    {14, 15}});
+  std::string presses;
+  for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame, "410 220");
+  titles.push_back({"TheRaceDay",
+                    RACEDAY_TITLE,
+                    0,
+                    {220, 150, 60},
+                    4000,
+                    {{"DerUvad", 1, 100, {30, 110, 30},
+                      "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart), 240, 100, kWinCard,
+                      262},
+                     {"DerUvad", 2, 1450, {30, 50, 140}, Tap(2550, "300 195") + Tap(2700, kStart), 240, 100, kWinCard,
+                      262},
+                     // The train's new record card.
+                     {"HobrinTrainTrip", 3, 2800, {180, 60, 20}, presses + Tap(3700, "300 195") + Tap(3850, kStart),
+                      240, 100, {240, 120, 200}, 300}},
+                    {{"mini-game 1 tutorial seen", 1, 1},
+                     {"mini-game 2 tutorial seen", 1, 1},
+                     {"mini-game 3 tutorial seen", 1, 1},
+                     {"mini-game 0 record", 1, 29},
+                     {"mini-game 1 record", 1, 29},
+                     {"train game best time", 1, 29}},
+                    {16}});
+  return titles;
+}
+
+class ShelfMenuRun : public testing::TestWithParam<ShelfTitle> {};
+
+TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTheMenuWasOpened) {
+  const ShelfTitle& t = GetParam();
+  TempFolder dir;
+  const std::string title = CopyTitle(dir, t.source, "Title", 1, t.spread);
+  std::string events;
+  for (const MenuGame& g : t.games) events += FromTheMenu(g.open, g.button) + g.play;
+  const RunResult run = Play(dir, title, events, t.frames);
+  ASSERT_EQ(0, run.status) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+
+  EXPECT_TRUE(Near(At(dir, 90, 100, 100), t.page)) << "the page the menu opens on";
+  for (size_t i = 0; i < t.games.size(); ++i) {
+    const MenuGame& g = t.games[i];
+    SCOPED_TRACE(g.name);
+    const int end = i + 1 < t.games.size() ? t.games[i + 1].open : t.frames;
+    const int tab = g.open + 95;
+    EXPECT_TRUE(Near(At(dir, tab, ButtonX(g.button), kPictureY), g.intro))
+        << "the game's picture on its button of the \"Games\" tab: " << At(dir, tab, ButtonX(g.button), kPictureY);
+    // A book of two games has no third button.
+    for (int n = static_cast<int>(t.games.size()) + 1; n <= 3; ++n)
+      EXPECT_TRUE(Near(At(dir, tab, ButtonX(n), kPictureY), kMenuBack)) << "button " << n << ": " << At(dir, tab, ButtonX(n), kPictureY);
+    EXPECT_GT(Loudest(mix, g.open + 95, g.open + 140, kGamesSelectHz), 0.02) << "the menu's cue for the button";
+    const int intro = FirstShowing(dir, g.open + 100, g.open + 200, 100, 100, g.intro);
+    EXPECT_GT(intro, 0) << "the intro";
+    const int won = FirstShowing(dir, g.open + 200, end, g.wonX, g.wonY, g.won);
+    ASSERT_GT(won, 0) << "never won\n" << run.output;
+    EXPECT_GT(Loudest(mix, g.open + 200, won, g.musicHz), 0.05) << "the game's music in play";
+    const int back = FirstShowing(dir, won, end, 100, 100, t.page);
+    ASSERT_GT(back, 0) << "the book never came back; at the end " << At(dir, end / kEvery * kEvery, 100, 100);
+    EXPECT_LT(Loudest(mix, back + 10, end, g.musicHz), 0.01) << "the music ends with the game";
+  }
+
+  // The book was left where the menu was opened; each game's words and badge.
+  const std::string dump = SaveDump(dir, "Title");
+  EXPECT_EQ(t.spread, SavedWord(dump, "latest spread")) << dump;
+  EXPECT_EQ(1, SavedWord(dump, "latest page"));
+  for (const Word& w : t.words) {
+    EXPECT_GE(SavedWord(dump, w.label), w.least) << w.label << "\n" << dump;
+    EXPECT_LE(SavedWord(dump, w.label), w.most) << w.label;
+  }
+  for (int badge : t.badges)
+    EXPECT_NE(dump.find("counter " + std::to_string(badge) + " complete 1 count 1 "), std::string::npos)
+        << "badge " << badge << "\n" << dump;
+
+  // The usage log has the title's start and its exit at the last frame, by
+  // the device clock (1 s at the start): the book logs no game launches.
+  const std::string usage = ReadAll(dir / "device/Logs/usage.log");
+  EXPECT_EQ(0u, usage.find("1000\tTitleStart\t")) << usage;
+  EXPECT_EQ(2u, Count(usage, "\n")) << "one record more\n" << usage;
+  long exitMs = 0;
+  const size_t exitAt = usage.find('\n') + 1;
+  ASSERT_EQ(1, std::sscanf(usage.c_str() + std::min(exitAt, usage.size()), "%ld\tTitleExit\t0\n", &exitMs)) << usage;
+  EXPECT_NEAR(exitMs, 1000 + t.frames * 1000.0 / 60, 2) << usage;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTitle, ShelfMenuRun, testing::ValuesIn(Titles()),
+                         [](const testing::TestParamInfo<ShelfTitle>& info) { return std::string(info.param.name); });
+
+}  // namespace

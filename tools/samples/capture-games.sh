@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Captures a frame of each sample title's games in play for the README's
+# "Sample titles" table, into docs/pictures/game-NAME.png: each shot opens a
+# copy of the title on the game's page of the games spread (without the
+# logo), shows the intro with the up arrow, launches the game with the
+# intro's start button, plays an event script on the virtual clock and
+# keeps one frame.
+# Usage: capture-games.sh [BUILD] (default build/test, after the test command)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$top/build/test}
+out="$top/docs/pictures"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# shot NAME TITLE SPREAD PAGE FRAME EVENTS: the game on page PAGE of spread
+# SPREAD of samples/TITLE, launched at frame 300, with the event lines
+# EVENTS after it; frame FRAME kept as game-NAME.png.
+shot() {
+  local name=$1 title=$2 spread=$3 page=$4 frame=$5 events=$6
+  local run="$work/$name"
+  mkdir -p "$run"
+  cp -r "$top/samples/$title" "$run/Title"
+  sed -i -e "s#<p name=\"StartSpread\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartSpread\" type=\"int\" value=\"$spread\"/>#" \
+    -e "s#<p name=\"StartPage\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartPage\" type=\"int\" value=\"$page\"/>#" \
+    -e '/<p name="Logo1"/d' "$run/Title/Data/config.xml"
+  printf '200 buttons 0x1\n204 buttons 0\n300 touch 240 210\n303 release\n%s\n' "$events" > "$run/events.txt"
+  "$build/platform/host/zuli-host" --headless --virtual-clock --frames "$((frame + 1))" --device "$run/device" \
+    --events "$run/events.txt" --capture "$run/cap" --capture-at "$frame" \
+    "$build/player/libStoryloom.so" "$run/Title" >"$run/log.txt" 2>&1
+  cp "$run/cap/$frame.png" "$out/game-$name.png"
+}
+
+# A drag of eight frames from X Y to the cake's plate: drag FRAME X Y.
+drag() {
+  local i
+  for i in 0 1 2 3 4 5 6 7 8; do echo "$(($1 + i)) touch $(($2 + (240 - $2) * i / 8)) $(($3 + (150 - $3) * i / 8))"; done
+  echo "$(($1 + 9)) release"
+}
+# Taps every GAP frames from FROM to TO, in turn on the places: taps FROM TO GAP "X Y"...
+taps() {
+  local from=$1 to=$2 gap=$3 n=0 frame
+  shift 3
+  local places=("$@")
+  for ((frame = from; frame < to; frame += gap, n++)); do
+    echo "$frame touch ${places[n % ${#places[@]}]}"
+    echo "$((frame + 2)) release"
+  done
+}
+
+shot cake TheLanternFox 7 1 660 "$(drag 600 60 140)"
+shot whackamole TheLanternFox 7 2 620 "$(taps 560 600 4 '90 170' '240 170' '390 170')"
+shot thrumbo TheLanternFox 7 3 700 "$(taps 560 700 10 '190 235' '290 235')"
+shot berry TheBerryPatch 1 1 545 '495 touch 240 237
+496 touch 152 237
+497 touch 72 237'
+shot penguin TheBerryPatch 1 2 600 ''
+shot crateloft TheToyFactory 1 1 720 '640 touch 240 245
+641 touch 200 245
+642 touch 125 245'
+shot gantrix TheToyFactory 1 2 1040 ''
+shot towtruck TheChase 1 1 640 '560 touch 240 150
+563 release'
+shot skelvane TheChase 1 2 600 '560 buttons 0x1
+564 buttons 0'
+shot race TheRaceDay 1 1 650 '560 tilt 40 0 0
+566 tilt 0 0 0'
+shot dograce TheRaceDay 1 2 590 ''
+shot train TheRaceDay 1 3 800 "$(taps 620 800 8 '410 220')"
