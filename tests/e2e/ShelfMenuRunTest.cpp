@@ -143,16 +143,21 @@ std::vector<ShelfTitle> Titles() {
                     CHASE_TITLE,
                     0,
                     {230, 150, 60},
-                    2900,
+                    4300,
                     {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 100,
                       kWinCard, 392},
                      {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 100,
-                      kWinCard, 294}},
+                      kWinCard, 294},
+                     // The dog's record run: touches jump it over the crosses.
+                     {"VozozerAderi", 3, 2900, {140, 80, 30}, Tap(3475, "240 150") + Tap(3675, "240 150") +
+                      Tap(4000, "300 195"), 240, 100, kWinCard, 330}},
                     {{"mini-game 1 tutorial seen", 1, 1},
                      {"mini-game 2 tutorial seen", 1, 1},
+                     {"mini-game 3 tutorial seen", 1, 1},
                      {"mini-game 0 record", 1, 15},
-                     {"mini-game 1 record", 1, 30}},
-                    {14, 15}});
+                     {"mini-game 1 record", 1, 30},
+                     {"mini-game 2 record", 1, 60}},
+                    {14, 15, 16}});
   std::string presses;
   for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame, "410 220");
   titles.push_back({"TheRaceDay",

@@ -64,6 +64,8 @@ shot towtruck TheChase 1 1 640 '560 touch 240 150
 563 release'
 shot skelvane TheChase 1 2 600 '560 buttons 0x1
 564 buttons 0'
+shot dog TheChase 1 3 700 '675 touch 240 150
+678 release'
 shot race TheRaceDay 1 1 650 '560 tilt 40 0 0
 566 tilt 0 0 0'
 shot dograce TheRaceDay 1 2 590 ''
