@@ -3,9 +3,11 @@
 
 #include <GLES/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "BenchTitle.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
@@ -37,6 +39,40 @@ void timeSides(benchmark::State& state, Ours&& ours, Reference&& reference) {
   state.counters["ours_us"] = oursTime / frames;
   state.counters["reference_us"] = referenceTime / frames;
   state.counters["ratio"] = referenceTime > 0 ? oursTime / referenceTime : 0;
+}
+
+// What the frames each side drew alone showed: whether the two pictures are
+// the same, and how many pixels of ours are lit.
+struct CheckFrame {
+  bool samePicture;
+  long lit;
+};
+
+// Before timing, each side draws one frame alone (given `checkDt`) on a
+// cleared screen in the 2-D mode, read back; `agree(check)` says whether both
+// did the same work, and tells what differed when they did not. Then both
+// sides are timed as timeSides times them. False, the benchmark stopped,
+// when they did not agree.
+template <class Ours, class Reference, class Agree>
+bool timeSidesThatAgree(benchmark::State& state, float checkDt, Ours&& ours, Reference&& reference, Agree&& agree) {
+  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
+  std::vector<uint8_t> oursFrame, theirs;
+  RH_ClearScreen();
+  RH_Set2DMode(0, 0, 480, 272);
+  ours(checkDt);
+  gl.ReadFrame(oursFrame);
+  RH_ClearScreen();
+  RH_Set2DMode(0, 0, 480, 272);
+  reference(checkDt);
+  gl.ReadFrame(theirs);
+  long lit = 0;
+  for (size_t i = 0; i < oursFrame.size(); i += 4) lit += (oursFrame[i] | oursFrame[i + 1] | oursFrame[i + 2]) ? 1 : 0;
+  if (!agree(CheckFrame{oursFrame == theirs, lit})) {
+    state.SkipWithError("the game and the reference do different work");
+    return false;
+  }
+  timeSides(state, ours, reference);
+  return true;
 }
 
 // Ours is one world frame (update, draw); "drawn" is what the world's render

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "Base/Singleton.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RHI.h"
+#include "RenderSystem/Render2D.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XuiMessaging.h"
@@ -36,3 +38,25 @@ struct BenchQuad : XuiObjectImplBase<BenchQuad> {
     return e->OnRender(render, handled);
   }
 };
+
+// What a reference draws for bench quads: the texture's quads in world
+// space, written by hand into one Render2D batch. `quads(put)` calls
+// put(x, y, width, height) for each, in drawing order.
+template <class Quads>
+void drawBenchQuads(Quads&& quads) {
+  RHI::SetMatrixIdentity(RHI::eWorld);
+  GLPort::tglPushMulAlpha(1.0f);
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
+  batcher.swapTexture(BenchQuad::sTexture->Texture(), 1, 0.0f);
+  quads([&batcher](float x, float y, float width, float height) {
+    float const xs[4] = {x, x + width, x + width, x}, ys[4] = {y, y, y + height, y + height};
+    float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int c = 0; c < 4; ++c) {
+      batcher.vertex2(xs[c], ys[c]);
+      batcher.tex2(us[c], vs[c]);
+    }
+  });
+  batcher.end();
+  GLPort::tglPopAlpha();
+}

@@ -15,13 +15,9 @@
 // identical pixels and no robot turned, or the benchmark stops.
 #include <benchmark/benchmark.h>
 
-#include <GLES/gl.h>
-
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,19 +28,13 @@
 #include "MiniGames/Thrumbo/ISThrumboDriver.h"
 #include "MiniGames/Thrumbo/ISThrumboObject.h"
 #include "MiniGames/Thrumbo/ISThrumboScene.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/GLPort.h"
-#include "RenderSystem/RHI.h"
-#include "RenderSystem/Render2D.h"
 #include "WorldFrameTiming.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiSlider.h"
-#include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTimer.h"
 #include "Xui/XuiElementFunctions.h"
-#include "Xui/XuiRender.h"
 #include "Xui/XuiTexture.h"
 #include "XuiBenchQuad.h"
 
@@ -77,31 +67,15 @@ void installCalls() {
 // The sample's game file with the robots at the game's most and in the
 // bench visual.
 bool writeGameFile(const char* path) {
-  std::ifstream in("Data/LanternFox/MiniGame/Bongo/Bongo.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string file = text.str();
-  const auto replace = [&file](const std::string& from, const std::string& to) {
-    const size_t at = file.find(from);
-    if (at == std::string::npos) return false;
-    file.replace(at, from.size(), to);
-    return true;
-  };
-  if (!replace("value=\"RobotLook\"", "value=\"BenchRobot\"") ||
-      !replace("name=\"ClankardCount\" type=\"int\" value=\"3\"",
-               "name=\"ClankardCount\" type=\"int\" value=\"" + std::to_string(ISThrumboScene::kMaxRobots) + "\""))
-    return false;
-  std::ofstream(path) << file;
-  return true;
+  return writeEditedFile(
+      "Data/LanternFox/MiniGame/Bongo/Bongo.xml", path,
+      {{"value=\"RobotLook\"", "value=\"BenchRobot\""},
+       {"name=\"ClankardCount\" type=\"int\" value=\"3\"",
+        "name=\"ClankardCount\" type=\"int\" value=\"" + std::to_string(ISThrumboScene::kMaxRobots) + "\""}});
 }
 
 _XUIOBJ* child(_XUIOBJ* scene, const char* cls, const char* id, float width = 0, float height = 0) {
-  _XUIOBJ* h = nullptr;
-  if (XuiCreateObject(cls, &h) < 0 || !h) return nullptr;
-  XuiElementAddChild(scene, h);
-  Xui::XuiElementFromHandle(h)->SetId(tStringID<char, 1, 512>::AddString(id));
-  XuiElementSetBounds(h, width, height);
-  return h;
+  return makeElement(cls, scene, id, width, height);
 }
 
 void sendResources(_XUIOBJ* h) {
@@ -143,12 +117,7 @@ struct Bongo {
   // wandering) and timelines, the robots' group drawn.
   void frame() {
     gTotalMs += kFrameMs;
-    XuiTimersRun(kFrameMs);
-    XuiAnimRun(kFrameMs);
-    XUIMessage m;
-    XUIMessageRender payload;
-    XuiMessageRender(&m, &payload, xuiBenchDC(), 0xFFFFFFFFu, 0);
-    XuiInvokeRender(group, &m);
+    runXuiFrame(kFrameMs, group);
   }
 
   void reference(float dt) {
@@ -169,20 +138,9 @@ struct Bongo {
   }
 
   void draw() {
-    RHI::SetMatrixIdentity(RHI::eWorld);
-    GLPort::tglPushMulAlpha(1.0f);
-    Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
-    batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
-    batcher.swapTexture(BenchQuad::sTexture->Texture(), 1, 0.0f);
-    float const xs[4] = {0, kRobotSize, kRobotSize, 0}, ys[4] = {0, 0, kRobotSize, kRobotSize};
-    float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    for (const Robot& r : robots)
-      for (int c = 0; c < 4; ++c) {
-        batcher.vertex2(r.position.x + xs[c], r.position.y + ys[c]);
-        batcher.tex2(us[c], vs[c]);
-      }
-    batcher.end();
-    GLPort::tglPopAlpha();
+    drawBenchQuads([this](auto put) {
+      for (const Robot& r : robots) put(r.position.x, r.position.y, kRobotSize, kRobotSize);
+    });
   }
 
   // Every robot where it stood and none caught.
@@ -258,37 +216,23 @@ Bongo* makeBongo(std::string& error) {
   return b;
 }
 
-// Made afresh for each run of the benchmark and gone at its end, so that no
-// other game's frame runs its robots' timers.
+// The reference steps the robots by the game's own frame time.
 void BM_Bongo(benchmark::State& state) {
-  std::string error;
-  std::unique_ptr<Bongo> made(makeBongo(error));
-  if (!made) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::unique_ptr<Bongo> made = madeOrStop(state, makeBongo);
+  if (!made) return;
   Bongo& b = *made;
-  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
-  std::vector<uint8_t> ours, theirs;
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  b.frame();
-  gl.ReadFrame(ours);
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  b.reference(kFrameMs / 1000.0f);
-  gl.ReadFrame(theirs);
-  long lit = 0;
-  for (size_t i = 0; i < ours.size(); i += 4) lit += (ours[i] | ours[i + 1] | ours[i + 2]) ? 1 : 0;
-  if (b.robots.size() != static_cast<size_t>(ISThrumboScene::kMaxRobots) || ours != theirs || lit == 0 ||
-      b.turned != 0 || !b.still()) {
-    std::fprintf(stderr, "bongo: %zu robots, %ld lit pixels, pictures %s, %d turned\n", b.robots.size(), lit,
-                 ours == theirs ? "equal" : "differ", b.turned);
-    state.SkipWithError("the game and the reference do different work");
+  const float dt = kFrameMs / 1000.0f;
+  const auto agree = [&b](const CheckFrame& check) {
+    if (b.robots.size() == static_cast<size_t>(ISThrumboScene::kMaxRobots) && check.samePicture && check.lit != 0 &&
+        b.turned == 0 && b.still())
+      return true;
+    std::fprintf(stderr, "bongo: %zu robots, %ld lit pixels, pictures %s, %d turned\n", b.robots.size(), check.lit,
+                 check.samePicture ? "equal" : "differ", b.turned);
+    return false;
+  };
+  if (!timeSidesThatAgree(
+          state, dt, [&b](float) { b.frame(); }, [&b, dt](float) { b.reference(dt); }, agree))
     return;
-  }
-  timeSides(
-      state, [&b](float) { b.frame(); }, [&b](float) { b.reference(kFrameMs / 1000.0f); });
   state.counters["robots"] = static_cast<double>(b.robots.size());
   if (b.turned != 0 || !b.still()) state.SkipWithError("a robot turned or moved while timing");
 }

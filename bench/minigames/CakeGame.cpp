@@ -14,8 +14,6 @@
 // the benchmark stops.
 #include <benchmark/benchmark.h>
 
-#include <GLES/gl.h>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -26,10 +24,6 @@
 #include "MiniGameBenches.h"
 #include "MiniGames/MiniGameState.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/GLPort.h"
-#include "RenderSystem/RHI.h"
-#include "RenderSystem/Render2D.h"
 #include "WorldFrameTiming.h"
 #include "Xui/Class/XuiDragDropMessages.h"
 #include "Xui/Class/XuiElement.h"
@@ -39,7 +33,6 @@
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTimer.h"
 #include "Xui/XuiElementFunctions.h"
-#include "Xui/XuiRender.h"
 #include "XuiBenchQuad.h"
 
 namespace {
@@ -98,32 +91,15 @@ struct CakeBench {
 
   void frame() {
     game->update(kFrame);
-    XuiTimersRun(kFrameMs);
-    XuiAnimRun(kFrameMs);
-    XUIMessage m;
-    XUIMessageRender payload;
-    XuiMessageRender(&m, &payload, xuiBenchDC(), 0xFFFFFFFFu, 0);
-    XuiInvokeRender(scene, &m);
+    runXuiFrame(kFrameMs, scene);
   }
 
   void reference(float dt) {
     idle += dt * 1000.0f;
     if (idle > 10000.0f) idle = 0;
-    RHI::SetMatrixIdentity(RHI::eWorld);
-    GLPort::tglPushMulAlpha(1.0f);
-    Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
-    batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
-    batcher.swapTexture(BenchQuad::sTexture->Texture(), 1, 0.0f);
-    float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    for (const Quad& q : quads) {
-      float const xs[4] = {q.x, q.x + q.w, q.x + q.w, q.x}, ys[4] = {q.y, q.y, q.y + q.h, q.y + q.h};
-      for (int c = 0; c < 4; ++c) {
-        batcher.vertex2(xs[c], ys[c]);
-        batcher.tex2(us[c], vs[c]);
-      }
-    }
-    batcher.end();
-    GLPort::tglPopAlpha();
+    drawBenchQuads([this](auto put) {
+      for (const Quad& q : quads) put(q.x, q.y, q.w, q.h);
+    });
   }
 
   // The shown bench quads of the scene in drawing order, where the
@@ -189,37 +165,20 @@ CakeBench* makeCake(std::string& error) {
   return b.release();
 }
 
-// Made afresh for each run of the benchmark and gone at its end, so that no
-// other game's frame runs its timers.
 void BM_Cake(benchmark::State& state) {
-  std::string error;
-  std::unique_ptr<CakeBench> made(makeCake(error));
-  if (!made) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::unique_ptr<CakeBench> made = madeOrStop(state, makeCake);
+  if (!made) return;
   CakeBench& b = *made;
-  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
-  std::vector<uint8_t> ours, theirs;
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  b.frame();
-  gl.ReadFrame(ours);
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  b.reference(kFrame);
-  gl.ReadFrame(theirs);
-  long lit = 0;
-  for (size_t i = 0; i < ours.size(); i += 4) lit += (ours[i] | ours[i + 1] | ours[i + 2]) ? 1 : 0;
-  // The table's 14 pictures and the cake's 3 tiers, a cream and 3 decorations.
-  if (b.quads.size() != 21 || ours != theirs || lit == 0) {
-    std::fprintf(stderr, "cake: %zu pictures, %ld lit pixels, pictures %s\n", b.quads.size(), lit,
-                 ours == theirs ? "equal" : "differ");
-    state.SkipWithError("the game and the reference do different work");
+  const auto agree = [&b](const CheckFrame& check) {
+    // The table's 14 pictures and the cake's 3 tiers, a cream and 3 decorations.
+    if (b.quads.size() == 21 && check.samePicture && check.lit != 0) return true;
+    std::fprintf(stderr, "cake: %zu pictures, %ld lit pixels, pictures %s\n", b.quads.size(), check.lit,
+                 check.samePicture ? "equal" : "differ");
+    return false;
+  };
+  if (!timeSidesThatAgree(
+          state, kFrame, [&b](float) { b.frame(); }, [&b](float dt) { b.reference(dt); }, agree))
     return;
-  }
-  timeSides(
-      state, [&b](float) { b.frame(); }, [&b](float dt) { b.reference(dt); });
   state.counters["pictures"] = static_cast<double>(b.quads.size());
 }
 BENCHMARK(BM_Cake)->Unit(benchmark::kMicrosecond);

@@ -39,16 +39,11 @@
 #include "MiniGames/CatchObject/Item/CatchObjectNormal.h"
 #include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/GLPort.h"
-#include "RenderSystem/RHI.h"
-#include "RenderSystem/Render2D.h"
 #include "WorldFrameTiming.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/XuiElementFunctions.h"
-#include "Xui/XuiRender.h"
 #include "XuiBenchQuad.h"
 
 namespace {
@@ -230,63 +225,35 @@ CatchGames* GamesOrStop(benchmark::State& state) {
   return g;
 }
 
-void DrawLayer(_XUIOBJ* layer) {
-  XUIMessage m;
-  XUIMessageRender payload;
-  XuiMessageRender(&m, &payload, xuiBenchDC(), 0xFFFFFFFFu, 0);
-  XuiInvokeRender(layer, &m);
-}
-
 // Every record's quad at its hot point, in the list's order, in one batch.
 void DrawQuads(const std::vector<Record>& records) {
-  RHI::SetMatrixIdentity(RHI::eWorld);
-  GLPort::tglPushMulAlpha(1.0f);
-  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
-  batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
-  batcher.swapTexture(BenchQuad::sTexture->Texture(), 1, 0.0f);
-  float const xs[4] = {0, kItem, kItem, 0}, ys[4] = {0, 0, kItem, kItem};
-  float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-  for (const Record& r : records)
-    for (int c = 0; c < 4; ++c) {
-      batcher.vertex2(r.hotX + xs[c], r.hotY + ys[c]);
-      batcher.tex2(us[c], vs[c]);
-    }
-  batcher.end();
-  GLPort::tglPopAlpha();
+  drawBenchQuads([&records](auto put) {
+    for (const Record& r : records) put(r.hotX, r.hotY, kItem, kItem);
+  });
 }
 
 void RunCatchGame(benchmark::State& state, const CatchObjectSceneBase& scene, _XUIOBJ* layer,
                   const std::vector<Record>& records, const std::function<void()>& frame,
                   const std::function<int()>& reference) {
-  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
-  std::vector<uint8_t> ours, theirs;
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  frame();
-  DrawLayer(layer);
-  gl.ReadFrame(ours);
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  const int met = reference();
-  DrawQuads(records);
-  gl.ReadFrame(theirs);
-  if (!Untouched(scene) || met != 0 || ours != theirs) {
-    std::fprintf(stderr, "catch: %d met, pictures %s\n", met, ours == theirs ? "equal" : "differ");
-    state.SkipWithError("the game and the reference do different work");
-    return;
-  }
+  // Items met, on the frame drawn alone and then while timing.
   int hits = 0;
-  timeSides(
-      state,
+  const auto agree = [&](const CheckFrame& check) {
+    if (Untouched(scene) && hits == 0 && check.samePicture) return true;
+    std::fprintf(stderr, "catch: %d met, pictures %s\n", hits, check.samePicture ? "equal" : "differ");
+    return false;
+  };
+  const bool timed = timeSidesThatAgree(
+      state, 0,
       [&](float) {
         frame();
-        DrawLayer(layer);
+        drawXuiElement(layer);
       },
       [&](float) {
         hits += reference();
         DrawQuads(records);
-      });
-  if (!Untouched(scene) || hits != 0) state.SkipWithError("an item was met while timing");
+      },
+      agree);
+  if (timed && (!Untouched(scene) || hits != 0)) state.SkipWithError("an item was met while timing");
 }
 
 void BM_BerryCatch(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,13 @@
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RHI.h"
 #include "Xui/Class/XuiSkin.h"
+#include "Xui/Core/XuiAnim.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiFramework.h"
+#include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiTimer.h"
+#include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiRender.h"
 #include "XuiBenchQuad.h"
 
@@ -142,7 +147,41 @@ bool startXui() {
   return XuiLoadVisualFromText(skin.c_str(), nullptr) >= 0;
 }
 
-_XUIDC* xuiBenchDC() { return gDC; }
+bool writeEditedFile(const char* from, const char* to, const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::ifstream in(from);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string file = text.str();
+  for (const auto& edit : edits) {
+    const size_t at = file.find(edit.first);
+    if (at == std::string::npos) return false;
+    file.replace(at, edit.first.size(), edit.second);
+  }
+  std::ofstream(to) << file;
+  return true;
+}
+
+_XUIOBJ* makeElement(const char* cls, _XUIOBJ* parent, const char* id, float width, float height) {
+  _XUIOBJ* e = nullptr;
+  if (XuiCreateObject(cls, &e) < 0 || !e) return nullptr;
+  if (parent) XuiElementAddChild(parent, e);
+  Xui::XuiElementFromHandle(e)->SetId(tStringID<char, 1, 512>::AddString(id));
+  XuiElementSetBounds(e, width, height);
+  return e;
+}
+
+void drawXuiElement(_XUIOBJ* element) {
+  XUIMessage m;
+  XUIMessageRender payload;
+  XuiMessageRender(&m, &payload, gDC, 0xFFFFFFFFu, 0);
+  XuiInvokeRender(element, &m);
+}
+
+void runXuiFrame(int ms, _XUIOBJ* drawn) {
+  XuiTimersRun(ms);
+  XuiAnimRun(ms);
+  drawXuiElement(drawn);
+}
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

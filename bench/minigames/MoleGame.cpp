@@ -15,12 +15,8 @@
 // or the benchmark stops.
 #include <benchmark/benchmark.h>
 
-#include <GLES/gl.h>
-
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,10 +29,6 @@
 #include "MiniGames/WhackAMole/MoleInfo.h"
 #include "MiniGames/WhackAMole/MoleType.h"
 #include "MiniGames/WhackAMole/WhackAMole.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/GLPort.h"
-#include "RenderSystem/RHI.h"
-#include "RenderSystem/Render2D.h"
 #include "WorldFrameTiming.h"
 #include "Xui/Class/XuiCanvas.h"
 #include "Xui/Class/XuiElement.h"
@@ -46,7 +38,6 @@
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTimer.h"
 #include "Xui/XuiElementFunctions.h"
-#include "Xui/XuiRender.h"
 #include "XuiBenchQuad.h"
 
 namespace {
@@ -78,12 +69,7 @@ struct MoleBench {
   // timelines, the moles' group drawn.
   void frame() {
     game->update(kFrame);
-    XuiTimersRun(kFrameMs);
-    XuiAnimRun(kFrameMs);
-    XUIMessage m;
-    XUIMessageRender payload;
-    XuiMessageRender(&m, &payload, xuiBenchDC(), 0xFFFFFFFFu, 0);
-    XuiInvokeRender(types, &m);
+    runXuiFrame(kFrameMs, types);
   }
 
   void reference(float dt) {
@@ -102,20 +88,9 @@ struct MoleBench {
   }
 
   void draw() {
-    RHI::SetMatrixIdentity(RHI::eWorld);
-    GLPort::tglPushMulAlpha(1.0f);
-    Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
-    batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
-    batcher.swapTexture(BenchQuad::sTexture->Texture(), 1, 0.0f);
-    float const xs[4] = {0, kMole, kMole, 0}, ys[4] = {0, 0, kMole, kMole};
-    float const us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    for (auto it = moles.rbegin(); it != moles.rend(); ++it)
-      for (int c = 0; c < 4; ++c) {
-        batcher.vertex2(it->x + xs[c], it->y + ys[c]);
-        batcher.tex2(us[c], vs[c]);
-      }
-    batcher.end();
-    GLPort::tglPopAlpha();
+    drawBenchQuads([this](auto put) {
+      for (auto it = moles.rbegin(); it != moles.rend(); ++it) put(it->x, it->y, kMole, kMole);
+    });
   }
 
   // The game's moles, all living where the reference has them.
@@ -149,11 +124,8 @@ struct MoleBench {
 };
 _XUIOBJ* make(const char* cls, _XUIOBJ* parent, const char* id, float x, float y, float w, float h,
               const char* visual = nullptr) {
-  _XUIOBJ* e = nullptr;
-  if (XuiCreateObject(cls, &e) < 0 || !e) return nullptr;
-  if (parent) XuiElementAddChild(parent, e);
-  Xui::XuiElementFromHandle(e)->SetId(tStringID<char, 1, 512>::AddString(id));
-  XuiElementSetBounds(e, w, h);
+  _XUIOBJ* e = makeElement(cls, parent, id, w, h);
+  if (!e) return nullptr;
   const float at[3] = {x, y, 0};
   XuiElementSetPosition(e, at);
   if (visual) Xui::XuiControlSetVisual(e, visual);
@@ -163,22 +135,10 @@ _XUIOBJ* make(const char* cls, _XUIOBJ* parent, const char* id, float x, float y
 // The sample's game file with the clock and the living time that never run
 // out, and moles coming ten a second until the holes are full.
 bool writeGameFile(const char* path) {
-  std::ifstream in("Data/LanternFox/MiniGame/Mole/Mole.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string file = text.str();
-  const auto replace = [&file](const std::string& from, const std::string& to) {
-    const size_t at = file.find(from);
-    if (at == std::string::npos) return false;
-    file.replace(at, from.size(), to);
-    return true;
-  };
-  if (!replace("name=\"TotalTime\" type=\"float\" value=\"12\"", "name=\"TotalTime\" type=\"float\" value=\"1e6\"") ||
-      !replace("name=\"LivingTime\" type=\"float\" value=\"1.5\"", "name=\"LivingTime\" type=\"float\" value=\"1e6\"") ||
-      !replace("name=\"MPS\" type=\"float\" value=\"1\"", "name=\"MPS\" type=\"float\" value=\"10\""))
-    return false;
-  std::ofstream(path) << file;
-  return true;
+  return writeEditedFile("Data/LanternFox/MiniGame/Mole/Mole.xml", path,
+                         {{"name=\"TotalTime\" type=\"float\" value=\"12\"", "name=\"TotalTime\" type=\"float\" value=\"1e6\""},
+                          {"name=\"LivingTime\" type=\"float\" value=\"1.5\"", "name=\"LivingTime\" type=\"float\" value=\"1e6\""},
+                          {"name=\"MPS\" type=\"float\" value=\"1\"", "name=\"MPS\" type=\"float\" value=\"10\""}});
 }
 
 MoleBench* makeMoles(std::string& error) {
@@ -236,36 +196,19 @@ MoleBench* makeMoles(std::string& error) {
   return b;
 }
 
-// Made afresh for each run of the benchmark and gone at its end, so that no
-// other game's frame runs its timers.
 void BM_WhackAMole(benchmark::State& state) {
-  std::string error;
-  std::unique_ptr<MoleBench> made(makeMoles(error));
-  if (!made) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const std::unique_ptr<MoleBench> made = madeOrStop(state, makeMoles);
+  if (!made) return;
   MoleBench& b = *made;
-  Morvanta::Zuli::ZuliOpenGLConfig& gl = benchContext();
-  std::vector<uint8_t> ours, theirs;
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  b.frame();
-  gl.ReadFrame(ours);
-  RH_ClearScreen();
-  RH_Set2DMode(0, 0, 480, 272);
-  b.reference(kFrame);
-  gl.ReadFrame(theirs);
-  long lit = 0;
-  for (size_t i = 0; i < ours.size(); i += 4) lit += (ours[i] | ours[i + 1] | ours[i + 2]) ? 1 : 0;
-  if (b.moles.size() != 3 || !b.same() || ours != theirs || lit == 0) {
-    std::fprintf(stderr, "whack-a-mole: %zu moles, %ld lit pixels, pictures %s, living %s\n", b.moles.size(), lit,
-                 ours == theirs ? "equal" : "differ", b.same() ? "yes" : "no");
-    state.SkipWithError("the game and the reference do different work");
+  const auto agree = [&b](const CheckFrame& check) {
+    if (b.moles.size() == 3 && b.same() && check.samePicture && check.lit != 0) return true;
+    std::fprintf(stderr, "whack-a-mole: %zu moles, %ld lit pixels, pictures %s, living %s\n", b.moles.size(),
+                 check.lit, check.samePicture ? "equal" : "differ", b.same() ? "yes" : "no");
+    return false;
+  };
+  if (!timeSidesThatAgree(
+          state, kFrame, [&b](float) { b.frame(); }, [&b](float dt) { b.reference(dt); }, agree))
     return;
-  }
-  timeSides(
-      state, [&b](float) { b.frame(); }, [&b](float dt) { b.reference(dt); });
   state.counters["moles"] = static_cast<double>(b.moles.size());
   if (!b.same()) state.SkipWithError("a mole left or moved while timing");
 }
