@@ -34,3 +34,13 @@ struct reader<XObjectID> {
 };
 
 }  // namespace lua_tinker
+
+// The binding of an engine class for scripts: its Lua class, a kind of Base's,
+// and a method of the handle's Lua class by which a script gets the object a
+// handle names when it is a T (nil otherwise).
+template <class T, class Base>
+void bindObjectClass(lua_State* L, const char* name, const char* getter) {
+  lua_tinker::class_add<T>(L, name);
+  lua_tinker::class_inh<T, Base>(L);
+  lua_tinker::class_def<XObjectID>(L, getter, &XObjectID::getTypedObj2<T>);
+}

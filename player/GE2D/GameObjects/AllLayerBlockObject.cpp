@@ -6,7 +6,6 @@
 #include "GE2D/MotionInstance.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "ScriptManager/ScriptManager.h"
-#include "lua_tinker.h"
 
 template TypeInfo TypeInfoSupport<AllLayerBlockObject, BlockObject, Tag_Concrete_Class,
                                   DefaultObjectCreater<AllLayerBlockObject>, 0>::mTypeInfo;
@@ -27,10 +26,7 @@ const unsigned kFollowUpState = 2;
 }  // namespace
 
 void AllLayerBlockObject::InitializeHook() {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  lua_tinker::class_add<AllLayerBlockObject>(L, "AllLayerBlockObject");
-  lua_tinker::class_inh<AllLayerBlockObject, BlockObject>(L);
-  lua_tinker::class_def<XObjectID>(L, "getAllLayerBlockObject", &XObjectID::getTypedObj2<AllLayerBlockObject>);
+  bindObjectClass<AllLayerBlockObject, BlockObject>(ScriptManager::instance().getBaseState(), "AllLayerBlockObject", "getAllLayerBlockObject");
 }
 
 int AllLayerBlockObject::initialize(const XInitialParams* params) {

@@ -10,7 +10,6 @@
 #include "GE2D/XBaseGameWorld.h"
 #include "GE2D/XEntityInitParams.h"
 #include "ScriptManager/ScriptManager.h"
-#include "lua_tinker.h"
 
 template TypeInfo
     TypeInfoSupport<BlockObject, XEntity, Tag_Concrete_Class, DefaultObjectCreater<BlockObject>, 0>::mTypeInfo;
@@ -30,10 +29,7 @@ bool closedOverlap(const Box& a, const Box& b) {
 }  // namespace
 
 void BlockObject::InitializeHook() {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  lua_tinker::class_add<BlockObject>(L, "BlockObject");
-  lua_tinker::class_inh<BlockObject, XEntity>(L);
-  lua_tinker::class_def<XObjectID>(L, "getBlockObject", &XObjectID::getTypedObj2<BlockObject>);
+  bindObjectClass<BlockObject, XEntity>(ScriptManager::instance().getBaseState(), "BlockObject", "getBlockObject");
 }
 
 int BlockObject::initialize(const XInitialParams* params) {

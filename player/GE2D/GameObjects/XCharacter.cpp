@@ -16,7 +16,6 @@
 #include "GE2D/Map/TerrainInfo.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "ScriptManager/ScriptManager.h"
-#include "lua_tinker.h"
 
 template TypeInfo
     TypeInfoSupport<XCharacter, XEntity, Tag_Concrete_Class, DefaultObjectCreater<XCharacter>, 0>::mTypeInfo;
@@ -108,10 +107,7 @@ TransitionTable buildTransitions() {
 }  // namespace
 
 void XCharacter::InitializeHook() {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  lua_tinker::class_add<XCharacter>(L, "XCharacter");
-  lua_tinker::class_inh<XCharacter, XEntity>(L);
-  lua_tinker::class_def<XObjectID>(L, "getCharacter", &XObjectID::getTypedObj2<XCharacter>);
+  bindObjectClass<XCharacter, XEntity>(ScriptManager::instance().getBaseState(), "XCharacter", "getCharacter");
 }
 
 int XCharacter::initialize(const XInitialParams* params) { return XEntity::initialize(params); }

@@ -5,7 +5,6 @@
 #include "GE2D/MotionInstance.h"
 #include "MiniGames/Chase/ChaseContact.h"
 #include "ScriptManager/ScriptManager.h"
-#include "lua_tinker.h"
 
 template TypeInfo TypeInfoSupport<BreakAbleObject, BlockObject, Tag_Concrete_Class,
                                   DefaultObjectCreater<BreakAbleObject>, 0>::mTypeInfo;
@@ -13,15 +12,11 @@ template TypeInfo TypeInfoSupport<BreakAbleObject, BlockObject, Tag_Concrete_Cla
 namespace {
 
 typedef tMath::tVector<float, 2> Vec2;
-typedef tMath::tAABB<float, 2> Box;
 
 }  // namespace
 
 void BreakAbleObject::InitializeHook() {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  lua_tinker::class_add<BreakAbleObject>(L, "BreakAbleObject");
-  lua_tinker::class_inh<BreakAbleObject, XEntity>(L);
-  lua_tinker::class_def<XObjectID>(L, "getBreakAbleObject", &XObjectID::getTypedObj2<BreakAbleObject>);
+  bindObjectClass<BreakAbleObject, XEntity>(ScriptManager::instance().getBaseState(), "BreakAbleObject", "getBreakAbleObject");
 }
 
 int BreakAbleObject::initialize(const XInitialParams* params) {
@@ -31,9 +26,7 @@ int BreakAbleObject::initialize(const XInitialParams* params) {
 }
 
 void BreakAbleObject::getLocatedScreen(std::vector<int>& cells) {
-  const Vec2 c = getBoxCentre();
-  const Box area(c.x + mUpdateRect.min.x, c.y + mUpdateRect.min.y, c.x + mUpdateRect.max.x, c.y + mUpdateRect.max.y);
-  ChaseContact::gridCells(area, getDepth(), viewOffset(), cells);
+  ChaseContact::gridCells(ChaseContact::around(getBoxCentre(), mUpdateRect), getDepth(), viewOffset(), cells);
   mScreenCell = projectedCell();
 }
 

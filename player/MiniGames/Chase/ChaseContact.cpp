@@ -89,6 +89,10 @@ void ChaseContact::gridCells(const Box& area, float z, const tMath::tVector<floa
       cells.push_back(static_cast<int>(y) / GScreenHeight * columns + static_cast<int>(x) / GScreenWidth);
 }
 
+ChaseContact::Box ChaseContact::around(const tMath::tVector<float, 2>& centre, const Box& rect) {
+  return Box(centre.x + rect.min.x, centre.y + rect.min.y, centre.x + rect.max.x, centre.y + rect.max.y);
+}
+
 XEntity* ChaseContact::collider(const XGameMsg& msg, tMath::tVector<float, 2>& push, bool failDodge) {
   push = tMath::tVector<float, 2>(msg.read<float>(0), msg.read<float>(4));
   const XObjectID id = msg.read<XObjectID>(8);

@@ -38,6 +38,9 @@ class ChaseContact {
   // (both ends in), each shifted by depth z times the view offset: only the
   // points inside the 80-column grid, however far the area reaches.
   static void gridCells(const Box& area, float z, const tMath::tVector<float, 2>& offset, std::vector<int>& cells);
+  // An update rectangle placed around a centre: the area an obstacle's
+  // getLocatedScreen gives gridCells.
+  static Box around(const tMath::tVector<float, 2>& centre, const Box& rect);
   // The character of a collision message (null when it is gone) with the
   // push it received; a runner among them has its dodge marked failed when
   // failDodge is set.

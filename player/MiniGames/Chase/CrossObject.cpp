@@ -7,7 +7,6 @@
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/Chase/ChaseContact.h"
 #include "ScriptManager/ScriptManager.h"
-#include "lua_tinker.h"
 
 template TypeInfo
     TypeInfoSupport<CrossObject, BlockObject, Tag_Concrete_Class, DefaultObjectCreater<CrossObject>, 0>::mTypeInfo;
@@ -15,16 +14,12 @@ template TypeInfo
 namespace {
 
 typedef tMath::tVector<float, 2> Vec2;
-typedef tMath::tAABB<float, 2> Box;
 typedef tMath::tVector<float, 3> Vec3;
 
 }  // namespace
 
 void CrossObject::InitializeHook() {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  lua_tinker::class_add<CrossObject>(L, "CrossObject");
-  lua_tinker::class_inh<CrossObject, XEntity>(L);
-  lua_tinker::class_def<XObjectID>(L, "getCrossObject", &XObjectID::getTypedObj2<CrossObject>);
+  bindObjectClass<CrossObject, XEntity>(ScriptManager::instance().getBaseState(), "CrossObject", "getCrossObject");
 }
 
 CrossObject::~CrossObject() {
@@ -66,9 +61,7 @@ void CrossObject::render() {
 }
 
 void CrossObject::getLocatedScreen(std::vector<int>& cells) {
-  const Vec2 c = getBoxCentre();
-  const Box area(c.x + mUpdateRect.min.x, c.y + mUpdateRect.min.y, c.x + mUpdateRect.max.x, c.y + mUpdateRect.max.y);
-  ChaseContact::gridCells(area, getDepth(), viewOffset(), cells);
+  ChaseContact::gridCells(ChaseContact::around(getBoxCentre(), mUpdateRect), getDepth(), viewOffset(), cells);
   mScreenCell = projectedCell();
 }
 

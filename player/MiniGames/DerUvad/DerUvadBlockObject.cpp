@@ -6,7 +6,6 @@
 #include "GE2D/XBaseGameWorld.h"
 #include "MiniGames/Chase/ChaseContact.h"
 #include "ScriptManager/ScriptManager.h"
-#include "lua_tinker.h"
 
 template TypeInfo TypeInfoSupport<DerUvadBlockObject, BlockObject, Tag_Concrete_Class,
                                   DefaultObjectCreater<DerUvadBlockObject>, 0>::mTypeInfo;
@@ -24,10 +23,7 @@ const int kCollisionPayload = 2 * static_cast<int>(sizeof(float)) + static_cast<
 }  // namespace
 
 void DerUvadBlockObject::InitializeHook() {
-  lua_State* L = ScriptManager::instance().getBaseState();
-  lua_tinker::class_add<DerUvadBlockObject>(L, "DerUvadBlockObject");
-  lua_tinker::class_inh<DerUvadBlockObject, XEntity>(L);
-  lua_tinker::class_def<XObjectID>(L, "getDerUvadBlockObject", &XObjectID::getTypedObj2<DerUvadBlockObject>);
+  bindObjectClass<DerUvadBlockObject, XEntity>(ScriptManager::instance().getBaseState(), "DerUvadBlockObject", "getDerUvadBlockObject");
 }
 
 int DerUvadBlockObject::initialize(const XInitialParams* params) {
@@ -78,10 +74,7 @@ int DerUvadBlockObject::HandleAnimationCallback(anim2d::eAnimationPlaybackEvent 
 }
 
 void DerUvadBlockObject::getLocatedScreen(std::vector<int>& cells) {
-  const tMath::tVector<float, 2> centre = getBoxCentre();
-  const ChaseContact::Box area(centre.x + mUpdateRect.min.x, centre.y + mUpdateRect.min.y, centre.x + mUpdateRect.max.x,
-                               centre.y + mUpdateRect.max.y);
-  ChaseContact::gridCells(area, getDepth(), viewOffset(), cells);
+  ChaseContact::gridCells(ChaseContact::around(getBoxCentre(), mUpdateRect), getDepth(), viewOffset(), cells);
   mScreenCell = projectedCell();
 }
 
