@@ -8,6 +8,7 @@ class XBaseGameWorld;
 class XEntity;
 struct XGameMsg;
 class XObject;
+class PickAbleItem;
 struct XInitialParams;
 
 // What the chase games' obstacles, states and pick-ups share about who and
@@ -26,6 +27,11 @@ class ChaseContact {
   // normalised boxes overlap; else null.
   template <class T>
   static T* toucher(const XEntity& item);
+  // A waiting power-up's touch: when the world's player is a T touching it,
+  // the runner takes the power-up's effect, then the item plays its touch
+  // action 1 and starts its flight into the backpack.
+  template <class T, class Effect>
+  static void collect(PickAbleItem& item, Effect effect);
   // A pick-up's flight animation after its sprite's current action.
   static unsigned flightAction(unsigned current);
   static void traceMissingSprite(const char* className, const XInitialParams* params);
@@ -48,6 +54,7 @@ class ChaseContact {
 };
 
 #include "GE2D/BaseObject/XObjectPool.h"
+#include "GE2D/GameObjects/PickAbleItem.h"
 #include "GE2D/GameObjects/XEntity.h"
 
 template <class T>
@@ -57,4 +64,13 @@ T* ChaseContact::toucher(const XEntity& item) {
   if (!runner || runner->getLayerIndex() != item.getLayerIndex()) return nullptr;
   const anim2d::AnimBox a = item.getAABB(), b = runner->getAABB();
   return overlap(Box(a.mMinX, a.mMinY, a.mMaxX, a.mMaxY), Box(b.mMinX, b.mMinY, b.mMaxX, b.mMaxY)) ? runner : nullptr;
+}
+
+template <class T, class Effect>
+void ChaseContact::collect(PickAbleItem& item, Effect effect) {
+  T* runner = toucher<T>(item);
+  if (!runner) return;
+  effect(*runner);
+  item.getModel().startAnimation(1, 1, 0);
+  item.startFlyIntoBackpack();
 }

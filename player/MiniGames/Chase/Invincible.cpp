@@ -22,19 +22,14 @@ void Invincible::updateNormal(float dt) {
   XEntity::update(dt);
   // The base's test only starts the effect on a touch; it needs a player.
   if (ChaseContact::player(getWorld())) PickAbleItem::updateNormal(dt);
-  XCharacter* runner = ChaseContact::toucher<XCharacter>(*this);
-  if (!runner) return;
-  runner->setInvincible(true);
-  runner->setSpeedUp(true);
-  mModel.startAnimation(1, 1, 0);
-  startFlyIntoBackpack();
+  ChaseContact::collect<XCharacter>(*this, [](XCharacter& runner) {
+    runner.setInvincible(true);
+    runner.setSpeedUp(true);
+  });
 }
 
 void Invincible::startFlyIntoBackpack() {
   if (mState != eNormal) return;
-  addSample();
-  mState = eFlyIntoBackpack;
-  mFlightTime = 0;
+  PickAbleItem::startFlyIntoBackpack();
   mModel.startAnimation(ChaseContact::flightAction(mModel.getCurrentAnimationID()), 1, 0);
-  mDirection = eDIR_Left;
 }

@@ -19,18 +19,11 @@ void SpeedUp::render() {
 void SpeedUp::updateNormal(float dt) {
   if (mInert) return;
   XEntity::update(dt);
-  Ruxen* runner = ChaseContact::toucher<Ruxen>(*this);
-  if (!runner) return;
-  runner->setSpeedUp(true);
-  mModel.startAnimation(1, 1, 0);
-  startFlyIntoBackpack();
+  ChaseContact::collect<Ruxen>(*this, [](Ruxen& runner) { runner.setSpeedUp(true); });
 }
 
 void SpeedUp::startFlyIntoBackpack() {
   if (mState != eNormal) return;
-  addSample();
-  mState = eFlyIntoBackpack;
-  mFlightTime = 0;
+  PickAbleItem::startFlyIntoBackpack();
   mModel.startAnimation(ChaseContact::flightAction(mModel.getCurrentAnimationID()), 1, 0);
-  mDirection = eDIR_Left;
 }

@@ -19,19 +19,14 @@ void DerUvadInvincible::render() {
 void DerUvadInvincible::updateNormal(float dt) {
   if (mInert) return;
   XEntity::update(dt);
-  Quernelle* racer = ChaseContact::toucher<Quernelle>(*this);
-  if (!racer) return;
-  racer->setInvincible(true);
-  racer->setSpeedUp(true);
-  mModel.startAnimation(1, 1, 0);
-  startFlyIntoBackpack();
+  ChaseContact::collect<Quernelle>(*this, [](Quernelle& racer) {
+    racer.setInvincible(true);
+    racer.setSpeedUp(true);
+  });
 }
 
 void DerUvadInvincible::startFlyIntoBackpack() {
   if (mState != eNormal) return;
-  addSample();
-  mState = eFlyIntoBackpack;
-  mFlightTime = 0;
+  PickAbleItem::startFlyIntoBackpack();
   mModel.startAnimation(ChaseContact::flightAction(mModel.getCurrentAnimationID()), 1, 0);
-  mDirection = eDIR_Left;
 }

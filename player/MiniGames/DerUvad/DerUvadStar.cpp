@@ -25,18 +25,11 @@ void DerUvadStar::render() {
 void DerUvadStar::updateNormal(float dt) {
   if (mInert) return;
   XEntity::update(dt);
-  Quernelle* racer = ChaseContact::toucher<Quernelle>(*this);
-  if (!racer) return;
-  racer->pickStar();
-  mModel.startAnimation(kTouchAction, 1, 0);
-  startFlyIntoBackpack();
+  ChaseContact::collect<Quernelle>(*this, [](Quernelle& racer) { racer.pickStar(); });
 }
 
 void DerUvadStar::startFlyIntoBackpack() {
   if (mState != eNormal) return;
-  addSample();
-  mState = eFlyIntoBackpack;
-  mFlightTime = 0;
+  PickAbleItem::startFlyIntoBackpack();
   mModel.startAnimation(kTouchAction, 1, 0);
-  mDirection = eDIR_Left;
 }
