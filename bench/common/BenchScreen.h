@@ -7,6 +7,7 @@
 
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
+#include "RenderSystem/RHI.h"
 
 // The 480 x 272 screen in the 2-D pixel mode, cleared to black; false (with a
 // message naming the program) when there is no GL context.
@@ -18,6 +19,15 @@ inline bool OpenBenchScreen(const Morvanta::Zuli::ZuliOpenGLConfig& gl, const ch
   glViewport(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   RH_Set2DMode(0, 0, Morvanta::Zuli::ZuliOpenGLConfig::kWidth, Morvanta::Zuli::ZuliOpenGLConfig::kHeight);
+  return true;
+}
+
+// The screen above with the render system started and an identity view, as
+// the framework and the story text draw on it.
+inline bool OpenRenderBenchScreen(const Morvanta::Zuli::ZuliOpenGLConfig& gl, const char* program) {
+  if (!OpenBenchScreen(gl, program)) return false;
+  RH_InitRenderSystem();
+  RHI::SetMatrixIdentity(RHI::eView);
   return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "Base/Singleton.h"
 #include "RenderSystem/GLPort.h"
+#include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RHI.h"
 #include "RenderSystem/Render2D.h"
 #include "Xui/Class/XuiElement.h"
@@ -38,6 +40,22 @@ struct BenchQuad : XuiObjectImplBase<BenchQuad> {
     return e->OnRender(render, handled);
   }
 };
+
+// The texture the bench quads draw: 16 x 16, light grey; null when it does
+// not load.
+inline Xui::XuiTexture* loadBenchTexture() {
+  std::vector<unsigned char> pixels(16 * 16 * 4, 0xC0);
+  GLTexture* texture = gxGetTextureManager().LoadTexture(pixels.data(), 16, 16, 32, "bench", nullptr, false);
+  return texture ? new Xui::XuiTexture(texture, 0, 0) : nullptr;
+}
+
+// The render message sent down the tree from `root`: the framework draws it.
+inline void renderXuiTree(_XUIDC* dc, _XUIOBJ* root) {
+  XUIMessage m;
+  XUIMessageRender payload;
+  XuiMessageRender(&m, &payload, dc, 0xFFFFFFFFu, 0);
+  XuiInvokeRender(root, &m);
+}
 
 // What a reference draws for bench quads: the texture's quads in world
 // space, written by hand into one Render2D batch. `quads(put)` calls

@@ -16,7 +16,6 @@
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGameBenches.h"
 #include "RatioReporter.h"
-#include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RHI.h"
 #include "Xui/Class/XuiSkin.h"
 #include "Xui/Core/XuiAnim.h"
@@ -120,10 +119,8 @@ bool startXui() {
       XuiBuildInheritingTree() < 0 || Xui::XuiRenderCreateDC(&gDC) < 0)
     return false;
   Xui::XuiSetBlendMode(gDC, 0);
-  std::vector<unsigned char> pixels(16 * 16 * 4, 0xC0);
-  GLTexture* texture = gxGetTextureManager().LoadTexture(pixels.data(), 16, 16, 32, "bench", nullptr, false);
-  if (!texture) return false;
-  BenchQuad::sTexture = new Xui::XuiTexture(texture, 0, 0);
+  BenchQuad::sTexture = loadBenchTexture();
+  if (!BenchQuad::sTexture) return false;
   const std::string skin = std::string(benchScratch()) + "/bench-skin.xui";
   std::string visuals = benchVisual("XuiSlider", 100, 20, {}, "<XuiElement><Properties><Id>SliderBody</Id></Properties></XuiElement>");
   visuals += benchVisual("BenchRobot", 20, 20, {});
@@ -170,12 +167,7 @@ _XUIOBJ* makeElement(const char* cls, _XUIOBJ* parent, const char* id, float wid
   return e;
 }
 
-void drawXuiElement(_XUIOBJ* element) {
-  XUIMessage m;
-  XUIMessageRender payload;
-  XuiMessageRender(&m, &payload, gDC, 0xFFFFFFFFu, 0);
-  XuiInvokeRender(element, &m);
-}
+void drawXuiElement(_XUIOBJ* element) { renderXuiTree(gDC, element); }
 
 void runXuiFrame(int ms, _XUIOBJ* drawn) {
   XuiTimersRun(ms);

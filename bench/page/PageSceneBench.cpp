@@ -10,6 +10,8 @@
 
 #include "BenchScreen.h"
 #include "RatioReporter.h"
+#include "XuiBenchQuad.h"
+#include "XuiPropertyByName.h"
 
 #include <GLES/gl.h>
 
@@ -72,19 +74,6 @@ struct BenchPicture : XuiObjectImplBase<BenchPicture> {
   }
 };
 
-void setProperty(_XUIOBJ* h, char const* name, XUIElementPropVal const& v) {
-  for (_XUIOBJ* level = h; level;) {
-    std::uint32_t id = 0;
-    if (XuiObjectGetPropertyId(level, name, &id) >= 0) {
-      XuiObjectSetProperty(level, id, 0, &v);
-      return;
-    }
-    _XUIOBJ* base = nullptr;
-    XuiGetBaseObject(level, &base);
-    level = base;
-  }
-}
-
 _XUIOBJ* place(char const* cls, float x, float y, float w, float h) {
   _XUIOBJ* e = nullptr;
   if (XuiCreateObject(cls, &e) < 0 || XuiElementAddChild(gPage, e) < 0) return nullptr;
@@ -114,7 +103,7 @@ bool buildPage() {
                        30);
     if (!t) return false;
     XUIElementPropVal_SetString(&v, "The fox lifts her lantern high.");
-    setProperty(t, "Text", v);
+    setPropertyByName(t, "Text", v);
     XUIMessage m;
     XuiMessage(&m, XM_INIT_RESOURCES);
     XuiSendMessage(t, &m);
@@ -134,10 +123,7 @@ bool buildPage() {
 
 void pageFrame() {
   RH_ClearScreen();
-  XUIMessage m;
-  XUIMessageRender payload;
-  XuiMessageRender(&m, &payload, gDC, 0xFFFFFFFFu, 0);
-  XuiInvokeRender(gPage, &m);
+  renderXuiTree(gDC, gPage);
   glFinish();
 }
 
@@ -201,9 +187,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-  if (!OpenBenchScreen(gl, "bench_page")) return 1;
-  RH_InitRenderSystem();
-  RHI::SetMatrixIdentity(RHI::eView);
+  if (!OpenRenderBenchScreen(gl, "bench_page")) return 1;
   GLPort::tglApplyColor4();
   std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
 
@@ -218,13 +202,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_page: the framework does not start\n");
     return 1;
   }
-  std::vector<unsigned char> pixels(16 * 16 * 4, 0xC0);
-  GLTexture* texture = gxGetTextureManager().LoadTexture(pixels.data(), 16, 16, 32, "bench", nullptr, false);
-  if (!texture || !buildPage()) {
+  gTexture = loadBenchTexture();
+  if (!gTexture || !buildPage()) {
     std::fprintf(stderr, "bench_page: no texture, no font or no page\n");
     return 1;
   }
-  gTexture = new Xui::XuiTexture(texture, 0, 0);
   Xui::XuiSetBlendMode(gDC, 0);
   pageFrame();
   std::vector<uint8_t> rgba;

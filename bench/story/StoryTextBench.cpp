@@ -10,6 +10,7 @@
 
 #include "BenchScreen.h"
 #include "RatioReporter.h"
+#include "XuiPropertyByName.h"
 
 #include <GLES/gl.h>
 
@@ -59,19 +60,6 @@ IStage::ISMediaText* gText = nullptr;
 struct StandIn : XuiObjectImplBase<StandIn> {
   static std::int32_t DispatchMessage(StandIn*, XUIMessage*) { return 0; }
 };
-
-void setProperty(_XUIOBJ* h, char const* name, XUIElementPropVal const& v) {
-  for (_XUIOBJ* level = h; level;) {
-    std::uint32_t id = 0;
-    if (XuiObjectGetPropertyId(level, name, &id) >= 0) {
-      XuiObjectSetProperty(level, id, 0, &v);
-      return;
-    }
-    _XUIOBJ* base = nullptr;
-    XuiGetBaseObject(level, &base);
-    level = base;
-  }
-}
 
 void blockFrame() {
   RH_ClearScreen();
@@ -140,9 +128,9 @@ bool buildBlock() {
   XUIElementPropVal v;
   XUIElementPropVal_Construct(&v);
   XUIElementPropVal_SetInt(&v, 0);
-  setProperty(gBlock, "Level", v);
+  setPropertyByName(gBlock, "Level", v);
   XUIElementPropVal_SetString(&v, "StoryText");
-  setProperty(gBlock, "Visual", v);
+  setPropertyByName(gBlock, "Visual", v);
   XUIElementPropVal_Destruct(&v);
   XUIMessage m;
   XuiMessage(&m, XM_INIT_RESOURCES);
@@ -162,9 +150,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-  if (!OpenBenchScreen(gl, "bench_story")) return 1;
-  RH_InitRenderSystem();
-  RHI::SetMatrixIdentity(RHI::eView);
+  if (!OpenRenderBenchScreen(gl, "bench_story")) return 1;
   GLPort::tglApplyColor4();
   std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
   std::string const skinFile = "/tmp/bench_story_skin.xui";

@@ -71,10 +71,7 @@ bool buildTree() {
 
 void treeFrame() {
   RH_ClearScreen();
-  XUIMessage m;
-  XUIMessageRender payload;
-  XuiMessageRender(&m, &payload, gDC, 0xFFFFFFFFu, 0);
-  XuiInvokeRender(gRoot, &m);
+  renderXuiTree(gDC, gRoot);
   glFinish();
 }
 
@@ -129,9 +126,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
-  if (!OpenBenchScreen(gl, "bench_xui")) return 1;
-  RH_InitRenderSystem();
-  RHI::SetMatrixIdentity(RHI::eView);
+  if (!OpenRenderBenchScreen(gl, "bench_xui")) return 1;
 
   Xui::XuiInstallElementLibrary();
   XUIClass record = BenchQuad::ClassRecord("BenchQuad", "XuiElement");
@@ -140,13 +135,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_xui: the framework does not start\n");
     return 1;
   }
-  std::vector<unsigned char> pixels(16 * 16 * 4, 0xC0);
-  GLTexture* texture = gxGetTextureManager().LoadTexture(pixels.data(), 16, 16, 32, "bench", nullptr, false);
-  if (!texture || !buildTree()) {
+  BenchQuad::sTexture = loadBenchTexture();
+  if (!BenchQuad::sTexture || !buildTree()) {
     std::fprintf(stderr, "bench_xui: no texture or no tree\n");
     return 1;
   }
-  BenchQuad::sTexture = new Xui::XuiTexture(texture, 0, 0);
   Xui::XuiSetBlendMode(gDC, 0);
   // The first frame computes every transform; settle the surface before timing.
   treeFrame();
