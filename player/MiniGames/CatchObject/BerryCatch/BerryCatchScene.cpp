@@ -8,7 +8,6 @@
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISUIMessages.h"
-#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
@@ -22,7 +21,6 @@
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiControl.h"
-#include "Xui/Class/XuiSlider.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiFocus.h"
@@ -128,8 +126,7 @@ void BerryCatchScene::InitialExistItem_(std::string const& key, _XUIOBJ* element
 }
 
 int BerryCatchScene::EnterGame() {
-  _XUIOBJ* vehicle = Scene() ? Xui::XuiFindChildAll(Scene(), "Vehicle", CatchObjectVehicle::s_hClass) : nullptr;
-  mVehicle = vehicle ? CatchObjectVehicle::FromHandle(vehicle) : nullptr;
+  mVehicle = FindVehicle<CatchObjectVehicle>();
   mTotalTime.Set(Game().mTotalTime);
   mSpeedUpTime.Set(Game().mFirstHalfTime);
   BaseEnterGame();
@@ -362,7 +359,7 @@ void BerryCatchScene::CheckItemEx() {
 void BerryCatchScene::AttachObject() {
   if (!mVehicle) return;
   Vec3 const& h = mVehicle->GetHotPoint();
-  float const dx = h.x - mLastVehiclePos.x, dy = h.y - mLastVehiclePos.y, dz = h.z - mLastVehiclePos.z;
+  Vec3 const step(h.x - mLastVehiclePos.x, h.y - mLastVehiclePos.y, h.z - mLastVehiclePos.z);
   std::string const visuals[] = {Reader::ReadText(Reader::Get(), "CatchObject.ItemType.CatchBerryEffect.Visual"),
                                  Reader::ReadText(Reader::Get(), "CatchObject.ItemType.CatchWormEffect.Visual"),
                                  Reader::ReadText(Reader::Get(), "CatchObject.ItemType.CatchStarEffect.Visual")};
@@ -372,23 +369,13 @@ void BerryCatchScene::AttachObject() {
     if (!item || item->mItemKind != CatchObjectItemFactory::eItem_Effect) continue;
     std::string const name = VisualName(element);
     if (name.empty() || std::find(std::begin(visuals), std::end(visuals), name) == std::end(visuals)) continue;
-    item->mHotPoint = Vec3(item->mHotPoint.x + dx, item->mHotPoint.y + dy, item->mHotPoint.z + dz);
-    float p[3] = {0, 0, 0};
-    XuiElementGetPosition(element, p);
-    p[0] += dx;
-    p[1] += dy;
-    p[2] += dz;
-    XuiElementSetPosition(element, p);
+    MoveBy(item, element, step);
   }
   mLastVehiclePos = h;
 }
 
 void BerryCatchScene::UpdateHUDText() {
-  float const total = Game().mTotalTime;
-  if (_XUIOBJ* slider = Slider(Scene(), "Time"))
-    XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(mTotalTime.Get() / total * 100) : 0);
-  if (mScore < 0) mScore = 0;
-  ShowNumber(Label(Scene(), "Score"), mScore);
+  ShowTimeAndScore(Scene(), mTotalTime.Get(), mScore);
   mHighScore = std::max(mHighScore, mScore);
   ShowNumber(Label(Scene(), "HighScore"), mHighScore);
 }
@@ -411,14 +398,7 @@ std::int32_t BerryCatchScene::OnTimer(XUIMessageTimer* timer, std::int32_t& hand
   OnBaseTimer(timer, handled);
   float const dt = sys::getElapsedTime();
   if (mGameState == eGameState_Running) {
-    if (mTotalTime.Update(dt)) {
-      if (mScore < Game().mGoal) {
-        ChangeGameState(eGameState_Lost);
-      } else {
-        ChangeGameState(eGameState_Won);
-        ISCore_CheckMiniGameAchievement();
-      }
-    }
+    if (mTotalTime.Update(dt)) EndRound(mScore);
     // After the round ended nothing more is caught or missed.
     if (mGameState == eGameState_Running) {
       if (mSpeedUpTime.Update(dt)) DoSpeedUp();

@@ -6,7 +6,6 @@
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftLetter.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
@@ -16,7 +15,6 @@
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
 #include "Xui/Class/XuiControl.h"
-#include "Xui/Class/XuiSlider.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiElementFunctions.h"
 
@@ -71,8 +69,7 @@ std::int32_t CrateloftScene::OnInitResources(XUIMessage* message) {
 }
 
 int CrateloftScene::EnterGame() {
-  _XUIOBJ* vehicle = Scene() ? Xui::XuiFindChildAll(Scene(), "Vehicle", CatchObjectVehicle::s_hClass) : nullptr;
-  mVehicle = vehicle ? CatchObjectVehicle::FromHandle(vehicle) : nullptr;
+  mVehicle = FindVehicle<CatchObjectVehicle>();
   mTotalTime.Set(Game().mTotalTime);
   mFirstHalfTime.Set(Game().mFirstHalfTime);
   BaseEnterGame();
@@ -290,9 +287,7 @@ void CrateloftScene::DoSpeedUp() {
 }
 
 void CrateloftScene::UpdateHUDText() {
-  float const total = Game().mTotalTime;
-  if (_XUIOBJ* slider = Slider(Scene(), "Time"))
-    XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(mTotalTime.Get() / total * 100) : 0);
+  ShowTimeLeft(Scene(), mTotalTime.Get());
   ShowNumber(Label(Scene(), "Score"), mScore);
   ShowNumber(Label(Scene(), "ScoreEnd"), mScore);
 }
@@ -315,14 +310,7 @@ std::int32_t CrateloftScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handl
   if (mGameState != eGameState_Running || !BeltBusy()) OnBaseTimer(timer, handled);
   if (mGameState == eGameState_Running) {
     float const dt = sys::getElapsedTime();
-    if (mTotalTime.Update(dt)) {
-      if (mScore < Game().mGoal) {
-        ChangeGameState(eGameState_Lost);
-      } else {
-        ChangeGameState(eGameState_Won);
-        ISCore_CheckMiniGameAchievement();
-      }
-    }
+    if (mTotalTime.Update(dt)) EndRound(mScore);
   }
   if (mGameState == eGameState_Running) {
     if (mFirstHalfTime.Update(sys::getElapsedTime())) DoSpeedUp();

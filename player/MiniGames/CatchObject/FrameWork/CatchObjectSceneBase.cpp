@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
@@ -112,7 +113,7 @@ void CatchObjectSceneBase::LoadParams() {
 }
 
 _XUIOBJ* CatchObjectSceneBase::Require(char const* id, _XUICLASS* cls) {
-  _XUIOBJ* found = Scene() ? Xui::XuiFindChildAll(Scene(), id, cls) : nullptr;
+  _XUIOBJ* found = FindChild(id, cls);
   if (!found) Refuse(std::string("the scene has no \"") + id + "\"");
   return found;
 }
@@ -348,4 +349,35 @@ void CatchObjectSceneBase::PlaceEffect(CatchObjectEffect* effect, float x, float
   effect->mHotPoint = CatchObjectItemBase::Vec3(x, y, 0);
   float const p[3] = {x, y, 0};
   XuiElementSetPosition(effect->mObject, p);
+}
+
+void CatchObjectSceneBase::MoveBy(CatchObjectItemBase* item, _XUIOBJ* element, tMath::tVector<float, 3> const& step) {
+  item->mHotPoint = CatchObjectItemBase::Vec3(item->mHotPoint.x + step.x, item->mHotPoint.y + step.y,
+                                              item->mHotPoint.z + step.z);
+  CatchObjectItemBase::ShiftElement(element, step);
+}
+
+_XUIOBJ* CatchObjectSceneBase::FindChild(char const* id, _XUICLASS* cls) const {
+  return Scene() ? Xui::XuiFindChildAll(Scene(), id, cls) : nullptr;
+}
+
+void CatchObjectSceneBase::EndRound(int score) {
+  if (score < CatchObjectParamReader::Get().mGame.mGoal) {
+    ChangeGameState(eGameState_Lost);
+  } else {
+    ChangeGameState(eGameState_Won);
+    ISCore_CheckMiniGameAchievement();
+  }
+}
+
+void CatchObjectSceneBase::ShowTimeLeft(_XUIOBJ* scene, float left) {
+  float const total = CatchObjectParamReader::Get().mGame.mTotalTime;
+  if (_XUIOBJ* slider = Slider(scene, "Time"))
+    XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(left / total * 100) : 0);
+}
+
+void CatchObjectSceneBase::ShowTimeAndScore(_XUIOBJ* scene, float left, int& score) {
+  ShowTimeLeft(scene, left);
+  if (score < 0) score = 0;
+  ShowNumber(Label(scene, "Score"), score);
 }

@@ -3,6 +3,7 @@
 #include <list>
 #include <string>
 
+#include "Base/Math/float/tVector.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "MiniGames/CatchObject/FrameWork/HudScene.h"
 #include "Xui/Core/XUIMessage.h"
@@ -13,6 +14,7 @@ struct XUIMessageInit;
 struct XUIMessageInput;
 struct XUIMessageMouse;
 struct XUIMessageTimer;
+class CatchObjectItemBase;
 class CatchObjectItemFactory;
 namespace IStage {
 struct ISMessageMiniGameState;
@@ -129,6 +131,35 @@ class CatchObjectSceneBase : public HudScene {
   static void ShowNumber(_XUIOBJ* label, int value);
   // An effect's element and its hot point at (x, y), depth 0.
   static void PlaceEffect(class CatchObjectEffect* effect, float x, float y);
+  // An item riding along with the catcher: its hot point and its element
+  // moved by the catcher's step.
+  static void MoveBy(CatchObjectItemBase* item, _XUIOBJ* element, tMath::tVector<float, 3> const& step);
+  // The descendant of that id and class, null without one (or a scene).
+  _XUIOBJ* FindChild(char const* id, struct _XUICLASS* cls) const;
+  // The game's catcher, "Vehicle" of the game's catcher class.
+  template <class Vehicle>
+  Vehicle* FindVehicle() const {
+    _XUIOBJ* vehicle = FindChild("Vehicle", Vehicle::s_hClass);
+    return vehicle ? Vehicle::FromHandle(vehicle) : nullptr;
+  }
+  // The round's end when its time is up: lost below the goal, else won, and
+  // the book then checks the game's badge.
+  void EndRound(int score);
+  // The "Time" slider of a scene: the part of the round's time left, in
+  // per cent.
+  static void ShowTimeLeft(_XUIOBJ* scene, float left);
+  // The time left and the score, a negative score shown (and kept) as 0.
+  static void ShowTimeAndScore(_XUIOBJ* scene, float left, int& score);
+  // The cues of a round's end, two for a win and two for a loss.
+  struct ResultCues {
+    char const* mWon[2];
+    char const* mLost[2];
+  };
+  // The steps of a game whose catcher lights up for the tutorial, after the
+  // base's: the light, the catcher back at its start for the countdown and
+  // the end, the music while running and the result's cues.
+  template <class Vehicle>
+  void LitCatcherState(int state, Vehicle* vehicle, char const* music, int& musicId, ResultCues const& cues);
 
   std::string mRefusal;
 };
@@ -165,5 +196,31 @@ std::int32_t CatchObjectSceneBase::DispatchGameMessage(Game* self, XUIMessage* m
       return self->OnBaseMouseDown(static_cast<XUIMessageMouse*>(m->pvData), handled);
     default:
       return 0;
+  }
+}
+
+template <class Vehicle>
+void CatchObjectSceneBase::LitCatcherState(int state, Vehicle* vehicle, char const* music, int& musicId,
+                                           ResultCues const& cues) {
+  switch (state) {
+    case eGameState_Tutorial:
+      if (vehicle) vehicle->DoAction(Vehicle::eAction_LightLeft);
+      break;
+    case eGameState_Countdown:
+    case eGameState_Finished:
+      if (vehicle) vehicle->Reset();
+      break;
+    case eGameState_Running:
+      PlayMusic(music, musicId);
+      break;
+    case eGameState_Won:
+    case eGameState_Lost: {
+      char const* const* played = state == eGameState_Won ? cues.mWon : cues.mLost;
+      PlayCue(played[0]);
+      PlayCue(played[1]);
+      break;
+    }
+    default:
+      break;
   }
 }

@@ -7,7 +7,6 @@
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
@@ -17,7 +16,6 @@
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
 #include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
-#include "Xui/Class/XuiSlider.h"
 #include "Xui/Core/XuiTrace.h"
 #include "Xui/XuiElementFunctions.h"
 
@@ -80,8 +78,7 @@ std::int32_t GantrixScene::OnInitResources(XUIMessage* message) {
 }
 
 int GantrixScene::EnterGame() {
-  _XUIOBJ* vehicle = Scene() ? Xui::XuiFindChildAll(Scene(), "Vehicle", GantrixVehicle::s_hClass) : nullptr;
-  mVehicle = vehicle ? GantrixVehicle::FromHandle(vehicle) : nullptr;
+  mVehicle = FindVehicle<GantrixVehicle>();
   LinkForwarder("Blocker_Control", mVehicle ? mVehicle->m_hObj : nullptr);
   mTotalTime.Set(Game().mTotalTime);
   return BaseEnterGame();
@@ -89,28 +86,9 @@ int GantrixScene::EnterGame() {
 
 int GantrixScene::ChangeGameState(int state) {
   BaseChangeGameState(state);
-  switch (state) {
-    case eGameState_Tutorial:
-      if (mVehicle) mVehicle->DoAction(CatchObjectVehicleBase::eAction_LightLeft);
-      break;
-    case eGameState_Countdown:
-    case eGameState_Finished:
-      if (mVehicle) mVehicle->Reset();
-      break;
-    case eGameState_Running:
-      PlayMusic(kMusic, mMusicId);
-      break;
-    case eGameState_Won:
-      PlayCue("5_4_A_Game_OutroWin");
-      PlayCue("5_4_A_Game_OutroWinSFX");
-      break;
-    case eGameState_Lost:
-      PlayCue("5_4_A_Game_OutroTimeOver");
-      PlayCue("5_4_A_Game_OutroTimeOverSFX");
-      break;
-    default:
-      break;
-  }
+  LitCatcherState(state, mVehicle, kMusic, mMusicId,
+                  {{"5_4_A_Game_OutroWin", "5_4_A_Game_OutroWinSFX"},
+                   {"5_4_A_Game_OutroTimeOver", "5_4_A_Game_OutroTimeOverSFX"}});
   return 0;
 }
 
@@ -265,12 +243,7 @@ void GantrixScene::CheckItemEx() {
 }
 
 void GantrixScene::UpdateHUDText() {
-  _XUIOBJ* hud = ISCore_CurrentScene(kHudLayer);
-  float const total = Game().mTotalTime;
-  if (_XUIOBJ* slider = Slider(hud, "Time"))
-    XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(mTotalTime.Get() / total * 100) : 0);
-  if (mScore < 0) mScore = 0;
-  ShowNumber(Label(hud, "Score"), mScore);
+  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
 }
 
 std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
@@ -288,12 +261,7 @@ std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled
       item->mCatched = 1;
       item->DoAction(CatchObjectNormal::eAction_EffectEnd);
     }
-    if (mScore < Game().mGoal) {
-      ChangeGameState(eGameState_Lost);
-    } else {
-      ChangeGameState(eGameState_Won);
-      ISCore_CheckMiniGameAchievement();
-    }
+    EndRound(mScore);
   }
   if (mVehicle && !mVehicle->mPause && mVehicle->mStunTimer.Update(dt)) {
     for (_XUIOBJ* element : std::list<_XUIOBJ*>(mItems)) {

@@ -54,3 +54,12 @@ _XUIOBJ* CatchObjectItemBase::Visual() const {
   if (XuiControlGetVisual(mObject, &visual) < 0) return nullptr;
   return visual;
 }
+
+void CatchObjectItemBase::ShiftElement(_XUIOBJ* element, Vec3 const& step) {
+  float p[3] = {0, 0, 0};
+  XuiElementGetPosition(element, p);
+  p[0] += step.x;
+  p[1] += step.y;
+  p[2] += step.z;
+  XuiElementSetPosition(element, p);
+}

@@ -39,6 +39,8 @@ class CatchObjectItemBase {
   // Far outside every judge area and the play band: the scene's clean-up
   // removes the item.
   void MoveAway();
+  // Moves an element by step from where it stands.
+  static void ShiftElement(_XUIOBJ* element, Vec3 const& step);
   Vec3 const& GetHotPoint() const { return mHotPoint; }
 
   // 0 moving, 1 effect, 2 letter, 4 physical, 5 clickable; -1 until set.

@@ -42,12 +42,7 @@ int CatchObjectNormal::OnTimer(XUIMessageTimer*, std::int32_t&) {
   // A jumping item is moved only by its animation.
   if (mPause || mState == eAction_Jump) return 0;
   Vec3 const d = GetDeltaPosition();
-  float p[3] = {0, 0, 0};
-  XuiElementGetPosition(mObject, p);
-  p[0] += d.x;
-  p[1] += d.y;
-  p[2] += d.z;
-  XuiElementSetPosition(mObject, p);
+  ShiftElement(mObject, d);
   mHotPoint.x += d.x;
   mHotPoint.y += d.y;
   mHotPoint.z += d.z;

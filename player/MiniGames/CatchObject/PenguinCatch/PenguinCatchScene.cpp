@@ -5,7 +5,6 @@
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
@@ -14,7 +13,6 @@
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
 #include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
-#include "Xui/Class/XuiSlider.h"
 #include "Xui/XuiElementFunctions.h"
 
 namespace {
@@ -54,8 +52,7 @@ std::int32_t PenguinCatchScene::OnInitResources(XUIMessage* message) {
 }
 
 int PenguinCatchScene::EnterGame() {
-  _XUIOBJ* vehicle = Scene() ? Xui::XuiFindChildAll(Scene(), "Vehicle", CatchObjectVehicle::s_hClass) : nullptr;
-  mVehicle = vehicle ? CatchObjectVehicle::FromHandle(vehicle) : nullptr;
+  mVehicle = FindVehicle<CatchObjectVehicle>();
   mAddOn.Initial(mVehicle ? &mVehicle->mHotPoint : nullptr);
   mTotalTime.Set(Game().mTotalTime);
   mSpeedUpTime.Set(Game().mFirstHalfTime);
@@ -66,28 +63,9 @@ int PenguinCatchScene::EnterGame() {
 
 int PenguinCatchScene::ChangeGameState(int state) {
   BaseChangeGameState(state);
-  switch (state) {
-    case eGameState_Tutorial:
-      if (mVehicle) mVehicle->DoAction(CatchObjectVehicle::eAction_LightLeft);
-      break;
-    case eGameState_Countdown:
-    case eGameState_Finished:
-      if (mVehicle) mVehicle->Reset();
-      break;
-    case eGameState_Running:
-      PlayMusic(kMusic, mMusicId);
-      break;
-    case eGameState_Won:
-      PlayCue("2_2_A_Game_OutroWin1");
-      PlayCue("2_2_A_Game_OutroWinSFX");
-      break;
-    case eGameState_Lost:
-      PlayCue("2_2_A_Game_TimerEnd");
-      PlayCue("2_2_A_Game_OutroTimeOverSFX");
-      break;
-    default:
-      break;
-  }
+  LitCatcherState(state, mVehicle, kMusic, mMusicId,
+                  {{"2_2_A_Game_OutroWin1", "2_2_A_Game_OutroWinSFX"},
+                   {"2_2_A_Game_TimerEnd", "2_2_A_Game_OutroTimeOverSFX"}});
   return 0;
 }
 
@@ -200,7 +178,7 @@ void PenguinCatchScene::CheckItemEx() {
 void PenguinCatchScene::AttachObject() {
   if (!mVehicle) return;
   Vec3 const& h = mVehicle->GetHotPoint();
-  float const dx = h.x - mLastVehiclePos.x, dy = h.y - mLastVehiclePos.y, dz = h.z - mLastVehiclePos.z;
+  Vec3 const step(h.x - mLastVehiclePos.x, h.y - mLastVehiclePos.y, h.z - mLastVehiclePos.z);
   std::string const visual = Reader::ReadText(Reader::Get(), "CatchObject.ItemType.CatchEffect.Visual");
   for (_XUIOBJ* element : mItems) {
     CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
@@ -211,38 +189,20 @@ void PenguinCatchScene::AttachObject() {
                                 : item->mItemKind == CatchObjectItemFactory::eItem_Effect && !visual.empty() &&
                                       VisualName(element) == visual;
     if (!riding) continue;
-    item->mHotPoint = Vec3(item->mHotPoint.x + dx, item->mHotPoint.y + dy, item->mHotPoint.z + dz);
-    float p[3] = {0, 0, 0};
-    XuiElementGetPosition(element, p);
-    p[0] += dx;
-    p[1] += dy;
-    p[2] += dz;
-    XuiElementSetPosition(element, p);
+    MoveBy(item, element, step);
   }
   mLastVehiclePos = h;
 }
 
 void PenguinCatchScene::UpdateHUDText() {
-  _XUIOBJ* hud = ISCore_CurrentScene(kHudLayer);
-  float const total = Game().mTotalTime;
-  if (_XUIOBJ* slider = Slider(hud, "Time"))
-    XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(mTotalTime.Get() / total * 100) : 0);
-  if (mScore < 0) mScore = 0;
-  ShowNumber(Label(hud, "Score"), mScore);
+  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
 }
 
 std::int32_t PenguinCatchScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
   OnBaseTimer(timer, handled);
   if (mGameState == eGameState_Running) {
     float const dt = sys::getElapsedTime();
-    if (mTotalTime.Update(dt)) {
-      if (mScore < Game().mGoal) {
-        ChangeGameState(eGameState_Lost);
-      } else {
-        ChangeGameState(eGameState_Won);
-        ISCore_CheckMiniGameAchievement();
-      }
-    }
+    if (mTotalTime.Update(dt)) EndRound(mScore);
     if (mGameState == eGameState_Running) {
       if (mSpeedUpTime.Update(dt)) DoSpeedUp();
       CheckCatchObject();
