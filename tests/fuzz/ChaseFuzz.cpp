@@ -10,27 +10,21 @@
 // first a runner, the player) with the places, parameters, sprites,
 // effects, tracks and update rectangles it gives, runs in the world of its
 // runner over the tow truck's ground for 300 frames of the input.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "Base/Singleton.h"
 #include "BaseFramework/InputManager.h"
 #include "BaseFramework/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "FuzzBytes.h"
+#include "FuzzWorld.h"
 #include "GE2D/GameObjects/XTrigger.h"
 #include "MiniGames/Chase/SkelvaneWorld.h"
 #include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/RH.h"
-#include "TypeInfo/TypeInfoInit.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -39,46 +33,15 @@ namespace {
 // The levels' trigger class is linked in, as the player links it.
 const TypeInfo* volatile gLinked = nullptr;
 
-// Lives to the end of the process: the platform's own statics go first.
-Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
-
 // The title copied once into a folder of its own, the working folder.
 void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
   gLinked = &XTrigger::mTypeInfo;
-  std::string folder = (std::filesystem::temp_directory_path() / "chase-fuzz-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::copy(CHASE_TITLE, folder, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(folder);
-  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
-  RH_InitRenderSystem();
-  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+  std::filesystem::current_path(copyFuzzTitle(CHASE_TITLE, "chase-fuzz"));
+  startFuzzWorld();
 }
-
-// The input read front to back; 0 once it is used up.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  uint8_t byte() { return mAt < mSize ? mData[mAt++] : 0; }
-  uint32_t word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
-    return v;
-  }
-  float real() {
-    const uint32_t bits = word();
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mAt = 0;
-};
 
 const char* const kKeys[] = {"GameLength", "CutScenePageTotalNum", "CutScenePos0", "CutScenePos1", "CutScenePos2",
                              "CutScenePos3", "CutScenePos4", "CutScenePos5", "TotalTime", "DefaultRecordTime",
@@ -92,22 +55,16 @@ const char* const kClasses[] = {"Ruxen", "Skelvane", "Dog", "BreakAbleObject", "
 const char* const kTracks[] = {"", "lift", "none"};
 const int kLevelFrames = 300;
 
-std::string number(float v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-  return text;
-}
-
 // One key record of a type the input picks.
-std::string keyRecord(Bytes& in) {
+std::string keyRecord(FuzzBytes& in) {
   const char* name = kKeys[in.byte() % (sizeof kKeys / sizeof *kKeys)];
   const std::string head = std::string("<p name=\"") + name + "\" type=\"";
   switch (in.byte() % 4) {
     case 0: return head + "int\" value=\"" + std::to_string(static_cast<int32_t>(in.word())) + "\"/>";
-    case 1: return head + "float\" value=\"" + number(in.real()) + "\"/>";
+    case 1: return head + "float\" value=\"" + fuzzNumber(in.real()) + "\"/>";
     case 2: return head + "string\" value=\"" + kNames[in.byte() % (sizeof kNames / sizeof *kNames)] + "\"/>";
     default: {
-      const std::string x = number(in.real()), y = number(in.real()), z = number(in.real());
+      const std::string x = fuzzNumber(in.real()), y = fuzzNumber(in.real()), z = fuzzNumber(in.real());
       return head + "vector3\" v0=\"" + x + "\" v1=\"" + y + "\" v2=\"" + z + "\"/>";
     }
   }
@@ -129,14 +86,14 @@ void configure(const std::string& keys) {
 }
 
 // A coordinate: mostly a whole step on the run's way, else any float.
-std::string place(Bytes& in, int from, int step) {
+std::string place(FuzzBytes& in, int from, int step) {
   const uint8_t b = in.byte();
-  return b & 1 ? number(in.real()) : std::to_string(from + (b >> 1) * step);
+  return b & 1 ? fuzzNumber(in.real()) : std::to_string(from + (b >> 1) * step);
 }
 
 // The input's level of chase entities, written where the worlds find their
 // levels; returns its player's class.
-std::string writeLevel(Bytes& in) {
+std::string writeLevel(FuzzBytes& in) {
   const char* const depths[] = {"0", "1", "0.5"};
   const size_t names = sizeof kNames / sizeof *kNames;
   std::string text = "<Level ZSortOn=\"1\"><Entities>";
@@ -150,7 +107,7 @@ std::string writeLevel(Bytes& in) {
     const std::string x = place(in, 60, 12);
     const std::string y = place(in, 150, 2);
     const uint8_t depth = in.byte();
-    const std::string z = depth < 3 ? std::string(depths[depth]) : number(in.real());
+    const std::string z = depth < 3 ? std::string(depths[depth]) : fuzzNumber(in.real());
     const int32_t param1 = static_cast<int32_t>(in.word()), param2 = static_cast<int32_t>(in.word());
     const char* effect = kNames[in.byte() % names];
     const char* track = kTracks[in.byte() % (sizeof kTracks / sizeof *kTracks)];
@@ -207,7 +164,7 @@ void play(const char* level, const std::string& frames, const char* entityFile =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepare();
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
   std::string keys;
   for (int n = in.byte() % 24; n > 0; --n) keys += keyRecord(in);
   ArchiveMess& mess = *GetTitleArchiver()->data_of<ArchiveMess>();

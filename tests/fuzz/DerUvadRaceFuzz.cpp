@@ -3,8 +3,6 @@
 // level sprites and tracks) on two lanes of road, run for 300 frames under
 // fuzzed tilt, pad and touch and now and then a start or collision message,
 // drawn every tenth frame into a pbuffer.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "Base/Singleton.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "FuzzWorld.h"
 #include "GE2D/Controller/SCDataManager.h"
 #include "GE2D/GameObjects/AllLayerBlockObject.h"
 #include "GE2D/Motion2DDataManager.h"
@@ -28,8 +26,6 @@
 #include "MiniGames/DerUvad/Quernelle.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
-#include "RenderSystem/RH.h"
-#include "TypeInfo/TypeInfoInit.h"
 
 namespace {
 
@@ -47,9 +43,6 @@ const TypeInfo* const kRaceClasses[] = {&Quernelle::mTypeInfo,          &DoubleD
                                         &DerUvadStar::mTypeInfo,        &DerUvadInvincible::mTypeInfo};
 const TypeInfo* volatile gLinked;
 
-// Lives to the end of the process: the platform's own statics go first.
-Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
-
 void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 void append(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::app) << text; }
 
@@ -66,9 +59,7 @@ void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = (std::filesystem::temp_directory_path() / "deruvad-race-fuzz-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
+  const std::string folder = copyFuzzTitle(GE2D_WORLD_FIXTURE, "deruvad-race-fuzz");
   std::filesystem::copy(DERUVAD_RACERS_FIXTURE "/Data/AnimatedSprites", folder + "/Data/AnimatedSprites",
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   std::filesystem::current_path(folder);
@@ -97,9 +88,7 @@ void prepare() {
   gConfigFile.load("race.xml");
   gConfigFile.setCurrentPath("Game");
   std::snprintf(XBaseGameWorld::mLevelFilePath, XBaseGameWorld::kPathSize, "Data/Levels");
-  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
-  RH_InitRenderSystem();
-  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+  startFuzzWorld();
   SCDataManager::instance().reset();
   anim2d::AnimatedSpriteDataManager::instance().reLoadSpriteName2ID();
   Motion2DDataManager::instance().reLoadMotionName2ID();

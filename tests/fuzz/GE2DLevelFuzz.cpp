@@ -1,14 +1,13 @@
 // A level file of the game world: loaded into a world over the test title's
 // sprites, tracks and terrain (tests/GE2D/World), indexed, then ten frames
 // updated and drawn into a pbuffer.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "GE2D/Controller/SCDataManager.h"
 #include "GE2D/GameObjects/AllLayerBlockObject.h"
 #include "GE2D/GameObjects/DynamicTerrain.h"
@@ -17,10 +16,6 @@
 #include "GE2D/GameObjects/XBindTrigger.h"
 #include "GE2D/GameObjects/XCharacter.h"
 #include "GE2D/XBaseGameWorld.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/RH.h"
-#include "Base/Singleton.h"
-#include "TypeInfo/TypeInfoInit.h"
 
 namespace {
 
@@ -31,22 +26,14 @@ const TypeInfo* const kLevelClasses[] = {&XEntity::mTypeInfo, &DynamicTerrain::m
                                          &BlockObject::mTypeInfo, &AllLayerBlockObject::mTypeInfo};
 const TypeInfo* volatile gLinked;
 
-// Lives to the end of the process: the platform's own statics go first.
-Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
-
 // The title copied once into a folder of its own, which becomes the working
 // folder: the level under test is written there for each input.
 void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = (std::filesystem::temp_directory_path() / "ge2d-level-fuzz-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(folder);
-  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
-  RH_InitRenderSystem();
-  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+  std::filesystem::current_path(copyFuzzTitle(GE2D_WORLD_FIXTURE, "ge2d-level-fuzz"));
+  startFuzzWorld();
   SCDataManager::instance().reset();
 }
 

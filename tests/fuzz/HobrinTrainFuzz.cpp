@@ -3,8 +3,6 @@
 // runners' sprites) ridden for 600 frames, updated and drawn into a
 // pbuffer, while the rest of the input presses the engine button, ends the
 // game's cues, lets their starts fail and touches the screen.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +14,7 @@
 #include "../MiniGames/Chase/RunnerSprites.h"
 #include "../RenderSystem/ImageTestSupport.h"
 #include "../UserArchive/TitleConfig.h"
-#include "Base/Singleton.h"
+#include "FuzzWorld.h"
 #include "GE2D/Controller/SCDataManager.h"
 #include "BaseFramework/InputMessage.h"
 #include "GE2D/XBaseGameWorld.h"
@@ -25,9 +23,6 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameTrain.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
-#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
-#include "RenderSystem/RH.h"
-#include "TypeInfo/TypeInfoInit.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -35,8 +30,6 @@ namespace {
 
 typedef HobrinMiniGameConfig::Key Key;
 
-// Lives to the end of the process: the platform's own statics go first.
-Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
 // What the game's cue starts return this frame (0 started).
 int gPlayResult = 0;
 
@@ -44,9 +37,7 @@ void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = (std::filesystem::temp_directory_path() / "hobrin-train-fuzz-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
+  const std::string folder = copyFuzzTitle(GE2D_WORLD_FIXTURE, "hobrin-train-fuzz");
   AddRunnerSprites(folder);
   std::filesystem::current_path(folder);
   std::filesystem::create_directories("Data/Smoke");
@@ -59,9 +50,7 @@ void prepare() {
          "isPlayer=\"1\" initialPositionX=\"100\" initialPositionY=\"224\" initialPositionZ=\"0\" "
          "UpdateRectleft=\"-480\" UpdateRecttop=\"-272\" UpdateRectright=\"8000\" UpdateRectbottom=\"272\"/>"
          "</Entities></Level>";
-  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
-  RH_InitRenderSystem();
-  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+  startFuzzWorld();
   std::snprintf(XBaseGameWorld::mLevelFilePath, XBaseGameWorld::kPathSize, "Data/Levels");
   HobrinMiniGameSequencer::sPlay = [](char const*, unsigned long, int, int, unsigned long, _XUIOBJ*, int) {
     return gPlayResult;

@@ -5,32 +5,25 @@
 // behind it, obstacles and stars) is then built in the plain and in the
 // record world, run for 600 updates under the input's tilt, pad and
 // touches, drawn every sixtieth frame, and destroyed, storing its record.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "Base/Singleton.h"
 #include "BaseFramework/InputManager.h"
 #include "BaseFramework/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "FuzzBytes.h"
+#include "FuzzWorld.h"
 #include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
-#include "RenderSystem/RH.h"
-#include "TypeInfo/TypeInfoInit.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 
 namespace {
-
-Morvanta::Zuli::ZuliOpenGLConfig* gGL = nullptr;
 
 // Sprites of a fixture folder added to the title's sprite list.
 void addSprites(const std::filesystem::path& from, const std::filesystem::path& sprites) {
@@ -76,42 +69,14 @@ void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = (std::filesystem::temp_directory_path() / "race-fuzz-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::copy(GE2D_WORLD_FIXTURE, folder, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(folder);
+  std::filesystem::current_path(copyFuzzTitle(GE2D_WORLD_FIXTURE, "race-fuzz"));
   const std::filesystem::path sprites = "Data/AnimatedSprites";
   addSprites(CHASE_RUNNERS_FIXTURE "/Data/AnimatedSprites", sprites);
   addSprites(DERUVAD_RACERS_FIXTURE "/Data/AnimatedSprites", sprites);
   std::ofstream("Data/Levels/Race.xml") << kLevel;
   std::ofstream("Data/Levels/Race_Game.xml") << kTerrain;
-  gGL = new Morvanta::Zuli::ZuliOpenGLConfig(4, 12);
-  RH_InitRenderSystem();
-  Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
+  startFuzzWorld();
 }
-
-// The input read front to back; 0 once it is used up.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  uint8_t byte() { return mAt < mSize ? mData[mAt++] : 0; }
-  uint32_t word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
-    return v;
-  }
-  float real() {
-    const uint32_t bits = word();
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mAt = 0;
-};
 
 const char* const kKeys[] = {"GameLength",
                              "TotalTime",
@@ -146,23 +111,17 @@ const char* const kNames[] = {"speedup", "invincible", "quernelle", "", "none"};
 // Values the racing keys are known to be touchy about.
 const float kEdges[] = {0.0f, -1.0f, 1e30f, -1e30f, __builtin_nanf(""), __builtin_inff(), 3.0f, 0.5f};
 
-std::string number(float v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-  return text;
-}
-
 // One key record of a type the input picks.
-std::string keyRecord(Bytes& in) {
+std::string keyRecord(FuzzBytes& in) {
   const char* name = kKeys[in.byte() % (sizeof kKeys / sizeof *kKeys)];
   const std::string head = std::string("<p name=\"") + name + "\" type=\"";
   switch (in.byte() % 4) {
     case 0:
       return head + "int\" value=\"" + std::to_string(static_cast<int32_t>(in.word())) + "\"/>";
     case 1:
-      return head + "float\" value=\"" + number(in.real()) + "\"/>";
+      return head + "float\" value=\"" + fuzzNumber(in.real()) + "\"/>";
     case 2:
-      return head + "float\" value=\"" + number(kEdges[in.byte() % (sizeof kEdges / sizeof *kEdges)]) + "\"/>";
+      return head + "float\" value=\"" + fuzzNumber(kEdges[in.byte() % (sizeof kEdges / sizeof *kEdges)]) + "\"/>";
     default:
       return head + "string\" value=\"" + kNames[in.byte() % (sizeof kNames / sizeof *kNames)] + "\"/>";
   }
@@ -219,7 +178,7 @@ void play(const std::string& frames) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepare();
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
   std::string keys;
   for (int n = in.byte() % 32; n > 0; --n) keys += keyRecord(in);
   ArchiveMess& mess = *GetTitleArchiver()->data_of<ArchiveMess>();
