@@ -163,13 +163,7 @@ TEST_F(XMapRenderTest, AViewBetweenPixelsDrawsEachTileFromItsOwnCellOnly) {
              tMath::FloatToGLFixed(view.min.y), tMath::FloatToGLFixed(-1), tMath::FloatToGLFixed(1));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    for (int y = 0; y < TDepthBuf.height; ++y)
-      for (int x = 0; x < TDepthBuf.width; ++x) TDepthBuf.rows[y][x] = 1000;
-    mMap.updateViewFrustum(view);
-    XRenderAbleController collector;
-    collector.mVisibleRect = view;
-    mMap.getRenderAble(collector);
-    collector.render();
+    drawMapLayers(mMap, view, view);
     Frame frame;
     const auto green = [&](int x, int y) {
       const Rgba p = frame.at(x, y);
@@ -193,15 +187,10 @@ TEST_F(XMapRenderTest, AViewBeyondTheIntRangeOrNaNDrawsNothing) {
   ASSERT_EQ(load(b), 1);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (const Box& view : {Box(-1e28f, 0, -1e28f, 272), Box(3e9f, 0, 3e9f, 272), Box(0, 0, nan, 272)}) {
+    // The screen's projection: the view's own would not fit an int.
     beginTestFrame();
     RH_Set2DMode(0, 0, 480, 272);
-    for (int y = 0; y < TDepthBuf.height; ++y)
-      for (int x = 0; x < TDepthBuf.width; ++x) TDepthBuf.rows[y][x] = 1000;
-    mMap.updateViewFrustum(view);
-    XRenderAbleController collector;
-    collector.mVisibleRect = kScreen;
-    mMap.getRenderAble(collector);
-    collector.render();
+    drawMapLayers(mMap, view, kScreen);
     Frame frame;
     EXPECT_RGB(frame, 36, 19, 0, 0, 0);
     EXPECT_EQ(TDepthBuf.rows[2][3], 1000);
