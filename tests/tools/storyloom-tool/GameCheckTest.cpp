@@ -39,6 +39,14 @@ bool Says(const std::string& line, const std::string& says) {
   }
 }
 
+// A copy of the sample title `title` (a folder under samples/) in `dir`, as
+// its folder "Title", to be made faulty.
+std::string CopyOfSample(ScopedTempFolder& dir, const std::string& title) {
+  const std::string copy = dir / "Title";
+  fs::copy(std::string(SAMPLES_DIR) + "/" + title, copy, fs::copy_options::recursive);
+  return copy;
+}
+
 TEST(GameCheck, EveryGameOfEverySampleTitleWouldStart) {
   int games = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLES_DIR)) {
@@ -131,8 +139,7 @@ TEST(GameCheck, ASlotItsGamesWordsDisagreeWithWarnsAndAWordTwoGamesWriteFails) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
-    const std::string title = dir / "Title";
-    fs::copy(std::string(SAMPLES_DIR) + "/" + c.title, title, fs::copy_options::recursive);
+    const std::string title = CopyOfSample(dir, c.title);
     std::string text = ScopedTempFolder::read(title + "/" + c.file);
     for (const auto& edit : c.edits) {
       const std::size_t at = text.find(edit.first);
@@ -160,97 +167,104 @@ TEST(GameCheck, ASlotItsGamesWordsDisagreeWithWarnsAndAWordTwoGamesWriteFails) {
   }
 }
 
-TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
+// A copy of a sample with one fault in what a game's launch meets fails
+// that game's line, and every other game's that meets it, with the fault's
+// file and reason.
+TEST(GameCheck, EachFaultFailsEveryGameThatMeetsItWithTheReason) {
   const struct {
     const char* what;
     const char* title;  // a folder under samples/
     const char* file;   // from the title folder
     const char* from;  // "" removes the file; otherwise the first occurrence is replaced
     const char* to;    // null: the file is cut short before the last occurrence
-    const char* entry;
-    const char* says;
+    std::vector<const char*> entries;  // each fails
+    const char* says;                  // in each entry's line, as Says() reads it
   } cases[] = {
-      {"a missing HUD scene", "TheLanternFox", "Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui", "", "", "MiniGame1",
+      {"a missing HUD scene", "TheLanternFox", "Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui", "", "", {"MiniGame1"},
        "the scene or skin Data/LanternFox/MiniGame/Hud/MiniGameHUD.xui is missing"},
-      {"a missing game scene", "TheLanternFox", "Data/LanternFox/MiniGame/Bongo/Bongo.xui", "", "", "MiniGame3",
+      {"a missing game scene", "TheLanternFox", "Data/LanternFox/MiniGame/Bongo/Bongo.xui", "", "", {"MiniGame3"},
        "the scene or skin Data/LanternFox/MiniGame/Bongo/Bongo.xui is missing"},
       {"a missing \"Path\"", "TheLanternFox", "Data/config.xml",
-       "<p name=\"Path\" type=\"string\" value=\"Data/LanternFox/MiniGame/Mole/Mole.xml\"/>", "", "MiniGame2",
+       "<p name=\"Path\" type=\"string\" value=\"Data/LanternFox/MiniGame/Mole/Mole.xml\"/>", "", {"MiniGame2"},
        "Book.LanternFox.MiniGame2 has no \"Path\": WhackAMole does not start without it"},
-      {"a game configuration cut short", "TheLanternFox", "Data/LanternFox/MiniGame/Mole/Mole.xml", "</", nullptr, "MiniGame2",
+      {"a game configuration cut short", "TheLanternFox", "Data/LanternFox/MiniGame/Mole/Mole.xml", "</", nullptr, {"MiniGame2"},
        "the file Data/LanternFox/MiniGame/Mole/Mole.xml of \"Path\" does not load"},
-      {"a missing game configuration", "TheLanternFox", "Data/LanternFox/MiniGame/Bongo/Bongo.xml", "", "", "MiniGame3",
+      {"a missing game configuration", "TheLanternFox", "Data/LanternFox/MiniGame/Bongo/Bongo.xml", "", "", {"MiniGame3"},
        "the file Data/LanternFox/MiniGame/Bongo/Bongo.xml of \"ConfigFilePath\" is missing"},
       {"a factory name no game has", "TheLanternFox", "Data/config.xml", "value=\"WhackAMole\"", "value=\"WhackAMoles\"",
-       "MiniGame2", "the mini-game factory knows no game \"WhackAMoles\""},
-      {"a type the player does not launch", "TheLanternFox", "Data/config.xml", "value=\"XUI2\"", "value=\"XUI3\"", "MiniGame1",
+       {"MiniGame2"}, "the mini-game factory knows no game \"WhackAMoles\""},
+      {"a type the player does not launch", "TheLanternFox", "Data/config.xml", "value=\"XUI2\"", "value=\"XUI3\"", {"MiniGame1"},
        "\"Type\" \"XUI3\" is none the player launches"},
-      {"a level cut short", "TheChase", "Data/Chase/World/Levels/Tow.xml", "</", nullptr, "MiniGame1",
+      {"a level cut short", "TheChase", "Data/Chase/World/Levels/Tow.xml", "</", nullptr, {"MiniGame1"},
        "Data/Chase/World/Levels/Tow.xml:"},
-      {"a missing level", "TheChase", "Data/Chase/World/Levels/Skelvane.xml", "", "", "MiniGame2",
+      {"a missing level", "TheChase", "Data/Chase/World/Levels/Skelvane.xml", "", "", {"MiniGame2"},
        "the level Data/Chase/World/Levels/Skelvane.xml of \"EntityFile\" is missing"},
-      {"a missing map", "TheRaceDay", "Data/Levels/Train.map", "", "", "MiniGame3",
+      {"a missing map", "TheRaceDay", "Data/Levels/Train.map", "", "", {"MiniGame3"},
        "the map Data/Levels/Train.map of \"MapFile\" is missing"},
-      {"a missing music file", "TheLanternFox", "Data/Sound/Music/fair_tune.wav", "", "", "MiniGame2",
+      {"a missing music file", "TheLanternFox", "Data/Sound/Music/fair_tune.wav", "", "", {"MiniGame2"},
        "the sound Data/Sound/Music/fair_tune.wav is missing"},
       {"music the sound list lacks", "TheChase", "Data/config.xml", "value=\"TowTune\"", "value=\"TowTunes\"",
-       "MiniGame1", "the music \"TowTunes\" is no sound of Data/Sound/Music/SoundList.xml"},
+       {"MiniGame1"}, "the music \"TowTunes\" is no sound of Data/Sound/Music/SoundList.xml"},
       {"a catch game's configuration cut short", "TheBerryPatch", "Data/BerryPatch/MiniGame/Penguin/Penguin.xml", "</",
-       nullptr, "MiniGame2", "the file Data/BerryPatch/MiniGame/Penguin/Penguin.xml of \"ConfigFilePath\" does not load"},
+       nullptr, {"MiniGame2"}, "the file Data/BerryPatch/MiniGame/Penguin/Penguin.xml of \"ConfigFilePath\" does not load"},
       {"a slot digit 4", "TheLanternFox", "Data/LanternFox/BookConfig.xml", "Name=\"MiniGame3\"", "Name=\"MiniGame4\"",
-       "MiniGame4", "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
+       {"MiniGame4"}, "Data/LanternFox/BookConfig.xml:16: the entry's name \"MiniGame4\" does not end in a slot digit 1-3"},
       {"a world game without its \"Path\"", "TheChase", "Data/config.xml",
-       "<p name=\"Path\" type=\"string\" value=\"Book.Chase.TowRun\"/>", "", "MiniGame1",
+       "<p name=\"Path\" type=\"string\" value=\"Book.Chase.TowRun\"/>", "", {"MiniGame1"},
        "Book.Chase.MiniGame1 has no \"Path\""},
-      {"a cue package that does not parse", "TheLanternFox", "Data/Sound/Cues/GameCues.xml", "</", nullptr, "MiniGame1",
+      {"a cue package that does not parse", "TheLanternFox", "Data/Sound/Cues/GameCues.xml", "</", nullptr, {"MiniGame1"},
        "): Data/Sound/Cues/GameCues.xml:*: the cue package does not parse"},
-      {"a missing cue sound", "TheLanternFox", "Data/Sound/Cues/fair_go.wav", "", "", "MiniGame1",
+      {"a missing cue sound", "TheLanternFox", "Data/Sound/Cues/fair_go.wav", "", "", {"MiniGame1"},
        "the sound Data/Sound/Cues/fair_go.wav is missing"},
-      {"a missing sprite", "TheChase", "Data/Chase/World/AnimatedSprites/crate/crate.anim", "", "", "MiniGame1",
+      {"a missing sprite", "TheChase", "Data/Chase/World/AnimatedSprites/crate/crate.anim", "", "", {"MiniGame1"},
        "Data/Chase/World/Levels/Tow.xml:6: the sprite Data/Chase/World/AnimatedSprites/crate/crate.anim is missing"},
       {"a sprite's atlas cut short", "TheChase", "Data/Chase/World/AnimatedSprites/crate/crate_body.tal", "\x01", nullptr,
-       "MiniGame1", "the sprite's atlas Data/Chase/World/AnimatedSprites/crate/crate_body.tal does not read"},
+       {"MiniGame1"}, "the sprite's atlas Data/Chase/World/AnimatedSprites/crate/crate_body.tal does not read"},
       {"a missing sprite page", "TheChase", "Data/Chase/World/AnimatedSprites/ruxen/ruxen_body_page0.udi", "", "",
-       "MiniGame1", "the sprite page Data/Chase/World/AnimatedSprites/ruxen/ruxen_body_page0 does not load"},
-      {"a missing motion track", "TheChase", "Data/Chase/World/MotionTrack/lift.xml", "", "", "MiniGame1",
+       {"MiniGame1"}, "the sprite page Data/Chase/World/AnimatedSprites/ruxen/ruxen_body_page0 does not load"},
+      {"a missing motion track", "TheChase", "Data/Chase/World/MotionTrack/lift.xml", "", "", {"MiniGame1"},
        "Data/Chase/World/Levels/Tow.xml:7: the motion track Data/Chase/World/MotionTrack/lift.xml is missing"},
-      {"a terrain cut short", "TheChase", "Data/Chase/World/Levels/Tow_Game.xml", "</", nullptr, "MiniGame1",
+      {"a terrain cut short", "TheChase", "Data/Chase/World/Levels/Tow_Game.xml", "</", nullptr, {"MiniGame1"},
        "the level's terrain Data/Chase/World/Levels/Tow_Game.xml does not read"},
-      {"a missing map texture", "TheRaceDay", "Data/MapTextures/03/tiles1.tga", "", "", "MiniGame3",
+      {"a missing map texture", "TheRaceDay", "Data/MapTextures/03/tiles1.tga", "", "", {"MiniGame3"},
        "the map texture Data/MapTextures/03/tiles1.udi (or .tga) does not load"},
       {"a whack-a-mole text the game does not know", "TheLanternFox", "Data/LanternFox/MiniGame/Mole/Mole.xml",
-       "play_sequence MoleMiss", "play_sequense MoleMiss", "MiniGame2",
+       "play_sequence MoleMiss", "play_sequense MoleMiss", {"MiniGame2"},
        "the command text HUD.TimeEvents.MissEvent (\"play_sequense MoleMiss 2\"): Unknown command"},
       {"a whack-a-mole script that is missing", "TheLanternFox", "Data/LanternFox/MiniGame/Mole/Scripts/hit.zeb", "", "",
-       "MiniGame2", "Unable to import *.zeb script file: Data/LanternFox/MiniGame/Mole/Scripts/hit.zeb"},
+       {"MiniGame2"}, "Unable to import *.zeb script file: Data/LanternFox/MiniGame/Mole/Scripts/hit.zeb"},
       {"a step-by-step entry on a page without the game", "../tests/e2e/PageBook", "Data/config.xml",
        "<p name=\"PageIndex\" type=\"string\" value=\"2\"/>", "<p name=\"PageIndex\" type=\"string\" value=\"3\"/>",
-       "MiniGame1", "at SpreadIndex 1, PageIndex 3 Data/PageBook/BookConfig.xml has no MiniGame entry"},
+       {"MiniGame1"}, "at SpreadIndex 1, PageIndex 3 Data/PageBook/BookConfig.xml has no MiniGame entry"},
       {"a step-by-step game without its scene", "../tests/e2e/PageBook", "Data/PageBook/MiniGame/Inner1/Game.xui", "", "",
-       "MiniGame1", "the scene or skin Data/PageBook/MiniGame/Inner1/Game.xui is missing"},
+       {"MiniGame1"}, "the scene or skin Data/PageBook/MiniGame/Inner1/Game.xui is missing"},
       {"a train's HUD without its countdown page", "TheRaceDay", "Data/RaceDay/MiniGame/Hud/RaceHud.xui",
-       "<Name>End321GO</Name>", "<Name>EndCountdown</Name>", "MiniGame3",
+       "<Name>End321GO</Name>", "<Name>EndCountdown</Name>", {"MiniGame3"},
        "RaceHud.xui:0: the HUD has no page \"321GO\" .. \"End321GO\""},
       {"a race without its time", "TheRaceDay", "Data/config.xml", "<p name=\"TotalTime\" type=\"float\"", "<p name=\"Time\" type=\"float\"",
-       "MiniGame1", "Book.RaceDay.MiniGame1: TotalTime is missing or not above 0"},
+       {"MiniGame1"}, "Book.RaceDay.MiniGame1: TotalTime is missing or not above 0"},
       {"a train without its distance", "TheRaceDay", "Data/config.xml", "name=\"TotalDistance\" type=\"int\" value=\"",
-       "name=\"TotalDistance\" type=\"int\" value=\"-", "MiniGame3", "TotalDistance is not above 0"},
+       "name=\"TotalDistance\" type=\"int\" value=\"-", {"MiniGame3"}, "TotalDistance is not above 0"},
       {"a chase level whose player is no runner", "TheChase", "Data/Chase/World/Levels/Tow.xml", "typeName=\"Ruxen\"",
-       "typeName=\"BlockObject\"", "MiniGame1", "Tow.xml has no runner as its player"},
+       "typeName=\"BlockObject\"", {"MiniGame1"}, "Tow.xml has no runner as its player"},
       {"a missing overlay sprite of the runner", "TheChase", "Data/Chase/World/AnimatedSprites/invincible/invincible.anim",
-       "", "", "MiniGame1",
+       "", "", {"MiniGame1"},
        "\"InvincibleModelName\" invincible: the sprite Data/Chase/World/AnimatedSprites/invincible/invincible.anim is missing"},
-      {"a missing sprite of the train", "TheRaceDay", "Data/AnimatedSprites/trainface/trainface.anim", "", "", "MiniGame3",
+      {"a missing sprite of the train", "TheRaceDay", "Data/AnimatedSprites/trainface/trainface.anim", "", "", {"MiniGame3"},
        "\"Book.Hobrin.Game7.AnimationModelName.HobrinFaceModelName\" trainface: the sprite "
        "Data/AnimatedSprites/trainface/trainface.anim is missing"},
-      {"a missing smoke picture", "TheRaceDay", "Data/Smoke/smoke_heart.png", "", "", "MiniGame3",
+      {"a missing smoke picture", "TheRaceDay", "Data/Smoke/smoke_heart.png", "", "", {"MiniGame3"},
        "the picture Data/Smoke/smoke_heart.png of \"Book.Hobrin.Game7.SmokeParam.HeartSmokeTex\" is missing"},
+      // A file several games load fails each of them, not only the first one checked.
+      {"a missing HUD picture two games load", "TheLanternFox", "Data/LanternFox/MiniGame/Hud/bar.png", "", "",
+       {"MiniGame1", "MiniGame2"}, "Data/LanternFox/MiniGame/Hud/bar.png is missing"},
+      {"a missing cue sound every game loads", "TheLanternFox", "Data/Sound/Cues/fair_go.wav", "", "",
+       {"MiniGame1", "MiniGame2", "MiniGame3"}, "Data/Sound/Cues/fair_go.wav is missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
-    const std::string title = dir / "Title";
-    fs::copy(std::string(SAMPLES_DIR) + "/" + c.title, title, fs::copy_options::recursive);
+    const std::string title = CopyOfSample(dir, c.title);
     if (!*c.from) {
       ASSERT_TRUE(fs::remove(title + "/" + c.file));
     } else {
@@ -265,31 +279,8 @@ TEST(GameCheck, EachFaultFailsItsGameWithTheReason) {
     }
     const ToolRun run = runTool("game check " + title);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_TRUE(Says(EntryLine(run.out, c.entry), c.says)) << c.says << "\n" << run.out;
-  }
-}
-
-// A faulty file that several games load fails each of them, not only the
-// first one checked.
-TEST(GameCheck, AFaultyFileFailsEveryGameThatLoadsIt) {
-  const struct {
-    const char* file;  // removed from The Lantern Fox
-    std::vector<const char*> entries;
-  } cases[] = {
-      {"Data/LanternFox/MiniGame/Hud/bar.png", {"MiniGame1", "MiniGame2"}},
-      {"Data/Sound/Cues/fair_go.wav", {"MiniGame1", "MiniGame2", "MiniGame3"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    ScopedTempFolder dir;
-    const std::string title = dir / "Title";
-    fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
-    ASSERT_TRUE(fs::remove(title + "/" + c.file));
-    const ToolRun run = runTool("game check " + title);
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
     for (const char* entry : c.entries)
-      EXPECT_NE(EntryLine(run.out, entry).find(std::string(c.file) + " is missing"), std::string::npos)
-          << entry << "\n" << run.out;
+      EXPECT_TRUE(Says(EntryLine(run.out, entry), c.says)) << entry << ": " << c.says << "\n" << run.out;
   }
 }
 
