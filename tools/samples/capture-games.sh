@@ -7,12 +7,7 @@
 # keeps one frame.
 # Usage: capture-games.sh [BUILD] (default build/test, after the test command)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$top/build/test}
-out="$top/docs/pictures"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
 # shot NAME TITLE SPREAD PAGE FRAME EVENTS: the game on page PAGE of spread
 # SPREAD of samples/TITLE, launched at frame 300, with the event lines
@@ -20,16 +15,9 @@ mkdir -p "$out"
 shot() {
   local name=$1 title=$2 spread=$3 page=$4 frame=$5 events=$6
   local run="$work/$name"
-  mkdir -p "$run"
-  cp -r "$top/samples/$title" "$run/Title"
-  sed -i -e "s#<p name=\"StartSpread\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartSpread\" type=\"int\" value=\"$spread\"/>#" \
-    -e "s#<p name=\"StartPage\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartPage\" type=\"int\" value=\"$page\"/>#" \
-    -e '/<p name="Logo1"/d' "$run/Title/Data/config.xml"
+  title_copy "$run" "$title" "$spread" "$page"
   printf '200 buttons 0x1\n204 buttons 0\n300 touch 240 210\n303 release\n%s\n' "$events" > "$run/events.txt"
-  "$build/platform/host/zuli-host" --headless --virtual-clock --frames "$((frame + 1))" --device "$run/device" \
-    --events "$run/events.txt" --capture "$run/cap" --capture-at "$frame" \
-    "$build/player/libStoryloom.so" "$run/Title" >"$run/log.txt" 2>&1
-  cp "$run/cap/$frame.png" "$out/game-$name.png"
+  capture_frame "$run" "$frame" "$out/game-$name.png"
 }
 
 # A drag of eight frames from X Y to the cake's plate: drag FRAME X Y.

@@ -5,12 +5,7 @@
 # an event script and keeps one frame.
 # Usage: capture-lanternfox.sh [BUILD] (default build/test, after the test command)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$top/build/test}
-out="$top/docs/pictures"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
 # shot NAME SPREAD FRAME EVENTS [SAVED]: plays the book opened at SPREAD
 # with the event lines EVENTS and keeps frame FRAME as NAME.png. With SAVED
@@ -18,16 +13,10 @@ mkdir -p "$out"
 shot() {
   local name=$1 spread=$2 frame=$3 events=$4 saved=${5:-}
   local run="$work/$name"
-  mkdir -p "$run"
-  cp -r "$top/samples/TheLanternFox" "$run/LanternFox"
-  sed -i -e "s#<p name=\"StartSpread\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartSpread\" type=\"int\" value=\"$spread\"/>#" \
-    -e '/<p name="Logo1"/d' "$run/LanternFox/Data/config.xml"
+  title_copy "$run" TheLanternFox "$spread" 1
   [ -z "$saved" ] || cp -r "$saved" "$run/device"
   printf '%s\n' "$events" > "$run/events.txt"
-  "$build/platform/host/zuli-host" --headless --virtual-clock --frames "$((frame + 1))" --device "$run/device" \
-    --events "$run/events.txt" --capture "$run/cap" --capture-at "$frame" \
-    "$build/player/libStoryloom.so" "$run/LanternFox" >"$run/log.txt" 2>&1
-  cp "$run/cap/$frame.png" "$out/$name.png"
+  capture_frame "$run" "$frame" "$out/$name.png"
 }
 
 shot title-page 0 75 ''

@@ -1,0 +1,35 @@
+# Sourced by the capture scripts, which make the README's frames from
+# headless runs of the sample titles on the virtual clock. Takes the
+# script's first argument, the build folder (default build/test, after the
+# test command); frames go to docs/pictures/, each run into its own folder
+# under $work.
+# shellcheck shell=bash
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:-$top/build/test}
+out="$top/docs/pictures"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# title_copy RUN TITLE SPREAD PAGE: RUN/Title, a copy of samples/TITLE that
+# opens at page PAGE of spread SPREAD, without the logo.
+title_copy() {
+  local run=$1 title=$2 spread=$3 page=$4
+  mkdir -p "$run"
+  cp -r "$top/samples/$title" "$run/Title"
+  sed -i -e "s#<p name=\"StartSpread\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartSpread\" type=\"int\" value=\"$spread\"/>#" \
+    -e "s#<p name=\"StartPage\" type=\"int\" value=\"[0-9]*\"/>#<p name=\"StartPage\" type=\"int\" value=\"$page\"/>#" \
+    -e '/<p name="Logo1"/d' "$run/Title/Data/config.xml"
+}
+
+# capture_frame RUN FRAME PNG: plays RUN/Title with the event script
+# RUN/events.txt on the device folder RUN/device and keeps frame FRAME as PNG
+# (a failed run shows the end of its log: the run folder goes with $work).
+capture_frame() {
+  local run=$1 frame=$2 png=$3
+  "$build/platform/host/zuli-host" --headless --virtual-clock --frames "$((frame + 1))" --device "$run/device" \
+    --events "$run/events.txt" --capture "$run/cap" --capture-at "$frame" \
+    "$build/player/libStoryloom.so" "$run/Title" >"$run/log.txt" 2>&1 ||
+    { echo "capture: the run for $png failed:" >&2; tail -n 20 "$run/log.txt" >&2; return 1; }
+  cp "$run/cap/$frame.png" "$png"
+}
