@@ -136,20 +136,7 @@ chase_sprites() {
   printf '%s\n' ruxen skelvane speedup invincible dog crate cross bar star boost letter sparkle \
     > "$sprites/AnimatedSpritesList.txt"
   # The crouch bar's lift: 60 pixels up over a second, waiting for its start.
-  mkdir -p "$world/MotionTrack"
-  echo lift > "$world/MotionTrack/MotionTrack.txt"
-  cat > "$world/MotionTrack/lift.xml" <<'XML'
-<AnimatedMotion moveMode="1">
-  <KeyFrame id="0" x="0" y="0" time="0"/>
-  <KeyFrame id="0" x="0" y="-60" time="1"/>
-</AnimatedMotion>
-XML
-}
-
-# The height of the ground at x: the slope from y 200 at x -200 to 230 at
-# x 700, flat after; ground_y X H gives the y of an H-pixel object on it.
-ground_y() {
-  awk -v x="$1" -v h="$2" 'BEGIN { g = x < 700 ? 200 + (x + 200) * 30 / 900 : 230; printf "%.1f", g - h / 2 }'
+  world_track "$world/MotionTrack" lift 1 '0 0 0 0' '0 0 -60 1'
 }
 
 # ---- the tow truck's level: the truck starts in the lane behind at x 100;

@@ -43,14 +43,7 @@ sprite barrier 16 64 stand loop 1.0 '#4040ff' break once 0.5 '#a0c0ff'
 printf 'fox\ncrate\nberry\nsparkle\nlamp\nplatform\nbarrier\n' > "$out/Data/AnimatedSprites/AnimatedSpritesList.txt"
 
 # The crate sways 40 to the right and back over four seconds, for ever.
-cat > "$out/Data/MotionTrack/sway.xml" <<'XML'
-<AnimatedMotion moveMode="0">
-  <KeyFrame id="0" x="0" y="0" time="0"/>
-  <KeyFrame id="0" x="40" y="0" time="2"/>
-  <KeyFrame id="0" x="0" y="0" time="4"/>
-</AnimatedMotion>
-XML
-printf 'sway\n' > "$out/Data/MotionTrack/MotionTrack.txt"
+world_track "$out/Data/MotionTrack" sway 0 '0 0 0 0' '0 40 0 2' '0 0 0 4'
 
 # The terrain: a ground at y 200 on every layer, a ledge on layer 1 up to
 # x 160 at y 150 and a slope on layer 0 rising to the right.

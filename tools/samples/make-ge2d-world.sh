@@ -11,6 +11,7 @@
 #   barrier      yellow, 0 "stand" (loops), 1 "break" and 2 "shake" (0.5 s once)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/world-title.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
 out="$top/tests/GE2D/World/Data"
@@ -96,31 +97,12 @@ printf 'red\ngreen\nblue\ncrate\nbarrier\n' > "$out/AnimatedSprites/AnimatedSpri
 
 # loop starts at once and plays again: it asks for animation 0, then hides
 # the entity (a key below 0), then animation 1 while it turns the entity round.
-cat > "$out/MotionTrack/loop.xml" <<'XML'
-<AnimatedMotion moveMode="0">
-  <KeyFrame id="1" x="0" y="0" time="0"/>
-  <KeyFrame id="-1" x="20" y="0" time="0.5"/>
-  <KeyFrame id="2" x="40" y="0" time="1" event="ChangeDirection"/>
-  <KeyFrame id="2" x="0" y="0" time="2"/>
-</AnimatedMotion>
-XML
+world_track "$out/MotionTrack" loop 0 '1 0 0 0' '-1 20 0 0.5' '2 40 0 1 ChangeDirection' '2 0 0 2'
 # wait waits for XGM_StartMotion and stops at its end.
-cat > "$out/MotionTrack/wait.xml" <<'XML'
-<AnimatedMotion moveMode="1">
-  <KeyFrame id="2" x="0" y="0" time="0"/>
-  <KeyFrame id="2" x="0" y="40" time="1"/>
-</AnimatedMotion>
-XML
+world_track "$out/MotionTrack" wait 1 '2 0 0 0' '2 0 40 1'
 # patrol starts at once and goes 40 to the right and back in 2 s, showing
 # animation 0 all along.
-cat > "$out/MotionTrack/patrol.xml" <<'XML'
-<AnimatedMotion moveMode="0">
-  <KeyFrame id="1" x="0" y="0" time="0"/>
-  <KeyFrame id="1" x="40" y="0" time="1"/>
-  <KeyFrame id="1" x="0" y="0" time="2"/>
-</AnimatedMotion>
-XML
-printf 'loop\nwait\npatrol\n' > "$out/MotionTrack/MotionTrack.txt"
+world_track "$out/MotionTrack" patrol 0 '1 0 0 0' '1 40 0 1' '1 0 0 2'
 
 # The common script: five groups, each a timed idle with an action.
 cat > "$out/XActionScript/XAS001.xml" <<'XML'

@@ -337,21 +337,8 @@ raceday_race_entry() {
 raceday_race1() {
   race_sprites
   race_ground Race1 1
-  local tracks="$title/Data/MotionTrack"
-  grep -qx bob "$tracks/MotionTrack.txt" || printf 'bob\ndrop\n' >> "$tracks/MotionTrack.txt"
-  cat > "$tracks/bob.xml" <<'XML'
-<AnimatedMotion moveMode="0">
-  <KeyFrame id="0" x="0" y="0" time="0"/>
-  <KeyFrame id="0" x="0" y="-50" time="1"/>
-  <KeyFrame id="0" x="0" y="0" time="2"/>
-</AnimatedMotion>
-XML
-  cat > "$tracks/drop.xml" <<'XML'
-<AnimatedMotion moveMode="1">
-  <KeyFrame id="0" x="0" y="0" time="0"/>
-  <KeyFrame id="0" x="0" y="60" time="0.5"/>
-</AnimatedMotion>
-XML
+  world_track "$title/Data/MotionTrack" bob 0 '0 0 0 0' '0 0 -50 1' '0 0 0 2'
+  world_track "$title/Data/MotionTrack" drop 1 '0 0 0 0' '0 0 60 0.5'
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'

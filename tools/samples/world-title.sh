@@ -3,7 +3,9 @@
 # spreads, intro and outro pages, pictures and cues they share. Each writes
 # into $TITLE for the book $BOOK; sprites are packed by $SPRITEPACK. Every
 # sprite action and HUD page is one flat colour, so that a capture tells who
-# is where in which state.
+# is where in which state. The game-world fixtures' scripts use it too:
+# make-gameworld.sh for its sprites and motion track, make-ge2d-world.sh for
+# its motion tracks.
 # shellcheck shell=bash
 
 # world_sprite DIR NAME W H [ACTION loop|once SECONDS COLOUR]...: the sprite
@@ -67,6 +69,26 @@ world_trigger() {
   for pair in "${@:7}"; do attrs="$attrs ${pair%%=*}=\"${pair#*=}\""; done
   printf '    <Trigger trigTypeName="XTrigger" trigglerId="%s" trigToEntityID="%s" initialPositionX="%s" initialPositionY="0" initialPositionZ="%s" trigAreaStartX="%s" trigAreaStartY="-272" trigAreaEndX="%s" trigAreaEndY="544" trigInCommand="%s" trigTotalCnt="1"%s/>\n' \
     "$1" "$2" "$3" "$5" "$3" "$4" "$6" "$attrs"
+}
+
+# A motion track of the levels' entities, DIR/NAME.xml, added to the list
+# DIR/MotionTrack.txt: world_track DIR NAME MODE "ID X Y TIME [EVENT]"...,
+# MODE 0 starting at once and playing again, 1 waiting for XGM_StartMotion
+# and stopping at its end; each key the animation ID (below 0 hides the
+# entity) at the offset X Y from the start at TIME seconds, with an EVENT
+# sent there.
+world_track() {
+  local dir=$1 name=$2 mode=$3 key id x y at event
+  mkdir -p "$dir"
+  {
+    echo "<AnimatedMotion moveMode=\"$mode\">"
+    for key in "${@:4}"; do
+      read -r id x y at event <<< "$key"
+      printf '  <KeyFrame id="%s" x="%s" y="%s" time="%s"%s/>\n' "$id" "$x" "$y" "$at" "${event:+ event=\"$event\"}"
+    done
+    echo '</AnimatedMotion>'
+  } > "$dir/$name.xml"
+  echo "$name" >> "$dir/MotionTrack.txt"
 }
 
 # A settings node of the book, Book.$BOOK.NAME: world_node NAME
