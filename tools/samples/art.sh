@@ -2,7 +2,8 @@
 # shapes and gradients rendered by rsvg-convert, which writes no time chunk,
 # so a run writes the same bytes every time. Parts live in tools/samples/art/;
 # each is a whole SVG whose first line is its <svg> tag with a viewBox, so it
-# can be viewed alone and set into a picture as a nested <svg>.
+# can be viewed alone and set into a picture as a nested <svg>. The scripts
+# that add looks to a skin without drawing take its visuals_into too.
 # shellcheck shell=bash
 art_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/art
 

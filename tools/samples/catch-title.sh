@@ -299,6 +299,16 @@ catch_entry() {
 XML
 }
 
+# A counter badge of goal 1, achievement N of the book's "Achievements":
+# catch_badge N [TITLE TEXT]; it shows its popup only with a title and a
+# text ("discription").
+catch_badge() {
+  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
+  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
+  [ $# -lt 3 ] || printf '            <p name="title" type="string" value="%s"/>\n            <p name="discription" type="string" value="%s"/>\n' "$2" "$3"
+  printf '          </props>\n        </node>\n'
+}
+
 catch_pkg() { # N FILE: a cue package of the book
   printf '        <node name="Pkg_%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>\n            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/%s"/>\n          </props>\n        </node>\n' "$1" "$2"
 }

@@ -230,18 +230,13 @@ dog_entry() {
 mkdir -p "$world/Levels" "$world/MapTextures"
 # A badge for each game, achievements 14 to 16 (of the ids "MiniGame1" to
 # "MiniGame3"), counted whenever a run gets to the finish, won or not.
-badge() { # N: a counter badge of goal 1
-  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
-  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
-  printf '          </props>\n        </node>\n'
-}
 CATCH_GAMES="1:MiniGame1 2:MiniGame2 3:MiniGame3" catch_book 2005 SL-CH-0001 'rgb(200,120,40)' "$(tow_entry)
 $(skelvane_entry)
 $(dog_entry)
       <node name=\"Achievements\" nodeType=\"childNode\">
-$(badge 14)
-$(badge 15)
-$(badge 16)
+$(catch_badge 14)
+$(catch_badge 15)
+$(catch_badge 16)
       </node>
 "
 catch_spread 0 'rgb(230,150,60):The Chase'

@@ -67,21 +67,15 @@ entry() { # N NAME FOLDER SCENE KEY=VALUE...: the keys under Book.LanternFox.Min
   printf '        </props>\n      </node>\n'
 }
 hud=(HudPath=Data/LanternFox/MiniGame/Hud/ Hud=MiniGameHUD.xui HudSkin=MiniGameHUDSkin.xui HudSkin2=)
-badge() { # N TITLE TEXT: a counter badge of goal 1
-  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
-  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
-  printf '            <p name="title" type="string" value="%s"/>\n            <p name="discription" type="string" value="%s"/>\n' "$2" "$3"
-  printf '          </props>\n        </node>\n'
-}
 {
   entry 1 StepByStep2 Cake Cake "${hud[@]}"
   entry 2 WhackAMole Mole Mole "${hud[@]}" Path=Data/LanternFox/MiniGame/Mole/Mole.xml BGM=FairTune
   entry 3 Thrumbo Bongo Bongo ConfigFilePath=Data/LanternFox/MiniGame/Bongo/Bongo.xml
 } > "$games/entries.part"
 {
-  badge 14 "Cake Baker" "You decorated a cake at the fair."
-  badge 15 "Mole Catcher" "You caught three moles."
-  badge 16 "Robot Driver" "Three robots rode with Thrumbo."
+  catch_badge 14 "Cake Baker" "You decorated a cake at the fair."
+  catch_badge 15 "Mole Catcher" "You caught three moles."
+  catch_badge 16 "Robot Driver" "Three robots rode with Thrumbo."
 } > "$games/badges.part"
 python3 - "$title/Data/config.xml" "$games/entries.part" "$games/badges.part" <<'PY'
 import sys

@@ -16,6 +16,7 @@
 # it): TITLE names another title; SPREADS=no adds the answer boxes' looks alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 book="$title/Data/PageBook"
@@ -228,10 +229,4 @@ else
   <XuiVisual><Properties><Id>ShakeAndDrag</Id></Properties><ISShakeAndDrag><Properties><Id>Popup</Id><Position>40,40,0</Position><Width>400</Width><Height>190</Height></Properties><XuiImage><Properties><Id>Card</Id><Width>400</Width><Height>190</Height><ImagePath>shake-card.png</ImagePath></Properties></XuiImage><ISMediaText><Properties><Id>Sentence</Id><Position>20,20,0</Position><Width>360</Width><Height>40</Height><Visual>DragWord</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText><XuiButton><Properties><Id>Button0</Id><Position>300,115,0</Position><Width>80</Width><Height>70</Height><Visual>XuiButton</Visual></Properties></XuiButton><Timelines><NamedFrames>$(for f in "${inout[@]}" CheckBegin:40:play EndCheckBegin:45:stop CheckFinish:50:play EndCheckFinish:55:stop; do IFS=: read -r n tm c <<< "$f"; echo -n "<NamedFrame><Name>$n</Name><Time>$tm</Time><Command>$c</Command></NamedFrame>"; done)</NamedFrames><Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>39</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>0.5</Prop></KeyFrame><KeyFrame><Time>49</Time><Prop>0.5</Prop></KeyFrame><KeyFrame><Time>50</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>55</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines></ISShakeAndDrag></XuiVisual>
   <XuiVisual><Properties><Id>DragWord</Id><Width>100</Width><Height>40</Height></Properties><XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>40</Height><TextColor>FF000000</TextColor><PointSize>24</PointSize></Properties></XuiTextPresenter><Timelines><NamedFrames>$(for f in Normal:0:play EndNormal:5:stop Focus:10:play EndFocus:15:stop KillFocus:20:play EndKillFocus:25:stop Shake:30:play EndShake:35:stop Scale:40:play EndScale:45:stop Jump:50:play EndJump:55:stop Right:60:play EndRight:65:stop Wrong:70:play EndWrong:75:stop; do IFS=: read -r n tm c <<< "$f"; echo -n "<NamedFrame><Name>$n</Name><Time>$tm</Time><Command>$c</Command></NamedFrame>"; done)</NamedFrames><Timeline><Id>Text</Id><TimelineProp>TextColor</TimelineProp><KeyFrame><Time>0</Time><Prop>FF000000</Prop></KeyFrame><KeyFrame><Time>55</Time><Prop>FF000000</Prop></KeyFrame><KeyFrame><Time>60</Time><Prop>FF00A000</Prop></KeyFrame><KeyFrame><Time>65</Time><Prop>FF00A000</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>FFFF0000</Prop></KeyFrame><KeyFrame><Time>75</Time><Prop>FFFF0000</Prop></KeyFrame></Timeline></Timelines></XuiVisual>"
 fi
-python3 - "$skin" "$boxes" <<'PY'
-import sys
-path, boxes = sys.argv[1], sys.argv[2]
-text = open(path).read()
-end = text.rindex("</XuiCanvas>")
-open(path, "w").write(text[:end] + "  " + boxes + "\n" + text[end:])
-PY
+visuals_into "$skin" "  $boxes"

@@ -10,6 +10,7 @@
 # TITLE names another title; SPREADS=no adds the popup visuals alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 book="$title/Data/PageBook"
@@ -64,13 +65,7 @@ visuals=$(cat <<'XML'
   </XuiVisual>
 XML
 )
-python3 - "$skin/Default.xui" "$visuals" <<'PY'
-import sys
-path, visuals = sys.argv[1], sys.argv[2]
-text = open(path).read()
-end = text.rindex("</XuiCanvas>")
-open(path, "w").write(text[:end] + visuals + "\n" + text[end:])
-PY
+visuals_into "$skin/Default.xui" "$visuals"
 [ "${SPREADS:-}" != no ] || exit 0
 mkdir -p "$book/Spread10" "$book/Spread11"
 
@@ -287,10 +282,4 @@ dictionary=$(cat <<XML
   </XuiVisual>
 XML
 )
-python3 - "$skin/Default.xui" "$dictionary" <<'PY'
-import sys
-path, visuals = sys.argv[1], sys.argv[2]
-text = open(path).read()
-end = text.rindex("</XuiCanvas>")
-open(path, "w").write(text[:end] + visuals + "\n" + text[end:])
-PY
+visuals_into "$skin/Default.xui" "$dictionary"

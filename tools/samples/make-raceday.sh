@@ -37,12 +37,6 @@ mkdir -p "$games" "$cues"
 # keys of the games ("TYPE:KEY=VALUE").
 entries="" badges="" pages=() book_games="" game_cues=() game_keys=()
 
-badge() { # N: a counter badge of goal 1, counted without a page of its own
-  printf '        <node name="%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n' "$1"
-  printf '            <p name="type" type="int" value="1"/>\n            <p name="goal" type="int" value="1"/>\n'
-  printf '          </props>\n        </node>\n'
-}
-
 # A sprite of the title's levels (world_sprite), listed for the player:
 # sprite NAME W H ACTIONS...
 sprite() {
@@ -229,7 +223,7 @@ XML
     hz=$((hz + 70))
   done
   # Arriving counts the game's badge, achievement 16.
-  badges="$badges$(badge 16)"$'\n'
+  badges="$badges$(catch_badge 16)"$'\n'
   entries="$entries$(raceday_entry 3 HobrinTrainTrip float:LoadingTime=1 string:MapFile=Train.map string:EntityFile=Train.xml)
 "
   pages+=('rgb(230,120,40):Press the red engine button and ride the train to the station!')
