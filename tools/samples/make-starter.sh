@@ -212,6 +212,29 @@ text() {
   printf '\n    <ISMediaText><Properties><Id>%s</Id><Position>40,%s,0</Position><Width>400</Width><Height>40</Height><Visual>StoryText</Visual><PageID>%s</PageID><Level>2</Level>%s</Properties></ISMediaText>' \
     "$1" "${4:-120}" "$2" "${3:+<Enabled>false</Enabled>}"
 }
+# story_events SPREAD PAGE SOUND WORDS TIMES TEXT: a narrated page's
+# controls. The page's animation (id P01, P the page) plays the scene's
+# named frame "PageP"; at level 2 the narration SOUND plays at once (P02)
+# and the text element TEXT lights each of WORDS at its TimeParam time in
+# TIMES (P03), once the page's animation has played.
+story_events() {
+  cat <<EVENTS
+    <Events Level="0" Type="eET_Story">
+      <Animations><Animation Id="${2}01" ControlType="0" Type="0" TriggerType="0" SourceName="Spread$1" StartFrameLabel="Page$2"/></Animations>
+      <Audios/>
+      <Texts/>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="2" Type="eET_Story">
+      <Animations/>
+      <Audios><Audio Id="${2}02" ControlType="1" Type="0" TriggerType="0" FilePath="$3" ReadModeRelate="true"/></Audios>
+      <Texts><Text Id="${2}03" ControlType="2" Type="0" TriggerType="0" Content="$4" TimeParam="$5" SourceName="$6" ReadModeRelate="true"><PreTrigger Id="${2}01" ControlType="0"/></Text></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+EVENTS
+}
 
 # ---- spread 0: the title page. Spread 0 is the book's cover: the player
 # shows its page 1 only, and the right arrow goes on to spread 1.
@@ -224,9 +247,6 @@ scene 00 1 "$(text Title 1)"
 # page its controls by reading level ("Events": Level 0 for every level).
 # Controls: ControlType 0 animation, 1 sound, 2 text, 4 glossary box;
 # TriggerType 0 at once, 1 on a press, 2 after its PreTrigger has played.
-# The page's animation plays the scene's named frame; the narration plays at
-# once; the text lights each word at its TimeParam time, once the page's
-# animation has played.
 cat > "$book/Spread00/Spread00.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <Spread>
@@ -234,20 +254,7 @@ cat > "$book/Spread00/Spread00.xml" <<XML
   <XuiSkinFile>Spread00Skin.xui</XuiSkinFile>
   <AudioFolderPath>Spread00\\Audio\\</AudioFolderPath>
   <Page Id="1">
-    <Events Level="0" Type="eET_Story">
-      <Animations><Animation Id="101" ControlType="0" Type="0" TriggerType="0" SourceName="Spread00" StartFrameLabel="Page1"/></Animations>
-      <Audios/>
-      <Texts/>
-      <RewardPages/>
-      <VDPages/>
-    </Events>
-    <Events Level="2" Type="eET_Story">
-      <Animations/>
-      <Audios><Audio Id="102" ControlType="1" Type="0" TriggerType="0" FilePath="title.wav" ReadModeRelate="true"/></Audios>
-      <Texts><Text Id="103" ControlType="2" Type="0" TriggerType="0" Content="$cover" TimeParam="$cover_times" SourceName="Title" ReadModeRelate="true"><PreTrigger Id="101" ControlType="0"/></Text></Texts>
-      <RewardPages/>
-      <VDPages/>
-    </Events>
+$(story_events 00 1 title.wav "$cover" "$cover_times" Title)
   </Page>
 </Spread>
 XML
@@ -285,20 +292,7 @@ cat > "$book/Spread01/Spread01.xml" <<XML
   <XuiSkinFile>Spread01Skin.xui</XuiSkinFile>
   <AudioFolderPath>Spread01\\Audio\\</AudioFolderPath>
   <Page Id="1">
-    <Events Level="0" Type="eET_Story">
-      <Animations><Animation Id="101" ControlType="0" Type="0" TriggerType="0" SourceName="Spread01" StartFrameLabel="Page1"/></Animations>
-      <Audios/>
-      <Texts/>
-      <RewardPages/>
-      <VDPages/>
-    </Events>
-    <Events Level="2" Type="eET_Story">
-      <Animations/>
-      <Audios><Audio Id="102" ControlType="1" Type="0" TriggerType="0" FilePath="page1.wav" ReadModeRelate="true"/></Audios>
-      <Texts><Text Id="103" ControlType="2" Type="0" TriggerType="0" Content="$story" TimeParam="$story_times" SourceName="Story1" ReadModeRelate="true"><PreTrigger Id="101" ControlType="0"/></Text></Texts>
-      <RewardPages/>
-      <VDPages/>
-    </Events>
+$(story_events 01 1 page1.wav "$story" "$story_times" Story1)
     <Events Level="2" Type="eET_ShowVDPage">
       <Animations><Animation Id="111" ControlType="0" Type="4" TriggerType="2" SourceName="Picture_lantern" StartFrameLabel="Normal"/></Animations>
       <Audios><Audio Id="114" ControlType="1" Type="7" TriggerType="0" FilePath="lantern.wav"><PreTrigger Id="113" ControlType="4"/></Audio></Audios>
@@ -313,20 +307,7 @@ cat > "$book/Spread01/Spread01.xml" <<XML
   <Page Id="2" Type="1" PromptText="Where will Pip go?" PromptAudioFile="prompt.wav"
         ChoiceText="Go on, Again" ChoiceSpreadId="2, 0" ChoicePageId="1, 1"
         ChoicePicture="Data/Starter/Spread01/choice-go.png, Data/Starter/Spread01/choice-again.png" ChoiceAudioFile="go.wav, again.wav">
-    <Events Level="0" Type="eET_Story">
-      <Animations><Animation Id="201" ControlType="0" Type="0" TriggerType="0" SourceName="Spread01" StartFrameLabel="Page2"/></Animations>
-      <Audios/>
-      <Texts/>
-      <RewardPages/>
-      <VDPages/>
-    </Events>
-    <Events Level="2" Type="eET_Story">
-      <Animations/>
-      <Audios><Audio Id="202" ControlType="1" Type="0" TriggerType="0" FilePath="page2.wav" ReadModeRelate="true"/></Audios>
-      <Texts><Text Id="203" ControlType="2" Type="0" TriggerType="0" Content="$ask" TimeParam="$ask_times" SourceName="Story2" ReadModeRelate="true"><PreTrigger Id="201" ControlType="0"/></Text></Texts>
-      <RewardPages/>
-      <VDPages/>
-    </Events>
+$(story_events 01 2 page2.wav "$ask" "$ask_times" Story2)
   </Page>
 </Spread>
 XML
