@@ -73,6 +73,12 @@ caption() {
   echo "<XuiText><Properties><Id>$1</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>$5</Height><Text>$8</Text><TextColor>$7</TextColor><PointSize>$6</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiText>"
 }
 
+# empty_skin FILE ID: a skin file of no looks, for a scene whose looks are
+# all in the default skin.
+empty_skin() {
+  printf '<XuiCanvas version="000c">\n  <Properties><Id>%s</Id></Properties>\n</XuiCanvas>\n' "$2" > "$1"
+}
+
 # visuals_into SKIN VISUALS: puts the XuiVisual elements of VISUALS into the
 # skin file, each in place of the visual of the same id, else at the end.
 visuals_into() {

@@ -1,8 +1,10 @@
 # Functions for a sample title whose games are catch games, sourced by
 # make-berrypatch.sh (and any other title of catch games). Each writes into
 # $TITLE, for the book $BOOK; pictures are plain colours made by convert, so
-# that a test can tell every part on screen by its colour.
+# that a test can tell every part on screen by its colour. The looks'
+# helpers (empty_skin) come from art.sh.
 # shellcheck shell=bash
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 
 catch_png() { # FILE W H COLOUR
   mkdir -p "$(dirname "$1")"
@@ -445,7 +447,7 @@ catch_spread() {
       <NamedFrames>
 $named      </NamedFrames>
 $tracks    </Timelines>" > "$dir/Spread0$n.xui"
-  printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread0%sSkin</Id></Properties>\n</XuiCanvas>\n' "$n" > "$dir/Spread0${n}Skin.xui"
+  empty_skin "$dir/Spread0${n}Skin.xui" "Spread0${n}Skin"
 }
 
 # The reader's menu offers the book's games alone: each game's button shows

@@ -156,7 +156,7 @@ catch_canvas Spread07 ISScene "$children
       <NamedFrames>
 $named      </NamedFrames>
 $tracks    </Timelines>" > "$book/Spread07/Spread07.xui"
-printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread07Skin</Id></Properties>\n</XuiCanvas>\n' > "$book/Spread07/Spread07Skin.xui"
+empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 
 # ---- each game's intro (page 1) and outro (page 2), under "T_Start".
 catch_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)'

@@ -56,11 +56,7 @@ narrate() {
 # The spread's folders and its empty skin.
 start_spread() {
   mkdir -p "$book/Spread$1/Audio"
-  cat > "$book/Spread$1/Spread$1Skin.xui" <<XML
-<XuiCanvas version="000c">
-  <Properties><Id>Spread$1Skin</Id></Properties>
-</XuiCanvas>
-XML
+  empty_skin "$book/Spread$1/Spread$1Skin.xui" "Spread$1Skin"
 }
 
 head_of() {

@@ -42,11 +42,7 @@ spread_files() {
   </XuiScene>
 </XuiCanvas>
 XML
-  cat > "$dir/Spread${n}Skin.xui" <<XML
-<XuiCanvas version="000c">
-  <Properties><Id>Spread${n}Skin</Id></Properties>
-</XuiCanvas>
-XML
+  empty_skin "$dir/Spread${n}Skin.xui" "Spread${n}Skin"
   tone "$dir/Audio/offer.wav" 0.4 300
   tone "$dir/Audio/question.wav" 0.5 400
   tone "$dir/Audio/right.wav" 0.4 880

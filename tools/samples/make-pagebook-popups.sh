@@ -31,14 +31,6 @@ plain_page() {
 XML
 }
 
-empty_skin() {
-  cat > "$1" <<XML
-<XuiCanvas version="000c">
-  <Properties><Id>$2</Id></Properties>
-</XuiCanvas>
-XML
-}
-
 # The reward page: a gold card in the middle of the screen that comes in
 # over 10 frames and goes out over 10, its title ("New Badge", which the
 # player gives it) along the top; below the words the card stays flat.
