@@ -1,6 +1,10 @@
 #include "MiniGames/IMiniGameBase.h"
 
+#include <GLES/gl.h>
+
 #include "BaseFramework/FSMMachine.h"
+#include "GE2D/XBaseGameWorld.h"
+#include "RenderSystem/RH.h"
 #include "IStage/Core/ISCore.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
@@ -10,6 +14,8 @@
 namespace {
 constexpr int kTutorialState = 2;
 constexpr int kCountdownState = 3;
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 272;
 }  // namespace
 
 int* MiniGameTutorialSeenWord() {
@@ -19,8 +25,7 @@ int* MiniGameTutorialSeenWord() {
 
 int IMiniGameBase::mouseDown(MouseEventArgs&) {
   if (!m_pStateMachine) return XUI_E_FAIL;
-  FSMState const* current = m_pStateMachine->getCurrentState();
-  if (!current || current->getStateID() != kTutorialState) return 0;
+  if (stateId() != kTutorialState) return 0;
   int const* seen = MiniGameTutorialSeenWord();
   if (seen && *seen != 0) swichState(kCountdownState);
   return 0;
@@ -36,4 +41,18 @@ bool IMiniGameBase::getParam(NameValuePairList const& params, std::string const&
   }
   out = it->second;
   return true;
+}
+
+int IMiniGameBase::stateId() const {
+  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
+  return state ? state->getStateID() : -1;
+}
+
+void IMiniGameBase::renderWorld(XBaseGameWorld* world, bool yUp) {
+  RH_Push2DMode(0, yUp ? kScreenHeight : 0, kScreenWidth, yUp ? 0 : kScreenHeight);
+  if (world) world->render();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
 }

@@ -86,6 +86,23 @@ class IMiniGameBase {
   void* Owner() const { return m_pOwner; }
 
  protected:
+  // The id of the machine's current state, -1 without a machine or before
+  // its first update.
+  int stateId() const;
+  // A world game's frame: the world drawn with blending over the 480 x 272
+  // screen, y growing downward or (yUp) upward; the projection and the
+  // model view are left as they were.
+  static void renderWorld(XBaseGameWorld* world, bool yUp);
+  // A world game's world, its map and level released first; null after.
+  template <class World>
+  static void releaseWorld(World*& world) {
+    if (!world) return;
+    world->releaseMap();
+    world->releaseLevel();
+    delete world;
+    world = nullptr;
+  }
+
   NameValuePairList m_Params;
   void* m_pOwner;
   // Built by the games that run the standard states (as a rule in enter)

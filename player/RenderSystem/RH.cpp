@@ -25,6 +25,17 @@ void RH_AddPerformanceStat(int type, int amount)
     if (gPerformanceStatSink) gPerformanceStatSink(type, amount);
 }
 
+namespace {
+// One unit per pixel, bottom and top swapped against GL's convention: y
+// grows downward.
+void pixelOrtho(int left, int top, int right, int bottom)
+{
+    glOrthox(tMath::FloatToGLFixed(static_cast<float>(left)), tMath::FloatToGLFixed(static_cast<float>(right)),
+             tMath::FloatToGLFixed(static_cast<float>(bottom)), tMath::FloatToGLFixed(static_cast<float>(top)),
+             tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
+}
+} // namespace
+
 void RH_Set2DMode(int left, int top, int right, int bottom)
 {
     glEnable(GL_TEXTURE_2D);
@@ -33,11 +44,22 @@ void RH_Set2DMode(int left, int top, int right, int bottom)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // Bottom and top swapped against GL's convention: y grows downward.
-    glOrthox(tMath::FloatToGLFixed(static_cast<float>(left)), tMath::FloatToGLFixed(static_cast<float>(right)),
-             tMath::FloatToGLFixed(static_cast<float>(bottom)), tMath::FloatToGLFixed(static_cast<float>(top)),
-             tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
+    pixelOrtho(left, top, right, bottom);
     glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void RH_Push2DMode(int left, int top, int right, int bottom)
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    pixelOrtho(left, top, right, bottom);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glLoadIdentity();
 }
 

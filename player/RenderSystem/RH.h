@@ -22,6 +22,10 @@ void RH_SetPerformanceStatSink(void (*sink)(int type, int amount));
 // The 2-D pixel mode: one unit per pixel, origin top-left, y downward,
 // textures and alpha blending on. The viewport is left alone.
 void RH_Set2DMode(int left, int top, int right, int bottom);
+// The same projection over the matrices in use, each pushed (the model view
+// last) for the caller to pop again, without the flat shading; a top greater
+// than the bottom, as (0, height, width, 0), turns y upward.
+void RH_Push2DMode(int left, int top, int right, int bottom);
 void RH_ClearScreen();
 
 // Creates the render singletons that do not exist yet, and the depth grid.

@@ -8,6 +8,7 @@
 
 #include "Base/Math/fixed/FixedPoint.h"
 #include "RenderSystem/GLTexture.h"
+#include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
 #include "RenderSystem/XFontManager.h"
 
@@ -579,18 +580,7 @@ void XFontManager::drawMultiLine(unsigned slot, int x, int y, const char* text, 
 
 void XFontManager::begin(int left, int top, int right, int bottom)
 {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrthox(tMath::FloatToGLFixed(static_cast<float>(left)), tMath::FloatToGLFixed(static_cast<float>(right)),
-             tMath::FloatToGLFixed(static_cast<float>(bottom)), tMath::FloatToGLFixed(static_cast<float>(top)),
-             tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    RH_Push2DMode(left, top, right, bottom);
 }
 
 void XFontManager::end()

@@ -1,10 +1,7 @@
 #include "MiniGames/Chase/MiniGameVozozerAderi.h"
 
-#include <GLES/gl.h>
-
 #include <string>
 
-#include "Base/Math/fixed/FixedPoint.h"
 #include "BaseFramework/FSMMachine.h"
 #include "BaseFramework/InputMessage.h"
 #include "GE2D/XBaseGameWorld.h"
@@ -25,8 +22,6 @@ namespace {
 constexpr int kSoundPackage = 2;
 constexpr int kPlayState = 4;
 constexpr int kOutroState = 5;
-constexpr float kScreenWidth = 480.0f;
-constexpr float kScreenHeight = 272.0f;
 
 std::uint32_t lowBits(float v) { return static_cast<std::uint32_t>(ChaseHud::truncated(v)) & 0xFFFFu; }
 
@@ -84,18 +79,8 @@ void MiniGameVozozerAderi::buildMachine(bool withCutScene) {
 int MiniGameVozozerAderi::exit() {
   delete m_pStateMachine;
   m_pStateMachine = nullptr;
-  if (m_pWorld) {
-    m_pWorld->releaseMap();
-    m_pWorld->releaseLevel();
-    delete m_pWorld;
-    m_pWorld = nullptr;
-  }
+  releaseWorld(m_pWorld);
   return 0;
-}
-
-int MiniGameVozozerAderi::stateId() const {
-  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
-  return state ? state->getStateID() : -1;
 }
 
 int MiniGameVozozerAderi::isMiniGameOver() {
@@ -120,22 +105,7 @@ int MiniGameVozozerAderi::update(float seconds) {
 }
 
 int MiniGameVozozerAderi::render(XUIMessageRender*) {
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrthox(0, tMath::FloatToGLFixed(kScreenWidth), tMath::FloatToGLFixed(kScreenHeight), 0,
-           tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  if (m_pWorld) m_pWorld->render();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
+  renderWorld(m_pWorld, false);
   return 0;
 }
 

@@ -32,8 +32,6 @@ class MiniGameVozozerAderi : public IMiniGameBase {
  protected:
   typedef XBaseGameWorld* (*WorldMaker)(NameValuePairList const& params);
   MiniGameVozozerAderi(NameValuePairList const& params, WorldMaker maker);
-  // The id of the machine's current state, -1 before its first update.
-  int stateId() const;
   // The standard states in the order they are added, the tutorial first;
   // the cut-scene state only when asked. Constructing the tutorial state
   // loads the level into the world.

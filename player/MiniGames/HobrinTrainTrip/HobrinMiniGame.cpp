@@ -1,10 +1,7 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 
-#include <GLES/gl.h>
-
 #include <cmath>
 
-#include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Math/float/FloatHack.h"
 #include "BaseFramework/FSMMachine.h"
 #include "BaseFramework/InputMessage.h"
@@ -33,8 +30,6 @@ constexpr int kRideState = 4;
 constexpr int kOutroState = 5;
 constexpr int kExitState = 8;
 constexpr int kEngineButton = 9;
-constexpr float kScreenWidth = 480.0f;
-constexpr float kScreenHeight = 272.0f;
 
 std::uint32_t LowBits(float v) { return static_cast<std::uint32_t>(FloatHack::FloatToInt(std::trunc(v))) & 0xFFFFu; }
 
@@ -72,20 +67,10 @@ int HobrinMiniGame::enter() {
 
 int HobrinMiniGame::exit() {
   if (m_pStateMachine) m_pStateMachine->exit();
-  if (m_pWorld) {
-    m_pWorld->releaseMap();
-    m_pWorld->releaseLevel();
-    delete m_pWorld;
-    m_pWorld = nullptr;
-  }
+  releaseWorld(m_pWorld);
   delete m_pStateMachine;
   m_pStateMachine = nullptr;
   return 0;
-}
-
-int HobrinMiniGame::stateId() const {
-  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
-  return state ? state->getStateID() : -1;
 }
 
 int HobrinMiniGame::isMiniGameOver() {
@@ -132,22 +117,7 @@ int HobrinMiniGame::swichState(int id) {
 }
 
 int HobrinMiniGame::render(XUIMessageRender*) {
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrthox(0, tMath::FloatToGLFixed(kScreenWidth), 0, tMath::FloatToGLFixed(kScreenHeight),
-           tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  if (m_pWorld) m_pWorld->render();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
+  renderWorld(m_pWorld, true);
   return 0;
 }
 

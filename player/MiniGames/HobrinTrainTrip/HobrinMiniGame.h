@@ -27,8 +27,7 @@ class HobrinMiniGame : public IMiniGameBase {
   FSMMachine* getStateMachine() override { return m_pStateMachine; }
 
   HobrinMiniGameWorld* getTrainWorld() const { return m_pWorld; }
-  // The id of the machine's current state, -1 before its first update.
-  int stateId() const;
+  using IMiniGameBase::stateId;
   // Leaves the game once, traced: through the exit state when the HUD is
   // open, straight back to the book when it is not.
   void refuse(std::string const& why);
