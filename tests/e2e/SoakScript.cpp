@@ -31,6 +31,12 @@ const Step kForward{458, 136, 0, 250};  // the overlay's right arrow: a game pag
 const Step kStart{240, 210, 0, 40};     // "T_Start" of an intro or outro
 const unsigned kMenuKey = 0x8, kCloseKey = 0x4, kPressKey = 0x10;
 const Step kGamesTab{302, 19, 0, 90};
+// "Read on my own" chosen on the menu's reading tab. The other reading
+// modes, which random play may choose, turn past a game's page without
+// starting its game and read on by themselves to the book's last spread.
+const std::vector<Step> kOwnReading = {{0, 0, kMenuKey, 90}, {44, 19, 0, 90}, {78, 142, 0, 200}};
+// The menu's contents, then its first preview: the book's first spread.
+const std::vector<Step> kFirstSpread = {{0, 0, kMenuKey, 90}, {216, 19, 0, 90}, {90, 216, 0, 200}};
 // "MiniGameButton1" .. 3 of the menu's games tab.
 Step MenuButton(int game) { return {288 + 60 * (game - 1), 176, 0, 250}; }
 
@@ -52,8 +58,24 @@ long StepsFrames(const std::vector<Step>& steps) {
   return frames;
 }
 
-// The steps that end a run with games, and the book's frames after them.
-const long kEndFrames = StepsFrames(kLeave) + StepsFrames(kClear) + kOnThePage;
+// Out of any game, box or menu, into reading on one's own.
+std::vector<Step> ToOwnReading() {
+  std::vector<Step> steps = kLeave;
+  steps.insert(steps.end(), kClear.begin(), kClear.end());
+  steps.insert(steps.end(), kOwnReading.begin(), kOwnReading.end());
+  return steps;
+}
+
+// A run with games ends where it began, on the book's first spread read on
+// one's own: the heap's last readings are then not those of whatever spread
+// or game random play happened to leave open.
+std::vector<Step> ToTheEnd() {
+  std::vector<Step> steps = ToOwnReading();
+  steps.insert(steps.end(), kFirstSpread.begin(), kFirstSpread.end());
+  return steps;
+}
+
+const long kEndFrames = StepsFrames(ToTheEnd()) + kOnThePage;
 
 long VisitFrames(const Title& title, int game) {
   return game <= static_cast<int>(title.visitFrames.size()) ? title.visitFrames[game - 1] : 1500;
@@ -79,15 +101,13 @@ class Writer {
     mOut << "# random play, seed " << seed << ", " << frames << " frames\n";
   }
 
-  // With games the run ends in the book: random play there may have started
-  // one, which would hold its pictures and world to the last frame.
   Script Play(const Title& title) {
     long frame = 0;
     if (title.games == 0) {
       Random(frame + 1, mFrames);
     } else {
       for (const long round = RoundFrames(title); frame + round <= mFrames;) frame = Round(frame, title);
-      Steps(Steps(Random(frame, mFrames - kEndFrames), kLeave), kClear);
+      Steps(Random(frame, mFrames - kEndFrames), ToTheEnd());
     }
     return {mOut.str(), mVisits};
   }
@@ -128,8 +148,8 @@ class Writer {
   }
 
   // Book play; each game from the menu, one after the other, wherever the
-  // book then is; more book play; each game from its page, the outro of one
-  // leading to the next one's page.
+  // book then is; more book play; each game from its page, read on one's
+  // own, the outro of one leading to the next one's page.
   long Round(long frame, const Title& title) {
     frame = Random(frame, frame + kBookFrames);
     for (int game = 1; game <= title.games; ++game) {
@@ -137,7 +157,7 @@ class Writer {
       frame = PlayGame(frame, game, true, {{0, 0, kMenuKey, 90}, kGamesTab, MenuButton(game), kStart}, title);
     }
     frame = Random(frame, frame + kBookFrames);
-    frame = Steps(Steps(Steps(frame, kLeave), kClear), title.toFirstGame);
+    frame = Steps(Steps(frame, ToOwnReading()), title.toFirstGame);
     for (int game = 1; game <= title.games; ++game)
       frame = PlayGame(frame + kOnThePage, game, false, {kForward, kStart}, title);
     return frame;
@@ -214,7 +234,7 @@ class Writer {
 Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed, frames).Play(title); }
 
 long RoundFrames(const Title& title) {
-  long frames = kEndFrames + 2 * kBookFrames + StepsFrames(kLeave) + StepsFrames(kClear) + StepsFrames(title.toFirstGame);
+  long frames = kEndFrames + 2 * kBookFrames + StepsFrames(ToOwnReading()) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
     frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kLeave) + StepsFrames(kClear) +
               kOnThePage;

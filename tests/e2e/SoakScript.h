@@ -10,8 +10,9 @@
 //
 // Given a title's games, the script goes through them in rounds: each game
 // launched from the reader's menu, one after the other, then each from its
-// page on the games spread, with random play inside every game and in the
-// book before each run of them.
+// page on the games spread, read on one's own, with random play inside
+// every game and in the book before each run of them. A run with games
+// ends on the book's first spread.
 namespace SoakScript {
 
 // A directed step: a tap at (x, y), or the key `mask` pressed when it is

@@ -126,6 +126,26 @@ std::vector<SoakTitle> Titles() {
   };
 }
 
+// The image cache keeps the decoded pictures of what was shown lately, up to
+// its budget (8 MiB unless the title says): the live heap on one page swung
+// by 4 MB with whether the fair had been open just before. The soak plays
+// with the least budget, 1 MiB, so the cache still fills and evicts while
+// what it holds stays well inside the heap's slack.
+void SmallestImageCache(const std::string& title) {
+  const std::string config = title + "/Data/config.xml";
+  std::string xml = ReadAll(config);
+  ASSERT_EQ(xml.find("<node name=\"Debug\""), std::string::npos) << "the title sets its own debug keys";
+  const size_t end = xml.rfind("</config>");
+  ASSERT_NE(end, std::string::npos) << config;
+  xml.insert(end,
+             "  <node name=\"Debug\" nodeType=\"childNode\">\n"
+             "    <props nodeType=\"nodeProperty\">\n"
+             "      <p name=\"ImageCacheMaxSizeMB\" type=\"unsigned int\" value=\"1\"/>\n"
+             "    </props>\n"
+             "  </node>\n");
+  WriteAll(config, xml);
+}
+
 // The entries "MiniGame1" .. 3 of the title's book.
 int GamesOf(const std::string& title) {
   int games = 0;
@@ -228,6 +248,22 @@ TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) 
   EXPECT_TRUE(at(script.visits[1].from + 180, "touch 348 176"));
   EXPECT_TRUE(at(script.visits[1].to, "touch 460 12"));
   EXPECT_TRUE(at(script.visits[4].from, "touch 458 136"));
+  // The page road reads on one's own, in which a game's page starts its
+  // game; the run ends on the book's first spread.
+  const auto firstAfter = [&](long frame, const std::string& what) {
+    std::istringstream lines(script.events);
+    long at = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (std::sscanf(line.c_str(), "%ld", &at) == 1 && at >= frame && line.substr(line.find(' ') + 1) == what)
+        return at;
+    return -1l;
+  };
+  const long ownReading = firstAfter(script.visits[2].to, "touch 78 142");
+  EXPECT_GT(ownReading, 0);
+  EXPECT_LT(ownReading, script.visits[3].from);
+  const long firstSpread = firstAfter(script.visits[5].to, "touch 90 216");
+  EXPECT_GT(firstSpread, firstAfter(script.visits[5].to, "touch 78 142"));
+  EXPECT_GT(firstSpread, round + round / 2 - 700);
 }
 
 class TitleSoak : public testing::TestWithParam<SoakTitle> {};
@@ -237,6 +273,7 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
   TempFolder dir;
   const std::string title = dir / sample.name;
   std::system(("cp -r " + Quote(sample.folder) + " " + Quote(title)).c_str());
+  ASSERT_NO_FATAL_FAILURE(SmallestImageCache(title));
   const int games = GamesOf(title);
   ASSERT_GT(games, 0) << sample.name;
   const SoakScript::Title plan = ScriptTitle(sample, games);
