@@ -39,12 +39,6 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 phase_done configure
 cmake --build "$build"
 phase_done build
-# intercept_tls_get_addr=0: the sanitizer runtime can take a dynamic TLS block of a dlopened
-# library (the player, Mesa) for an old glibc layout and crash the leak checker's tracer at exit
-# ("Tracer caught signal 11"), failing a run that leaked nothing. Nothing here keeps heap
-# pointers only in thread-local storage, so the leak check loses nothing by it.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_init_order=1:intercept_tls_get_addr=0"
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The programs carry their sanitizer options (tests/SanitizerDefaults.cpp).
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 phase_done test
