@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 // The console output as usual, and each benchmark's CPU time per iteration
 // kept so that a program can print how its own code compares with the plain
-// way in the same run.
+// way in the same run. With --benchmark_repetitions a figure is the median
+// of the repetitions, not the last of them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colour only on a terminal, as the library's own reporter does.
@@ -19,11 +21,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) mFailed.push_back(run.benchmark_name() + ": " + run.error_message);
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-        mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        const auto ratio = run.counters.find("ratio");
-        if (ratio != run.counters.end()) mCounterRatios[run.benchmark_name()] = ratio->second.value;
-      }
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool repetition = run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred;
+      const std::string name = run.run_name.str();
+      if (!median && !(repetition && !mMedians.count(name))) continue;
+      if (median) mMedians.insert(name);
+      mTimes[name] = run.GetAdjustedCPUTime();
+      const auto ratio = run.counters.find("ratio");
+      if (ratio != run.counters.end()) mCounterRatios[name] = ratio->second.value;
     }
   }
 
@@ -59,5 +64,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> mTimes;
   std::map<std::string, double> mCounterRatios;
+  std::set<std::string> mMedians;
   std::vector<std::string> mFailed;
 };
