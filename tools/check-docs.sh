@@ -100,7 +100,6 @@ doc_commands() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
 
 # ---- README.md, in the checkout
 checkout="$scratch/checkout"

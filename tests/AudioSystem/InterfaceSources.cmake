@@ -9,5 +9,4 @@ target_sources(sound_tests PRIVATE
 target_link_libraries(sound_tests PRIVATE IStage)
 target_compile_definitions(sound_tests PRIVATE STORYLOOM_TOOL="$<TARGET_FILE:storyloom-tool>")
 add_dependencies(sound_tests storyloom-tool)
-target_compile_definitions(sound_tests PRIVATE LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 target_compile_definitions(sound_tests PRIVATE DEMO_TITLE="${CMAKE_SOURCE_DIR}/tests/e2e/SceneDemo")

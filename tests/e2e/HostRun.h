@@ -77,8 +77,7 @@ inline RunResult RunHostFrom(const TempFolder& dir, const std::string& cwd, cons
                              bool trace = true) {
   const std::string out = dir / "host-output.txt";
   const std::string err = dir / "host-errors.txt";
-  const std::string command = "cd " + Quote(cwd) + " && LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " +
-                              Quote(ZULI_HOST) + " --headless " + (trace ? "--trace " : "") + args + " > " +
+  const std::string command = "cd " + Quote(cwd) + " && " + Quote(ZULI_HOST) + " --headless " + (trace ? "--trace " : "") + args + " > " +
                               Quote(out) + " 2> " + Quote(err);
   RunResult result;
   const int raw = std::system(command.c_str());
@@ -121,7 +120,7 @@ inline std::map<long, long long> HeapByFrame(const std::string& output) {
 
 // Starts zuli-host in the background; returns its process id.
 inline pid_t StartHost(const TempFolder& dir, const std::string& args) {
-  const std::string command = "exec env LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " + Quote(ZULI_HOST) +
+  const std::string command = "exec " + Quote(ZULI_HOST) +
                               " --headless --device " + Quote(dir / "device") + " " + args + " > " +
                               Quote(dir / "host-output.txt") + " 2>&1";
   const pid_t child = fork();

@@ -249,7 +249,7 @@ TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhic
                   .c_str());
   const std::string walked = dir / "walked.txt";
   const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) +
-                                  ":$PATH LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " bash -e walk.sh > " +
+                                  ":$PATH bash -e walk.sh > " +
                                   Quote(walked) + " 2>&1")
                                      .c_str());
   const std::string out = ReadAll(walked);

@@ -1,6 +1,7 @@
 #include "SoakScript.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <sstream>
 
@@ -58,24 +59,21 @@ long StepsFrames(const std::vector<Step>& steps) {
   return frames;
 }
 
-// Out of any game, box or menu, into reading on one's own.
-std::vector<Step> ToOwnReading() {
-  std::vector<Step> steps = kLeave;
-  steps.insert(steps.end(), kClear.begin(), kClear.end());
-  steps.insert(steps.end(), kOwnReading.begin(), kOwnReading.end());
-  return steps;
+std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> all;
+  for (const std::vector<Step>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
+// Out of any game, box or menu, into the book; then into reading on one's own.
+const std::vector<Step> kToBook = Joined({kLeave, kClear});
+const std::vector<Step> kToOwnReading = Joined({kToBook, kOwnReading});
 // A run with games ends where it began, on the book's first spread read on
 // one's own: the heap's last readings are then not those of whatever spread
 // or game random play happened to leave open.
-std::vector<Step> ToTheEnd() {
-  std::vector<Step> steps = ToOwnReading();
-  steps.insert(steps.end(), kFirstSpread.begin(), kFirstSpread.end());
-  return steps;
-}
+const std::vector<Step> kToTheEnd = Joined({kToOwnReading, kFirstSpread});
 
-const long kEndFrames = StepsFrames(ToTheEnd()) + kOnThePage;
+const long kEndFrames = StepsFrames(kToTheEnd) + kOnThePage;
 
 long VisitFrames(const Title& title, int game) {
   return game <= static_cast<int>(title.visitFrames.size()) ? title.visitFrames[game - 1] : 1500;
@@ -107,7 +105,7 @@ class Writer {
       Random(frame + 1, mFrames);
     } else {
       for (const long round = RoundFrames(title); frame + round <= mFrames;) frame = Round(frame, title);
-      Steps(Random(frame, mFrames - kEndFrames), ToTheEnd());
+      Steps(Random(frame, mFrames - kEndFrames), kToTheEnd);
     }
     return {mOut.str(), mVisits};
   }
@@ -153,11 +151,11 @@ class Writer {
   long Round(long frame, const Title& title) {
     frame = Random(frame, frame + kBookFrames);
     for (int game = 1; game <= title.games; ++game) {
-      frame = Steps(Steps(frame, kLeave), kClear);
+      frame = Steps(frame, kToBook);
       frame = PlayGame(frame, game, true, {{0, 0, kMenuKey, 90}, kGamesTab, MenuButton(game), kStart}, title);
     }
     frame = Random(frame, frame + kBookFrames);
-    frame = Steps(Steps(frame, ToOwnReading()), title.toFirstGame);
+    frame = Steps(Steps(frame, kToOwnReading), title.toFirstGame);
     for (int game = 1; game <= title.games; ++game)
       frame = PlayGame(frame + kOnThePage, game, false, {kForward, kStart}, title);
     return frame;
@@ -234,9 +232,9 @@ class Writer {
 Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed, frames).Play(title); }
 
 long RoundFrames(const Title& title) {
-  long frames = kEndFrames + 2 * kBookFrames + StepsFrames(ToOwnReading()) + StepsFrames(title.toFirstGame);
+  long frames = kEndFrames + 2 * kBookFrames + StepsFrames(kToOwnReading) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
-    frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kLeave) + StepsFrames(kClear) +
+    frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kToBook) +
               kOnThePage;
   return frames;
 }

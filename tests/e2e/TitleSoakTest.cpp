@@ -252,10 +252,10 @@ TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) 
   // game; the run ends on the book's first spread.
   const auto firstAfter = [&](long frame, const std::string& what) {
     std::istringstream lines(script.events);
-    long at = 0;
+    long of = 0;
     for (std::string line; std::getline(lines, line);)
-      if (std::sscanf(line.c_str(), "%ld", &at) == 1 && at >= frame && line.substr(line.find(' ') + 1) == what)
-        return at;
+      if (std::sscanf(line.c_str(), "%ld", &of) == 1 && of >= frame && line.substr(line.find(' ') + 1) == what)
+        return of;
     return -1l;
   };
   const long ownReading = firstAfter(script.visits[2].to, "touch 78 142");
@@ -295,8 +295,7 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
     readings += (readings.empty() ? "" : ",") + std::to_string(frame);
   // The readings and the trace in one stream, in the order they came.
   const std::string output = dir / "host-output.txt";
-  const std::string command = "cd " + Quote(dir.Path()) + " && LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS " " +
-                              Quote(ZULI_HOST) + " --headless --trace --device " + Quote(dir / "device") +
+  const std::string command = "cd " + Quote(dir.Path()) + " && " + Quote(ZULI_HOST) + " --headless --trace --device " + Quote(dir / "device") +
                               " --virtual-clock --frames " + std::to_string(frames) + " --events " +
                               Quote(dir / "soak.txt") + " --heap-at " + readings + " " + Quote(STORYLOOM_LIB) + " " +
                               Quote(title) + " > " + Quote(output) + " 2>&1";
