@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/TraceCategoryGuard.h"
 #include "Morvanta/Zuli/CDebugKio.h"
+#include "TitleFile.h"
 
 namespace {
 
@@ -27,6 +29,18 @@ const Morvanta::Zuli::CDebugKio& debugService() {
   static const Morvanta::Zuli::CDebugKio service(kDebugServiceSettings);
   return service;
 }
+
+// A title file the player cannot follow is traced and reported as any other
+// failure the reader or author must see.
+void reportTitleFile(const char* line) {
+  TraceCategoryGuard all(kTraceCategoryAll);
+  trace("TitleFile", __LINE__, false, false, false, "%s\n", line);
+  reportFailure("%s", line);
+}
+
+// Set while the library loads, so that every loader reports this way,
+// in the tools and the tests too.
+[[maybe_unused]] const bool sTitleFileSinkSet = (TitleFile::SetReportSink(reportTitleFile), true);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Base/TraceCategoryGuard.h"
+#include "TitleFile.h"
 
 namespace {
 
@@ -167,6 +168,15 @@ TEST_F(TraceTest, CategoryGuardRestoresTheCategory) {
   }
   EXPECT_EQ(4u, getTraceCategory());
   EXPECT_EQ(9u, setTraceCategory(9));
+}
+
+TEST_F(TraceTest, TitleFileReportIsTracedAndReportedAsAFailure) {
+  setTraceLevel(kTraceLevelStdout);
+  setTraceCategory(0);  // reported whatever the caller's category
+  ::testing::internal::CaptureStderr();
+  const std::string out = captureStdout([] { return TitleFile::Report("Data/config.xml", "names /etc/passwd"); });
+  EXPECT_EQ("Storyloom: Data/config.xml: names /etc/passwd\n", ::testing::internal::GetCapturedStderr());
+  EXPECT_NE(std::string::npos, out.find("Data/config.xml: names /etc/passwd\n")) << out;
 }
 
 }  // namespace
