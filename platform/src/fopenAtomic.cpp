@@ -100,6 +100,29 @@ void RemoveStaleTemporaries(const std::string& folder) {
   closedir(dir);
 }
 
+// Creates and locks "<target>.XXXXXX.tmp". The lock, held until the stream
+// closes (or the process ends), marks the temporary live. Another process's
+// sweep may lock and unlink a new temporary before its writer locks it: a
+// temporary whose lock is taken, or whose name no longer leads to it, is left
+// to that sweep and a fresh one made.
+int CreateLockedTemporary(const char* path, std::string& temporary) {
+  const int kAttempts = 16;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    temporary = std::string(path) + "." + std::string(kRandomLength, 'X') + kTemporarySuffix;
+    const int fd = mkstemps(&temporary[0], kTemporarySuffixLength);
+    if (fd < 0) return -1;
+    // A file system without locks leaves the name check alone to guard it.
+    const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    struct stat mine, named;
+    if (!taken && fstat(fd, &mine) == 0 && stat(temporary.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+        mine.st_ino == named.st_ino)
+      return fd;
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -123,11 +146,9 @@ FILE* fopenAtomic(const char* path, const char* mode) {
 
   std::lock_guard<std::mutex> lock(PendingLock());
   RemoveStaleTemporaries(FolderOf(path));
-  std::string temporary = std::string(path) + "." + std::string(kRandomLength, 'X') + kTemporarySuffix;
-  const int fd = mkstemps(&temporary[0], kTemporarySuffixLength);
+  std::string temporary;
+  const int fd = CreateLockedTemporary(path, temporary);
   if (fd < 0) return nullptr;
-  // Held until the stream closes (or the process ends): marks the temporary live.
-  flock(fd, LOCK_EX | LOCK_NB);
   struct stat old;
   if (stat(path, &old) == 0) fchmod(fd, old.st_mode & 07777);
   else fchmod(fd, 0644);

@@ -163,6 +163,42 @@ TEST(AtomicFile, NextOpenInTheFolderRemovesStaleTemporariesAndKeepsLiveOnesAndOt
   EXPECT_NE(stat((dir / "save.dat.Qq11Zz.tmp").c_str(), &st), 0) << "a sweep alone removes it";
 }
 
+// Each writer's open sweeps the folder: a sweep must never take a temporary
+// that another process has just made and not yet locked.
+TEST(AtomicFile, FourProcessesWritingIntoOneFolderLoseNoWrite) {
+  TempFolder dir("/dev/shm");
+  const int kWriters = 4, kWritesEach = 500;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int lost = 0;
+      for (int n = 0; n < kWritesEach; ++n) {
+        const std::string target = dir / ("w" + std::to_string(w) + "." + std::to_string(n % 8));
+        FILE* f = fopenAtomic(target.c_str(), "wb");
+        if (!f) {
+          ++lost;
+          continue;
+        }
+        std::fprintf(f, "%d", n);
+        if (fcloseAtomic(f) != 0 || ReadAll(target) != std::to_string(n)) ++lost;
+      }
+      _exit(std::min(lost, 100));
+    }
+    children.push_back(child);
+  }
+  int lost = 0;
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    lost += WEXITSTATUS(status);
+  }
+  EXPECT_EQ(lost, 0) << "of " << kWriters * kWritesEach << " writes";
+  EXPECT_EQ(CountFiles(dir.Path()), kWriters * 8) << "no temporary left";
+}
+
 TEST(AtomicFile, CloseReplacesWholeAndLeavesNoTemporary) {
   TempFolder dir;
   const std::string target = dir / "save.dat";
