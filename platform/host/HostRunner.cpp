@@ -87,7 +87,7 @@ int HostRunner::Prepare() {
   if (!mOptions.paramsFile.empty()) {
     mParams.reset(new QVR::CJSonFile());
     if (!mParams->Load(mOptions.paramsFile)) {
-      std::fprintf(stderr, "zuli-host: --params %s is missing or not JSON\n", mOptions.paramsFile.c_str());
+      std::fprintf(stderr, "zuli-host: --params %s: %s\n", mOptions.paramsFile.c_str(), mParams->GetError().c_str());
       return kStatusBadInput;
     }
   }

@@ -1,6 +1,5 @@
 #include "ZuliHost/DeviceStorage.h"
 
-#include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "JsonText.h"
 
 namespace ZuliHost {
 
@@ -78,18 +79,20 @@ bool DeviceStorage::Configure(const std::string& root, tPlayerID player) {
 
   // Optional device settings; a broken file keeps the defaults.
   mFreeBytesOverride = -1;
-  std::ifstream settings(mRoot + "System/device.json");
+  std::ifstream settings(mRoot + "System/device.json", std::ios::binary);
   if (settings) {
+    std::stringstream text;
+    text << settings.rdbuf();
     Json::Value json;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (Json::parseFromStream(builder, settings, &json, &errors) && json.isObject()) {
+    std::string why;
+    if (ParseJsonText(text.str(), json, why) && json.isObject()) {
       if (json["accelerometer"].isBool()) mAccelerometerPresent = json["accelerometer"].asBool();
       if (json["microphone"].isBool()) mMicrophonePresent = json["microphone"].asBool();
       if (json["locale"].isString()) mLocale = json["locale"].asString();
       if (json["freeBytes"].isUInt64()) mFreeBytesOverride = static_cast<int64_t>(json["freeBytes"].asUInt64());
     } else {
-      std::fprintf(stderr, "device: System/device.json is not valid JSON, using defaults\n");
+      if (why.empty()) why = "not an object";
+      std::fprintf(stderr, "device: %sSystem/device.json is %s, using defaults\n", mRoot.c_str(), why.c_str());
     }
   }
   return true;

@@ -76,6 +76,20 @@ TEST(DeviceStorage, DeviceSettingsFileAndProfiles) {
   EXPECT_EQ(again.GetBadges().size(), 1u);
 }
 
+TEST(DeviceStorage, SettingsNestedTooDeepKeepTheDefaultsWithOneLine) {
+  TempFolder dir;
+  mkdir((dir / "device").c_str(), 0755);
+  mkdir((dir / "device/System").c_str(), 0755);
+  WriteAll(dir / "device/System/device.json",
+           "{\"accelerometer\": false, \"x\": " + std::string(1001, '[') + std::string(1001, ']') + "}");
+  DeviceStorage::Get().SetAccelerometerPresent(true);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 1));
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(DeviceStorage::Get().AccelerometerPresent()) << "the default";
+  EXPECT_EQ(errors, "device: " + DeviceStorage::Get().Root() +
+                        "System/device.json is nested deeper than 64 levels, using defaults\n");
+}
 
 TEST(MicroDownloads, ThePlayersContentFoldersInNameOrder) {
   TempFolder dir;

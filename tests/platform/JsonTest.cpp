@@ -50,6 +50,26 @@ TEST(Json, SavesAtomicallyAndLoadsBack) {
   EXPECT_FALSE(back.Load(dir / "missing.json"));
 }
 
+// Nesting past the platform's limit is refused like any malformed text,
+// never with the JSON library's exception.
+TEST(Json, NestingPastTheLimitIsRefusedLikeMalformedText) {
+  auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+  CJSonFile doc;
+  EXPECT_TRUE(doc.Parse(nested(64)));
+  EXPECT_EQ(doc.GetError(), "");
+  for (int depth : {65, 1001, 100000}) {
+    EXPECT_FALSE(doc.Parse(nested(depth))) << depth;
+    EXPECT_EQ(doc.GetError(), "nested deeper than 64 levels") << depth;
+  }
+  EXPECT_FALSE(doc.Parse("[\"[[[[\", }"));
+  EXPECT_EQ(doc.GetError().rfind("not valid JSON (", 0), 0u) << "brackets in a string do not count";
+  TempFolder dir;
+  WriteAll(dir / "deep.json", "{\"a\": " + nested(1001) + "}");
+  EXPECT_FALSE(doc.Load(dir / "deep.json"));
+  WriteAll(dir / "MetaInfo.json", "{\"productId\": 7, \"tags\": " + nested(1001) + "}");
+  EXPECT_FALSE(QVR::CMetaInfo(dir.Path()).IsValid());
+}
+
 TEST(Json, MetaInfoNeedsItsFile) {
   TempFolder dir;
   EXPECT_FALSE(QVR::CMetaInfo(dir.Path()).IsValid());

@@ -17,9 +17,13 @@ class CJSonFile {
   const Value& GetRoot() const { return mRoot; }
   Value& operator[](const char* key) { return mRoot[key]; }
 
-  // False, leaving the document as it was, when the file is missing or not JSON.
+  // False, leaving the document as it was, when the file is missing or not
+  // JSON (nesting too deep counts as not JSON).
   bool Load(const Glib::ustring& path);
   bool Parse(const std::string& text);
+  // Why the last Load or Parse failed, in a few words ("missing", "not
+  // valid JSON (...)"); "" after a success.
+  const std::string& GetError() const { return mError; }
   // Replaces the file atomically.
   bool Save(const Glib::ustring& path) const;
   // Indented; with an empty indentation, one line.
@@ -27,6 +31,7 @@ class CJSonFile {
 
  private:
   Value mRoot;
+  std::string mError;
 };
 
 }  // namespace QVR

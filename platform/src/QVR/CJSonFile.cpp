@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "JsonText.h"
 #include "fopenAtomic.h"
 
 namespace QVR {
@@ -66,17 +67,18 @@ CJSonFile::CJSonFile(const Glib::ustring& path) : mRoot(objectValue) { Load(path
 
 bool CJSonFile::Parse(const std::string& text) {
   Json::Value json;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream in(text);
-  if (!Json::parseFromStream(builder, in, &json, &errors)) return false;
+  if (!ZuliHost::ParseJsonText(text, json, mError)) return false;
   mRoot = FromJson(json);
+  mError.clear();
   return true;
 }
 
 bool CJSonFile::Load(const Glib::ustring& path) {
   std::ifstream in(path.raw(), std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    mError = "missing";
+    return false;
+  }
   std::stringstream text;
   text << in.rdbuf();
   return Parse(text.str());
