@@ -1,6 +1,7 @@
 #include "CLogFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,21 +17,33 @@ CLogFile* CLogFile::Instance() {
 }
 
 int CLogFile::Append(CLogData& record) {
-  // One write of a whole line to a file opened for appending: records never interleave.
-  const std::string line =
+  std::string line =
       std::to_string(ZuliHost::DeviceClock::Get().NowUs() / 1000u) + "\t" + record.ToLine() + "\n";
-  const int fd = open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = open(mPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
+  // A file torn by a cut (or by an older writer) ends inside a record: the
+  // next one starts on a line of its own.
+  struct stat st;
+  const off_t oldSize = fstat(fd, &st) == 0 ? st.st_size : 0;
+  char last = '\n';
+  if (oldSize > 0 && pread(fd, &last, 1, oldSize - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
+  // One write of the whole line to a file opened for appending, so records
+  // never interleave; a record that cannot be written whole is taken back.
   size_t done = 0;
+  int cause = 0;
   while (done < line.size()) {
     const ssize_t put = write(fd, line.data() + done, line.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      close(fd);
-      return -1;
+      cause = errno;
+      break;
     }
     done += static_cast<size_t>(put);
   }
+  if (cause != 0 && done > 0) {
+    const int undone = ftruncate(fd, oldSize);
+    (void)undone;  // a part left behind still ends before the next record's line
+  }
   close(fd);
-  return 0;
+  return cause == 0 ? 0 : -1;
 }

@@ -1,4 +1,11 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include "CLogFile.h"
 #include "LogData/Quernelle.h"
@@ -25,4 +32,42 @@ TEST(LogFile, EachRecordIsOneLineInOrder) {
 
   CLogFile nowhere(dir / "no/such/dir/usage.log");
   EXPECT_NE(nowhere.Append(start), 0);
+}
+
+TEST(LogFile, ARecordStartsOnItsOwnLineAfterATornOne) {
+  TempFolder dir;
+  WriteAll(dir / "usage.log", "1000\tTitleStart\t1001\tFX-1\t1.0\t1\n2000\tTitleSt");
+  CLogFile log(dir / "usage.log");
+  LogData::Quernelle::CTitleStart start(1002, "FX-2", "2.0", 1);
+  ASSERT_EQ(log.Append(start), 0);
+  const std::string torn = "1000\tTitleStart\t1001\tFX-1\t1.0\t1\n2000\tTitleSt\n";
+  const std::string text = ReadAll(dir / "usage.log");
+  ASSERT_EQ(text.substr(0, torn.size()), torn) << text;
+  const std::string next = text.substr(torn.size());
+  EXPECT_NE(next.find("\tTitleStart\t1002\tFX-2\t2.0\t1\n"), std::string::npos) << text;
+  EXPECT_EQ(std::count(next.begin(), next.end(), '\n'), 1) << text;
+}
+
+// A record the file has no room for is not written at all.
+TEST(LogFile, ARecordThatDoesNotFitIsTakenBack) {
+  TempFolder dir;
+  const std::string path = dir / "usage.log";
+  const std::string old = "1000\tTitleStart\t1001\tFX-1\t1.0\t1\n";
+  WriteAll(path, old);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Files may grow by a few bytes: the next write is cut short.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{static_cast<rlim_t>(old.size() + 5), static_cast<rlim_t>(old.size() + 5)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    CLogFile log(path);
+    LogData::Quernelle::CTitleStart start(1002, "FX-2", "2.0", 1);
+    const bool failed = log.Append(start) != 0 && log.Append(start) != 0;
+    _exit(failed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadAll(path), old) << "nothing of the record stays";
 }
