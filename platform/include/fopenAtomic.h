@@ -8,7 +8,8 @@
 // Temporaries ("<target>.XXXXXX.tmp") left by writers that died before
 // closing are removed by the next writing open in the same folder.
 FILE* fopenAtomic(const char* path, const char* mode);
-// 0 on success; the temporary file is removed when the replacement fails.
+// 0 on success; EOF with errno set to the first cause (ENOSPC on a full
+// device) when the replacement fails, and then the temporary is removed.
 int fcloseAtomic(FILE* stream);
 // Drops a stream opened by fopenAtomic without replacing the target.
 void fabortAtomic(FILE* stream);

@@ -8,6 +8,7 @@
 
 #include "ZuliHost/DeviceClock.h"
 #include "ZuliHost/DeviceStorage.h"
+#include "ZuliHost/FailedWrites.h"
 
 CLogFile::CLogFile(const std::string& path) : mPath(path) {}
 
@@ -20,7 +21,10 @@ int CLogFile::Append(CLogData& record) {
   std::string line =
       std::to_string(ZuliHost::DeviceClock::Get().NowUs() / 1000u) + "\t" + record.ToLine() + "\n";
   const int fd = open(mPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    ZuliHost::FailedWrites::Report(mPath, errno);
+    return -1;
+  }
   // A file torn by a cut (or by an older writer) ends inside a record: the
   // next one starts on a line of its own.
   struct stat st;
@@ -45,5 +49,9 @@ int CLogFile::Append(CLogData& record) {
     (void)undone;  // a part left behind still ends before the next record's line
   }
   close(fd);
-  return cause == 0 ? 0 : -1;
+  if (cause != 0) {
+    ZuliHost::FailedWrites::Report(mPath, cause);
+    return -1;
+  }
+  return 0;
 }

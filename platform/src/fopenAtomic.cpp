@@ -179,14 +179,24 @@ int fcloseAtomic(FILE* stream) {
     file = it->second;
     Pending().erase(it);
   }
-  bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
-  ok = fsync(fileno(stream)) == 0 && ok;
+  // The first failure's errno is the one the caller reports ("No space left
+  // on device" from the flush, not what the clean-up met).
+  int cause = 0;
+  auto step = [&cause](bool done) {
+    if (!done && cause == 0) cause = errno != 0 ? errno : EIO;
+    return done;
+  };
+  bool ok = step(std::fflush(stream) == 0) && step(!std::ferror(stream));
+  ok = step(fsync(fileno(stream)) == 0) && ok;
   // Renamed while still open, so its lock guards it until it is the target.
-  ok = ok && std::rename(file.temporary.c_str(), file.target.c_str()) == 0;
+  ok = ok && step(std::rename(file.temporary.c_str(), file.target.c_str()) == 0);
   if (!ok) unlink(file.temporary.c_str());
   // Everything reached the disk before the rename; closing cannot undo it.
   std::fclose(stream);
-  if (!ok) return EOF;
+  if (!ok) {
+    errno = cause;
+    return EOF;
+  }
   SyncFolder(FolderOf(file.target));
   return 0;
 }

@@ -1,11 +1,13 @@
 #include "UserProfile/PlayerProfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "Base/File.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "ZuliHost/FailedWrites.h"
 
 namespace {
 
@@ -42,15 +44,21 @@ bool PlayerProfile::save() {
 
   File file;
   bool saved = file.open(mPath.c_str(), "wb");
+  int cause = saved ? 0 : errno;
   if (saved) {
     const unsigned size = writer.GetPosition();
     saved = file.write(writer.GetBuffer().data(), 1, size) == size && !file.error();
+    if (!saved) cause = errno;
   }
   // The atomic close replaces the old file only when everything was written;
   // a failed replacement leaves the old file and is a failed save as well.
-  if (file.close() == EOF) saved = false;
+  if (file.close() == EOF) {
+    if (saved) cause = errno;
+    saved = false;
+  }
   if (!saved) {
     traceOutcome(kSaveFailedLine, "An error has occurred when saving player profile data. Incorrect size saved.\n");
+    ZuliHost::FailedWrites::Report(mPath, cause != 0 ? cause : EIO);
   }
   return saved;
 }

@@ -3,10 +3,15 @@
 // when it was garbage.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostRun.h"
 
@@ -73,6 +78,45 @@ TEST(TitleEntryRun, AGarbageFileIsSetAsideWithOneLineAndTheBookStartsAfresh) {
   ASSERT_GE(saved.size(), 8u);
   EXPECT_EQ("BOOK", saved.substr(0, 4));
   EXPECT_NE(std::string::npos, Dump(dir, SavePath(dir, 1)).find("ArchiveMess w20 valid"));
+}
+
+// On a full device every write of the run fails. Each failing file is told
+// once, however often the book tries it (the low-power save, the exit save,
+// every usage-log record), and every old file stays byte for byte.
+TEST(TitleEntryRun, AFullDeviceTellsEachFailingFileOnceAndKeepsEveryOldFile) {
+  TempFolder dir;
+  ASSERT_EQ(Play(dir, "30 power 3\n").status, 0) << "a first run leaves a real save file";
+  std::system(("rm -rf " + Quote(dir / "PageBook") + " && mv " + Quote(dir / "device") + " " + Quote(dir / "kept"))
+                  .c_str());
+  // A page of whole records: the next one needs a page the device lacks.
+  const std::string record = "1000\tTitleStart\t1\tFX-1\t1.0\t1\n";
+  std::string log;
+  while (log.size() + record.size() <= 4096) log += record;
+  log += std::string(4095 - log.size(), '#') + "\n";
+  WriteAll(dir / "kept/Logs/usage.log", log);
+  WriteAll(dir / "kept/Players/1/Profile.json", "{\"badges\": [1, 2, 3], \"grade\": 0, \"points\": 50}\n");
+  const std::vector<std::string> files = {"Logs/usage.log", "Players/1/LocalData/PageBook/Book.dat",
+                                          "Players/1/Profile.json"};
+
+  // A small memory file system of its own, seen by this test and the host it starts.
+  mkdir((dir / "device").c_str(), 0755);
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", (dir / "device").c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+  std::system(("cp -r " + Quote(dir / "kept") + "/. " + Quote(dir / "device") + " && cat /dev/zero > " +
+               Quote(dir / "device/filler") + " 2>/dev/null")
+                  .c_str());
+  RunResult run = Play(dir, "30 power 3\n", "", false);
+  const std::string device = RealPath(dir / "device");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.errors, "device: cannot write " + device + "/Logs/usage.log: No space left on device; the old file stays\n"
+                        "device: cannot write " + device + "/" + files[1] + ": No space left on device; the old file stays\n");
+  for (const std::string& file : files) {
+    const std::string old = ReadAll(dir / ("kept/" + file));
+    EXPECT_FALSE(old.empty()) << file;
+    EXPECT_TRUE(ReadAll(dir / ("device/" + file)) == old) << file << " changed";
+  }
+  umount((dir / "device").c_str());
 }
 
 }  // namespace

@@ -48,12 +48,15 @@ TEST(LogFile, ARecordStartsOnItsOwnLineAfterATornOne) {
   EXPECT_EQ(std::count(next.begin(), next.end(), '\n'), 1) << text;
 }
 
-// A record the file has no room for is not written at all.
-TEST(LogFile, ARecordThatDoesNotFitIsTakenBack) {
+// A record the file has no room for is not written at all, and the failure
+// is one line naming the file and the cause however often it recurs.
+TEST(LogFile, ARecordThatDoesNotFitIsTakenBackAndToldOnce) {
   TempFolder dir;
   const std::string path = dir / "usage.log";
   const std::string old = "1000\tTitleStart\t1001\tFX-1\t1.0\t1\n";
   WriteAll(path, old);
+  int errors[2];
+  ASSERT_EQ(pipe(errors), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -61,13 +64,20 @@ TEST(LogFile, ARecordThatDoesNotFitIsTakenBack) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{static_cast<rlim_t>(old.size() + 5), static_cast<rlim_t>(old.size() + 5)};
     setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(errors[1], STDERR_FILENO);
     CLogFile log(path);
     LogData::Quernelle::CTitleStart start(1002, "FX-2", "2.0", 1);
     const bool failed = log.Append(start) != 0 && log.Append(start) != 0;
     _exit(failed ? 0 : 1);
   }
+  close(errors[1]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string told(4096, '\0');
+  const ssize_t got = read(errors[0], &told[0], told.size());
+  close(errors[0]);
+  told.resize(got > 0 ? static_cast<size_t>(got) : 0);
   EXPECT_EQ(ReadAll(path), old) << "nothing of the record stays";
+  EXPECT_EQ(told, "device: cannot write " + path + ": File too large; the old file stays\n");
 }

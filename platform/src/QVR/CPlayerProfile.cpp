@@ -1,7 +1,10 @@
 #include "QVR/CPlayerProfile.h"
 
+#include <cerrno>
+
 #include "QVR/CJSonFile.h"
 #include "ZuliHost/DeviceStorage.h"
+#include "ZuliHost/FailedWrites.h"
 
 namespace QVR {
 
@@ -32,7 +35,10 @@ bool CPlayerProfile::Save() const {
   Value& badges = root["badges"];
   badges = Value(arrayValue);
   for (unsigned badge : mBadges) badges.append(Value(badge));
-  return file.Save(ProfilePath(mPlayer));
+  const std::string path = ProfilePath(mPlayer);
+  if (file.Save(path)) return true;
+  ZuliHost::FailedWrites::Report(path, errno);
+  return false;
 }
 
 }  // namespace QVR

@@ -1,4 +1,5 @@
 // Reading modes, reading levels and automatic levelling.
+#include <cerrno>
 #include <cstring>
 
 #include "Base/File.h"
@@ -17,6 +18,7 @@
 #include "UserArchive/ArchiveLevel.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiMessaging.h"
+#include "ZuliHost/FailedWrites.h"
 
 using IStage::g_pIStageContext;
 
@@ -80,10 +82,16 @@ bool WriteGlobalBook(GlobalBookRecord const& record) {
   WriteLE32(bytes + 8, record.down0);
   WriteLE32(bytes + 12, record.up1);
   WriteLE32(bytes + 16, record.down1);
+  const std::string path = ISCore_GetGlobalBookArchivePathWithName();
   File file;
-  if (!file.open(ISCore_GetGlobalBookArchivePathWithName().c_str(), "wb")) return false;
-  if (file.write(bytes, 1, kGlobalBookSize) != kGlobalBookSize) return false;
-  return file.close() == 1;
+  bool written = file.open(path.c_str(), "wb") && file.write(bytes, 1, kGlobalBookSize) == kGlobalBookSize;
+  int cause = written ? 0 : errno;
+  if (file.close() != 1 && written) {
+    cause = errno;
+    written = false;
+  }
+  if (!written) ZuliHost::FailedWrites::Report(path, cause != 0 ? cause : EIO);
+  return written;
 }
 
 // The level the record gives a book of level type T; -1 when it gives none
