@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "CSystemData.h"
@@ -74,6 +77,58 @@ TEST(DeviceStorage, DeviceSettingsFileAndProfiles) {
   QVR::CPlayerProfile again(2);
   EXPECT_TRUE(again.HasBadge(12));
   EXPECT_EQ(again.GetBadges().size(), 1u);
+}
+
+// A torn profile is set aside before anything is written over it, and the
+// badges and points still readable in it stay the child's.
+TEST(DeviceStorage, TornProfileIsSetAsideAndWhatCanBeReadIsKept) {
+  TempFolder dir;
+  ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 1));
+  const std::string path = QVR::CPlayerProfile::ProfilePath(1);
+  {
+    QVR::CPlayerProfile earned(1);
+    for (unsigned badge : {1u, 2u, 3u}) earned.AddBadge(badge);
+    earned.AddRewardPoints(50);
+    ASSERT_TRUE(earned.Save());
+  }
+  const std::string whole = ReadAll(path);
+  const size_t afterBadges = whole.find(']') + 1;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::set<unsigned> badges;
+    unsigned points;
+  } cases[] = {
+      {"cut before its last brace", whole.substr(0, whole.rfind('}')), {1, 2, 3}, 50},
+      {"cut inside the points", whole.substr(0, whole.rfind("50") + 1), {1, 2, 3}, 0},
+      {"cut after the badges", whole.substr(0, afterBadges + 1), {1, 2, 3}, 0},
+      {"not JSON at all", std::string("\0\0\x7f", 3), {}, 0},
+  };
+  for (const Case& c : cases) {
+    WriteAll(path, c.bytes);
+    std::remove((path + ".bad").c_str());
+    ::testing::internal::CaptureStderr();
+    QVR::CPlayerProfile torn(1);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name << ": " << errors;
+    EXPECT_NE(errors.find(path + ": "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("set aside as " + path + ".bad"), std::string::npos) << errors;
+    EXPECT_EQ(ReadAll(path + ".bad"), c.bytes) << c.name << ": the torn bytes are kept";
+    EXPECT_EQ(torn.GetBadges(), c.badges) << c.name;
+    EXPECT_EQ(torn.GetRewardPoints(), c.points) << c.name;
+
+    // The next badge joins the earlier ones, and a later reader finds them all.
+    ::testing::internal::CaptureStderr();
+    QVR::CPlayerProfile later(1);
+    later.AddBadge(10);
+    ASSERT_TRUE(later.Save());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+    std::set<unsigned> expected = c.badges;
+    expected.insert(10);
+    EXPECT_EQ(QVR::CPlayerProfile(1).GetBadges(), expected) << c.name;
+    EXPECT_EQ(QVR::CPlayerProfile(1).GetRewardPoints(), c.points) << c.name;
+    EXPECT_EQ(ReadAll(path + ".bad"), c.bytes) << c.name << ": still kept after the next save";
+  }
 }
 
 TEST(DeviceStorage, SettingsNestedTooDeepKeepTheDefaultsWithOneLine) {

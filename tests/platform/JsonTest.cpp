@@ -70,6 +70,26 @@ TEST(Json, NestingPastTheLimitIsRefusedLikeMalformedText) {
   EXPECT_FALSE(QVR::CMetaInfo(dir.Path()).IsValid());
 }
 
+TEST(Json, TheBeginningOfATextCutShortIsRead) {
+  struct Case {
+    const char* text;
+    const char* expected;  // the document read, on one line; "" when none
+  } cases[] = {
+      {R"({"a": [1, 2, 3], "b": {"c": "x, y"}, "d": 500)", R"({"a":[1,2,3],"b":{"c":"x, y"}})"},
+      {"{\"a\": [1, 2, 3], \"d\": 500\n", R"({"a":[1,2,3],"d":500})"},
+      {R"({"a": [1, 2, 3)", R"({"a":[1,2]})"},
+      {R"({"a": "unfinished)", "{}"},
+      {R"([[[[)", R"([[[[]]]])"},
+      {"", ""},
+      {"garbage", ""},
+  };
+  for (const Case& c : cases) {
+    CJSonFile doc;
+    EXPECT_EQ(doc.ParseBeginning(c.text), *c.expected != '\0') << c.text;
+    if (*c.expected) EXPECT_EQ(doc.ToString(""), c.expected) << c.text;
+  }
+}
+
 TEST(Json, MetaInfoNeedsItsFile) {
   TempFolder dir;
   EXPECT_FALSE(QVR::CMetaInfo(dir.Path()).IsValid());

@@ -21,6 +21,9 @@ class CJSonFile {
   // JSON (nesting too deep counts as not JSON).
   bool Load(const Glib::ustring& path);
   bool Parse(const std::string& text);
+  // The readable beginning of a text cut short (a torn file): false, leaving
+  // the document as it was, when nothing of it closes into JSON.
+  bool ParseBeginning(const std::string& text);
   // Why the last Load or Parse failed, in a few words ("missing", "not
   // valid JSON (...)"); "" after a success.
   const std::string& GetError() const { return mError; }

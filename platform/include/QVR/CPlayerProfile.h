@@ -3,12 +3,15 @@
 #include <string>
 
 #include "CSystemData.h"
+#include "QVR/Value.h"
 
 namespace QVR {
 
 // A player's profile, kept under the player's folder of the device root.
 class CPlayerProfile {
  public:
+  // A profile that does not parse is set aside as "Profile.json.bad", with a
+  // line on standard error, and what could be read of it is kept.
   explicit CPlayerProfile(tPlayerID player);
 
   bool IsValid() const { return mValid; }
@@ -25,6 +28,9 @@ class CPlayerProfile {
   static std::string ProfilePath(tPlayerID player);
 
  private:
+  void Read(const Value& root);
+  void KeepAside(const std::string& path, const std::string& why);
+
   tPlayerID mPlayer;
   bool mValid = false;
   int mGrade = 0;

@@ -73,6 +73,13 @@ bool CJSonFile::Parse(const std::string& text) {
   return true;
 }
 
+bool CJSonFile::ParseBeginning(const std::string& text) {
+  Json::Value json;
+  if (!ZuliHost::ParseJsonBeginning(text, json)) return false;
+  mRoot = FromJson(json);
+  return true;
+}
+
 bool CJSonFile::Load(const Glib::ustring& path) {
   std::ifstream in(path.raw(), std::ios::binary);
   if (!in) {

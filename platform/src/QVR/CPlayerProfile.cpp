@@ -1,6 +1,12 @@
 #include "QVR/CPlayerProfile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "QVR/CJSonFile.h"
 #include "ZuliHost/DeviceStorage.h"
@@ -15,13 +21,46 @@ std::string CPlayerProfile::ProfilePath(tPlayerID player) {
 CPlayerProfile::CPlayerProfile(tPlayerID player) : mPlayer(player) {
   if (player < 0) return;
   mValid = true;
+  const std::string path = ProfilePath(player);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // a new player starts empty
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
   CJSonFile file;
-  if (!file.Load(ProfilePath(player))) return;  // a new player starts empty
-  const Value& root = file.GetRoot();
+  if (file.Parse(text.str())) {
+    Read(file.GetRoot());
+    return;
+  }
+  const std::string why = file.GetError();
+  if (file.ParseBeginning(text.str())) Read(file.GetRoot());
+  KeepAside(path, why);
+}
+
+void CPlayerProfile::Read(const Value& root) {
   mGrade = root["grade"].asInt();
   mRewardPoints = root["points"].asUInt();
   const Value& badges = root["badges"];
+  if (badges.type() != arrayValue) return;
   for (size_t i = 0; i < badges.size(); ++i) mBadges.insert(badges.at(i).asUInt());
+}
+
+// A torn profile (a write cut short on an older build, a copy gone wrong)
+// goes aside before anything replaces it, and what could be read of it is
+// written back at once: every later reader and the next badge start from it.
+void CPlayerProfile::KeepAside(const std::string& path, const std::string& why) {
+  const std::string aside = path + ".bad";
+  if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    std::fprintf(stderr, "device: player profile %s: %s; could not keep it as %s (%s)\n", path.c_str(), why.c_str(),
+                 aside.c_str(), std::strerror(errno));
+    return;
+  }
+  std::fprintf(stderr, "device: player profile %s: %s; set aside as %s, keeping %zu badges and %u points\n",
+               path.c_str(), why.c_str(), aside.c_str(), mBadges.size(), mRewardPoints);
+  // Without room for the readable part the torn file stays where it was.
+  if (!Save()) std::rename(aside.c_str(), path.c_str());
 }
 
 bool CPlayerProfile::AddBadge(unsigned badge) { return mValid && mBadges.insert(badge).second; }
