@@ -74,6 +74,15 @@ bool PrepareFolder(const std::string& path, std::string& error) {
   return true;
 }
 
+// A file the host reads or replaces must be a regular file: a folder opens
+// for reading as an empty file, and one given as the output would be left
+// beside a half-written twin.
+bool IsRegularFile(const std::string& path, bool mayBeMissing) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return mayBeMissing && errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 HostRunner::HostRunner(const HostOptions& options) : mOptions(options) {}
@@ -91,6 +100,10 @@ int HostRunner::Prepare() {
       return kStatusBadInput;
     }
   }
+  if (!mOptions.eventsFile.empty() && !IsRegularFile(mOptions.eventsFile, true)) {
+    std::fprintf(stderr, "zuli-host: --events %s: not a regular file\n", mOptions.eventsFile.c_str());
+    return kStatusBadInput;
+  }
   if (!mOptions.eventsFile.empty() && !mScript.Load(mOptions.eventsFile, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
     return kStatusBadInput;
@@ -101,6 +114,10 @@ int HostRunner::Prepare() {
   }
   if (!PrepareFolder(mOptions.device, error)) {
     std::fprintf(stderr, "zuli-host: --device %s: %s\n", mOptions.device.c_str(), error.c_str());
+    return kStatusFailed;
+  }
+  if (!mOptions.audioOut.empty() && !IsRegularFile(mOptions.audioOut, true)) {
+    std::fprintf(stderr, "zuli-host: --audio-out %s: not a regular file\n", mOptions.audioOut.c_str());
     return kStatusFailed;
   }
   if (!mOptions.mic.empty() && !AudioCapture::CheckSourceFile(mOptions.mic, error)) {

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   ZuliHost::HostOptions options;
   std::string error;
   if (!options.Parse(argc, argv, error)) {
-    std::fprintf(stderr, "zuli-host: %s\n%s", error.c_str(), ZuliHost::HostOptions::Usage());
+    std::fprintf(stderr, "zuli-host: %s (see --help)\n", error.c_str());
     return ZuliHost::HostRunner::kStatusBadInput;
   }
   if (options.help) {

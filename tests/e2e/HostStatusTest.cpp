@@ -73,6 +73,7 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   std::system(("mkdir -p " + Quote(dir / "blocked/2.png")).c_str());
   const std::string empty = dir / "Empty";
   mkdir(empty.c_str(), 0755);
+  WriteAll(dir / "deep.json", "{\"a\": " + std::string(1001, '[') + std::string(1001, ']') + "}");
   const std::string sampleConfig = ReadAll(std::string(DEMO_TITLE) + "/Data/config.xml");
   for (const char* name : {"Truncated", "Garbage"}) {
     std::system(("mkdir -p " + Quote(dir / (std::string(name) + "/Data"))).c_str());
@@ -111,6 +112,11 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
        "zuli-host: --mic " + dir / "not-a-wav.wav" + ": is not a WAV file"},
       {"--audio-out " + Quote(dir / "no/such/folder.wav") + " " + fixture, "", 1,
        "zuli-host: --audio-out cannot write " + dir / "no/such/folder.wav"},
+      {"--audio-out " + Quote(empty) + " " + fixture, "", 1, "zuli-host: --audio-out " + empty + ": not a regular file"},
+      {"--events " + Quote(empty) + " " + fixture, "", 2, "zuli-host: --events " + empty + ": not a regular file"},
+      {"--params " + Quote(dir / "deep.json") + " " + fixture, "", 2,
+       "zuli-host: --params " + dir / "deep.json" + ": nested deeper than 64 levels"},
+      {"--bogus " + fixture, "", 2, "zuli-host: unknown option --bogus (see --help)"},
       {Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 1,
        "zuli-host: title folder " + dir / "a-file" + " is a file, not a folder"},
       {player + Quote(empty), "", 1, loadError + "Data/config.par and Data/config.xml are missing"},
@@ -146,9 +152,17 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
     std::string first = run.FirstError();
     if (!c.script.empty()) first = first.substr(first.find("line 1"));  // after the script's path
     EXPECT_EQ(first.substr(0, c.firstLine.size()), c.firstLine) << c.args << "\n" << run.errors;
+    if (c.script.empty() && c.status == 2) EXPECT_EQ(run.errors, first + "\n") << "one line: " << c.args;
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
   }
   EXPECT_FALSE(Exists(dir / "cap")) << "a bad command line writes nothing";
+  EXPECT_FALSE(Exists(empty + ".part")) << "nor a twin of a folder given as --audio-out";
+
+  // The usage is for --help, on standard output.
+  RunResult help = RunHost(dir, "--help", false);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.errors, "");
+  EXPECT_EQ(help.output.rfind("usage: zuli-host [options] APPLICATION.so [TITLE_FOLDER]\n", 0), 0u) << help.output;
 
   // A capture that fails while running ends the run, through the application's Exit.
   RunResult blocked = RunHost(dir, "--frames 5 --capture " + Quote(dir / "blocked") + " --capture-at 1,2,3 " + fixture);
