@@ -6,6 +6,7 @@
 # --frames 600 --capture out --capture-at 60,600, or --trace for the trace
 # lines). "--list" names the sample titles instead, one line each: the name
 # --title takes, the title's name as words, and the factory names of its games.
+# "--help" prints the usage. Neither builds anything.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -30,11 +31,38 @@ list_titles() {
   done
 }
 
+usage() {
+  cat <<'EOF'
+usage: play.sh [--title NAME|FOLDER] [ZULI_HOST_OPTIONS] [TITLE_FOLDER]
+       play.sh --list
+Builds the host, the player and the recorder in build/play and plays a title:
+The Lantern Fox, the sample NAME or the title folder given. --list names the
+sample titles with their games. The other options go to zuli-host, among them
+--headless, --frames N, --events FILE, --capture DIR --capture-at LIST,
+--audio-out FILE, --mic FILE, --player ID and --trace (README, "zuli-host").
+EOF
+}
+
+# A title folder holds its configuration, Data/config.xml or Data/config.par.
+check_title() {
+  if [ ! -e "$1" ]; then
+    echo "play.sh: no title folder $1" >&2
+    exit 2
+  fi
+  if [ ! -d "$1" ] || { [ ! -f "$1/Data/config.xml" ] && [ ! -f "$1/Data/config.par" ]; }; then
+    echo "play.sh: $1 is not a title folder (no Data/config.xml or Data/config.par)" >&2
+    exit 2
+  fi
+}
+
 title="$top/samples/TheLanternFox"
 args=()
 while [ $# -gt 0 ]; do
   if [ "$1" = --list ]; then
     list_titles
+    exit 0
+  elif [ "$1" = --help ] || [ "$1" = -h ]; then
+    usage
     exit 0
   elif [ "$1" = --title ]; then
     [ $# -ge 2 ] || { echo "play.sh: --title needs a title" >&2; exit 2; }
@@ -48,9 +76,16 @@ while [ $# -gt 0 ]; do
       echo "play.sh: no title $2 (neither a folder nor a sample's name)" >&2
       exit 2
     fi
+    check_title "$title"
     shift 2
-  elif [ $# -eq 1 ] && [ -f "$1/Data/config.xml" ]; then
-    # A title folder of one's own as the last argument: play.sh [OPTIONS] FOLDER.
+  elif [[ "$1" =~ ^--(frames|events|capture|capture-at|heap-at|audio-out|accel-log|mic|params|device|player)$ ]]; then
+    # zuli-host's options that take a value: the value is not a title folder.
+    args+=("$1")
+    [ $# -lt 2 ] || args+=("$2")
+    shift $(($# < 2 ? 1 : 2))
+  elif [[ "$1" != -* ]]; then
+    # A title folder of one's own: play.sh [OPTIONS] FOLDER.
+    check_title "$1"
     title=$(cd "$1" && pwd)
     shift
   else

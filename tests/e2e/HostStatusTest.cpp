@@ -173,6 +173,37 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   EXPECT_EQ(Journal(dir, "Title", "fixture").back().rfind("exit state=", 0), 0u);
 }
 
+// play.sh checks what it is given before it builds anything.
+TEST(PlayScript, RefusesWhatIsNotATitleFolderAndPrintsItsUsageWithoutBuilding) {
+  TempFolder dir;
+  std::system(("mkdir -p " + Quote(dir / "Empty") + " " + Quote(dir / "ParOnly/Data")).c_str());
+  WriteAll(dir / "a-file", "text");
+  const struct {
+    std::string args;
+    std::string errors;
+  } cases[] = {
+      {Quote(dir / "Missing"), "play.sh: no title folder " + dir / "Missing" + "\n"},
+      {"--headless --frames 5 " + Quote(dir / "Missing"), "play.sh: no title folder " + dir / "Missing" + "\n"},
+      {Quote(dir / "Empty"),
+       "play.sh: " + dir / "Empty" + " is not a title folder (no Data/config.xml or Data/config.par)\n"},
+      {Quote(dir / "a-file"),
+       "play.sh: " + dir / "a-file" + " is not a title folder (no Data/config.xml or Data/config.par)\n"},
+      {"--title " + Quote(dir / "Empty"),
+       "play.sh: " + dir / "Empty" + " is not a title folder (no Data/config.xml or Data/config.par)\n"},
+  };
+  const std::string errors = dir / "errors.txt";
+  for (const auto& c : cases) {
+    const int raw = std::system(("bash " + Quote(PLAY_SCRIPT) + " " + c.args + " 2> " + Quote(errors)).c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << c.args;
+    EXPECT_EQ(ReadAll(errors), c.errors) << c.args;
+  }
+  const std::string out = dir / "usage.txt";
+  const int raw = std::system(("bash " + Quote(PLAY_SCRIPT) + " --help > " + Quote(out) + " 2> " + Quote(errors)).c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(ReadAll(out).rfind("usage: play.sh ", 0), 0u) << ReadAll(out);
+  EXPECT_EQ(ReadAll(errors), "");
+}
+
 TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
   struct Case {
     int signal;
