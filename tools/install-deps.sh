@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core liblzo2-dev
   libboost-dev libglibmm-2.4-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libsdl2-dev libsndfile1-dev libjsoncpp-dev
+  libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libjsoncpp-dev
   espeak-ng
 )
 

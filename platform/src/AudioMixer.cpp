@@ -4,13 +4,17 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "Morvanta/Zuli/CAudioKio.h"
 #include "Morvanta/Zuli/CAudioMessage.h"
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
+#include "ZuliHost/MidiRenderer.h"
 
 namespace ZuliHost {
 
@@ -20,6 +24,30 @@ namespace {
 
 // Longest sound file accepted: a broken header must not make us allocate gigabytes.
 const sf_count_t kMaxSeconds = 20 * 60;
+// Largest MIDI file read; the device's tunes are a few kilobytes.
+const std::streamoff kMaxMidiBytes = 4 << 20;
+
+// The device plays files whose name ends in "mid" on its MIDI channel.
+bool IsMidi(const std::string& path) {
+  if (path.size() < 3) return false;
+  std::string end = path.substr(path.size() - 3);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == "mid";
+}
+
+std::shared_ptr<const std::vector<float>> LoadMidi(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0 || size > kMaxMidiBytes) return nullptr;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(&bytes[0], size)) return nullptr;
+  std::vector<float> pcm;
+  if (!MidiRenderer::Get().Render(bytes, DeviceStorage::Get().SoundFontPath(),
+                                  static_cast<size_t>(kMaxSeconds) * AudioMixer::kRate, pcm))
+    return nullptr;
+  return std::make_shared<const std::vector<float>>(std::move(pcm));
+}
 
 std::vector<float> ToDeviceFormat(const std::vector<float>& in, int channels, int rate) {
   // Mono and stereo as they are; more channels are folded into the first two.
@@ -113,6 +141,11 @@ std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& pa
   auto cached = mCache.find(path);
   if (cached != mCache.end())
     if (auto samples = cached->second.lock()) return samples;
+  if (IsMidi(path)) {
+    auto result = LoadMidi(path);
+    if (result) mCache[path] = result;
+    return result;
+  }
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) return nullptr;

@@ -79,6 +79,7 @@ bool DeviceStorage::Configure(const std::string& root, tPlayerID player) {
 
   // Optional device settings; a broken file keeps the defaults.
   mFreeBytesOverride = -1;
+  mSoundFontPath = kPackagedSoundFont;
   std::ifstream settings(mRoot + "System/device.json", std::ios::binary);
   if (settings) {
     std::stringstream text;
@@ -89,6 +90,7 @@ bool DeviceStorage::Configure(const std::string& root, tPlayerID player) {
       if (json["accelerometer"].isBool()) mAccelerometerPresent = json["accelerometer"].asBool();
       if (json["microphone"].isBool()) mMicrophonePresent = json["microphone"].asBool();
       if (json["locale"].isString()) mLocale = json["locale"].asString();
+      if (json["soundfont"].isString()) mSoundFontPath = json["soundfont"].asString();
       if (json["freeBytes"].isUInt64()) mFreeBytesOverride = static_cast<int64_t>(json["freeBytes"].asUInt64());
     } else {
       if (why.empty()) why = "not an object";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Morvanta/Zuli/CAudioKio.h"
@@ -10,12 +11,16 @@
 #include "TempFolder.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
+#include "ZuliHost/MidiRenderer.h"
 
 using namespace Morvanta::Zuli;
 using ZuliHost::AudioMixer;
 using ZuliHost::DeviceClock;
+using ZuliHost::DeviceStorage;
 using ZuliHost::EventHub;
+using ZuliHost::MidiRenderer;
 
 namespace {
 
@@ -118,6 +123,19 @@ TEST_F(AudioTest, UnplayableFilesAreRefused) {
   WriteAll(dir / "broken.wav", "RIFF\x10\0\0\0WAVEjunk");
   EXPECT_EQ(audio.StartAudio(dir / "missing.wav", 100, 128, 0), kInvalidAudioId);
   EXPECT_EQ(audio.StartAudio(dir / "broken.wav", 100, 128, 0), kInvalidAudioId);
+  const std::string whole = ReadAll(MIDI_FIXTURES "/a440.mid");
+  const std::string brokenMidi[] = {
+      "",
+      "hello, not a MIDI file",
+      whole.substr(0, 40),                                     // cut inside its track
+      whole.substr(0, 18) + "\x7f\xff\xff\xff" + whole.substr(22),  // a track longer than the file
+      std::string("MThd\0\0\0\6\0\0\0\1\1\xe0", 14),             // no track at all
+  };
+  for (const std::string& bytes : brokenMidi) {
+    WriteAll(dir / "broken.mid", bytes);
+    EXPECT_EQ(audio.StartAudio(dir / "broken.mid", 100, 128, 0), kInvalidAudioId) << bytes.size() << " bytes";
+  }
+  EXPECT_EQ(audio.StartAudio(dir / "missing.mid", 100, 128, 0), kInvalidAudioId);
   EXPECT_FALSE(audio.IsAudioPlaying(kInvalidAudioId));
 }
 
@@ -210,6 +228,154 @@ TEST_F(AudioTest, PauseAllHoldsOnlyEarlierSoundsAndSeeksInMilliseconds) {
   EXPECT_EQ(peak(0.0, 0.49, 0), 0.0f) << "the sound started before the pause stays silent";
   EXPECT_NEAR(peak(0.0, 0.49, 1), 0.5f, 0.02f) << "the later sound is heard from 1500 ms on";
   EXPECT_NEAR(peak(0.51, 0.99, 0), 0.5f, 0.02f) << "resumed";
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kMidi = MIDI_FIXTURES;
+
+// Interleaved stereo of a mixed WAV file.
+std::vector<float> ReadMix(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return {};
+  std::vector<float> s(static_cast<size_t>(info.frames) * 2);
+  sf_readf_float(f, s.data(), info.frames);
+  sf_close(f);
+  return s;
+}
+
+// Strength of `hz` in one channel over [from, to) seconds (a Goertzel bin).
+double Strength(const std::vector<float>& s, int channel, double from, double to, double hz) {
+  const size_t a = static_cast<size_t>(from * AudioMixer::kRate);
+  const size_t b = std::min(static_cast<size_t>(to * AudioMixer::kRate), s.size() / 2);
+  const double w = 2 * M_PI * hz / AudioMixer::kRate;
+  double re = 0, im = 0;
+  for (size_t i = a; i < b; ++i) {
+    re += s[i * 2 + channel] * std::cos(w * i);
+    im += s[i * 2 + channel] * std::sin(w * i);
+  }
+  return b > a ? std::sqrt(re * re + im * im) / static_cast<double>(b - a) : 0;
+}
+
+float Peak(const std::vector<float>& s, int channel) {
+  float m = 0;
+  for (size_t i = channel; i < s.size(); i += 2) m = std::max(m, std::fabs(s[i]));
+  return m;
+}
+
+struct MidiFixture {
+  const char* file;
+  double ms;  // the file's length: its last tick at its tempo
+  double hz;  // the first note
+  double noteFrom, noteTo;
+};
+
+// a440: 506 ticks of 480 a beat at 60 a minute; tune: 1946 ticks at 120 a minute.
+const MidiFixture kMidiFixtures[] = {{"a440.mid", 1054.2, 440, 0.1, 0.9}, {"tune.mid", 2027.1, 220, 0.05, 0.45}};
+
+TEST_F(AudioTest, MidiFilesPlayAtTheirLengthAndPitchAndRenderTheSameEveryTime) {
+  for (const MidiFixture& m : kMidiFixtures) {
+    SCOPED_TRACE(m.file);
+    std::string error;
+    ASSERT_TRUE(AudioMixer::Get().Open(dir / "out.wav", error)) << error;
+    Completion listener;
+    const unsigned long id =
+        audio.StartAudio(kMidi + "/" + m.file, 100, 128, -100, &listener, 0, kAudioFlagCompletion);  // left
+    ASSERT_NE(id, kInvalidAudioId);
+    Wait(m.ms / 1000 - 0.025);
+    EXPECT_TRUE(audio.IsAudioPlaying(id));
+    Wait(0.05);
+    EXPECT_FALSE(audio.IsAudioPlaying(id));
+    Wait(0.2);
+    AudioMixer::Get().Close();
+    EventHub::Get().Dispatch();
+    ASSERT_EQ(listener.completed.size(), 1u);
+    EXPECT_NEAR(listener.completed[0].time, m.ms, 50) << "played as long as the file";
+
+    const std::vector<float> mix = ReadMix(dir / "out.wav");
+    EXPECT_GT(Peak(mix, 0), 0.05f);
+    EXPECT_EQ(Peak(mix, 1), 0.0f) << "panned hard left";
+    const double note = Strength(mix, 0, m.noteFrom, m.noteTo, m.hz);
+    EXPECT_GT(note, 0.01);
+    for (double semitones : {-2.0, -1.0, 1.0, 2.0})
+      EXPECT_GT(note, 4 * Strength(mix, 0, m.noteFrom, m.noteTo, m.hz * std::pow(2.0, semitones / 12)))
+          << semitones << " semitones off";
+    const std::vector<float> tail(mix.begin() + std::min(mix.size(), static_cast<size_t>((m.ms / 1000 + 0.05) * AudioMixer::kRate) * 2), mix.end());
+    EXPECT_EQ(Peak(tail, 0), 0.0f) << "silent after its end";
+  }
+  // The one synthesiser starts each file from the same state, whatever it rendered before.
+  const std::string a = ReadAll(kMidi + "/a440.mid"), tune = ReadAll(kMidi + "/tune.mid");
+  std::vector<float> first, again;
+  const std::string font = DeviceStorage::kPackagedSoundFont;
+  ASSERT_TRUE(MidiRenderer::Get().Render(tune, font, AudioMixer::kRate * 5, first));
+  ASSERT_TRUE(MidiRenderer::Get().Render(a, font, AudioMixer::kRate * 5, first));
+  ASSERT_TRUE(MidiRenderer::Get().Render(a, font, AudioMixer::kRate * 5, again));
+  EXPECT_TRUE(first == again) << "after the tune's last notes and after its own";
+  EXPECT_FALSE(MidiRenderer::Get().Render(tune, font, AudioMixer::kRate * 2, again)) << "longer than allowed";
+  EXPECT_TRUE(again.empty());
+}
+
+TEST_F(AudioTest, MidiSoundsLoopPauseAndStopAsSampledOnes) {
+  const std::string a440 = kMidi + "/a440.mid";  // 1054 ms
+  Completion listener;
+  const unsigned long looped = audio.StartAudio(a440, 50, 128, 0, &listener, 1, kAudioFlagLoop | kAudioFlagCompletion);
+  const unsigned long paused = audio.StartAudio(a440, 50, 128, 0);
+  const unsigned long stopped = audio.StartAudio(a440, 50, 128, 0);
+  Wait(0.5);
+  audio.PauseAudio(paused);
+  audio.StopAudio(stopped);
+  EXPECT_FALSE(audio.IsAudioPlaying(stopped));
+  Wait(1.0);
+  EXPECT_TRUE(audio.IsAudioPlaying(paused));
+  EXPECT_EQ(audio.GetAudioTime(paused), 500u) << "held where it was paused";
+  audio.ResumeAudio(paused);
+  Wait(0.5);
+  EXPECT_TRUE(audio.IsAudioPlaying(paused));
+  EXPECT_TRUE(audio.IsAudioPlaying(looped)) << "in its second play";
+  Wait(0.1);
+  EXPECT_FALSE(audio.IsAudioPlaying(paused)) << "ended 554 ms after its resume";
+  audio.SeekAudioTime(looped, 1000);
+  Wait(0.06);
+  EXPECT_FALSE(audio.IsAudioPlaying(looped)) << "the second play sought to its end";
+  EventHub::Get().Dispatch();
+  ASSERT_EQ(listener.completed.size(), 1u);
+  EXPECT_NEAR(listener.completed[0].time, 2100 + 54, 5) << "2.1 s played, then the 54 ms after the seek";
+}
+
+TEST_F(AudioTest, WithoutItsSoundfontMidiPlaysSilentAndSaysSoOnce) {
+  TempFolder device;
+  ASSERT_EQ(std::system(("mkdir -p " + device / "System").c_str()), 0);
+  WriteAll(device / "System/device.json", R"({"soundfont": ")" + device / "none.sf2" + R"("})");
+  ASSERT_TRUE(DeviceStorage::Get().Configure(device.Path(), 1));
+  std::string error;
+  ASSERT_TRUE(AudioMixer::Get().Open(dir / "out.wav", error)) << error;
+  Completion listener;
+  testing::internal::CaptureStderr();
+  const unsigned long a = audio.StartAudio(kMidi + "/a440.mid", 100, 128, 0, &listener, 0, kAudioFlagCompletion);
+  const unsigned long b = audio.StartAudio(kMidi + "/tune.mid", 100, 128, 0, &listener, 0, kAudioFlagCompletion);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(a, kInvalidAudioId);
+  EXPECT_NE(b, kInvalidAudioId);
+  Wait(1.1);
+  EXPECT_FALSE(audio.IsAudioPlaying(a));
+  EXPECT_TRUE(audio.IsAudioPlaying(b));
+  Wait(1.1);
+  AudioMixer::Get().Close();
+  EventHub::Get().Dispatch();
+  ASSERT_EQ(listener.completed.size(), 2u) << "their ends are told";
+  EXPECT_NEAR(listener.completed[0].time, 1054, 50);
+  EXPECT_NEAR(listener.completed[1].time, 2027, 50);
+  EXPECT_EQ(said, "audio: cannot read the soundfont " + device / "none.sf2" + ", MIDI sounds play silent\n");
+  const std::vector<float> mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(mix.size(), 2u * AudioMixer::kRate * 2);
+  EXPECT_EQ(std::max(Peak(mix, 0), Peak(mix, 1)), 0.0f);
+
+  TempFolder plain;  // the packaged soundfont again
+  ASSERT_TRUE(DeviceStorage::Get().Configure(plain.Path(), 1));
+  EXPECT_EQ(DeviceStorage::Get().SoundFontPath(), DeviceStorage::kPackagedSoundFont);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace ZuliHost {
 
 // The device's one sound mixer. It mixes on the application's thread, as far
 // as the device clock has moved, into the sound output: an SDL audio device,
-// a WAV file, or nowhere. Sounds therefore end on the device clock.
+// a WAV file, or nowhere. Sounds therefore end on the device clock. Each
+// file is decoded once (a MIDI file rendered once) and shared while it plays.
 class AudioMixer {
  public:
   static constexpr int kRate = 44100;

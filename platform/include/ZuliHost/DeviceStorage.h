@@ -11,6 +11,9 @@ namespace ZuliHost {
 // path it returns ends with "/".
 class DeviceStorage {
  public:
+  // The General MIDI soundfont that the set-up installs (timgm6mb-soundfont).
+  static constexpr const char* kPackagedSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
   static DeviceStorage& Get();
 
   // Creates the layout under `root` when missing and reads "System/device.json".
@@ -26,6 +29,9 @@ class DeviceStorage {
   bool MicrophonePresent() const { return mMicrophonePresent; }
   void SetMicrophonePresent(bool present) { mMicrophonePresent = present; }
   const std::string& Locale() const { return mLocale; }
+  // The General MIDI soundfont of the MIDI sounds ("soundfont" of the
+  // settings; the packaged one when not set).
+  const std::string& SoundFontPath() const { return mSoundFontPath; }
   // Where the mixed sound goes when headless ("" for nowhere), and the WAV
   // file that stands for the microphone ("" for a real one).
   void SetAudioOutPath(const std::string& path) { mAudioOutPath = path; }
@@ -52,6 +58,7 @@ class DeviceStorage {
   bool mAccelerometerPresent = true;
   bool mMicrophonePresent = true;
   std::string mLocale = "en_US";
+  std::string mSoundFontPath = kPackagedSoundFont;
   std::string mDefaultTitlePath;
   std::string mAudioOutPath;
   std::string mMicInputPath;

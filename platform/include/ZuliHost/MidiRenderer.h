@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+
+namespace ZuliHost {
+
+// The device's one MIDI synthesiser. It renders a whole MIDI file at once
+// with a General MIDI soundfont, into the mixer's format, so that a MIDI
+// sound then plays, loops, pauses and seeks as a sampled one. The file's
+// time is counted in samples, never on a clock, so a file renders the same
+// bytes on every load.
+class MidiRenderer {
+ public:
+  static MidiRenderer& Get();
+
+  // Renders the MIDI file `bytes` into interleaved stereo at the mixer's rate,
+  // exactly as long as the file. False, with `out` empty, when the file does
+  // not parse or would last more than `maxFrames`. Without a readable
+  // soundfont at `soundFont` the file renders silent (said once per path).
+  bool Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames, std::vector<float>& out);
+
+ private:
+  MidiRenderer();
+  ~MidiRenderer();
+  MidiRenderer(const MidiRenderer&) = delete;
+  MidiRenderer& operator=(const MidiRenderer&) = delete;
+  bool Ready();
+  void UseSoundFont(const std::string& path);
+
+  fluid_settings_t* mSettings = nullptr;
+  fluid_synth_t* mSynth = nullptr;
+  int mFontId = -1;
+  std::string mFontPath;
+  bool mFontTried = false;
+  std::set<std::string> mReported;  // soundfonts already said to be unreadable
+};
+
+}  // namespace ZuliHost

@@ -1,0 +1,125 @@
+#include "ZuliHost/MidiRenderer.h"
+
+#include <fluidsynth.h>
+
+#include <cstdio>
+
+#include "ZuliHost/AudioMixer.h"
+
+namespace ZuliHost {
+
+namespace {
+
+// The synthesiser's own block: the player's time moves once per block.
+const int kBlock = 64;
+
+// Where a render stands, as the player's tick callback sees it.
+struct Progress {
+  fluid_player_t* player = nullptr;
+  size_t frames = 0;   // frames rendered before the block being rendered
+  bool ended = false;  // the file's last tick was reached
+  size_t endFrame = 0;
+};
+
+int OnTick(void* data, int tick) {
+  auto* progress = static_cast<Progress*>(data);
+  // The tick is that of the block about to be rendered: the file ends before it.
+  if (!progress->ended && tick >= fluid_player_get_total_ticks(progress->player)) {
+    progress->ended = true;
+    progress->endFrame = progress->frames;
+  }
+  return FLUID_OK;
+}
+
+}  // namespace
+
+MidiRenderer& MidiRenderer::Get() {
+  static MidiRenderer renderer;
+  return renderer;
+}
+
+MidiRenderer::MidiRenderer() {
+  // The synthesiser's messages would go to the console; what matters is said by us.
+  for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+}
+
+MidiRenderer::~MidiRenderer() {
+  if (mSynth) delete_fluid_synth(mSynth);
+  if (mSettings) delete_fluid_settings(mSettings);
+}
+
+bool MidiRenderer::Ready() {
+  if (mSynth) return true;
+  if (!mSettings) {
+    mSettings = new_fluid_settings();
+    if (!mSettings) return false;
+    fluid_settings_setnum(mSettings, "synth.sample-rate", AudioMixer::kRate);
+    // The player's time comes from the samples rendered, not from the wall clock.
+    fluid_settings_setstr(mSettings, "player.timing-source", "sample");
+    // The reverb keeps a tail from one render into the next: without it (and
+    // the chorus) every render starts from the same state.
+    fluid_settings_setint(mSettings, "synth.reverb.active", 0);
+    fluid_settings_setint(mSettings, "synth.chorus.active", 0);
+    // A tune's single line peaks near a fifth of full scale, as loud as the
+    // device's levelled sounds, with room for chords.
+    fluid_settings_setnum(mSettings, "synth.gain", 1.0);
+    fluid_settings_setint(mSettings, "synth.lock-memory", 0);
+    fluid_settings_setint(mSettings, "synth.threadsafe-api", 0);
+  }
+  mSynth = new_fluid_synth(mSettings);
+  return mSynth != nullptr;
+}
+
+void MidiRenderer::UseSoundFont(const std::string& path) {
+  if (mFontTried && path == mFontPath) return;
+  if (mFontId >= 0) fluid_synth_sfunload(mSynth, mFontId, 1);
+  mFontPath = path;
+  mFontTried = true;
+  mFontId = fluid_synth_sfload(mSynth, path.c_str(), 1);
+  if (mFontId < 0) {
+    mFontId = -1;
+    if (mReported.insert(path).second)
+      std::fprintf(stderr, "audio: cannot read the soundfont %s, MIDI sounds play silent\n", path.c_str());
+  }
+}
+
+bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames,
+                          std::vector<float>& out) {
+  out.clear();
+  if (bytes.compare(0, 4, "MThd") != 0 || !Ready()) return false;
+  UseSoundFont(soundFont);
+  fluid_synth_system_reset(mSynth);
+  Progress progress;
+  progress.player = new_fluid_player(mSynth);
+  if (!progress.player) return false;
+  fluid_player_set_tick_callback(progress.player, OnTick, &progress);
+  bool ok = fluid_player_add_mem(progress.player, bytes.data(), bytes.size()) == FLUID_OK &&
+            fluid_player_play(progress.player) == FLUID_OK;
+  // A file that does not parse ends the player before its first tick.
+  while (ok && !progress.ended && fluid_player_get_status(progress.player) == FLUID_PLAYER_PLAYING) {
+    if (progress.frames > maxFrames) {
+      ok = false;
+      break;
+    }
+    out.resize((progress.frames + kBlock) * 2);
+    float* block = out.data() + progress.frames * 2;
+    fluid_synth_write_float(mSynth, kBlock, block, 0, 2, block, 1, 2);
+    if (!progress.ended) progress.frames += kBlock;
+  }
+  ok = ok && progress.ended;
+  delete_fluid_player(progress.player);
+  // Notes still sounding are silenced at once, so the next render starts from silence.
+  fluid_synth_all_sounds_off(mSynth, -1);
+  float flush[kBlock * 2];
+  fluid_synth_write_float(mSynth, kBlock, flush, 0, 2, flush, 1, 2);
+  if (ok) {
+    // Notes still sounding are cut where the file ends, as a loop wants them.
+    out.resize(progress.endFrame * 2);
+    out.shrink_to_fit();
+  } else {
+    std::vector<float>().swap(out);
+  }
+  return ok;
+}
+
+}  // namespace ZuliHost
