@@ -22,6 +22,7 @@ int Pack(const std::vector<std::string>& args) {
   if (args.size() < 2) return 2;
   std::vector<WafWriter::Member> members;
   for (size_t i = 1; i < args.size(); ++i) {
+    if (!ToolCommand::InputIsFile(args[i])) return 1;
     std::ifstream in(args[i], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "waf: cannot read %s\n", args[i].c_str());

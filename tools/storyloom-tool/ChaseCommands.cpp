@@ -78,6 +78,7 @@ int runInfo(const std::vector<std::string>& args) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());
     return 1;
   }
+  if (!WorldGameKeys::NodeExists(file, args[0], args[1])) return 1;
   file.setCurrentPath(args[1].c_str());
   std::vector<std::string> warnings;
 

@@ -44,6 +44,9 @@ int runRender(const std::vector<std::string>& args) {
   if (ISSequencer::Load(folderOf(args[0]), args[0], 0, ISSequencer::s_NameToSoundCue[0]) != 0) {
     std::fprintf(stderr, "storyloom-tool: cannot read the cue package %s\n", args[0].c_str());
     status = 1;
+  } else if (ISSequencer::s_NameToSoundCue[0].cues.count(args[1]) == 0) {
+    std::fprintf(stderr, "storyloom-tool: no cue %s in %s\n", args[1].c_str(), args[0].c_str());
+    status = 1;
   } else {
     ISSnd_BindSequenceStopEvent(IStage::ISSequenceStopEvent());
     ZuliHost::AudioMixer::Get().Sync();  // the mix starts with the cue

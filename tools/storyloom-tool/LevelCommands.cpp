@@ -315,7 +315,7 @@ int RunRun(const std::vector<std::string>& args) {
   const bool isFile = options.level.size() > 4 && options.level.compare(options.level.size() - 4, 4, ".xml") == 0;
   const std::string levelFile = isFile ? fs::absolute(options.level, ec).string() : std::string();
   const std::string capture = options.capture.empty() ? "" : fs::absolute(options.capture, ec).string();
-  if (!ToolCommand::InputExists(options.title) || (isFile && !ToolCommand::InputExists(levelFile))) return 1;
+  if (!ToolCommand::InputExists(options.title) || (isFile && !ToolCommand::InputIsFile(levelFile))) return 1;
   ZuliHost::EventScript events;
   if (!options.events.empty()) {
     std::string error;

@@ -501,6 +501,11 @@ int RunInfo(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool map info MAP ROOT\n");
     return 2;
   }
+  std::error_code ec;
+  if (!fs::is_directory(args[1], ec)) {
+    std::fprintf(stderr, "storyloom-tool: no such folder: %s\n", args[1].c_str());
+    return 1;
+  }
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
   if (!gl.IsValid()) {
     std::fputs("no GL pbuffer\n", stderr);

@@ -272,7 +272,7 @@ int RunRender(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: storyloom-tool scene render %s\n", kRenderUsage);
         return 2;
     }
-    if (!options.skin.empty() && !ToolCommand::InputExists(options.skin)) return 1;
+    if (!options.skin.empty() && !ToolCommand::InputIsFile(options.skin)) return 1;
     // The pictures a scene names lie beside it, as a page's do under its
     // spread folder in the player: the scene's folder is the working one.
     std::error_code pathError;

@@ -91,7 +91,7 @@ int runRender(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: storyloom-tool text render %s\n", kUsage);
         return 2;
     }
-    if (options.font != "[DefaultFont]" && !ToolCommand::InputExists(options.font))
+    if (options.font != "[DefaultFont]" && !ToolCommand::InputIsFile(options.font))
         return 1;
     Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
     if (!gl.IsValid()) {

@@ -15,6 +15,7 @@ int RunCheck(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool title check TITLE_FOLDER\n", stderr);
     return 2;
   }
+  if (!ToolCommand::InputExists(args[0])) return 1;
   TitleCheck check(args[0]);
   return check.Run();
 }
@@ -24,16 +25,17 @@ int RunGameCheck(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool game check TITLE_FOLDER\n", stderr);
     return 2;
   }
+  if (!ToolCommand::InputExists(args[0])) return 1;
   TitleCheck check(args[0]);
   return check.RunGames();
 }
 
 const ToolCommand kCheck("title", "check", "TITLE_FOLDER   check every file and value of a title as the player reads them",
-                         RunCheck, 1);
+                         RunCheck);
 
 const ToolCommand kGameCheck("game", "check",
                              "TITLE_FOLDER   each mini-game entry of the book as its launch would meet it: ok or "
                              "the first reason it would be refused",
-                             RunGameCheck, 1);
+                             RunGameCheck);
 
 }  // namespace

@@ -38,6 +38,14 @@ bool ToolCommand::InputExists(const std::string& path) {
   return false;
 }
 
+bool ToolCommand::InputIsFile(const std::string& path) {
+  if (!InputExists(path)) return false;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+  std::fprintf(stderr, "%s: not a file: %s\n", gTool, path.c_str());
+  return false;
+}
+
 const std::vector<const ToolCommand*>& ToolCommand::All() { return Registry(); }
 
 const ToolCommand* ToolCommand::Find(const std::string& group, const std::string& name) {
@@ -71,6 +79,6 @@ int ToolCommand::Main(const char* tool, int argc, char** argv) {
   }
   const std::vector<std::string> args(argv + 3, argv + argc);
   for (unsigned i = 0; i < command->mInputs && i < args.size(); ++i)
-    if (!InputExists(args[i])) return 1;
+    if (!InputIsFile(args[i])) return 1;
   return command->Execute(args);
 }

@@ -9,7 +9,8 @@ class ToolCommand {
   typedef int (*Run)(const std::vector<std::string>& args);
 
   // The first `inputs` arguments name files that must exist; Main says "no
-  // such file" for a missing one before the command runs.
+  // such file" for a missing one, and "not a file" for a folder, before the
+  // command runs.
   ToolCommand(const char* group, const char* name, const char* usage, Run run, unsigned inputs = 0);
 
   const char* Group() const { return mGroup; }
@@ -23,6 +24,8 @@ class ToolCommand {
   static int Main(const char* tool, int argc, char** argv);
   // True when `path` exists; otherwise says "TOOL: no such file: PATH".
   static bool InputExists(const std::string& path);
+  // True when `path` is a file; otherwise says why ("no such file", "not a file").
+  static bool InputIsFile(const std::string& path);
 
  private:
   const char* mGroup;

@@ -33,6 +33,7 @@ int runInfo(const std::vector<std::string>& args) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());
     return 1;
   }
+  if (args.size() == 2 && !WorldGameKeys::NodeExists(file, args[0], args[1])) return 1;
   HobrinMiniGameConfig config;
   config.LoadConfigParam(file);
   std::vector<std::string> warnings, refusals;

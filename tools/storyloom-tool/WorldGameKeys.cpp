@@ -1,6 +1,10 @@
 #include "WorldGameKeys.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
+
+#include <cstdio>
+#include <sstream>
 
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
@@ -15,6 +19,27 @@ std::string Text(const ConfigFile& file, const char* key, const char* fallback =
 
 }  // namespace
 
+bool WorldGameKeys::HasNode(const ConfigFile& file, const std::string& path) {
+  std::stringstream parts(path);
+  std::string part;
+  const ConfigTreeNode* node = nullptr;
+  for (bool first = true; std::getline(parts, part, '.'); first = false) {
+    if (first) {
+      for (node = file.getRoot(); node && node->name != part;) node = node->nextSibling;
+    } else {
+      node = node->findChild(part.c_str());
+    }
+    if (!node) return false;
+  }
+  return node != nullptr;
+}
+
+bool WorldGameKeys::NodeExists(const ConfigFile& file, const std::string& config, const std::string& path) {
+  if (HasNode(file, path)) return true;
+  std::fprintf(stderr, "storyloom-tool: %s has no node %s\n", config.c_str(), path.c_str());
+  return false;
+}
+
 std::string WorldGameKeys::LevelFile(const ConfigFile& file) {
   return Text(file, "LevelPath", "Data/Levels") + "/" + Text(file, "EntityFile");
 }
@@ -22,6 +47,9 @@ std::string WorldGameKeys::LevelFile(const ConfigFile& file) {
 bool WorldGameKeys::ReadLevel(const std::string& level, XEntityInitParams& player,
                               std::vector<XEntityInitParams>* entities) {
   player = XEntityInitParams();
+  // TinyXML reads a folder as a file of endless length.
+  struct stat st;
+  if (stat(level.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   TiXmlDocument document;
   if (!document.LoadFile(level.c_str()) || !document.RootElement()) return false;
   if (const TiXmlElement* list = document.RootElement()->FirstChildElement("Entities"))

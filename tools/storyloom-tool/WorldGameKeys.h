@@ -14,6 +14,10 @@ class HobrinMiniGameConfig;
 // and "game check" all read it from here.
 class WorldGameKeys {
  public:
+  // Whether the configuration has the node at the dotted path ("Book.Chase.TowRun").
+  static bool HasNode(const ConfigFile& file, const std::string& path);
+  // The node's "no node" line on standard error, when it is missing; false then.
+  static bool NodeExists(const ConfigFile& file, const std::string& config, const std::string& path);
   // The node's level file: "LevelPath" (Data/Levels when missing), "/",
   // "EntityFile". The node is the current path of `file`.
   static std::string LevelFile(const ConfigFile& file);

@@ -422,6 +422,11 @@ Seeds MakeSeeds() {
                   "value=\"change_score 2\"/><p name=\"MissEvent\" type=\"string\" value=\"change_time -1\"/>"
                   "</props></node></node></config>")};
 
+  // The info commands' nodes: a race, a chase and a train as the samples name
+  // them, and a name short of its full path.
+  seeds["fuzz_tool_node"] = {std::string(1, '\0') + "Book.RaceDay.MiniGame1", "\1Book.Chase.TowRun",
+                             "\2Book.RaceDay.MiniGame3", std::string(1, '\0') + "MiniGame2"};
+
   // The widget's loaders: its picture and sprite formats are the player's.
   seeds["fuzz_widget_udi"] = seeds["fuzz_image_udi"];
   seeds["fuzz_widget_tga"] = {seeds["fuzz_image_tga"][0], FileBytes("samples/Larkspur/res/UI/UITexture/btn_ok.tga")};

@@ -38,4 +38,39 @@ TEST(ToolCommand, MistakesSayWhatWentWrong) {
   }
 }
 
+// A node, key or file that is not there is one line and status 1, never an
+// abort (a folder read as a file asks the XML reader for endless memory).
+TEST(ToolCommand, WhatIsNotThereIsOneLineWithStatusOne) {
+  ScopedTempFolder folder;
+  const std::string out = folder / "out";
+  const std::string race = std::string(SAMPLES_DIR) + "/TheRaceDay/Data/config.xml";
+  const std::string chase = std::string(SAMPLES_DIR) + "/TheChase/Data/config.xml";
+  const std::string cues = std::string(SAMPLES_DIR) + "/TheLanternFox/Data/Sound/Cues/HudCues.xml";
+  const std::string sounds = std::string(SAMPLES_DIR) + "/TheRaceDay/Data/Sound/Music/SoundList.xml";
+  const std::string map = std::string(SAMPLES_DIR) + "/TheRaceDay/Data/Levels/Race1.map";
+  const std::string dir = folder.path();
+  struct Case {
+    std::string args;
+    std::string line;
+  } cases[] = {
+      {"race info " + race + " MiniGame2", "storyloom-tool: " + race + " has no node MiniGame2"},
+      {"chase info " + chase + " Book.Chase.NoRun", "storyloom-tool: " + chase + " has no node Book.Chase.NoRun"},
+      {"train info " + race + " Book.NoBook", "storyloom-tool: " + race + " has no node Book.NoBook"},
+      {"cue render " + cues + " NoCue " + out, "storyloom-tool: no cue NoCue in " + cues},
+      {"sound render " + sounds + " NoSound " + out, "storyloom-tool: no sound NoSound in " + sounds},
+      {"map info " + map + " " + folder / "NoRoot", "storyloom-tool: no such folder: " + folder / "NoRoot"},
+      {"race info " + dir + " Book", "storyloom-tool: not a file: " + dir},
+      {"level info " + dir, "storyloom-tool: not a file: " + dir},
+      {"config dump " + dir, "storyloom-tool: not a file: " + dir},
+      {"catch dump " + dir, "storyloom-tool: not a file: " + dir},
+      {"terrain build " + dir + " " + folder / "x_Game.xml", "storyloom-tool: not a file: " + dir},
+      {"text render --font " + dir + " --size 10 --width 100 hi " + out, "storyloom-tool: not a file: " + dir},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = runTool(c.args);
+    EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
+    EXPECT_EQ(run.err, c.line + "\n") << c.args;
+  }
+}
+
 }  // namespace

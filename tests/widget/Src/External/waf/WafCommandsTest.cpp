@@ -35,6 +35,9 @@ TEST(LarkspurToolWaf, PackListAndCatRoundTrip) {
   EXPECT_EQ(runToolAt(LARKSPUR_TOOL_PATH, "waf list " + (dir / "page.xml")).status, 1);
   EXPECT_EQ(runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive).status, 2);
   EXPECT_EQ(runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive + " " + (dir / "missing")).status, 1);
+  run = runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive + " " + dir.Path());
+  EXPECT_EQ(run.status, 1) << "a folder is no member";
+  EXPECT_EQ(run.err, "larkspur-tool: not a file: " + dir.Path() + "\n");
 }
 
 }  // namespace
