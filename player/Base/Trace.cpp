@@ -19,6 +19,7 @@ unsigned sTraceCategory = kTraceCategoryAll;
 unsigned sTraceCategoryMask = kTraceCategoryAll & ~kTraceCategoryDiagnostics;
 tTraceErrorFunc sErrorFunc = nullptr;
 std::FILE* sTraceOutput = nullptr;  // standard output
+bool sFailureReports = true;
 
 // Static so that tracing never allocates.
 char sPrefixBuffer[kTraceBufferSize];
@@ -84,7 +85,10 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
   return true;
 }
 
+void setFailureReports(bool shown) { sFailureReports = shown; }
+
 void reportFailure(const char* format, ...) {
+  if (!sFailureReports) return;
   char message[kTraceBufferSize];
   va_list args;
   va_start(args, format);

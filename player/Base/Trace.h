@@ -24,6 +24,9 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
 // read, a spread that does not open, a save file set aside): one line on
 // standard error whatever the trace level, "Storyloom: " and the message.
 void reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether those lines are printed (they are unless a program turns them off:
+// the fuzz targets, whose inputs are nearly all refused).
+void setFailureReports(bool shown);
 
 // Where trace lines and the player's other diagnostic prints go: standard
 // output unless a program (storyloom-tool, whose standard output is its

@@ -179,4 +179,13 @@ TEST_F(TraceTest, TitleFileReportIsTracedAndReportedAsAFailure) {
   EXPECT_NE(std::string::npos, out.find("Data/config.xml: names /etc/passwd\n")) << out;
 }
 
+TEST_F(TraceTest, FailureReportsTurnedOffPrintNothing) {
+  ::testing::internal::CaptureStderr();
+  setFailureReports(false);
+  reportFailure("the configuration %s cannot be read", "Data/config");
+  setFailureReports(true);
+  reportFailure("shown again");
+  EXPECT_EQ("Storyloom: shown again\n", ::testing::internal::GetCapturedStderr());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// Every fuzz target starts with the player's tracing off: the loaders trace
-// each input they refuse, which would flood the output and slow the run.
+// Every fuzz target starts with the player's tracing and failure reports off:
+// the loaders trace and report each input they refuse, which would flood the
+// output and slow the run.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,5 +8,6 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setTraceLevel(0);
+  setFailureReports(false);
   return 0;
 }

@@ -1,6 +1,8 @@
 // The level loaders of the game world: the binary terrain file, the binary
 // terrain form with its quad tree, and the compressed map file; whatever
 // loads is walked whole afterwards.
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,9 +63,35 @@ void walkTerrainBin(const uint8_t* data, size_t size) {
   gSink = gSink + unsigned(shapes.size());
 }
 
+// A map file's body is deflated, and mutations of the stream only break it:
+// the input is the header's block index and tile counts and layer word, then
+// the body in plain, and the file around them is made here.
+std::string compressedMapFile(const uint8_t* data, size_t size) {
+  constexpr size_t kWords = 12;
+  if (size < kWords) return std::string();
+  uLongf deflated = compressBound(static_cast<uLong>(size - kWords));
+  std::string stream(deflated, '\0');
+  if (compress(reinterpret_cast<Bytef*>(&stream[0]), &deflated, data + kWords, static_cast<uLong>(size - kWords)) !=
+      Z_OK)
+    return std::string();
+  stream.resize(deflated);
+  std::string file;
+  auto word = [&file](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<char>(value >> shift));
+  };
+  word(0);
+  word(static_cast<uint32_t>(CompressedMap::XCompressedMap::kFrameSize + stream.size()));
+  word(static_cast<uint32_t>(CompressedMap::XCompressedMap::kFrameSize + size - kWords));
+  file.append(reinterpret_cast<const char*>(data), kWords);
+  file += stream;
+  word(0);
+  return file;
+}
+
 void walkCompressedMap(const uint8_t* data, size_t size) {
+  const std::string file = compressedMapFile(data, size);
   CompressedMap::XCompressedMap map;
-  map.loadFromMemory(data, size, "fuzz");
+  map.loadFromMemory(reinterpret_cast<const unsigned char*>(file.data()), file.size(), "fuzz");
   MapTile row[64];
   for (unsigned i = 0; i < CompressedMap::XCompressedMap::kMaxLayers; ++i) {
     CompressedMap::XCompressedMapData* layer = map.getLayerData(i);

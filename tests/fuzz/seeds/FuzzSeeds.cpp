@@ -326,7 +326,10 @@ Seeds MakeSeeds() {
   map.index = {0};
   map.tiles.resize(18, tileOf(1, 1, 0x20));
   map.anims.push_back({1, 8, 2, 0.5f, 0.1f});
-  seeds["fuzz_ge2d_compressed_map"] = {map.file()};
+  // The map target deflates the body itself: its input is three header words and the plain body.
+  ByteWriter mapWords;
+  mapWords.u32(uint32_t(map.index.size())).u32(uint32_t(map.tiles.size())).u32(uint32_t(map.layers.size()));
+  seeds["fuzz_ge2d_compressed_map"] = {mapWords.bytes() + map.body()};
   // The test title's level, a small one of every kind of element, and one of the
   // character, obstacles, item and bound trigger.
   std::ifstream level(GE2D_WORLD_FIXTURE "/Data/Levels/Level1.xml", std::ios::binary);
