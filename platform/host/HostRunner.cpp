@@ -147,7 +147,7 @@ int HostRunner::Prepare() {
       std::fprintf(stderr, "zuli-host: --audio-out %s\n", error.c_str());
       return kStatusFailed;
     }
-    std::fprintf(stderr, "zuli-host: no sound output (%s)\n", error.c_str());
+    std::fprintf(stderr, "zuli-host: no sound output: %s\n", error.c_str());
     AudioMixer::Get().Open("", error);
   }
   if (!mWindow && mOptions.frames < 0)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Morvanta/Zuli/ZuliTypes.h"
+#include "ZuliHost/QuietStandardError.h"
 
 namespace ZuliHost {
 
@@ -60,6 +61,7 @@ bool HostWindow::Open(int width, int height, std::string& error) {
   // framebuffer would take over the thread's current GL context, which
   // belongs to the application.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/QuietStandardError.h"
 
 namespace ZuliHost {
 
@@ -86,6 +87,7 @@ uint32_t AudioCapture::Start(const std::string& path) {
   mInput.clear();
   mInputAt = 0;
   if (mSource == "sdl") {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = kRate;

@@ -15,6 +15,7 @@
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
 #include "ZuliHost/MidiRenderer.h"
+#include "ZuliHost/QuietStandardError.h"
 
 namespace ZuliHost {
 
@@ -84,6 +85,7 @@ AudioMixer& AudioMixer::Get() {
 bool AudioMixer::Open(const std::string& output, std::string& error) {
   Close();
   if (output == "sdl") {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
       return false;

@@ -379,3 +379,21 @@ TEST_F(AudioTest, WithoutItsSoundfontMidiPlaysSilentAndSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a sound card the sound library and its back ends print their own
+// diagnostics on opening; the mixer keeps them off standard error and says
+// why in its error alone.
+TEST(AudioSpeakers, OpeningThemWithoutASoundCardPrintsNothing) {
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  const bool opened = AudioMixer::Get().Open("sdl", error);
+  AudioMixer::Get().Close();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  if (opened) GTEST_SKIP() << "this machine has sound output";
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(printed, "");
+}
+
+}  // namespace
