@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colour only on a terminal, as the library's own reporter does.
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  // The run's context (date, machine, load) above the table on standard
+  // output: standard error carries only what went wrong.
+  bool ReportContext(const Context& context) override {
+    std::ostream& errors = GetErrorStream();
+    SetErrorStream(&GetOutputStream());
+    const bool ready = ConsoleReporter::ReportContext(context);
+    SetErrorStream(&errors);
+    return ready;
+  }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -41,6 +42,7 @@ void BM_HostFrame(benchmark::State& state) {
   ZuliHost::HostOptions options;
   options.headless = true;
   options.virtualClock = true;
+  options.frames = std::numeric_limits<long>::max();  // the benchmark steps the frames, as many as it needs
   options.device = device;
   options.library = CLEAR_APP;
   options.titleFolder = device;
