@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,51 +129,73 @@ bool RunUntil(ZuliHost::HostRunner& runner, const Engine& engine, int spread, in
   return false;
 }
 
-void BM_PageTurnToTheNextSpread(benchmark::State& state) {
-  char device[] = "/tmp/storyloom-turn-XXXXXX";
-  if (!mkdtemp(device)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const fs::path book = fs::path(device) / "PageBook";
-  ZuliHost::HostOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.device = device;
-  options.library = STORYLOOM_LIB;
-  options.titleFolder = book.string();
-  if (!MakeBook(book)) {
-    state.SkipWithError("PageBook could not be copied");
-    fs::remove_all(device);
-    return;
-  }
-  {
-    ZuliHost::HostRunner runner(options);
-    Engine engine;
-    if (runner.Start() != 0 || !engine.Find() || !RunUntil(runner, engine, 1, 2)) {
-      state.SkipWithError("the player did not open spread 1");
-    } else {
-      for (auto _ : state) {
-        engine.hudEventNotify(2);
-        if (!RunUntil(runner, engine, 2, 1)) {
-          state.SkipWithError("the turn never showed spread 2");
-          break;
-        }
-        runner.Step();  // the first frame of the new spread
-        state.PauseTiming();
-        engine.openSpread(1, 2, -1);
-        const bool back = RunUntil(runner, engine, 1, 2);
-        state.ResumeTiming();
-        if (!back) {
-          state.SkipWithError("spread 1 did not open again");
-          break;
-        }
-      }
-      glFinish();
+// The player in the host on spread 1's last page, started once for the
+// whole run: the player library keeps state of its own from one start to
+// the next in a process, so every repetition turns from this one start, and
+// each leaves the player where it found it.
+struct Player {
+  char device[32] = "/tmp/storyloom-turn-XXXXXX";
+  bool made = false;
+  std::unique_ptr<ZuliHost::HostRunner> runner;
+  Engine engine;
+  std::string error;
+
+  Player() {
+    made = mkdtemp(device) != nullptr;
+    if (!made) {
+      error = "no temporary folder";
+      return;
     }
-    runner.Finish();
+    const fs::path book = fs::path(device) / "PageBook";
+    if (!MakeBook(book)) {
+      error = "PageBook could not be copied";
+      return;
+    }
+    ZuliHost::HostOptions options;
+    options.headless = true;
+    options.virtualClock = true;
+    options.frames = std::numeric_limits<long>::max();  // the benchmark steps the frames, as many as it needs
+    options.device = device;
+    options.library = STORYLOOM_LIB;
+    options.titleFolder = book.string();
+    runner.reset(new ZuliHost::HostRunner(options));
+    if (runner->Start() != 0 || !engine.Find() || !RunUntil(*runner, engine, 1, 2))
+      error = "the player did not open spread 1";
   }
-  fs::remove_all(device);
+  ~Player() {
+    if (runner) runner->Finish();
+    runner.reset();
+    if (made) fs::remove_all(device);
+  }
+};
+Player* gPlayer = nullptr;
+
+void BM_PageTurnToTheNextSpread(benchmark::State& state) {
+  if (!gPlayer) gPlayer = new Player;
+  if (!gPlayer->error.empty()) {
+    state.SkipWithError(gPlayer->error.c_str());
+    return;
+  }
+  ZuliHost::HostRunner& runner = *gPlayer->runner;
+  const Engine& engine = gPlayer->engine;
+  for (auto _ : state) {
+    engine.hudEventNotify(2);
+    if (!RunUntil(runner, engine, 2, 1)) {
+      state.SkipWithError("the turn never showed spread 2");
+      break;
+    }
+    runner.Step();  // the first frame of the new spread
+    state.PauseTiming();
+    engine.openSpread(1, 2, -1);
+    const bool back = RunUntil(runner, engine, 1, 2);
+    state.ResumeTiming();
+    if (!back) {
+      state.SkipWithError("spread 1 did not open again");
+      gPlayer->error = "spread 1 did not open again";
+      break;
+    }
+  }
+  glFinish();
 }
 BENCHMARK(BM_PageTurnToTheNextSpread)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -219,6 +243,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  delete gPlayer;
+  gPlayer = nullptr;
   std::printf("%-40s %.1f ms (goal 100 ms)\n", "page turn to the next spread, CPU",
               reporter.time("BM_PageTurnToTheNextSpread/iterations:10"));
   reporter.printRatio("page turn / hand-written load", "BM_PageTurnToTheNextSpread/iterations:10",
