@@ -19,18 +19,24 @@
 // "reference_us" (per frame) and "ratio" (ours / reference). Both sides meet
 // the same machine in the same run. Pinned to one core, Mesa's rasteriser
 // draws in this thread, so the drawing counts.
+// One side's frame up to the end of its drawing; out of line, so that a
+// profile (valgrind --tool=callgrind) counts each side's frames apart.
+template <class Side>
+[[gnu::noinline]] void timedFrame(Side& side, float dt) {
+  side(dt);
+  glFinish();
+}
+
 template <class Ours, class Reference>
 void timeSides(benchmark::State& state, Ours&& ours, Reference&& reference) {
   double oursTime = 0, referenceTime = 0;
   const float dt = 1.0f / 60;
   for (auto _ : state) {
     const double start = threadSeconds();
-    ours(dt);
-    glFinish();
+    timedFrame(ours, dt);
     const double middle = threadSeconds();
     RH_Set2DMode(0, 0, 480, 272);
-    reference(dt);
-    glFinish();
+    timedFrame(reference, dt);
     const double end = threadSeconds();
     oursTime += (middle - start) * 1e6;
     referenceTime += (end - middle) * 1e6;
