@@ -1,5 +1,6 @@
 #include "MiniGames/Thrumbo/ISThrumboGroup.h"
 
+#include <utility>
 #include <vector>
 
 #include "IStage/Core/IStageClassTable.h"
@@ -25,6 +26,38 @@ std::int32_t ISThrumboGroup::OnCreate() {
   return XuiSetRenderDelegate(m_hObj, &d);
 }
 
+void ISThrumboGroup::SortChildren(Xui::XuiElement* group) {
+  std::size_t n = 0;
+  bool same = mSorted;
+  for (Xui::XuiElement* c = group->m_pFirstChild; c; c = c->m_pNext, ++n)
+    same = same && n < mListed.size() && mListed[n] == c;
+  same = same && n == mListed.size();
+  // The sort's result depends only on which y's are below which: while the
+  // children and the order of their y's stay, so does the drawing order.
+  for (std::size_t k = 0; same && k + 1 < n; ++k) {
+    float const a = mDrawn[k]->Position[1], b = mDrawn[k + 1]->Position[1];
+    same = mTied[k] ? a == b : a < b;
+  }
+  if (same) return;
+  mListed.clear();
+  for (Xui::XuiElement* c = group->m_pFirstChild; c; c = c->m_pNext) mListed.push_back(c);
+  mDrawn = mListed;
+  // Lower robots (larger y) are drawn later, over the higher ones; this
+  // exchange sort decides which of two robots at one height is drawn over
+  // the other.
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i; j < n; ++j)
+      if (mDrawn[j]->Position[1] < mDrawn[i]->Position[1]) std::swap(mDrawn[i], mDrawn[j]);
+  mTied.assign(n, 0);
+  mSorted = true;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    float const a = mDrawn[k]->Position[1], b = mDrawn[k + 1]->Position[1];
+    mTied[k] = a == b;
+    // A y that is no number leaves the order unsorted: sorted again next time.
+    mSorted = mSorted && (a == b || a < b);
+  }
+}
+
 std::int32_t ISThrumboGroup::OnRender(XUIMessageRender* render, int& handled) {
   handled = 1;
   XUIMessage shown;
@@ -34,15 +67,10 @@ std::int32_t ISThrumboGroup::OnRender(XUIMessageRender* render, int& handled) {
   Xui::XuiElement* group = Xui::XuiElementFromHandle(m_hObj);
   if (!group) return XUI_S_OK;
   group->UpdateXForm();
-  std::vector<Xui::XuiElement*> children;
-  for (Xui::XuiElement* c = group->m_pFirstChild; c; c = c->m_pNext) children.push_back(c);
-  // Lower robots (larger y) are drawn later, over the higher ones.
-  for (std::size_t i = 0; i < children.size(); ++i)
-    for (std::size_t j = i; j < children.size(); ++j)
-      if (children[j]->Position[1] < children[i]->Position[1]) std::swap(children[i], children[j]);
+  SortChildren(group);
   GLPort::tglPushMulAlpha(group->Opacity);
   std::int32_t status = XUI_S_OK;
-  for (Xui::XuiElement* c : children) {
+  for (Xui::XuiElement* c : mDrawn) {
     XUIMessage message;
     XUIMessageRender payload;
     XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, render ? render->dwColorFactor : 0,

@@ -97,10 +97,6 @@ float ISThrumboScene::Distance(Vec3 const& a, Vec3 const& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-bool ISThrumboScene::SameDirection(Vec3 const& a, Vec3 const& b) {
-  return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon && std::fabs(a.z - b.z) < kEpsilon;
-}
-
 ISThrumboScene::Vec3 ISThrumboScene::Along(Vec3 const& from, Vec3 const& direction, float distance) {
   return Vec3(from.x + direction.x * distance, from.y + direction.y * distance, from.z + direction.z * distance);
 }
@@ -469,9 +465,10 @@ ISThrumboDriver* ISThrumboScene::HittedDriver(ISThrumboObject* robot) {
 ISThrumboObject* ISThrumboScene::HittedOtherObject(ISThrumboObject* robot) {
   if (!robot || robot->m_bCaught) return nullptr;
   Vec3 const here = PositionOf(robot->m_hObj);
+  Vec3 const walk = robot->m_WalkDirection;
   float const reach = pThrumboConfig ? static_cast<float>(Const().ClankardWidth) : 0.0f;
   for (ISThrumboObject* other : m_Objects) {
-    if (other == robot || other->m_bCaught || SameDirection(other->m_WalkDirection, robot->m_WalkDirection)) continue;
+    if (other == robot || other->m_bCaught || SameDirection(other->m_WalkDirection, walk)) continue;
     if (Distance(PositionOf(other->m_hObj), here) <= reach) return other;
   }
   return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,8 +106,11 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   static float GetVectorRadian(Vec3 const& v);
   static Vec3 Unit(Vec3 const& v);
   static float Distance(Vec3 const& a, Vec3 const& b);
-  // Equal within 1e-6 in every component.
-  static bool SameDirection(Vec3 const& a, Vec3 const& b);
+  // Equal within 1e-6 in every component; inline, as the robots' reach test
+  // asks it of every pair of robots each frame.
+  static bool SameDirection(Vec3 const& a, Vec3 const& b) {
+    return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f && std::fabs(a.z - b.z) < 1e-6f;
+  }
   static Vec3 Along(Vec3 const& from, Vec3 const& direction, float distance);
 
   // The element position and size of a level.

@@ -335,6 +335,28 @@ TEST_F(ThrumboGroupTest, LowerRobotsAreDrawnOverHigherOnesWhateverTheirChildOrde
   EXPECT_NEAR(Grey(125, 125), 100, 2);
 }
 
+// The group keeps its drawing order from frame to frame: a robot that walks
+// below another, or one that joins, must still be drawn in its place.
+TEST_F(ThrumboGroupTest, TheDrawingOrderFollowsRobotsThatMoveOrJoinBetweenFrames) {
+  _XUIOBJ* group = Make("ISThrumboGroup");
+  XuiElementSetBounds(group, 480, 272);
+  _XUIOBJ* first = Patch_(group, 100, 100, 200);
+  Patch_(group, 110, 110, 50);
+  Draw(group);
+  EXPECT_NEAR(Grey(125, 130), 50, 2) << "the lower second robot on top";
+  Draw(group);
+  EXPECT_NEAR(Grey(125, 130), 50, 2) << "the same order on the next frame";
+  float const below[3] = {100, 120, 0};
+  XuiElementSetPosition(first, below);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Draw(group);
+  EXPECT_NEAR(Grey(125, 130), 200, 2) << "the first robot walked below the second";
+  Patch_(group, 105, 125, 100);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Draw(group);
+  EXPECT_NEAR(Grey(125, 135), 100, 2) << "the robot that joined, lowest, on top";
+}
+
 TEST_F(ThrumboGroupTest, TheSceneDrawsItsElementsThroughTheHostLevelUnlessHiddenOrTransparent) {
   _XUIOBJ* scene = Make("ISThrumboScene");
   XuiElementSetBounds(scene, 480, 272);
