@@ -1,8 +1,12 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -129,6 +133,61 @@ TEST(DeviceStorage, TornProfileIsSetAsideAndWhatCanBeReadIsKept) {
     EXPECT_EQ(QVR::CPlayerProfile(1).GetRewardPoints(), c.points) << c.name;
     EXPECT_EQ(ReadAll(path + ".bad"), c.bytes) << c.name << ": still kept after the next save";
   }
+}
+
+// What a child process printed on standard error while `body` ran in it,
+// with files allowed to grow to `fileLimit` bytes.
+std::string StderrOfChild(rlim_t fileLimit, void (*body)()) {
+  int errors[2];
+  if (pipe(errors) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{fileLimit, fileLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(errors[1], STDERR_FILENO);
+    body();
+    _exit(0);
+  }
+  close(errors[1]);
+  std::string told;
+  char buffer[512];
+  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(got));
+  close(errors[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return told;
+}
+
+// A profile that cannot be written (here: no file may grow past 8 bytes) is
+// told once however often it is saved, and the old file stays, torn or not.
+TEST(DeviceStorage, AProfileThatCannotBeWrittenIsToldOnceAndTheOldFileStays) {
+  TempFolder dir;
+  ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 1));
+  const std::string path = QVR::CPlayerProfile::ProfilePath(1);
+  const std::string old = "{\"badges\": [1, 2, 3], \"grade\": 0, \"points\": 50}\n";
+  WriteAll(path, old);
+  const std::string cannot = "device: cannot write " + path + ": File too large; the old file stays\n";
+  EXPECT_EQ(StderrOfChild(8, [] {
+              for (unsigned badge : {10u, 11u}) {
+                QVR::CPlayerProfile profile(1);
+                profile.AddBadge(badge);
+                profile.Save();
+              }
+            }),
+            cannot);
+  EXPECT_EQ(ReadAll(path), old);
+
+  const std::string torn = old.substr(0, old.size() - 3);
+  WriteAll(path, torn);
+  const std::string told = StderrOfChild(8, [] {
+    for (int reader = 0; reader < 3; ++reader) QVR::CPlayerProfile profile(1);
+  });
+  EXPECT_EQ(told.substr(0, cannot.size()), cannot);
+  EXPECT_NE(told.find("; kept as it is until what can be read of it is saved\n"), std::string::npos) << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+  EXPECT_EQ(ReadAll(path), torn) << "still where it was, for the next try";
+  EXPECT_NE(access((path + ".bad").c_str(), F_OK), 0);
 }
 
 TEST(DeviceStorage, SettingsNestedTooDeepKeepTheDefaultsWithOneLine) {

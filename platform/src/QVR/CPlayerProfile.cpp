@@ -51,16 +51,25 @@ void CPlayerProfile::Read(const Value& root) {
 // goes aside before anything replaces it, and what could be read of it is
 // written back at once: every later reader and the next badge start from it.
 void CPlayerProfile::KeepAside(const std::string& path, const std::string& why) {
+  // A file that stays torn is read again by every later reader: told once.
+  static std::set<std::string> toldTorn;
   const std::string aside = path + ".bad";
   if (std::rename(path.c_str(), aside.c_str()) != 0) {
-    std::fprintf(stderr, "device: player profile %s: %s; could not keep it as %s (%s)\n", path.c_str(), why.c_str(),
-                 aside.c_str(), std::strerror(errno));
+    if (toldTorn.insert(path).second)
+      std::fprintf(stderr, "device: player profile %s: %s; could not keep it as %s (%s)\n", path.c_str(), why.c_str(),
+                   aside.c_str(), std::strerror(errno));
     return;
   }
-  std::fprintf(stderr, "device: player profile %s: %s; set aside as %s, keeping %zu badges and %u points\n",
-               path.c_str(), why.c_str(), aside.c_str(), mBadges.size(), mRewardPoints);
+  if (Save()) {
+    std::fprintf(stderr, "device: player profile %s: %s; set aside as %s, keeping %zu badges and %u points\n",
+                 path.c_str(), why.c_str(), aside.c_str(), mBadges.size(), mRewardPoints);
+    return;
+  }
   // Without room for the readable part the torn file stays where it was.
-  if (!Save()) std::rename(aside.c_str(), path.c_str());
+  std::rename(aside.c_str(), path.c_str());
+  if (toldTorn.insert(path).second)
+    std::fprintf(stderr, "device: player profile %s: %s; kept as it is until what can be read of it is saved\n",
+                 path.c_str(), why.c_str());
 }
 
 bool CPlayerProfile::AddBadge(unsigned badge) { return mValid && mBadges.insert(badge).second; }
