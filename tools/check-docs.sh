@@ -27,7 +27,7 @@ elsewhere=(
   # the CI command itself, which runs this script
   "bash tools/test.sh"
   # they regenerate the committed sample (minutes, and packages of their own)
-  "sudo apt-get install imagemagick sox espeak-ng librsvg2-bin"
+  "bash tools/samples/install-tools.sh"
   "bash tools/samples/make-lanternfox.sh"
   # the soak at its full length: half an hour; CI runs its short form
   "STORYLOOM_SOAK_FRAMES=100000 ctest --test-dir build/test -R 'TitleSoak.*TheLanternFox' --output-on-failure"
