@@ -28,6 +28,14 @@ const Rgb kHudBar{40, 90, 200};
 const Rgb kWinCard{250, 210, 40};
 const Rgb kLoseCard{130, 130, 130};
 const char kStart[] = "240 210";  // "T_Start" of an intro or outro
+// Where each state's flat colour shows beside its drawing: an intro's or
+// outro's left of the start button, the tutorial card's margin, the
+// countdown card's corner (the HUD's and Thrumbo's), the rims of the result
+// cards (the HUD's and Thrumbo's).
+const int kPageX = 12, kPageY = 196;
+const int kTutorialX = 10, kTutorialY = 136;
+const int kCountX = 170, kCountY = 86, kGoX = 210, kGoY = 106;
+const int kCardX = 240, kCardY = 58, kBongoCardY = 68;
 
 // A state of the run: the first capture from `from` on (and after the
 // previous state) whose pixel (x, y) is `colour`, which must come by `to`.
@@ -48,6 +56,7 @@ struct FairGame {
   int playFrom, playTo;  // frames of the won game's play
   int badge;
   const char* tutorialWord;
+  int cardY;  // where the result cards' rims show
 };
 
 void PrintTo(const FairGame& game, std::ostream* out) { *out << game.name; }
@@ -87,20 +96,20 @@ std::vector<FairGame> Games() {
                        DragToPlate(1300, 60, 140) + DragToPlate(1380, 318, 48) + DragToPlate(1460, 314, 144) + Tap(1540, "370 242") +
                        Tap(1780, kStart),
                    {{"the cake's page", 100, 100, page[0], 10, 140},
-                    {"the intro", 100, 100, cakeIntro, 150, 300},
-                    {"the tutorial", 100, 100, kTutorialCard, 300, 420},
-                    {"the countdown, the tutorial played through", 240, 136, kCountdown, 440, 520},
+                    {"the intro", kPageX, kPageY, cakeIntro, 150, 300},
+                    {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
+                    {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 440, 520},
                     {"the game", 240, 136, cakeCloth, 440, 600},
-                    {"the outro after Quit", 100, 100, cakeOutro, 600, 700},
+                    {"the outro after Quit", kPageX, kPageY, cakeOutro, 600, 700},
                     {"the next page", 100, 100, page[1], 760, 850},
                     {"the cake's page again", 100, 100, page[0], 850, 950},
-                    {"the intro again", 100, 100, cakeIntro, 950, 1100},
-                    {"the tutorial again", 100, 100, kTutorialCard, 1100, 1180},
+                    {"the intro again", kPageX, kPageY, cakeIntro, 950, 1100},
+                    {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1100, 1180},
                     {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1180, 1195},
                     {"the won card", 240, 136, kWinCard, 1540, 1600},
-                    {"the outro", 100, 100, cakeOutro, 1600, 1780},
+                    {"the outro", kPageX, kPageY, cakeOutro, 1600, 1780},
                     {"the next page", 100, 100, page[1], 1780, 1900}},
-                   262, 1300, 1540, 14, "mini-game 1 tutorial seen"});
+                   262, 1300, 1540, 14, "mini-game 1 tutorial seen", kCardY});
   // Whack-a-mole: no taps, time up; "Retry" and a tap past the tutorial;
   // taps on the three holes until three moles are hit; "ExitGame".
   games.push_back({"WhackAMole", 2, 2500,
@@ -108,18 +117,18 @@ std::vector<FairGame> Games() {
                        Tap(1375, "240 120") + Taps(1460, 2050, 8, {"90 170", "240 170", "390 170"}) +
                        Tap(2150, "300 195") + Tap(2300, kStart),
                    {{"the mole's page", 100, 100, page[1], 10, 140},
-                    {"the intro", 100, 100, moleIntro, 150, 300},
-                    {"the tutorial", 100, 100, kTutorialCard, 300, 420},
-                    {"the countdown, the tutorial played through", 240, 136, kCountdown, 410, 480},
+                    {"the intro", kPageX, kPageY, moleIntro, 150, 300},
+                    {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
+                    {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 410, 480},
                     {"the game's bar", 240, 12, kHudBar, 420, 540},
-                    {"the lost card at time up", 240, 136, kLoseCard, 1200, 1350},
-                    {"the tutorial again", 100, 100, kTutorialCard, 1350, 1375},
-                    {"the countdown at the tap", 240, 136, kCountdown, 1375, 1395},
+                    {"the lost card at time up", kCardX, kCardY, kLoseCard, 1200, 1350},
+                    {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1350, 1375},
+                    {"the countdown at the tap", kCountX, kCountY, kCountdown, 1375, 1395},
                     {"the game's bar again", 240, 12, kHudBar, 1395, 1460},
-                    {"the won card", 240, 136, kWinCard, 1460, 2050},
-                    {"the outro", 100, 100, moleOutro, 2150, 2300},
+                    {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
+                    {"the outro", kPageX, kPageY, moleOutro, 2150, 2300},
                     {"the next page", 100, 100, page[2], 2300, 2500}},
-                   294, 1460, 1800, 15, "mini-game 2 tutorial seen"});
+                   294, 1460, 1800, 15, "mini-game 2 tutorial seen", kCardY});
   // Thrumbo: no bongo, time up; "Retry" and a tap past the tutorial; the
   // two bongos in turn until three robots ride; "Continue".
   games.push_back({"Thrumbo", 3, 2700,
@@ -127,17 +136,17 @@ std::vector<FairGame> Games() {
                        Tap(1420, "240 100") + Taps(1500, 2300, 10, {"190 235", "290 235"}) + Tap(2400, "300 190") +
                        Tap(2550, kStart),
                    {{"Thrumbo's page", 100, 100, page[2], 10, 140},
-                    {"the intro", 100, 100, bongoIntro, 150, 300},
+                    {"the intro", kPageX, kPageY, bongoIntro, 150, 300},
                     {"the field", 240, 136, bongoField, 300, 400},
-                    {"the countdown, the tutorial played through", 240, 136, kCountdown, 450, 540},
+                    {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 540},
                     {"the field in play", 240, 136, bongoField, 460, 600},
-                    {"the lost card at time up", 240, 136, kLoseCard, 1200, 1400},
-                    {"the countdown at the tap", 240, 136, kCountdown, 1420, 1440},
+                    {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1200, 1400},
+                    {"the countdown at the tap", kGoX, kGoY, kCountdown, 1420, 1440},
                     {"the field in play again", 240, 136, bongoField, 1440, 1500},
-                    {"the won card", 240, 136, kWinCard, 1500, 2300},
-                    {"the outro", 100, 100, bongoOutro, 2400, 2550},
+                    {"the won card", kCardX, kBongoCardY, kWinCard, 1500, 2300},
+                    {"the outro", kPageX, kPageY, bongoOutro, 2400, 2550},
                     {"the next page", 100, 100, page[3], 2550, 2700}},
-                   294, 1500, 1700, 16, "mini-game 3 tutorial seen"});
+                   294, 1500, 1700, 16, "mini-game 3 tutorial seen", kBongoCardY});
   return games;
 }
 
@@ -158,6 +167,11 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
                         << run.output;
     at.push_back(after = frame);
   }
+  // Between the start button and the first tutorial no result card shows:
+  // the HUD is drawn for some frames before its first page plays.
+  for (int frame = at[1]; frame < at[2]; frame += kEvery)
+    for (const Rgb& card : {kWinCard, kLoseCard})
+      EXPECT_FALSE(Near(At(dir, frame, kCardX, game.cardY), card)) << "a result card at frame " << frame;
 
   // The music plays in the game alone: not on the intro, the outro or the page.
   const Mix mix = ReadMix(dir / "out.wav");
@@ -220,7 +234,7 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
     RunResult run = PlayFair(dir, r.page, 600, Key(150, "0x1") + Tap(300, kStart), book);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(r.trace), std::string::npos) << run.output;
-    EXPECT_EQ(FirstShowing(dir, 310, 600, 100, 100, kTutorialCard), 0);
+    EXPECT_EQ(FirstShowing(dir, 310, 600, kTutorialX, kTutorialY, kTutorialCard), 0);
     const int back = FirstShowing(dir, 310, 600, 100, 100, kFairPage[r.page]);
     EXPECT_GT(back, 0) << "the fair page never showed again: " << At(dir, 600, 100, 100) << "\n" << run.output;
     EXPECT_EQ(Count(run.output, "AchievementEarned"), 0u);

@@ -33,6 +33,9 @@ const int kButtonY = 176;
 // Where a button's picture is looked at: below the recording switch, which
 // reaches past the third button's top.
 const int kPictureY = 190;
+// Where an intro's flat colour shows, left of the start button and clear of
+// the picture above it.
+const int kIntroX = 12, kIntroY = 196;
 
 // From the page: the left arrow (key code 3) opens the menu at `open`, the
 // "Games" tab is touched at open + 40, game button n at open + 100, the
@@ -46,7 +49,7 @@ struct MenuGame {
   const char* name;
   int button;        // its "MiniGameButton" number, the entry's slot
   int open;          // the frame the menu is opened
-  Rgb intro;         // at (100, 100), and the picture of its button
+  Rgb intro;         // at kIntroX, kIntroY, and the picture of its button
   std::string play;  // from the launch to the book: the game won and left
   int wonX, wonY;    // where the won card shows
   Rgb won;
@@ -88,14 +91,14 @@ std::vector<ShelfTitle> Titles() {
        {250, 235, 200},
        3950,
        {{"WhackAMole", 2, 100, {60, 110, 30},
-         Taps(440, 1150, 4, {"90 170", "240 170", "390 170"}) + Tap(1250, "300 195") + Tap(1400, kStart), 240, 136,
+         Taps(440, 1150, 4, {"90 170", "240 170", "390 170"}) + Tap(1250, "300 195") + Tap(1400, kStart), 240, 58,
          kWinCard, 294},
         {"StepByStep2", 1, 1500, {200, 60, 120},
          DragToPlate(2000, 60, 140) + DragToPlate(2080, 318, 48) + DragToPlate(2160, 314, 144) +
              Tap(2240, "370 242") + Tap(2480, kStart),
          240, 136, kWinCard, 262},
         {"Thrumbo", 3, 2600, {200, 100, 20},
-         Taps(3060, 3460, 10, {"190 235", "290 235"}) + Tap(3600, "300 190") + Tap(3750, kStart), 240, 136, kWinCard,
+         Taps(3060, 3460, 10, {"190 235", "290 235"}) + Tap(3600, "300 190") + Tap(3750, kStart), 240, 68, kWinCard,
          294}},
        {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 3 tutorial seen", 1, 1}},
        {14, 15, 16}});
@@ -207,7 +210,7 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
     for (int n = static_cast<int>(t.games.size()) + 1; n <= 3; ++n)
       EXPECT_TRUE(Near(At(dir, tab, ButtonX(n), kPictureY), kMenuBack)) << "button " << n << ": " << At(dir, tab, ButtonX(n), kPictureY);
     EXPECT_GT(Loudest(mix, g.open + 95, g.open + 140, kGamesSelectHz), 0.02) << "the menu's cue for the button";
-    const int intro = FirstShowing(dir, g.open + 100, g.open + 200, 100, 100, g.intro);
+    const int intro = FirstShowing(dir, g.open + 100, g.open + 200, kIntroX, kIntroY, g.intro);
     EXPECT_GT(intro, 0) << "the intro";
     const int won = FirstShowing(dir, g.open + 200, end, g.wonX, g.wonY, g.won);
     ASSERT_GT(won, 0) << "never won\n" << run.output;

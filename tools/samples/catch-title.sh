@@ -5,6 +5,7 @@
 # helpers (empty_skin) come from art.sh.
 # shellcheck shell=bash
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 
 catch_png() { # FILE W H COLOUR
   mkdir -p "$(dirname "$1")"
@@ -67,7 +68,8 @@ catch_shown() { # ID FROM TO LAST
 # A visual of the skin whose every named range shows a picture of its own
 # colour: catch_visual ID W H DIR RANGE=COLOUR[:FRAMES]... Each range plays
 # from its name to "End" + name (FRAMES long, 8 unless given), where it
-# stops. The pictures go to DIR (the skin's folder) as ID_RANGE.png.
+# stops. The pictures go to DIR (the skin's folder) as ID_RANGE.png; the
+# colour "drawn" takes a picture already there (the kit's, kit.sh).
 catch_visual() {
   local id=$1 w=$2 h=$3 dir=$4
   shift 4
@@ -78,7 +80,7 @@ catch_visual() {
     colour=${desc#*=}
     length=8
     case $colour in *:*) length=${colour##*:}; colour=${colour%:*} ;; esac
-    catch_png "$dir/${id}_$range.png" "$w" "$h" "$colour"
+    [ "$colour" = drawn ] || catch_png "$dir/${id}_$range.png" "$w" "$h" "$colour"
     images="$images    <XuiImage><Properties><Id>$range</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_$range.png</ImagePath></Properties></XuiImage>"$'\n'
     names="$names        <NamedFrame><Name>$range</Name><Time>$at</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End$range</Name><Time>$((at + length))</Time><Command>stop</Command></NamedFrame>"$'\n'
     ranges+=("$range")

@@ -18,6 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 source "$here/catch-title.sh"
+source "$here/kit.sh"
 TITLE=${TITLE:-$top/samples/TheLanternFox}
 title=$TITLE
 book="$title/Data/LanternFox"
@@ -26,26 +27,20 @@ cues="$title/Data/Sound/Cues"
 rm -rf "$games" "$book/Spread07" "$title/Data/Pirrows"
 mkdir -p "$games" "$book/Spread07/Audio" "$cues"
 
-# named_frames NAME=FRAME[!]...: the named frames in "names" ("!" a stop),
-# the last of their frames in "last" (both the caller's locals).
-named_frames() {
-  local desc at command
-  names="" last=0
-  for desc in "$@"; do
-    at=${desc#*=}
-    command=play
-    case $at in *!) command=stop; at=${at%!} ;; esac
-    names="$names<NamedFrame><Name>${desc%%=*}</Name><Time>$at</Time><Command>$command</Command></NamedFrame>"
-    [ "$at" -gt "$last" ] && last=$at
-  done
-}
 # A look of one picture with named frames as given: frames_visual ID W H
 # DIR COLOUR FROM TO NAME=FRAME[!]... ("!" a stop); the picture shows from
 # frame FROM to TO; a look that nothing has played yet shows nothing.
+# picture_visual ID W H DIR FROM TO NAME=FRAME[!]... takes the picture
+# DIR/ID.png already drawn.
 frames_visual() {
-  local id=$1 w=$2 h=$3 dir=$4 colour=$5 from=$6 to=$7 names last
-  shift 7
+  local id=$1 w=$2 h=$3 dir=$4 colour=$5
+  shift 5
   catch_png "$dir/$id.png" "$w" "$h" "$colour"
+  picture_visual "$id" "$w" "$h" "$dir" "$@"
+}
+picture_visual() {
+  local id=$1 w=$2 h=$3 from=$5 to=$6 names last
+  shift 6
   named_frames "$@"
   printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiImage><Properties><Id>Picture</Id><Width>%s</Width><Height>%s</Height><ImagePath>%s.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s\n    </Timelines>\n  </XuiVisual>\n' \
     "$id" "$w" "$h" "$w" "$h" "$id" "$names" "$(catch_shown Picture "$from" "$to" "$last")"
@@ -66,10 +61,10 @@ entry() { # N NAME FOLDER SCENE KEY=VALUE...: the keys under Book.LanternFox.Min
   done
   printf '        </props>\n      </node>\n'
 }
-hud=(HudPath=Data/LanternFox/MiniGame/Hud/ Hud=MiniGameHUD.xui HudSkin=MiniGameHUDSkin.xui HudSkin2=)
+hud=(HudSkin=MiniGameHUDSkin.xui HudSkin2=)
 {
-  entry 1 StepByStep2 Cake Cake "${hud[@]}"
-  entry 2 WhackAMole Mole Mole "${hud[@]}" Path=Data/LanternFox/MiniGame/Mole/Mole.xml BGM=FairTune
+  entry 1 StepByStep2 Cake Cake HudPath=Data/LanternFox/MiniGame/Hud/ Hud=MiniGameHUD.xui "${hud[@]}"
+  entry 2 WhackAMole Mole Mole HudPath=Data/LanternFox/MiniGame/Hud/ Hud=MoleHUD.xui "${hud[@]}" Path=Data/LanternFox/MiniGame/Mole/Mole.xml BGM=FairTune
   entry 3 Thrumbo Bongo Bongo ConfigFilePath=Data/LanternFox/MiniGame/Bongo/Bongo.xml
 } > "$games/entries.part"
 {
@@ -158,38 +153,49 @@ $named      </NamedFrames>
 $tracks    </Timelines>" > "$book/Spread07/Spread07.xui"
 empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 
-# ---- each game's intro (page 1) and outro (page 2), under "T_Start".
-catch_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)'
-catch_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)'
-catch_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)'
-# The menu's game buttons show each game's intro colour.
+# ---- each game's intro (page 1) and outro (page 2), under "T_Start",
+# drawn by the kit with the game's picture and name.
+kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Yummy cake!" "$art_dir/cake.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Good catching!" "$art_dir/moles.svg"
+kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "What a ride!" "$art_dir/thrumbo.svg"
+# The menu's game buttons show each game's intro.
 for n in 1 2 3; do
   convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_game_$n.png"
 done
 
-# ---- the mini-game HUD of layer 7 (class MiniGameHUD). One timeline: the
-# tutorial card (violet) plays on into the countdown (orange) and stops at
-# "End321Page", where nothing of it is left on screen; the top bar (blue)
-# with "TimeLeft" and "Score" is the play page; the win card (gold) and
-# the lose card (grey) each stop at their end with "Retry" (green) and
-# "ExitGame" (red) under them. "2321GO" (white, above the play field)
-# flashes when a seen tutorial is skipped.
+# ---- the mini-game HUD of layer 7 (class MiniGameHUD) in the kit's look,
+# one scene for the cake (MiniGameHUD.xui) and one for the moles
+# (MoleHUD.xui), each with its own tutorial and cards, the rest shared. One timeline: the tutorial card
+# (the gesture and the rule, on violet) plays on into the countdown (3, 2,
+# 1, Go! on orange) and stops at "End321Page", where nothing of it is left
+# on screen; the top bar (blue) with "TimeLeft" and "Score" is the play
+# page; the win card (a star, on gold) and the lose card (a gentle face, on
+# grey) each stop at their end with "Retry" and "ExitGame" (which reads
+# "Continue") under them. "2321GO" ("Go!", above the play field) flashes
+# when a seen tutorial is skipped. Every picture starts hidden, so nothing
+# shows before the first page plays.
+# fair_hud SCENE GESTURE RULE WIN_LINE LOSE_LINE
 hud_dir="$games/Hud"
 mkdir -p "$hud_dir"
-catch_png "$hud_dir/tutorial.png" 480 272 'rgb(150,60,200)'
-catch_png "$hud_dir/countdown.png" 160 120 'rgb(250,140,20)'
-catch_png "$hud_dir/bar.png" 480 24 'rgb(40,90,200)'
-catch_png "$hud_dir/win.png" 240 100 'rgb(250,210,40)'
-catch_png "$hud_dir/lose.png" 240 100 'rgb(130,130,130)'
-t0=1 t1=90 c0=91 c1=150 h0=152 h1=154 w0=156 w1=190 l0=192 l1=226 last=228
-{
-  catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 tutorial.png)
-$(catch_image CountdownCard 160 76 160 120 countdown.png)
-$(catch_image Bar 0 0 480 24 bar.png)
-$(catch_element XuiLabel TimeLeft 20 2 80 20 HudText)
-$(catch_element XuiLabel Score 380 2 80 20 HudText)
-$(catch_image WinCard 120 50 240 100 win.png)
-$(catch_image LoseCard 120 50 240 100 lose.png)
+kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
+fair_hud() {
+  local scene=$1
+  picture "$hud_dir/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
+    '<path d="M0 20 L480 20" stroke="rgb(20,50,130)" stroke-width="4"/>' \
+    '<circle cx="14" cy="11" r="8" fill="#fff6e0" stroke="#3a2414" stroke-width="2"/><path d="M14 6 L14 11 L18 13" fill="none" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/>' \
+    '<path transform="translate(464 11) scale(9)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>'
+  kit_tutorial "$hud_dir/tutorial_$scene.png" "$2" 'rgb(150,60,200)' "$3"
+  kit_card "$hud_dir/win_$scene.png" 240 100 win 'rgb(250,210,40)' "You did it!" "$4"
+  kit_card "$hud_dir/lose_$scene.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "$5"
+  local t0=1 t1=90 c0=91 c1=150 h0=152 h1=154 w0=156 w1=190 l0=192 l1=226 last=228
+  {
+    catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
+$(kit_countdown 160 76 160 120)
+$(catch_image Bar 0 0 480 24 bar.png 0)
+$(catch_element XuiLabel TimeLeft 26 2 80 20 HudText)
+$(catch_element XuiLabel Score 370 2 80 20 HudText)
+$(catch_image WinCard 120 50 240 100 "win_$scene.png" 0)
+$(catch_image LoseCard 120 50 240 100 "lose_$scene.png" 0)
 $(catch_element XuiControl 2321GO 200 30 80 40 GoLook)
 $(catch_element XuiButton Retry 130 170 100 50 HudRetry)
 $(catch_element XuiButton ExitGame 250 170 100 50 HudExit)
@@ -202,7 +208,7 @@ $(catch_element XuiButton ExitGame 250 170 100 50 HudExit)
         <NamedFrame><Name>LosePage</Name><Time>$l0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndLosePage</Name><Time>$l1</Time><Command>stop</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown TutorialCard $t0 $t1 $last)
-$(catch_shown CountdownCard $c0 $((c1 - 1)) $last)
+$(kit_countdown_track $c0 $((c1 - 1)) $last)
 $(catch_shown 2321GO $c0 $((c1 - 1)) $last)
 $(catch_shown Bar $h0 $h1 $last)
 $(catch_shown TimeLeft $h0 $h1 $last)
@@ -212,14 +218,18 @@ $(catch_shown LoseCard $l0 $l1 $last)
 $(catch_shown Retry $w0 $last $last)
 $(catch_shown ExitGame $w0 $last $last)
     </Timelines>"
-} > "$hud_dir/MiniGameHUD.xui"
+  } > "$hud_dir/$scene.xui"
+}
+fair_hud MiniGameHUD drag "Drag a cake, a cream and a fruit onto the plate, then tap OK!" "1 cake baked" "Try again"
+fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "0 seconds left"
+kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>MiniGameHUDSkin</Id></Properties>'
   catch_text_visual HudText 80 20 ffffffff 14
-  frames_visual GoLook 80 40 "$hud_dir" 'rgb(255,255,255)' 2 19 Rest=0! Go=1 EndGo=20!
-  catch_button_visual HudRetry 100 50 "$hud_dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
-  catch_button_visual HudExit 100 50 "$hud_dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+  picture_visual GoLook 80 40 "$hud_dir" 2 19 Rest=0! Go=1 EndGo=20!
+  kit_button_visual HudRetry 100 50 "$hud_dir" retry
+  kit_button_visual HudExit 100 50 "$hud_dir" continue
   echo '</XuiCanvas>'
 } > "$hud_dir/MiniGameHUDSkin.xui"
 
@@ -255,8 +265,8 @@ $(catch_element XuiSlider ScoreBar 260 250 200 12 BarScore)" > "$mole/Mole.xui"
   echo '  <Properties><Id>MoleSkin</Id></Properties>'
   catch_visual MoleLook 60 60 "$mole" 'In=rgb(160,100,50):10' 'Out=rgb(100,60,30):10' 'Hit=rgb(255,255,255):12'
   catch_visual StarLook 60 20 "$mole" 'Shine=rgb(255,240,80):20'
-  catch_visual BarTime 200 12 "$mole" 'Normal=rgb(170,220,250):0'
-  catch_visual BarScore 200 12 "$mole" 'Normal=rgb(250,230,60):0'
+  kit_bar_visual BarTime 200 12 "$mole"
+  kit_bar_visual BarScore 200 12 "$mole"
   echo '</XuiCanvas>'
 } > "$mole/MoleSkin.xui"
 # A hit: a point, the star over the hole, the hit cue.
@@ -424,21 +434,21 @@ bongo="$games/Bongo"
 mkdir -p "$bongo"
 convert -size 480x272 xc:'rgb(90,160,80)' -fill none -stroke 'rgb(150,150,150)' -strokewidth 40 \
   -draw 'rectangle 80,70 420,190' "PNG32:$bongo/field.png"
-catch_png "$bongo/banner.png" 480 40 'rgb(150,60,200)'
+kit_tutorial "$bongo/banner.png" tap 'rgb(150,60,200)' "Tap the two bongos in turn to drive to the robots!" "$art_dir/bongo.svg"
 catch_canvas Bongo ISThrumboScene "$(catch_image Field 0 0 480 272 field.png)
-$(catch_image Banner 0 0 480 40 banner.png)
 $(catch_element ISThrumboGroup ObjectGroup 0 0 480 272)
 $(catch_element ISThrumboDriver Driver 60 50 40 40 CarLook)
 $(catch_element XuiButton BongosLeft 150 210 80 50 BongoLook)
 $(catch_element XuiButton BongosRight 250 210 80 50 BongoLook)
 $(catch_element XuiSlider CountDownTime 20 4 180 12 BarTime)
 $(catch_element XuiSlider Score 280 4 140 12 BarScore)
+$(catch_image Banner 0 0 480 272 banner.png 0)
 $(catch_element ISThrumboVisualControl 321Go 200 96 80 80 GoLook)
 $(catch_element XuiControl TimesUp 120 60 240 100 TimesUpLook)
 $(catch_element ISThrumboVisualControl YouWin 120 60 240 100 WinLook)
     <XuiButton><Properties><Id>Retry</Id><Position>130,170,0</Position><Width>100</Width><Height>40</Height><Visual>RetryLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
     <XuiButton><Properties><Id>Continue</Id><Position>250,170,0</Position><Width>100</Width><Height>40</Height><Visual>ContinueLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
-$(catch_element XuiButton HUDExit 440 0 40 24 ExitLook)
+$(catch_element XuiButton HUDExit 404 2 72 30 ExitLook)
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>Rest</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>321GoBegin</Name><Time>1</Time><Command>play</Command></NamedFrame><NamedFrame><Name>321GoEnd</Name><Time>10</Time><Command>stop</Command></NamedFrame>
@@ -462,14 +472,16 @@ done
     'TurnLeft=rgb(250,120,30):4' 'TurnBack=rgb(250,120,30):4'
   catch_visual RobotLook 20 20 "$bongo" "${robot_ranges[@]}"
   catch_visual BongoLook 80 50 "$bongo" 'Normal=rgb(150,90,40):0' 'Press=rgb(90,50,20):4'
-  catch_visual BarTime 180 12 "$bongo" 'Normal=rgb(170,220,250):0'
-  catch_visual BarScore 140 12 "$bongo" 'Normal=rgb(250,230,60):0'
-  frames_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 58 Rest=0! Go=1 EndGo=60!
-  frames_visual WinLook 240 100 "$bongo" 'rgb(250,210,40)' 2 40 Rest=0! YouWin=1 EndYouWin=40!
-  frames_visual TimesUpLook 240 100 "$bongo" 'rgb(130,130,130)' 2 40 Rest=0! TimeUp=1 TimeUpEnd=40!
-  catch_visual RetryLook 100 40 "$bongo" 'Normal=rgb(60,180,80):0' 'Press=rgb(30,90,40):4'
-  catch_visual ContinueLook 100 40 "$bongo" 'Normal=rgb(220,50,50):0' 'Press=rgb(110,25,25):4'
-  catch_visual ExitLook 40 24 "$bongo" 'Normal=rgb(220,50,50):0' 'Press=rgb(110,25,25):4'
+  kit_bar_visual BarTime 180 12 "$bongo"
+  kit_bar_visual BarScore 140 12 "$bongo"
+  kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 58 Rest=0! Go=1 EndGo=60!
+  kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots rode"
+  picture_visual WinLook 240 100 "$bongo" 2 40 Rest=0! YouWin=1 EndYouWin=40!
+  kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "0 seconds left"
+  picture_visual TimesUpLook 240 100 "$bongo" 2 40 Rest=0! TimeUp=1 TimeUpEnd=40!
+  kit_button_visual RetryLook 100 40 "$bongo" retry
+  kit_button_visual ContinueLook 100 40 "$bongo" continue
+  kit_button_visual ExitLook 72 30 "$bongo" exit
   echo '</XuiCanvas>'
 } > "$bongo/BongoSkin.xui"
 # The track's corners are where the car's corner runs: its middle on the

@@ -1,0 +1,150 @@
+# The game kit, sourced by a title's game generators: one look for every
+# title's games, drawn by kit.py as SVG and rendered by rsvg-convert.
+#   kit_button_visual ID W H DIR KIND [WORD]   a button's look: an icon and a
+#       word (KIND start, ok, retry, continue, exit, quit, skip, undo, clear),
+#       its "Normal" and "Press" ranges; pictures DIR/ID_Normal.png, _Press.png
+#   kit_card FILE W H win|lose FILL TITLE LINE  a result card: a star or a
+#       gentle face, the title and a line with the score or time in digits
+#   kit_tutorial FILE tap|drag|hold FILL WORDS [THING.svg]  the tutorial card: the
+#       gesture as a picture and the rule it speaks
+#   kit_count DIR W H FILL                      count_3/2/1/go.png, the countdown
+#   kit_countdown_track ID FROM TO LAST          the countdown's four pictures
+#       (kit_count's, as children "Count3".."CountGo") shown in turn FROM..TO
+#   kit_bar_visual ID W H DIR                   a time bar: a slider look whose
+#       fill shrinks with the value
+# Each drawing keeps a flat region of its FILL (a card's rim, the tutorial's
+# margin, the countdown card's corner) where a test reads the state.
+# shellcheck shell=bash
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+kit_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/kit.py
+
+# kit_png OUT DRAWING ARGS...: one of kit.py's drawings as a PNG.
+kit_png() {
+  local out=$1 svg
+  shift
+  mkdir -p "$(dirname "$out")"
+  svg=$(mktemp --suffix=.svg)
+  python3 "$kit_py" "$@" > "$svg"
+  svg_png "$svg" "$out"
+  rm -f "$svg"
+}
+
+kit_button_visual() { # ID W H DIR KIND [WORD]
+  local id=$1 w=$2 h=$3 dir=$4 kind=$5 word=${6:-}
+  kit_png "$dir/${id}_Normal.png" button "$w" "$h" "$kind" ${word:+"$word"}
+  kit_png "$dir/${id}_Press.png" button "$w" "$h" "$kind" ${word:+"$word"} --pressed
+  catch_visual "$id" "$w" "$h" "$dir" "Normal=drawn:0" "Press=drawn:4"
+}
+
+kit_card() { # FILE W H win|lose FILL TITLE LINE
+  local out=$1
+  shift
+  kit_png "$out" card "$@"
+}
+
+kit_tutorial() { # FILE GESTURE FILL WORDS [THING.svg]
+  local out=$1
+  shift
+  kit_png "$out" tutorial "$@"
+}
+
+kit_count() { # DIR W H FILL
+  local n
+  for n in 3 2 1 go; do kit_png "$1/count_$n.png" count "$2" "$3" "$4" "$n"; done
+}
+
+# The countdown's pictures as images at X Y and their tracks: kit_countdown
+# X Y W H prints the images; kit_countdown_track FROM TO LAST the tracks
+# that show them a quarter of FROM..TO each.
+kit_countdown() { # X Y W H
+  local n
+  for n in 3 2 1 go; do catch_image "Count$n" "$1" "$2" "$3" "$4" "count_$n.png" 0; done
+}
+kit_countdown_track() { # FROM TO LAST
+  local from=$1 to=$2 last=$3 step i=0 n
+  step=$(( (to - from + 1) / 4 ))
+  for n in 3 2 1 go; do
+    if [ "$n" = go ]; then
+      catch_shown "Count$n" $((from + i * step)) "$to" "$last"
+    else
+      catch_shown "Count$n" $((from + i * step)) $((from + (i + 1) * step - 1)) "$last"
+    fi
+    i=$((i + 1))
+  done
+}
+
+kit_bar_visual() { # ID W H DIR
+  local id=$1 w=$2 h=$3 dir=$4
+  kit_png "$dir/${id}_track.png" bar "$w" "$h" track
+  kit_png "$dir/${id}_fill.png" bar "$w" "$h" fill
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiImage><Properties><Id>Track</Id><Width>%s</Width><Height>%s</Height><ImagePath>%s_track.png</ImagePath></Properties></XuiImage>\n    <XuiElement>\n      <Properties><Id>SliderBody</Id><Width>%s</Width><Height>%s</Height></Properties>\n      <XuiImage><Properties><Id>Fill</Id><Width>%s</Width><Height>%s</Height><ImagePath>%s_fill.png</ImagePath></Properties></XuiImage>\n      <Timelines>\n        <NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>100</Time><Command>stop</Command></NamedFrame></NamedFrames>\n        <Timeline><Id>Fill</Id><TimelineProp>Width</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>100</Time><Prop>%s</Prop></KeyFrame></Timeline>\n      </Timelines>\n    </XuiElement>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$w" "$h" "$id" "$w" "$h" "$w" "$h" "$id" "$w"
+}
+
+# A game's intro and outro (catch_intro_outro's pages and start button)
+# drawn: kit_intro_outro DIR NAME INTRO_FILL OUTRO_FILL TITLE OUTRO_TITLE
+# PICTURE.svg. The start button reads "Start" on the intro and "Continue"
+# on the outro (a picture over it there); the page's skip button (the
+# visual "Exit", on the intro) reads "Skip" and the outro's way back into
+# the game ("buttonActivate2") "Again".
+kit_intro_outro() {
+  local dir=$1 name=$2
+  catch_intro_outro "$dir" "$name" "$3" "$4"
+  kit_png "$dir/${name}_intro.png" intro "$3" "$5" "$7"
+  kit_png "$dir/${name}_outro.png" intro "$4" "$6" "$7"
+  kit_png "$dir/${name}_continue.png" button 80 60 continue
+  python3 - "$dir/$name.xui" "$name" <<'PY'
+import sys
+path, name = sys.argv[1:]
+xml = open(path).read()
+start = xml.index("    <ISTouchAnimation><Properties><Id>T_Start</Id>")
+end = xml.index("\n", start) + 1
+face = (f'    <XuiImage><Properties><Id>ContinueFace</Id><Position>200,180,0</Position><Width>80</Width><Height>60</Height>'
+        f'<ImagePath>{name}_continue.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n')
+xml = xml[:end] + face + xml[end:]
+track = '<Timeline><Id>OutroArt</Id>'
+at = xml.index("      " + track)
+xml = xml[:at] + xml[at:].replace(track, track, 1)
+line = xml[at:xml.index("\n", at) + 1]
+xml = xml[:at] + line + line.replace("OutroArt", "ContinueFace") + xml[at + len(line):]
+open(path, "w").write(xml)
+PY
+  {
+    echo '<XuiCanvas version="000c">'
+    echo "  <Properties><Id>${name}Skin</Id></Properties>"
+    kit_png "$dir/StartLook_Normal.png" button 80 60 start
+    kit_png "$dir/StartLook_Press.png" button 80 60 start --pressed
+    catch_visual StartLook 80 60 "$dir" 'Normal=drawn:0' 'Press=drawn:10'
+    kit_button_visual Exit 90 40 "$dir" skip
+    kit_button_visual buttonActivate2 96 40 "$dir" retry Again
+    echo '</XuiCanvas>'
+  } > "$dir/${name}Skin.xui"
+}
+
+# named_frames NAME=FRAME[!]...: the named frames in "names" ("!" a stop),
+# the last of their frames in "last" (both the caller's locals).
+named_frames() {
+  local desc at command
+  names="" last=0
+  for desc in "$@"; do
+    at=${desc#*=}
+    command=play
+    case $at in *!) command=stop; at=${at%!} ;; esac
+    names="$names<NamedFrame><Name>${desc%%=*}</Name><Time>$at</Time><Command>$command</Command></NamedFrame>"
+    [ "$at" -gt "$last" ] && last=$at
+  done
+}
+# A look that counts down 3, 2, 1, Go! over frames FROM..TO of its named
+# frames (as picture_visual's): kit_count_visual ID W H DIR FILL FROM TO NAME=FRAME[!]...
+kit_count_visual() {
+  local id=$1 w=$2 h=$3 dir=$4 fill=$5 from=$6 to=$7 names last n images=""
+  shift 7
+  mkdir -p "$dir/$id"
+  kit_count "$dir/$id" "$w" "$h" "$fill"
+  named_frames "$@"
+  for n in 3 2 1 go; do
+    images="$images    <XuiImage><Properties><Id>Count$n</Id><Width>$w</Width><Height>$h</Height><ImagePath>$id/count_$n.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"$'\n'
+  done
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s\n    </Timelines>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$images" "$names" "$(kit_countdown_track "$from" "$to" "$last")"
+}
