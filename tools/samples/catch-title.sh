@@ -113,7 +113,8 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # the upper right corner and "HUDBlocker" over the screen on the tutorial
 # page, which hands its touches on to the game scene (a touch skips a
 # tutorial seen before); on the other pages touches reach the game's own
-# catcher and the HUD's buttons. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
+# catcher and the HUD's buttons. "Time" is the kit's time bar, its fill the
+# part of the round's time left. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
 # HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
 # RESULT_FRAMES are the lengths of those pages. HUD_OWN_BAR=no leaves out its own
 # bar with "Time" and "Score", for a game that shows them in its own scene.
@@ -169,12 +170,15 @@ $(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")
 $(catch_shown Retry "$p3" "$last" "$last")
 $(catch_shown Continue "$p3" "$last" "$last")
     </Timelines>"
-  catch_canvas CatchHud CatchObjectHUD "$children" > "$dir/CatchHud.xui"
+  # Everything the pages show starts hidden: the HUD is drawn for some
+  # frames before its first page plays.
+  catch_canvas CatchHud CatchObjectHUD "$children" |
+    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
   {
     echo '<XuiCanvas version="000c">'
     echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
     catch_text_visual HudText 100 20 ffffffff 14
-    catch_visual HudTime 200 16 "$dir" "Normal=rgb(250,250,250):0"
+    kit_bar_visual HudTime 200 16 "$dir"
     catch_button_visual HudRetry 100 50 "$dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
     catch_button_visual HudContinue 100 50 "$dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
     catch_button_visual HudExit 40 24 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'

@@ -21,15 +21,18 @@ export TITLE="$title" BOOK=BerryPatch SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=ye
 rm -rf "$title"
 book="$title/Data/BerryPatch"
 games="$book/MiniGame"
-catch_book 2002 SL-BP-0001 'rgb(40,110,50)' "$(catch_entry 1 BerryCatch Berry Berry)
+catch_book 2002 SL-BP-0001 'rgb(40,110,50)' "$(catch_entry 1 BerryCatch Berry Berry BerryHud)
 $(catch_entry 2 PenguinCatch Penguin Penguin)
 "
 catch_spread 0 'rgb(60,140,70):The Berry Patch'
 catch_spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,210):Help the penguins into the boat!'
 catch_spread 2 'rgb(240,200,120):The end. Well played!'
 
-# The catch HUD both games share.
+# The catch HUD of the penguins; the berry game's own scene shows its time
+# and score (its update writes them there), so its HUD has no bar of its
+# own over them.
 catch_hud "$games/Hud"
+HUD_OWN_BAR=no catch_hud "$games/BerryHud"
 catch_intro_outro "$games" MiniGame1 'rgb(170,40,60)' 'rgb(250,160,170)'
 catch_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)'
 
@@ -40,9 +43,11 @@ catch_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)'
 berry="$games/Berry"
 catch_png "$berry/field.png" 480 272 'rgb(120,200,110)'
 catch_png "$berry/crown.png" 480 70 'rgb(30,100,40)'
+catch_png "$berry/bar.png" 480 24 'rgb(40,90,200)'
 tree() { catch_element ISCatchObjectItemFrame "$1" "$2" 30 24 24 "$3"; }
 catch_canvas Berry ISBerryCatchScene "$(catch_image Field 0 0 480 272 field.png)
 $(catch_image Crown 0 24 480 70 crown.png)
+$(catch_image Bar 0 0 480 24 bar.png)
 $(tree Berry1 60 BerryLook)
 $(tree Berry2 200 BerryLook)
 $(tree Berry3 340 BerryLook)
@@ -63,7 +68,7 @@ $(catch_element XuiLabel HighScore 380 2 100 20 BerryText)" > "$berry/Berry.xui"
   catch_visual WormLook 24 24 "$berry" 'Normal=rgb(120,70,30)' 'Effect=rgb(240,230,40)' 'Fall=rgb(150,60,200)' \
     'Caught=rgb(255,255,255)' 'Disappear=rgb(60,40,20)' 'Reset=rgb(120,70,30)'
   catch_visual BasketLook 80 30 "$berry" 'Normal=rgb(200,150,80):0'
-  catch_visual BerryTime 200 16 "$berry" 'Normal=rgb(250,250,250):0'
+  kit_bar_visual BerryTime 200 16 "$berry"
   catch_text_visual BerryText 100 20 ffffffff 14
   echo '</XuiCanvas>'
 } > "$berry/BerrySkin.xui"
