@@ -86,4 +86,40 @@ TEST(PageBookPagesRun, ReadingWithMeKeepsThePageAndTheAmbientComesInAfterTheMusi
   EXPECT_EQ(SaveWord(dir, "latest page"), 1);
 }
 
+// The page's music as a MIDI file, the platform tests' tune (2027 ms: 220,
+// 262, 294 and 392 Hz, half a second each): heard once the narration is
+// done, and its end turns the page in read-to-me a second later, as a
+// WAV's does. Frames are captured only around the page's start and turn.
+TEST(PageBookPagesRun, MidiMusicIsHeardAndItsEndTurnsThePage) {
+  TempFolder dir;
+  const std::string spread = CopyPageBook(dir, 3) + "/Data/PageBook/Spread03/";
+  WriteAll(spread + "Audio/music.mid", ReadAll(MIDI_TUNE));
+  std::string xml = ReadAll(spread + "Spread03.xml");
+  const std::size_t at = xml.find("FilePath=\"music.wav\"");
+  ASSERT_NE(at, std::string::npos);
+  WriteAll(spread + "Spread03.xml", xml.replace(at, 20, "FilePath=\"music.mid\""));
+  ASSERT_TRUE(PrepareSave(dir, {{"read mode", 0}, {"latest spread", -1}, {"latest page", -1}}));
+  std::string frames;
+  for (int f = 1; f <= kFrames; ++f)
+    if (f <= 20 || (f >= 170 && f <= 220)) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+  RunResult run = RunHost(dir, "--virtual-clock --frames 220 --audio-out " + Quote(dir / "out.wav") + " --capture " +
+                                   Quote(dir / "cap") + " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(dir / "PageBook"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const int first = FirstFrameOf(dir, 1);
+  ASSERT_GT(first, 0) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+  // The tune's last note, a piano's G fading, well above its neighbours.
+  const double note = mix.Strength(first + 92, first + 118, 392);
+  EXPECT_GT(note, 0.005) << run.output;
+  EXPECT_GT(note, 4 * mix.Strength(first + 92, first + 118, 370));
+  EXPECT_GT(note, 4 * mix.Strength(first + 92, first + 118, 415));
+  const double musicEnd = mix.LastSoundMs();
+  EXPECT_NEAR(musicEnd - first * 1000.0 / 60, 2027, 50) << "the whole tune, from the page's start";
+  const int second = FirstFrameOf(dir, 2, 170);
+  ASSERT_GT(second, 0) << "the page never turned\n" << run.output;
+  EXPECT_GE(second * 1000.0 / 60 - musicEnd, 1000.0 - 1000.0 / 60);
+  EXPECT_LE(second * 1000.0 / 60 - musicEnd, 1000.0 + 4 * 1000.0 / 60);
+}
+
 }  // namespace
