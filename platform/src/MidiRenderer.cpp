@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "ZuliHost/AudioMixer.h"
@@ -20,6 +21,26 @@ struct Progress {
   bool ended = false;  // the file's last tick was reached
   size_t endFrame = 0;
 };
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// A six-byte header, then chunks that each end within the file. The
+// synthesiser's reader takes the header as six bytes whatever its length
+// says, and loops for ever on a chunk length past the end of the file.
+bool ChunksFit(const std::string& bytes) {
+  if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0 || BigEndian32(bytes, 4) != 6) return false;
+  size_t at = 14;
+  while (bytes.size() - at >= 8) {
+    const uint32_t length = BigEndian32(bytes, at + 4);
+    if (length > bytes.size() - at - 8) return false;
+    at += 8 + length;
+  }
+  return true;
+}
 
 int OnTick(void* data, int tick) {
   auto* progress = static_cast<Progress*>(data);
@@ -86,7 +107,7 @@ void MidiRenderer::UseSoundFont(const std::string& path) {
 bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames,
                           std::vector<float>& out) {
   out.clear();
-  if (bytes.compare(0, 4, "MThd") != 0 || !Ready()) return false;
+  if (!ChunksFit(bytes) || !Ready()) return false;
   UseSoundFont(soundFont);
   fluid_synth_system_reset(mSynth);
   Progress progress;

@@ -129,6 +129,8 @@ TEST_F(AudioTest, UnplayableFilesAreRefused) {
       "hello, not a MIDI file",
       whole.substr(0, 40),                                     // cut inside its track
       whole.substr(0, 18) + "\x7f\xff\xff\xff" + whole.substr(22),  // a track longer than the file
+      whole.substr(0, 18) + "\xff\xff\xff\xfc" + whole.substr(22),  // a length past 2^31
+      whole.substr(0, 7) + "\x08" + whole.substr(8),                  // a header of eight bytes
       std::string("MThd\0\0\0\6\0\0\0\1\1\xe0", 14),             // no track at all
   };
   for (const std::string& bytes : brokenMidi) {
