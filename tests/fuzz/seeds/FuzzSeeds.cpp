@@ -69,6 +69,27 @@ std::string WafSeed() {
   return head + data;
 }
 
+void PutBigEndian(std::string& out, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A MIDI file written by hand, for what the ABC fixtures do not hold: two
+// tracks (format 1), a tempo change, running status, a control change, a
+// pitch bend, a drum note, a note ended by a zero velocity, a system message.
+std::string MidiSeed() {
+  static const char kTempo[] = "\0\xff\x51\x03\x07\xa1\x20" "\x60\xff\x51\x03\x0f\x42\x40" "\0\xff\x2f\0";
+  static const char kNotes[] =
+      "\0\xc0\x0b" "\0\x90\x3c\x64" "\x30\x40\x64" "\x30\xb0\x07\x50" "\0\xe0\0\x50" "\0\x99\x24\x64"
+      "\x30\x80\x3c\0" "\0\x90\x40\0" "\0\x89\x24\0" "\0\xf0\x05\x7e\x7f\x09\x01\xf7" "\x10\xff\x2f\0";
+  std::string out("MThd\0\0\0\x06\0\x01\0\x02\0\x60", 14);
+  for (const std::string& track : {std::string(kTempo, sizeof kTempo - 1), std::string(kNotes, sizeof kNotes - 1)}) {
+    out += "MTrk";
+    PutBigEndian(out, static_cast<uint32_t>(track.size()), 4);
+    out += track;
+  }
+  return out;
+}
+
 using Seeds = std::map<std::string, std::vector<std::string>>;
 
 // A spread with a record of every kind, as SpreadData::save writes it (its
@@ -306,6 +327,8 @@ Seeds MakeSeeds() {
       "<N Name=\"Random\" Children=\"3;4;\" Weights=\"1;2\"/><N Name=\"Wave\" FileName=\"a.wav\"/>"
       "<N Name=\"Ogg\" FileName=\"b.ogg\"/></Cue></Group></Project>"};
   seeds["fuzz_waf"] = {WafSeed()};
+  seeds["fuzz_midi"] = {FileBytes("tests/platform/Midi/a440.mid"), FileBytes("tests/platform/Midi/tune.mid"),
+                        MidiSeed()};
   // A text record's content and time list, then letter positions 0 and 2.
   // Game-world levels: a terrain file of a segment and a one-cell grid; a
   // terrain form of one layer and a one-node tree; a map of a full and a
