@@ -1,6 +1,9 @@
-// Sixteen WAV voices, 10 s of audio, through the sound system and the
-// platform mixer at 60 frames a second, against a plain loop summing the
-// same decoded samples; prints the CPU time per second of audio and the ratio.
+// Sixteen voices, fifteen WAV files and one MIDI file, 10 s of audio,
+// through the sound system and the platform mixer at 60 frames a second,
+// against a plain loop summing the same decoded (and rendered) samples;
+// prints the CPU time per second of audio and the ratio. The MIDI file is
+// rendered when it starts, outside the frames timed; its rendering is timed
+// on its own.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -17,6 +20,8 @@
 #include "RatioReporter.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DeviceStorage.h"
+#include "ZuliHost/MidiRenderer.h"
 
 namespace {
 
@@ -25,14 +30,51 @@ const int kSeconds = 10;
 const int kRate = ZuliHost::AudioMixer::kRate;
 const int kFramesPerSecond = 60;
 
-// Stereo at the mixer's rate, so both sides sum the very same samples.
+void PutBigEndian(std::string& out, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// kSeconds of piano at 120 a minute: an arpeggio, a note a beat, over a bass
+// note held through each bar.
+std::string MidiTune() {
+  std::string track("\0\xff\x51\x03\x07\xa1\x20\0\xc0\0", 10);
+  const int kBeats = kSeconds * 2, kTicks = 480;
+  const char arpeggio[] = {60, 64, 67, 72};
+  for (int beat = 0; beat < kBeats; ++beat) {
+    if (beat % 4 == 0) track += std::string("\0\x90\x30\x50", 4);
+    track += std::string("\0\x90", 2) + arpeggio[beat % 4] + "\x50";
+    PutBigEndian(track, 0x8000 | (kTicks >> 7 << 8) | (kTicks & 0x7f), 2);  // a beat, as a variable-length number
+    track += std::string("\x80", 1) + arpeggio[beat % 4] + std::string("\0", 1);
+    if (beat % 4 == 3) track += std::string("\0\x80\x30\0", 4);
+  }
+  track += std::string("\0\xff\x2f\0", 4);
+  std::string file("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk", 18);
+  PutBigEndian(file, static_cast<uint32_t>(track.size()), 4);
+  return file + track;
+}
+
+// Stereo at the mixer's rate, so both sides sum the very same samples; the
+// first voice is the MIDI tune, rendered as the mixer renders it.
 struct Fixture {
   std::vector<std::string> paths;
   std::vector<std::vector<float>> decoded;
+  std::string midi;
   Fixture() {
     char folder[] = "/tmp/bench-sound-XXXXXX";
     const std::string dir = mkdtemp(folder);
-    for (int v = 0; v < kVoices; ++v) {
+    midi = MidiTune();
+    paths.push_back(dir + "/voice0.mid");
+    std::FILE* out = std::fopen(paths[0].c_str(), "wb");
+    std::fwrite(midi.data(), 1, midi.size(), out);
+    std::fclose(out);
+    std::vector<float> rendered;
+    ZuliHost::MidiRenderer::Get().Render(midi, ZuliHost::DeviceStorage::Get().SoundFontPath(),
+                                         static_cast<size_t>(kRate) * kSeconds, rendered);
+    // Allocated as the decoded files are, so that the plain sum's sixteen
+    // streams lie in memory as they do with sixteen files.
+    decoded.emplace_back(static_cast<size_t>(kRate) * kSeconds * 2);
+    std::copy_n(rendered.begin(), std::min(rendered.size(), decoded[0].size()), decoded[0].begin());
+    for (int v = 1; v < kVoices; ++v) {
       const std::string path = dir + "/voice" + std::to_string(v) + ".wav";
       SF_INFO info{};
       info.samplerate = kRate;
@@ -96,6 +138,17 @@ void BM_SixteenVoicesThroughSoundSystem(benchmark::State& state) {
   ZuliHost::AudioMixer::Get().Close();
 }
 
+// What starting the MIDI voice costs: its whole rendering.
+void BM_MidiTuneRendering(benchmark::State& state) {
+  const Fixture& files = Files();
+  std::vector<float> pcm;
+  for (auto _ : state) {
+    ZuliHost::MidiRenderer::Get().Render(files.midi, ZuliHost::DeviceStorage::Get().SoundFontPath(),
+                                         static_cast<size_t>(kRate) * kSeconds, pcm);
+    benchmark::DoNotOptimize(pcm.data());
+  }
+}
+
 void BM_SixteenVoicesPlainSum(benchmark::State& state) {
   const Fixture& files = Files();
   const size_t block = kRate / kFramesPerSecond;
@@ -122,6 +175,7 @@ void BM_SixteenVoicesPlainSum(benchmark::State& state) {
 
 BENCHMARK(BM_SixteenVoicesThroughSoundSystem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixteenVoicesPlainSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MidiTuneRendering)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -132,6 +186,8 @@ int main(int argc, char** argv) {
   // Times are in milliseconds per iteration, one iteration being kSeconds of audio.
   const double ours = reporter.time("BM_SixteenVoicesThroughSoundSystem");
   if (ours > 0) std::printf("16 voices: %.3f ms of CPU per second of audio\n", ours / kSeconds);
+  const double rendering = reporter.time("BM_MidiTuneRendering");
+  if (rendering > 0) std::printf("MIDI at its start: %.3f ms of CPU per second of music\n", rendering / kSeconds);
   reporter.printRatio("sound system / plain sum", "BM_SixteenVoicesThroughSoundSystem", "BM_SixteenVoicesPlainSum");
   benchmark::Shutdown();
   return 0;
