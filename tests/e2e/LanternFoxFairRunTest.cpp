@@ -106,7 +106,7 @@ std::vector<FairGame> Games() {
                     {"the intro again", kPageX, kPageY, cakeIntro, 950, 1100},
                     {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1100, 1180},
                     {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1180, 1195},
-                    {"the won card", 240, 136, kWinCard, 1540, 1600},
+                    {"the won card", kCardX, kBongoCardY, kWinCard, 1540, 1600},
                     {"the outro", kPageX, kPageY, cakeOutro, 1600, 1780},
                     {"the next page", 100, 100, page[1], 1780, 1900}},
                    262, 1300, 1540, 14, "mini-game 1 tutorial seen", kCardY});

@@ -96,7 +96,7 @@ std::vector<ShelfTitle> Titles() {
         {"StepByStep2", 1, 1500, {200, 60, 120},
          DragToPlate(2000, 60, 140) + DragToPlate(2080, 318, 48) + DragToPlate(2160, 314, 144) +
              Tap(2240, "370 242") + Tap(2480, kStart),
-         240, 136, kWinCard, 262},
+         240, 68, kWinCard, 262},
         {"Thrumbo", 3, 2600, {200, 100, 20},
          Taps(3060, 3460, 10, {"190 235", "290 235"}) + Tap(3600, "300 190") + Tap(3750, kStart), 240, 68, kWinCard,
          294}},

@@ -6,8 +6,8 @@
 # "MiniGame2" (whack-a-mole) and "MiniGame3" (Thrumbo, the slot of its
 # tutorial word 12) are XUI2 games with intro and outro pages; the reader's
 # menu's three game buttons launch them too. Also written: the mini-game HUD
-# "MiniGameHUD" (layer 7) whose every page shows its own colour, each
-# game's scene and skin with a colour per element and state, the games' cue
+# (layer 7) in the game kit's look (kit.sh), each game's scene and skin,
+# drawn from SVG (art/), each state keeping a flat colour the tests read, the games' cue
 # package 2 (one file, a tone per cue), the sound list with the fair's
 # music, and the badges 14 to 16 (one per game). make-lanternfox.sh runs it
 # after the other spreads; it adds its keys to the configuration and the
@@ -233,15 +233,32 @@ kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
   echo '</XuiCanvas>'
 } > "$hud_dir/MiniGameHUDSkin.xui"
 
-# ---- whack-a-mole: a meadow with three holes (the borning points), moles
-# that pop up in a free hole (brown coming up, dark brown going down, white
-# when hit) with a star (yellow) over a hit, the time bar (light blue) and
-# the score bar (yellow). The star is the first child of "MoleTypes": a type
-# of no chances there, it is never drawn for a mole.
+# ---- whack-a-mole: a meadow under the sky with three holes (the borning
+# points), moles that pop up in a free hole (up out of it coming up, sunk to
+# the eyes going down, squeezed and starry when hit) with a burst of stars
+# over a hit, and the kit's time and score bars. The star is the first
+# child of "MoleTypes": a type of no chances there, it is never drawn for a
+# mole.
 mole="$games/Mole"
 mkdir -p "$mole/Scripts"
-catch_png "$mole/meadow.png" 480 272 'rgb(150,200,90)'
-catch_png "$mole/hole.png" 60 60 'rgb(70,45,25)'
+picture "$mole/meadow.png" 480 272 '<rect width="480" height="272" fill="#8cc850"/>' \
+  '<rect width="480" height="96" fill="#bfe6f7"/>' \
+  '<path d="M0 96 Q80 60 170 90 Q260 56 350 88 Q420 64 480 84 L480 110 L0 110 Z" fill="#a6d46a" stroke="#3a2414" stroke-width="2"/>' \
+  '<path d="M0 110 L480 110 L480 272 L0 272 Z" fill="#8cc850"/>' \
+  '<path d="M0 200 Q240 180 480 204 L480 272 L0 272 Z" fill="#7ab844"/>' \
+  '<g fill="#ffffff" stroke="#3a2414" stroke-width="2"><path d="M60 40 a14 14 0 0 1 26 -6 a12 12 0 0 1 20 8 a10 10 0 0 1 -2 18 L62 60 a10 10 0 0 1 -2 -20 Z"/><path d="M330 30 a12 12 0 0 1 22 -5 a10 10 0 0 1 18 7 a9 9 0 0 1 -2 16 L332 48 a9 9 0 0 1 -2 -18 Z"/></g>' \
+  '<g stroke="#3a2414" stroke-width="2" fill="#8a5a34"><rect x="10" y="92" width="8" height="34"/><rect x="60" y="92" width="8" height="34"/><rect x="410" y="92" width="8" height="34"/><rect x="460" y="92" width="8" height="34"/><rect x="4" y="100" width="70" height="6"/><rect x="404" y="100" width="72" height="6"/></g>' \
+  '<g stroke="#3a7a2a" stroke-width="2.5" stroke-linecap="round" fill="none"><path d="M30 240 l4 -10 l4 10 M150 226 l4 -10 l4 10 M300 236 l4 -10 l4 10 M440 228 l4 -10 l4 10 M100 130 l3 -8 l3 8 M380 132 l3 -8 l3 8"/></g>' \
+  '<g stroke="#3a2414" stroke-width="1.5"><circle cx="40" cy="170" r="5" fill="#f7a8c4"/><circle cx="440" cy="180" r="5" fill="#ffe14d"/><circle cx="180" cy="250" r="5" fill="#ffffff"/><circle cx="330" cy="252" r="5" fill="#f7a8c4"/></g>'
+svg_png "$art_dir/hole.svg" "$mole/hole.png" 60 60
+# The front of the hole's mound, over a mole in it.
+lip='<path d="M1 46 A29 13 0 0 0 59 46 Z" fill="#a0703e" stroke="#3a2414" stroke-width="2"/>'
+picture "$mole/MoleLook_In.png" 60 60 "$(part mole 0 -4 60 60)" "$lip"
+picture "$mole/MoleLook_Out.png" 60 60 "$(part mole 0 18 60 60)" "$lip" \
+  '<path d="M6 10 l0 12 M54 10 l0 12" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/><path d="M2 18 l4 5 l4 -5 M50 18 l4 5 l4 -5" fill="none" stroke="#3a2414" stroke-width="2"/>'
+picture "$mole/MoleLook_Hit.png" 60 60 "$(part mole-hit 0 -4 60 60)" "$lip"
+star_at() { echo "<path transform=\"translate($1 $2) scale($3)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"#3a2414\" stroke-width=\"0.15\"/>"; }
+picture "$mole/StarLook_Shine.png" 60 20 "$(star_at 10 11 8)" "$(star_at 30 10 9.5)" "$(star_at 50 11 8)"
 # The borning points are hidden controls where the holes are drawn, so that
 # a tap goes past them to the game.
 holes="" points=""
@@ -263,8 +280,8 @@ $(catch_element XuiSlider ScoreBar 260 250 200 12 BarScore)" > "$mole/Mole.xui"
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>MoleSkin</Id></Properties>'
-  catch_visual MoleLook 60 60 "$mole" 'In=rgb(160,100,50):10' 'Out=rgb(100,60,30):10' 'Hit=rgb(255,255,255):12'
-  catch_visual StarLook 60 20 "$mole" 'Shine=rgb(255,240,80):20'
+  catch_visual MoleLook 60 60 "$mole" 'In=drawn:10' 'Out=drawn:10' 'Hit=drawn:12'
+  catch_visual StarLook 60 20 "$mole" 'Shine=drawn:20'
   kit_bar_visual BarTime 200 12 "$mole"
   kit_bar_visual BarScore 200 12 "$mole"
   echo '</XuiCanvas>'
@@ -303,7 +320,8 @@ catch_config "$mole/Mole.xml" \
 # look ID W H DIR NAMES PICTURE...: a look whose pictures (COLOUR@FROM-TO,
 # shown over those frames) follow named frames NAMES ("Name=frame" plays
 # on, "Name=frame!" stops); only the first picture shows before anything
-# is played.
+# is played. A COLOUR "draw:SHAPES" draws SVG shapes, "file:PNG" takes a
+# picture already made.
 look() {
   local id=$1 w=$2 h=$3 dir=$4 names last desc n=0 images="" tracks="" colour range
   # shellcheck disable=SC2086 # the names are words of one argument
@@ -313,7 +331,11 @@ look() {
     n=$((n + 1))
     colour=${desc%@*}
     range=${desc#*@}
-    catch_png "$dir/${id}_$n.png" "$w" "$h" "$colour"
+    case $colour in
+      draw:*) picture "$dir/${id}_$n.png" "$w" "$h" "${colour#draw:}" ;;
+      file:*) cp "${colour#file:}" "$dir/${id}_$n.png" ;;
+      *) catch_png "$dir/${id}_$n.png" "$w" "$h" "$colour" ;;
+    esac
     images="$images    <XuiImage><Properties><Id>P$n</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_$n.png</ImagePath>$( [ $n -gt 1 ] && echo '<Opacity>0</Opacity>' || true)</Properties></XuiImage>"$'\n'
     tracks="$tracks$(catch_shown "P$n" "${range%-*}" "${range#*-}" "$last")"$'\n'
   done
@@ -322,9 +344,42 @@ look() {
 }
 cake="$games/Cake"
 mkdir -p "$cake"
-catch_png "$cake/cloth.png" 480 272 'rgb(250,215,225)'
-catch_png "$cake/plate.png" 220 16 'rgb(235,235,245)'
-catch_png "$cake/outro.png" 240 100 'rgb(250,210,40)'
+# The cloth: flat pink in the middle, white dots round it, a wooden table
+# edge under the buttons.
+picture "$cake/cloth.png" 480 272 '<rect width="480" height="272" fill="rgb(250,215,225)"/>' \
+  '<g fill="#ffffff" fill-opacity="0.8"><circle cx="20" cy="20" r="5"/><circle cx="60" cy="50" r="5"/><circle cx="20" cy="90" r="5"/><circle cx="100" cy="20" r="5"/><circle cx="60" cy="180" r="5"/><circle cx="100" cy="100" r="5"/><circle cx="20" cy="170" r="5"/><circle cx="460" cy="190" r="5"/><circle cx="420" cy="200" r="5"/><circle cx="380" cy="190" r="5"/></g>' \
+  '<rect x="0" y="214" width="480" height="58" fill="#c88a50"/><rect x="0" y="214" width="480" height="6" fill="#e0a868"/><path d="M0 214 L480 214" stroke="#3a2414" stroke-width="3"/>'
+picture "$cake/plate.png" 220 16 '<ellipse cx="110" cy="8" rx="108" ry="7" fill="#e8e8f4" stroke="#3a2414" stroke-width="2"/><ellipse cx="110" cy="6" rx="80" ry="3" fill="#ffffff"/>'
+kit_card "$cake/outro.png" 240 100 win 'rgb(250,210,40)' "Yummy cake!" "1 cake baked"
+# The cake's pieces drawn: sponge, creams, cups, fruit and flowers.
+sponge() { # W H
+  echo "<rect x=\"1.5\" y=\"1.5\" width=\"$(( $1 - 3 ))\" height=\"$(( $2 - 3 ))\" rx=\"6\" fill=\"#e9b877\" stroke=\"#3a2414\" stroke-width=\"2.5\"/><rect x=\"4\" y=\"$(( $2 * 6 / 10 ))\" width=\"$(( $1 - 8 ))\" height=\"$(( $2 / 4 ))\" rx=\"3\" fill=\"#d49a55\"/><path d=\"M6 $(( $2 / 3 )) L$(( $1 - 6 )) $(( $2 / 3 ))\" stroke=\"#f6e0b8\" stroke-width=\"3\" stroke-linecap=\"round\"/>"
+}
+cream() { # W H COLOUR: a wavy band of cream
+  local d="M1 1 L$(( $1 - 1 )) 1 L$(( $1 - 1 )) $(( $2 / 2 ))" x
+  for ((x = $1 - 1; x > 1; x -= 12)); do d="$d q-6,$(( $2 / 2 )) -12,0"; done
+  echo "<path d=\"$d Z\" fill=\"$3\" stroke=\"#3a2414\" stroke-width=\"1.5\"/>"
+}
+cup() { # COLOUR: a cup of cream, 36 x 36
+  echo "<path d=\"M7 14 L10 34 L26 34 L29 14 Z\" fill=\"#ffffff\" stroke=\"#3a2414\" stroke-width=\"2\"/><path d=\"M9 22 L27 22 M10 28 L26 28\" stroke=\"#f7a8c4\" stroke-width=\"2.5\"/><path d=\"M5 14 Q6 4 18 4 Q30 4 31 14 Z\" fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"2\"/><circle cx=\"18\" cy=\"3\" r=\"2.5\" fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"1.5\"/>"
+}
+glow='<rect x="1" y="1" width="98%" height="98%" rx="6" fill="#ffffff" fill-opacity="0.45" stroke="#ffe14d" stroke-width="3"/>'
+fruit() { # KIND SIZE: a decoration in a box of SIZE
+  local k=$(( $2 ))
+  case $1 in
+    strawberry) echo "<g transform=\"scale($k)\"><path d=\"M0.5 0.95 C0.1 0.7 0.05 0.35 0.2 0.28 C0.35 0.22 0.45 0.3 0.5 0.32 C0.55 0.3 0.65 0.22 0.8 0.28 C0.95 0.35 0.9 0.7 0.5 0.95 Z\" fill=\"#e8404a\" stroke=\"#3a2414\" stroke-width=\"0.07\"/><path d=\"M0.3 0.22 L0.5 0.05 L0.7 0.22 L0.5 0.3 Z\" fill=\"#4f9a3c\"/><g fill=\"#ffe9a0\"><circle cx=\"0.35\" cy=\"0.5\" r=\"0.03\"/><circle cx=\"0.6\" cy=\"0.45\" r=\"0.03\"/><circle cx=\"0.5\" cy=\"0.7\" r=\"0.03\"/></g></g>" ;;
+    blueberry) echo "<g transform=\"scale($k)\"><circle cx=\"0.5\" cy=\"0.55\" r=\"0.38\" fill=\"#4a62c8\" stroke=\"#3a2414\" stroke-width=\"0.07\"/><path d=\"M0.4 0.2 L0.5 0.3 L0.6 0.2\" fill=\"none\" stroke=\"#2a2a60\" stroke-width=\"0.07\"/><circle cx=\"0.38\" cy=\"0.45\" r=\"0.07\" fill=\"#ffffff\" fill-opacity=\"0.6\"/></g>" ;;
+    cherry) echo "<g transform=\"scale($k)\"><path d=\"M0.5 0.55 Q0.55 0.2 0.8 0.08\" fill=\"none\" stroke=\"#4f7a2c\" stroke-width=\"0.07\"/><circle cx=\"0.45\" cy=\"0.65\" r=\"0.3\" fill=\"#b01030\" stroke=\"#3a2414\" stroke-width=\"0.07\"/><circle cx=\"0.36\" cy=\"0.56\" r=\"0.07\" fill=\"#ffffff\" fill-opacity=\"0.6\"/></g>" ;;
+    flower*) local petal=${1#flower}; echo "<g transform=\"scale($k)\"><g fill=\"$petal\" stroke=\"#3a2414\" stroke-width=\"0.06\"><circle cx=\"0.5\" cy=\"0.22\" r=\"0.2\"/><circle cx=\"0.78\" cy=\"0.42\" r=\"0.2\"/><circle cx=\"0.68\" cy=\"0.76\" r=\"0.2\"/><circle cx=\"0.32\" cy=\"0.76\" r=\"0.2\"/><circle cx=\"0.22\" cy=\"0.42\" r=\"0.2\"/></g><circle cx=\"0.5\" cy=\"0.52\" r=\"0.16\" fill=\"#ffe14d\" stroke=\"#3a2414\" stroke-width=\"0.06\"/></g>" ;;
+  esac
+}
+for b in undo clear ok quit; do
+  kit_png "$cake/button_$b.png" button 60 40 "$b"
+  kit_png "$cake/button_$b-down.png" button 60 40 "$b" --pressed
+done
+picture "$cake/ring.png" 60 40 '<rect x="2" y="2" width="56" height="36" rx="12" fill="#ffffff" fill-opacity="0.35" stroke="#ffe14d" stroke-width="4"/>'
+convert "$cake/button_ok.png" "$cake/ring.png" -composite "PNG32:$cake/button_ok-glow.png"
+rm "$cake/ring.png"
 cream_colours=('rgb(255,250,240)' 'rgb(120,70,40)' 'rgb(250,160,190)' 'rgb(180,230,120)' 'rgb(250,230,120)' \
   'rgb(170,140,230)' 'rgb(250,180,90)' 'rgb(140,210,240)')
 item_names="Normal=0! EndNormal=0! Drag=1! EndDrag=1! Blink=2 BlinkLoop=6 EndBlink=10! Hide=12 EndHide=14!"
@@ -385,35 +440,39 @@ sed -i -e 's#<Id>Plate</Id><Position>130,40,0</Position>#&<Tag>\&lt;any\&gt;</Ta
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>CakeSkin</Id></Properties>'
-  look CakeItemLook 60 40 "$cake" "$item_names" 'rgb(220,170,110)@0-11' 'rgb(250,225,190)@4-8' 'rgb(150,150,150)@12-14'
+  look CakeItemLook 60 40 "$cake" "$item_names" "draw:$(sponge 60 40)@0-11" "draw:$(sponge 60 40)$glow@4-8" \
+    "draw:<g opacity=\"0.45\">$(sponge 60 40)</g>@12-14"
   for n in 1 2 3 4 5 6 7 8; do
     colour=${cream_colours[n - 1]}
-    look "CupLook$n" 36 36 "$cake" "$item_names" "$colour@0-11" 'rgb(255,255,255)@4-8'
-    look "DishCake1_$n" 120 10 "$cake" "$show_names" "$colour@1-6"
-    look "Cup_$n" 80 20 "$cake" "Normal=0! EndNormal=0! Use=1 EndUse=20!" "$colour@1-19"
+    look "CupLook$n" 36 36 "$cake" "$item_names" "draw:$(cup "$colour")@0-11" "draw:$(cup "$colour")$glow@4-8"
+    look "DishCake1_$n" 120 10 "$cake" "$show_names" "draw:$(cream 120 10 "$colour")@1-6"
+    look "Cup_$n" 80 20 "$cake" "Normal=0! EndNormal=0! Use=1 EndUse=20!" \
+      "draw:<path d=\"M2 4 Q40 -2 78 6 Q60 12 40 10 Q20 14 2 10 Z\" fill=\"$colour\" stroke=\"#3a2414\" stroke-width=\"1.5\"/><circle cx=\"30\" cy=\"16\" r=\"3\" fill=\"$colour\" stroke=\"#3a2414\"/><circle cx=\"52\" cy=\"17\" r=\"2.5\" fill=\"$colour\" stroke=\"#3a2414\"/>@1-19"
   done
-  look StrawberryLook 28 28 "$cake" "$item_names" 'rgb(230,40,60)@0-11' 'rgb(255,255,255)@4-8'
-  look BluenessLook 28 28 "$cake" "$item_names" 'rgb(60,80,200)@0-11' 'rgb(255,255,255)@4-8'
-  look CherryLook 28 28 "$cake" "$item_names" 'rgb(140,0,30)@0-11' 'rgb(255,255,255)@4-8'
-  look Flower01Look 28 28 "$cake" "$item_names" 'rgb(250,120,200)@0-11' 'rgb(255,255,255)@4-8'
-  look Flower02Look 28 28 "$cake" "$item_names" 'rgb(250,200,0)@0-11' 'rgb(255,255,255)@4-8'
-  look CakeBase 120 30 "$cake" "$show_names" 'rgb(220,170,110)@1-6'
-  look Strawberry 16 16 "$cake" "$show_names" 'rgb(230,40,60)@1-6'
-  look blueness 16 16 "$cake" "$show_names" 'rgb(60,80,200)@1-6'
-  look Cherry 16 16 "$cake" "$show_names" 'rgb(140,0,30)@1-6'
-  look Flower01 16 16 "$cake" "$show_names" 'rgb(250,200,0)@1-6'
-  look Flower02 16 16 "$cake" "$show_names" 'rgb(250,120,200)@1-6'
-  # The game's own effect element takes the look of its class: a star too.
+  look StrawberryLook 28 28 "$cake" "$item_names" "draw:$(fruit strawberry 28)@0-11" "draw:$(fruit strawberry 28)$glow@4-8"
+  look BluenessLook 28 28 "$cake" "$item_names" "draw:$(fruit blueberry 28)@0-11" "draw:$(fruit blueberry 28)$glow@4-8"
+  look CherryLook 28 28 "$cake" "$item_names" "draw:$(fruit cherry 28)@0-11" "draw:$(fruit cherry 28)$glow@4-8"
+  look Flower01Look 28 28 "$cake" "$item_names" "draw:$(fruit 'flower#f7a8c4' 28)@0-11" "draw:$(fruit 'flower#f7a8c4' 28)$glow@4-8"
+  look Flower02Look 28 28 "$cake" "$item_names" "draw:$(fruit 'flower#ffd23a' 28)@0-11" "draw:$(fruit 'flower#ffd23a' 28)$glow@4-8"
+  look CakeBase 120 30 "$cake" "$show_names" "draw:$(sponge 120 30)@1-6"
+  look Strawberry 16 16 "$cake" "$show_names" "draw:$(fruit strawberry 16)@1-6"
+  look blueness 16 16 "$cake" "$show_names" "draw:$(fruit blueberry 16)@1-6"
+  look Cherry 16 16 "$cake" "$show_names" "draw:$(fruit cherry 16)@1-6"
+  look Flower01 16 16 "$cake" "$show_names" "draw:$(fruit 'flower#ffd23a' 16)@1-6"
+  look Flower02 16 16 "$cake" "$show_names" "draw:$(fruit 'flower#f7a8c4' 16)@1-6"
+  # The game's own effect element takes the look of its class: a sparkle too.
   for star in EffectStar1 EffectStar2 EffectStar3 'EffectStar_Fruit Press' ISTouchAnimation; do
-    look "$star" 12 12 "$cake" "Normal=0! EndNormal=0! Show=1 EndShow=20!" 'rgb(255,255,255)@1-19'
+    look "$star" 12 12 "$cake" "Normal=0! EndNormal=0! Show=1 EndShow=20!" \
+      'draw:<path d="M6 0 L7.4 4.6 L12 6 L7.4 7.4 L6 12 L4.6 7.4 L0 6 L4.6 4.6 Z" fill="#fff8c8" stroke="#e0a020" stroke-width="1"/>@1-19'
   done
-  look UndoLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" 'rgb(70,130,220)@0-0' 'rgb(35,65,110)@1-5'
-  look ClearLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" 'rgb(150,80,200)@0-0' 'rgb(75,40,100)@1-5'
+  look UndoLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" "file:$cake/button_undo.png@0-0" "file:$cake/button_undo-down.png@1-5"
+  look ClearLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" "file:$cake/button_clear.png@0-0" "file:$cake/button_clear-down.png@1-5"
   look OkLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5! Blink=6 EndBlink=12!" \
-    'rgb(60,180,80)@0-0' 'rgb(30,90,40)@1-5' 'rgb(170,240,180)@6-12'
-  look QuitLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" 'rgb(220,50,50)@0-0' 'rgb(110,25,25)@1-5'
+    "file:$cake/button_ok.png@0-0" "file:$cake/button_ok-down.png@1-5" "file:$cake/button_ok-glow.png@6-12"
+  look QuitLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" "file:$cake/button_quit.png@0-0" "file:$cake/button_quit-down.png@1-5"
   echo '</XuiCanvas>'
 } > "$cake/CakeSkin.xui"
+rm "$cake"/button_*.png
 # The pour stands at the scene's corner: its picture is drawn over the plate.
 sed -i 's#<Id>P1</Id>\(<Width>80</Width><Height>20</Height><ImagePath>Cup_\)#<Id>P1</Id><Position>200,40,0</Position>\1#' "$cake/CakeSkin.xui"
 # The cake's music, where the game looks for it.
@@ -432,8 +491,26 @@ catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 6 262
 # of an earlier try.
 bongo="$games/Bongo"
 mkdir -p "$bongo"
-convert -size 480x272 xc:'rgb(90,160,80)' -fill none -stroke 'rgb(150,150,150)' -strokewidth 40 \
-  -draw 'rectangle 80,70 420,190' "PNG32:$bongo/field.png"
+# The field: grass (flat inside the track) with trees and flowers outside
+# it, the road a grey loop with kerbs and a dashed middle line.
+picture "$bongo/field.png" 480 272 '<rect width="480" height="272" fill="rgb(90,160,80)"/>' \
+  '<rect x="60" y="50" width="380" height="160" rx="28" fill="none" stroke="#3a2414" stroke-width="46"/>' \
+  '<rect x="60" y="50" width="380" height="160" rx="28" fill="none" stroke="#d8d8d8" stroke-width="42"/>' \
+  '<rect x="60" y="50" width="380" height="160" rx="28" fill="none" stroke="rgb(150,150,150)" stroke-width="36"/>' \
+  '<rect x="60" y="50" width="380" height="160" rx="28" fill="none" stroke="#ffffff" stroke-width="3" stroke-dasharray="14 12"/>' \
+  '<g stroke="#3a2414" stroke-width="2"><rect x="18" y="226" width="8" height="20" fill="#8a5a34"/><circle cx="22" cy="222" r="14" fill="#4f9a3c"/><rect x="450" y="226" width="8" height="20" fill="#8a5a34"/><circle cx="454" cy="222" r="14" fill="#4f9a3c"/><rect x="452" y="14" width="8" height="20" fill="#8a5a34"/><circle cx="456" cy="12" r="12" fill="#4f9a3c"/></g>' \
+  '<g stroke="#3a2414" stroke-width="1.5"><circle cx="14" cy="40" r="4" fill="#ffe14d"/><circle cx="24" cy="120" r="4" fill="#f7a8c4"/><circle cx="470" cy="130" r="4" fill="#ffffff"/><circle cx="120" cy="258" r="4" fill="#ffe14d"/><circle cx="360" cy="258" r="4" fill="#f7a8c4"/></g>'
+# The car turns four ways; each robot stands and walks (a little sway).
+n=0
+for way in Right Front Left Back; do
+  picture "$bongo/CarLook_Turn$way.png" 40 40 "<g transform=\"rotate($((90 * n)) 20 20)\">$(part car 0 0 40 40)</g>"
+  n=$((n + 1))
+done
+picture "$bongo/robot_stand.png" 20 20 "$(part robot 0 0 20 20)"
+picture "$bongo/robot_walk.png" 20 20 "<g transform=\"rotate(8 10 18)\">$(part robot 0 0 20 20)</g>"
+picture "$bongo/BongoLook_Normal.png" 80 50 "$(part bongo 0 0 80 50)"
+picture "$bongo/BongoLook_Press.png" 80 50 "$(part bongo 0 3 80 50)" \
+  '<ellipse cx="21" cy="15" rx="15" ry="5" fill="#ffe14d" fill-opacity="0.7"/><ellipse cx="60" cy="17" rx="14" ry="4.5" fill="#ffe14d" fill-opacity="0.7"/>'
 kit_tutorial "$bongo/banner.png" tap 'rgb(150,60,200)' "Tap the two bongos in turn to drive to the robots!" "$art_dir/bongo.svg"
 catch_canvas Bongo ISThrumboScene "$(catch_image Field 0 0 480 272 field.png)
 $(catch_element ISThrumboGroup ObjectGroup 0 0 480 272)
@@ -463,15 +540,17 @@ $(catch_shown Continue 24 34 34)
     </Timelines>" > "$bongo/Bongo.xui"
 robot_ranges=()
 for way in Right FrontRight Front FrontLeft Left BackLeft Back BackRight; do
-  robot_ranges+=("Stand$way=rgb(200,200,220):4" "Walk$way=rgb(200,200,220):4")
+  robot_ranges+=("Stand$way=drawn:4" "Walk$way=drawn:4")
+  cp "$bongo/robot_stand.png" "$bongo/RobotLook_Stand$way.png"
+  cp "$bongo/robot_walk.png" "$bongo/RobotLook_Walk$way.png"
 done
+rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>BongoSkin</Id></Properties>'
-  catch_visual CarLook 40 40 "$bongo" 'TurnRight=rgb(250,120,30):4' 'TurnFront=rgb(250,120,30):4' \
-    'TurnLeft=rgb(250,120,30):4' 'TurnBack=rgb(250,120,30):4'
+  catch_visual CarLook 40 40 "$bongo" 'TurnRight=drawn:4' 'TurnFront=drawn:4' 'TurnLeft=drawn:4' 'TurnBack=drawn:4'
   catch_visual RobotLook 20 20 "$bongo" "${robot_ranges[@]}"
-  catch_visual BongoLook 80 50 "$bongo" 'Normal=rgb(150,90,40):0' 'Press=rgb(90,50,20):4'
+  catch_visual BongoLook 80 50 "$bongo" 'Normal=drawn:0' 'Press=drawn:4'
   kit_bar_visual BarTime 180 12 "$bongo"
   kit_bar_visual BarScore 140 12 "$bongo"
   kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 58 Rest=0! Go=1 EndGo=60!
