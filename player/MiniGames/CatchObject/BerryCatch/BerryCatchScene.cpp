@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
@@ -239,8 +240,8 @@ void BerryCatchScene::CheckCatchObject() {
   Vec3 const& h = mVehicle->GetHotPoint();
   float const halfW = static_cast<float>(Game().mJudgeWidth / 2);
   float const halfH = static_cast<float>(Game().mJudgeHeight / 2);
-  // A catch adds effects to the list: walk a copy.
-  std::list<_XUIOBJ*> const items = mItems;
+  // A catch adds effects to the list: walk the items listed now.
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) {
     CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
     CatchObjectItemBase* item = frame ? frame->mItem : nullptr;

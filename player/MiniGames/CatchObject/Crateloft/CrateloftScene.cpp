@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
+#include <vector>
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
@@ -133,8 +133,8 @@ int CrateloftScene::CleanItem() {
 }
 
 int CrateloftScene::GameEnd() {
-  // A catch adds effects to the list: walk a copy.
-  std::list<_XUIOBJ*> const items = mItems;
+  // A catch adds effects to the list: walk the items listed now.
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) ItemCatched(CatchObjectItemFrame::FromHandle(element), 0);
   StopMusic(mDrivingId);
   StopMusic(mMusicId);
@@ -161,7 +161,7 @@ void CrateloftScene::CheckCatchObject() {
   Vec3 const& h = mVehicle->GetHotPoint();
   float const w2 = static_cast<float>(Game().mJudgeWidth / 2);
   float const h2 = static_cast<float>(Game().mJudgeHeight / 2);
-  std::list<_XUIOBJ*> const items = mItems;
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) {
     CatchObjectItemBase* item = ItemOf(element);
     if (!item || item->mCatched != 0) continue;
@@ -216,7 +216,7 @@ void CrateloftScene::ItemCatched(CatchObjectItemFrame* frame, int scoring) {
 }
 
 void CrateloftScene::CheckItemEx() {
-  std::list<_XUIOBJ*> const items = mItems;
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) {
     CatchObjectItemBase* item = ItemOf(element);
     if (!item) continue;

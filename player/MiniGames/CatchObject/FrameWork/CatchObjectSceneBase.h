@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "Base/Math/float/tVector.h"
 #include "IStage/Core/ISEngineMessages.h"
@@ -92,6 +93,9 @@ class CatchObjectSceneBase : public HudScene {
   std::string mSkin2;
   CatchObjectItemFactory* mFactory = nullptr;
   std::list<_XUIOBJ*> mItems;
+  // The listed items as they are now, for a walk during which items are
+  // added to the list or taken from it: in one block, not a node each.
+  std::vector<_XUIOBJ*> ListedItems() const { return std::vector<_XUIOBJ*>(mItems.begin(), mItems.end()); }
   int mEnterCounter = 0;
   std::string mConfigPath;
   int mGameState = eGameState_Idle;

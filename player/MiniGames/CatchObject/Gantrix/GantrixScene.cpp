@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <string>
+#include <vector>
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
@@ -121,7 +121,7 @@ void GantrixScene::ForgetLostRiders() {
 }
 
 int GantrixScene::GameEnd() {
-  std::list<_XUIOBJ*> const items = mItems;
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items)
     if (TrackItem(element)) ItemEntered(CatchObjectItemFrame::FromHandle(element), 0);
   StopMusic(mMusicId);
@@ -137,7 +137,7 @@ void GantrixScene::Effect(char const* type, float x, float y) {
 
 void GantrixScene::CheckCatchObject() {
   Reader const& r = Reader::Get();
-  std::list<_XUIOBJ*> const items = mItems;
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) {
     GantrixItem* item = TrackItem(element);
     if (!item) continue;
@@ -177,7 +177,7 @@ void GantrixScene::ItemCatched(CatchObjectItemFrame* frame, int gate) {
     mVehicle->Stun_Set(Reader::Get().mGXObstacleStunTime);
     PlayCue("5_4_A_Game_PenaltyObject");
     Effect("CatchObject.ItemType.CatchObstacleEffect", item->mHotPoint.x, item->mHotPoint.y);
-    for (_XUIOBJ* element : std::list<_XUIOBJ*>(mItems)) {
+    for (_XUIOBJ* element : ListedItems()) {
       GantrixItem* other = TrackItem(element);
       if (other && other != item && other->mTrack == item->mTrack && other->mType != GantrixItem::eType_Obstacle)
         other->DoAction(CatchObjectNormal::eAction_TurnBack);
@@ -228,7 +228,7 @@ void GantrixScene::ItemEntered(CatchObjectItemFrame* frame, int scoring) {
 void GantrixScene::CheckItemEx() {
   float const dt = sys::getElapsedTime();
   float const line = Game().mAppearLine;
-  for (_XUIOBJ* element : std::list<_XUIOBJ*>(mItems)) {
+  for (_XUIOBJ* element : ListedItems()) {
     CatchObjectItemBase* item = ItemOf(element);
     if (!item || item->mCatched == 1 || item->mItemKind != F::eItem_Physical) continue;
     CatchObjectPhysicalItem* flying = static_cast<CatchObjectPhysicalItem*>(item);
@@ -264,7 +264,7 @@ std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled
     EndRound(mScore);
   }
   if (mVehicle && !mVehicle->mPause && mVehicle->mStunTimer.Update(dt)) {
-    for (_XUIOBJ* element : std::list<_XUIOBJ*>(mItems)) {
+    for (_XUIOBJ* element : ListedItems()) {
       GantrixItem* item = TrackItem(element);
       if (item && item->mType == GantrixItem::eType_Obstacle && item->mCatched == 1)
         CatchObjectItemFrame::FromHandle(element)->DoAction(CatchObjectNormal::eAction_Caught);

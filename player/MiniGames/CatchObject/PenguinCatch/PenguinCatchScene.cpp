@@ -1,7 +1,7 @@
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
 
-#include <list>
 #include <string>
+#include <vector>
 
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
@@ -92,8 +92,8 @@ int PenguinCatchScene::GameEnd() {
 
 void PenguinCatchScene::CheckCatchObject() {
   if (!mVehicle || mVehicle->mStunTimer.IsRunning()) return;
-  // A catch adds effects to the list: walk a copy.
-  std::list<_XUIOBJ*> const items = mItems;
+  // A catch adds effects to the list: walk the items listed now.
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) {
     CatchObjectPhysicalItem* item = Falling(element);
     if (!item || item->mCatched != 0) continue;
@@ -147,7 +147,7 @@ void PenguinCatchScene::ItemCatched(CatchObjectItemFrame* frame) {
 
 void PenguinCatchScene::CheckItemEx() {
   float const dt = sys::getElapsedTime();
-  std::list<_XUIOBJ*> const items = mItems;
+  std::vector<_XUIOBJ*> const items = ListedItems();
   for (_XUIOBJ* element : items) {
     CatchObjectPhysicalItem* item = Falling(element);
     if (!item || item->mCatched != 0) continue;
