@@ -3,7 +3,8 @@
 
 // Paths named by title data (scripts, spread files, authored file names) are
 // outside input: they must name a file inside the title folder and nothing
-// else. Every loader that joins such a path resolves it here first.
+// else. This is the rule as written; TitleFile::Admit, which every read of a
+// title file passes, also follows the links on the way.
 class TitlePath {
  public:
   // The path relative to the title folder: backslashes read as '/', empty and

@@ -11,6 +11,7 @@
 
 #include "Morvanta/Zuli/CAudioKio.h"
 #include "Morvanta/Zuli/CAudioMessage.h"
+#include "TitleFile.h"
 #include "ZuliHost/DeviceClock.h"
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
@@ -143,6 +144,7 @@ std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& pa
   auto cached = mCache.find(path);
   if (cached != mCache.end())
     if (auto samples = cached->second.lock()) return samples;
+  if (!TitleFile::Admit(path)) return nullptr;
   if (IsMidi(path)) {
     auto result = LoadMidi(path);
     if (result) mCache[path] = result;

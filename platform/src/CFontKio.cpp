@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include "TitleFile.h"
+
 namespace Morvanta {
 namespace Zuli {
 
@@ -30,7 +32,8 @@ CFontKio::~CFontKio() {
 tFontHndl CFontKio::LoadFont(const Glib::ustring& path, int pixelSize) {
   if (!mImpl->library || pixelSize <= 0 || pixelSize > 512) return kInvalidFontHndl;
   FT_Face face = nullptr;
-  if (FT_New_Face(mImpl->library, path.c_str(), 0, &face) != 0) return kInvalidFontHndl;
+  if (!TitleFile::Admit(path.raw()) || FT_New_Face(mImpl->library, path.c_str(), 0, &face) != 0)
+    return kInvalidFontHndl;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     FT_Done_Face(face);
     return kInvalidFontHndl;

@@ -1,8 +1,18 @@
 #include "TitleFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
+
+#include "TitlePath.h"
+#include "ZuliHost/DeviceStorage.h"
 
 namespace {
 
@@ -12,13 +22,154 @@ const std::size_t kMaxRemembered = 1024;
 
 std::mutex sMutex;
 TitleFile::tReportSink sSink = nullptr;
+std::vector<std::string> sReferrers;
+// The title folder as the platform names it and as it really lies, each
+// absolute and ending with '/'; empty while no title runs.
+std::string sTitleNamed;
+std::string sTitleReal;
 
 std::set<std::string>& Reported() {
   static std::set<std::string> lines;
   return lines;
 }
 
+std::string AsFolder(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+// "/a/./b//../c" walked as the kernel walks it when no link is met (and
+// backslashes taken as separators, which only refuses more); false when it
+// climbs above "/".
+bool Lexical(const std::string& absolute, std::string& out) {
+  std::string inside;
+  if (absolute.empty() || !TitlePath::Resolve(absolute.substr(1), inside)) return false;
+  out = "/" + inside;
+  return true;
+}
+
+// `folder` ends with '/'; the folder itself counts as inside.
+bool Inside(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  return path.compare(0, folder.size(), folder) == 0 || path + "/" == folder;
+}
+
+std::string Real(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+enum class RealPath { kFound, kDangling, kUnknown };
+
+// The real path of `path`: of its deepest existing part, with the parts that
+// do not exist yet joined after it, for a missing file.
+RealPath RealOf(const std::string& path, std::string& real) {
+  std::string existing = path;
+  std::string rest;
+  for (;;) {
+    const std::string found = Real(existing);
+    if (!found.empty()) {
+      real = found == "/" ? rest : found + rest;
+      if (real.empty()) real = "/";
+      return RealPath::kFound;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return RealPath::kUnknown;
+    struct stat st;
+    if (lstat(existing.c_str(), &st) == 0) return S_ISLNK(st.st_mode) ? RealPath::kDangling : RealPath::kUnknown;
+    const std::size_t slash = existing.rfind('/');
+    if (slash == std::string::npos || existing == "/") return RealPath::kUnknown;
+    rest = existing.substr(slash) + rest;
+    existing = slash == 0 ? "/" : existing.substr(0, slash);
+  }
+}
+
+std::string DeviceFolder() {
+  const ZuliHost::DeviceStorage& device = ZuliHost::DeviceStorage::Get();
+  return device.IsConfigured() ? AsFolder(device.Root()) : std::string();
+}
+
+bool Refuse(const std::string& path, const std::string& why) {
+  std::string referrer;
+  {
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (!sReferrers.empty()) referrer = sReferrers.back();
+  }
+  if (referrer.empty()) return TitleFile::Report(path, why), false;
+  return TitleFile::Report(referrer, "\"" + path + "\" " + why), false;
+}
+
 }  // namespace
+
+TitleFile::Referrer::Referrer(const std::string& file) {
+  std::lock_guard<std::mutex> lock(sMutex);
+  sReferrers.push_back(file);
+}
+
+TitleFile::Referrer::~Referrer() {
+  std::lock_guard<std::mutex> lock(sMutex);
+  sReferrers.pop_back();
+}
+
+void TitleFile::SetTitleFolder(const std::string& folder) {
+  std::string named;
+  if (!folder.empty() && folder[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) named = std::string(cwd) + "/";
+  }
+  named += folder;
+  std::string lexical;
+  if (folder.empty() || !Lexical(named, lexical)) lexical.clear();
+  std::lock_guard<std::mutex> lock(sMutex);
+  sTitleNamed = AsFolder(lexical);
+  sTitleReal = lexical.empty() ? std::string() : AsFolder(Real(lexical));
+}
+
+bool TitleFile::Admit(const std::string& path) {
+  std::string named, real;
+  {
+    std::lock_guard<std::mutex> lock(sMutex);
+    named = sTitleNamed;
+    real = sTitleReal;
+  }
+  if (named.empty() || path.empty()) return true;
+  // The C calls that open it would see a shorter name than the one checked.
+  if (path.find('\0') != std::string::npos) return false;
+  const bool absolute = path[0] == '/';
+  std::string lexical;
+  if (!Lexical(absolute ? path : named + path, lexical)) return Refuse(path, "climbs out of the title folder");
+  const std::string device = absolute ? DeviceFolder() : std::string();
+  if (!Inside(lexical, named) && !Inside(lexical, real) && !Inside(lexical, device))
+    return Refuse(path, absolute ? "lies outside the title folder" : "climbs out of the title folder");
+
+  // The kernel walks the name as written: "link/.." leaves the link's
+  // target, not the folder the link stands in.
+  std::string target;
+  switch (RealOf(absolute ? path : named + path, target)) {
+    case RealPath::kDangling:
+      return false;
+    case RealPath::kUnknown:
+      return true;  // not there to be read: the open fails as for any missing file
+    case RealPath::kFound:
+      break;
+  }
+  const std::string deviceReal = device.empty() ? std::string() : AsFolder(Real(device));
+  if (Inside(target, real) || Inside(target, deviceReal)) return true;
+  return Refuse(path, "leads outside the title folder (to " + target + ")");
+}
+
+bool TitleFile::Admit(const std::string& folder, const std::string& reference) {
+  bool running;
+  {
+    std::lock_guard<std::mutex> lock(sMutex);
+    running = !sTitleNamed.empty();
+  }
+  // "/x", "\\x" and "C:x" alike: a title names its files inside its own folder.
+  const bool absolute = !reference.empty() && (reference[0] == '/' || reference[0] == '\\' ||
+                                               (reference.size() > 1 && reference[1] == ':' &&
+                                                std::isalpha(static_cast<unsigned char>(reference[0]))));
+  if (running && absolute) return Refuse(reference, "is an absolute path");
+  return Admit(folder + reference);
+}
 
 void TitleFile::SetReportSink(tReportSink sink) {
   std::lock_guard<std::mutex> lock(sMutex);

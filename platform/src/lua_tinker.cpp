@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LuaSandbox.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 
 namespace lua_tinker {
@@ -181,7 +182,7 @@ int load_text_file(lua_State* L, const char* path) {
     lua_pushfstring(L, "%s: path outside the title folder", path ? path : "(null)");
     return LUA_ERRFILE;
   }
-  std::FILE* file = std::fopen(resolved.c_str(), "rb");
+  std::FILE* file = TitleFile::Admit(resolved) ? std::fopen(resolved.c_str(), "rb") : nullptr;
   if (!file) {
     lua_pushfstring(L, "cannot open %s", resolved.c_str());
     return LUA_ERRFILE;

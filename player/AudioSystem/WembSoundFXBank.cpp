@@ -10,6 +10,7 @@
 #include "AudioSystem/WembSoundBank_WEMB.h"
 #include "AudioSystem/WembSoundFX.h"
 #include "Base/TraceCategoryGuard.h"
+#include "TitleFile.h"
 
 namespace WembSound {
 
@@ -136,7 +137,7 @@ WembSoundFX* WembSoundFXBank::readEffect(const TiXmlElement& node, const std::st
 int WembSoundFXBank::loadSoundFXFile(const char* listPath, const char* folder) {
   if (!listPath) return kHSndFail;
   TiXmlDocument document;
-  if (!document.LoadFile(listPath) || !document.RootElement()) return kHSndFail;
+  if (!TitleFile::Admit(listPath) || !document.LoadFile(listPath) || !document.RootElement()) return kHSndFail;
   const std::string soundFolder = folder ? folder : "";
   for (const TiXmlElement* node = document.RootElement()->FirstChildElement(kNodeElement); node;
        node = node->NextSiblingElement(kNodeElement)) {

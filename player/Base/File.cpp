@@ -8,6 +8,7 @@
 #include "Base/StringHelpers.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "TitleFile.h"
 #include "fopenAtomic.h"
 
 namespace {
@@ -53,7 +54,7 @@ void collapseParentFolders(std::string& path) {
 bool statOf(const char* path, struct stat* st) {
   if (!path) return false;
   std::string checked(path);
-  if (!File::checkFilePath(checked, File::kAllPathChecks)) return false;
+  if (!File::checkFilePath(checked, File::kAllPathChecks) || !TitleFile::Admit(checked)) return false;
   return ::stat(checked.c_str(), st) == 0;
 }
 
@@ -74,7 +75,7 @@ bool File::open(const char* path, const char* mode) {
   } else {
     mAtomic = false;
     std::string checked(path);
-    if (!checkFilePath(checked, kAllPathChecks)) return false;
+    if (!checkFilePath(checked, kAllPathChecks) || !TitleFile::Admit(checked)) return false;
     // Checked before opening too, so that a named pipe is not opened (and waited on).
     struct stat st;
     if (::stat(checked.c_str(), &st) == 0 && !isReadableFile(st, checked)) return false;

@@ -76,7 +76,10 @@ bool ConfigFile::load(const char* name) {
   const std::string base = withoutExtension(name);
 
   std::vector<unsigned char> bytes;
-  if (readWholeFile(base + kBinaryExtension, bytes)) return loadBinary(bytes.data(), bytes.size());
+  if (readWholeFile(base + kBinaryExtension, bytes)) {
+    mFileName = base + kBinaryExtension;
+    return loadBinary(bytes.data(), bytes.size());
+  }
 
   // A title without its configuration cannot run: the reason goes to the
   // debug output (standard error), naming the file.
@@ -92,7 +95,10 @@ bool ConfigFile::load(const char* name) {
   } else {
     const std::string text(bytes.begin(), bytes.end());
     std::string why;
-    if (ConfigXmlReader::read(text, &mRoot, &why)) return true;
+    if (ConfigXmlReader::read(text, &mRoot, &why)) {
+      mFileName = xmlName;
+      return true;
+    }
     reason = xmlName + ": " + why;
   }
   TraceCategoryGuard all(kTraceCategoryAll);
@@ -109,6 +115,7 @@ bool ConfigFile::loadBinary(const unsigned char* bytes, std::size_t size) {
 }
 
 void ConfigFile::release() {
+  mFileName.clear();
   while (mRoot) {
     ConfigTreeNode* next = mRoot->nextSibling;
     delete mRoot;

@@ -38,6 +38,9 @@ class ConfigFile {
   bool isLoaded() const { return mRoot != nullptr; }
   // The first top-level node; the others follow it as its siblings.
   ConfigTreeNode* getRoot() const { return mRoot; }
+  // The file `load` read the tree from ("" otherwise): the file that holds
+  // the references its keys make to other files.
+  const std::string& fileName() const { return mFileName; }
 
   void setCurrentPath(const char* currentPath);
   std::string getCurrentPath() const;
@@ -91,6 +94,7 @@ class ConfigFile {
 
  private:
   ConfigTreeNode* mRoot;
+  std::string mFileName;
   char mCurrentPath[kCurrentPathSize];
 
   ConfigDefine::ConfigDataNode* findProperty(const char* key, ConfigTreeNode** top, int inheritSteps) const;

@@ -12,6 +12,7 @@
 
 #include "GE2D/Motion2DDataManager.h"
 #include "RenderSystem/GLPort.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool LoadTrackFile(TiXmlDocument& document, const std::string& path) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxTrackFileSize ||
       ec)
     return false;
-  return document.LoadFile(resolved.c_str());
+  return TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str());
 }
 
 int IntAttribute(const TiXmlElement* element, const char* name, int missing) {

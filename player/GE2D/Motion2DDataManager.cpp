@@ -6,6 +6,7 @@
 
 #include "Base/Singleton.h"
 #include "GE2D/Motion2DData.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 
 namespace {
@@ -48,7 +49,7 @@ const char* Motion2DDataManager::getMotionNameByID(int trackNumber) const {
 int Motion2DDataManager::LoadMotionName2ID(const char* file) {
   mTrackNames.clear();
   std::string resolved;
-  if (!file || !TitlePath::Resolve(file, resolved)) return 0;
+  if (!file || !TitlePath::Resolve(file, resolved) || !TitleFile::Admit(resolved)) return 0;
   std::ifstream in(resolved, std::ios::binary);
   if (!in) return 0;
   std::string line;

@@ -24,6 +24,7 @@
 #include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "RenderSystem/TDepthGrid.h"
 #include "ScriptManager/ScriptManager.h"
+#include "TitleFile.h"
 #include "lua_tinker.h"
 
 template TypeInfo TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Concrete_Class>::mTypeInfo;
@@ -283,8 +284,10 @@ int XBaseGameWorld::loadEntityFromXML(const char* name) {
 
   char path[kPathSize * 2];
   if (!levelPath(name, path, sizeof path)) return 0;
+  // What the level's entities load is the level file's to name.
+  TitleFile::Referrer from(path);
   TiXmlDocument document;
-  if (!document.LoadFile(path)) return 0;
+  if (!TitleFile::Admit(path) || !document.LoadFile(path)) return 0;
   const TiXmlElement* root = document.RootElement();
   if (!root) return 0;
   mZSortOn = MapXml::decimalAttribute(root, "ZSortOn");

@@ -12,13 +12,14 @@
 #include "BaseFramework/AppCallbacks.h"
 #include "BaseFramework/AppGameManager.h"
 #include "BaseFramework/AppInitHook.h"
-#include "GameState/StoryloomGameState.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "GameState/StoryloomGameState.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/ISCore_Log.h"
 #include "Platform/Morvanta/TzApp.h"
 #include "StoryloomConfig.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -42,7 +43,7 @@ std::string StartBookPlace() {
   if (std::filesystem::is_regular_file("Data/config.par", ec)) return "Data/config.par";
   TiXmlDocument document;
   int line = 0;
-  if (document.LoadFile("Data/config.xml")) {
+  if (TitleFile::Admit("Data/config.xml") && document.LoadFile("Data/config.xml")) {
     for (const TiXmlNode* node = document.RootElement(); node && !line;) {
       const TiXmlElement* e = node->ToElement();
       if (e && e->Attribute("name") && std::strcmp(e->Attribute("name"), "StartBook") == 0 && e->Attribute("value"))
@@ -77,7 +78,7 @@ bool BookStartable() {
   std::string description;
   std::error_code ec;
   if (!TitlePath::Resolve("Data/" + book + "/BookConfig.xml", description) ||
-      !std::filesystem::is_regular_file(description, ec))
+      !TitleFile::Admit(description) || !std::filesystem::is_regular_file(description, ec))
     return true;
   TiXmlDocument document;
   if (document.LoadFile(description.c_str()) && document.RootElement()) return true;

@@ -9,6 +9,7 @@
 #include "BaseFramework/InputMessage.h"
 #include "GameState/DemoDockingItem.h"
 #include "RenderSystem/RH.h"
+#include "TitleFile.h"
 #include "Xui/Class/XuiCanvas.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Core/XuiInput.h"
@@ -34,7 +35,7 @@ bool StoryloomSceneDemo::Start(std::string const& folder) {
   Xui::XuiInstallElementLibrary();
   if (Init(nullptr) < 0) return false;
   std::string const skin = m_folder + kSkin;
-  if (std::FILE* f = std::fopen(skin.c_str(), "rb")) {
+  if (std::FILE* f = TitleFile::Admit(skin) ? std::fopen(skin.c_str(), "rb") : nullptr) {
     std::fclose(f);
     if (LoadSkin(skin.c_str(), nullptr) < 0) trace(nullptr, 0, false, false, false, "scene demo: bad skin %s\n", skin.c_str());
   }

@@ -8,12 +8,14 @@
 #include "Base/StringHelpers.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "HUD/HUDActionInfo.h"
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSnd.h"
 #include "StoryloomConfig.h"
+#include "TitleFile.h"
 #include "UserArchive/ArchiveTutorial.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiButton.h"
@@ -310,6 +312,8 @@ int StoryloomHUD::setPreviewImage(_XUIOBJ* container, char const* childId, char 
     HUD_TRACE("[StoryloomHUD] refused image path %s\n", path.c_str());
     return 0;
   }
+  TitleFile::Referrer from(gConfigFile.fileName());
+  if (!TitleFile::Admit(path)) return 0;
   SetImage(button, path.c_str());
   return 1;
 }
@@ -393,6 +397,7 @@ std::int32_t StoryloomHUD::OnInit() {
   std::string skin;
   StoryloomConfig::GetBookParam<std::string>(skin, "HUDSkin_2", ISCore_GetBookName());
   if (!skin.empty()) tTransPath(&skin[0]);
+  TitleFile::Referrer from(gConfigFile.fileName());
   if (skin.empty() || XuiLoadVisualFromText(skin.c_str(), prefix.c_str()) < 0) {
     HUD_TRACE("StoryloomHUD::OnInit XuiLoadVisualFromText failed! %s", skin.c_str());
     return XUI_E_FAIL;

@@ -11,6 +11,7 @@
 #include "AudioSystem/PlayParams.h"
 #include "AudioSystem/WembSoundInterface.h"
 #include "Base/TraceCategoryGuard.h"
+#include "TitleFile.h"
 
 namespace IStage {
 
@@ -60,7 +61,8 @@ FXMemoryPool_Simple ISSequencer::s_CuePool(sizeof(SeqNodeInstance), kNodePoolBlo
 int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath, int n, MapNameToCue& slot) {
   TiXmlDocument document;
   TiXmlElement* root = nullptr;
-  if (cuesPath.empty() || !document.LoadFile(cuesPath.c_str()) || !(root = document.RootElement())) {
+  if (cuesPath.empty() || !TitleFile::Admit(cuesPath) || !document.LoadFile(cuesPath.c_str()) ||
+      !(root = document.RootElement())) {
     SEQ_TRACE("Load SoundCues config failed.\n");
     return 1;
   }

@@ -6,6 +6,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "StoryloomConfig.h"
+#include "TitleFile.h"
 
 using IStage::gISSequencer;
 using IStage::gISSequencerPlayingList;
@@ -158,9 +159,13 @@ int ISSnd_LoadSequencerPackage(int n) {
   const std::string saved = gConfigFile.getCurrentPath();
   std::string book;
   StoryloomConfig::GetValue<std::string>(gConfigFile.findPropertyNodeFrom("Root.StartBook"), book);
-  const std::string audioPath = readPackageString(book, n, "AudioFilePath");
-  const std::string cuesPath = readPackageString(book, n, "CuesFileFullPath");
+  std::string audioPath = readPackageString(book, n, "AudioFilePath");
+  std::string cuesPath = readPackageString(book, n, "CuesFileFullPath");
   gConfigFile.setCurrentPath(saved.c_str());
+  // Both are the configuration's references; a refused one reads as missing.
+  TitleFile::Referrer from(gConfigFile.fileName());
+  if (!TitleFile::Admit(audioPath)) audioPath.clear();
+  if (!TitleFile::Admit(cuesPath)) cuesPath.clear();
   return ISSequencer::Load(audioPath, cuesPath, n, slot);
 }
 

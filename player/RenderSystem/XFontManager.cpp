@@ -17,6 +17,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageBytes.h"
+#include "TitleFile.h"
 
 char XFontManager::sPath[XFontManager::kPathSize] = "Data/Fonts";
 
@@ -316,7 +317,7 @@ XFont* XFontManager::loadFont(const char* file, unsigned size, int xSpacing, int
         FT_Done_FreeType(library);
         return nullptr;
     }
-    if (FT_New_Face(library, path, 0, &face) != 0) {
+    if (!TitleFile::Admit(path) || FT_New_Face(library, path, 0, &face) != 0) {
         traceError(" can't find your font file: %s\n", path);
         FT_Done_FreeType(library);
         return nullptr;

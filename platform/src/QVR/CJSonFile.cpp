@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "JsonText.h"
+#include "TitleFile.h"
 #include "fopenAtomic.h"
 
 namespace QVR {
@@ -81,8 +82,10 @@ bool CJSonFile::ParseBeginning(const std::string& text) {
 }
 
 bool CJSonFile::Load(const Glib::ustring& path) {
-  std::ifstream in(path.raw(), std::ios::binary);
-  if (!in) {
+  // A file the door refuses reads as missing.
+  std::ifstream in;
+  if (TitleFile::Admit(path.raw())) in.open(path.raw(), std::ios::binary);
+  if (!in.is_open()) {
     mError = "missing";
     return false;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Base/Trace.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool loadDocument(TiXmlDocument& document, const char* fileName) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxScriptFileSize ||
       ec)
     return false;
-  return document.LoadFile(resolved.c_str());
+  return TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str());
 }
 
 // Missing or not a number: 0; a negative limit is no limit.

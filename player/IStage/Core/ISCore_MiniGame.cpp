@@ -19,6 +19,7 @@
 #include "IStage/Data/ISStepByStepMGMonitor.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "StoryloomConfig.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/ArchiveReadingPath.h"
@@ -178,6 +179,8 @@ int ISCore_EnterMiniGame(int index, int fromHUD) {
 int ISCore_LaunchMiniGame(char const* id) {
   if (!g_pIStageContext || !id || !*id || ISCore_InTransition(0)) return kISFail;
   g_pIStageContext->m_sMiniGameName = id;
+  // The game's keys name its files; what the launch loads is theirs.
+  TitleFile::Referrer from(gConfigFile.fileName());
   std::string const prefix = std::string("Book.") + ISCore_GetBookName() + "." + id + ".";
   std::string name, type, path;
   ReadGameKey(prefix, "Name", name);
@@ -216,8 +219,8 @@ int ISCore_LaunchMiniGame(char const* id) {
     if (!ownFolder) resolvedFile = file;
     ISSceneInitDataInit(&data, resolvedBase.c_str(), resolvedFile.c_str(), resolvedSkin.c_str(), "", nullptr);
     params["ConfigPathPrefix"] = prefix;
-    params["Path"] = path;
-    params["ConfigFilePath"] = config;
+    params["Path"] = TitleFile::Admit(path) ? path : "";
+    params["ConfigFilePath"] = TitleFile::Admit(config) ? config : "";
     return ISCore_LoadMiniGame(name.c_str(), &params, &data);
   }
   if (type == "GE2D") {

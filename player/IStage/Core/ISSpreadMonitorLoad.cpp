@@ -23,6 +23,7 @@
 #include "IStage/Data/ISSpreadActivity.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "StoryloomConfig.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
@@ -168,13 +169,15 @@ bool loadXml(TiXmlDocument& document, const std::string& path) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxDescriptionSize ||
       ec)
     return false;
-  return document.LoadFile(resolved.c_str());
+  return TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str());
 }
 
 // Why loadXml refused `path`, for the reader's one line.
 std::string unreadableReason(const TiXmlDocument& document, const std::string& path) {
   std::string resolved;
   if (!TitlePath::Resolve(path, resolved)) return "it lies outside the title";
+  // Refused and reported once already: asking again prints nothing.
+  if (!TitleFile::Admit(resolved)) return "it leads outside the title";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(resolved, ec)) return "no such file";
   if (document.Error()) return std::string("not XML (") + document.ErrorDesc() + ")";
@@ -186,6 +189,22 @@ std::string unreadableReason(const TiXmlDocument& document, const std::string& p
 const TiXmlElement* firstPage(const TiXmlElement* root) { return root ? root->FirstChildElement(PAGE_STR) : nullptr; }
 
 ArchiveReadingPath& readingPath() { return *GetTitleArchiver()->data_of<ArchiveReadingPath>(); }
+
+// A spread's file references, from its description or its compiled twin,
+// are followed only inside the title: a refused one is dropped and then
+// reads as a missing file. The files go first, checked in their folders as
+// written; a refused folder drops whatever it still holds.
+void confineReferences(const std::string& referrer, SpreadResourceData& r, std::vector<AudioControlInfo*>& sounds) {
+  TitleFile::Referrer from(referrer);
+  auto keepIn = [](const std::string& folder, std::string& file) {
+    if (!file.empty() && !TitleFile::Admit(folder, file)) file.clear();
+  };
+  keepIn(r.m_sPath0, r.m_sXuiFile);
+  keepIn(r.m_sPath0, r.m_sXuiSkinFile);
+  for (AudioControlInfo* sound : sounds) keepIn(r.m_sAudioFolderPath, sound->m_sFilePath);
+  for (std::string* path : {&r.m_sPath0, &r.m_sAudioFolderPath, &r.m_sSisiAudioPoolPath, &r.m_sPath5, &r.m_sPath6})
+    keepIn("", *path);
+}
 
 }  // namespace
 
@@ -303,10 +322,13 @@ std::string ISSpreadMonitor::getSpreadXmlPath(int spread) {
 }
 
 void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
+  // The book description names the spread's files.
+  TitleFile::Referrer from(slashed(m_sBookPath + BOOK_CONFIG_FILE));
   const std::string compiled = SpreadData::convFName(path);
   std::string resolved;
   if (!path.empty() && TitlePath::Resolve(compiled, resolved) && File::isFileExist(resolved.c_str()) &&
       loadSpreadBin(resolved)) {
+    confineReferences(resolved, m_nSpreadResource, m_nAudioInfoList);
     if (!m_nIsMiniGameSpread) {
       m_nPageId = 0;
       SetPageId(getNextPageId());
@@ -315,6 +337,7 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
   }
 
   if (!readSpreadXml(path)) return;
+  confineReferences(path, m_nSpreadResource, m_nAudioInfoList);
   postLoad();
   if (!m_nIsMiniGameSpread) {
     m_nPageId = 0;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "AudioSystem/WembSoundInterface.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/IStageApiTrackResource.h"
@@ -16,6 +17,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "IStage/Core/ISActiveTextColors.h"
 #include "Base/StringHelpers.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 #include "StoryloomConfig.h"
 #include "UserArchive/ArchiveReadingPath.h"
@@ -121,6 +123,8 @@ IStageContext::~IStageContext() {
 }
 
 std::int32_t IStageContext::Init_Storyloom_Resource() {
+  // The skins, the HUD and the cue packages are the configuration's references.
+  TitleFile::Referrer from(gConfigFile.fileName());
   std::string const defaultSkin = ConfigText("Root.XuiDefaultSkin");
   std::string const skin2 = ConfigText("Root.XuiSkin2");
   std::string const uiBasePath = ConfigText("Root.UIBasePath");

@@ -10,6 +10,7 @@
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
@@ -38,7 +39,8 @@ bool Resolve(std::string const& path, std::string& out) {
 
 bool LoadDocument(TiXmlDocument& document, std::string const& path) {
   std::string resolved;
-  return Resolve(Slashed(path), resolved) && document.LoadFile(resolved.c_str()) && document.RootElement();
+  return Resolve(Slashed(path), resolved) && TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str()) &&
+         document.RootElement();
 }
 
 std::string ChildText(TiXmlElement const* root, char const* name) {

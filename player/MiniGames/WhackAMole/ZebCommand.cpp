@@ -8,6 +8,7 @@
 
 #include "Base/Trace.h"
 #include "MiniGames/WhackAMole/WamDefine.h"
+#include "TitleFile.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ namespace {
 // false when it cannot be read.
 bool importScript(std::string path, std::string& text) {
   std::replace(path.begin(), path.end(), '\\', '/');
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = TitleFile::Admit(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (!f) {
     WAM_TRACE("Unable to import *.zeb script file: %s", path.c_str());
     return false;

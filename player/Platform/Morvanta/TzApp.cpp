@@ -30,6 +30,7 @@
 #include "Platform/Morvanta/MyPowerListener.h"
 #include "QVR/CSystem.h"
 #include "RenderSystem/RH.h"
+#include "TitleFile.h"
 
 using namespace Morvanta::Zuli;
 
@@ -106,10 +107,14 @@ void TzApp::PushWorkingPath() {
   if (title.empty() || chdir(title.c_str()) != 0) ReportFailure("cannot change to the title folder\n");
   std::printf("set current path to %s\r\n", WorkingDirectory().c_str());
   File::setRootPath(title.c_str());
+  // From here on every file the player reads lies in the title folder or,
+  // where the platform names it, in the device folder.
+  TitleFile::SetTitleFolder(title);
 }
 
 void TzApp::PopWorkingPath() {
   if (mSavedWorkingPath.empty()) return;
+  TitleFile::SetTitleFolder("");
   if (chdir(mSavedWorkingPath.c_str()) != 0) ReportFailure("cannot change back to the saved folder\n");
   std::printf("resume path to %s \r\n", mSavedWorkingPath.c_str());
 }

@@ -1,11 +1,15 @@
 #include "Xui/Class/XuiImageCaching.h"
 
 #include <cstring>
+#include <string>
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "RenderSystem/GLTextureManager.h"
+#include "TitleFile.h"
 #include "Xui/Class/XuiElement.h"
+#include "Xui/Class/XuiScene.h"
+#include "Xui/Class/XuiVisual.h"
 #include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XUIKeyFrame.h"
 #include "Xui/Core/XUISubtimeline.h"
@@ -24,9 +28,22 @@ bool IsImagePath(char const* name) {
   static char const kName[] = "ImagePath";
   return name && (name == kName || std::strcmp(name, kName) == 0);
 }
+
 }  // namespace
 
+std::string XuiElementSourceFile(_XUIOBJ* h) {
+  for (_XUIOBJ* at = h; at;) {
+    if (XuiVisual const* visual = XuiVisualFromHandle(at)) return visual->m_fileName ? visual->m_fileName : "";
+    if (XuiScene const* scene = XuiSceneFromHandle(at)) return scene->m_strFile;
+    _XUIOBJ* parent = nullptr;
+    if (XuiElementGetParent(at, &parent) < 0) break;
+    at = parent;
+  }
+  return std::string();
+}
+
 XuiTexture* XuiLoadElementTexture(_XUIOBJ* h, char const* base, char const* file, char const* who) {
+  TitleFile::Referrer from(XuiElementSourceFile(h));
   XuiElement const* e = XuiElementFromHandle(h);
   XuiTextureAlphaMaskEnable(e ? e->EnableEffects : 0);
   XuiTexture* texture = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "Xui/Core/XUIClass.h"
 
@@ -24,5 +25,9 @@ std::int32_t XuiIsCachingImageEnable();
 XuiTexture* XuiLoadElementTexture(_XUIOBJ* h, char const* base, char const* file, char const* who);
 
 bool XuiPreloadTimelineImages(_XUIOBJ* h, std::function<void(char const*)> const& preload);
+
+// The file that names what the element loads: the skin of the visual it
+// belongs to, else the scene file it was made from; "" when neither is known.
+std::string XuiElementSourceFile(_XUIOBJ* h);
 
 }  // namespace Xui

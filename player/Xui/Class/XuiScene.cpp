@@ -29,6 +29,7 @@
 #include "Xui/XuiElementTimeline.h"
 #include "Xui/XuiFocus.h"
 #include "Xui/XuiObjectFromData.h"
+#include "TitleFile.h"
 
 namespace Xui {
 
@@ -565,11 +566,14 @@ std::int32_t XuiSceneCreate(char const* basePath, char const* file, void* initDa
     Xui::FreeSceneData(data);
     return status < 0 ? status : XUI_E_FAIL;
   }
+  // The pictures, visuals and fonts its elements load are the scene file's references.
+  TitleFile::Referrer from(full);
   // A file without a scene object is refused rather than built as one.
   XUIObjectData* node = Xui::FindSceneData(data);
   _XUIOBJ* scene = nullptr;
   status = node ? XuiCreateObjectFromData(node, &scene, 0, 0, 0) : XUI_E_FAIL;
   if (status >= 0 && scene) {
+    if (XuiScene* made = XuiSceneFromHandle(scene)) made->m_strFile = full;
     XUIMessage message;
     XUIMessageGetBasePath path;
     XuiMessageGetBasePath(&message, &path, XM_SET_BASE_PATH, base.c_str());

@@ -25,6 +25,7 @@ class XuiScene : public XuiObjectImplBase<XuiScene> {
   std::int32_t IgnorePresses = 0;
   std::int32_t InterruptTransitions = 0;
   std::string m_strBasePath;
+  std::string m_strFile;  // the scene file it was made from: what its elements load, it names
   std::string m_strVisualPrefix;
   _XUIOBJ* m_hBackScene = nullptr;  // outer handle
   std::uint32_t m_bInTransition = 0;

@@ -8,6 +8,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/tStringID.h"
+#include "TitleFile.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiVisual.h"
@@ -174,6 +175,9 @@ std::int32_t XuiVisualCreateInstance(char const* name, char const* prefix, _XUIO
   XUIObjectData* data = nullptr;
   std::int32_t status = XuiVisualFind(name, prefix, &data, nullptr);
   if (status < 0) return status;
+  XuiSkin const* skin = Xui::FindSkin(prefix);
+  // What a visual's elements load is its skin file's reference.
+  TitleFile::Referrer from(skin && skin->m_fileName ? skin->m_fileName : "");
   _XUIOBJ* visual = nullptr;
   status = XuiCreateObjectFromData(data, &visual, 1, 0, 1);
   if (status < 0 || !visual) {
@@ -181,7 +185,7 @@ std::int32_t XuiVisualCreateInstance(char const* name, char const* prefix, _XUIO
     trace(nullptr, 0, false, false, false, "XuiVisualCreateInstance failed!\n");
     return status < 0 ? status : XUI_E_FAIL;
   }
-  XuiSkin const* skin = Xui::FindSkin(prefix);
+  if (Xui::XuiVisual* made = Xui::XuiVisualFromHandle(visual)) made->m_fileName = skin ? skin->m_fileName : nullptr;
   char const* base = skin ? Xui::OrNull(skin->m_basePath) : Xui::XuiName::s_EmptyString;
   XUIMessage message;
   XUIMessageGetBasePath payload;

@@ -10,8 +10,10 @@
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RHI.h"
 #include "RenderSystem/XFontManager.h"
+#include "TitleFile.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiImageCaching.h"
 #include "Xui/Class/XuiPropDefaults.h"
 #include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XuiDefaultValues.h"
@@ -135,6 +137,7 @@ std::int32_t XuiTextPresenter::OnHitTest(XUIMessageHittest* hit) {
 
 void XuiTextPresenter::OnInitResources() {
   if (!m_pFont) {
+    TitleFile::Referrer from(XuiElementSourceFile(m_hObj));
     m_pFont = XuiLoadTextFont(Font, static_cast<std::uint32_t>(std::max(0, static_cast<int>(PointSize))),
                               LineSpacingAdjust, TextStyle);
   }
