@@ -490,6 +490,12 @@ Seeds MakeSeeds() {
   seeds["fuzz_content_state"] = {std::string("\1\0\0\0\1\0\0\0a\7\0\0\0", 13)};
   seeds["fuzz_content_config"] = {
       "<StoryList><S><StoryName>a</StoryName><PageNumber>2</PageNumber></S></StoryList>"};
+  // Title paths of every kind: inside, through an inside link, absolute,
+  // climbing out, through an outside link or out of its target by "..".
+  seeds["fuzz_title_path"] = {"Data/a.png",        "Data/Spread/in/a.png", "Data\\Spread\\..\\a.png",
+                              "/etc/passwd",       "C:x.png",              "../Outside/secret",
+                              "Data/../../secret", "Data/out/secret",      "Data/out/../Outside/secret",
+                              "Data/dangling",     std::string("a.png\0/../../x", 14)};
   // A scene-file header and one record of zero counts behind it.
   seeds["fuzz_xub"] = {std::string("\x08\0\0\0" "0BUX\0\1\0\0", 12) + "XuiCanvas" + std::string(284 - 9 + 8, '\0')};
   return seeds;
