@@ -7,11 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <map>
 #include <string>
 
-#include "HostOptions.h"
+#include "BenchHostOptions.h"
 #include "HostRunner.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RatioReporter.h"
@@ -39,14 +38,7 @@ void BM_HostFrame(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  ZuliHost::HostOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.frames = std::numeric_limits<long>::max();  // the benchmark steps the frames, as many as it needs
-  options.device = device;
-  options.library = CLEAR_APP;
-  options.titleFolder = device;
-  ZuliHost::HostRunner runner(options);
+  ZuliHost::HostRunner runner(benchHostOptions(device, CLEAR_APP, device));
   if (runner.Start() != 0) {
     state.SkipWithError("ClearApp did not start");
     return;

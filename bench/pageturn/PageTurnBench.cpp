@@ -14,13 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "HostOptions.h"
+#include "BenchHostOptions.h"
 #include "HostRunner.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RatioReporter.h"
@@ -151,14 +150,7 @@ struct Player {
       error = "PageBook could not be copied";
       return;
     }
-    ZuliHost::HostOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.frames = std::numeric_limits<long>::max();  // the benchmark steps the frames, as many as it needs
-    options.device = device;
-    options.library = STORYLOOM_LIB;
-    options.titleFolder = book.string();
-    runner.reset(new ZuliHost::HostRunner(options));
+    runner.reset(new ZuliHost::HostRunner(benchHostOptions(device, STORYLOOM_LIB, book.string())));
     if (runner->Start() != 0 || !engine.Find() || !RunUntil(*runner, engine, 1, 2))
       error = "the player did not open spread 1";
   }
