@@ -11,6 +11,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadActivity.h"
 #include "IStage/Data/ISSpreadData.h"
+#include "TitleFile.h"
 #include "UserArchive/ArchiveReadingPath.h"
 
 namespace {
@@ -458,6 +459,41 @@ TEST_F(SpreadTwinTest, EachDamagedTwinFallsBackToTheDescription) {
     EXPECT_EQ(2, m.GetTotalPageNum()) << c.name;
     EXPECT_EQ(2u, m.m_nPageInfoList.size()) << c.name;
   }
+}
+
+TEST_F(SpreadTwinTest, ATwinsReferencesOutOfTheTitleAreDroppedEachWithALineNamingTheTwin) {
+  ISSpreadMonitor xml;
+  xml.Load("Bk", 3, 1);
+  IStage::SpreadData data;
+  xml.exportSpreadData(data);
+  std::string const absolute = mTitle / "Data/Bk/Spread03/Scene/S03.xui";
+  data.m_nSpreadResource.m_sXuiFile = absolute;
+  data.m_nSpreadResource.m_sXuiSkinFile = "../../../../Skin.xui";
+  data.m_nSpreadResource.m_sPath5 = "../Load.xui";
+  ASSERT_FALSE(data.m_nAudioInfoList.empty());
+  data.m_nAudioInfoList[0]->m_sFilePath = "../../../../../n.wav";
+  ASSERT_TRUE(data.save(mTitle / "Data/Bk/Spread03/Spread03.spd", mTitle / "Data/Bk/Spread03/Spread03.xml"));
+
+  TitleFile::SetTitleFolder(mTitle.path());
+  ::testing::internal::CaptureStderr();
+  ISSpreadMonitor m;
+  m.Load("Bk", 3, 1);
+  std::string const errors = ::testing::internal::GetCapturedStderr();
+  TitleFile::SetTitleFolder("");
+
+  // Each reads as missing; what stays inside is kept.
+  IStage::SpreadResourceData const& r = m.m_nSpreadResource;
+  EXPECT_EQ("", r.m_sXuiFile);
+  EXPECT_EQ("", r.m_sXuiSkinFile);
+  EXPECT_EQ("", r.m_sPath5);
+  EXPECT_EQ("Data/Bk/Spread03/", r.m_sPath0);
+  ASSERT_FALSE(m.m_nAudioInfoList.empty());
+  EXPECT_EQ("", m.m_nAudioInfoList[0]->m_sFilePath);
+  std::string const twin = "Storyloom: Data/Bk/Spread03/Spread03.spd: \"";
+  std::string const climbs = "\" climbs out of the title folder\n";
+  EXPECT_EQ(twin + absolute + "\" is an absolute path\n" + twin + "Data/Bk/Spread03/../../../../Skin.xui" + climbs +
+                twin + r.m_sAudioFolderPath + "../../../../../n.wav" + climbs + twin + "../Load.xui" + climbs,
+            errors);
 }
 
 // ---------------------------------------------------------------- ISCore_LoadMDD
