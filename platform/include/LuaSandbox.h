@@ -10,7 +10,14 @@
 //   instruction after it until the host has its call back;
 // - while scripts run, the allocator refuses past a ceiling of live bytes:
 //   the script that asked gets Lua's memory error. Host code between these
-//   calls is never refused, since an error there has nothing to catch it.
+//   calls is never refused, since an error there has nothing to catch it;
+// - xpcall's handler gets the error as it is once the budget is spent: the
+//   overrun reaches it inside the count hook, where no hook runs;
+// - string pattern matching keeps a budget of its own (LuaPatterns);
+// - one chunk cannot change what the next one meets: each outermost host
+//   call starts with the globals, string and coroutine tables the state was
+//   made with (a script's own globals stay), the string metatable is closed
+//   and a thread's globals cannot be replaced (setfenv(0, ...)).
 // The automatic collector is stopped; the host collects with CollectStep.
 #include <cstddef>
 
@@ -46,6 +53,10 @@ class LuaSandbox {
   // live bytes pass half the ceiling (garbage counts against it, and small
   // steps alone may never catch up); the automatic collector stays stopped.
   static void CollectStep(lua_State* L);
+
+  // Counts work done outside the VM (in C, for a script) against the
+  // running call's budget; past it the script gets the budget's error.
+  static void Charge(lua_State* L, unsigned long instructions);
 
   // One host call into the scripts, for as long as it lives. The outermost
   // of nested calls starts the instruction budget anew.

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "LuaPatterns.h"
 #include "lua_tinker.h"
 
 struct LuaSandbox::Box {
@@ -99,25 +100,151 @@ void SetGlobal(lua_State* L, const char* name, lua_CFunction function) {
   lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
+bool Overrun(const Box* box) { return box->limits.instructions != 0 && box->executed > box->limits.instructions; }
+
+// From here on every instruction of this thread fails, so a script that
+// catches the error with pcall cannot run on. level: where the script is
+// (0 in the hook, 1 in a C function the script called).
+int FailOverrun(lua_State* L, const Box* box, int level) {
+  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+  char message[96];
+  std::snprintf(message, sizeof message, "script ran more than %lu instructions without waiting",
+                box->limits.instructions);
+  luaL_where(L, level);
+  lua_pushstring(L, message);
+  lua_concat(L, 2);
+  return lua_error(L);
+}
+
 void CountHook(lua_State* L, lua_Debug*) {
   auto* box = BoxOf(L);
   if (!box || box->limits.instructions == 0) return;
   const int interval = lua_gethookcount(L);
   box->executed += static_cast<unsigned long long>(interval);
-  if (box->executed <= box->limits.instructions) {
+  if (!Overrun(box)) {
     if (interval != LuaSandbox::kHookInterval) ArmHook(L, box->limits.instructions);
     return;
   }
-  // From here on every instruction of this thread fails, so a script that
-  // catches the error with pcall cannot run on.
-  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-  char message[96];
-  std::snprintf(message, sizeof message, "script ran more than %lu instructions without waiting",
-                box->limits.instructions);
-  luaL_where(L, 0);
-  lua_pushstring(L, message);
-  lua_concat(L, 2);
-  lua_error(L);
+  FailOverrun(L, box, 0);
+}
+
+// The script's handler (upvalue 1), unless the budget is spent: then the
+// handler may be running inside the count hook, where nothing would stop it.
+int GuardedHandler(lua_State* L) {
+  const Box* box = BoxOf(L);
+  if (box && Overrun(box)) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+int SafeXpcall(lua_State* L) {
+  luaL_checkany(L, 2);
+  lua_settop(L, 2);
+  lua_pushcclosure(L, GuardedHandler, 1);
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+  lua_pushboolean(L, status == 0);
+  lua_replace(L, 1);
+  return lua_gettop(L);
+}
+
+// setfenv (upvalue 1) for functions only: level 0 would replace the
+// thread's globals for every chunk that runs on it later.
+int SafeSetfenv(lua_State* L) {
+  if (!lua_isfunction(L, 1) && luaL_optint(L, 1, 1) == 0)
+    return luaL_error(L, "setfenv: a script cannot replace its thread's globals");
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
+  lua_getfield(L, LUA_GLOBALSINDEX, name);
+  lua_pushcclosure(L, wrapper, 1);
+  lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+// What a state starts each outermost call with, in the registry:
+// {globals, {name = value}, {[library table] = {name = value}}}.
+char gSnapshotKey;
+
+// A copy of the table at index into a new table on the top.
+void PushCopy(lua_State* L, int index) {
+  lua_newtable(L);
+  for (lua_pushnil(L); lua_next(L, index);) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, -4);
+  }
+}
+
+void TakeSnapshot(lua_State* L) {
+  lua_pushlightuserdata(L, &gSnapshotKey);
+  lua_createtable(L, 3, 0);
+  const int snapshot = lua_gettop(L);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  lua_rawseti(L, snapshot, 1);
+  PushCopy(L, LUA_GLOBALSINDEX);
+  lua_rawseti(L, snapshot, 2);
+  lua_newtable(L);
+  for (const char* name : {"string", "coroutine"}) {
+    lua_getfield(L, LUA_GLOBALSINDEX, name);
+    if (lua_istable(L, -1)) {
+      PushCopy(L, lua_gettop(L));
+      lua_rawset(L, -3);
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  lua_rawseti(L, snapshot, 3);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Sets the table at index to hold exactly what the saved table at saved does.
+void RestoreTable(lua_State* L, int index, int saved) {
+  for (lua_pushnil(L); lua_next(L, index);) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_rawget(L, saved);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!known) {
+      lua_pushvalue(L, -1);
+      lua_pushnil(L);
+      lua_rawset(L, index);
+    }
+  }
+  for (lua_pushnil(L); lua_next(L, saved);) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, index);
+  }
+}
+
+void Restore(lua_State* L) {
+  const int top = lua_gettop(L);
+  lua_pushlightuserdata(L, &gSnapshotKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) {
+    const int snapshot = lua_gettop(L);
+    lua_rawgeti(L, snapshot, 1);
+    lua_rawgeti(L, snapshot, 2);
+    for (lua_pushnil(L); lua_next(L, -2);) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, snapshot + 1);
+    }
+    lua_rawgeti(L, snapshot, 3);
+    const int libraries = lua_gettop(L);
+    for (lua_pushnil(L); lua_next(L, libraries);) {
+      RestoreTable(L, lua_gettop(L) - 1, lua_gettop(L));
+      lua_pop(L, 1);
+    }
+  }
+  lua_settop(L, top);
 }
 
 }  // namespace
@@ -144,12 +271,25 @@ lua_State* LuaSandbox::NewState(const Limits& limits) {
   SetGlobal(L, "newproxy", nullptr);
   SetGlobal(L, "loadstring", SafeLoadString);
   SetGlobal(L, "load", SafeLoad);
+  SetGlobal(L, "xpcall", SafeXpcall);
+  WrapGlobal(L, "setfenv", SafeSetfenv);
+  LuaPatterns::Install(L);
+  // The string metatable is closed to scripts: its __index is every string's
+  // methods, for every chunk.
+  lua_pushliteral(L, "");
+  if (lua_getmetatable(L, -1)) {
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
   // The globals' metatable is closed to scripts: a metamethod there would
   // run inside the host's own reads and writes of globals, unprotected.
   lua_newtable(L);
   lua_pushboolean(L, 0);
   lua_setfield(L, -2, "__metatable");
   lua_setmetatable(L, LUA_GLOBALSINDEX);
+  TakeSnapshot(L);
   // Threads inherit the hook of the thread that makes them.
   ArmHook(L, limits.instructions);
   return L;
@@ -188,8 +328,21 @@ void LuaSandbox::CollectStep(lua_State* L) {
   lua_gc(L, LUA_GCSTOP, 0);
 }
 
+void LuaSandbox::Charge(lua_State* L, unsigned long instructions) {
+  Box* box = BoxOf(L);
+  if (!box || box->runDepth == 0 || box->limits.instructions == 0) return;
+  box->executed += instructions;
+  if (Overrun(box)) FailOverrun(L, box, 1);
+}
+
 LuaSandbox::Run::Run(lua_State* L) : mBox(BoxOf(L)) {
-  if (mBox && mBox->runDepth++ == 0) mBox->executed = 0;
+  if (!mBox) return;
+  if (mBox->runDepth == 0) {
+    // Before the call counts as a run: the host's own work is never refused.
+    Restore(L);
+    mBox->executed = 0;
+  }
+  ++mBox->runDepth;
 }
 
 LuaSandbox::Run::~Run() {

@@ -116,6 +116,154 @@ TEST_F(Sandbox, TheCeilingRefusesScriptsNotTheHost) {
   EXPECT_EQ(Run("local s = string.rep('y', 1024 * 1024)"), "") << "scripts go on after a refusal";
 }
 
+TEST_F(Sandbox, ErrorHandlersRunInsideTheBudget) {
+  // An overrun reaches the handler inside the count hook, where no hook runs.
+  for (const char* code : {"xpcall(function() while true do end end, function() while true do end end)",
+                           "xpcall(function() error('x') end, function() while true do end end)",
+                           "while true do xpcall(function() while true do end end, function(m) return m end) end"}) {
+    EXPECT_NE(Run(code).find("instructions without waiting"), std::string::npos) << code;
+  }
+  EXPECT_EQ(Run("local ok, m = xpcall(function() error('boom', 0) end, function(m) return 'handled ' .. m end)"
+                " assert(not ok and m == 'handled boom', m)"),
+            "");
+}
+
+TEST_F(Sandbox, PatternMatchingStopsWithinItsOwnBudget) {
+  LuaSandbox::Limits limits = LuaSandbox::GetLimits(L);
+  limits.instructions = 0;
+  LuaSandbox::SetLimits(L, limits);
+  // Each is an error of the script's, never minutes in C or a C stack overflow.
+  const struct {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"string.find(string.rep('a', 26), string.rep('a*', 26) .. 'b')", "pattern too complex (more than"},
+      {"for w in string.gmatch(string.rep('a', 26), string.rep('a*', 26) .. 'b') do end", "pattern too complex"},
+      {"string.gsub(string.rep('a', 26), string.rep('a*', 26) .. 'b', '')", "pattern too complex"},
+      {"local s = string.rep('a', 26) s:match(string.rep('a*', 26) .. 'b')", "pattern too complex"},
+      {"string.find(string.rep('a', 10), string.rep('a?', 300000))", "pattern too long"},
+      {"string.find(string.rep('a', 3000), string.rep('a?', 1000))", "pattern too complex (nested deeper"},
+      {"string.find(string.rep('a', 300), string.rep('a-', 1000) .. '$')", "pattern too complex (nested deeper"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = Run(c.code);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.code << ": " << error;
+  }
+  EXPECT_EQ(Run("assert(('x'):rep(5000):gsub('x', 'y') == ('y'):rep(5000))"), "");
+
+  // Matching counts against the call's instruction budget too: many calls
+  // each within their own budget do not add up to minutes.
+  limits.instructions = 200000;
+  LuaSandbox::SetLimits(L, limits);
+  const std::string many = Run("local s = string.rep('a', 400) while true do s:find('a-b') end");
+  EXPECT_NE(many.find("instructions without waiting"), std::string::npos) << many;
+}
+
+// The sandbox's own matcher answers as the string library does.
+TEST_F(Sandbox, PatternFunctionsAnswerAsTheStringLibraryDoes) {
+  lua_State* plain = luaL_newstate();
+  luaL_openlibs(plain);
+  const char* const cases[] = {
+      "return string.find('hello world', 'o w')",
+      "return string.find('hello world', 'o', 6)",
+      "return string.find('hello world', 'l', -3)",
+      "return string.find('hello', '', 10)",
+      "return string.find('a.b', '.', 1, true)",
+      "return string.find('key = value', '(%w+)%s*=%s*(%w+)')",
+      "return string.find('  x', '^%s*()')",
+      "return string.find('THE (quick) fox', '%((%a+)%)')",
+      "return string.find('f(a(b)c)d', '%b()')",
+      "return string.find('THE quick', '%f[%a]%a+', 4)",
+      "return string.find('abc', '[%a-]+$')",
+      "return string.find('x-y', '[a-z%-]+')",
+      "return string.find('a]b', '[]]')",
+      "return string.find('a^b', '[^%a]')",
+      "return string.find('aaab', 'a-b')",
+      "return string.find('aaab', 'a+?')",
+      "return string.find('xyzzy', '(z)%1')",
+      "return string.find('\\0a', '%z')",
+      "return string.find('abc', 'b', 0)",
+      "return string.match('2024-06-01', '(%d+)-(%d+)-(%d+)')",
+      "return string.match('  trim  ', '^%s*(.-)%s*$')",
+      "return string.match('hello', '()ll()')",
+      "return string.match('hello', 'l+', 10)",
+      "return string.match('word1 word2', '%a+%d', 2)",
+      "return string.match('$12.50', '%$(%d+)%.(%d+)')",
+      "return string.match('A1_b', '[%u%d_]+')",
+      "return string.gsub('hello world', 'o', '0')",
+      "return string.gsub('hello world', '(%w+)', '<%1>')",
+      "return string.gsub('hello world', '%w+', '%0 %0', 1)",
+      "return string.gsub('abc', '', '-')",
+      "return string.gsub('$name is $age', '%$(%w+)', {name = 'Fox', age = 3})",
+      "return string.gsub('a b c', '%a', function(c) if c ~= 'b' then return c:upper() end end)",
+      "return string.gsub('50%', '%%', '%%%%')",
+      "return string.gsub('abc', '^a', 'x')",
+      "return string.gsub('one two', '(%w+) (%w+)', '%2 %1')",
+      "return string.gsub('x', 'x', '%a')",
+      "local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t + 1] = k .. v end"
+      " return table.concat(t, ',')",
+      "local t = {} for w in string.gmatch('one two  three', '%a*') do t[#t + 1] = '[' .. w .. ']' end"
+      " return table.concat(t)",
+      "local t = {} for p in string.gmatch('abc', '()') do t[#t + 1] = p end return table.concat(t, ',')",
+      "return pcall(string.find, 'a', '%')",
+      "return pcall(string.find, 'a', '[a')",
+      "return pcall(string.find, 'a', '(a')",
+      "return pcall(string.find, 'a', 'a)')",
+      "return pcall(string.find, 'a', '%1')",
+      "return pcall(string.find, 'a', '%b')",
+      "return pcall(string.find, 'a', '%f')",
+      "return pcall(string.gsub, 'a', 'a', true)",
+      "return pcall(string.gsub, 'a', 'a', {a = {}})",
+      "return pcall(string.gsub, 'abc', '(a)', '%2')",
+  };
+  // table.concat is not in the sandbox; the cases above that use it run in
+  // the plain state only as a joiner, so give the sandbox the same joiner.
+  ASSERT_EQ(Run("table = {concat = function(t, s) local r = '' for i, v in ipairs(t) do"
+                " r = r .. (i > 1 and s or '') .. v end return r end}"),
+            "");
+  auto answers = [](lua_State* S, const char* code) {
+    const int top = lua_gettop(S);
+    std::string out;
+    if (luaL_loadstring(S, code) != 0 || lua_pcall(S, 0, LUA_MULTRET, 0) != 0) {
+      out = std::string("error: ") + (lua_tostring(S, -1) ? lua_tostring(S, -1) : "?");
+    } else {
+      for (int i = top + 1; i <= lua_gettop(S); ++i) {
+        const char* text = lua_tostring(S, i);
+        out += std::string(luaL_typename(S, i)) + ":" + (text ? text : lua_toboolean(S, i) ? "true" : "-") + " ";
+      }
+    }
+    lua_settop(S, top);
+    return out;
+  };
+  for (const char* code : cases) {
+    std::string ours;
+    {
+      LuaSandbox::Run run(L);
+      ours = answers(L, code);
+    }
+    EXPECT_EQ(ours, answers(plain, code)) << code;
+  }
+  lua_close(plain);
+}
+
+TEST_F(Sandbox, OneChunkCannotChangeWhatTheNextSees) {
+  const std::string edits[] = {"setfenv(0, {})",
+                               "getmetatable('').__index = {}",
+                               "string.upper = nil string.extra = 1 _G.print = nil coroutine.create = nil",
+                               "_G.string = {} pcall = error"};
+  for (const std::string& edit : edits) {
+    Run(edit.c_str());
+    EXPECT_EQ(Run("assert(type(print) == 'function' and pcall(type, 1) and coroutine.create and string.extra == nil)"
+                  " assert(('x'):upper() == 'X' and string.upper('y') == 'Y')"
+                  " assert(getmetatable('') == false)"),
+              "")
+        << "after: " << edit;
+  }
+  // A script's own globals are its to keep from chunk to chunk.
+  EXPECT_EQ(Run("counter = 1 function bump() counter = counter + 1 end"), "");
+  EXPECT_EQ(Run("bump() assert(counter == 2)"), "");
+}
+
 TEST_F(Sandbox, TheCollectorStaysStoppedAcrossFrameSteps) {
   for (int frame = 0; frame < 3; ++frame) LuaSandbox::CollectStep(L);
   const int before = lua_gc(L, LUA_GCCOUNT, 0);
