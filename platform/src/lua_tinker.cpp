@@ -57,11 +57,18 @@ int call_alert(lua_State* L) {
   return 0;
 }
 
-void report_error(lua_State* L) {
+void report_error(lua_State* L, int status) {
   const char* message = lua_tostring(L, -1);
+  if (!message) message = "(error without a message)";
+  // What the refused script left behind is garbage now, unless it kept it.
+  if (status == LUA_ERRMEM) LuaSandbox::CollectStep(L);
   LuaSandbox::Run run(L);
-  if (lua_cpcall(L, call_alert, const_cast<char*>(message ? message : "(error without a message)")) != 0)
+  // The alert needs memory of its own, which a script that filled the
+  // ceiling has left none of: the error is said all the same.
+  if (lua_cpcall(L, call_alert, const_cast<char*>(message)) != 0) {
+    std::fprintf(stderr, "lua: %s\n", message);
     lua_pop(L, 1);
+  }
   lua_pop(L, 1);
 }
 
@@ -70,7 +77,7 @@ int run_loaded(lua_State* L, int status) {
     LuaSandbox::Run run(L);
     status = lua_pcall(L, 0, 0, 0);
   }
-  if (status != 0) report_error(L);
+  if (status != 0) report_error(L, status);
   return status;
 }
 

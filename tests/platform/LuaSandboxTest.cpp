@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LuaChunks.h"
+#include "lua_tinker.h"
 
 namespace {
 
@@ -114,6 +115,30 @@ TEST_F(Sandbox, TheCeilingRefusesScriptsNotTheHost) {
   LuaSandbox::CollectStep(L);
   EXPECT_LT(LuaSandbox::LiveBytes(L), std::size_t(1) << 20) << "past half the ceiling: a full collection";
   EXPECT_EQ(Run("local s = string.rep('y', 1024 * 1024)"), "") << "scripts go on after a refusal";
+}
+
+// The host's report of a refusal needs memory of its own: a table grown to
+// the ceiling leaves none, whether or not the script still holds it.
+TEST_F(Sandbox, ARefusalAtTheCeilingIsAlwaysReported) {
+  std::string alerts;
+  lua_pushlightuserdata(L, &alerts);
+  lua_pushcclosure(
+      L,
+      [](lua_State* S) {
+        static_cast<std::string*>(lua_touserdata(S, lua_upvalueindex(1)))->append(lua_tostring(S, 1)).append("\n");
+        return 0;
+      },
+      1);
+  lua_setglobal(L, "_ALERT");
+  EXPECT_NE(lua_tinker::dostring(L, "local t = {} for i = 1, 1e9 do t[i] = {i} end"), 0);
+  EXPECT_NE(alerts.find("not enough memory"), std::string::npos) << alerts;
+
+  alerts.clear();
+  testing::internal::CaptureStderr();
+  EXPECT_NE(lua_tinker::dostring(L, "kept = {} for i = 1, 1e9 do kept['k' .. i] = {} end"), 0);
+  const std::string said = alerts + testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("not enough memory"), std::string::npos) << said;
+  EXPECT_EQ(said.find("not enough memory"), said.rfind("not enough memory")) << "said once: " << said;
 }
 
 TEST_F(Sandbox, ErrorHandlersRunInsideTheBudget) {
