@@ -9,6 +9,7 @@
 #include "AudioSystem/WembSoundSystem.h"
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "TitleFile.h"
 
 namespace WembSound {
 
@@ -138,6 +139,7 @@ void sndInit() {
   gConfigFile.getProperty_String(("Book." + book + ".SoundPath").c_str(), folder);
   gConfigFile.getProperty_String(("Book." + book + ".SoundList").c_str(), list);
   // A missing list leaves the names unknown; plays by file name still work.
+  TitleFile::Referrer from(gConfigFile.fileName());
   bank->loadSoundFXFile(slashes(list).c_str(), slashes(folder).c_str());
   sndSystem->manageSFXBank(bank);
   inited = true;

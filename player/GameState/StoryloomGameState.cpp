@@ -4,12 +4,14 @@
 #include <string>
 
 #include "Base/Trace.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "GameState/LogoScene.h"
 #include "GameState/StoryloomGameScene.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiTrackResource.h"
 #include "RenderSystem/Tix.h"
 #include "StoryloomConfig.h"
+#include "TitleFile.h"
 #include "Xui/XuiTexture.h"
 
 int (*StoryloomGameState::sStartEngine)(void*) = &ISCore_Init_Storyloom;
@@ -33,6 +35,8 @@ int StoryloomGameState::PushLogos(const char* book) {
     LogoKey(i, book, key, sizeof key);
     std::string path;
     if (!StoryloomConfig::GetParam<std::string>(path, key) || path.empty()) continue;
+    // The logos are the configuration's references ("Logo1").
+    TitleFile::Referrer from(gConfigFile.fileName());
     if (Xui::XuiIsTextureExist(nullptr, path.c_str()) != 1) continue;
     LogoScene* logo = new LogoScene(path.c_str(), this);
     // Only the first logo loads the engine, so it loads once whatever the
