@@ -18,6 +18,7 @@
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "ConfigSystem/ConfigXmlReader.h"
+#include "GameCheck.h"
 #include "GameSaveWords.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
@@ -39,6 +40,7 @@
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/RH.h"
 #include "TitlePath.h"
+#include "TitleXml.h"
 #include "TypeInfo/TypeInfoInit.h"
 #include "WorldGameKeys.h"
 #include "ZebCheck.h"
@@ -65,18 +67,6 @@ bool OneOf(int value, const int (&set)[N]) {
   return std::find(std::begin(set), std::end(set), value) != std::end(set);
 }
 
-// The whole text as a decimal number, as the author meant it; atoi would
-// read "zero" as 0 and "2x" as 2.
-bool WholeNumber(const char* text, int& value) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  while (*end == ' ') ++end;
-  if (*end || n < -1000000000L || n > 1000000000L) return false;
-  value = static_cast<int>(n);
-  return true;
-}
-
 // A branch list ("A, B") as the spread reader splits it: an entry ends at a
 // comma, and the character after the comma goes with it.
 std::vector<std::string> AsTheReaderSplits(std::string rest) {
@@ -95,52 +85,11 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The line of a file's read error. TinyXML places one at the end of the file
-// (a file cut short) at no line: it is at the last line that holds anything.
-int ErrorLine(const TiXmlDocument& document, const std::string& path) {
-  int row = document.ErrorRow();
-  if (row > 0 || !document.Error()) return row;
-  std::ifstream file(path);
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number)
-    if (line.find_first_not_of(" \t\r") != std::string::npos) row = number;
-  return row;
-}
-
-std::string Slashed(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
-
 std::string Folder(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-const char* TextOf(const TiXmlElement* e) { return e && e->GetText() ? e->GetText() : ""; }
-
-// The framework with its element library, for reading scene files.
-class Framework {
- public:
-  Framework() {
-    tMath::generateFloatTrigonometricFunctionTable();
-    Xui::XuiInstallElementLibrary();
-    XuiInit(nullptr);
-    XuiBuildInheritingTree();
-  }
-  ~Framework() { XuiUninit(); }
-  Framework(const Framework&) = delete;
-  Framework& operator=(const Framework&) = delete;
-};
-
-// Every element of an XML tree, depth first.
-template <typename F>
-void Walk(const TiXmlElement* e, F&& visit) {
-  for (; e; e = e->NextSiblingElement()) {
-    visit(e);
-    Walk(e->FirstChildElement(), visit);
-  }
-}
 
 // What an author changes in a description, read from both forms.
 bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
@@ -165,515 +114,25 @@ bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
   return true;
 }
 
-}  // namespace
-
-// A GL pbuffer with the render system: the texture loaders upload what they read.
-struct TitleCheck::Render {
-  Render() { RH_InitRenderSystem(); }
-  ~Render() { RH_UninitRenderSystem(); }
-  Render(const Render&) = delete;
-  Render& operator=(const Render&) = delete;
-  Morvanta::Zuli::ZuliOpenGLConfig gl{4, 12};
+// The framework with its element library, for reading scene files.
+class Framework {
+ public:
+  Framework() {
+    tMath::generateFloatTrigonometricFunctionTable();
+    Xui::XuiInstallElementLibrary();
+    XuiInit(nullptr);
+    XuiBuildInheritingTree();
+  }
+  ~Framework() { XuiUninit(); }
+  Framework(const Framework&) = delete;
+  Framework& operator=(const Framework&) = delete;
 };
+
+}  // namespace
 
 TitleCheck::~TitleCheck() = default;
 
 TitleCheck::TitleCheck(const std::string& titleFolder) : mTitle(titleFolder) {}
-
-std::string TitleCheck::GameCheck(const std::string& file, int line, const std::string& name, const std::string&,
-                                  std::string* about) {
-  const std::size_t errors = mErrors.size();
-  std::string why;
-  std::string type, game;
-  // What the checks below added: the first is the reason, the rest go (the
-  // title check reports the reason once, against the entry).
-  const auto first = [&]() {
-    if (mErrors.size() > errors) {
-      why = mErrors[errors];
-      mErrors.resize(errors);
-    }
-    return !why.empty();
-  };
-  const std::string prefix = "Book." + mBook + "." + name + ".";
-  const auto key = [&](const char* k) {
-    const Setting* s = Find(prefix + k);
-    return s ? s->value : std::string();
-  };
-  const auto line_of = [&](const char* k) {
-    const Setting* s = Find(prefix + k);
-    return s ? s->line : 0;
-  };
-  // The slot is the entry name's last digit.
-  const char digit = name.empty() ? 0 : name.back();
-  const bool slot = digit >= '1' && digit <= '3';
-  const auto describe = [&]() {
-    if (!about) return;
-    *about = (type.empty() ? std::string("?") : type) + " " + (game.empty() ? std::string("?") : game);
-    if (slot) *about += ", slot " + std::string(1, digit);
-  };
-  const std::string node = "Book." + mBook + "." + name;
-  type = key("Type");
-  game = key("Name");
-  describe();
-  if (!slot)
-    return file + ":" + std::to_string(line) + ": the entry's name \"" + name +
-           "\" does not end in a slot digit 1-3: the save file keeps its tutorial and record by that digit";
-  const std::string config = "Data/config.xml";
-  if (!mNodeLines.count(node)) return config + ":0: there is no node " + node + " for the entry";
-  if (type != "XUI" && type != "XUI2" && type != "GE2D")
-    return config + ":" + std::to_string(line_of("Type")) + ": \"Type\" \"" + type +
-           "\" is none the player launches (XUI, XUI2, GE2D)";
-  if (game.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"Name\"";
-  const bool known = MiniGameFactory::getInstance().knows(game.c_str());
-  // A configuration file a game reads at its start, as the factory loads it.
-  const auto configuration = [&](const char* k) {
-    const std::string value = key(k);
-    if (value.empty()) {
-      Error(config, mNodeLines[node], node + " has no \"" + k + "\": " + game + " does not start without it");
-      return;
-    }
-    const std::string path = Resolved(value, config, line_of(k));
-    if (path.empty()) return;
-    ConfigFile loaded;
-    if (!Exists(path))
-      Error(config, line_of(k), "the file " + path + " of \"" + k + "\" is missing");
-    else if (!loaded.load(path.c_str()))
-      Error(config, line_of(k), "the file " + path + " of \"" + k + "\" does not load");
-  };
-  if (type == "XUI2") {
-    if (key("XuiFile").empty())
-      return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"XuiFile\"";
-    const std::string path = GameScene(name);
-    if (!CheckScene(path, config, line_of("XuiFile"), nullptr) && first()) return why;
-    // A scene of a class of its own is the game itself; a plain mini-game
-    // scene asks the factory for the game by its name.
-    const std::string root = SceneClass(path);
-    if ((root.empty() || root == "ISMiniGameScene") && !known)
-      return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
-    if (!key("XuiSkin").empty()) CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
-    if (first()) return why;
-    if (game == "WhackAMole") {
-      configuration("Path");
-      if (first()) return why;
-      CheckMoleTexts(key("Path"));
-    }
-    // The bongo game and the scenes that are games of their own (the catch
-    // games) read their configuration at their start.
-    if (game == "Thrumbo" || !known) configuration("ConfigFilePath");
-    if (first()) return why;
-  } else if (!known) {
-    return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
-  }
-  if (type == "XUI") {
-    // An entry of this type names the page its step-by-step game is on; the
-    // player finds the game's description and scene from the book there.
-    if (game != "StepByStep")
-      return config + ":" + std::to_string(line_of("Type")) + ": \"Type\" XUI launches only the step-by-step game "
-                                                               "(\"StepByStep\"), not " + game;
-    int spread = 0, page = 0;
-    for (const auto& index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
-      if (!WholeNumber(key(index.first).c_str(), *index.second))
-        return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no whole-number \"" + index.first +
-               "\": the step-by-step game is found by its spread and page";
-    const Setting* base = Find("Book." + mBook + ".BasePath");
-    IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData scene;
-    if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(Slashed(base ? base->value : std::string()), spread, page,
-                                                         scene))
-      return config + ":" + std::to_string(line_of("SpreadIndex")) + ": at SpreadIndex " + std::to_string(spread) +
-             ", PageIndex " + std::to_string(page) + " " + file +
-             " has no MiniGame entry whose game description (\"FilePath\") and its \"GameInnerSpreadFile\" read, "
-             "with a scene, skin and sound folder inside the title";
-    CheckScene(scene.m_sXuiFile, config, line_of("SpreadIndex"), nullptr);
-    if (first()) return why;
-    CheckScene(scene.m_sXuiSkinFile, config, line_of("SpreadIndex"), nullptr);
-    if (first()) return why;
-  }
-  if (type == "GE2D") {
-    const std::string path = key("Path");
-    if (path.empty()) return config + ":" + std::to_string(mNodeLines[node]) + ": " + node + " has no \"Path\"";
-    if (!mNodeLines.count(path))
-      return config + ":" + std::to_string(line_of("Path")) + ": \"Path\" names " + path +
-             ", which is no node of the configuration";
-    // The level under the game's node, read as the world reads it.
-    const auto setting = [&](const char* k) { return Find(path + "." + k); };
-    const Setting* levels = setting("LevelPath");
-    std::string folder = Slashed(levels ? levels->value : std::string("Data/Levels"));
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    std::string level;
-    if (const Setting* entities = setting("EntityFile")) {
-      level = Resolved(folder + entities->value, config, entities->line);
-      TiXmlDocument document;
-      if (!level.empty() && !Exists(level))
-        Error(config, entities->line, "the level " + level + " of \"EntityFile\" is missing");
-      else if (!level.empty() && (!document.LoadFile(level.c_str()) || !document.RootElement()))
-        Error(level, ErrorLine(document, level), std::string("the level does not read: ") + document.ErrorDesc());
-    } else {
-      Error(config, mNodeLines[path], path + " has no \"EntityFile\": the world has no level to load");
-    }
-    if (first()) return why;
-    // The textures, sprites and tracks load as the world loads them: into GL.
-    if (!mRender) mRender.reset(new Render);
-    if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
-    const std::string textures = WorldFolder(path, "MapPath", "Data/MapTextures");
-    if (const Setting* map = setting("MapFile")) {
-      const std::string file = Resolved(folder + map->value, config, map->line);
-      if (!file.empty() && !Exists(file))
-        Error(config, map->line, "the map " + file + " of \"MapFile\" is missing");
-      else if (!file.empty())
-        CheckMap(file, textures, config, map->line);
-    }
-    if (first()) return why;
-    if (!level.empty()) CheckLevelFiles(path, level);
-    if (first()) return why;
-    CheckWorldKeys(game, path, level);
-    if (first()) return why;
-  }
-  // Every built-in game but the step-by-step one plays its cues from cue
-  // package 2.
-  if (game != "StepByStep") {
-    CheckGameCues();
-    if (first()) return why;
-  }
-  // The game's music: a name of the book's sound list, whose sample the
-  // sound system decodes.
-  const Setting* bgm = Find(prefix + "BGM");
-  if (type == "GE2D") bgm = Find(key("Path") + ".BGM");
-  if (bgm && !bgm->value.empty()) {
-    const Setting* list = Find("Book." + mBook + ".SoundList");
-    const Setting* folder = Find("Book." + mBook + ".SoundPath");
-    const std::string listPath = list ? Resolved(Slashed(list->value), config, list->line) : std::string();
-    TiXmlDocument sounds;
-    const TiXmlElement* sample = nullptr;
-    if (!listPath.empty() && sounds.LoadFile(listPath.c_str()) && sounds.RootElement())
-      for (const TiXmlElement* e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
-           e = e->NextSiblingElement("SFXNode"))
-        if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName")) sample = e->FirstChildElement("SFXSample");
-    if (!sample || !sample->Attribute("FileName"))
-      return config + ":" + std::to_string(bgm->line) + ": the music \"" + bgm->value + "\" is no sound of " +
-             (listPath.empty() ? std::string("the book's sound list") : listPath);
-    std::string base = folder ? Slashed(folder->value) : std::string();
-    if (!base.empty() && base.back() != '/') base += '/';
-    CheckSound(base + sample->Attribute("FileName"), listPath, sample->Row());
-    if (first()) return why;
-  }
-  // The HUD scene and its skins.
-  const std::string hud = Slashed(key("HudPath"));
-  for (const char* k : {"Hud", "HudSkin", "HudSkin2"})
-    if (!key(k).empty()) {
-      CheckScene(hud + key(k), config, line_of(k), nullptr);
-      if (first()) return why;
-    }
-  // The train counts down on its HUD's own page and refuses a HUD without it.
-  if (game == "HobrinTrainTrip") {
-    const std::string scene = Resolved(hud + key("Hud"), config, line_of("Hud"));
-    TiXmlDocument document;
-    bool start = false, end = false, countdown = false;
-    if (!scene.empty() && document.LoadFile(scene.c_str()) && document.RootElement())
-      Walk(document.RootElement(), [&](const TiXmlElement* e) {
-        const std::string name = e->Value();
-        if (name == "NamedFrame") {
-          const std::string frame = TextOf(e->FirstChildElement("Name"));
-          start = start || frame == "321GO";
-          end = end || frame == "End321GO";
-        } else if (name == "Properties" && std::string(TextOf(e->FirstChildElement("Id"))) == "321GO") {
-          countdown = countdown || *TextOf(e->FirstChildElement("Visual"));
-        }
-      });
-    if (!start || !end)
-      return scene + ":0: the HUD has no page \"321GO\" .. \"End321GO\": the train refuses to start without it";
-    if (!countdown)
-      return scene + ":0: the HUD has no element \"321GO\" with a look: the train refuses to start without it";
-  }
-  return std::string();
-}
-
-// ---- a world game's files ----
-
-std::string TitleCheck::WorldFolder(const std::string& node, const char* key, const char* fallback) const {
-  const Setting* s = Find(node + "." + key);
-  std::string folder = Slashed(s ? s->value : std::string(fallback));
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-void TitleCheck::CheckMap(const std::string& file, const std::string& textures, const std::string& config, int line) {
-  std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", textures.c_str());
-  XMap map;
-  if (!map.loadMapFile(file.c_str())) {
-    Error(config, line, "the map " + file + " of \"MapFile\" does not load");
-    return;
-  }
-  const CompressedMap::XCompressedMapData* layer = map.mCompressedMap.getLayerData(2);
-  char folder[16];
-  std::snprintf(folder, sizeof folder, "/%02u/", layer ? static_cast<unsigned>(layer->mDesc.textureFolder) : 0u);
-  const std::string list = textures + folder + "MapTextureNameList.mtext";
-  std::vector<std::string> names;
-  std::ifstream in(list, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || map.mTextures.size() <= 1 ||
-      !XMap::readTextureNames(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), names)) {
-    Error(file, 0, "the map's texture list " + list + (in.is_open() ? " does not read" : " is missing") +
-                       ": the map draws nothing");
-    return;
-  }
-  for (std::size_t i = 1; i < map.mTextures.size() && i - 1 < names.size(); ++i)
-    if (!map.mTextures[i].mTexture)
-      Error(list, 0, "the map texture " + textures + folder + names[i - 1] + ".udi (or .tga) does not load");
-}
-
-void TitleCheck::CheckLevelFiles(const std::string& node, const std::string& level) {
-  // The terrain is the level's name with "_Game.xml" for its extension.
-  TerrainManager terrain;
-  const std::string ground = level.substr(0, level.size() < 4 ? 0 : level.size() - 4) + "_Game.xml";
-  if (!Exists(ground)) {
-    Error(level, 0, "the level's terrain " + ground + " is missing: nothing in the world has ground under it");
-    return;
-  }
-  if (!terrain.loadFromXML(level.c_str())) {
-    Error(level, 0, "the level's terrain " + ground + " does not read");
-    return;
-  }
-
-  const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
-  const std::string tracks = WorldFolder(node, "MotionPath", "Data/MotionTrack");
-  anim2d::AnimatedSpriteDataManager::setPath(sprites.c_str());
-  Motion2DDataManager::setMotionFolder(tracks.c_str());
-  TiXmlDocument document;
-  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return;
-  const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities");
-  for (const TiXmlElement* e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
-    XEntityInitParams record;
-    if (!record.read(*e)) continue;
-    // An entity whose sprite does not load is left out of the level.
-    const std::string fault = SpriteFault(sprites, record.spriteName);
-    if (!fault.empty()) Error(level, e->Row(), fault);
-    // A track that does not load leaves the entity standing.
-    if (record.motionName[0]) {
-      Motion2DData track(record.motionName);
-      const std::string file = tracks + "/" + record.motionName + ".xml";
-      if (!track.load(record.motionName))
-        Error(level, e->Row(), "the motion track " + file + " " + (Exists(file) ? "does not read" : "is missing") +
-                                   ": the entity does not move");
-    }
-  }
-}
-
-std::string TitleCheck::SpriteFault(const std::string& folder, const std::string& sprite) {
-  if (!anim2d::AnimatedSpriteData::isPlainName(sprite.c_str()))
-    return "the sprite name \"" + sprite + "\" is no plain name of a folder of " + folder;
-  anim2d::AnimatedSpriteDataManager::setPath(folder.c_str());
-  const std::string base = folder + "/" + sprite + "/" + sprite;
-  anim2d::AnimatedSpriteData data(sprite.c_str());
-  if (!data.Load(sprite.c_str()))
-    return "the sprite " + base + ".anim " + (Exists(base + ".anim") ? "does not read" : "is missing");
-  const anim2d::AnimationSet& set = *data.GetAnimationSet();
-  for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
-    if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
-    const std::string layer = base + "_" + set.mLayerNames[slot];
-    if (data.GetPageCount(slot) == 0)
-      return "the sprite's atlas " + layer + ".tal " + (Exists(layer + ".tal") ? "does not read" : "is missing");
-    for (unsigned page = 0; page < data.GetPageCount(slot); ++page)
-      if (!data.GetLayerTexture(static_cast<anim2d::eImageLayerDefine>(slot), static_cast<int>(page)))
-        return "the sprite page " + layer + "_page" + std::to_string(page) +
-               " does not load: no picture of that name decodes";
-  }
-  return std::string();
-}
-
-void TitleCheck::CheckWorldKeys(const std::string& game, const std::string& node, const std::string& level) {
-  const std::string config = "Data/config.xml";
-  const int line = mNodeLines[node];
-  HobrinMiniGameConfig train;
-  if (game == "HobrinTrainTrip") train.LoadConfigParam(gConfigFile);
-  // The games read their node as the configuration's current path.
-  const std::string previous = gConfigFile.getCurrentPath();
-  gConfigFile.setCurrentPath(node.c_str());
-  XEntityInitParams player;
-  const bool read = WorldGameKeys::ReadLevel(level, player);
-  std::vector<std::string> refusals;
-  std::vector<std::pair<std::string, std::string>> models, textures;
-  if (game == "DerUvad") {
-    Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();  // the racer test walks the class tree
-    refusals = WorldGameKeys::RaceRefusals(gConfigFile, level, read, player);
-    models = WorldGameKeys::RunnerModels(gConfigFile);
-  } else if (game == "VozozerAderi" || game == "SkelvaneWorld") {
-    if (!WorldGameKeys::IsRunner(player.isPlayer > 0 ? player.typeName : ""))
-      refusals.push_back("the level " + level + " has no runner as its player: nothing runs");
-    models = WorldGameKeys::RunnerModels(gConfigFile);
-  } else if (game == "HobrinTrainTrip") {
-    refusals = WorldGameKeys::TrainRefusals(train, &player);
-    models = WorldGameKeys::TrainModels(train);
-    textures = WorldGameKeys::TrainTextures(train);
-  }
-  gConfigFile.setCurrentPath(previous.c_str());
-  if (!refusals.empty()) {
-    Error(config, line, node + ": " + refusals.front());
-    return;
-  }
-  const auto keyLine = [&](const std::string& key) {
-    const Setting* s = Find(key.find('.') == std::string::npos ? node + "." + key : key);
-    return s ? s->line : line;
-  };
-  const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
-  for (const auto& model : models) {
-    const std::string fault = SpriteFault(sprites, model.second);
-    if (!fault.empty()) Error(config, keyLine(model.first), "\"" + model.first + "\" " + model.second + ": " + fault);
-  }
-  GLTextureManager& manager = gxGetTextureManager();
-  for (const auto& texture : textures) {
-    const std::string path = Resolved(Slashed(texture.second), config, keyLine(texture.first));
-    if (path.empty()) continue;
-    GLTexture* loaded = manager.LoadTextureNoExpand(path.c_str(), nullptr, nullptr, false);
-    if (loaded)
-      manager.ReleaseTexture(loaded);
-    else
-      Error(config, keyLine(texture.first), "the picture " + path + " of \"" + texture.first + "\" " +
-                                               (Exists(path) ? "does not load" : "is missing"));
-  }
-}
-
-void TitleCheck::CheckMoleTexts(const std::string& named) {
-  const std::string path = Slashed(named);
-  ConfigFile file;
-  if (!file.load(path.c_str())) return;
-  // A trace names the player's source first: the reason follows it.
-  const auto reason = [](const std::string& traces) {
-    std::istringstream lines(traces);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty()) continue;
-      const std::size_t source = line.find("): ");
-      return source == std::string::npos ? line : line.substr(source + 3);
-    }
-    return std::string();
-  };
-  std::vector<ZebCheck::Text> texts;
-  const std::string prepared = reason(ZebCheck::TracesOf([&] { texts = ZebCheck::Collect(file); }));
-  if (!prepared.empty()) {
-    Error(path, 0, "the command texts do not prepare: " + prepared);
-    return;
-  }
-  for (const ZebCheck::Text& text : texts) {
-    const std::string traced = reason(ZebCheck::TracesOf([&] { ZebCheck::Run(text); }));
-    if (!traced.empty()) {
-      Error(path, 0, "the command text " + text.key + " (\"" + text.text.c_str() + "\"): " + traced);
-      return;
-    }
-  }
-}
-
-void TitleCheck::CheckGameCues() {
-  const std::string config = "Data/config.xml";
-  const std::string node = "Book." + mBook + ".SequencePkg.Pkg_2";
-  const Setting* cues = Find(node + ".CuesFileFullPath");
-  if (!cues || cues->value.empty()) {
-    const auto at = mNodeLines.find(node);
-    Error(config, at == mNodeLines.end() ? 0 : at->second,
-          node + " has no \"CuesFileFullPath\": the game's cue package 2 does not load and its cues do not play");
-    return;
-  }
-  const std::string path = Resolved(Slashed(cues->value), config, cues->line);
-  if (path.empty()) return;
-  if (!Exists(path)) {
-    Error(config, cues->line, "the cue package " + path + " of \"CuesFileFullPath\" is missing");
-    return;
-  }
-  const Setting* audio = Find(node + ".AudioFilePath");
-  const std::string folder = audio ? Slashed(audio->value) : std::string();
-  IStage::ISSequencer::MapNameToCue slot;
-  if (IStage::ISSequencer::Load(folder, path, 2, slot) != 0) {
-    TiXmlDocument document;
-    document.LoadFile(path.c_str());
-    Error(path, ErrorLine(document, path), std::string("the cue package does not parse: ") + document.ErrorDesc());
-    return;
-  }
-  // The sequencer joins the package's audio path and each node's file name
-  // as they stand.
-  for (const auto& cue : slot.cues)
-    for (const IStage::ISSequencer::SoundNode* n = cue.second->firstNode; n; n = n->next)
-      CheckSound(folder + n->file, path, 0);
-  IStage::ISSequencer::Unload(slot);
-}
-
-std::string TitleCheck::GameScene(const std::string& name) const {
-  const std::string prefix = "Book." + mBook + "." + name + ".";
-  const Setting* base = Find(prefix + "BathPath");
-  const Setting* scene = Find(prefix + "XuiFile");
-  if (!scene || scene->value.empty()) return std::string();
-  if (scene->value.find_first_of("/\\") != std::string::npos) return scene->value;
-  return Slashed(base ? base->value : std::string()) + scene->value;
-}
-
-std::string TitleCheck::SceneClass(const std::string& path) const {
-  // The scene is the canvas's first element besides its properties.
-  TiXmlDocument document;
-  std::string inside;
-  if (path.empty() || !TitlePath::Resolve(Slashed(path), inside) || !document.LoadFile(inside.c_str()) ||
-      !document.RootElement())
-    return std::string();
-  for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
-    if (std::string(e->Value()) != "Properties") return e->Value();
-  return std::string();
-}
-
-std::vector<GameSaveWords::Entry> TitleCheck::BookGames(const std::string& file, const TiXmlElement* book) const {
-  std::vector<GameSaveWords::Entry> games;
-  for (const TiXmlElement* e = book->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
-    GameSaveWords::Entry game;
-    game.name = e->Attribute("Name") ? e->Attribute("Name") : "";
-    game.place = static_cast<int>(games.size());
-    const std::string prefix = "Book." + mBook + "." + game.name + ".";
-    if (const Setting* type = Find(prefix + "Type")) game.type = type->value;
-    if (const Setting* name = Find(prefix + "Name")) game.game = name->value;
-    if (game.type == "XUI2") game.sceneClass = SceneClass(GameScene(game.name));
-    game.file = file;
-    game.line = e->Row();
-    games.push_back(game);
-  }
-  return games;
-}
-
-int TitleCheck::RunGames() {
-  if (!Open()) return 1;
-  int status = 0;
-  {
-    Framework framework;
-    std::string opened;
-    ZuliHost::AudioMixer::Get().Open("", opened);
-    if (!CheckConfig()) {
-      ZuliHost::AudioMixer::Get().Close();
-      for (const std::string& line : mErrors) std::printf("%s\n", line.c_str());
-      return 1;
-    }
-    const std::string file = "Data/" + mBook + "/BookConfig.xml";
-    TiXmlDocument document;
-    if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
-      std::printf("%s:%d: the book description does not read: %s\n", file.c_str(), ErrorLine(document, file),
-                  document.ErrorDesc());
-      ZuliHost::AudioMixer::Get().Close();
-      return 1;
-    }
-    const std::vector<GameSaveWords::Entry> games = BookGames(file, document.RootElement());
-    const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
-    std::size_t warnings = 0;
-    const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame");
-    for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
-      std::string about;
-      std::string why =
-          GameCheck(file, games[i].line, games[i].name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "", &about);
-      if (why.empty()) why = verdicts[i].clobbers;
-      const std::string words = GameSaveWords::Text(GameSaveWords::Of(games[i]));
-      if (!words.empty()) about += " (" + words + ")";
-      std::printf("%s (%s): %s\n", games[i].name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
-      for (const std::string& warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
-      warnings += verdicts[i].warnings.size();
-      if (!why.empty()) status = 1;
-    }
-    std::printf("%zu mini-game%s, %zu warning%s\n", games.size(), games.size() == 1 ? "" : "s", warnings,
-                warnings == 1 ? "" : "s");
-    ZuliHost::AudioMixer::Get().Close();
-  }
-  return status;
-}
 
 void TitleCheck::Error(const std::string& file, int line, const std::string& what) {
   mErrors.push_back(file + ":" + std::to_string(line) + ": " + what);
@@ -715,6 +174,20 @@ bool TitleCheck::Open() {
   }
   setTraceLevel(0);
   return true;
+}
+
+int TitleCheck::WithConfig(const std::function<int()>& body) {
+  if (!Open()) return 1;
+  Framework framework;
+  std::string opened;
+  ZuliHost::AudioMixer::Get().Open("", opened);
+  int status = 1;
+  if (CheckConfig())
+    status = body();
+  else
+    for (const std::string& line : mErrors) std::printf("%s\n", line.c_str());
+  ZuliHost::AudioMixer::Get().Close();
+  return status;
 }
 
 int TitleCheck::Run() {
@@ -837,7 +310,7 @@ bool TitleCheck::CheckConfig() {
 void TitleCheck::CheckConfigFiles() {
   const std::string file = "Data/config.xml";
   const Setting* base = Find("Root.UIBasePath");
-  const std::string ui = base ? Slashed(base->value) : std::string("Data/Xui/");
+  const std::string ui = base ? TitleXml::Slashed(base->value) : std::string("Data/Xui/");
   // Skins first: the scenes' looks are found in them.
   if (const Setting* skin = Find("Root.XuiDefaultSkin")) CheckScene(ui + skin->value, file, skin->line, nullptr);
   for (const auto& entry : mConfig) {
@@ -856,7 +329,7 @@ void TitleCheck::CheckConfigFiles() {
       if (!Exists(path))
         Error(file, s.line, "the cue package " + path + " is missing");
       else if (!cues.LoadFile(path.c_str()))
-        Error(path, ErrorLine(cues, path), std::string("the cue package does not read: ") + cues.ErrorDesc());
+        Error(path, TitleXml::ErrorLine(cues, path), std::string("the cue package does not read: ") + cues.ErrorDesc());
     }
   }
   for (const char* scene : {"Root.HUD", "Root.ActivityHUDTop", "Root.ActivityHUDBottom"})
@@ -869,18 +342,18 @@ void TitleCheck::CheckBook() {
   const std::string file = "Data/" + mBook + "/BookConfig.xml";
   TiXmlDocument document;
   if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
-    Error(file, ErrorLine(document, file), std::string("the book description does not read: ") + document.ErrorDesc());
+    Error(file, TitleXml::ErrorLine(document, file), std::string("the book description does not read: ") + document.ErrorDesc());
     return;
   }
   const TiXmlElement* root = document.RootElement();
   for (const char* scene : {"LoadingScene", "LoadingSceneSkin"})
     if (const TiXmlElement* e = root->FirstChildElement(scene))
-      CheckScene("Data/" + mBook + "/" + Slashed(TextOf(e)), file, e->Row(), nullptr);
+      CheckScene("Data/" + mBook + "/" + TitleXml::Slashed(TitleXml::TextOf(e)), file, e->Row(), nullptr);
   // The numbering: from 0 or from 1, without gaps, each id once.
   std::vector<std::pair<int, int>> spreads;  // id, line
   for (const TiXmlElement* e = root->FirstChildElement("Spread"); e; e = e->NextSiblingElement("Spread")) {
     int id = 0;
-    if (!WholeNumber(e->Attribute("Id"), id)) {
+    if (!TitleXml::WholeNumber(e->Attribute("Id"), id)) {
       Error(file, e->Row(), "a spread without a whole-number \"Id\"");
       continue;
     }
@@ -897,13 +370,14 @@ void TitleCheck::CheckBook() {
       Error(file, s.second,
             "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) +
                 "-" + std::to_string(from + count - 1) + ": the page turns never reach it");
-  const std::vector<GameSaveWords::Entry> games = BookGames(file, root);
+  GameCheck check(*this);
+  const std::vector<GameSaveWords::Entry> games = check.BookGames(file, root);
   const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
   const TiXmlElement* e = root->FirstChildElement("MiniGame");
   for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
     const std::string& name = games[i].name;
     mMiniGames.insert(name);
-    std::string why = GameCheck(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
+    std::string why = check.Entry(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
     if (why.empty()) why = verdicts[i].clobbers;
     if (!why.empty()) mErrors.push_back("mini-game " + name + ": " + why);
     mWarnings.insert(mWarnings.end(), verdicts[i].warnings.begin(), verdicts[i].warnings.end());
@@ -911,7 +385,7 @@ void TitleCheck::CheckBook() {
   for (const char* key : {"GlossarySpread", "RewardSpread"})
     if (const Setting* s = Find("Book." + mBook + "." + key)) {
       int id = 0;
-      if (!WholeNumber(s->value.c_str(), id) || !mSpreadIds.count(id))
+      if (!TitleXml::WholeNumber(s->value.c_str(), id) || !mSpreadIds.count(id))
         Error("Data/config.xml", s->line, std::string("\"") + key + "\" names spread " + s->value +
                                               ", which the book does not list");
     }
@@ -937,7 +411,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   monitor.m_nSpreadId = id;
   TiXmlDocument document;
   if (!document.LoadFile(path.c_str()) || !document.RootElement() || !monitor.readSpreadXml(path)) {
-    Error(path, ErrorLine(document, path), std::string("the spread description does not read: ") +
+    Error(path, TitleXml::ErrorLine(document, path), std::string("the spread description does not read: ") +
                                          (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
     return;
   }
@@ -975,7 +449,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   for (const TiXmlElement* page = root->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
     CheckPage(path, id, page);
     int pageId = 0;
-    WholeNumber(page->Attribute("Id"), pageId);
+    TitleXml::WholeNumber(page->Attribute("Id"), pageId);
     if (id == 0 && pageId > 1)
       Warning(path, page->Row(), "spread 0 is the book's title page, of which the player shows page 1 only: page " +
                                      std::to_string(pageId) + " never shows");
@@ -986,11 +460,11 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
       if (type == "eET_ShowVDPage") ++mGlossaryPages;
       if (type == "eET_Activity") {
         Activity activity{-1, -1, {}};
-        WholeNumber(events->Attribute("Level"), activity.level);
-        WholeNumber(events->Attribute("Id"), activity.id);
+        TitleXml::WholeNumber(events->Attribute("Level"), activity.level);
+        TitleXml::WholeNumber(events->Attribute("Id"), activity.id);
         for (const TiXmlElement* q = events->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question")) {
           int question = -1;
-          if (WholeNumber(q->Attribute("Id"), question)) activity.questions.insert(question);
+          if (TitleXml::WholeNumber(q->Attribute("Id"), question)) activity.questions.insert(question);
         }
         mActivities.push_back(activity);
         mActivityPages.insert(item);
@@ -1005,7 +479,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
 void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlElement* page) {
   const char* typeText = page->Attribute("Type");
   int type = 0;
-  if (typeText && (!WholeNumber(typeText, type) || !OneOf(type, kPageTypes))) {
+  if (typeText && (!TitleXml::WholeNumber(typeText, type) || !OneOf(type, kPageTypes))) {
     Error(file, page->Row(), std::string("page type \"") + typeText + "\" is none of 0-4");
     return;
   }
@@ -1051,7 +525,7 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
   IStage::SplitStringByFilter(page->Attribute("ChoiceSpreadId") ? page->Attribute("ChoiceSpreadId") : "", parts, ",");
   for (const std::string& choice : parts) {
     int id = 0;
-    if (!WholeNumber(choice.c_str(), id) || !mSpreadIds.count(id))
+    if (!TitleXml::WholeNumber(choice.c_str(), id) || !mSpreadIds.count(id))
       Error(file, page->Row(), "the branch choice leads to spread " + choice + ", which the book does not list");
     else if (id == spread)
       Warning(file, page->Row(), "a branch choice leads into its own spread " + std::to_string(spread) +
@@ -1084,15 +558,15 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
         continue;
       int value = 0;
       const char* trigger = c->Attribute("TriggerType");
-      if (trigger && (!WholeNumber(trigger, value) || !OneOf(value, kTriggerTypes)))
+      if (trigger && (!TitleXml::WholeNumber(trigger, value) || !OneOf(value, kTriggerTypes)))
         Error(file, c->Row(), std::string("TriggerType \"") + trigger + "\" is none of 0 (at once), 1 (on a press), "
                                                                          "2 (after its PreTrigger)");
       const char* control = c->Attribute("ControlType");
-      if (control && (!WholeNumber(control, value) || !OneOf(value, kControlTypes)))
+      if (control && (!TitleXml::WholeNumber(control, value) || !OneOf(value, kControlTypes)))
         Error(file, c->Row(), std::string("ControlType \"") + control + "\" is none of 0-6");
       int sub = 0;
       const char* subText = c->Attribute("Type");
-      if (subText && !WholeNumber(subText, sub))
+      if (subText && !TitleXml::WholeNumber(subText, sub))
         Error(file, c->Row(), std::string("Type \"") + subText + "\" is not a number");
       if (kind == "Audio") {
         if (const char* sound = c->Attribute("FilePath")) CheckSound(audioFolder + sound, file, c->Row());
@@ -1119,7 +593,7 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
       const bool looked = !inQuestion && source && *source &&
                           ((kind == "Animation" && sub != 4 && sub != 5) || (kind == "Text" && sub == 0));
       if (looked && !ids.empty()) {
-        std::string name = Slashed(source);
+        std::string name = TitleXml::Slashed(source);
         name = name.substr(name.rfind('/') + 1);
         if (!ids.count(name))
           Error(file, c->Row(), std::string("SourceName \"") + source + "\" names no element of the page's scene");
@@ -1132,7 +606,7 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
 
 bool TitleCheck::CheckScene(const std::string& named, const std::string& from, int line,
                             std::set<std::string>* ids) {
-  const std::string path = Resolved(Slashed(named), from, line);
+  const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty()) return false;
   if (!Exists(path)) {
     Error(from, line, "the scene or skin " + path + " is missing");
@@ -1140,7 +614,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
   }
   TiXmlDocument document;
   if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
-    Error(path, ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
+    Error(path, TitleXml::ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
     return false;
   }
   XUIObjectData* tree = nullptr;
@@ -1154,9 +628,9 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
     return false;
   }
   if (ids) {
-    Walk(document.RootElement(), [&](const TiXmlElement* e) {
+    TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
       if (std::string(e->Value()) == "Id" && e->Parent() && std::string(e->Parent()->Value()) == "Properties")
-        ids->insert(TextOf(e));
+        ids->insert(TitleXml::TextOf(e));
     });
   }
   // A scene is walked once; what the walk found goes again to everything
@@ -1168,21 +642,21 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
   }
   const std::size_t before = mErrors.size();
   const std::string folder = Folder(path);
-  Walk(document.RootElement(), [&](const TiXmlElement* e) {
+  TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
     const std::string name = e->Value();
-    const std::string text = TextOf(e);
+    const std::string text = TitleXml::TextOf(e);
     if (name == "ImagePath" && !text.empty()) {
-      CheckPicture(folder + Slashed(text), path, e->Row());
+      CheckPicture(folder + TitleXml::Slashed(text), path, e->Row());
     } else if (name == "Font" && !text.empty()) {
       if (!Exists("Data/Fonts/" + text + ".ttf"))
         Error(path, e->Row(), "the font \"" + text + "\" is not in Data/Fonts (" + text + ".ttf)");
     } else if (name == "Interpolation") {
       int value = 0;
-      if (!WholeNumber(text.c_str(), value) || !OneOf(value, kInterpolations))
+      if (!TitleXml::WholeNumber(text.c_str(), value) || !OneOf(value, kInterpolations))
         Error(path, e->Row(), "interpolation \"" + text + "\" is none of 0 (none), 1 (linear), 2 (eased)");
     } else if (name == "XuiVisual") {
       if (const TiXmlElement* p = e->FirstChildElement("Properties"))
-        if (const TiXmlElement* id = p->FirstChildElement("Id")) mVisuals.insert(TextOf(id));
+        if (const TiXmlElement* id = p->FirstChildElement("Id")) mVisuals.insert(TitleXml::TextOf(id));
     } else if (name == "Visual" && !text.empty() && e->Parent() &&
                std::string(e->Parent()->Value()) == "Properties") {
       mVisualUses.push_back({path, e->Row(), text});
@@ -1193,7 +667,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
 }
 
 void TitleCheck::CheckPicture(const std::string& named, const std::string& from, int line) {
-  const std::string path = Resolved(Slashed(named), from, line);
+  const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty() || mChecked.count(path)) return;
   if (!Exists(path)) {
     Error(from, line, "the picture " + path + " is missing");
@@ -1208,7 +682,7 @@ void TitleCheck::CheckPicture(const std::string& named, const std::string& from,
 }
 
 void TitleCheck::CheckSound(const std::string& named, const std::string& from, int line) {
-  const std::string path = Resolved(Slashed(named), from, line);
+  const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty() || mChecked.count(path)) return;
   if (!Exists(path)) {
     Error(from, line, "the sound " + path + " is missing");
@@ -1253,7 +727,7 @@ void TitleCheck::CheckAchievements() {
     const Setting* goalKey = Find(key + "goal");
     const int line = node.second;
     int id = 0, type = 0, goal = 0;
-    if (!WholeNumber(name.c_str(), id) || id < 1 || id > 20) {
+    if (!TitleXml::WholeNumber(name.c_str(), id) || id < 1 || id > 20) {
       Error(file, line, "badge \"" + name + "\" is never read: badges are numbered 1 to 20");
       continue;
     }
@@ -1263,8 +737,8 @@ void TitleCheck::CheckAchievements() {
                                   "are not used");
       continue;
     }
-    if (!typeKey || !goalKey || !WholeNumber(typeKey->value.c_str(), type) ||
-        !WholeNumber(goalKey->value.c_str(), goal) || type < 1 || type > 3 || goal <= 0) {
+    if (!typeKey || !goalKey || !TitleXml::WholeNumber(typeKey->value.c_str(), type) ||
+        !TitleXml::WholeNumber(goalKey->value.c_str(), goal) || type < 1 || type > 3 || goal <= 0) {
       Error(file, line, badge + " declares nothing: it needs a \"type\" of 1 (counter), 2 (collection) or 3 (run) "
                                 "and a \"goal\" above 0");
       continue;
@@ -1280,7 +754,7 @@ void TitleCheck::CheckAchievements() {
       if (mapping && mapping->value != "0") continue;
       std::set<std::string> pages = mPages;
       int excluded = -1;
-      if (const Setting* count = Find(key + "excludeCount")) WholeNumber(count->value.c_str(), excluded);
+      if (const Setting* count = Find(key + "excludeCount")) TitleXml::WholeNumber(count->value.c_str(), excluded);
       for (int k = 1; k <= excluded; ++k)
         if (const Setting* e = Find(key + "exclude" + std::to_string(k))) pages.erase(e->value);
       if (static_cast<int>(pages.size()) < goal)
@@ -1310,7 +784,7 @@ void TitleCheck::CheckLevelling() {
   const Setting* assessKey = Find(book + "LvAssessment");
   const Setting* upKey = Find(book + "LvUpThreshold");
   int assess = 0;
-  if (assessKey) WholeNumber(assessKey->value.c_str(), assess);
+  if (assessKey) TitleXml::WholeNumber(assessKey->value.c_str(), assess);
   const float up = upKey ? std::strtof(upKey->value.c_str(), nullptr) : 0.0f;
   if (up <= 0.0f)
     Warning(file, upKey ? upKey->line : 0, "\"" + book + "LvUpThreshold\" is " + (upKey ? "0" : "missing (0)") +
@@ -1322,7 +796,7 @@ void TitleCheck::CheckLevelling() {
   const Setting* visitKey = Find("AutoLeveling.bAccessEachActivity");
   const Setting* countKey = Find("AutoLeveling.NumActivity");
   int count = 0;
-  if (countKey) WholeNumber(countKey->value.c_str(), count);
+  if (countKey) TitleXml::WholeNumber(countKey->value.c_str(), count);
   const bool visitEach = visitKey && (visitKey->value == "true" || visitKey->value == "1");
   for (int level = 1; level <= 3; ++level) {
     std::set<int> questions, ids;

@@ -1,11 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "GameSaveWords.h"
 
 class TiXmlElement;
 
@@ -24,20 +22,8 @@ class TitleCheck {
   // error, 1 otherwise.
   int Run();
 
-  // "game check": one line per mini-game entry of the book with the save
-  // words its game uses, "ok" or the first reason its launch would be refused
-  // (or that it writes another entry's word), each followed by its warnings;
-  // 0 when every entry is ok, 1 otherwise.
-  int RunGames();
-
-  // One mini-game entry of the book (its "Name" and "FilePath" at file:line)
-  // as its launch would meet it: "" when nothing would refuse it, otherwise
-  // the first reason. `about` gets what the entry is (type, factory name
-  // and slot) as far as it was read.
-  std::string GameCheck(const std::string& file, int line, const std::string& name, const std::string& path,
-                        std::string* about = nullptr);
-
  private:
+  friend class GameCheck;  // reads the configuration and files as the title check reads them
   struct Setting {
     std::string value;
     int line = 0;
@@ -47,6 +33,10 @@ class TitleCheck {
   void Warning(const std::string& file, int line, const std::string& what);
 
   bool Open();
+  // Opens the title with the scene framework and the sound system, reads the
+  // configuration (its errors printed, 1, when it does not read) and runs
+  // `body` on it, whose status it returns.
+  int WithConfig(const std::function<int()>& body);
   bool CheckConfig();
   void CheckConfigFiles();
   void CheckBook();
@@ -63,35 +53,6 @@ class TitleCheck {
   bool CheckScene(const std::string& path, const std::string& from, int line, std::set<std::string>* ids);
   void CheckPicture(const std::string& path, const std::string& from, int line);
   void CheckSound(const std::string& path, const std::string& from, int line);
-  // The mini-games' cue package (slot 2) as the sequencer loads it, and the
-  // sound of every node.
-  void CheckGameCues();
-  // A world game's folder key under its node, without a trailing slash;
-  // `fallback` (the player's first folder) when the key is missing.
-  std::string WorldFolder(const std::string& node, const char* key, const char* fallback) const;
-  // A level's map with its texture list and textures, from the folder of
-  // "MapPath".
-  void CheckMap(const std::string& file, const std::string& textures, const std::string& config, int line);
-  // The level's terrain, each entity's sprite (actions, atlases, pages) and
-  // motion track, as the world loads them.
-  void CheckLevelFiles(const std::string& node, const std::string& level);
-  // "" when the sprite of that name in that folder loads whole (actions,
-  // atlases, page textures), otherwise what does not.
-  std::string SpriteFault(const std::string& folder, const std::string& sprite);
-  // What the game's family reads from its node before a run: whatever
-  // would refuse the run, the sprites and pictures its settings name.
-  void CheckWorldKeys(const std::string& game, const std::string& node, const std::string& level);
-  // A whack-a-mole file's command texts, prepared and run once as "zeb
-  // check" runs them; whatever the player traces fails the game.
-  void CheckMoleTexts(const std::string& path);
-  // An XUI2 entry's scene file ("BathPath" and "XuiFile"), "" without one,
-  // and the class of a scene file's root, "" when it does not read.
-  std::string GameScene(const std::string& name) const;
-  std::string SceneClass(const std::string& path) const;
-  // The mini-game entries of the book description `file`, for their save words.
-  std::vector<GameSaveWords::Entry> BookGames(const std::string& file, const TiXmlElement* book) const;
-  struct Render;
-  std::unique_ptr<Render> mRender;  // made for the first world game
   // The title-relative path of a path the title names, or "" (an error at
   // from:line) for one outside the folder.
   std::string Resolved(const std::string& path, const std::string& from, int line);

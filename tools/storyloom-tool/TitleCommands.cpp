@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GameCheck.h"
 #include "TitleCheck.h"
 #include "ToolCommand.h"
 
@@ -26,8 +27,9 @@ int RunGameCheck(const std::vector<std::string>& args) {
     return 2;
   }
   if (!ToolCommand::InputExists(args[0])) return 1;
-  TitleCheck check(args[0]);
-  return check.RunGames();
+  TitleCheck title(args[0]);
+  GameCheck check(title);
+  return check.Run();
 }
 
 const ToolCommand kCheck("title", "check", "TITLE_FOLDER   check every file and value of a title as the player reads them",

@@ -1,0 +1,550 @@
+#include "GameCheck.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "Base/Singleton.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "GE2D/Map/TerrainManager.h"
+#include "GE2D/Map/XMap.h"
+#include "GE2D/Motion2DData.h"
+#include "GE2D/Motion2DDataManager.h"
+#include "GE2D/XEntityInitParams.h"
+#include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "IStage/ISSequencer.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
+#include "MiniGames/MiniGameFactory.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/AnimatedSpriteData.h"
+#include "RenderSystem/AnimatedSpriteDataManager.h"
+#include "RenderSystem/GLTexture.h"
+#include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/RH.h"
+#include "TitleCheck.h"
+#include "TitlePath.h"
+#include "TitleXml.h"
+#include "TypeInfo/TypeInfoInit.h"
+#include "WorldGameKeys.h"
+#include "ZebCheck.h"
+
+// A GL pbuffer with the render system: the texture loaders upload what they
+// read.
+struct GameCheck::Render {
+  Render() { RH_InitRenderSystem(); }
+  ~Render() { RH_UninitRenderSystem(); }
+  Render(const Render &) = delete;
+  Render &operator=(const Render &) = delete;
+  Morvanta::Zuli::ZuliOpenGLConfig gl{4, 12};
+};
+
+GameCheck::GameCheck(TitleCheck &title) : mTitle(title) {}
+
+GameCheck::~GameCheck() = default;
+
+std::string GameCheck::Entry(const std::string &file, int line, const std::string &name, const std::string &,
+                             std::string *about) {
+  const std::size_t errors = mTitle.mErrors.size();
+  std::string why;
+  std::string type, game;
+  // What the checks below added: the first is the reason, the rest go (the
+  // title check reports the reason once, against the entry).
+  const auto first = [&]() {
+    if (mTitle.mErrors.size() > errors) {
+      why = mTitle.mErrors[errors];
+      mTitle.mErrors.resize(errors);
+    }
+    return !why.empty();
+  };
+  const std::string prefix = "Book." + mTitle.mBook + "." + name + ".";
+  const auto key = [&](const char *k) {
+    const TitleCheck::Setting *s = mTitle.Find(prefix + k);
+    return s ? s->value : std::string();
+  };
+  const auto line_of = [&](const char *k) {
+    const TitleCheck::Setting *s = mTitle.Find(prefix + k);
+    return s ? s->line : 0;
+  };
+  // The slot is the entry name's last digit.
+  const char digit = name.empty() ? 0 : name.back();
+  const bool slot = digit >= '1' && digit <= '3';
+  const auto describe = [&]() {
+    if (!about) return;
+    *about = (type.empty() ? std::string("?") : type) + " " + (game.empty() ? std::string("?") : game);
+    if (slot) *about += ", slot " + std::string(1, digit);
+  };
+  const std::string node = "Book." + mTitle.mBook + "." + name;
+  type = key("Type");
+  game = key("Name");
+  describe();
+  if (!slot)
+    return file + ":" + std::to_string(line) + ": the entry's name \"" + name +
+           "\" does not end in a slot digit 1-3: the save file keeps its "
+           "tutorial and record by that digit";
+  const std::string config = "Data/config.xml";
+  if (!mTitle.mNodeLines.count(node)) return config + ":0: there is no node " + node + " for the entry";
+  if (type != "XUI" && type != "XUI2" && type != "GE2D")
+    return config + ":" + std::to_string(line_of("Type")) + ": \"Type\" \"" + type +
+           "\" is none the player launches (XUI, XUI2, GE2D)";
+  if (game.empty()) return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no \"Name\"";
+  const bool known = MiniGameFactory::getInstance().knows(game.c_str());
+  // A configuration file a game reads at its start, as the factory loads it.
+  const auto configuration = [&](const char *k) {
+    const std::string value = key(k);
+    if (value.empty()) {
+      mTitle.Error(config, mTitle.mNodeLines[node],
+                   node + " has no \"" + k + "\": " + game + " does not start without it");
+      return;
+    }
+    const std::string path = mTitle.Resolved(value, config, line_of(k));
+    if (path.empty()) return;
+    ConfigFile loaded;
+    if (!mTitle.Exists(path))
+      mTitle.Error(config, line_of(k), "the file " + path + " of \"" + k + "\" is missing");
+    else if (!loaded.load(path.c_str()))
+      mTitle.Error(config, line_of(k), "the file " + path + " of \"" + k + "\" does not load");
+  };
+  if (type == "XUI2") {
+    if (key("XuiFile").empty())
+      return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no \"XuiFile\"";
+    const std::string path = GameScene(name);
+    if (!mTitle.CheckScene(path, config, line_of("XuiFile"), nullptr) && first()) return why;
+    // A scene of a class of its own is the game itself; a plain mini-game
+    // scene asks the factory for the game by its name.
+    const std::string root = SceneClass(path);
+    if ((root.empty() || root == "ISMiniGameScene") && !known)
+      return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
+    if (!key("XuiSkin").empty()) mTitle.CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
+    if (first()) return why;
+    if (game == "WhackAMole") {
+      configuration("Path");
+      if (first()) return why;
+      CheckMoleTexts(key("Path"));
+    }
+    // The bongo game and the scenes that are games of their own (the catch
+    // games) read their configuration at their start.
+    if (game == "Thrumbo" || !known) configuration("ConfigFilePath");
+    if (first()) return why;
+  } else if (!known) {
+    return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
+  }
+  if (type == "XUI") {
+    // An entry of this type names the page its step-by-step game is on; the
+    // player finds the game's description and scene from the book there.
+    if (game != "StepByStep")
+      return config + ":" + std::to_string(line_of("Type")) +
+             ": \"Type\" XUI launches only the step-by-step game "
+             "(\"StepByStep\"), not " +
+             game;
+    int spread = 0, page = 0;
+    for (const auto &index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
+      if (!TitleXml::WholeNumber(key(index.first).c_str(), *index.second))
+        return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no whole-number \"" +
+               index.first + "\": the step-by-step game is found by its spread and page";
+    const TitleCheck::Setting *base = mTitle.Find("Book." + mTitle.mBook + ".BasePath");
+    IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData scene;
+    if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(TitleXml::Slashed(base ? base->value : std::string()), spread,
+                                                         page, scene))
+      return config + ":" + std::to_string(line_of("SpreadIndex")) + ": at SpreadIndex " + std::to_string(spread) +
+             ", PageIndex " + std::to_string(page) + " " + file +
+             " has no MiniGame entry whose game description (\"FilePath\") and "
+             "its \"GameInnerSpreadFile\" read, "
+             "with a scene, skin and sound folder inside the title";
+    mTitle.CheckScene(scene.m_sXuiFile, config, line_of("SpreadIndex"), nullptr);
+    if (first()) return why;
+    mTitle.CheckScene(scene.m_sXuiSkinFile, config, line_of("SpreadIndex"), nullptr);
+    if (first()) return why;
+  }
+  if (type == "GE2D") {
+    const std::string path = key("Path");
+    if (path.empty()) return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no \"Path\"";
+    if (!mTitle.mNodeLines.count(path))
+      return config + ":" + std::to_string(line_of("Path")) + ": \"Path\" names " + path +
+             ", which is no node of the configuration";
+    // The level under the game's node, read as the world reads it.
+    const auto setting = [&](const char *k) { return mTitle.Find(path + "." + k); };
+    const TitleCheck::Setting *levels = setting("LevelPath");
+    std::string folder = TitleXml::Slashed(levels ? levels->value : std::string("Data/Levels"));
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::string level;
+    if (const TitleCheck::Setting *entities = setting("EntityFile")) {
+      level = mTitle.Resolved(folder + entities->value, config, entities->line);
+      TiXmlDocument document;
+      if (!level.empty() && !mTitle.Exists(level))
+        mTitle.Error(config, entities->line, "the level " + level + " of \"EntityFile\" is missing");
+      else if (!level.empty() && (!document.LoadFile(level.c_str()) || !document.RootElement()))
+        mTitle.Error(level, TitleXml::ErrorLine(document, level),
+                     std::string("the level does not read: ") + document.ErrorDesc());
+    } else {
+      mTitle.Error(config, mTitle.mNodeLines[path], path + " has no \"EntityFile\": the world has no level to load");
+    }
+    if (first()) return why;
+    // The textures, sprites and tracks load as the world loads them: into GL.
+    if (!mRender) mRender.reset(new Render);
+    if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
+    const std::string textures = WorldFolder(path, "MapPath", "Data/MapTextures");
+    if (const TitleCheck::Setting *map = setting("MapFile")) {
+      const std::string file = mTitle.Resolved(folder + map->value, config, map->line);
+      if (!file.empty() && !mTitle.Exists(file))
+        mTitle.Error(config, map->line, "the map " + file + " of \"MapFile\" is missing");
+      else if (!file.empty())
+        CheckMap(file, textures, config, map->line);
+    }
+    if (first()) return why;
+    if (!level.empty()) CheckLevelFiles(path, level);
+    if (first()) return why;
+    CheckWorldKeys(game, path, level);
+    if (first()) return why;
+  }
+  // Every built-in game but the step-by-step one plays its cues from cue
+  // package 2.
+  if (game != "StepByStep") {
+    CheckGameCues();
+    if (first()) return why;
+  }
+  // The game's music: a name of the book's sound list, whose sample the
+  // sound system decodes.
+  const TitleCheck::Setting *bgm = mTitle.Find(prefix + "BGM");
+  if (type == "GE2D") bgm = mTitle.Find(key("Path") + ".BGM");
+  if (bgm && !bgm->value.empty()) {
+    const TitleCheck::Setting *list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
+    const TitleCheck::Setting *folder = mTitle.Find("Book." + mTitle.mBook + ".SoundPath");
+    const std::string listPath =
+        list ? mTitle.Resolved(TitleXml::Slashed(list->value), config, list->line) : std::string();
+    TiXmlDocument sounds;
+    const TiXmlElement *sample = nullptr;
+    if (!listPath.empty() && sounds.LoadFile(listPath.c_str()) && sounds.RootElement())
+      for (const TiXmlElement *e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
+           e = e->NextSiblingElement("SFXNode"))
+        if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName"))
+          sample = e->FirstChildElement("SFXSample");
+    if (!sample || !sample->Attribute("FileName"))
+      return config + ":" + std::to_string(bgm->line) + ": the music \"" + bgm->value + "\" is no sound of " +
+             (listPath.empty() ? std::string("the book's sound list") : listPath);
+    std::string base = folder ? TitleXml::Slashed(folder->value) : std::string();
+    if (!base.empty() && base.back() != '/') base += '/';
+    mTitle.CheckSound(base + sample->Attribute("FileName"), listPath, sample->Row());
+    if (first()) return why;
+  }
+  // The HUD scene and its skins.
+  const std::string hud = TitleXml::Slashed(key("HudPath"));
+  for (const char *k : {"Hud", "HudSkin", "HudSkin2"})
+    if (!key(k).empty()) {
+      mTitle.CheckScene(hud + key(k), config, line_of(k), nullptr);
+      if (first()) return why;
+    }
+  // The train counts down on its HUD's own page and refuses a HUD without it.
+  if (game == "HobrinTrainTrip") {
+    const std::string scene = mTitle.Resolved(hud + key("Hud"), config, line_of("Hud"));
+    TiXmlDocument document;
+    bool start = false, end = false, countdown = false;
+    if (!scene.empty() && document.LoadFile(scene.c_str()) && document.RootElement())
+      TitleXml::Walk(document.RootElement(), [&](const TiXmlElement *e) {
+        const std::string name = e->Value();
+        if (name == "NamedFrame") {
+          const std::string frame = TitleXml::TextOf(e->FirstChildElement("Name"));
+          start = start || frame == "321GO";
+          end = end || frame == "End321GO";
+        } else if (name == "Properties" && std::string(TitleXml::TextOf(e->FirstChildElement("Id"))) == "321GO") {
+          countdown = countdown || *TitleXml::TextOf(e->FirstChildElement("Visual"));
+        }
+      });
+    if (!start || !end)
+      return scene +
+             ":0: the HUD has no page \"321GO\" .. \"End321GO\": the "
+             "train refuses to start without it";
+    if (!countdown)
+      return scene +
+             ":0: the HUD has no element \"321GO\" with a look: the "
+             "train refuses to start without it";
+  }
+  return std::string();
+}
+
+// ---- a world game's files ----
+
+std::string GameCheck::WorldFolder(const std::string &node, const char *key, const char *fallback) const {
+  const TitleCheck::Setting *s = mTitle.Find(node + "." + key);
+  std::string folder = TitleXml::Slashed(s ? s->value : std::string(fallback));
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void GameCheck::CheckMap(const std::string &file, const std::string &textures, const std::string &config, int line) {
+  std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", textures.c_str());
+  XMap map;
+  if (!map.loadMapFile(file.c_str())) {
+    mTitle.Error(config, line, "the map " + file + " of \"MapFile\" does not load");
+    return;
+  }
+  const CompressedMap::XCompressedMapData *layer = map.mCompressedMap.getLayerData(2);
+  char folder[16];
+  std::snprintf(folder, sizeof folder, "/%02u/", layer ? static_cast<unsigned>(layer->mDesc.textureFolder) : 0u);
+  const std::string list = textures + folder + "MapTextureNameList.mtext";
+  std::vector<std::string> names;
+  std::ifstream in(list, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || map.mTextures.size() <= 1 ||
+      !XMap::readTextureNames(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), names)) {
+    mTitle.Error(file, 0,
+                 "the map's texture list " + list + (in.is_open() ? " does not read" : " is missing") +
+                     ": the map draws nothing");
+    return;
+  }
+  for (std::size_t i = 1; i < map.mTextures.size() && i - 1 < names.size(); ++i)
+    if (!map.mTextures[i].mTexture)
+      mTitle.Error(list, 0, "the map texture " + textures + folder + names[i - 1] + ".udi (or .tga) does not load");
+}
+
+void GameCheck::CheckLevelFiles(const std::string &node, const std::string &level) {
+  // The terrain is the level's name with "_Game.xml" for its extension.
+  TerrainManager terrain;
+  const std::string ground = level.substr(0, level.size() < 4 ? 0 : level.size() - 4) + "_Game.xml";
+  if (!mTitle.Exists(ground)) {
+    mTitle.Error(level, 0, "the level's terrain " + ground + " is missing: nothing in the world has ground under it");
+    return;
+  }
+  if (!terrain.loadFromXML(level.c_str())) {
+    mTitle.Error(level, 0, "the level's terrain " + ground + " does not read");
+    return;
+  }
+
+  const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
+  const std::string tracks = WorldFolder(node, "MotionPath", "Data/MotionTrack");
+  anim2d::AnimatedSpriteDataManager::setPath(sprites.c_str());
+  Motion2DDataManager::setMotionFolder(tracks.c_str());
+  TiXmlDocument document;
+  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return;
+  const TiXmlElement *entities = document.RootElement()->FirstChildElement("Entities");
+  for (const TiXmlElement *e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+    XEntityInitParams record;
+    if (!record.read(*e)) continue;
+    // An entity whose sprite does not load is left out of the level.
+    const std::string fault = SpriteFault(sprites, record.spriteName);
+    if (!fault.empty()) mTitle.Error(level, e->Row(), fault);
+    // A track that does not load leaves the entity standing.
+    if (record.motionName[0]) {
+      Motion2DData track(record.motionName);
+      const std::string file = tracks + "/" + record.motionName + ".xml";
+      if (!track.load(record.motionName))
+        mTitle.Error(level, e->Row(),
+                     "the motion track " + file + " " + (mTitle.Exists(file) ? "does not read" : "is missing") +
+                         ": the entity does not move");
+    }
+  }
+}
+
+std::string GameCheck::SpriteFault(const std::string &folder, const std::string &sprite) {
+  if (!anim2d::AnimatedSpriteData::isPlainName(sprite.c_str()))
+    return "the sprite name \"" + sprite + "\" is no plain name of a folder of " + folder;
+  anim2d::AnimatedSpriteDataManager::setPath(folder.c_str());
+  const std::string base = folder + "/" + sprite + "/" + sprite;
+  anim2d::AnimatedSpriteData data(sprite.c_str());
+  if (!data.Load(sprite.c_str()))
+    return "the sprite " + base + ".anim " + (mTitle.Exists(base + ".anim") ? "does not read" : "is missing");
+  const anim2d::AnimationSet &set = *data.GetAnimationSet();
+  for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
+    if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
+    const std::string layer = base + "_" + set.mLayerNames[slot];
+    if (data.GetPageCount(slot) == 0)
+      return "the sprite's atlas " + layer + ".tal " + (mTitle.Exists(layer + ".tal") ? "does not read" : "is missing");
+    for (unsigned page = 0; page < data.GetPageCount(slot); ++page)
+      if (!data.GetLayerTexture(static_cast<anim2d::eImageLayerDefine>(slot), static_cast<int>(page)))
+        return "the sprite page " + layer + "_page" + std::to_string(page) +
+               " does not load: no picture of that name decodes";
+  }
+  return std::string();
+}
+
+void GameCheck::CheckWorldKeys(const std::string &game, const std::string &node, const std::string &level) {
+  const std::string config = "Data/config.xml";
+  const int line = mTitle.mNodeLines[node];
+  HobrinMiniGameConfig train;
+  if (game == "HobrinTrainTrip") train.LoadConfigParam(gConfigFile);
+  // The games read their node as the configuration's current path.
+  const std::string previous = gConfigFile.getCurrentPath();
+  gConfigFile.setCurrentPath(node.c_str());
+  XEntityInitParams player;
+  const bool read = WorldGameKeys::ReadLevel(level, player);
+  std::vector<std::string> refusals;
+  std::vector<std::pair<std::string, std::string>> models, textures;
+  if (game == "DerUvad") {
+    Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();  // the racer test walks the class tree
+    refusals = WorldGameKeys::RaceRefusals(gConfigFile, level, read, player);
+    models = WorldGameKeys::RunnerModels(gConfigFile);
+  } else if (game == "VozozerAderi" || game == "SkelvaneWorld") {
+    if (!WorldGameKeys::IsRunner(player.isPlayer > 0 ? player.typeName : ""))
+      refusals.push_back("the level " + level + " has no runner as its player: nothing runs");
+    models = WorldGameKeys::RunnerModels(gConfigFile);
+  } else if (game == "HobrinTrainTrip") {
+    refusals = WorldGameKeys::TrainRefusals(train, &player);
+    models = WorldGameKeys::TrainModels(train);
+    textures = WorldGameKeys::TrainTextures(train);
+  }
+  gConfigFile.setCurrentPath(previous.c_str());
+  if (!refusals.empty()) {
+    mTitle.Error(config, line, node + ": " + refusals.front());
+    return;
+  }
+  const auto keyLine = [&](const std::string &key) {
+    const TitleCheck::Setting *s = mTitle.Find(key.find('.') == std::string::npos ? node + "." + key : key);
+    return s ? s->line : line;
+  };
+  const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
+  for (const auto &model : models) {
+    const std::string fault = SpriteFault(sprites, model.second);
+    if (!fault.empty())
+      mTitle.Error(config, keyLine(model.first), "\"" + model.first + "\" " + model.second + ": " + fault);
+  }
+  GLTextureManager &manager = gxGetTextureManager();
+  for (const auto &texture : textures) {
+    const std::string path = mTitle.Resolved(TitleXml::Slashed(texture.second), config, keyLine(texture.first));
+    if (path.empty()) continue;
+    GLTexture *loaded = manager.LoadTextureNoExpand(path.c_str(), nullptr, nullptr, false);
+    if (loaded)
+      manager.ReleaseTexture(loaded);
+    else
+      mTitle.Error(config, keyLine(texture.first),
+                   "the picture " + path + " of \"" + texture.first + "\" " +
+                       (mTitle.Exists(path) ? "does not load" : "is missing"));
+  }
+}
+
+void GameCheck::CheckMoleTexts(const std::string &named) {
+  const std::string path = TitleXml::Slashed(named);
+  ConfigFile file;
+  if (!file.load(path.c_str())) return;
+  // A trace names the player's source first: the reason follows it.
+  const auto reason = [](const std::string &traces) {
+    std::istringstream lines(traces);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      const std::size_t source = line.find("): ");
+      return source == std::string::npos ? line : line.substr(source + 3);
+    }
+    return std::string();
+  };
+  std::vector<ZebCheck::Text> texts;
+  const std::string prepared = reason(ZebCheck::TracesOf([&] { texts = ZebCheck::Collect(file); }));
+  if (!prepared.empty()) {
+    mTitle.Error(path, 0, "the command texts do not prepare: " + prepared);
+    return;
+  }
+  for (const ZebCheck::Text &text : texts) {
+    const std::string traced = reason(ZebCheck::TracesOf([&] { ZebCheck::Run(text); }));
+    if (!traced.empty()) {
+      mTitle.Error(path, 0, "the command text " + text.key + " (\"" + text.text.c_str() + "\"): " + traced);
+      return;
+    }
+  }
+}
+
+void GameCheck::CheckGameCues() {
+  const std::string config = "Data/config.xml";
+  const std::string node = "Book." + mTitle.mBook + ".SequencePkg.Pkg_2";
+  const TitleCheck::Setting *cues = mTitle.Find(node + ".CuesFileFullPath");
+  if (!cues || cues->value.empty()) {
+    const auto at = mTitle.mNodeLines.find(node);
+    mTitle.Error(config, at == mTitle.mNodeLines.end() ? 0 : at->second,
+                 node +
+                     " has no \"CuesFileFullPath\": the game's cue package "
+                     "2 does not load and its cues do not play");
+    return;
+  }
+  const std::string path = mTitle.Resolved(TitleXml::Slashed(cues->value), config, cues->line);
+  if (path.empty()) return;
+  if (!mTitle.Exists(path)) {
+    mTitle.Error(config, cues->line, "the cue package " + path + " of \"CuesFileFullPath\" is missing");
+    return;
+  }
+  const TitleCheck::Setting *audio = mTitle.Find(node + ".AudioFilePath");
+  const std::string folder = audio ? TitleXml::Slashed(audio->value) : std::string();
+  IStage::ISSequencer::MapNameToCue slot;
+  if (IStage::ISSequencer::Load(folder, path, 2, slot) != 0) {
+    TiXmlDocument document;
+    document.LoadFile(path.c_str());
+    mTitle.Error(path, TitleXml::ErrorLine(document, path),
+                 std::string("the cue package does not parse: ") + document.ErrorDesc());
+    return;
+  }
+  // The sequencer joins the package's audio path and each node's file name
+  // as they stand.
+  for (const auto &cue : slot.cues)
+    for (const IStage::ISSequencer::SoundNode *n = cue.second->firstNode; n; n = n->next)
+      mTitle.CheckSound(folder + n->file, path, 0);
+  IStage::ISSequencer::Unload(slot);
+}
+
+std::string GameCheck::GameScene(const std::string &name) const {
+  const std::string prefix = "Book." + mTitle.mBook + "." + name + ".";
+  const TitleCheck::Setting *base = mTitle.Find(prefix + "BathPath");
+  const TitleCheck::Setting *scene = mTitle.Find(prefix + "XuiFile");
+  if (!scene || scene->value.empty()) return std::string();
+  if (scene->value.find_first_of("/\\") != std::string::npos) return scene->value;
+  return TitleXml::Slashed(base ? base->value : std::string()) + scene->value;
+}
+
+std::string GameCheck::SceneClass(const std::string &path) const {
+  // The scene is the canvas's first element besides its properties.
+  TiXmlDocument document;
+  std::string inside;
+  if (path.empty() || !TitlePath::Resolve(TitleXml::Slashed(path), inside) || !document.LoadFile(inside.c_str()) ||
+      !document.RootElement())
+    return std::string();
+  for (const TiXmlElement *e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (std::string(e->Value()) != "Properties") return e->Value();
+  return std::string();
+}
+
+std::vector<GameSaveWords::Entry> GameCheck::BookGames(const std::string &file, const TiXmlElement *book) const {
+  std::vector<GameSaveWords::Entry> games;
+  for (const TiXmlElement *e = book->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
+    GameSaveWords::Entry game;
+    game.name = e->Attribute("Name") ? e->Attribute("Name") : "";
+    game.place = static_cast<int>(games.size());
+    const std::string prefix = "Book." + mTitle.mBook + "." + game.name + ".";
+    if (const TitleCheck::Setting *type = mTitle.Find(prefix + "Type")) game.type = type->value;
+    if (const TitleCheck::Setting *name = mTitle.Find(prefix + "Name")) game.game = name->value;
+    if (game.type == "XUI2") game.sceneClass = SceneClass(GameScene(game.name));
+    game.file = file;
+    game.line = e->Row();
+    games.push_back(game);
+  }
+  return games;
+}
+
+int GameCheck::Run() {
+  return mTitle.WithConfig([this]() {
+    const std::string file = "Data/" + mTitle.mBook + "/BookConfig.xml";
+    TiXmlDocument document;
+    if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
+      std::printf("%s:%d: the book description does not read: %s\n", file.c_str(), TitleXml::ErrorLine(document, file),
+                  document.ErrorDesc());
+      return 1;
+    }
+    int status = 0;
+    const std::vector<GameSaveWords::Entry> games = BookGames(file, document.RootElement());
+    const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
+    std::size_t warnings = 0;
+    const TiXmlElement *e = document.RootElement()->FirstChildElement("MiniGame");
+    for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
+      std::string about;
+      std::string why =
+          Entry(file, games[i].line, games[i].name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "", &about);
+      if (why.empty()) why = verdicts[i].clobbers;
+      const std::string words = GameSaveWords::Text(GameSaveWords::Of(games[i]));
+      if (!words.empty()) about += " (" + words + ")";
+      std::printf("%s (%s): %s\n", games[i].name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
+      for (const std::string &warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
+      warnings += verdicts[i].warnings.size();
+      if (!why.empty()) status = 1;
+    }
+    std::printf("%zu mini-game%s, %zu warning%s\n", games.size(), games.size() == 1 ? "" : "s", warnings,
+                warnings == 1 ? "" : "s");
+    return status;
+  });
+}
