@@ -153,6 +153,41 @@ int PngDecodeInto(PngDecode* d, PngSource* source, BMPData* out) {
   return kImageOk;
 }
 
+// The header's depth and colour type; false when the library refuses it.
+bool PngHeaderInto(PngDecode* d, PngSource* source, int* depth, int* colourType) {
+  if (setjmp(png_jmpbuf(d->png))) return false;
+  png_set_read_fn(d->png, source, PngRead);
+  png_read_info(d->png, d->info);
+  *depth = png_get_bit_depth(d->png, d->info);
+  *colourType = png_get_color_type(d->png, d->info);
+  return true;
+}
+
+bool PngHeader(const unsigned char* data, std::size_t size, int* depth, int* colourType) {
+  PngDecode d;
+  d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (d.png) d.info = png_create_info_struct(d.png);
+  PngSource source{data, size, 0};
+  const bool read = d.png && d.info && PngHeaderInto(&d, &source, depth, colourType);
+  png_destroy_read_struct(d.png ? &d.png : nullptr, d.info ? &d.info : nullptr, nullptr);
+  return read;
+}
+
+// What the first bytes say the file is, whatever its name: "png", "jpg",
+// "bmp", or "" for anything else.
+const char* KindOfBytes(const unsigned char* data, std::size_t size) {
+  if (size >= kPngSignatureSize && png_sig_cmp(data, 0, kPngSignatureSize) == 0) return "png";
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return "jpg";
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return "bmp";
+  return "";
+}
+
+const char* KindName(const char* kind) {
+  if (std::strcmp(kind, "png") == 0) return "PNG";
+  if (std::strcmp(kind, "jpg") == 0) return "JPEG";
+  return "BMP";
+}
+
 // ---- JPEG ----
 
 struct JpegErrorManager {
@@ -217,6 +252,39 @@ int LoadImageFromFile(const char* file, BMPData* out) {
   if (strncasecmp(ext, "png", 3) == 0) return LoadPNGFile(file, out);
   if (strncasecmp(ext, "jpg", 3) == 0) return LoadJPGFile(file, out);
   return kImageUnsupported;
+}
+
+std::string ImageFileRefusal(const char* file) {
+  BMPData image;
+  const int code = LoadImageFromFile(file, &image);
+  if (code == kImageOk) return std::string();
+  const char* dot = file ? std::strrchr(file, '.') : nullptr;
+  const char* known[] = {"bmp", "tga", "udi", "png", "jpg"};
+  const char* ext = nullptr;
+  for (const char* k : known)
+    if (dot && strncasecmp(dot + 1, k, 3) == 0 && std::strlen(dot + 1) >= 3) ext = k;
+  if (!ext) return "its name ends in none of .bmp, .tga, .udi, .png, .jpg";
+  File::FBuffer buffer;
+  const int read = ReadWholeFile(file, &buffer);
+  if (read == kImageCannotOpen) return "it cannot be opened";
+  if (read != kImageOk) return "it cannot be read";
+  std::string why;
+  const char* kind = KindOfBytes(buffer.data, buffer.size);
+  int depth = 0, colourType = 0;
+  const std::string again = "8-bit RGB or RGBA, e.g. ImageMagick's PNG32:";
+  if (*kind && std::strcmp(kind, ext) != 0) {
+    why = std::string("a ") + KindName(kind) + " file named ." + (dot + 1);
+  } else if (std::strcmp(ext, "png") == 0 && PngHeader(buffer.data, buffer.size, &depth, &colourType)) {
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+      why = "a palette PNG: write " + again;
+    else if (depth != 8)
+      why = std::to_string(depth) + " bit" + (depth == 1 ? "" : "s") + " per channel: write " + again;
+  }
+  File::releaseFileBuf(&buffer);
+  if (!why.empty()) return why;
+  if (code == kImageNoMemory) return "too large to hold in memory";
+  if (code == kImageBadData) return "its data is cut short or damaged, or of a kind the decoder does not read";
+  return "it does not decode (code " + std::to_string(code) + ")";
 }
 
 int LoadTGAFile(const char* file, BMPData* out) { return DecodeFile(file, out, LoadTGAFromMemory); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "RenderSystem/BMPData.h"
 #include "RenderSystem/BMPFile.h"
@@ -27,6 +28,10 @@ const int kImageBadArgument = -6;
 
 // By the first three characters after the last '.', in any case: bmp, tga, udi, png, jpg.
 int LoadImageFromFile(const char* file, BMPData* out);
+
+// Why LoadImageFromFile refuses the file, in words its author can act on
+// ("a palette PNG: write 8-bit RGB or RGBA, ..."); "" when it decodes.
+std::string ImageFileRefusal(const char* file);
 
 int LoadTGAFile(const char* file, BMPData* out);
 int LoadPNGFile(const char* file, BMPData* out);

@@ -171,6 +171,29 @@ TEST_F(ImageDecoders, PngOfOtherKindsOrCutShortFails) {
   EXPECT_EQ(LoadPNGFromMemory(corrupt.data(), corrupt.size(), &record), -2);
 }
 
+TEST_F(ImageDecoders, ARefusedFileIsToldInWordsAnAuthorCanActOn) {
+  const std::string good = EncodePng(2, 2, PNG_COLOR_TYPE_RGB, 8, kRgbTopDown);
+  const std::string jpeg = EncodeJpeg(8, 8, 1, std::string(64, '\x60'));
+  struct Case {
+    std::string name, bytes, reason;
+  } cases[] = {
+      {"fine.png", good, ""},
+      {"palette.png", EncodePng(2, 2, PNG_COLOR_TYPE_PALETTE, 8, std::string("\x00\x01\x01\x00", 4)),
+       "a palette PNG: write 8-bit RGB or RGBA, e.g. ImageMagick's PNG32:"},
+      {"deep.png", EncodePng(2, 2, PNG_COLOR_TYPE_RGB, 16, std::string(24, '\x11')),
+       "16 bits per channel: write 8-bit RGB or RGBA, e.g. ImageMagick's PNG32:"},
+      {"photo.png", jpeg, "a JPEG file named .png"},
+      {"picture.jpg", good, "a PNG file named .jpg"},
+      {"cut.png", good.substr(0, 40), "its data is cut short or damaged, or of a kind the decoder does not read"},
+      {"anim.gif", good, "its name ends in none of .bmp, .tga, .udi, .png, .jpg"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.write(c.name, c.bytes);
+    EXPECT_EQ(ImageFileRefusal(path.c_str()), c.reason) << c.name;
+  }
+  EXPECT_EQ(ImageFileRefusal((dir / "missing.png").c_str()), "it cannot be opened");
+}
+
 TEST_F(ImageDecoders, JpegIsAlwaysRgbAndBadFilesReturnInsteadOfEndingTheProcess) {
   // 16 x 16, left half red, right half blue.
   std::string rgb;
