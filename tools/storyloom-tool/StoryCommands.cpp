@@ -74,7 +74,9 @@ int RunSplit(const std::vector<std::string>& args) {
                 number.c_str(), sub.c_str(), order.c_str(), window.c_str(), p.m_nLineBreak ? " (line break after)" : "");
   }
   if (args.size() == 2 && times.size() != static_cast<std::size_t>(ordinal)) {
-    std::fprintf(stderr, "storyloom-tool: warning: %zu time values for %d narration words\n", times.size(), ordinal);
+    std::fprintf(stderr, "storyloom-tool: %zu time values for %d narration words: each word needs its own\n",
+                 times.size(), ordinal);
+    return 1;
   }
   return 0;
 }

@@ -30,10 +30,10 @@ TEST(StoryCommands, SplitPrintsEachPieceWithItsNumbersAndTimeWindow) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(StoryCommands, SplitWarnsWhenTheTimeListDoesNotMatchTheWords) {
+TEST(StoryCommands, SplitFailsWhenTheTimeListDoesNotMatchTheWords) {
   const ToolRun run = runTool("story split 'One two three' '1,2'");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("warning: 2 time values for 3 narration words"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("2 time values for 3 narration words"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("\"three\""), std::string::npos);
   EXPECT_EQ(runTool("story split").status, 2);
 }
