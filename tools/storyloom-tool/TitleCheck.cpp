@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,29 @@ class Framework {
   Framework(const Framework&) = delete;
   Framework& operator=(const Framework&) = delete;
 };
+
+// The characters of a text the fonts cannot draw, by their place in the
+// text: the fonts hold glyphs for codes 31 to 128 only. "" when all draw.
+std::string Undrawable(const std::string& text) {
+  std::string found;
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < text.size(); ++place) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    length = std::min(length, text.size() - i);
+    // 0x1F is the closing quote the splitter marks; a tab or line break lays out, it is not drawn.
+    const bool drawn = length == 1 && (lead >= 31 || lead == '\n' || lead == '\t' || lead == '\r');
+    if (!drawn) {
+      found += (found.empty() ? "" : ", ") + ("\"" + text.substr(i, length) + "\" at character " +
+                                              std::to_string(place + 1));
+    }
+    i += length;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -395,6 +419,16 @@ void TitleCheck::CheckBook() {
     const std::string path = monitor.getSpreadXmlPath(s.first);
     CheckSpread(s.first, path, s.second);
   }
+  for (const Choice& c : mChoices)
+    if (mSpreadIds.count(c.spread) && !mPages.count(std::to_string(c.spread) + "_" + std::to_string(c.page))) {
+      std::string pages;
+      for (const std::string& p : mPages)
+        if (p.compare(0, std::to_string(c.spread).size() + 1, std::to_string(c.spread) + "_") == 0)
+          pages += (pages.empty() ? "" : ", ") + p.substr(p.find('_') + 1);
+      Error(c.file, c.line, "the branch choice leads to page " + std::to_string(c.page) + " of spread " +
+                                std::to_string(c.spread) + ", which has no such page (its pages: " +
+                                (pages.empty() ? std::string("none") : pages) + ")");
+    }
 }
 
 // ---- spreads ----
@@ -455,6 +489,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
                                      std::to_string(pageId) + " never shows");
     const std::string item = std::to_string(id) + "_" + std::to_string(pageId);
     mPages.insert(item);
+    CheckGlossaryWords(path, page);
     for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
       const std::string type = events->Attribute("Type") ? events->Attribute("Type") : "";
       if (type == "eET_ShowVDPage") ++mGlossaryPages;
@@ -476,7 +511,16 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   }
 }
 
+void TitleCheck::CheckDrawable(const std::string& file, int line, const char* what, const char* text) {
+  if (!text) return;
+  const std::string undrawn = Undrawable(text);
+  if (!undrawn.empty())
+    Error(file, line, std::string(what) + " \"" + text + "\" holds what the title's fonts cannot draw (they hold codes "
+                      "31 to 128): " + undrawn + " will not show");
+}
+
 void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlElement* page) {
+  for (const char* text : {"PromptText", "ChoiceText"}) CheckDrawable(file, page->Row(), text, page->Attribute(text));
   const char* typeText = page->Attribute("Type");
   int type = 0;
   if (typeText && (!TitleXml::WholeNumber(typeText, type) || !OneOf(type, kPageTypes))) {
@@ -521,16 +565,76 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
     picture.erase(0, picture.find_first_not_of(' '));
     if (!picture.empty()) CheckPicture(picture, file, page->Row());
   }
+  const std::vector<std::string> pageIds =
+      AsTheReaderSplits(page->Attribute("ChoicePageId") ? page->Attribute("ChoicePageId") : "");
   parts.clear();
   IStage::SplitStringByFilter(page->Attribute("ChoiceSpreadId") ? page->Attribute("ChoiceSpreadId") : "", parts, ",");
   for (const std::string& choice : parts) {
     int id = 0;
-    if (!TitleXml::WholeNumber(choice.c_str(), id) || !mSpreadIds.count(id))
+    const std::size_t index = &choice - parts.data();
+    if (!TitleXml::WholeNumber(choice.c_str(), id) || !mSpreadIds.count(id)) {
       Error(file, page->Row(), "the branch choice leads to spread " + choice + ", which the book does not list");
-    else if (id == spread)
+      continue;
+    }
+    // A page number the reader does not find counts as page 1.
+    int target = 1;
+    if (index < pageIds.size()) TitleXml::WholeNumber(Trimmed(pageIds[index]).c_str(), target);
+    mChoices.push_back({file, page->Row(), id, target});
+    if (id == spread)
       Warning(file, page->Row(), "a branch choice leads into its own spread " + std::to_string(spread) +
                                      ": once it is chosen the way on from spread " + std::to_string(spread) +
                                      " leads back into it, and the spreads after it are not reached");
+  }
+}
+
+void TitleCheck::CheckGlossaryWords(const std::string& file, const TiXmlElement* page) {
+  // The story texts of the page by level and element name.
+  std::map<std::pair<std::string, std::string>, std::string> stories;
+  for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
+    const char* level = events->Attribute("Level");
+    const TiXmlElement* texts = events->FirstChildElement("Texts");
+    for (const TiXmlElement* t = texts ? texts->FirstChildElement("Text") : nullptr; t;
+         t = t->NextSiblingElement("Text")) {
+      const char* type = t->Attribute("Type");
+      if ((!type || std::string(type) == "0") && t->Attribute("SourceName") && t->Attribute("Content"))
+        stories[{level ? level : "", t->Attribute("SourceName")}] = t->Attribute("Content");
+    }
+  }
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
+    if (std::string(events->Attribute("Type") ? events->Attribute("Type") : "") != "eET_ShowVDPage") continue;
+    const char* level = events->Attribute("Level");
+    const TiXmlElement* texts = events->FirstChildElement("Texts");
+    for (const TiXmlElement* t = texts ? texts->FirstChildElement("Text") : nullptr; t;
+         t = t->NextSiblingElement("Text")) {
+      const char* sub = t->Attribute("SubId");
+      const char* word = t->Attribute("Content");
+      const char* source = t->Attribute("SourceName");
+      int number = 0;
+      if (!sub || !word || !source || !TitleXml::WholeNumber(Trimmed(std::string(sub).substr(0, std::string(sub).find(','))).c_str(), number))
+        continue;
+      const auto story = stories.find({level ? level : "", source});
+      if (story == stories.end()) continue;
+      std::vector<IStage::StoryText::ActiveInfo> pieces;
+      IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(story->second), {}, nullptr, pieces);
+      std::vector<std::string> words;
+      for (const auto& p : pieces)
+        if (!p.m_nIsSeparator) words.push_back(p.m_sText);
+      const std::string at = number >= 1 && number <= static_cast<int>(words.size())
+                                 ? "\"" + words[number - 1] + "\""
+                                 : "nothing (the text has " + std::to_string(words.size()) + " words)";
+      if (number < 1 || number > static_cast<int>(words.size()) || lower(words[number - 1]) != lower(word)) {
+        std::string place;
+        for (std::size_t i = 0; i < words.size(); ++i)
+          if (lower(words[i]) == lower(word)) place = ": it is word " + std::to_string(i + 1);
+        Error(file, t->Row(), "the glossary word \"" + std::string(word) + "\" has SubId " + std::to_string(number) +
+                                  ", but word " + std::to_string(number) + " of " + source + " at level " +
+                                  (level ? level : "") + " is " + at + place);
+      }
+    }
   }
 }
 
@@ -570,7 +674,9 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
         Error(file, c->Row(), std::string("Type \"") + subText + "\" is not a number");
       if (kind == "Audio") {
         if (const char* sound = c->Attribute("FilePath")) CheckSound(audioFolder + sound, file, c->Row());
-      } else if (kind == "Text" && sub == 0) {
+      }
+      if (kind == "Text") CheckDrawable(file, c->Row(), "Content", c->Attribute("Content"));
+      if (kind == "Text" && sub == 0) {
         const char* content = c->Attribute("Content");
         const char* times = c->Attribute("TimeParam");
         if (content && times) {
@@ -674,11 +780,11 @@ void TitleCheck::CheckPicture(const std::string& named, const std::string& from,
     return;
   }
   BMPData image;
-  const int result = LoadImageFromFile(path.c_str(), &image);
-  if (result != kImageOk)
-    Error(from, line, "the picture " + path + " does not decode (code " + std::to_string(result) + ")");
-  else
-    mChecked.insert(path);
+  if (LoadImageFromFile(path.c_str(), &image) != kImageOk) {
+    Error(from, line, "the picture " + path + " does not decode: " + ImageFileRefusal(path.c_str()));
+    return;
+  }
+  mChecked.insert(path);
 }
 
 void TitleCheck::CheckSound(const std::string& named, const std::string& from, int line) {

@@ -44,6 +44,11 @@ class TitleCheck {
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
   void CheckPage(const std::string& file, int spread, const TiXmlElement* page);
+  // Each glossary word of a page against the word its "SubId" numbers in the
+  // story text it names, at the same level.
+  void CheckGlossaryWords(const std::string& file, const TiXmlElement* page);
+  // A text the reader sees, for characters the fonts hold no glyph for.
+  void CheckDrawable(const std::string& file, int line, const char* what, const char* text);
   // What the book's pages, activities and games let the reader reach: the
   // badges' goals and the levelling settings.
   void CheckAchievements();
@@ -81,6 +86,12 @@ class TitleCheck {
   };
   std::vector<Activity> mActivities;
   std::set<std::string> mPages;          // "spread_page" of every page
+  struct Choice {
+    std::string file;
+    int line;
+    int spread, page;
+  };
+  std::vector<Choice> mChoices;  // every branch choice, checked once every spread is read
   std::set<std::string> mActivityPages;  // "spread_page" of every page with an activity
   int mGlossaryPages = 0;
   std::set<std::string> mMiniGames;     // the names of the book's games

@@ -106,6 +106,77 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
   }
 }
 
+// An author's mistakes in a copy of The Starter: each is one line at the
+// file and line where it stands, an error (status 1) or a warning (status 0).
+TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
+  const std::string palette(
+      "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x03\x00"
+      "\x00\x00\x28\xCB\x34\xBB\x00\x00\x00\x03\x50\x4C\x54\x45\x80\x40\x20\x8D\x58\x49\x97\x00\x00\x00\x0A\x49\x44"
+      "\x41\x54\x78\xDA\x63\x60\x00\x00\x00\x02\x00\x01\xE5\x27\xDE\xFC\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60"
+      "\x82",
+      82);
+  const std::string deep(
+      "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x10\x02\x00"
+      "\x00\x00\xC0\xE7\x8F\x9D\x00\x00\x00\x0C\x49\x44\x41\x54\x78\xDA\x63\x68\x60\x00\x41\x00\x06\x07\x01\x81\xEF"
+      "\x0E\x8F\x29\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+      69);
+  const std::string spread1 = "Data/Starter/Spread01/Spread01.xml";
+  const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
+  const struct {
+    const char* what;
+    std::string file;  // changed: `from` replaced by `to`, or the whole file `bytes`
+    std::string from, to, bytes;
+    std::string at, near;  // the file of the line, and the text that stands on it
+    const char* says;
+    int status;
+  } cases[] = {
+      {"a branch choice to a page its spread lacks", spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
+       spread1, "<Page Id=\"2\"", "the branch choice leads to page 5 of spread 2, which has no such page (its pages: 1)",
+       1},
+      {"a glossary word numbered at another word", spread1, "SubId=\"4,\"", "SubId=\"2,\"", "", spread1,
+       "Content=\"lantern\"",
+       "the glossary word \"lantern\" has SubId 2, but word 2 of Story1 at level 2 is \"has\": it is word 4", 1},
+      {"a story text the fonts cannot draw", spread1, "Content=\"Pip has a lantern.\"",
+       "Content=\"Pip has a caf\xC3\xA9.\"", "", spread1, "Content=\"Pip has a caf",
+       "\"\xC3\xA9\" at character 14 will not show", 1},
+      {"a branch question the fonts cannot draw", spread1, "ChoiceText=\"Go on, Again\"",
+       "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"", "\"\xC3\xBC\" at character 9 will not show",
+       1},
+      {"a palette picture", "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
+       "the picture Data/Starter/Spread01/page1.png does not decode: a palette PNG: write 8-bit RGB or RGBA, e.g. "
+       "ImageMagick's PNG32:",
+       1},
+      {"a picture of 16 bits per channel", "Data/Starter/Spread01/page1.png", "", "", deep, scene1,
+       "<ImagePath>page1.png", "does not decode: 16 bits per channel", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(std::string(SAMPLES_DIR) + "/TheStarter", title, fs::copy_options::recursive);
+    if (c.bytes.empty()) {
+      std::string text = ScopedTempFolder::read(title + "/" + c.file);
+      const std::size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      text.replace(at, c.from.size(), c.to);
+      dir.write("Title/" + c.file, text);
+    } else {
+      dir.write("Title/" + c.file, c.bytes);
+    }
+    const std::string text = ScopedTempFolder::read(title + "/" + c.at);
+    const std::size_t near = text.find(c.near);
+    ASSERT_NE(near, std::string::npos) << c.near;
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    const std::string line = c.at + ":" + std::to_string(LineOf(text, near)) + ": ";
+    std::size_t found = run.out.find(line);
+    while (found != std::string::npos &&
+           run.out.substr(found, run.out.find('\n', found) - found).find(c.says) == std::string::npos)
+      found = run.out.find(line, found + 1);
+    EXPECT_NE(found, std::string::npos) << line << c.says << "\n" << run.out;
+  }
+}
+
 // A game's badge counts the game of its name, wherever the book lists it.
 TEST(TitleCheck, AGameBadgeIsNeverEarnedWhenTheBookDoesNotListItsGame) {
   ScopedTempFolder dir;
