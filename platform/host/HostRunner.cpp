@@ -238,6 +238,9 @@ void HostRunner::ShowFrame() {
     for (size_t i = 3; i < mPicture.size(); i += 4) mPicture[i] = 255;
   }
   DisplayCompositor::Get().Compose(mPicture, kWidth, kHeight);
+  // What blending left in the alpha channel is no part of the picture: the
+  // screen shows every pixel opaque, and so does its capture.
+  for (size_t i = 3; i < mPicture.size(); i += 4) mPicture[i] = 255;
   if (capture) {
     std::string error;
     const std::string path = mOptions.captureDir + "/" + std::to_string(mFrame) + ".png";

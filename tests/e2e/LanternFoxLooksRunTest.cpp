@@ -64,6 +64,11 @@ TEST(LanternFoxLooksRun, TheGlossaryBoxShowsItsWordItsMeaningAndItsButtons) {
   ExpectWords(f, kInk,
               {{"the meaning", 230, 120, 394, 176}, {"Again", 240, 186, 310, 226}, {"Close", 320, 186, 390, 226}},
               {{"above the word", 240, 44, 390, 72}});
+  // The box is drawn translucent over the page; the screen has no
+  // transparency, and neither has its capture.
+  std::size_t seeThrough = 0;
+  for (std::size_t i = 3; i < f.rgba.size(); i += 4) seeThrough += f.rgba[i] != 255;
+  EXPECT_EQ(seeThrough, 0u) << "pixels not opaque";
 }
 
 TEST(LanternFoxLooksRun, TheActivityShowsItsAnswersAndItsMenusButtons) {
