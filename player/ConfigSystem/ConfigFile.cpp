@@ -131,6 +131,10 @@ void ConfigFile::setCurrentPath(const char* currentPath) {
 
 std::string ConfigFile::getCurrentPath() const { return mCurrentPath; }
 
+std::set<std::string>* ConfigFile::sRecordedKeys = nullptr;
+
+void ConfigFile::RecordKeys(std::set<std::string>* keys) { sRecordedKeys = keys; }
+
 ConfigDefine::ConfigDataNode* ConfigFile::findPropertyNodeFrom(const char* key, ConfigTreeNode** top) const {
   return findProperty(key, top, 0);
 }
@@ -143,6 +147,7 @@ ConfigDefine::ConfigDataNode* ConfigFile::findProperty(const char* key, ConfigTr
                          ? std::snprintf(resolved, sizeof resolved, "%s", key)
                          : std::snprintf(resolved, sizeof resolved, "%s.%s", mCurrentPath, key);
   if (length < 0 || static_cast<std::size_t>(length) > kMaxKeyLength) return nullptr;
+  if (sRecordedKeys && inheritSteps == 0) sRecordedKeys->insert(resolved);
 
   // Split in place; an empty last part is dropped, other empty parts stay.
   std::vector<const char*> parts;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ class ConfigFile {
 
   // The value of a property of the types 11 to 17 (its text or first float).
   void* getProperty(const char* key) const;
+  // Every key a lookup asks for, resolved against the current path, goes to
+  // `keys` while it is set (null: none), so that a tool can tell which keys
+  // of a file no reader asks for.
+  static void RecordKeys(std::set<std::string>* keys);
+
   // The child count of the key's top-level node, 0 when there is none.
   int getChildCount(const char* key) const;
   ConfigTreeNode* getTheLastChildItem(ConfigTreeNode* node) const;
@@ -93,6 +99,7 @@ class ConfigFile {
   bool remove(ConfigTreeNode* node);
 
  private:
+  static std::set<std::string>* sRecordedKeys;
   ConfigTreeNode* mRoot;
   std::string mFileName;
   char mCurrentPath[kCurrentPathSize];

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Base/Singleton.h"
+#include "CatchDump.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/Map/TerrainManager.h"
 #include "GE2D/Map/XMap.h"
@@ -129,6 +130,15 @@ std::string GameCheck::Entry(const std::string &file, int line, const std::strin
     // games) read their configuration at their start.
     if (game == "Thrumbo" || !known) configuration("ConfigFilePath");
     if (first()) return why;
+    // The catch games: the keys of their file that no catch game reads, and
+    // those they need that it lacks.
+    if (!known && mTitle.Exists(key("ConfigFilePath"))) {
+      std::vector<std::string> unread;
+      std::FILE* nowhere = std::fopen("/dev/null", "w");
+      if (nowhere && CatchDump::Write(key("ConfigFilePath"), nowhere, &unread) == 0)
+        mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
+      if (nowhere) std::fclose(nowhere);
+    }
   } else if (!known) {
     return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
   }

@@ -19,6 +19,7 @@
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "ConfigSystem/ConfigXmlReader.h"
+#include "ConfigKeys.h"
 #include "GameCheck.h"
 #include "GameSaveWords.h"
 #include "IStage/Core/ISSpreadMonitor.h"
@@ -267,37 +268,7 @@ bool TitleCheck::CheckConfig() {
   gConfigFile.release();
   gConfigFile.load("Data/config");
   // Every property with its dotted key and line.
-  TiXmlDocument document;
-  document.Parse(text.str().c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-  std::vector<std::string> path;
-  struct Visit {
-    static void Node(const TiXmlElement* e, std::vector<std::string>& path, std::map<std::string, Setting>& out,
-                     std::map<std::string, int>& nodes) {
-      for (; e; e = e->NextSiblingElement()) {
-        const char* type = e->Attribute("nodeType");
-        const char* name = e->Attribute("name");
-        if (type && std::string(type) == "childNode") {
-          path.push_back(name ? name : "");
-          std::string key;
-          for (const std::string& part : path) key += (key.empty() ? "" : ".") + part;
-          nodes.emplace(key, e->Row());
-          Node(e->FirstChildElement(), path, out, nodes);
-          path.pop_back();
-        } else if (type && std::string(type) == "nodeProperty") {
-          Node(e->FirstChildElement(), path, out, nodes);
-        } else if (name) {
-          std::string key;
-          for (const std::string& part : path) key += part + ".";
-          Setting setting;
-          setting.value = e->Attribute("value") ? e->Attribute("value") : "";
-          setting.line = e->Row();
-          out[key + name] = setting;
-        }
-      }
-    }
-  };
-  if (document.RootElement())
-    Visit::Node(document.RootElement()->FirstChildElement(), path, mConfig, mNodeLines);
+  ConfigKeys::Read(text.str(), &mConfig, &mNodeLines);
 
   const Setting* start = Find("Root.StartBook");
   if (!start) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ConfigKeys.h"
+
 class TiXmlElement;
 
 // "title check": every file a title's configuration, book description,
@@ -24,10 +26,7 @@ class TitleCheck {
 
  private:
   friend class GameCheck;  // reads the configuration and files as the title check reads them
-  struct Setting {
-    std::string value;
-    int line = 0;
-  };
+  using Setting = ConfigKeys::Setting;
 
   void Error(const std::string& file, int line, const std::string& what);
   void Warning(const std::string& file, int line, const std::string& what);

@@ -48,6 +48,7 @@ std::vector<TitleConfig::Row> Clean() {
 // The conveyor game: one crate type and one bonus type, one drop box.
 std::vector<TitleConfig::Row> Belt() {
   return {{"CatchObject.Game.TotalTime", "float", "30"},
+          {"CatchObject.Game.Goal", "int", "3"},
           {"CatchObject.ItemBaseType.Letter.Visual", "string", "Crate"},
           {"CatchObject.ItemBaseType.Letter.StartPosY", "int", "50"},
           {"CatchObject.ItemBaseType.Letter.Speed", "vector2", "50 0"},
@@ -73,6 +74,7 @@ std::vector<TitleConfig::Row> Belt() {
 // straight above the pivot.
 std::vector<TitleConfig::Row> Turnstile() {
   std::vector<TitleConfig::Row> rows = {{"CatchObject.Game.TotalTime", "float", "30"},
+                                        {"CatchObject.Game.Goal", "int", "3"},
                                         {"CatchObject.Vehicle.RadioPoint", "vector2", "240 200"},
                                         {"CatchObject.Vehicle.RadioLineCount", "int", "6"},
                                         {"CatchObject.ItemBaseType.GXItem.GatePointCount", "int", "5"},
@@ -220,6 +222,10 @@ TEST_F(CatchDumpTest, EachMistakeIsPointedOut) {
        {{"CatchObject.ItemType.Type1.Radio", "int", "8"}},
        "warning: CatchObject.ItemType.Type1.Radio is written as int, not "
        "float: it reads as 0"},
+      {"a misspelt key",
+       Clean(),
+       {{"CatchObject.Game.Gaol", "int", "3"}},
+       "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)"},
       {"every item on one track",
        Turnstile(),
        {{"CatchObject.ItemType.Type2.HotPointX", "int", "110"}, {"CatchObject.ItemType.Type2.HotPointY", "int", "160"}},

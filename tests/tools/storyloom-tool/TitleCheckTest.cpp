@@ -106,8 +106,9 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
   }
 }
 
-// An author's mistakes in a copy of The Starter: each is one line at the
-// file and line where it stands, an error (status 1) or a warning (status 0).
+// An author's mistakes in a copy of The Starter (or of a title with a catch
+// game): each is one line at the file and line where it stands, an error
+// (status 1) or a warning (status 0).
 TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   const std::string palette(
       "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x03\x00"
@@ -122,38 +123,42 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       69);
   const std::string spread1 = "Data/Starter/Spread01/Spread01.xml";
   const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
+  const std::string berry = "Data/BerryPatch/MiniGame/Berry/Berry.xml";
   const struct {
     const char* what;
+    const char* sample;
     std::string file;  // changed: `from` replaced by `to`, or the whole file `bytes`
     std::string from, to, bytes;
     std::string at, near;  // the file of the line, and the text that stands on it
     const char* says;
     int status;
   } cases[] = {
-      {"a branch choice to a page its spread lacks", spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
+      {"a branch choice to a page its spread lacks", "TheStarter", spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
        spread1, "<Page Id=\"2\"", "the branch choice leads to page 5 of spread 2, which has no such page (its pages: 1)",
        1},
-      {"a glossary word numbered at another word", spread1, "SubId=\"4,\"", "SubId=\"2,\"", "", spread1,
+      {"a glossary word numbered at another word", "TheStarter", spread1, "SubId=\"4,\"", "SubId=\"2,\"", "", spread1,
        "Content=\"lantern\"",
        "the glossary word \"lantern\" has SubId 2, but word 2 of Story1 at level 2 is \"has\": it is word 4", 1},
-      {"a story text the fonts cannot draw", spread1, "Content=\"Pip has a lantern.\"",
+      {"a story text the fonts cannot draw", "TheStarter", spread1, "Content=\"Pip has a lantern.\"",
        "Content=\"Pip has a caf\xC3\xA9.\"", "", spread1, "Content=\"Pip has a caf",
        "\"\xC3\xA9\" at character 14 will not show", 1},
-      {"a branch question the fonts cannot draw", spread1, "ChoiceText=\"Go on, Again\"",
+      {"a branch question the fonts cannot draw", "TheStarter", spread1, "ChoiceText=\"Go on, Again\"",
        "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"", "\"\xC3\xBC\" at character 9 will not show",
        1},
-      {"a palette picture", "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
+      {"a palette picture", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
        "the picture Data/Starter/Spread01/page1.png does not decode: a palette PNG: write 8-bit RGB or RGBA, e.g. "
        "ImageMagick's PNG32:",
        1},
-      {"a picture of 16 bits per channel", "Data/Starter/Spread01/page1.png", "", "", deep, scene1,
+      {"a picture of 16 bits per channel", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", deep, scene1,
        "<ImagePath>page1.png", "does not decode: 16 bits per channel", 1},
+      {"a misspelt key in a catch game's file", "TheBerryPatch", berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
+       "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
-    fs::copy(std::string(SAMPLES_DIR) + "/TheStarter", title, fs::copy_options::recursive);
+    fs::copy(std::string(SAMPLES_DIR) + "/" + c.sample, title, fs::copy_options::recursive);
     if (c.bytes.empty()) {
       std::string text = ScopedTempFolder::read(title + "/" + c.file);
       const std::size_t at = text.find(c.from);

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A catch game's configuration file as the catch games read it, with the
+// mistakes that would make a game behave oddly pointed out.
+class CatchDump {
+ public:
+  // The dump of the file to `out`: 0, or 1 when the file does not load.
+  // `unread` gets the warnings for the keys the file holds that no catch game
+  // reads and for those a game needs that it lacks.
+  static int Write(const std::string& path, std::FILE* out, std::vector<std::string>* unread);
+};
