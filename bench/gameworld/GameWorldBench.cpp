@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include "Base/Trace.h"
 #include "GE2D/RealTimeCurveMovement.h"
 #include "LuaSandbox.h"
 #include "RatioReporter.h"
@@ -181,6 +182,7 @@ BENCHMARK(BM_IdleScriptsAgainstBareResume)->Arg(10)->Arg(1000);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setTraceLevel(0);  // the loaders' notes would hide the table
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

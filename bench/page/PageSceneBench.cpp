@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Base/Singleton.h"
+#include "Base/Trace.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Elements/ISCamera.h"
 #include "IStage/Elements/ISSceneBase.h"
@@ -186,6 +187,7 @@ BENCHMARK(BM_Render2DPage);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setTraceLevel(0);  // the loaders' notes would hide the table
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
   if (!OpenRenderBenchScreen(gl, "bench_page")) return 1;
   GLPort::tglApplyColor4();

@@ -6,6 +6,8 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
 #include <png.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,10 +236,25 @@ BENCHMARK(BM_HandWrittenLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // What the player prints on standard output is its trace, which the host
+  // sends nowhere unless asked (--trace): so does this run, its table going
+  // to the real standard output.
+  std::fflush(stdout);
+  const int out = dup(STDOUT_FILENO);
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> tableBuffer;
+  if (out >= 0) tableBuffer.reset(new __gnu_cxx::stdio_filebuf<char>(out, std::ios::out));
+  std::ostream table(tableBuffer.get());
   RatioReporter reporter;
+  const int nowhere = open("/dev/null", O_WRONLY);
+  const bool quiet = out >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0;
+  if (nowhere >= 0) close(nowhere);
+  if (quiet) reporter.SetOutputStream(&table);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   delete gPlayer;
   gPlayer = nullptr;
+  std::fflush(stdout);
+  table.flush();
+  if (quiet) dup2(out, STDOUT_FILENO);
   std::printf("%-40s %.1f ms (goal 100 ms)\n", "page turn to the next spread, CPU",
               reporter.time("BM_PageTurnToTheNextSpread/iterations:10"));
   reporter.printRatio("page turn / hand-written load", "BM_PageTurnToTheNextSpread/iterations:10",

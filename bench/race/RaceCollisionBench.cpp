@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "Base/Trace.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "MiniGames/DerUvad/DerUvadBlockObject.h"
 #include "BoxLoopSupport.h"
@@ -98,6 +99,7 @@ BENCHMARK(BM_RaceBlockPassAgainstBoxLoop)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setTraceLevel(0);  // the loaders' notes would hide the table
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Base/Singleton.h"
+#include "Base/Trace.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
@@ -70,6 +71,7 @@ BENCHMARK(BM_Render2DQuads);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setTraceLevel(0);  // the loaders' notes would hide the table
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
   if (!gl.IsValid() || chdir(DEMO_TITLE_DIR) != 0) {
     std::fprintf(stderr, "bench_sprite: no GL context or no demo title\n");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Base/Singleton.h"
+#include "Base/Trace.h"
 #include "IStage/Elements/ISActiveText.h"
 #include "IStage/Elements/ISMediaText.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
@@ -149,6 +150,7 @@ bool buildBlock() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setTraceLevel(0);  // the loaders' notes would hide the table
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
   if (!OpenRenderBenchScreen(gl, "bench_story")) return 1;
   GLPort::tglApplyColor4();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Base/Singleton.h"
+#include "Base/Trace.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/GLTexture.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    setTraceLevel(0);  // the loaders' notes would hide the table
     Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
     if (!OpenBenchScreen(gl, "bench_text"))
         return 1;

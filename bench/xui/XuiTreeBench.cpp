@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Base/Singleton.h"
+#include "Base/Trace.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/GLTextureManager.h"
@@ -125,6 +126,7 @@ BENCHMARK(BM_Render2DQuads);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setTraceLevel(0);  // the loaders' notes would hide the table
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
   if (!OpenRenderBenchScreen(gl, "bench_xui")) return 1;
 
