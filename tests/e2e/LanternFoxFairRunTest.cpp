@@ -250,7 +250,7 @@ double Loudest(const Mix& mix, int from, int to, double hz) {
 
 TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhichTheMenuAndThePageLaunch) {
   TempFolder dir;
-  const std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
+  const std::string script = DocumentBlock(GUIDE, "    # The fair walk-through");
   ASSERT_NE(script.find("zuli-host"), std::string::npos) << script;
   WriteAll(dir / "walk.sh", script);
   // As in the checkout after the play command: the samples beside, the host

@@ -2,7 +2,8 @@
 // meets it: the title page, the story page and its glossary word, the branch
 // box on the first press of the right arrow, the question answered right
 // three times, the level-up page and the badge; and a copy changed by the
-// authoring guide's walk-through alone, with its third spread and second badge.
+// authoring guide's walk-throughs alone: its third spread and second badge,
+// and its berry game.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -183,6 +184,45 @@ TEST(StarterRun, TheGuidesWalkThroughAddsASpreadAndASecondBadgeThatARunEarns) {
   EXPECT_TRUE(Near(At(dir, 2850, 300, 70), kTitlePage)) << "the new spread's picture: " << At(dir, 2850, 300, 70);
   EXPECT_GT(InkIn(dir, 2850, 40, 120, 440, 160), 100) << "its words";
   EXPECT_EQ(Count(run.output, "Audio File Name: home.wav"), 1u) << run.output;
+}
+
+// The guide's games walk-through on a fresh copy: the berry game on the story
+// page passes both checks and starts from its page (the up arrow, then the
+// intro's start button) and from the menu's first game button.
+TEST(StarterRun, TheGuidesGamesWalkThroughPlaysTheBerryGameFromItsPageAndFromTheMenu) {
+  TempFolder dir;
+  const std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
+  ASSERT_NE(script.find("cp -r samples/TheStarter"), std::string::npos) << script;
+  WriteAll(dir / "walk.sh", script);
+  std::system(("ln -s " + Quote(std::string(STARTER_TITLE) + "/..") + " " + Quote(dir / "samples")).c_str());
+  std::string tool = STORYLOOM_TOOL;
+  tool.erase(tool.rfind('/'));
+  const std::string walked = dir / "walked.txt";
+  const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " +
+                                  Quote(walked) + " 2>&1")
+                                     .c_str());
+  const std::string out = ReadAll(walked);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("MiniGame3 (XUI2 BerryCatch, slot 3 (save words 12 tutorial, 17 record)): ok"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n0 errors, 0 warnings"), std::string::npos) << out;
+
+  const struct {
+    const char* way;
+    std::string events;
+    int frames;
+  } ways[] = {
+      {"from its page", Tap(300, kRightArrow) + "460 buttons 0x1\n464 buttons 0\n" + Tap(560, "240 210"), 620},
+      {"from the menu", Tap(250, "240 20") + Tap(310, "302 19") + Tap(390, "288 176") + Tap(470, "240 210"), 530},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    // Each way from a first reading: no "go on where you stopped?" question.
+    std::system(("rm -rf " + Quote(dir / "device")).c_str());
+    const RunResult run = Play(dir, dir / "MyGame", w.frames, w.events, std::to_string(w.frames));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "[MiniGame] MiniGame3 runs BerryCatch"), 1u) << run.output;
+  }
 }
 
 }  // namespace
