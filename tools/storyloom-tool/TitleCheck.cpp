@@ -224,6 +224,7 @@ int TitleCheck::Run() {
     if (CheckConfig()) {
       CheckConfigFiles();
       CheckBook();
+      CheckMenuPictures();
       CheckAchievements();
       CheckLevelling();
     }
@@ -331,6 +332,42 @@ void TitleCheck::CheckConfigFiles() {
     if (const Setting* s = Find(scene)) CheckScene(ui + s->value, file, s->line, nullptr);
 }
 
+void TitleCheck::CheckMenuPictures() {
+  const std::string file = "Data/config.xml";
+  const Setting* base = Find("Root.UIBasePath");
+  const std::string ui = base ? TitleXml::Slashed(base->value) : std::string("Data/Xui/");
+  // The contents' pictures are numbered by page, the game buttons' by the
+  // book's game entries in their order.
+  int pages = 0;
+  for (const char* key : {"SpreadPageCount", "OtherPageCount"}) {
+    int count = 0;
+    if (const Setting* s = Find("Book." + mBook + "." + key))
+      if (TitleXml::WholeNumber(s->value.c_str(), count) && count > 0) pages += count;
+  }
+  const struct {
+    const char* key;
+    int count;
+    const char* what;
+  } menus[] = {{"Root.HUDPreview", pages, "contents picture"},
+               {"Root.HUDMiniGamePreview", static_cast<int>(mMiniGames.size()), "game button's picture"}};
+  for (const auto& menu : menus) {
+    const Setting* format = Find(menu.key);
+    if (!format) continue;
+    const std::string pattern = TitleXml::Slashed(format->value);
+    const std::size_t book = pattern.find("%s"), number = pattern.find("%d");
+    if (book == std::string::npos || number == std::string::npos || number < book) continue;
+    for (int n = 1; n <= menu.count; ++n) {
+      const std::string path = ui + pattern.substr(0, book) + mBook + pattern.substr(book + 2, number - book - 2) +
+                               std::to_string(n) + pattern.substr(number + 2);
+      if (Exists(path))
+        CheckPicture(path, file, format->line);
+      else
+        Warning(file, format->line, std::string("the menu's ") + menu.what + " " + std::to_string(n) + ", " + path +
+                                        ", is missing: its button shows no picture");
+    }
+  }
+}
+
 // ---- the book ----
 
 void TitleCheck::CheckBook() {
@@ -372,6 +409,7 @@ void TitleCheck::CheckBook() {
   for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
     const std::string& name = games[i].name;
     mMiniGames.insert(name);
+    CheckGameSpread(file, e);
     std::string why = check.Entry(file, e->Row(), name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "");
     if (why.empty()) why = verdicts[i].clobbers;
     if (!why.empty()) mErrors.push_back("mini-game " + name + ": " + why);
@@ -400,6 +438,33 @@ void TitleCheck::CheckBook() {
                                 std::to_string(c.spread) + ", which has no such page (its pages: " +
                                 (pages.empty() ? std::string("none") : pages) + ")");
     }
+}
+
+void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* entry) {
+  const char* named = entry->Attribute("FilePath");
+  if (!named || !*named) {
+    Error(book, entry->Row(), "the game entry names no intro and outro spread (\"FilePath\")");
+    return;
+  }
+  const std::string path = Resolved("Data/" + mBook + "/" + TitleXml::Slashed(named), book, entry->Row());
+  if (path.empty()) return;
+  if (!Exists(path)) {
+    Error(book, entry->Row(), "the game's intro and outro spread " + path + " is missing");
+    return;
+  }
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
+    Error(path, TitleXml::ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
+    return;
+  }
+  const std::string folder = Folder(path);
+  for (const char* scene : {"XuiSkinFile", "XuiFile"}) {
+    const TiXmlElement* e = document.RootElement()->FirstChildElement(scene);
+    if (!e || !*TitleXml::TextOf(e))
+      Error(path, 0, std::string("names no ") + (scene[3] == 'S' ? "skin" : "scene") + " (" + scene + ")");
+    else
+      CheckScene(folder + TitleXml::Slashed(TitleXml::TextOf(e)), path, e->Row(), nullptr);
+  }
 }
 
 // ---- spreads ----
@@ -740,6 +805,27 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
     }
   });
   if (mErrors.size() > before) mSceneFaults[path].assign(mErrors.begin() + before, mErrors.end());
+  // A page's pictures are drawn at their own size from the element's corner:
+  // one of another size leaves the page showing at its edges or is cut.
+  if (ids) {
+    TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
+      if (std::string(e->Value()) != "XuiImage") return;
+      const TiXmlElement* p = e->FirstChildElement("Properties");
+      const TiXmlElement* image = p ? p->FirstChildElement("ImagePath") : nullptr;
+      int width = 0, height = 0;
+      if (!image || !TitleXml::WholeNumber(TitleXml::TextOf(p->FirstChildElement("Width")), width) ||
+          !TitleXml::WholeNumber(TitleXml::TextOf(p->FirstChildElement("Height")), height))
+        return;
+      std::string picture;
+      if (!TitlePath::Resolve(folder + TitleXml::Slashed(TitleXml::TextOf(image)), picture)) return;
+      const auto size = mPictureSizes.find(picture);
+      if (size == mPictureSizes.end() || (size->second.first == width && size->second.second == height)) return;
+      Warning(path, image->Row(), "the picture " + picture + " is " + std::to_string(size->second.first) + " x " +
+                                      std::to_string(size->second.second) + ", but its element " +
+                                      TitleXml::TextOf(p->FirstChildElement("Id")) + " is " + std::to_string(width) +
+                                      " x " + std::to_string(height) + ": it is drawn at its own size");
+    });
+  }
   return true;
 }
 
@@ -756,6 +842,7 @@ void TitleCheck::CheckPicture(const std::string& named, const std::string& from,
     return;
   }
   mChecked.insert(path);
+  mPictureSizes[path] = {static_cast<int>(image.width), static_cast<int>(image.height)};
 }
 
 void TitleCheck::CheckSound(const std::string& named, const std::string& from, int line) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigKeys.h"
@@ -40,6 +41,11 @@ class TitleCheck {
   void CheckConfigFiles();
   void CheckBook();
   void CheckSpread(int id, const std::string& path, int line);
+  // A game entry's intro and outro spread: its scene and skin with their pictures.
+  void CheckGameSpread(const std::string& book, const TiXmlElement* entry);
+  // The menu's contents pictures, one a page, and its game buttons' pictures,
+  // one a game entry, as "Root.HUDPreview" and "Root.HUDMiniGamePreview" name them.
+  void CheckMenuPictures();
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
   void CheckPage(const std::string& file, int spread, const TiXmlElement* page);
@@ -67,6 +73,7 @@ class TitleCheck {
   std::string mBook;
   std::map<std::string, Setting> mConfig;  // "Root.StartBook" -> value and line
   std::map<std::string, int> mNodeLines;   // "Book.B.Achievements.1" -> line
+  std::map<std::string, std::pair<int, int>> mPictureSizes;  // width and height of every picture that decoded
   std::set<std::string> mChecked;          // files that loaded (a faulty one is reported wherever it is named)
   std::map<std::string, std::vector<std::string>> mSceneFaults;  // what the walk of a scene found
   std::set<std::string> mVisuals;          // every look of the title's skins

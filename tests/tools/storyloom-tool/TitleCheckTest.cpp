@@ -124,10 +124,12 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   const std::string spread1 = "Data/Starter/Spread01/Spread01.xml";
   const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
   const std::string berry = "Data/BerryPatch/MiniGame/Berry/Berry.xml";
+  const std::string cards = "Data/BerryPatch/MiniGame/MiniGame1.xui";
+  const std::string small = ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
   const struct {
     const char* what;
     const char* sample;
-    std::string file;  // changed: `from` replaced by `to`, or the whole file `bytes`
+    std::string file;  // changed: `from` replaced by `to`, or the whole file `bytes`; removed when both are empty
     std::string from, to, bytes;
     std::string at, near;  // the file of the line, and the text that stands on it
     const char* says;
@@ -151,6 +153,21 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        1},
       {"a picture of 16 bits per channel", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", deep, scene1,
        "<ImagePath>page1.png", "does not decode: 16 bits per channel", 1},
+      {"a page picture of another size than its element", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", small,
+       scene1, "<ImagePath>page1.png",
+       "warning: the picture Data/Starter/Spread01/page1.png is 100 x 60, but its element Page1 is 480 x 272", 0},
+      {"a game's intro picture of 16 bits per channel", "TheBerryPatch", "Data/BerryPatch/MiniGame/MiniGame1_intro.png",
+       "", "", deep, cards, "<ImagePath>MiniGame1_intro.png",
+       "the picture Data/BerryPatch/MiniGame/MiniGame1_intro.png does not decode: 16 bits per channel", 1},
+      {"a game's outro picture missing", "TheBerryPatch", "Data/BerryPatch/MiniGame/MiniGame1_outro.png", "", "", "",
+       cards, "<ImagePath>MiniGame1_outro.png", "the picture Data/BerryPatch/MiniGame/MiniGame1_outro.png is missing",
+       1},
+      {"a game's intro and outro spread missing", "TheBerryPatch", "Data/BerryPatch/BookConfig.xml",
+       "MiniGame\\MiniGame1.xml", "MiniGame\\MiniGameOne.xml", "", "Data/BerryPatch/BookConfig.xml", "Name=\"MiniGame1\"",
+       "the game's intro and outro spread Data/BerryPatch/MiniGame/MiniGameOne.xml is missing", 1},
+      {"a menu game button's picture missing", "TheBerryPatch", "Data/Xui/Menu/BerryPatch_game_1.png", "", "", "",
+       "Data/config.xml", "name=\"HUDMiniGamePreview\"",
+       "warning: the menu's game button's picture 1, Data/Xui/Menu/BerryPatch_game_1.png, is missing", 0},
       {"a misspelt key in a catch game's file", "TheBerryPatch", berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
        "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 0},
   };
@@ -159,7 +176,9 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
     fs::copy(std::string(SAMPLES_DIR) + "/" + c.sample, title, fs::copy_options::recursive);
-    if (c.bytes.empty()) {
+    if (c.bytes.empty() && c.from.empty()) {
+      fs::remove(title + "/" + c.file);
+    } else if (c.bytes.empty()) {
       std::string text = ScopedTempFolder::read(title + "/" + c.file);
       const std::size_t at = text.find(c.from);
       ASSERT_NE(at, std::string::npos) << c.from;
