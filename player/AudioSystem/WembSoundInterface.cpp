@@ -9,6 +9,7 @@
 #include "AudioSystem/WembSoundSystem.h"
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "RenderSystem/AnimationSounds.h"
 #include "TitleFile.h"
 
 namespace WembSound {
@@ -128,6 +129,14 @@ bool applyUserState(void const* area, unsigned size) {
 
 void sndInit() {
   if (sndSystem) return;
+  // Sprite animations play their key sounds through this system.
+  anim2d::AnimationSounds& keys = anim2d::GAnimationSounds;
+  keys.FindId = [](char const* name) { return static_cast<int>(sndGetSFXID(name)); };
+  keys.Play = [](int sound) {
+    return static_cast<int>(sndPlay(sound, eSoundType_Normal, nullptr, 0, 0, 0, 0, 0, -1, nullptr));
+  };
+  keys.Stop = [](int instance) { sndStopSound(instance); };
+  keys.IsFinished = [](int instance) { return sndIsCurrentSoundFinished(instance) != 0; };
   WembSoundSystem* system = nullptr;
   if (WembSoundSystem::create(&system) != kHSndOk || !system) return;
   sndSystem = system;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Base/InputMessage.h"
 #include "Base/Math/fixed/tMath_Fixed.h"
 #include "Base/Math/float/tMath.h"
 #include "Base/ScreenSize.h"
@@ -14,10 +15,9 @@
 #include "BaseFramework/AppMsg.h"
 #include "BaseFramework/IGameState.h"
 #include "BaseFramework/InputManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "RenderSystem/ImageCache.h"
 #include "RenderSystem/DefaultFontData.h"
+#include "RenderSystem/ImageCache.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/XFontManager.h"
 #include "ScriptManager/ScriptManager.h"

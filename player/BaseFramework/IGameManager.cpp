@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Base/InputMessage.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "BaseFramework/IGameState.h"
 #include "BaseFramework/InputManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "RenderSystem/RH.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Base/InputMessage.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
-#include "BaseFramework/InputMessage.h"
 #include "MessageService/RDataStreamShell.h"
 #include "MessageService/WDataStreamShell.h"
 #include "RenderSystem/RH.h"

@@ -1,9 +1,9 @@
 #include "GameState/LogoScene.h"
 
+#include "Base/InputMessage.h"
 #include "Base/ScreenSize.h"
 #include "Base/sys.h"
 #include "BaseFramework/IGameState.h"
-#include "BaseFramework/InputMessage.h"
 #include "GameState/StoryloomGameState.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RH.h"

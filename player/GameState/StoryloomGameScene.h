@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Base/InputMessage.h"
 #include "BaseFramework/IScene.h"
-#include "BaseFramework/InputMessage.h"
 #include "GameState/StoryloomSceneDemo.h"
 
 // The book's main scene: opens the first spread, runs and draws the book

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/InputMessage.h"
 #include "Base/ScreenSize.h"
 #include "Base/Trace.h"
-#include "BaseFramework/InputMessage.h"
 #include "GameState/DemoDockingItem.h"
 #include "RenderSystem/RH.h"
 #include "TitleFile.h"

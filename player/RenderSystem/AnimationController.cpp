@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "AudioSystem/WembSoundInterface.h"
 #include "Base/Math/float/FloatHack.h"
 #include "RenderSystem/AnimationData.h"
 #include "RenderSystem/AnimationPlaybackEventHandler.h"
 #include "RenderSystem/AnimationSFXHandler.h"
 #include "RenderSystem/AnimationSet.h"
+#include "RenderSystem/AnimationSounds.h"
 #include "RenderSystem/SpriteTrace.h"
 
 namespace anim2d {
@@ -240,9 +240,9 @@ void AnimationController::AdvanceTime(float dt) {
 }
 
 void AnimationController::playCue(int sound) {
-  if (sound == SFX_STOP) WembSound::sndStopSound(mSoundInstance);
-  if (WembSound::sndIsCurrentSoundFinished(mSoundInstance))
-    mSoundInstance = WembSound::sndPlay(sound, WembSound::eSoundType_Normal, nullptr, 0, 0, 0, 0, 0, -1, nullptr);
+  AnimationSounds const& sounds = GAnimationSounds;
+  if (sound == SFX_STOP && sounds.Stop) sounds.Stop(mSoundInstance);
+  if (!sounds.IsFinished || sounds.IsFinished(mSoundInstance)) mSoundInstance = sounds.Play ? sounds.Play(sound) : -1;
 }
 
 void AnimationController::deliver(bool still) {

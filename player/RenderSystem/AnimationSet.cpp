@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
-#include "AudioSystem/WembSoundInterface.h"
 #include "Base/File.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/ByteCursor.h"
+#include "RenderSystem/AnimationSounds.h"
 #include "RenderSystem/SpriteTrace.h"
 
 namespace anim2d {
@@ -55,7 +55,7 @@ int16_t resolveSound(const std::string& name) {
   if (name == kStopName) return SFX_STOP;
   if (name == kPauseName) return SFX_PAUSE;
   if (name == kResumeName) return SFX_RESUME;
-  const int id = WembSound::sndGetSFXID(name);
+  const int id = GAnimationSounds.FindId ? GAnimationSounds.FindId(name.c_str()) : -1;
   if (id >= SFX_PROCEDURE_END) {
     TraceCategoryGuard all(kTraceCategoryAll);
     trace("RenderSystem/AnimatedSpriteManager", kSfxIdTraceLine, true, true, false, "sfxID >= SFX_PROCEDURE_END\n");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Base/InputMessage.h"
 #include "BaseFramework/AppCallbacks.h"
 #include "BaseFramework/AppGameManager.h"
 #include "BaseFramework/IGameState.h"
-#include "BaseFramework/InputMessage.h"
 #include "BaseFramework/PerformanceStat.h"
 
 namespace {

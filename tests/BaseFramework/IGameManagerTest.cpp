@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "Base/InputMessage.h"
 #include "BaseFramework/IGameManager.h"
 #include "BaseFramework/IGameState.h"
 #include "BaseFramework/InputManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "Morvanta/Zuli/CButtonKio.h"
 #include "Morvanta/Zuli/CButtonMessage.h"
 #include "Morvanta/Zuli/CTouchMessage.h"

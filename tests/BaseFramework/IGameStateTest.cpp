@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Base/InputMessage.h"
 #include "BaseFramework/IGameState.h"
-#include "BaseFramework/InputMessage.h"
 #include "MessageService/RDataStreamShell.h"
 #include "MessageService/WDataStreamShell.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"

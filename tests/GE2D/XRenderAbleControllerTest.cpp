@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "GE2D/BaseObject/HUDBase.h"
 #include "GE2D/BaseObject/XUpdateAbleController.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"

@@ -2,7 +2,7 @@
 // the order of the four logo keys.
 #include <gtest/gtest.h>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "GameState/LogoScene.h"
 #include "GameState/StoryloomApp.h"
 #include "GameState/StoryloomGameScene.h"

@@ -2,8 +2,9 @@
 // the swipe hint and the reading state it starts from.
 #include <gtest/gtest.h>
 
+#include "../IStage/Core/StandInMonitor.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/AppGameManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "GameState/StoryloomGameScene.h"
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/IStageContext.h"
@@ -15,7 +16,6 @@
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/XuiElementFunctions.h"
-#include "../IStage/Core/StandInMonitor.h"
 
 namespace {
 

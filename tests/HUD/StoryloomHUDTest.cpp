@@ -11,8 +11,8 @@
 
 #include "../GameState/TitleTestKit.h"
 #include "../IStage/Core/StandInMonitor.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/AppGameManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "HUD/HUDActionInfo.h"
 #include "HUD/StoryloomHUD.h"
 #include "HUD/StoryloomHUD_Mini.h"

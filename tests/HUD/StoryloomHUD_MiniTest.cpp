@@ -8,11 +8,12 @@
 
 #include "../GameState/TitleTestKit.h"
 #include "../IStage/Core/StandInMonitor.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/AppGameManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "HUD/HUDActionInfo.h"
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/IStageApiSpread.h"
 #include "IStage/Core/IStageContext.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
@@ -25,7 +26,6 @@
 #include "Xui/Core/XuiObjectImplBase.h"
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiElementTimeline.h"
-#include "IStage/Core/IStageApiSpread.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "../Base/ScopedTempFolder.h"
 #include "AudioSystem/WembSoundInterface.h"
+#include "Base/InputMessage.h"
 #include "Base/sys.h"
-#include "BaseFramework/InputMessage.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"

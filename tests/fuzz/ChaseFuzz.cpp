@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "Base/InputMessage.h"
 #include "BaseFramework/InputManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "FuzzBytes.h"
 #include "FuzzWorld.h"

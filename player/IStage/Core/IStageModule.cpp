@@ -1,7 +1,7 @@
 #include "IStage/Core/IStageModule.h"
 
+#include "Base/InputMessage.h"
 #include "Base/ScreenSize.h"
-#include "BaseFramework/InputMessage.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSequencerMessages.h"
 #include "RenderSystem/RHI.h"

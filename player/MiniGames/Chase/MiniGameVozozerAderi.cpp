@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Base/InputMessage.h"
 #include "BaseFramework/FSMMachine.h"
-#include "BaseFramework/InputMessage.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/Chase/ChaseHud.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Base/InputMessage.h"
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/ScreenSize.h"
 #include "BaseFramework/InputManager.h"
-#include "BaseFramework/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/BaseObject/IEntityManager.h"
 #include "GE2D/GameObjects/XCharacter.h"

@@ -1,6 +1,6 @@
 #include "MiniGames/DerUvad/DerUvad.h"
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "Base/InputMessage.h"
 #include "Base/Math/float/FloatHack.h"
 #include "BaseFramework/FSMMachine.h"
-#include "BaseFramework/InputMessage.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame321State.h"

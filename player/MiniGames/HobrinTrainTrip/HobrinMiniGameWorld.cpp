@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Base/InputMessage.h"
 #include "Base/Math/float/FloatHack.h"
 #include "Base/ScreenSize.h"
-#include "BaseFramework/InputMessage.h"
 #include "GE2D/BaseObject/IEntityManager.h"
 #include "GE2D/BaseObject/XObjectFilterFunction.h"
 #include "GE2D/BaseObject/XObjectPool.h"

@@ -1,7 +1,7 @@
 #include "Xui/Core/XuiInput.h"
 
+#include "Base/InputMessage.h"
 #include "Base/sys.h"
-#include "BaseFramework/InputMessage.h"
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"

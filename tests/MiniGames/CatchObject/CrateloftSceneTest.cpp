@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../../AudioSystem/SoundTestSupport.h"
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "CatchTestKit.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftLetter.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftScene.h"

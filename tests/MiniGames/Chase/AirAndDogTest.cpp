@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/GameObjects/BlockObject.h"
 #include "MiniGames/Chase/ChaseFixture.h"

@@ -10,8 +10,8 @@
 
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/FSMMachine.h"
-#include "BaseFramework/InputMessage.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"

@@ -2,7 +2,7 @@
 // its own colour, so the pictures tell the runner's state.
 #include <gtest/gtest.h>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/GameObjects/XTrigger.h"
 #include "MiniGames/Chase/BreakAbleObject.h"

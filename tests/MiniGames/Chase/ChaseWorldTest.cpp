@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/GameMessage/GameMessage.h"
 #include "MiniGames/Chase/ChaseFixture.h"

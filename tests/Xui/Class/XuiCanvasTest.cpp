@@ -1,6 +1,6 @@
 // The canvas: drawing order of slots and scenes, navigations with their
 // transitions and end notices, and pointer and key routing.
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiFocus.h"
 #include "XuiSceneTestKit.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "Base/InputMessage.h"
 #include "Base/ScreenSize.h"
-#include "BaseFramework/InputMessage.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Core/XuiBuiltInClasses.h"
 #include "Xui/Core/XuiInput.h"

@@ -2,7 +2,7 @@
 // scene and skin.
 #include <fstream>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiFocus.h"
 #include "Xui/XuiModule.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "BaseFramework/InputMessage.h"
+#include "Base/InputMessage.h"
 #include "XuiTestClasses.h"
 
 using xuitest::Handlers;

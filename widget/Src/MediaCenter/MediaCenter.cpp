@@ -11,9 +11,20 @@ double MEDIA_DEVICE_DISK_BYTES = 1825361100.8;
 
 #define CHECK_TYPE(type) WB_ASSERT(type > eRT_Invalid && type < eRT_Num)
 
+namespace {
+MediaCenter::ManagerArchive gManagerArchive = nullptr;
+}  // namespace
+
+void MediaCenter::SetManagerArchive(ManagerArchive archiveOf) { gManagerArchive = archiveOf; }
+
 MediaCenter::MediaCenter(GameManager* manager) : mGameManager(manager) {}
 
 MediaCenter::~MediaCenter() = default;
+
+void MediaCenter::Initialize() {
+  WB_ASSERT(mGameManager && gManagerArchive);
+  Initialize(gManagerArchive(mGameManager));
+}
 
 void MediaCenter::Initialize(Archive* archive) {
   mArchive = archive;

@@ -31,6 +31,11 @@ class MediaCenter {
   typedef void (*DurableStepHook)(const char* step, const std::string& path);
   static void SetDurableStepHook(DurableStepHook hook);
 
+  // How a game manager hands over its archive. The widget framework above
+  // this library sets it when a game manager is made.
+  typedef Archive* (*ManagerArchive)(GameManager* manager);
+  static void SetManagerArchive(ManagerArchive archiveOf);
+
   explicit MediaCenter(GameManager* manager);
   ~MediaCenter();
   MediaCenter(const MediaCenter&) = delete;

@@ -16,7 +16,10 @@
 #include "Tarsith/WbWidgetInstance.h"
 
 // The blend table is built once, before anything is drawn.
-GameManager::GameManager() { InitColorBlendTable(); }
+GameManager::GameManager() {
+  InitColorBlendTable();
+  MediaCenter::SetManagerArchive([](GameManager* manager) { return &manager->GetArchiver(); });
+}
 
 int GameManager::Initialize() {
   CameraConfig::sCreate();
