@@ -11,11 +11,10 @@
 #include "Base/Trace.h"
 #include "BaseFramework/AppCallbacks.h"
 #include "BaseFramework/AppGameManager.h"
-#include "BaseFramework/AppInitHook.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GameState/StoryloomGameState.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISCore_Log.h"
 #include "Platform/Morvanta/TzApp.h"
 #include "StoryloomConfig.h"
@@ -158,6 +157,7 @@ void appInitHook() {
 }
 
 extern "C" __attribute__((visibility("default"))) CAppInterfacePtr CreateApp(void* parameter) {
+  TzApp::SetInitHook(&appInitHook);
   TzApp* app = new TzApp(parameter);
   try {
     return CAppInterfacePtr(app);

@@ -26,4 +26,8 @@ long ResumeApp();
 void ApplyTraceLevel();
 }  // namespace Storyloom
 
+// Registers the hooks above with the game manager's setters; CreateApp makes
+// it the application object's init hook.
+void appInitHook();
+
 extern "C" CAppInterfacePtr CreateApp(void* parameter);

@@ -16,7 +16,6 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/ISSnd.h"

@@ -4,7 +4,6 @@
 #include "BaseFramework/AppGameManager.h"
 #include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/ISSnd.h"

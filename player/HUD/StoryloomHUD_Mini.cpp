@@ -9,7 +9,6 @@
 #include "BaseFramework/AppGameManager.h"
 #include "HUD/HUDActionInfo.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISEngineMessages.h"

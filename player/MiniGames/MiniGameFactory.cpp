@@ -80,6 +80,9 @@ constexpr BuiltInGame kBuiltInGames[] = {
     {"WhackAMole", &MakeWhackAMole},   {"HobrinTrainTrip", &MakeHobrinTrainTrip}, {"Thrumbo", &MakeThrumbo},
 };
 
+// The host scene asks the installed factory for its games.
+[[maybe_unused]] bool const kInstalled = (IStage::ISMiniGameFactory::Install(&MiniGameFactory::getInstance()), true);
+
 }  // namespace
 
 IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairList const& params, void* owner) {

@@ -2,9 +2,9 @@
 // interrupt the narration.
 #include "AudioSystem/WembSoundInterface.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISUIMessageBoxAPIs.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageApiSpread.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
 #include "IStage/ISSnd.h"

@@ -9,7 +9,6 @@
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/ISEngineMessages.h"

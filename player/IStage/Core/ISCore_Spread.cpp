@@ -7,7 +7,6 @@
 #include "Base/StringHelpers.h"
 #include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageApiAchievement.h"

@@ -1,8 +1,7 @@
 #pragma once
 // What the spread monitor's controls call in other families of the engine:
 // opening spreads and pages, mini-games, the activity menu and the boxes of
-// the UI helpers. The spread calls have a weak definition with their
-// "nothing there" answer, replaced by the family's own when it is linked in.
+// the UI helpers.
 #include <cstdint>
 
 #include "IStage/Core/ISUIMessageBoxAPIs.h"
@@ -11,7 +10,7 @@
 
 struct _XUIOBJ;
 
-// Opening spreads and turning pages: 0 (none opened) until they are there.
+// Opening spreads and turning pages (ISCore_Spread.cpp).
 int ISCore_OpenSpread(int spread, int page, int readMode);
 int ISCore_CloseSpread();
 int ISCore_SetPageId(int page);
@@ -27,12 +26,11 @@ int ISCore_GetSpreadIdForMiniGameReturn();
 int ISCore_GetSpreadPageIdForMiniGameReturn();
 
 namespace IStage {
-// The book popups' registry (page elements): -1 and null without them.
-std::int32_t ISGetCurrentMessageBoxInstanceId();
-_XUIOBJ* ISGetMessageBoxHandleFromId(std::int32_t id);
-
 // The monitor makes these calls through one table, which starts with the
-// functions above; a test puts recorders in its place.
+// functions above; a test puts recorders in its place. The book popups'
+// registry lives with the page elements above this library, which fill its
+// two entries when their box class registers; until then they answer -1 and
+// null.
 struct ISMonitorCalls {
   int (*OpenSpread)(int spread, int page, int readMode) = ISCore_OpenSpread;
   int (*CloseSpread)() = ISCore_CloseSpread;
@@ -59,8 +57,8 @@ struct ISMonitorCalls {
   int (*EOB_EnableTexts)(int enable, int index, _XUIOBJ* root) = ISActivity_EOB_EnableTexts;
   int (*MessageBox_YesNo)(int yesId, int noId, _XUIOBJ* owner) = ISUI_MessageBox_YesNo;
   int (*ShowShakeAndDrag)(int id, void* info) = ISUI_ShowShakeAndDrag;
-  std::int32_t (*CurrentMessageBoxInstanceId)() = ISGetCurrentMessageBoxInstanceId;
-  _XUIOBJ* (*MessageBoxFromInstanceId)(std::int32_t id) = ISGetMessageBoxHandleFromId;
+  std::int32_t (*CurrentMessageBoxInstanceId)() = [] { return std::int32_t{-1}; };
+  _XUIOBJ* (*MessageBoxFromInstanceId)(std::int32_t id) = [](std::int32_t) -> _XUIOBJ* { return nullptr; };
 };
 extern ISMonitorCalls GMonitorCalls;
 }  // namespace IStage

@@ -1,7 +1,6 @@
 // The intro and outro spread of a mini-game in place of the book's spread.
 #include "Base/StringHelpers.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/ISSpreadMonitor.h"

@@ -72,6 +72,14 @@ struct ISRewardPageOps {
   int (*ShowRewardPage)(char const* visual, _XUIOBJ* owner, int id, ISMBReward const* record) = nullptr;
 };
 
+// The UI idle timers that the popup roots run (ids 0..2): start, kill, and
+// restart the idle count.
+struct ISUITimerOps {
+  void (*Set)(int id) = nullptr;
+  void (*Kill)(int id) = nullptr;
+  void (*Restart)(int id) = nullptr;
+};
+
 // The book's popups on the popup layers; each show answers the framework's
 // status.
 struct ISPopupOps {
@@ -113,6 +121,7 @@ struct ISApiElementOps {
   ISActiveTextOps activeText;
   ISDynamicVisualSceneOps dynamicVisualScene;
   ISRewardPageOps rewardPage;
+  ISUITimerOps uiTimers;
   ISPageTurnOps mediaTextPages{"ISMediaText"};
   ISPageTurnOps glossaryPages{"ISGlossaryManager"};
   ISPopupOps popups;

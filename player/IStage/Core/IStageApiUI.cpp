@@ -23,12 +23,20 @@
 
 using IStage::GApiElementOps;
 
-// Weak, so that the popup roots' own definitions replace them when linked in.
-__attribute__((weak)) void ISCore_UserInteractUICheck() {}
-__attribute__((weak)) void ISCore_DisableUserInteractUICheck(int) {}
-__attribute__((weak)) void ISCore_UserTimerUICheck(int) {}
-__attribute__((weak)) void ISCore_SetUserTimerUICheck(int) {}
-__attribute__((weak)) void ISCore_KillUserTimerUICheck(int) {}
+// Hooks of the reader's input, kept for their callers; they do nothing.
+void ISCore_UserInteractUICheck() {}
+void ISCore_DisableUserInteractUICheck(int) {}
+
+// The popup roots run the timers through their row.
+void ISCore_UserTimerUICheck(int n) {
+  if (GApiElementOps.uiTimers.Restart) GApiElementOps.uiTimers.Restart(n);
+}
+void ISCore_SetUserTimerUICheck(int n) {
+  if (GApiElementOps.uiTimers.Set) GApiElementOps.uiTimers.Set(n);
+}
+void ISCore_KillUserTimerUICheck(int n) {
+  if (GApiElementOps.uiTimers.Kill) GApiElementOps.uiTimers.Kill(n);
+}
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 struct _XUIOBJ;
 
-// The UI idle timers of the popup roots (timer ids 0..2; others are
-// ignored). Until the popup roots run the timers there is nothing to start,
-// kill or restart.
+// Hooks of the reader's input that do nothing.
 void ISCore_UserInteractUICheck();
 void ISCore_DisableUserInteractUICheck(int disable);
+// The UI idle timers of the popup roots (timer ids 0..2; others are
+// ignored). Until the popup roots fill their row (GApiElementOps.uiTimers)
+// there is nothing to start, kill or restart.
 // Restarts the idle count of UI timer n.
 void ISCore_UserTimerUICheck(int n);
 // Starts UI timer n on layer 4's popup root (1000 ms ticks) or kills it;

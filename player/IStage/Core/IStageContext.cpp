@@ -5,7 +5,7 @@
 #include "AudioSystem/WembSoundInterface.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
+#include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiTrackResource.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageModule.h"

@@ -7,7 +7,6 @@
 #include "Base/tStringID.h"
 #include "BaseFramework/AppGameManager.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISSceneInitData.h"

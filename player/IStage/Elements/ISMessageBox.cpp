@@ -7,6 +7,7 @@
 #include "Base/tStringID.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSMonitorInterface.h"
+#include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Data/ISSpreadRecords.h"
 #include "IStage/Elements/ISActiveText.h"
@@ -39,12 +40,15 @@ namespace {
 
 [[maybe_unused]] bool const kGlued = ISSetClassGlue(ISMessageBox::BuiltInClass("ISMessageBox", "XuiMessageBox"));
 
-// The engine's UI helpers show the book's boxes through their row.
+// The engine's UI helpers show the book's boxes through their row, and the
+// spread monitor finds them by instance id through its calls.
 bool FillPopupRow() {
   ISPopupOps& row = GApiElementOps.popups;
   row.ShowMessageBoxGP = &ISShowMessageBoxGP;
   row.ShowMessageBoxYesNo = &ISShowMessageBoxYesNo;
   row.ShowVisualDictionary = &ISShowVisualDictionary;
+  GMonitorCalls.CurrentMessageBoxInstanceId = &ISGetCurrentMessageBoxInstanceId;
+  GMonitorCalls.MessageBoxFromInstanceId = &ISGetMessageBoxHandleFromId;
   return true;
 }
 [[maybe_unused]] bool const kRowFilled = FillPopupRow();

@@ -5,8 +5,8 @@
 
 #include "BaseFramework/AppGameManager.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
+#include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/IStageClassTable.h"
@@ -14,11 +14,12 @@
 #include "IStage/Elements/ISActiveText.h"
 #include "IStage/Elements/ISDragableContainer.h"
 #include "IStage/Elements/ISDragableImage.h"
+#include "IStage/Elements/ISMiniGameFactory.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
 #include "IStage/Elements/ISTimelineStateChanged.h"
 #include "IStage/Elements/ISTouchAnimation.h"
 #include "IStage/ISSnd.h"
-#include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameSkins.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiDragDropMessages.h"
@@ -109,8 +110,12 @@ std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
   }
   m_bParamsSet = true;
   XuiSetTimer(m_hObj, kFrameTimer, 0);
-  m_pGame = MiniGameFactory::getInstance().createMiniGame(params->m_sGameName.c_str(), params->m_Params,
-                                                          XuiGetOuter(m_hObj));
+  m_pFactory = ISMiniGameFactory::Installed();
+  if (m_pFactory) {
+    m_pGame = m_pFactory->createMiniGame(params->m_sGameName.c_str(), params->m_Params, XuiGetOuter(m_hObj));
+  } else {
+    Xui::XuiTrace("[ISMiniGameScene] no mini-game factory installed: %s", params->m_sGameName.c_str());
+  }
   if (params->m_sGameName == "StepByStep") {
     std::string base, spread, page;
     IMiniGameBase::getParam(params->m_Params, "BasePath", base);
@@ -303,7 +308,7 @@ std::int32_t ISMiniGameScene::OnDestroy() {
   m_pStepMonitor = nullptr;
   if (m_pGame) {
     m_pGame->exit();
-    MiniGameFactory::getInstance().destroyMiniGame(m_pGame);
+    m_pFactory->destroyMiniGame(m_pGame);
     m_pGame = nullptr;
   }
   FreeMiniGameSkins(m_hObj, m_sSkin, m_sSkin2);

@@ -13,6 +13,7 @@ struct XUINotify;
 
 namespace IStage {
 
+class ISMiniGameFactory;
 class ISStepbyStepMGMonitor;
 
 // The scene of layer 6 that hosts one built-in mini-game: it makes the game
@@ -27,6 +28,8 @@ class ISMiniGameScene : public XuiObjectImplBase<ISMiniGameScene> {
 
   ISMonitorBindingWords m_binding;
   IMiniGameBase* m_pGame = nullptr;
+  // The factory that made the game, which deletes it.
+  ISMiniGameFactory* m_pFactory = nullptr;
   ISStepbyStepMGMonitor* m_pStepMonitor = nullptr;
   std::string m_sSkin;
   std::string m_sSkin2;

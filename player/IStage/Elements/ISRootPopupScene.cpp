@@ -6,6 +6,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Core/IStageContext.h"
@@ -158,19 +159,36 @@ std::int32_t ISRootPopupScene::DispatchMessage(ISRootPopupScene* self, XUIMessag
 
 }  // namespace IStage
 
-void ISCore_SetUserTimerUICheck(int id) {
-  if (!IStage::IsTimer(id)) return;
-  if (_XUIOBJ* scene = IStage::TimerScene())
-    XuiSetTimer(scene, static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(IStage::GTimerTickInterval[id]));
-  IStage::GTimerTickStart[id] = ISCore_GetFrameTotalTime();
+namespace IStage {
+
+namespace {
+
+void SetUserTimer(int id) {
+  if (!IsTimer(id)) return;
+  if (_XUIOBJ* scene = TimerScene())
+    XuiSetTimer(scene, static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(GTimerTickInterval[id]));
+  GTimerTickStart[id] = ISCore_GetFrameTotalTime();
 }
 
-void ISCore_KillUserTimerUICheck(int id) {
-  if (!IStage::IsTimer(id)) return;
-  if (_XUIOBJ* scene = IStage::TimerScene()) XuiKillTimer(scene, static_cast<std::uint32_t>(id));
-  IStage::GTimerTickStart[id] = ISCore_GetFrameTotalTime();
+void KillUserTimer(int id) {
+  if (!IsTimer(id)) return;
+  if (_XUIOBJ* scene = TimerScene()) XuiKillTimer(scene, static_cast<std::uint32_t>(id));
+  GTimerTickStart[id] = ISCore_GetFrameTotalTime();
 }
 
-void ISCore_UserTimerUICheck(int id) {
-  if (IStage::IsTimer(id)) IStage::GTimerTickStart[id] = ISCore_GetFrameTotalTime();
+void RestartUserTimer(int id) {
+  if (IsTimer(id)) GTimerTickStart[id] = ISCore_GetFrameTotalTime();
 }
+
+// The engine's ISCore_ timer calls reach these through the row.
+bool FillTimerRow() {
+  GApiElementOps.uiTimers.Set = &SetUserTimer;
+  GApiElementOps.uiTimers.Kill = &KillUserTimer;
+  GApiElementOps.uiTimers.Restart = &RestartUserTimer;
+  return true;
+}
+[[maybe_unused]] bool const kTimerRowFilled = FillTimerRow();
+
+}  // namespace
+
+}  // namespace IStage

@@ -6,7 +6,6 @@
 #include "AudioSystem/WembSoundInterface.h"
 #include "Base/tStringID.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"

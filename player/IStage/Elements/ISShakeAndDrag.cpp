@@ -3,7 +3,6 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISCoreLaterParts.h"
 #include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Core/ISMonitorNotify.h"
 #include "IStage/Core/ISSMonitorInterface.h"

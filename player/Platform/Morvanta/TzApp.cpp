@@ -12,7 +12,6 @@
 #include "Base/TraceCategoryGuard.h"
 #include "Base/sys.h"
 #include "BaseFramework/AppGameManager.h"
-#include "BaseFramework/AppInitHook.h"
 #include "BaseFramework/InputManager.h"
 #include "CAppManager.h"
 #include "CSystemData.h"
@@ -37,6 +36,7 @@ using namespace Morvanta::Zuli;
 namespace {
 
 TzApp* gTheApp = nullptr;
+TzApp::InitHook gInitHook = nullptr;
 
 // The GL configuration the device makes for the player: display layer 4, at
 // least 12 bits of depth.
@@ -65,10 +65,12 @@ void DeleteAndClear(T*& pointer) {
 
 TzApp* GetTheApp() { return gTheApp; }
 
+void TzApp::SetInitHook(InitHook hook) { gInitHook = hook; }
+
 TzApp::TzApp(void*) {
   gTheApp = this;
   mTitleSystem = new QVR::CSystem;
-  appInitHook();
+  if (gInitHook) gInitHook();
   GScreenWidth = 480;
   GScreenHeight = 272;
 }

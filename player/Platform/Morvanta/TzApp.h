@@ -29,6 +29,11 @@ class MicPhoneListener;
 // while the player runs; everything else goes to the game manager.
 class TzApp : public CAppInterface, public IAppClock {
  public:
+  // Registers the title's hooks with the game manager; the title sets it
+  // before it makes the application object, whose constructor calls it.
+  typedef void (*InitHook)();
+  static void SetInitHook(InitHook hook);
+
   explicit TzApp(void* parameter);
   ~TzApp() override;
 

@@ -10,7 +10,6 @@
 
 #include "Base/sys.h"
 #include "BaseFramework/AppCallbacks.h"
-#include "BaseFramework/AppInitHook.h"
 #include "BaseFramework/InputManager.h"
 #include "CAppManager.h"
 #include "IStage/ISCore_Log.h"
@@ -39,15 +38,11 @@ long CountPowerLow() {
   return 0;
 }
 
-}  // namespace
-
 // The application object's title hooks for these tests.
-void appInitHook() {
+void TestInitHook() {
   appSetUpdateCallback(CountUpdate);
   appPowerLowCallback(CountPowerLow);
 }
-
-namespace {
 
 std::string Cwd() {
   char path[PATH_MAX];
@@ -67,6 +62,7 @@ class TzAppTest : public ::testing::Test {
     DeviceClock::Get().UseVirtual(true);
     gUpdates = gPowerLows = 0;
     mStartDir = Cwd();
+    TzApp::SetInitHook(&TestInitHook);
   }
   void TearDown() override {
     DeviceClock::Get().UseVirtual(false);
