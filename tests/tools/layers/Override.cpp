@@ -1,0 +1,2 @@
+// The strong definition that overrides the lower library's weak stand-in.
+int LowHook() { return 1; }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The layering check over graphs of the fixture libraries: green for a sound
+# pair, red, naming the symbol or the circle, for each fault.
+#   check-layers-test.sh CHECK LOW LOW_CALLS_UP HIGH OVERRIDE
+set -uo pipefail
+check=$1 low=$2 lowup=$3 high=$4 override=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect NAME STATUS PATTERN GRAPH-LINES...: the check's status and a line of
+# its output matching the pattern.
+expect() {
+  local name=$1 status=$2 pattern=$3
+  shift 3
+  printf '%s\n' "$@" >"$work/$name.txt"
+  local out rc
+  out=$(bash "$check" "$work/$name.txt" 2>&1)
+  rc=$?
+  if [ "$rc" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+    echo "FAIL $name: status $rc (want $status), output:"
+    echo "$out" | sed 's/^/  /'
+    failures=$((failures + 1))
+  else
+    echo "ok   $name: $(grep -E -- "$pattern" <<<"$out" | head -1)"
+  fi
+}
+
+expect sound 0 'no upward use, no weak stand-in, no cycle' \
+  "Low|$low|player|" "High|$high|player|Low"
+expect upward 1 '^upward: Low uses HighValue\(\) of High$' \
+  "Low|$lowup|player|" "High|$high|player|Low"
+expect weak 1 '^weak stand-in: Low defines LowHook\(\) weakly, Override strongly$' \
+  "Low|$low|player|" "Override|$override|player|Low"
+expect cycle 1 '^cycle: (Low -> High -> Low|High -> Low -> High)$' \
+  "Low|$low|player|High" "High|$high|player|Low"
+# Libraries of the other deliverable never link with these: no finding.
+expect apart 0 'no upward use' \
+  "Low|$lowup|player|" "High|$high|widget|"
+expect unbuilt 2 'no file' "Low|$work/missing.a|player|"
+
+exit $((failures > 0))

@@ -1,0 +1,51 @@
+# Writes the project's library graph for the layering check: one line per
+# library of platform/, player/ and widget/, "name|file|group|dependencies",
+# where the dependencies are the project's libraries it links directly and
+# the group is the folder it belongs to.
+
+# The static and shared libraries defined in DIR and the folders below it.
+function(storyloom_libraries out dir)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    storyloom_libraries(below ${subdir})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The deliverables take their libraries whole through link options, so they
+# stand above the graph rather than in it.
+set(graph_deliverables Storyloom Larkspur)
+set(graph_libraries)
+foreach(group platform player widget)
+  storyloom_libraries(found ${CMAKE_SOURCE_DIR}/${group})
+  foreach(library IN LISTS found)
+    if(NOT library IN_LIST graph_deliverables)
+      list(APPEND graph_libraries ${library})
+      set(graph_group_${library} ${group})
+    endif()
+  endforeach()
+endforeach()
+
+set(graph_lines)
+foreach(library IN LISTS graph_libraries)
+  get_target_property(links ${library} LINK_LIBRARIES)
+  set(deps)
+  foreach(link IN LISTS links)
+    if(link IN_LIST graph_libraries)
+      list(APPEND deps ${link})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES deps)
+  list(JOIN deps " " deps)
+  string(APPEND graph_lines "${library}|$<TARGET_FILE:${library}>|${graph_group_${library}}|${deps}\n")
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/library-graph.txt CONTENT "${graph_lines}")
