@@ -243,10 +243,7 @@ int LoadImageFromFile(const char* file, BMPData* out) {
   if (!dot) return kImageNoMemory;
   if (std::strlen(dot + 1) < 3) return kImageNotBmp;
   const char* ext = dot + 1;
-  if (strncasecmp(ext, "bmp", 3) == 0) {
-    const int result = LoadBMPFile(file, out);
-    return result == kImageNotBmp || result == kImageCannotOpen ? kImageUnsupported : result;
-  }
+  if (strncasecmp(ext, "bmp", 3) == 0) return LoadBMPFile(file, out);
   if (strncasecmp(ext, "tga", 3) == 0) return LoadTGAFile(file, out);
   if (strncasecmp(ext, "udi", 3) == 0) return LoadUDIFile(file, out);
   if (strncasecmp(ext, "png", 3) == 0) return LoadPNGFile(file, out);
@@ -520,7 +517,7 @@ int LoadBMPFile(const char* file, BMPData* out) {
   if (!out) return kImageBadArgument;
   BMPFile bmp;
   const int read = LoadBMPFile(file, &bmp);
-  if (read != kImageOk) return read == kImageNotBmp || read == kImageCannotOpen ? read : kImageUnsupported;
+  if (read != kImageOk) return kImageUnsupported;
   int result = kImageBadData;
   if (bmp.biBitCount == 24) result = LoadBMPDataBit24(&bmp, out);
   if (bmp.biBitCount == 32) result = LoadBMPDataBit32(&bmp, out);

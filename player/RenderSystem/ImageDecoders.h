@@ -50,7 +50,8 @@ int LoadBMPDataBit24(BMPFile* file, BMPData* out);
 int LoadBMPDataBit32(BMPFile* file, BMPData* out);
 int LoadBMPDataBit8_To_24(BMPFile* file, BMPData* out);
 int LoadBMPDataBit16_To_24(BMPFile* file, BMPData* out);
-// The BMP path of LoadImageFromFile on its own.
+// The BMP path of LoadImageFromFile on its own: 0; -5 an unreadable file; -2
+// another depth or a failed conversion.
 int LoadBMPFile(const char* file, BMPData* out);
 
 int FlipBMPData(BMPData* data);

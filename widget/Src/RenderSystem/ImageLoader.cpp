@@ -100,15 +100,7 @@ int LoadImageFromFile(const char* file, BMPData* out) {
   const char* dot = std::strrchr(file, '.');
   if (!dot || std::strlen(dot) < 4) return kImageNotBmp;
   const char* ext = dot + 1;
-  if (strncasecmp(ext, "bmp", 3) == 0) {
-    BMPFile bmp;
-    if (LoadBMPFile(file, &bmp) != kImageOk) return kImageUnsupported;
-    int converted = 0;
-    if (bmp.biBitCount == 24) converted = LoadBMPDataBit24(&bmp, out);
-    if (bmp.biBitCount == 32) converted = LoadBMPDataBit32(&bmp, out);
-    UnloadBMPFile(&bmp);
-    return converted ? kImageOk : kImageBadData;
-  }
+  if (strncasecmp(ext, "bmp", 3) == 0) return LoadBMPFile(file, out);
   if (strncasecmp(ext, "tga", 3) == 0) return LoadTGAFile(file, out);
   if (strncasecmp(ext, "udi", 3) == 0) return LoadUDIFile(file, out);
   return kImageUnsupported;
@@ -135,6 +127,7 @@ int LoadUDIFile(const char* file, BMPData* out) {
 }
 
 int LoadTGAFile(const char* file, BMPData* out) {
+  if (!out) return kImageBadArgument;
   File::FBuffer buffer;
   const int read = ReadWholeFile(file, &buffer);
   if (read != kImageOk) return read;
@@ -144,7 +137,8 @@ int LoadTGAFile(const char* file, BMPData* out) {
 }
 
 int LoadTGAFromMemory(const void* data, std::size_t size, BMPData* out) {
-  if (!data || !out || size < kTgaHeaderSize) return kImageBadData;
+  if (!data || !out) return kImageBadArgument;
+  if (size < kTgaHeaderSize) return kImageBadData;
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
   const bool raw = std::memcmp(bytes, kTgaRawTrueColour, kTgaTemplateSize) == 0;
   const bool rle = std::memcmp(bytes, kTgaRleTrueColour, kTgaTemplateSize) == 0;
@@ -206,7 +200,7 @@ void UnloadBMPFile(BMPFile* file) {
 }
 
 int LoadBMPFile(const char* file, BMPFile* out) {
-  if (!out) return kImageBadData;
+  if (!out) return kImageBadArgument;
   File::FBuffer buffer;
   const int read = ReadWholeFile(file, &buffer);
   if (read != kImageOk) return read;
@@ -216,7 +210,7 @@ int LoadBMPFile(const char* file, BMPFile* out) {
 }
 
 int LoadBMPFromMemory(const void* data, std::size_t size, BMPFile* out) {
-  if (!data || !out) return kImageBadData;
+  if (!data || !out) return kImageBadArgument;
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
   if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M') return kImageNotBmp;
   if (size < kBmpHeadersSize) return kImageBadData;
@@ -293,7 +287,7 @@ int LoadBMPFromMemory(const void* data, std::size_t size, BMPFile* out) {
 
 namespace {
 
-// Converts every pixel of the file's rows, in the file's row order.
+// Converts every pixel of the file's rows, top row first.
 template <class Convert>
 int ConvertBmp(BMPFile* file, BMPData* out, unsigned inBits, unsigned outBits, Convert convert) {
   if (!file || !out || file->biBitCount != inBits || file->biWidth <= 0) return 0;
@@ -303,7 +297,14 @@ int ConvertBmp(BMPFile* file, BMPData* out, unsigned inBits, unsigned outBits, C
   const std::size_t count = std::size_t(width) * rows;
   if (!file->pixels || file->pixelSize < count * (inBits / 8)) return 0;
   if (StartRecord(out, width, rows, outBits) != kImageOk) return 0;
-  for (std::size_t i = 0; i < count; ++i) convert(file->pixels + i * (inBits / 8), out->pixels + i * (outBits / 8));
+  const std::size_t inRow = std::size_t(width) * (inBits / 8);
+  const std::size_t outRow = std::size_t(width) * (outBits / 8);
+  const bool bottomUp = file->biHeight > 0;
+  for (unsigned y = 0; y < rows; ++y) {
+    const unsigned char* in = file->pixels + (bottomUp ? rows - 1 - y : y) * inRow;
+    unsigned char* dst = out->pixels + y * outRow;
+    for (unsigned x = 0; x < width; ++x) convert(in + x * (inBits / 8), dst + x * (outBits / 8));
+  }
   return 1;
 }
 
@@ -332,17 +333,12 @@ int LoadBMPDataBit8_To_24(BMPFile* file, BMPData* out) {
 }
 
 int LoadBMPFile(const char* file, BMPData* out) {
-  if (!out) return kImageBadData;
+  if (!out) return kImageBadArgument;
   BMPFile bmp;
-  if (LoadBMPFile(file, &bmp) != kImageOk) return kImageBadData;
+  if (LoadBMPFile(file, &bmp) != kImageOk) return kImageUnsupported;
   int converted = 0;
-  if (bmp.biBitCount == 24) {
-    converted = LoadBMPDataBit24(&bmp, out);
-  } else if (bmp.biBitCount == 32) {
-    converted = LoadBMPDataBit32(&bmp, out);
-  } else {
-    return kImageUnsupported;
-  }
+  if (bmp.biBitCount == 24) converted = LoadBMPDataBit24(&bmp, out);
+  if (bmp.biBitCount == 32) converted = LoadBMPDataBit32(&bmp, out);
   return converted ? kImageOk : kImageBadData;
 }
 
@@ -390,9 +386,9 @@ int SaveBMPData(const char* file, BMPData* image) {
   PutU16(info + 14, image->bitsPerPixel);
   unsigned char* body = new (std::nothrow) unsigned char[imageSize]();
   if (!body) return 0;
-  // Rows in the record's order (the BMP loaders keep the file's), padded.
+  // Bottom row first, as the BMP loaders read it back, each row padded.
   for (unsigned y = 0; y < image->height; ++y) {
-    const unsigned char* in = image->pixels + y * rowBytes;
+    const unsigned char* in = image->pixels + (image->height - 1 - y) * rowBytes;
     unsigned char* o = body + y * stride;
     for (unsigned x = 0; x < image->width; ++x, in += pixelBytes, o += pixelBytes) ReversePixel(in, pixelBytes, o);
   }

@@ -10,7 +10,7 @@
 //  -3 the file does not open
 //  -4 BMP data not beginning with "BM"; LoadImageFromFile: no extension of three characters
 //  -5 LoadImageFromFile: an unknown extension or an unreadable BMP
-//  -6 LoadImageFromFile: no record or an empty name
+//  -6 no record, no data, or (LoadImageFromFile) an empty name
 // A failed load leaves the record's pixels as they were, except a run-length
 // TGA whose packets overrun the picture: its record is left without pixels.
 // Memory loaders take the number of bytes present and read nothing beyond it.
@@ -36,10 +36,11 @@ int LoadTGAFromMemory(const void* data, std::size_t size, BMPData* out);
 // 8, 16, 24 or 32 bits, uncompressed; the pixels start at the header's offset.
 int LoadBMPFile(const char* file, BMPFile* out);
 int LoadBMPFromMemory(const void* data, std::size_t size, BMPFile* out);
-// The BMP path of the player's loader on its own: 0, -2, -5.
+// The BMP path of LoadImageFromFile on its own: 0; -5 an unreadable file; -2
+// another depth or a failed conversion.
 int LoadBMPFile(const char* file, BMPData* out);
 
-// 1 converted (rows in the file's order); 0 for another depth, a short file or no memory.
+// 1 converted (top row first); 0 for another depth, a short file or no memory.
 int LoadBMPDataBit32(BMPFile* file, BMPData* out);
 int LoadBMPDataBit24(BMPFile* file, BMPData* out);
 int LoadBMPDataBit16_To_24(BMPFile* file, BMPData* out);

@@ -44,13 +44,14 @@ TEST_F(ImageFiles, DispatchByExtensionInAnyCase) {
 
 TEST_F(ImageFiles, BmpHonoursOffsetAndPaddingAndRefusesOtherDepths) {
   BMPData out;
-  // Pixel data 10 bytes after the headers; rows bottom first as stored.
+  // Pixel data 10 bytes after the headers, rows bottom first as stored; the
+  // record holds the top row first.
   const std::string bmp = Bmp(2, 2, 24, Bytes({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}), 64);
   ASSERT_EQ(LoadImageFromFile(Write("p.bmp", bmp).c_str(), &out), 0);
   EXPECT_EQ(out.width, 2u);
   EXPECT_EQ(out.height, 2u);
   EXPECT_EQ(out.bitsPerPixel, 24u);
-  const unsigned char expected[] = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10};
+  const unsigned char expected[] = {9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4};
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out.pixels), 12), std::string(reinterpret_cast<const char*>(expected), 12));
 
   const std::string bmp32 = Bmp(1, 1, 32, Bytes({10, 20, 30, 40}));
