@@ -17,13 +17,15 @@
 #include "BookFolder.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
+#include "IStage/Data/SpreadRecordFields.h"
 #include "ToolCommand.h"
 
 namespace {
 
 using namespace IStage;
 
-// Prints "name: value" lines, nested records indented by two spaces.
+// Prints "name: value" lines, nested records indented by two spaces; flag
+// words in hexadecimal.
 class Printer {
  public:
   void field(const char* name, std::int64_t value) { std::printf("%s%s: %lld\n", pad(), name, (long long)value); }
@@ -60,105 +62,11 @@ class Printer {
     --mDepth;
   }
 
-  void print(const TriggerInfo& r) {
-    field("m_nId", r.m_nId);
-    field("m_nControlType", r.m_nControlType);
-  }
-  void print(const AnimationControlInfo& r) {
-    field("m_nId", r.m_nId);
-    field("m_sSourceName", r.m_sSourceName);
-    field("m_sStartFrameLabel", r.m_sStartFrameLabel);
-    field("m_nInstanceId", r.m_nInstanceId);
-  }
-  void print(const AudioControlInfo& r) {
-    field("m_nId", r.m_nId);
-    field("m_sFilePath", r.m_sFilePath);
-    field("m_sAuxName", r.m_sAuxName);
-    field("m_nVolume", r.m_nVolume);
-    field("m_nPlayingId", r.m_nPlayingId);
-  }
-  void print(const TextInfo& r) {
-    field("m_nId", r.m_nId);
-    field("m_sContent", r.m_sContent);
-    field("m_sTimeParam", r.m_sTimeParam);
-    field("m_sSourceName", r.m_sSourceName);
-    field("m_nSubIdList", r.m_nSubIdList);
-    field("m_nLinkedId", r.m_nLinkedId);
-  }
-  void print(const ContainerInfo& r) {
-    field("m_nId", r.m_nId);
-    field("m_sPositionKey", r.m_sPositionKey);
-    field("m_nCorrectIdList", r.m_nCorrectIdList);
-    field("m_nIsEmpty", r.m_nIsEmpty);
-    field("m_nAnswerId", r.m_nAnswerId);
-  }
-  void print(const CommonControlInfo& r) {
-    field("m_nId", r.m_nId);
-    field("m_nPageId", r.m_nPageId);
-    field("m_nLevel", r.m_nLevel);
-    field("m_nControlType", r.m_nControlType);
-    field("m_nSubType", r.m_nSubType);
-    field("m_nTriggerType", r.m_nTriggerType);
-    field("m_nState", r.m_nState);
-    field("m_nDelayTime", r.m_nDelayTime);
-    list("m_nPreTriggerList", r.m_nPreTriggerList);
-    field("m_nReadModeRelate", r.m_nReadModeRelate);
-    field("m_nRecordRelate", r.m_nRecordRelate);
-    field("m_nTriggerReady", r.m_nTriggerReady);
-    field("m_nInfoIndex", r.m_nInfoIndex);
-    hex("m_nUsageFlags", r.m_nUsageFlags);
-  }
-  void print(const BranchSelection& r) {
-    field("m_nChoiceSpreadId", r.m_nChoiceSpreadId);
-    field("m_nChoicePageId", r.m_nChoicePageId);
-    field("m_sChoiceText", r.m_sChoiceText);
-    field("m_sChoicePicture", r.m_sChoicePicture);
-    field("m_nAudioIndex", r.m_nAudioIndex);
-    list("m_nAudioList", r.m_nAudioList);
-  }
-  void print(const PageInfo& r) {
-    field("m_nType", r.m_nType);
-    field("m_nNextSpreadId", r.m_nNextSpreadId);
-    field("m_nNextPageId", r.m_nNextPageId);
-    field("m_sPromptText", r.m_sPromptText);
-    record("m_pPromptAudio", r.m_pPromptAudio);
-    list("m_nSelectionList", r.m_nSelectionList);
-    field("m_nSpreadIdList", r.m_nSpreadIdList);
-    field("m_sSpreadIds", r.m_sSpreadIds);
-  }
-  void print(const VDInfo& r) {
-    field("m_nId", r.m_nId);
-    record("m_pAnimation", r.m_pAnimation);
-    record("m_pWordText", r.m_pWordText);
-    record("m_pSentenceText", r.m_pSentenceText);
-  }
-  void print(const ClueSetting& r) {
-    field("m_sVisual", r.m_sVisual);
-    field("m_nClueIdList", r.m_nClueIdList);
-    field("m_nAudioIdList", r.m_nAudioIdList);
-  }
-  void print(const PageClueSetting& r) {
-    field("m_nPageId", r.m_nPageId);
-    field("m_sSourceName", r.m_sSourceName);
-    list("m_nClueList", r.m_nClueList);
-  }
-  void print(const Question& r) {
-    field("m_nId", r.m_nId);
-    field("m_nType", r.m_nType);
-    list("m_nQuestionControls", r.m_nQuestionControls);
-    list("m_nAnswerControls", r.m_nAnswerControls);
-    list("m_nHintControls", r.m_nHintControls);
-  }
-  void print(const ActivityInfo& r) {
-    field("m_nPageId", r.m_nPageId);
-    field("m_nLevel", r.m_nLevel);
-    field("m_nProgressIndex", r.m_nProgressIndex);
-    record("m_pControl", r.m_pControl);
-    field("m_nReserved4", r.m_nReserved4);
-    field("m_nSetIndex", r.m_nSetIndex);
-    list("m_nQuestionSet", r.m_nQuestionSet);
-    list("m_nQuestionList", r.m_nQuestionList);
-    field("m_nId", r.m_nId);
+  // Every field of a record, in the order of its field list.
+  template <class T>
+  void print(const T& r) {
+    FieldPrinter printer{*this};
+    VisitSpreadFields(printer, r);
   }
 
  private:
@@ -183,6 +91,22 @@ class Printer {
     }
     return out;
   }
+
+  struct FieldPrinter {
+    Printer& out;
+    void operator()(const char* name, std::int32_t word) { out.field(name, word); }
+    void operator()(const char* name, std::uint32_t flags) { out.hex(name, flags); }
+    void operator()(const char* name, const std::string& text) { out.field(name, text); }
+    void operator()(const char* name, const NumberList& numbers) { out.field(name, numbers); }
+    template <class T>
+    void operator()(const char* name, const T* value) {
+      out.record(name, value);
+    }
+    template <class T>
+    void operator()(const char* name, const std::vector<T*>& records) {
+      out.list(name, records);
+    }
+  };
 
   int mDepth = 0;
   std::string mPad;
@@ -259,16 +183,7 @@ void printSpread(const SpreadData& data) {
   out.field("source file", data.m_sSourceFile);
   out.field("source time", data.m_nSourceTime);
   out.field("page count", data.m_nTotalPageNum);
-  const SpreadResourceData& r = data.m_nSpreadResource;
-  out.open("resources");
-  out.field("m_sPath0", r.m_sPath0);
-  out.field("m_sXuiFile", r.m_sXuiFile);
-  out.field("m_sXuiSkinFile", r.m_sXuiSkinFile);
-  out.field("m_sAudioFolderPath", r.m_sAudioFolderPath);
-  out.field("m_sSisiAudioPoolPath", r.m_sSisiAudioPoolPath);
-  out.field("m_sPath5", r.m_sPath5);
-  out.field("m_sPath6", r.m_sPath6);
-  out.close();
+  out.record("resources", &data.m_nSpreadResource);
   out.list("pages", data.m_nPageInfoList);
   out.list("controls", data.m_nControlList);
   out.list("animations", data.m_nAnimationInfoList);

@@ -261,9 +261,7 @@ bool SpreadData::read(SpreadDataSerializer& in, bool pagesOnly) {
   in >> m_sSourceFile;
   in.readWord(m_nSourceTime);
   in.readWord(m_nTotalPageNum);
-  SpreadResourceData& r = m_nSpreadResource;
-  in >> r.m_sPath0 >> r.m_sXuiFile >> r.m_sXuiSkinFile >> r.m_sAudioFolderPath >> r.m_sSisiAudioPoolPath >>
-      r.m_sPath5 >> r.m_sPath6;
+  in >> m_nSpreadResource;
   in._ReadVPtr(m_nPageInfoList);
   mComplete = !in.dataEnded();
   if (pagesOnly) return true;
@@ -332,9 +330,7 @@ bool SpreadData::save(const std::string& target, const std::string& source) {
 
   SpreadDataSerializer out;
   out << m_nMagic << m_nSchema << m_sSourceFile << m_nSourceTime << m_nTotalPageNum;
-  const SpreadResourceData& r = m_nSpreadResource;
-  out << r.m_sPath0 << r.m_sXuiFile << r.m_sXuiSkinFile << r.m_sAudioFolderPath << r.m_sSisiAudioPoolPath
-      << r.m_sPath5 << r.m_sPath6;
+  out << m_nSpreadResource;
   out._WriteVPtr(m_nPageInfoList);
   out._WriteVPtr(m_nControlList);
   out._WriteVPtr(m_nAnimationInfoList);

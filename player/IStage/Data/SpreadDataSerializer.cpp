@@ -1,12 +1,61 @@
 #include "IStage/Data/SpreadDataSerializer.h"
 
 #include "Base/File.h"
+#include "IStage/Data/SpreadRecordFields.h"
 
 namespace IStage {
 
 namespace {
 
 const std::size_t kWord = 4;
+
+// Each field of a record as the file holds it, in the order of its field
+// list (SpreadRecordFields.h).
+struct FieldReader {
+  SpreadDataSerializer& in;
+  void operator()(const char*, std::int32_t& word) { in.readWord(word); }
+  void operator()(const char*, std::uint32_t& word) { in.readWord(word); }
+  void operator()(const char*, std::string& text) { in >> text; }
+  void operator()(const char*, NumberList& numbers) { in._ReadV(numbers); }
+  template <class T>
+  void operator()(const char*, T*& record) {
+    in >> record;
+  }
+  template <class T>
+  void operator()(const char*, std::vector<T*>& records) {
+    in._ReadVPtr(records);
+  }
+};
+
+struct FieldWriter {
+  SpreadDataSerializer& out;
+  void operator()(const char*, std::int32_t word) { out << word; }
+  void operator()(const char*, std::uint32_t word) { out << word; }
+  void operator()(const char*, const std::string& text) { out << text; }
+  void operator()(const char*, const NumberList& numbers) { out._WriteV(numbers); }
+  template <class T>
+  void operator()(const char*, const T* record) {
+    out << record;
+  }
+  template <class T>
+  void operator()(const char*, const std::vector<T*>& records) {
+    out._WriteVPtr(records);
+  }
+};
+
+template <class R>
+SpreadDataSerializer& ReadFields(SpreadDataSerializer& in, R& record) {
+  FieldReader reader{in};
+  VisitSpreadFields(reader, record);
+  return in;
+}
+
+template <class R>
+SpreadDataSerializer& WriteFields(SpreadDataSerializer& out, const R& record) {
+  FieldWriter writer{out};
+  VisitSpreadFields(writer, record);
+  return out;
+}
 
 }  // namespace
 
@@ -71,123 +120,20 @@ void SpreadDataSerializer::_ReadV(NumberList& numbers) {
   for (std::int32_t& number : numbers) readWord(number);
 }
 
-SpreadDataSerializer& SpreadDataSerializer::operator>>(TriggerInfo& record) {
-  readWord(record.m_nId);
-  readWord(record.m_nControlType);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(AnimationControlInfo& record) {
-  readWord(record.m_nId);
-  *this >> record.m_sSourceName >> record.m_sStartFrameLabel;
-  readWord(record.m_nInstanceId);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(AudioControlInfo& record) {
-  readWord(record.m_nId);
-  *this >> record.m_sFilePath >> record.m_sAuxName;
-  readWord(record.m_nVolume);
-  readWord(record.m_nPlayingId);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(TextInfo& record) {
-  readWord(record.m_nId);
-  *this >> record.m_sContent >> record.m_sTimeParam >> record.m_sSourceName;
-  _ReadV(record.m_nSubIdList);
-  readWord(record.m_nLinkedId);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(ContainerInfo& record) {
-  readWord(record.m_nId);
-  *this >> record.m_sPositionKey;
-  _ReadV(record.m_nCorrectIdList);
-  readWord(record.m_nIsEmpty);
-  readWord(record.m_nAnswerId);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(CommonControlInfo& record) {
-  readWord(record.m_nId);
-  readWord(record.m_nPageId);
-  readWord(record.m_nLevel);
-  readWord(record.m_nControlType);
-  readWord(record.m_nSubType);
-  readWord(record.m_nTriggerType);
-  readWord(record.m_nState);
-  readWord(record.m_nDelayTime);
-  _ReadVPtr(record.m_nPreTriggerList);
-  readWord(record.m_nReadModeRelate);
-  readWord(record.m_nRecordRelate);
-  readWord(record.m_nTriggerReady);
-  readWord(record.m_nInfoIndex);
-  readWord(record.m_nUsageFlags);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(BranchSelection& record) {
-  readWord(record.m_nChoiceSpreadId);
-  readWord(record.m_nChoicePageId);
-  *this >> record.m_sChoiceText >> record.m_sChoicePicture;
-  readWord(record.m_nAudioIndex);
-  _ReadVPtr(record.m_nAudioList);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(PageInfo& record) {
-  readWord(record.m_nType);
-  readWord(record.m_nNextSpreadId);
-  readWord(record.m_nNextPageId);
-  *this >> record.m_sPromptText >> record.m_pPromptAudio;
-  _ReadVPtr(record.m_nSelectionList);
-  _ReadV(record.m_nSpreadIdList);
-  *this >> record.m_sSpreadIds;
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(VDInfo& record) {
-  readWord(record.m_nId);
-  *this >> record.m_pAnimation >> record.m_pWordText >> record.m_pSentenceText;
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(ClueSetting& record) {
-  *this >> record.m_sVisual;
-  _ReadV(record.m_nClueIdList);
-  _ReadV(record.m_nAudioIdList);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(PageClueSetting& record) {
-  readWord(record.m_nPageId);
-  *this >> record.m_sSourceName;
-  _ReadVPtr(record.m_nClueList);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(Question& record) {
-  readWord(record.m_nId);
-  readWord(record.m_nType);
-  _ReadVPtr(record.m_nQuestionControls);
-  _ReadVPtr(record.m_nAnswerControls);
-  _ReadVPtr(record.m_nHintControls);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator>>(ActivityInfo& record) {
-  readWord(record.m_nPageId);
-  readWord(record.m_nLevel);
-  readWord(record.m_nProgressIndex);
-  *this >> record.m_pControl;
-  readWord(record.m_nReserved4);
-  readWord(record.m_nSetIndex);
-  _ReadVPtr(record.m_nQuestionSet);
-  _ReadVPtr(record.m_nQuestionList);
-  readWord(record.m_nId);
-  return *this;
-}
+SpreadDataSerializer& SpreadDataSerializer::operator>>(SpreadResourceData& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(TriggerInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(AnimationControlInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(AudioControlInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(TextInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(ContainerInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(CommonControlInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(BranchSelection& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(PageInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(VDInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(ClueSetting& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(PageClueSetting& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(Question& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(ActivityInfo& record) { return ReadFields(*this, record); }
 
 SpreadDataSerializer& SpreadDataSerializer::operator<<(std::uint32_t value) {
   mWriter.Write(value);
@@ -209,85 +155,20 @@ void SpreadDataSerializer::_WriteV(const NumberList& numbers) {
   for (std::int32_t number : numbers) *this << number;
 }
 
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const TriggerInfo& record) {
-  return *this << record.m_nId << record.m_nControlType;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const AnimationControlInfo& record) {
-  return *this << record.m_nId << record.m_sSourceName << record.m_sStartFrameLabel << record.m_nInstanceId;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const AudioControlInfo& record) {
-  return *this << record.m_nId << record.m_sFilePath << record.m_sAuxName << record.m_nVolume << record.m_nPlayingId;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const TextInfo& record) {
-  *this << record.m_nId << record.m_sContent << record.m_sTimeParam << record.m_sSourceName;
-  _WriteV(record.m_nSubIdList);
-  return *this << record.m_nLinkedId;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const ContainerInfo& record) {
-  *this << record.m_nId << record.m_sPositionKey;
-  _WriteV(record.m_nCorrectIdList);
-  return *this << record.m_nIsEmpty << record.m_nAnswerId;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const CommonControlInfo& record) {
-  *this << record.m_nId << record.m_nPageId << record.m_nLevel << record.m_nControlType << record.m_nSubType
-        << record.m_nTriggerType << record.m_nState << record.m_nDelayTime;
-  _WriteVPtr(record.m_nPreTriggerList);
-  return *this << record.m_nReadModeRelate << record.m_nRecordRelate << record.m_nTriggerReady << record.m_nInfoIndex
-               << record.m_nUsageFlags;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const BranchSelection& record) {
-  *this << record.m_nChoiceSpreadId << record.m_nChoicePageId << record.m_sChoiceText << record.m_sChoicePicture
-        << record.m_nAudioIndex;
-  _WriteVPtr(record.m_nAudioList);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageInfo& record) {
-  *this << record.m_nType << record.m_nNextSpreadId << record.m_nNextPageId << record.m_sPromptText
-        << record.m_pPromptAudio;
-  _WriteVPtr(record.m_nSelectionList);
-  _WriteV(record.m_nSpreadIdList);
-  return *this << record.m_sSpreadIds;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const VDInfo& record) {
-  return *this << record.m_nId << record.m_pAnimation << record.m_pWordText << record.m_pSentenceText;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const ClueSetting& record) {
-  *this << record.m_sVisual;
-  _WriteV(record.m_nClueIdList);
-  _WriteV(record.m_nAudioIdList);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageClueSetting& record) {
-  *this << record.m_nPageId << record.m_sSourceName;
-  _WriteVPtr(record.m_nClueList);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const Question& record) {
-  *this << record.m_nId << record.m_nType;
-  _WriteVPtr(record.m_nQuestionControls);
-  _WriteVPtr(record.m_nAnswerControls);
-  _WriteVPtr(record.m_nHintControls);
-  return *this;
-}
-
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const ActivityInfo& record) {
-  *this << record.m_nPageId << record.m_nLevel << record.m_nProgressIndex << record.m_pControl << record.m_nReserved4
-        << record.m_nSetIndex;
-  _WriteVPtr(record.m_nQuestionSet);
-  _WriteVPtr(record.m_nQuestionList);
-  return *this << record.m_nId;
-}
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const SpreadResourceData& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const TriggerInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const AnimationControlInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const AudioControlInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const TextInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const ContainerInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const CommonControlInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const BranchSelection& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const VDInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const ClueSetting& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageClueSetting& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const Question& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const ActivityInfo& record) { return WriteFields(*this, record); }
 
 bool SpreadDataSerializer::writeFile(const std::string& target) const {
   File file;

@@ -28,6 +28,8 @@ class SpreadDataSerializer {
   bool dataEnded() const { return !mCursor.ok(); }
 
   SpreadDataSerializer& operator>>(std::string& text);
+  // Each record field by field, as its list in SpreadRecordFields.h gives them.
+  SpreadDataSerializer& operator>>(SpreadResourceData& record);
   SpreadDataSerializer& operator>>(TriggerInfo& record);
   SpreadDataSerializer& operator>>(AnimationControlInfo& record);
   SpreadDataSerializer& operator>>(AudioControlInfo& record);
@@ -52,6 +54,7 @@ class SpreadDataSerializer {
   SpreadDataSerializer& operator<<(std::uint32_t value);
   SpreadDataSerializer& operator<<(std::int32_t value);
   SpreadDataSerializer& operator<<(const std::string& text);
+  SpreadDataSerializer& operator<<(const SpreadResourceData& record);
   SpreadDataSerializer& operator<<(const TriggerInfo& record);
   SpreadDataSerializer& operator<<(const AnimationControlInfo& record);
   SpreadDataSerializer& operator<<(const AudioControlInfo& record);
