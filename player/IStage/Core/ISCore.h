@@ -148,8 +148,7 @@ int ISCore_GetSpreadIdForMiniGameReturn();
 int ISCore_GetSpreadPageIdForMiniGameReturn();
 
 namespace IStage {
-// Level names for the usage log, indexed by level: "", "2.0", "3.0", "4.0",
-// or "1.0" to "3.0" in a book of level type 1.
-extern char const* StrLevelToString[4];
+// The level names of a book of level type 1, "1.0" to "3.0", which the
+// engine puts into StrLevelToString (ISSpreadActivityCallees.h).
 extern char const* const _StrLevelToString[4];
 }  // namespace IStage

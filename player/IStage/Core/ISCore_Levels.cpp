@@ -13,6 +13,7 @@
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
+#include "IStage/Data/ISSpreadActivityCallees.h"
 #include "IStage/ISCore_Log.h"
 #include "QVR/CPlayerProfile.h"
 #include "StoryloomConfig.h"
@@ -25,7 +26,6 @@ using IStage::g_pIStageContext;
 
 namespace IStage {
 char const* const _StrLevelToString[4] = {"", "1.0", "2.0", "3.0"};
-char const* StrLevelToString[4] = {"", "2.0", "3.0", "4.0"};
 }  // namespace IStage
 
 namespace {

@@ -12,10 +12,10 @@
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/ISMGSceneInitData.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
-#include "IStage/Data/ISStepByStepMGMonitor.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "StoryloomConfig.h"
 #include "TitleFile.h"
@@ -33,6 +33,10 @@
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/XuiElementFunctions.h"
+
+namespace IStage {
+ISLoadStepByStepScene GLoadStepByStepScene = nullptr;
+}  // namespace IStage
 
 using IStage::g_pIStageContext;
 using IStage::kISFail;
@@ -252,7 +256,7 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
 
   // A step-by-step game names its scene in its own description; reading it
   // before the spread closes keeps the book's page when it is missing.
-  IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData stepScene;
+  IStage::ISMGSceneInitData stepScene;
   bool const stepByStep = data && gameName == "StepByStep";
   if (stepByStep) {
     auto const spread = given.find("SpreadIndex");
@@ -261,8 +265,9 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
       MINIGAME_TRACE("it != params.end()\n");
       return kISFail;
     }
-    if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(basePath, std::atoi(spread->second.c_str()),
-                                                          std::atoi(page->second.c_str()), stepScene))
+    if (!IStage::GLoadStepByStepScene ||
+        !IStage::GLoadStepByStepScene(basePath, std::atoi(spread->second.c_str()), std::atoi(page->second.c_str()),
+                                      stepScene))
       return kISFail;
   }
 

@@ -5,7 +5,13 @@
 #include "IStage/Core/ISBookVocabulary.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitorKinds.h"
+#include "IStage/Core/IStageApiAchievement.h"
+#include "IStage/Core/IStageApiActivity.h"
+#include "IStage/Core/IStageApiAnim.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Data/ISSpreadActivity.h"
+#include "IStage/Data/ISSpreadActivityCallees.h"
+#include "IStage/ISCore_Log.h"
 #include "Xui/XuiElementFunctions.h"
 
 namespace IStage {
@@ -14,6 +20,32 @@ namespace {
 
 // Trace category of the monitor's control diagnostics.
 constexpr unsigned kMonitorTraceCategory = 4;
+
+// The activities run on the monitor and reach the engine through their
+// table, which the monitor's library fills when it is loaded.
+bool FillActivityCalls() {
+  ISActivityCalls& calls = GActivityCalls;
+  calls.SetTimerText = ISActivity_SetTimerText;
+  calls.SetCAText = ISActivity_SetCAText;
+  calls.GetQuestionID = ISActivity_GetQuestionID;
+  calls.SetQuestionID = ISActivity_SetQuestionID;
+  calls.GetBookName = ISCore_GetBookName;
+  calls.LogActivityStart = ISCore_LogActivityStart;
+  calls.LogActivityExit = ISCore_LogActivityExit;
+  calls.LogQuestion = ISCore_LogQuestion;
+  calls.PlayRightEffect = ISAnim_PlayActivityResponseCA;
+  calls.PlayWrongEffect = ISAnim_PlayActivityResponseWA;
+  calls.MarkActivityChecked = ISActivity_MarkChecked;
+  calls.LevelingAssess = ISCore_LevelingAssess;
+  calls.CheckCounterAchievement = ISCore_CheckCounterAchievement;
+  calls.CheckCountIdAchievement = ISCore_CheckCountIdAchievement;
+  calls.CheckCountInRowAchievement = ISCore_CheckCountInRowAchievement;
+  calls.GetAchievementState = ISCore_GetAchievementState;
+  calls.GetSpreadIndex = ISCore_GetSpreadIndex;
+  calls.GetPageId = ISCore_GetPageId;
+  return true;
+}
+[[maybe_unused]] bool const kActivityCallsFilled = FillActivityCalls();
 
 }  // namespace
 

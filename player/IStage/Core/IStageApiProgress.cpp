@@ -1,5 +1,6 @@
 #include "IStage/Core/IStageApiProgress.h"
 
+#include "Base/Trace.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiAchievement.h"
 #include "IStage/Core/IStageContext.h"
@@ -100,3 +101,15 @@ int ISCore_CheckMiniGameAchievement() {
     ISCore_CheckCounterAchievement(IStage::eAchievement_MiniGame3);
   return 0;
 }
+
+namespace IStage {
+
+void ISActivity_MarkChecked(int id) {
+  if (id < 0 || id >= ArchiveLevel::kActivities) {
+    trace(__FILE__, __LINE__, false, false, false, "[ISSpreadActivity] activity %d outside 0..255 not checked", id);
+    return;
+  }
+  levelSection().SetActivityChecked(static_cast<unsigned>(id));
+}
+
+}  // namespace IStage

@@ -21,6 +21,12 @@ int ISCore_GetClueIndex();
 void ISActivity_SetQuestionID(int activity, int id);
 int ISActivity_GetQuestionID(int activity);
 
+namespace IStage {
+// Marks an activity as checked in the level section; ids outside its table
+// write nothing and are traced.
+void ISActivity_MarkChecked(int id);
+}  // namespace IStage
+
 // Shows or hides the activity menu's "ButtonRestart"; 1 when it was found.
 int ISCore_EnableActivityReplay(int show);
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "IStage/Core/ISMGSceneInitData.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 
 class TiXmlElement;
@@ -16,12 +17,7 @@ namespace IStage {
 class ISStepbyStepMGMonitor : public ISSpreadMonitor {
  public:
   // The inner spread's scene: folder, scene file, skin file, sound folder.
-  struct _ISMGSceneInitData {
-    std::string m_sBasePath;
-    std::string m_sXuiFile;
-    std::string m_sXuiSkinFile;
-    std::string m_sAudioFolderPath;
-  };
+  typedef ISMGSceneInitData _ISMGSceneInitData;
 
   // Choice slots of the reading path: 0 the pressed choice, k + 1 the item
   // dropped into container k.

@@ -73,6 +73,9 @@ int IntAttribute(TiXmlElement const* element, char const* name, int fallback) {
   return value;
 }
 
+// The engine reads a step-by-step game's scene through the monitor's reader.
+[[maybe_unused]] bool const kSceneReaderSet = (GLoadStepByStepScene = &ISStepbyStepMGMonitor::LoadGlobalConfig, true);
+
 }  // namespace
 
 ISStepbyStepMGMonitor::ISStepbyStepMGMonitor() : m_AudioSequencer(this) {

@@ -17,6 +17,7 @@
 #include "Base/Trace.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Data/ISSpreadActivity.h"
 #include "IStage/Data/ISSpreadActivityCallees.h"
 #include "UserArchive/ArchiveLevel.h"
