@@ -116,6 +116,20 @@ std::string CopyTitle(const TempFolder& dir) {
   return title;
 }
 
+// A walk-through of the guide run in `dir` as in the checkout: the samples
+// beside, the tool on the PATH. What it printed; its status in `status`.
+std::string Walk(const TempFolder& dir, const std::string& script, int& status) {
+  WriteAll(dir / "walk.sh", script);
+  std::system(("ln -s " + Quote(std::string(STARTER_TITLE) + "/..") + " " + Quote(dir / "samples")).c_str());
+  std::string tool = STORYLOOM_TOOL;
+  tool.erase(tool.rfind('/'));
+  const std::string walked = dir / "walked.txt";
+  status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " +
+                        Quote(walked) + " 2>&1")
+                           .c_str());
+  return ReadAll(walked);
+}
+
 TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelAndEarnTheBadge) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
@@ -161,17 +175,10 @@ TEST(StarterRun, TheGuidesWalkThroughAddsASpreadAndASecondBadgeThatARunEarns) {
   TempFolder dir;
   const std::string script = DocumentBlock(GUIDE, "    # The walk-through");
   ASSERT_NE(script.find("storyloom-tool title check"), std::string::npos) << script;
-  WriteAll(dir / "walk.sh", script);
-  // As in the checkout: the samples beside, the tool on the PATH.
-  std::system(("ln -s " + Quote(std::string(STARTER_TITLE) + "/..") + " " + Quote(dir / "samples")).c_str());
-  std::string tool = STORYLOOM_TOOL;
-  tool.erase(tool.rfind('/'));
-  const std::string walked = dir / "walked.txt";
-  const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " +
-                                  Quote(walked) + " 2>&1")
-                                     .c_str());
-  ASSERT_EQ(status, 0) << ReadAll(walked);
-  EXPECT_NE(ReadAll(walked).find("0 errors, 0 warnings"), std::string::npos) << ReadAll(walked);
+  int status = 0;
+  const std::string walked = Walk(dir, script, status);
+  ASSERT_EQ(status, 0) << walked;
+  EXPECT_NE(walked.find("0 errors, 0 warnings"), std::string::npos) << walked;
 
   // Through the book again, then on from the question to the new spread.
   // The second badge's card comes before the level-up page: the right arrow
@@ -193,15 +200,8 @@ TEST(StarterRun, TheGuidesGamesWalkThroughPlaysTheBerryGameFromItsPageAndFromThe
   TempFolder dir;
   const std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
   ASSERT_NE(script.find("cp -r samples/TheStarter"), std::string::npos) << script;
-  WriteAll(dir / "walk.sh", script);
-  std::system(("ln -s " + Quote(std::string(STARTER_TITLE) + "/..") + " " + Quote(dir / "samples")).c_str());
-  std::string tool = STORYLOOM_TOOL;
-  tool.erase(tool.rfind('/'));
-  const std::string walked = dir / "walked.txt";
-  const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " +
-                                  Quote(walked) + " 2>&1")
-                                     .c_str());
-  const std::string out = ReadAll(walked);
+  int status = 0;
+  const std::string out = Walk(dir, script, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("MiniGame3 (XUI2 BerryCatch, slot 3 (save words 12 tutorial, 17 record)): ok"), std::string::npos)
       << out;
