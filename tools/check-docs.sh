@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Runs the commands README.md and docs/authoring.md show, as they are written
-# there and from the folder they name, and fails on the first that fails.
-# Every command of the two files' code blocks must be one this script runs or
-# one it names below as run elsewhere, so that a command added to a document
-# without being tried fails here.
+# Runs the commands README.md and docs/*.md show, as they are written there,
+# in each document's order and from the folder they name, and fails on the
+# first that fails, on commands run out of a document's order, and on a file
+# they leave in the checkout (git status the same after as before). Every
+# command of the documents' code blocks must be one this script runs or one it
+# names below as run elsewhere, so that a command added to a document without
+# being tried fails here.
 #
 #   bash tools/check-docs.sh [BUILD]        BUILD: a build folder (default build/test)
 #   bash tools/check-docs.sh --all [BUILD]  also the play command's runs (a build of build/play)
 #
-# The README's commands run "in the checkout": here a scratch folder that
-# shows the checkout's folders, so that what they write (pictures, sounds, the
-# device folder) lands in it; its build/play and build/test are BUILD. The
-# authoring guide's run there too, those that write into the starter in a
-# scratch copy of it.
+# The commands run "in the checkout": here a scratch folder that shows the
+# checkout's folders, so that what they write (pictures, sounds, the device
+# folder) lands in it; its build/play and build/test are BUILD. The authoring
+# guide's that write into the starter run in a scratch copy of it. Each code
+# block starts in the checkout.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 all=no
@@ -92,16 +94,22 @@ expect() {
 # with a program, a path or a variable) of the two documents; the blocks
 # that show a file's lines are not commands.
 doc_commands() {
-  for doc in README.md docs/authoring.md; do
+  for doc in "${docs[@]}"; do
     sed -n 's/^    \([^ ].*\)$/\1/p' "$top/$doc" |
       grep -E '^(storyloom-tool|larkspur-tool|zuli-host|bash|sudo|export|mkdir|printf|ctest|cmake|ninja|[A-Z_]+=|[^ <][^ <>]*/)' || true
   done
 }
 
+docs=(README.md)
+for doc in "$top"/docs/*.md; do docs+=("docs/${doc##*/}"); done
+
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# What the checkout holds before, to tell what the commands leave in it.
+status() { git -C "$top" status --porcelain --untracked-files=all; }
+status >"$scratch/status.before"
 
-# ---- README.md, in the checkout
+# ---- README.md and docs/, in the checkout
 checkout="$scratch/checkout"
 mkdir -p "$checkout/build"
 for folder in samples tests tools docs; do ln -s "$top/$folder" "$checkout/$folder"; done
@@ -129,11 +137,13 @@ run "$checkout" "storyloom-tool image convert tests/e2e/SceneDemo/Data/AnimatedS
 run "$checkout" "storyloom-tool image info fox.png"
 run "$checkout" "storyloom-tool cue render tests/e2e/SceneDemo/Data/Sound/Cues/BookCues.xml Intro intro.wav"
 run "$checkout" "storyloom-tool scene dump tests/e2e/SceneDemo/Data/Xui/TitleCard.xui"
-run "$checkout" "storyloom-tool scene render samples/TheLanternFox/Data/LanternFox/Spread01/Spread01.xui --at 0 page.png"
+run "$checkout" "storyloom-tool scene render samples/TheLanternFox/Data/LanternFox/Spread01/Spread01.xui --skin samples/TheLanternFox/Data/Xui/Skin/Default.xui --at 0 page.png"
+run "$checkout" "storyloom-tool catch dump samples/TheBerryPatch/Data/BerryPatch/MiniGame/Berry/Berry.xml"
+run "$checkout" "storyloom-tool train info samples/TheRaceDay/Data/config.xml"
+expect "0 warnings"
 run "$checkout" "storyloom-tool level info tests/GE2D/World/Data/Levels/Level1.xml"
 run "$checkout" "storyloom-tool level run tests/GE2D/World tests/GE2D/World/Data/Levels/Level1.xml --frames 60 --print-at 0,60 --capture shots --capture-at 60"
 run "$checkout" "storyloom-tool terrain info tests/GE2D/World/Data/Levels/Level1_Game.xml"
-run "$checkout" "storyloom-tool catch dump samples/TheBerryPatch/Data/BerryPatch/MiniGame/Berry/Berry.xml"
 run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book.Chase.TowRun"
 expect "player entity 1 Ruxen"
 expect "  CrouchObject lane 0 x 1000"
@@ -143,8 +153,6 @@ expect "3 letters for ScoreRequied 53"
 run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book.Chase.DogRun"
 expect "player entity 1 Dog"
 expect "  CrossObject lane 0 x 800"
-run "$checkout" "storyloom-tool train info samples/TheRaceDay/Data/config.xml"
-expect "0 warnings"
 run "$checkout/samples/TheRaceDay" "storyloom-tool train info Data/config.xml Book.RaceDay.MiniGame3"
 expect "player HobrinMiniGameTrain"
 
@@ -257,4 +265,22 @@ while IFS= read -r command; do
   fi
 done < <(doc_commands)
 [ "$missing" = 0 ] || fail "the documents show commands this script does not run (add them here)"
-echo "check-docs: every command of README.md and docs/authoring.md ran"
+
+# ---- each document's commands ran in the document's order (first showings;
+# a command two documents show runs once, so it does not count)
+block_lines() { sed -n 's/^    \([^ ].*\)$/\1/p' "$top/$1" | awk '!seen[$0]++'; }
+shared=$(for doc in "${docs[@]}"; do block_lines "$doc"; done | sort | uniq -d)
+for doc in "${docs[@]}"; do
+  mapfile -t shown < <(block_lines "$doc" | grep -Fxv -f <(printf '%s\n' "$shared") || true)
+  in_doc=$(printf '%s\n' "${shown[@]}")
+  run_order=$(printf '%s\n' "${ran[@]}" | awk '!seen[$0]++' | grep -Fxf <(printf '%s\n' "${shown[@]}") || true)
+  doc_order=$(printf '%s\n' "$in_doc" | grep -Fxf <(printf '%s\n' "$run_order") || true)
+  [ "$run_order" = "$doc_order" ] || {
+    diff <(echo "$doc_order") <(echo "$run_order") >&2 || true
+    fail "$doc: its commands ran out of its order (left: the document's, right: the runs')"
+  }
+done
+
+# ---- nothing left in the checkout
+status | diff "$scratch/status.before" - >&2 || fail "the commands left files in the checkout (above)"
+echo "check-docs: every command of README.md and docs/ ran, in order, leaving the checkout as it was"
