@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the commands README.md and docs/*.md show, as they are written there,
+# Runs the commands README.md, CONTRIBUTING.md and docs/*.md show, as they are written there,
 # in each document's order and from the folder they name, and fails on the
 # first that fails, on commands run out of a document's order, and on a file
 # they leave in the checkout (git status the same after as before). Every
@@ -26,8 +26,11 @@ build=$(cd "${1:-$top/build/test}" && pwd)
 
 # The commands of the documents that this script does not run, each with why.
 elsewhere=(
-  # the CI command itself, which runs this script
+  # the CI command itself, which runs this script, and its build and one of
+  # its tests by hand
   "bash tools/test.sh"
+  "cmake --build build/test"
+  "ctest --test-dir build/test -R LayerCheck --output-on-failure"
   # they regenerate the committed sample (minutes, and packages of their own)
   "bash tools/samples/install-tools.sh"
   "bash tools/samples/make-lanternfox.sh"
@@ -100,7 +103,7 @@ doc_commands() {
   done
 }
 
-docs=(README.md)
+docs=(README.md CONTRIBUTING.md)
 for doc in "$top"/docs/*.md; do docs+=("docs/${doc##*/}"); done
 
 scratch=$(mktemp -d)
