@@ -784,11 +784,17 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
   }
   const std::size_t before = mErrors.size();
   const std::string folder = Folder(path);
+  std::vector<std::pair<std::string, int>> pressed;  // the scenes its buttons open
   TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
     const std::string name = e->Value();
     const std::string text = TitleXml::TextOf(e);
     if (name == "ImagePath" && !text.empty()) {
       CheckPicture(folder + TitleXml::Slashed(text), path, e->Row());
+    } else if (name == "PressPath" && !text.empty()) {
+      pressed.push_back({folder + TitleXml::Slashed(text), e->Row()});
+    } else if (name == "Text" && !text.empty() && e->Parent() &&
+               std::string(e->Parent()->Value()) == "Properties") {
+      CheckDrawable(path, e->Row(), "the label", text.c_str());
     } else if (name == "Font" && !text.empty()) {
       if (!Exists("Data/Fonts/" + text + ".ttf"))
         Error(path, e->Row(), "the font \"" + text + "\" is not in Data/Fonts (" + text + ".ttf)");
@@ -805,6 +811,8 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
     }
   });
   if (mErrors.size() > before) mSceneFaults[path].assign(mErrors.begin() + before, mErrors.end());
+  // A button that opens a scene (the overlay's menu arrow) names it.
+  for (const auto& scene : pressed) CheckScene(scene.first, path, scene.second, nullptr);
   // A page's pictures are drawn at their own size from the element's corner:
   // one of another size leaves the page showing at its edges or is cut.
   if (ids) {

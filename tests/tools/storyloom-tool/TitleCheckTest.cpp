@@ -147,6 +147,8 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a branch question the fonts cannot draw", "TheStarter", spread1, "ChoiceText=\"Go on, Again\"",
        "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"", "\"\xC3\xBC\" at character 9 will not show",
        1},
+      {"a menu label the fonts cannot draw", "TheStarter", "Data/Xui/Menu.xui", "<Text>Games</Text>",
+       "<Text>Spi\xC3\xA9le</Text>", "", "Data/Xui/Menu.xui", "<Text>Spi", "\"\xC3\xA9\" at character 4 will not show", 1},
       {"a palette picture", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
        "the picture Data/Starter/Spread01/page1.png does not decode: a palette PNG: write 8-bit RGB or RGBA, e.g. "
        "ImageMagick's PNG32:",
