@@ -1,6 +1,6 @@
 // The sample title's activity and the reader's own recording, played by
 // zuli-host on the virtual clock: answers to the yes/no questions raise the
-// reading level and, a round later at the new level, lower it again; a page
+// reading level from 1 to 3 and, a round later at level 3, lower it again; a page
 // recorded with the recorder's stand-in replaces the page's narration when
 // the page is replayed.
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@ const char kNo[] = "330 135";
 const char kResumeYes[] = "190 156";
 const char kLevelTab[] = "130 19";
 const char kLevelTwo[] = "240 102";
+const char kLevelThree[] = "240 142";
 const char kRecordTab[] = "388 19";
 const char kStartRecording[] = "400 62";
 
@@ -143,89 +144,101 @@ std::string CaptureList(std::set<int> frames, int from, int to) {
   return list;
 }
 
-// Two runs on one device. Run 1, at level 1: two runs of the activity (the
-// third question answered wrong first, the other five right) make the five
-// answers the book assesses, four right: the level rises to 2 with the
-// level-up page; the activity button hides until the reader takes level 2
-// in the reader's menu; the battery runs low on the way (the book saves on
-// it, as it does when the run ends). Run 2 resumes
-// there at level 2: three questions answered wrong first out of five lower
-// the level to 1, without a level-up page.
-TEST(LanternFoxActivityRun, FourRightOfFiveRaiseTheLevelAndThreeWrongAtTheNextLevelLowerItAgain) {
+// The reader's menu opened `at`, its level tab and `level` touched, closed.
+std::string TakeLevel(int at, const char* level) {
+  return std::to_string(at) + " buttons 0x8\n" + std::to_string(at + 2) + " buttons 0\n" + Tap(at + 60, kLevelTab) +
+         Tap(at + 140, level) + std::to_string(at + 300) + " buttons 0x4\n" + std::to_string(at + 302) + " buttons 0\n";
+}
+
+// Three runs on one device, each taking the activity twice: five answers
+// make an assessment, the sixth is left over. Run 1, at level 1: four right
+// of five raise the level to 2 with the level-up page; the activity button
+// hides until the reader takes level 2 in the reader's menu; the battery runs
+// low on the way (the book saves on it, as it does when the run ends). Run 2
+// resumes there at level 2: four right of five raise it to 3, again with its page,
+// and the reader takes level 3. Run 3 at level 3: three questions answered
+// wrong first out of five lower the level to 2, without a level-up page.
+TEST(LanternFoxActivityRun, RightAnswersRaiseTheLevelFromOneToThreeAndWrongOnesLowerIt) {
   TempFolder dir;
   NewReader(dir);
   const std::string book = CopyBook(dir, 5);
-
-  Answers first;
-  int frame = first.Run(150, 300, {true, true, false});
-  const int lastAnswer = first.Run(frame + 270, 260, {true, true, true});
-  const int power = lastAnswer + 400, menu = power + 60, closed = menu + 300;
-  first.events += std::to_string(power) + " power 3\n" + std::to_string(menu) + " buttons 0x8\n" +
-                  std::to_string(menu + 2) + " buttons 0\n" + Tap(menu + 60, kLevelTab) + Tap(menu + 140, kLevelTwo) +
-                  std::to_string(closed) + " buttons 0x4\n" + std::to_string(closed + 2) + " buttons 0\n";
-  WriteAll(dir / "events.txt", first.events);
-  const int frames = closed + 100;
-  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
-                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
-                                   CaptureList(first.captures, lastAnswer, frames) + " " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(book));
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(MissingIn(run.output), "");
-  ExpectBoxesAndMarks(dir, first);
-  const int card = FirstShowing(dir, lastAnswer, power, 240, 136, kLevelUpCard);
-  EXPECT_GT(card, lastAnswer) << "the level-up page";
-  // The round button's face above its icon.
-  EXPECT_TRUE(Near(At(dir, power, 80, 231), kQuiz)) << "the activity button is hidden: " << At(dir, power, 80, 231);
-  EXPECT_TRUE(Near(At(dir, frames, 80, 231), kOverlayButton)) << "and back at level 2: " << At(dir, frames, 80, 231);
-
-  const std::vector<std::string> answers1 = {"CorrectAnswer 110", "CorrectAnswer 120", "WrongAnswer 130",
-                                             "CorrectAnswer 130", "CorrectAnswer 140", "CorrectAnswer 150",
-                                             "CorrectAnswer 110", "LevelUp 3.0",       "AchievementEarned 17"};
   const std::vector<std::string> kinds = {"CorrectAnswer", "WrongAnswer", "LevelUp", "LevelDown", "AchievementEarned"};
-  EXPECT_EQ(OfKinds(Records(dir, "appmanager.log"), kinds), answers1);
-  EXPECT_EQ(OfKinds(Records(dir, "usage.log"), {"ActivityStart", "ActivityExit"}),
-            (std::vector<std::string>{"ActivityStart 1 2.0", "ActivityExit 0 1", "ActivityStart 1 2.0",
-                                      "ActivityExit 0 1"}));
-  std::string dump = SaveDumpOf(dir);
-  EXPECT_EQ(SavedWord(dump, "player level"), 2) << dump;
-  EXPECT_EQ(SavedWord(dump, "manual level"), 2) << dump;
-  EXPECT_NE(dump.find("counter 17 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("counter 18 complete 0 count 0 goal 1\n"), std::string::npos) << dump;
-  EXPECT_EQ(GlobalLevels(dir), (std::vector<int32_t>{kBookMagic, 2, -1, -1, -1}));
-
-  // Run 2: "Yes" to the title page's question goes on at the activity.
-  std::filesystem::remove_all(dir / "cap");
-  Answers second;
-  second.events = Tap(60, kResumeYes);
-  frame = second.Run(300, 260, {false, false, false});
-  const int lastAnswer2 = second.Run(frame + 270, 260, {true, true, true});
-  WriteAll(dir / "events.txt", second.events);
-  const int frames2 = lastAnswer2 + 400;
-  run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames2) + " --events " + Quote(dir / "events.txt") +
-                     " --capture " + Quote(dir / "cap") + " --capture-at " +
-                     CaptureList(second.captures, lastAnswer2, frames2) + " " + Quote(STORYLOOM_LIB) + " " +
-                     Quote(book));
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(MissingIn(run.output, true), "");
-  ExpectBoxesAndMarks(dir, second);
-  EXPECT_EQ(FirstShowing(dir, lastAnswer2, frames2, 240, 136, kLevelUpCard), -1) << "no level-up page";
-
-  std::vector<std::string> answers = answers1;
-  for (const char* record :
-       {"WrongAnswer 210", "CorrectAnswer 210", "WrongAnswer 220", "CorrectAnswer 220", "WrongAnswer 230",
-        "CorrectAnswer 230", "CorrectAnswer 240", "CorrectAnswer 250", "CorrectAnswer 210", "LevelDown 2.0",
-        "AchievementEarned 18"})
-    answers.push_back(record);
-  EXPECT_EQ(OfKinds(Records(dir, "appmanager.log"), kinds), answers);
-  const std::vector<std::string> starts = OfKinds(Records(dir, "usage.log"), {"ActivityStart"});
-  ASSERT_EQ(starts.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(starts.begin() + 2, starts.end()),
-            (std::vector<std::string>{"ActivityStart 2 3.0", "ActivityStart 2 3.0"}));
-  dump = SaveDumpOf(dir);
-  EXPECT_EQ(SavedWord(dump, "player level"), 1) << dump;
-  EXPECT_NE(dump.find("counter 17 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("counter 18 complete 1 count 1 goal 1\n"), std::string::npos) << dump;
-  EXPECT_EQ(GlobalLevels(dir), (std::vector<int32_t>{kBookMagic, -1, 1, -1, -1}));
+  struct Round {
+    const char* what;
+    int firstWait;
+    std::vector<bool> rightFirst;
+    bool resume, power, rises;
+    const char* levelAfter;  // taken in the menu at the end, or null
+    std::vector<std::string> records, starts;
+    int level;
+    std::vector<std::string> counters;
+    std::vector<int32_t> global;
+  } rounds[] = {
+      {"level 1 to 2", 300, {true, true, false}, false, true, true, kLevelTwo,
+       {"CorrectAnswer 110", "CorrectAnswer 120", "WrongAnswer 130", "CorrectAnswer 130", "CorrectAnswer 140",
+        "CorrectAnswer 150", "CorrectAnswer 110", "LevelUp 3.0", "AchievementEarned 17"},
+       {"ActivityStart 1 2.0", "ActivityStart 1 2.0"}, 2,
+       {"counter 17 complete 1 count 1", "counter 18 complete 0 count 0", "counter 19 complete 0 count 0"},
+       {kBookMagic, 2, -1, -1, -1}},
+      {"level 2 to 3", 260, {true, false, true}, true, false, true, kLevelThree,
+       {"CorrectAnswer 210", "WrongAnswer 220", "CorrectAnswer 220", "CorrectAnswer 230", "CorrectAnswer 240",
+        "CorrectAnswer 250", "CorrectAnswer 210", "LevelUp 4.0", "AchievementEarned 19"},
+       {"ActivityStart 1 3.0", "ActivityStart 1 3.0"}, 3,
+       {"counter 19 complete 1 count 1", "counter 20 complete 0 count 0"},
+       {kBookMagic, 3, -1, -1, -1}},
+      {"level 3 to 2", 260, {false, false, false}, true, false, false, nullptr,
+       {"WrongAnswer 310", "CorrectAnswer 310", "WrongAnswer 320", "CorrectAnswer 320", "WrongAnswer 330",
+        "CorrectAnswer 330", "CorrectAnswer 340", "CorrectAnswer 350", "CorrectAnswer 310", "LevelDown 3.0",
+        "AchievementEarned 20"},
+       {"ActivityStart 1 4.0", "ActivityStart 1 4.0"}, 2, {"counter 20 complete 1 count 1"},
+       {kBookMagic, -1, 2, -1, -1}},
+  };
+  std::vector<std::string> records, starts;
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.what);
+    std::filesystem::remove_all(dir / "cap");
+    Answers a;
+    // "Yes" to the title page's question goes on at the activity.
+    if (round.resume) a.events = Tap(60, kResumeYes);
+    int frame = a.Run(round.resume ? 300 : 150, round.firstWait, round.rightFirst);
+    const int lastAnswer = a.Run(frame + 270, 260, {true, true, true});
+    int end = lastAnswer + 400;
+    if (round.power) a.events += std::to_string(end) + " power 3\n";
+    if (round.levelAfter) {
+      a.events += TakeLevel(end + 60, round.levelAfter);
+      end += 460;
+    }
+    WriteAll(dir / "events.txt", a.events);
+    const int frames = end;
+    RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
+                                     Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                                     CaptureList(a.captures, lastAnswer, frames) + " " + Quote(STORYLOOM_LIB) + " " +
+                                     Quote(book));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(MissingIn(run.output, round.resume), "");
+    ExpectBoxesAndMarks(dir, a);
+    const int card = FirstShowing(dir, lastAnswer, lastAnswer + 400, 240, 136, kLevelUpCard);
+    if (round.rises) {
+      EXPECT_GT(card, lastAnswer) << "the level-up page";
+      // The round button's face above its icon.
+      EXPECT_TRUE(Near(At(dir, lastAnswer + 400, 80, 231), kQuiz))
+          << "the activity button is hidden: " << At(dir, lastAnswer + 400, 80, 231);
+      EXPECT_TRUE(Near(At(dir, frames, 80, 231), kOverlayButton)) << "and back at the new level: " << At(dir, frames, 80, 231);
+    } else {
+      EXPECT_EQ(card, -1) << "no level-up page";
+    }
+    records.insert(records.end(), round.records.begin(), round.records.end());
+    EXPECT_EQ(OfKinds(Records(dir, "appmanager.log"), kinds), records);
+    starts.insert(starts.end(), round.starts.begin(), round.starts.end());
+    EXPECT_EQ(OfKinds(Records(dir, "usage.log"), {"ActivityStart"}), starts);
+    const std::string dump = SaveDumpOf(dir);
+    EXPECT_EQ(SavedWord(dump, "player level"), round.level) << dump;
+    if (round.levelAfter) EXPECT_EQ(SavedWord(dump, "manual level"), round.level) << dump;
+    for (const std::string& counter : round.counters)
+      EXPECT_NE(dump.find(counter + " goal 1\n"), std::string::npos) << counter << "\n" << dump;
+    EXPECT_EQ(GlobalLevels(dir), round.global);
+  }
+  EXPECT_EQ(OfKinds(Records(dir, "usage.log"), {"ActivityExit"}).size(), 6u);
 }
 
 // How loud the mix is over frames [from, to) (RMS), and how loud without the

@@ -285,7 +285,8 @@ way 04 'rgb(120,170,240)' "$(part water 0 170 480 102)$(stars 80,30 160,80 400,3
 
 # ---------------------------------------------------------------- 5: activity
 # Five yes/no questions, one set for each reading level; "Yes" is right for
-# every question. The activity button (HUD command 4) offers the set; a run
+# every question. Each level's set is the book's one activity (Id 1), the
+# one the level's rise waits to see checked. The activity button (HUD command 4) offers the set; a run
 # asks three of them, the next run going on where the last one stopped. The
 # responses are plain sounds (sub-type 0): a sound of sub-type 6 would also
 # be the activity's end sound, which ends the run when the next answer stops
@@ -324,7 +325,7 @@ scene 05 "$(background Quiz quiz.png)$pad
     </Events>
 XML
   for level in 1 2 3; do
-    echo "    <Events Level=\"$level\" Type=\"eET_Activity\" Id=\"$level\">"
+    echo "    <Events Level=\"$level\" Type=\"eET_Activity\" Id=\"1\">"
     for q in 1 2 3 4 5; do
       id=$(( level * 100 + q * 10 ))
       cat <<XML

@@ -256,14 +256,15 @@ TEST(TitleCheck, AFileCutShortIsReportedAtItsLastLine) {
 TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {
   const struct {
     const char* what;
-    const char* file;  // "" for the sample as it is
+    const char* file;
     const char* from;
     const char* to;
     const char* says;
   } cases[] = {
-      // The sample's activity is numbered 2 at level 2, and NumActivity 1 asks
-      // for activity 1, which only level 1 offers.
-      {"the sample", "", "", "", "warning: at level 2 no activity has the Id 1"},
+      // NumActivity 1 asks for activity 1 at every level it rises from.
+      {"another activity at level 2", "Data/LanternFox/Spread05/Spread05.xml",
+       "<Events Level=\"2\" Type=\"eET_Activity\" Id=\"1\">", "<Events Level=\"2\" Type=\"eET_Activity\" Id=\"2\">",
+       "warning: at level 2 no activity has the Id 1"},
       {"more answers than questions", "Data/config.xml", "name=\"LvAssessment\" type=\"int\" value=\"5\"",
        "name=\"LvAssessment\" type=\"int\" value=\"9\"",
        "warning: at level 1 the book asks 5 different questions, fewer than \"LvAssessment\" 9"},
@@ -279,13 +280,11 @@ TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
     fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
-    if (*c.file) {
-      std::string text = ScopedTempFolder::read(title + "/" + c.file);
-      const std::size_t at = text.find(c.from);
-      ASSERT_NE(at, std::string::npos) << c.from;
-      text.replace(at, std::string(c.from).size(), c.to);
-      dir.write("Title/" + std::string(c.file), text);
-    }
+    std::string text = ScopedTempFolder::read(title + "/" + c.file);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    dir.write("Title/" + std::string(c.file), text);
     const ToolRun run = runTool("title check " + title);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.says << "\n" << run.out;
