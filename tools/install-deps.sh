@@ -12,7 +12,7 @@ packages=(
   libboost-dev libglibmm-2.4-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libjsoncpp-dev
-  espeak-ng strace
+  espeak-ng strace tesseract-ocr
 )
 
 missing=()

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "LanternFoxRun.h"
+#include "Ocr.h"
 
 namespace {
 
@@ -46,6 +48,22 @@ struct Showing {
   int from, to;
 };
 
+// A word that a state's frame shows in a box, as OCR reads it.
+struct Box {
+  int x, y, w, h;
+};
+struct Read {
+  const char* state;
+  Box box;
+  const char* word;
+};
+// The words' lines inside the buttons and the card, their icons beside.
+const Box kStartButton{202, 214, 76, 24};
+const Box kRetry{134, 174, 92, 42}, kContinue{254, 174, 92, 42};  // under the HUD's result cards
+const Box kBongoRetry{130, 174, 104, 36}, kBongoContinue{250, 174, 104, 36};  // under Thrumbo's
+const Box kCakeOk{342, 242, 56, 18};
+const Box kCakeCard{196, 68, 156, 36};  // the won card's title
+
 struct FairGame {
   const char* name;
   int page;
@@ -57,6 +75,7 @@ struct FairGame {
   int badge;
   const char* tutorialWord;
   int cardY;  // where the result cards' rims show
+  std::vector<Read> words;
 };
 
 void PrintTo(const FairGame& game, std::ostream* out) { *out << game.name; }
@@ -90,11 +109,12 @@ std::vector<FairGame> Games() {
   // The cake: "Quit" in the first game leaves for the outro and the next
   // page; back on the cake's page, the second game's tutorial is skipped,
   // the cake, a cup and a decoration go onto the plate and "OK" wins.
-  games.push_back({"Cake", 1, 1900,
+  // Its music starts once the spoken rule has been said.
+  games.push_back({"Cake", 1, 2160,
                    Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(600, "440 242") + Tap(760, kStart) +
                        Key(850, "0x2") + Key(950, "0x1") + Tap(1100, kStart) + Tap(1180, "240 60") +
-                       DragToPlate(1300, 60, 140) + DragToPlate(1380, 318, 48) + DragToPlate(1460, 314, 144) + Tap(1540, "370 242") +
-                       Tap(1780, kStart),
+                       DragToPlate(1560, 60, 140) + DragToPlate(1640, 318, 48) + DragToPlate(1720, 314, 144) + Tap(1800, "370 242") +
+                       Tap(2040, kStart),
                    {{"the cake's page", 100, 100, page[0], 10, 140},
                     {"the intro", kPageX, kPageY, cakeIntro, 150, 300},
                     {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
@@ -106,10 +126,11 @@ std::vector<FairGame> Games() {
                     {"the intro again", kPageX, kPageY, cakeIntro, 950, 1100},
                     {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1100, 1180},
                     {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1180, 1195},
-                    {"the won card", kCardX, kBongoCardY, kWinCard, 1540, 1600},
-                    {"the outro", kPageX, kPageY, cakeOutro, 1600, 1780},
-                    {"the next page", 100, 100, page[1], 1780, 1900}},
-                   262, 1300, 1540, 14, "mini-game 1 tutorial seen", kCardY});
+                    {"the won card", kCardX, kBongoCardY, kWinCard, 1800, 1860},
+                    {"the outro", kPageX, kPageY, cakeOutro, 1860, 2040},
+                    {"the next page", 100, 100, page[1], 2040, 2160}},
+                   262, 1540, 1800, 14, "mini-game 1 tutorial seen", kCardY,
+                   {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}, {"the won card", kCakeCard, "cake"}}});
   // Whack-a-mole: no taps, time up; "Retry" and a tap past the tutorial;
   // taps on the three holes until three moles are hit; "ExitGame".
   games.push_back({"WhackAMole", 2, 2500,
@@ -128,25 +149,36 @@ std::vector<FairGame> Games() {
                     {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
                     {"the outro", kPageX, kPageY, moleOutro, 2150, 2300},
                     {"the next page", 100, 100, page[2], 2300, 2500}},
-                   294, 1460, 1800, 15, "mini-game 2 tutorial seen", kCardY});
-  // Thrumbo: no bongo, time up; "Retry" and a tap past the tutorial; the
-  // two bongos in turn until three robots ride; "Continue".
-  games.push_back({"Thrumbo", 3, 2700,
-                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1400, "180 190") +
-                       Tap(1420, "240 100") + Taps(1500, 2300, 10, {"190 235", "290 235"}) + Tap(2400, "300 190") +
-                       Tap(2550, kStart),
+                   294, 1460, 1800, 15, "mini-game 2 tutorial seen", kCardY,
+                   {{"the intro", kStartButton, "start"},
+                    {"the lost card at time up", kRetry, "retry"},
+                    {"the lost card at time up", kContinue, "continue"},
+                    {"the won card", kRetry, "retry"},
+                    {"the won card", kContinue, "continue"}}});
+  // Thrumbo: no bongo, time up (after its spoken rule, the countdown and
+  // the round); "Retry" and a tap past the tutorial; the two bongos in turn
+  // until three robots ride; "Continue".
+  games.push_back({"Thrumbo", 3, 2950,
+                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1650, "180 190") +
+                       Tap(1670, "240 100") + Taps(1750, 2550, 10, {"190 235", "290 235"}) + Tap(2650, "300 190") +
+                       Tap(2800, kStart),
                    {{"Thrumbo's page", 100, 100, page[2], 10, 140},
                     {"the intro", kPageX, kPageY, bongoIntro, 150, 300},
                     {"the field", 240, 136, bongoField, 300, 400},
-                    {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 540},
-                    {"the field in play", 240, 136, bongoField, 460, 600},
-                    {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1200, 1400},
-                    {"the countdown at the tap", kGoX, kGoY, kCountdown, 1420, 1440},
-                    {"the field in play again", 240, 136, bongoField, 1440, 1500},
-                    {"the won card", kCardX, kBongoCardY, kWinCard, 1500, 2300},
-                    {"the outro", kPageX, kPageY, bongoOutro, 2400, 2550},
-                    {"the next page", 100, 100, page[3], 2550, 2700}},
-                   294, 1500, 1700, 16, "mini-game 3 tutorial seen", kBongoCardY});
+                    {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
+                    {"the field in play", 240, 136, bongoField, 460, 800},
+                    {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1400, 1650},
+                    {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1690},
+                    {"the field in play again", 240, 136, bongoField, 1690, 1750},
+                    {"the won card", kCardX, kBongoCardY, kWinCard, 1750, 2550},
+                    {"the outro", kPageX, kPageY, bongoOutro, 2650, 2800},
+                    {"the next page", 100, 100, page[3], 2800, 2950}},
+                   294, 1750, 1950, 16, "mini-game 3 tutorial seen", kBongoCardY,
+                   {{"the intro", kStartButton, "start"},
+                    {"the lost card at time up", kBongoRetry, "retry"},
+                    {"the lost card at time up", kBongoContinue, "continue"},
+                    {"the won card", kBongoRetry, "retry"},
+                    {"the won card", kBongoContinue, "continue"}}});
   return games;
 }
 
@@ -173,9 +205,26 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
     for (const Rgb& card : {kWinCard, kLoseCard})
       EXPECT_FALSE(Near(At(dir, frame, kCardX, game.cardY), card)) << "a result card at frame " << frame;
 
-  // The music plays in the game alone: not on the intro, the outro or the page.
+  // Each state's words, read off its first frame scaled up three times.
+  for (const Read& r : game.words) {
+    const std::size_t state = std::find_if(game.states.begin(), game.states.end(),
+                                           [&](const Showing& s) { return std::string(s.what) == r.state; }) -
+                              game.states.begin();
+    ASSERT_LT(state, at.size()) << r.state;
+    const std::string read = WordsIn(dir / ("cap/" + std::to_string(at[state]) + ".png"), r.box.x, r.box.y, r.box.w,
+                                     r.box.h, dir / "ocr");
+    EXPECT_NE(read.find(r.word), std::string::npos) << r.state << " at frame " << at[state] << ": read \"" << read << "\"";
+  }
+
+  // The music plays in the game alone, from the first frame of play to the
+  // last (its held note in every half second): not on the intro, the outro
+  // or the page. No sample reaches full scale.
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(mix.Strength(game.playFrom, game.playTo, game.musicHz), 0.05);
+  for (int f = game.playFrom; f + 30 <= game.playTo; f += 30)
+    EXPECT_GT(mix.Strength(f, f + 30, game.musicHz), 0.008) << "the music at frame " << f;
+  float loudest = 0;
+  for (float v : mix.left) loudest = std::max(loudest, std::abs(v));
+  EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
   EXPECT_LT(mix.Strength(at[1], at[1] + 120, game.musicHz), 0.01) << "the intro";
   EXPECT_LT(mix.Strength(at.back(), game.frames, game.musicHz), 0.01) << "the next page";
   EXPECT_LT(mix.Strength(at.end()[-2], at.back() - 10, game.musicHz), 0.01) << "the outro";

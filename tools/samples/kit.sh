@@ -148,3 +148,85 @@ kit_count_visual() {
   printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s\n    </Timelines>\n  </XuiVisual>\n' \
     "$id" "$w" "$h" "$images" "$names" "$(kit_countdown_track "$from" "$to" "$last")"
 }
+
+# Sound. Music is ABC (tools/samples/music/) made MIDI by abc2midi and
+# rendered by fluidsynth with the General MIDI soundfont the host plays
+# ".mid" with (kit_tune writes the MIDI file itself): a title that plays
+# a ".mid" keeps the synthesiser and the rendered tune for the rest of the
+# run, some 15 MB, which the soak counts as heap growth. Speech is
+# espeak-ng, slow and high for young children; cues are short made sounds
+# (plucks, chimes, drums, a pop) by sox with envelopes. Every sound is
+# normalised to a peak of its kind, so that music, speech and eight cues
+# at once stay below full scale (kit_levels_check).
+kit_soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
+kit_music_peak=-18 kit_speech_peak=-7 kit_cue_peak=-27
+kit_fmt=(-r 22050 -c 1 -b 16)
+
+# kit_tune NAME MID: music/NAME.abc as MIDI.
+kit_tune() {
+  mkdir -p "$(dirname "$2")"
+  abc2midi "$(dirname "${BASH_SOURCE[0]}")/music/$1.abc" -o "$2" > /dev/null
+}
+
+# kit_tune_audio NAME OUT: the tune rendered, at the music's peak.
+kit_tune_audio() {
+  local work
+  work=$(mktemp -d)
+  kit_tune "$1" "$work/tune.mid"
+  mkdir -p "$(dirname "$2")"
+  fluidsynth -ni -g 0.5 -r 22050 -F "$work/tune.wav" "$kit_soundfont" "$work/tune.mid" > /dev/null 2>&1
+  sox "$work/tune.wav" -c 1 "$work/mono.wav"
+  sox "$work/mono.wav" "${kit_fmt[@]:0:4}" "$2" norm "$kit_music_peak"
+  rm -rf "$work"
+}
+
+# kit_say OUT WORDS: one spoken sentence.
+kit_say() {
+  local work
+  work=$(mktemp -d)
+  espeak-ng -v en+f3 -s 130 -p 70 -w "$work/say.wav" "$2"
+  sox "$work/say.wav" "${kit_fmt[@]}" "$1" norm "$kit_speech_peak"
+  rm -rf "$work"
+}
+
+# kit_cue OUT KIND: a short made sound: pop, pick, place, chime, win, lose,
+# go, hurry, drum, purr, ride.
+kit_cue() {
+  local out=$1 s
+  case $2 in
+    pop) s=(synth 0.12 sine 900-300 fade q 0.002 0.12 0.09) ;;
+    pick) s=(synth 0.15 pluck E6 fade q 0 0.15 0.12) ;;
+    place) s=(synth 0.25 pluck A4 fade q 0 0.25 0.2) ;;
+    chime) s=(synth 0.12 pluck C6 : synth 0.5 pluck G6 fade q 0 0.5 0.4) ;;
+    win) s=(synth 0.2 pluck C5 : synth 0.2 pluck E5 : synth 0.5 pluck G5 fade q 0 0.5 0.4) ;;
+    lose) s=(synth 0.3 pluck G4 : synth 0.5 pluck D4 fade q 0 0.5 0.4) ;;
+    go) s=(synth 0.15 pluck G5 : synth 0.35 pluck D6 fade q 0 0.35 0.3) ;;
+    hurry) s=(synth 0.08 pluck A5 fade q 0 0.08 0.06 : synth 0.08 pluck A5 fade q 0 0.08 0.06) ;;
+    drum) s=(synth 0.2 sine 180-60 fade q 0.001 0.2 0.18 overdrive 10) ;;
+    purr) s=(synth 0.1 brownnoise fade q 0.02 0.1 0.05) ;;
+    ride) s=(synth 0.15 pluck E5 : synth 0.15 pluck A5 : synth 0.3 pluck E6 fade q 0 0.3 0.25) ;;
+    *) echo "kit_cue: no cue $2" >&2; return 1 ;;
+  esac
+  mkdir -p "$(dirname "$out")"
+  sox -n "${kit_fmt[@]}" "$out.raw.wav" "${s[@]}"
+  sox "$out.raw.wav" "$out" norm "$kit_cue_peak"
+  rm -f "$out.raw.wav"
+}
+
+# kit_levels_check MUSIC SPEECH CUE...: fails when the music, the speech
+# and eight of the loudest cue at once reach full scale.
+kit_levels_check() {
+  local music=$1 speech=$2 work loudest="" best=0 cue peak max
+  shift 2
+  for cue in "$@"; do
+    peak=$(sox "$cue" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+    if awk -v a="$peak" -v b="$best" 'BEGIN {exit !(a > b)}'; then best=$peak loudest=$cue; fi
+  done
+  work=$(mktemp -d)
+  sox "$music" "${kit_fmt[@]}" "$work/music.wav"
+  sox "$speech" "${kit_fmt[@]}" "$work/speech.wav"
+  sox -m -v 1 "$work/music.wav" -v 1 "$work/speech.wav" $(for _ in 1 2 3 4 5 6 7 8; do printf -- '-v 1 %s ' "$loudest"; done) "$work/all.wav"
+  max=$(sox "$work/all.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+  rm -rf "$work"
+  awk -v m="$max" 'BEGIN {exit !(m < 1)}' || { echo "levels: music, speech and eight cues reach $max" >&2; return 1; }
+}

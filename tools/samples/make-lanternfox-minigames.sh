@@ -477,7 +477,7 @@ rm "$cake"/button_*.png
 sed -i 's#<Id>P1</Id>\(<Width>80</Width><Height>20</Height><ImagePath>Cup_\)#<Id>P1</Id><Position>200,40,0</Position>\1#' "$cake/CakeSkin.xui"
 # The cake's music, where the game looks for it.
 mkdir -p "$title/Data/Pirrows/MiniGame/Sounds/files"
-catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 6 262
+kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg"
 
 # ---- Thrumbo: a green field with the track, a grey road round it; the
 # car (orange, turning) runs on the road when the bongos (brown, darker
@@ -523,8 +523,8 @@ $(catch_image Banner 0 0 480 272 banner.png 0)
 $(catch_element ISThrumboVisualControl 321Go 200 96 80 80 GoLook)
 $(catch_element XuiControl TimesUp 120 60 240 100 TimesUpLook)
 $(catch_element ISThrumboVisualControl YouWin 120 60 240 100 WinLook)
-    <XuiButton><Properties><Id>Retry</Id><Position>130,170,0</Position><Width>100</Width><Height>40</Height><Visual>RetryLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
-    <XuiButton><Properties><Id>Continue</Id><Position>250,170,0</Position><Width>100</Width><Height>40</Height><Visual>ContinueLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
+    <XuiButton><Properties><Id>Retry</Id><Position>126,170,0</Position><Width>112</Width><Height>44</Height><Visual>RetryLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
+    <XuiButton><Properties><Id>Continue</Id><Position>246,170,0</Position><Width>112</Width><Height>44</Height><Visual>ContinueLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
 $(catch_element XuiButton HUDExit 404 2 72 30 ExitLook)
     <Timelines>
       <NamedFrames>
@@ -558,8 +558,8 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
   picture_visual WinLook 240 100 "$bongo" 2 40 Rest=0! YouWin=1 EndYouWin=40!
   kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "0 seconds left"
   picture_visual TimesUpLook 240 100 "$bongo" 2 40 Rest=0! TimeUp=1 TimeUpEnd=40!
-  kit_button_visual RetryLook 100 40 "$bongo" retry
-  kit_button_visual ContinueLook 100 40 "$bongo" continue
+  kit_button_visual RetryLook 112 44 "$bongo" retry
+  kit_button_visual ContinueLook 112 44 "$bongo" continue
   kit_button_visual ExitLook 72 30 "$bongo" exit
   echo '</XuiCanvas>'
 } > "$bongo/BongoSkin.xui"
@@ -579,33 +579,40 @@ catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
 
 # ---- the games' cues (package 2, one file for the three games) and the
 # fair's music.
-catch_tone "$cues/fair_tutorial.wav" 1.0 523
-catch_tone "$cues/fair_go.wav" 0.4 988
-catch_tone "$cues/fair_hit.wav" 0.2 1319
-catch_tone "$cues/fair_miss.wav" 0.2 247
-catch_tone "$cues/fair_won.wav" 0.8 784
-catch_tone "$cues/fair_lost.wav" 0.8 196
-catch_tone "$cues/fair_hurry.wav" 0.3 659
-catch_tone "$cues/fair_pick.wav" 0.15 880
-catch_tone "$cues/fair_place.wav" 0.2 698
-catch_tone "$cues/fair_bongo.wav" 0.15 392
-catch_tone "$cues/fair_drive.wav" 0.1 147
-catch_tone "$cues/fair_ride.wav" 0.3 1175
-catch_tone "$cues/fair_music.wav" 6 294
-catch_cues GameCues.xml MoleTutorial=fair_tutorial.wav MoleGo=fair_go.wav MoleHit=fair_hit.wav MoleMiss=fair_miss.wav \
+kit_say "$cues/fair_tutorial_cake.wav" "Drag a cake, a cream and a fruit onto the plate, then tap OK!"
+kit_say "$cues/fair_tutorial_mole.wav" "Tap the moles and catch three!"
+kit_say "$cues/fair_tutorial_bongo.wav" "Tap the two bongos in turn to drive to the robots!"
+kit_cue "$cues/fair_go.wav" go
+kit_cue "$cues/fair_hit.wav" pop
+kit_cue "$cues/fair_miss.wav" place
+kit_cue "$cues/fair_won.wav" win
+kit_cue "$cues/fair_lost.wav" lose
+kit_cue "$cues/fair_hurry.wav" hurry
+kit_cue "$cues/fair_pick.wav" pick
+kit_cue "$cues/fair_place.wav" place
+kit_cue "$cues/fair_bongo.wav" drum
+kit_cue "$cues/fair_drive.wav" purr
+kit_cue "$cues/fair_ride.wav" ride
+kit_tune_audio bongo "$cues/fair_music.wav"
+catch_cues GameCues.xml MoleTutorial=fair_tutorial_mole.wav MoleGo=fair_go.wav MoleHit=fair_hit.wav MoleMiss=fair_miss.wav \
   MoleWon=fair_won.wav MoleLost=fair_lost.wav MoleHurry=fair_hurry.wav \
   BongoLeft0=fair_bongo.wav BongoLeft1=fair_bongo.wav BongoLeft2=fair_bongo.wav BongoRight0=fair_bongo.wav \
   BongoRight1=fair_bongo.wav BongoRight2=fair_bongo.wav BongoRide=fair_ride.wav BongoDrive=fair_drive.wav \
-  BongoMusic=fair_music.wav BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial.wav BongoWon=fair_won.wav \
-  2A_2_G1_Intro_Intro2=fair_tutorial.wav 2A_2_G1_S2_IAP=fair_hurry.wav 2A_2_G1_S2_Placement=fair_place.wav \
+  BongoMusic=fair_music.wav BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial_bongo.wav BongoWon=fair_won.wav \
+  2A_2_G1_Intro_Intro2=fair_tutorial_cake.wav 2A_2_G1_S2_IAP=fair_hurry.wav 2A_2_G1_S2_Placement=fair_place.wav \
   2A_2_G1_S2_Placement_Layer2=fair_place.wav 2A_2_G1_S2_FrostingSelectionSFX=fair_place.wav \
   2A_2_G1_S2_TopperSelectionSFX=fair_place.wav 2A_2_G1_S2_CheckTouched=fair_won.wav \
   2A_2_G1_SFX_Item_Selection=fair_pick.wav UI_HUD_Icon_Confirm_Green=fair_pick.wav
-mkdir -p "$title/Data/Sound/Music"
-cp "$cues/fair_music.wav" "$title/Data/Sound/Music/fair_tune.wav"
+kit_tune_audio fair "$title/Data/Sound/Music/fair_tune.wav"
 cat > "$title/Data/Sound/Music/SoundList.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <SFXList>
-  <SFXNode SFXName="FairTune"><SFXSample FileName="fair_tune.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="FairTune" SoundType="Music"><SFXSample FileName="fair_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
 </SFXList>
 XML
+# The worst case of each game: its music, its tutorial and eight of its
+# loudest cue at once, below full scale.
+every_cue=("$cues"/fair_[!tm]*.wav)
+kit_levels_check "$title/Data/Sound/Music/fair_tune.wav" "$cues/fair_tutorial_mole.wav" "${every_cue[@]}"
+kit_levels_check "$cues/fair_music.wav" "$cues/fair_tutorial_bongo.wav" "${every_cue[@]}"
+kit_levels_check "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" "$cues/fair_tutorial_cake.wav" "${every_cue[@]}"

@@ -1,0 +1,41 @@
+#pragma once
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FrameCapture.h"
+#include "HostRun.h"
+
+// The words tesseract reads in the box (x, y, w, h) of a captured frame,
+// scaled up three times first (the device's small type reads badly at its
+// own size) and made black where the frame is dark (the looks' ink) and
+// white elsewhere, as one line of text; in lower case without spaces (the
+// reader splits a word now and then); empty when the frame or the reader
+// fails. `scratch` names the files it writes (scratch.png,
+// scratch.txt).
+inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, const std::string& scratch) {
+  std::vector<uint8_t> rgba;
+  int fw = 0, fh = 0;
+  if (!ZuliHost::FrameCapture::ReadPng(png, rgba, fw, fh) || x < 0 || y < 0 || x + w > fw || y + h > fh) return "";
+  const int k = 3;
+  std::vector<uint8_t> big(static_cast<std::size_t>(w) * k * h * k * 4);
+  for (int yy = 0; yy < h * k; ++yy)
+    for (int xx = 0; xx < w * k; ++xx) {
+      const uint8_t* p = &rgba[(static_cast<std::size_t>(y + yy / k) * fw + x + xx / k) * 4];
+      const bool ink = 3 * p[0] + 6 * p[1] + p[2] < 1000;
+      uint8_t* q = &big[(static_cast<std::size_t>(yy) * w * k + xx) * 4];
+      q[0] = q[1] = q[2] = ink ? 0 : 255;
+      q[3] = 255;
+    }
+  std::string error;
+  if (!ZuliHost::FrameCapture::WritePng(scratch + ".png", big, w * k, h * k, error)) return "";
+  const std::string command =
+      "tesseract " + HostRun::Quote(scratch + ".png") + " " + HostRun::Quote(scratch) + " --psm 7 > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return "";
+  std::string letters;
+  for (char c : ReadAll(scratch + ".txt"))
+    if (!std::isspace(static_cast<unsigned char>(c))) letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return letters;
+}
