@@ -79,7 +79,8 @@ void ChaseHud::update(float dt) {
   mElapsed += dt;
   mTimeLeft -= dt;
 
-  mYourTime = clockText(truncated(mElapsed + 0.5f));
+  // The time shown is the time kept as the record: whole seconds run.
+  mYourTime = clockText(truncated(mElapsed));
   mRecordText = clockText(mRecordTime);
   mTimeSlider = mTotalTime > 0 ? truncated(mTimeLeft / mTotalTime * 100.0f) : 0;
   if (!hud) return;

@@ -67,7 +67,8 @@ void DerUvadHud::update(float dt) {
   if (!mStarted) return;
   mElapsed += dt;
   mTimeLeft -= dt;
-  mYourTime = clockText(ChaseHud::truncated(mElapsed + 0.5f));
+  // The time shown is the time kept as the best: whole seconds run.
+  mYourTime = clockText(ChaseHud::truncated(mElapsed));
   mRecordText = clockText(mBestTime);
   mTimeSlider = percent(mTimeLeft, mTotalTime);
 

@@ -118,7 +118,8 @@ void HobrinMiniGameWorld::update(float dt) {
 
   if (IStage::MiniGameHUD* hud = Hud()) {
     char yours[16], record[16] = "";
-    Minutes(yours, Truncated(mElapsedTime + 0.5f));
+    // The time shown is the time kept as the best: whole seconds run.
+    Minutes(yours, Truncated(mElapsedTime));
     if (isPlayerArrive()) Minutes(record, mBestTime);
     const char* texts[2] = {yours, record};
     hud->setHudData(IStage::MiniGameHUD::eHudData_Record, texts);

@@ -191,7 +191,7 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
     int storedAfter;
   };
   const Case cases[] = {
-      {60, 0, nullptr, 1000, 100, 59.6f, 1000, "01:00", "01:00", 100, 40, 59},  // at the finish counts here
+      {60, 0, nullptr, 1000, 100, 59.6f, 1000, "00:59", "01:00", 100, 40, 59},  // at the finish counts here; shown as kept
       {60, 0, nullptr, 1000, 100, 60.0f, 1001, "01:00", "01:00", 100, 40, 60},
       {0, 1, "45", 1000, 100, 30.0f, 1001, "00:30", "00:45", 100, 70, 30},
       {0, 0, nullptr, 1000, 10, 10.0f, 100, "00:10", "01:00", 10, 0, 0},  // time up: nothing stored
