@@ -42,7 +42,8 @@ ChaseHud::ChaseHud() {
 
 ChaseHud::~ChaseHud() {
   const int seconds = truncated(mElapsed);
-  if (!mArrived || seconds >= mRecordTime) return;
+  // A run lost at the finish, short of the score its world asks, keeps no time.
+  if (!mArrived || mScore < mScoreRequired || seconds >= mRecordTime) return;
   if (ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) mess->SetMiniGameRecord(seconds);
 }
 

@@ -20,6 +20,8 @@ class ChaseHud : public HUDBase {
   int getScore() override { return mScore; }
 
   void addScore(int n) { mScore += n; }
+  // The score an arrived run needs to count as won, and so to keep its time.
+  void requireScore(int score) { mScoreRequired = score; }
   bool isTimeUp() const { return mActive && !(mTimeLeft > 0); }
   bool isNewRecord();
 
@@ -45,6 +47,7 @@ class ChaseHud : public HUDBase {
   int mGameLength = 0;
   bool mActive = false;
   int mScore = 0;
+  int mScoreRequired = 0;
   float mTimeLeft = 0;
   float mTotalTime = 0;
   float mElapsed = 0;

@@ -11,6 +11,7 @@ SkelvaneWorld::SkelvaneWorld() {
   mGameLength = gConfigFile.getProperty_Int("GameLength", value) ? value : 0;
   value = 0;
   mScoreRequired = gConfigFile.getProperty_Int("ScoreRequied", value) ? value : 0;
+  getChaseHud().requireScore(mScoreRequired);
 }
 
 int SkelvaneWorld::isWinTheGame() {

@@ -145,12 +145,18 @@ TEST_F(ChaseWorldTest, TheRecordWorldLosesOnAnEqualTimeAndSkelvaneOnePointShort)
 
   mMake = [] { return static_cast<XBaseGameWorld*>(new SkelvaneWorld); };
   for (int score : {49, 50}) {
+    mWorld.reset();
+    mess().mWord[ArchiveMess::eWord_MiniGameRecord0] = 60;
     Ruxen* runner =
         start(intKey("GameLength", 1000) + intKey("ScoreRequied", 50) + intKey("CutScenePageTotalNum", 2));
     EXPECT_EQ(world().getCutSceneCount(), 0);
     world().getChaseHud().addScore(score);
     at(runner, 1001);
+    world().getChaseHud().update(30.0f);
     EXPECT_EQ(world().isWinTheGame() != 0, score >= 50) << score;
+    mWorld.reset();
+    // A run lost at the finish for want of score keeps no time.
+    EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0], score >= 50 ? 30 : 60) << score;
   }
 }
 
