@@ -2,7 +2,8 @@
 # Runs the commands README.md, CONTRIBUTING.md and docs/*.md show, as they are written there,
 # in each document's order and from the folder they name, and fails on the
 # first that fails, on commands run out of a document's order, and on a file
-# they leave in the checkout (git status the same after as before). Every
+# they leave in the checkout: what they write beside them must be named by
+# .gitignore, and git status must be the same after as before. Every
 # command of the documents' code blocks must be one this script runs or one it
 # names below as run elsewhere, so that a command added to a document without
 # being tried fails here.
@@ -147,6 +148,13 @@ expect "0 warnings"
 run "$checkout" "storyloom-tool level info tests/GE2D/World/Data/Levels/Level1.xml"
 run "$checkout" "storyloom-tool level run tests/GE2D/World tests/GE2D/World/Data/Levels/Level1.xml --frames 60 --print-at 0,60 --capture shots --capture-at 60"
 run "$checkout" "storyloom-tool terrain info tests/GE2D/World/Data/Levels/Level1_Game.xml"
+run "$checkout" "storyloom-tool scene convert tests/e2e/SceneDemo/Data/Xui/TitleCard.xui TitleCard.xub"
+run "$checkout" "storyloom-tool sound render tests/e2e/SceneDemo/Data/Sound/SoundList.xml Chime chime.wav"
+[ -s "$checkout/chime.wav" ] || fail "sound render wrote no chime.wav"
+run "$checkout" "storyloom-tool story split \"The fox lit her lantern.\""
+run "$checkout" "build/play/platform/host/zuli-host --headless --virtual-clock --frames 60 --device device build/play/player/libStoryloom.so samples/TheStarter"
+run "$checkout" "storyloom-tool save dump device/Players/1/LocalData/TheStarter/Book.dat"
+expect "schema: 0x18290018"
 run "$checkout/samples/TheChase" "storyloom-tool chase info Data/config.xml Book.Chase.TowRun"
 expect "player entity 1 Ruxen"
 expect "  CrouchObject lane 0 x 1000"
@@ -160,6 +168,10 @@ run "$checkout/samples/TheRaceDay" "storyloom-tool train info Data/config.xml Bo
 expect "player HobrinMiniGameTrain"
 
 run "$checkout" 'export PATH="$PWD/build/play/tools/larkspur-tool:$PATH"'
+run "$checkout" "larkspur-tool config dump samples/Larkspur/res/CamCfg.xml"
+expect ".ArchiveDataFileName: string = \"modules.dat\""
+run "$checkout" "larkspur-tool page render samples/Larkspur/res/UI/Page/menu_larkspur.xml menu.png"
+expect "menu.png: 480 x 272"
 run "$checkout" "larkspur-tool sound render samples/Larkspur/res/Sound/Larkspur.soundproject SFX_RECORD out.wav --seconds 2"
 run "$checkout" "larkspur-tool waf pack res.waf samples/Larkspur/res/UI/Page/menu_larkspur.xml samples/Larkspur/res/CamCfg.xml"
 run "$checkout" "larkspur-tool waf list res.waf"
@@ -175,6 +187,8 @@ run "$checkout" "printf '40 touch 22 70\\n41 release\\n200 touch 22 70\\n201 rel
 run "$checkout" "build/play/platform/host/zuli-host --headless --virtual-clock --frames 300 --events record.txt --mic samples/Larkspur/res/Sound/hl_to_record.wav --params params.json build/play/widget/libLarkspur.so samples/Larkspur"
 expect "\"filename\":\"$checkout/build/device/Players/1/LocalData/RecordAudios/3_1.wav\""
 [ -s "$checkout/build/device/Players/1/LocalData/RecordAudios/3_1.wav" ] || fail "the recorder recorded nothing"
+run "$checkout" "larkspur-tool media dump --device build/device"
+run "$checkout" "larkspur-tool media recover --device build/device"
 
 # The play command builds and plays in the checkout itself (build/play and
 # its device folder), as for a user.
@@ -284,6 +298,16 @@ for doc in "${docs[@]}"; do
   }
 done
 
-# ---- nothing left in the checkout
+# ---- nothing left in the checkout: what the commands wrote beside them is
+# what .gitignore names, and nothing else changed
+unignored=()
+for entry in "$checkout"/* "$checkout"/build/*; do
+  name=${entry#"$checkout"/}
+  [ -L "$entry" ] && continue
+  [ "$name" = build ] && continue
+  [ -d "$entry" ] && name+=/
+  git -C "$top" check-ignore -q --no-index "$name" || unignored+=("$name")
+done
+[ ${#unignored[@]} = 0 ] || fail "the commands write what .gitignore does not name: ${unignored[*]}"
 status | diff "$scratch/status.before" - >&2 || fail "the commands left files in the checkout (above)"
 echo "check-docs: every command of README.md and docs/ ran, in order, leaving the checkout as it was"
