@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Captures a frame of each sample title's games in play for the README's
-# "Sample titles" table, into docs/pictures/game-NAME.png: each shot opens a
+# Captures a frame of each sample title's games in play for the table of
+# docs/samples.md, into docs/pictures/game-NAME.png: each shot opens a
 # copy of the title on the game's page of the games spread (without the
 # logo), shows the intro with the up arrow, launches the game with the
 # intro's start button, plays an event script on the virtual clock and

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Captures the frames of the README's "What it looks like" from headless
-# runs of samples/TheLanternFox on the virtual clock, into docs/pictures/.
+# Captures the frames of docs/samples.md, "What The Lantern Fox looks like",
+# from headless runs of samples/TheLanternFox on the virtual clock, into
+# docs/pictures/.
 # Each shot opens a copy of the book at a spread (without the logo), plays
 # an event script and keeps one frame.
 # Usage: capture-lanternfox.sh [BUILD] (default build/test, after the test command)

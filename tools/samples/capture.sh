@@ -1,4 +1,4 @@
-# Sourced by the capture scripts, which make the README's frames from
+# Sourced by the capture scripts, which make the frames of docs/ from
 # headless runs of the sample titles on the virtual clock. Takes the
 # script's first argument, the build folder (default build/test, after the
 # test command); frames go to docs/pictures/, each run into its own folder
