@@ -4,7 +4,8 @@
 # copy of the title on the game's page of the games spread (without the
 # logo), shows the intro with the up arrow, launches the game with the
 # intro's start button, plays an event script on the virtual clock and
-# keeps one frame.
+# keeps one frame. Then The Lantern Fox's games state by state (intro,
+# tutorial, play, won, lost) into docs/pictures/fair-GAME-STATE.png.
 # Usage: capture-games.sh [BUILD] (default build/test, after the test command)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
@@ -39,7 +40,7 @@ taps() {
 
 shot cake TheLanternFox 7 1 660 "$(drag 600 60 140)"
 shot whackamole TheLanternFox 7 2 620 "$(taps 560 600 4 '90 170' '240 170' '390 170')"
-shot thrumbo TheLanternFox 7 3 700 "$(taps 560 700 10 '190 235' '290 235')"
+shot thrumbo TheLanternFox 7 3 1000 "$(taps 800 1000 10 '190 235' '290 235')"
 shot berry TheBerryPatch 1 1 545 '495 touch 240 237
 496 touch 152 237
 497 touch 72 237'
@@ -58,3 +59,50 @@ shot race TheRaceDay 1 1 650 '560 tilt 40 0 0
 566 tilt 0 0 0'
 shot dograce TheRaceDay 1 2 590 ''
 shot train TheRaceDay 1 3 800 "$(taps 620 800 8 '410 220')"
+
+# The Lantern Fox's games as a child meets them, each state's frame found by
+# its flat colour as the fair's run test finds it: states NAME PAGE FRAMES
+# EVENTS STATE... plays the game on its fair page with the event lines
+# EVENTS, capturing every 10 frames, and keeps for each STATE
+# ("what:X,Y:R,G,B:FROM") the first frame from FROM on whose pixel X,Y has
+# that colour as fair-NAME-what.png.
+states() {
+  local name=$1 page=$2 frames=$3 events=$4 run desc what at colour from f pixel
+  runs=$((runs + 1))
+  run="$work/fair-$runs"
+  shift 4
+  title_copy "$run" TheLanternFox 7 "$page"
+  printf '%s\n' "$events" > "$run/events.txt"
+  "$build/platform/host/zuli-host" --headless --virtual-clock --frames "$frames" --device "$run/device" \
+    --events "$run/events.txt" --capture "$run/cap" --capture-at "$(seq -s, 10 10 "$frames")" \
+    "$build/player/libStoryloom.so" "$run/Title" >"$run/log.txt" 2>&1
+  for desc in "$@"; do
+    IFS=: read -r what at colour from <<< "$desc"
+    for ((f = from; f <= frames; f += 10)); do
+      pixel=$(convert "$run/cap/$f.png" -format "%[fx:int(255*p{${at}}.r)],%[fx:int(255*p{${at}}.g)],%[fx:int(255*p{${at}}.b)]" info:)
+      if [ "$pixel" = "$colour" ]; then cp "$run/cap/$f.png" "$out/fair-$name-$what.png"; break; fi
+    done
+    [ -f "$out/fair-$name-$what.png" ] || { echo "capture: $name never showed its $what" >&2; return 1; }
+  done
+}
+rm -f "$out"/fair-*.png
+runs=0
+start='150 buttons 0x1
+154 buttons 0
+300 touch 240 210
+302 release'
+states cake 1 1900 "$start
+$(drag 1000 60 140)
+$(drag 1080 318 48)
+$(drag 1160 314 144)
+1240 touch 370 242
+1242 release" intro:12,196:200,60,120:160 tutorial:10,136:150,60,200:310 play:240,136:250,215,225:800 \
+  won:240,68:250,210,40:1240
+states moles 2 1500 "$start" intro:12,196:60,110,30:160 tutorial:10,136:150,60,200:310 \
+  lost:240,58:130,130,130:1000
+states moles 2 1400 "$start
+$(taps 500 1300 4 '90 170' '240 170' '390 170')" play:240,12:40,90,200:600 won:240,58:250,210,40:600
+states thrumbo 3 1800 "$start" intro:12,196:200,100,20:160 tutorial:10,136:150,60,200:310 \
+  lost:240,68:130,130,130:1300
+states thrumbo 3 2000 "$start
+$(taps 760 1950 10 '190 235' '290 235')" play:240,136:90,160,80:900 won:240,68:250,210,40:800
