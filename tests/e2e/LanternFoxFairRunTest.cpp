@@ -29,6 +29,7 @@ const Rgb kCountdown{250, 140, 20};  // the HUD's card, Thrumbo's "321Go" alike
 const Rgb kHudBar{40, 90, 200};
 const Rgb kWinCard{250, 210, 40};
 const Rgb kLoseCard{130, 130, 130};
+const Rgb kMole{138, 90, 52};
 const char kStart[] = "240 210";  // "T_Start" of an intro or outro
 // Where each state's flat colour shows beside its drawing: an intro's or
 // outro's left of the start button, the tutorial card's margin, the
@@ -149,7 +150,7 @@ std::vector<FairGame> Games() {
                     {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
                     {"the outro", kPageX, kPageY, moleOutro, 2150, 2300},
                     {"the next page", 100, 100, page[2], 2300, 2500}},
-                   294, 1460, 1800, 15, "mini-game 2 tutorial seen", kCardY,
+                   294, 1460, 1600, 15, "mini-game 2 tutorial seen", kCardY,
                    {{"the intro", kStartButton, "start"},
                     {"the lost card at time up", kRetry, "retry"},
                     {"the lost card at time up", kContinue, "continue"},
@@ -199,6 +200,15 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
                         << run.output;
     at.push_back(after = frame);
   }
+  // The moles' pace, through the first game until time is up, a second
+  // after the first comes: one mole up, or two, never none or three (read on a
+  // mole's brown left of its nose).
+  if (std::string(game.name) == "WhackAMole")
+    for (int frame = (at[4] + 150) / kEvery * kEvery; frame < at[5]; frame += kEvery) {
+      int up = 0;
+      for (int hole : {90, 240, 390}) up += Near(At(dir, frame, hole - 12, 160), kMole);
+      EXPECT_TRUE(up == 1 || up == 2) << up << " moles up at frame " << frame;
+    }
   // Between the start button and the first tutorial no result card shows:
   // the HUD is drawn for some frames before its first page plays.
   for (int frame = at[1]; frame < at[2]; frame += kEvery)

@@ -288,20 +288,25 @@ $(catch_element XuiSlider ScoreBar 260 250 200 12 BarScore)" > "$mole/Mole.xui"
 } > "$mole/MoleSkin.xui"
 # A hit: a point, the star over the hole, the hit cue.
 printf 'change_score 1 : add_effect Star Shine EndShine\r\n: play_sequence MoleHit 2\r\n' > "$mole/Scripts/hit.zeb"
+# The pace: one mole a second, each up some 1.5 s. The game's chance per
+# frame is MPS over the frame rate, and its wait restarts every second: 60
+# moles a second make the chance certain, and a least wait of 54 / 60 s lets
+# one mole come in each second's last tenth. So one mole is up, a second
+# one comes before it goes, and a third never.
 catch_config "$mole/Mole.xml" \
-  float:HUD.MinGenIntervalRate=0.5 float:HUD.MaxGenIntervalRate=2 int:HUD.MinScore=0 int:HUD.GoalScore=3 \
+  float:HUD.MinGenIntervalRate=54 float:HUD.MaxGenIntervalRate=60 int:HUD.MinScore=0 int:HUD.GoalScore=3 \
   float:HUD.TotalTime=12 string:HUD.TimerObj=TimeBar string:HUD.ScoreObj=ScoreBar \
   'string:HUD.TimeEvents.GameEnter=play_sequence MoleTutorial 2' 'string:HUD.TimeEvents.GameStart=play_sequence MoleGo 2' \
   'string:HUD.TimeEvents.MissEvent=play_sequence MoleMiss 2' 'string:HUD.TimeEvents.Win=check_achievement : play_sequence MoleWon 2' \
   'string:HUD.TimeEvents.Lose=play_sequence MoleLost 2' 'string:HUD.TimeEvents.GameOver=set_minigame_score [ 3 6 ]' \
   'string:HUD.TimeEvents.9=play_sequence MoleHurry 2' \
-  float:MoleTypes.MPS=1 string:MoleTypes.GeneratableRule=slot_enough \
+  float:MoleTypes.MPS=60 string:MoleTypes.GeneratableRule=slot_enough \
   int:MoleTypes.Mole.Probability=2 int:MoleTypes.Mole.PRI=1 \
   string:MoleTypes.Mole.BornMotion=targeted_point string:MoleTypes.Mole.BornNextRule=always \
   string:MoleTypes.Mole.IntroAnimation=timeline string:MoleTypes.Mole.IntroStartFrame=In \
   string:MoleTypes.Mole.IntroEndFrame=EndIn string:MoleTypes.Mole.IntroNextRule=animation_end \
   'string:MoleTypes.Mole.IntroCommand=import Data\LanternFox\MiniGame\Mole\Scripts\hit.zeb' \
-  string:MoleTypes.Mole.LivingMotion=stay float:MoleTypes.Mole.LivingTime=1.5 string:MoleTypes.Mole.LivingNextRule=motion_end \
+  string:MoleTypes.Mole.LivingMotion=stay float:MoleTypes.Mole.LivingTime=1.2 string:MoleTypes.Mole.LivingNextRule=motion_end \
   'string:MoleTypes.Mole.LivingCommand=refer MoleTypes.Mole.IntroCommand' \
   string:MoleTypes.Mole.OutroAnimation=timeline string:MoleTypes.Mole.OutroStartFrame=Out \
   string:MoleTypes.Mole.OutroEndFrame=EndOut string:MoleTypes.Mole.OutroNextRule=animation_end \
