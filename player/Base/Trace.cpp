@@ -118,8 +118,10 @@ void setTraceCategoryMask(unsigned mask) { sTraceCategoryMask = mask; }
 void registerErrorFunc(tTraceErrorFunc callback) { sErrorFunc = callback; }
 
 // Every error trace arrives here with the default level, so it must never stop
-// a run without a debugger: it prints and returns.
+// a run without a debugger: it prints and returns. Its line is a trace, shown
+// only where traces are.
 __attribute__((noinline)) void breakPoint() {
+  if (!(sTraceLevel & kTraceLevelStdout)) return;
   std::fputs("debug breakPoint hited!\n", traceOutput());
   std::fflush(traceOutput());
 }

@@ -145,9 +145,15 @@ TEST_F(TraceTest, ErrorCallbackDecidesTheResult) {
   EXPECT_FALSE(sResult);
   EXPECT_EQ("E(5): boom 1\n", gCallbackText);
 
+  // Declined, it stops for a debugger; the break's line is a trace, shown
+  // only where traces are.
   registerErrorFunc(decliningCallback);
-  EXPECT_EQ("debug breakPoint hited!\n", captureStdout([] { return trace("E", 5, true, true, false, "boom"); }));
+  EXPECT_EQ("", captureStdout([] { return trace("E", 5, true, true, false, "boom"); }));
   EXPECT_TRUE(sResult);
+  setTraceLevel(kTraceLevelStdout | kTraceLevelErrorCheck);
+  EXPECT_EQ("E(5): boom\ndebug breakPoint hited!\n",
+            captureStdout([] { return trace("E", 5, true, true, false, "boom"); }));
+  setTraceLevel(kTraceLevelErrorCheck);
 
   // A trace that is not an error never reaches the callback.
   gCallbackText.clear();
