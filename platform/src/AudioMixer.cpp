@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "Morvanta/Zuli/CAudioKio.h"
 #include "Morvanta/Zuli/CAudioMessage.h"
@@ -150,12 +152,24 @@ std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& pa
     if (result) mCache[path] = result;
     return result;
   }
+  // A sound a title names that cannot be played is told once; the page goes
+  // on without it.
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return nullptr;
+  if (!file) {
+    std::error_code ec;
+    TitleFile::Report(path, std::filesystem::exists(path, ec)
+                                ? std::string("not a sound file the player reads (") + sf_strerror(nullptr) + ")"
+                                : std::string("no such sound file"));
+    return nullptr;
+  }
   std::shared_ptr<const std::vector<float>> result;
-  if (info.channels > 0 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 192000 &&
-      info.frames >= 0 && info.frames <= kMaxSeconds * info.samplerate) {
+  if (!(info.channels > 0 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 192000)) {
+    TitleFile::Report(path, "a sound of " + std::to_string(info.channels) + " channels at " +
+                                std::to_string(info.samplerate) + " Hz, which the player does not play");
+  } else if (!(info.frames >= 0 && info.frames <= kMaxSeconds * info.samplerate)) {
+    TitleFile::Report(path, "longer than " + std::to_string(kMaxSeconds / 60) + " minutes");
+  } else {
     std::vector<float> raw(static_cast<size_t>(info.frames) * info.channels);
     const sf_count_t got = sf_readf_float(file, raw.data(), info.frames);
     raw.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "AudioSystem/PlayParams.h"
 #include "AudioSystem/WembSoundInterface.h"
+#include "Base/File.h"
 #include "Base/TraceCategoryGuard.h"
 #include "TitleFile.h"
 
@@ -64,6 +66,10 @@ int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath,
   if (cuesPath.empty() || !TitleFile::Admit(cuesPath) || !document.LoadFile(cuesPath.c_str()) ||
       !(root = document.RootElement())) {
     SEQ_TRACE("Load SoundCues config failed.\n");
+    // A package the title holds but that does not read leaves its cues silent.
+    if (!cuesPath.empty() && File::isFileExist(cuesPath.c_str()))
+      TitleFile::Report(cuesPath, document.Error() ? std::string("not XML (") + document.ErrorDesc() + ")"
+                                                   : std::string("not a cue package: it has no root element"));
     return 1;
   }
   Unload(slot);

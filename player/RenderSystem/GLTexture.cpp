@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
@@ -14,8 +15,10 @@
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageCache.h"
 #include "RenderSystem/ImageData.h"
+#include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/UDImage.h"
+#include "TitleFile.h"
 
 int GLTexture::m_TotalTextureCount = 0;
 TextureID GLTexture::sNextID = 1;
@@ -176,12 +179,18 @@ int GLTexture::LoadImageFile(const char* file, bool limitSize) {
   ImgCacheGuard caching;
   Imgc_Cache(file);
   if (LoadFromCache() == kOk) return kOk;
+  // A picture that is there but does not load is the title's fault: its
+  // author hears why, once.
   ImageData image;
-  if (!image.Load(file)) return kFailed;
+  if (!image.Load(file)) {
+    TitleFile::Report(file, ImageFileRefusal(file));
+    return kFailed;
+  }
   if (limitSize && (image.Width() > kMaxQueuedSide || image.Height() > kMaxQueuedSide)) {
     TraceCategoryGuard category(kTraceCategoryTexture);
     trace(__FILE__, __LINE__, false, false, false, "texture %s is too large! the texture size must not bigger than %d",
           file, static_cast<int>(kMaxQueuedSide));
+    TitleFile::Report(file, "larger than " + std::to_string(kMaxQueuedSide) + " pixels a side");
     return kFailed;
   }
   if (image.PixelFormat() != 0 || image.PaletteMode() != 0) {

@@ -271,6 +271,8 @@ std::string ImageFileRefusal(const char* file) {
   const std::string again = "8-bit RGB or RGBA, e.g. ImageMagick's PNG32:";
   if (*kind && std::strcmp(kind, ext) != 0) {
     why = std::string("a ") + KindName(kind) + " file named ." + (dot + 1);
+  } else if (!*kind && (std::strcmp(ext, "png") == 0 || std::strcmp(ext, "jpg") == 0)) {
+    why = std::string("not a ") + KindName(ext) + " file";
   } else if (std::strcmp(ext, "png") == 0 && PngHeader(buffer.data, buffer.size, &depth, &colourType)) {
     if (colourType == PNG_COLOR_TYPE_PALETTE)
       why = "a palette PNG: write " + again;

@@ -319,6 +319,9 @@ XFont* XFontManager::loadFont(const char* file, unsigned size, int xSpacing, int
     }
     if (!TitleFile::Admit(path) || FT_New_Face(library, path, 0, &face) != 0) {
         traceError(" can't find your font file: %s\n", path);
+        // A font the title holds that does not load leaves its texts in the
+        // default font.
+        if (File::isFileExist(path)) TitleFile::Report(path, "not a font the player reads");
         FT_Done_FreeType(library);
         return nullptr;
     }

@@ -186,6 +186,8 @@ TEST_F(ImageDecoders, ARefusedFileIsToldInWordsAnAuthorCanActOn) {
       {"picture.jpg", good, "a PNG file named .jpg"},
       {"cut.png", good.substr(0, 40), "its data is cut short or damaged, or of a kind the decoder does not read"},
       {"anim.gif", good, "its name ends in none of .bmp, .tga, .udi, .png, .jpg"},
+      {"text.png", "not a picture", "not a PNG file"},
+      {"text.jpg", "not a picture", "not a JPEG file"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.write(c.name, c.bytes);

@@ -1,6 +1,7 @@
 #include "QVR/CMetaInfo.h"
 
 #include "QVR/CJSonFile.h"
+#include "TitleFile.h"
 
 namespace QVR {
 
@@ -27,9 +28,17 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folderPath) {
   mFolderName = slash == std::string::npos ? path : path.substr(slash + 1);
   if (!path.empty()) path += '/';
   mPath = path + kFileName;
+  // A package without meta information is valid; one whose file does not
+  // read is told, and reads as having none.
   CJSonFile file;
-  if (!file.Load(mPath)) return;
-  if (!file.GetRoot().isObject()) return;
+  if (!file.Load(mPath)) {
+    if (file.GetError() != "missing") TitleFile::Report(mPath, file.GetError());
+    return;
+  }
+  if (!file.GetRoot().isObject()) {
+    TitleFile::Report(mPath, "not a JSON object");
+    return;
+  }
   mRoot = file.GetRoot();
   const Value& root = mRoot;
   if (!root.isMember("productId")) return;

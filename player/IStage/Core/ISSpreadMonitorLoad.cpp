@@ -406,7 +406,11 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
 
 int ISSpreadMonitor::loadSpreadBin(const std::string& path) {
   SpreadData data;
-  if (!data.load(path) || !data.isComplete() || !data.fitsItsLists()) return 0;
+  if (!data.load(path) || !data.isComplete() || !data.fitsItsLists()) {
+    TitleFile::Report(path, "not a compiled spread the player reads (a wrong header, cut short or inconsistent); "
+                            "its description is read instead");
+    return 0;
+  }
   m_nTotalPageNum = data.m_nTotalPageNum;
   m_nSpreadResource = data.m_nSpreadResource;
   // The records move over from the file's data, which is thrown away: the

@@ -27,6 +27,7 @@
 #include "Xui/Core/XuiSceneText.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTrace.h"
+#include "TitleFile.h"
 
 using Xui::XuiTrace;
 
@@ -603,9 +604,13 @@ std::int32_t XuiLoadObjectDataFromBinary(char const* path, XUIObjectData** out) 
   File file;
   if (!file.open(twin.c_str(), "rb")) return XuiLoadObjectDataFromText(path, out);
   File::FBuffer buffer;
-  if (!file.readFile2Buf(&buffer)) return XUI_E_FAIL;
+  if (!file.readFile2Buf(&buffer)) {
+    TitleFile::Report(twin, "cannot be read");
+    return XUI_E_FAIL;
+  }
   std::int32_t const status = XuiLoadObjectDataFromBinaryImage(buffer.data, buffer.size, out);
   File::releaseFileBuf(&buffer);
+  if (status < 0) TitleFile::Report(twin, "not a compiled scene the player reads (a wrong header, or cut short)");
   return status;
 }
 

@@ -27,6 +27,7 @@
 #include "Xui/Core/XuiFindClassPropertyDef.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTrace.h"
+#include "TitleFile.h"
 
 using Xui::XuiTrace;
 
@@ -528,10 +529,35 @@ std::int32_t XuiObjectDataConvert_r(Xui::XUIObjectData const* node, ::XUIObjectD
   return XUI_S_OK;
 }
 
+namespace {
+
+// Why a scene file that is there did not load, for its author's one line.
+std::string WhyNotAScene(char const* path) {
+  File file;
+  File::FBuffer buffer;
+  if (!file.open(path, "rb") || !file.readFile2Buf(&buffer)) return "cannot be read";
+  std::string const text(reinterpret_cast<char const*>(buffer.data), buffer.size);
+  File::releaseFileBuf(&buffer);
+  if (!NestingWithin(text.c_str(), 4 * Xui::kXuiMaxSceneDepth)) return "a scene nested too deep";
+  TiXmlDocument document;
+  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+  if (document.Error()) return std::string("not XML (") + document.ErrorDesc() + ")";
+  TiXmlElement const* top = document.FirstChildElement();
+  if (!top || !Named(top, "XuiCanvas")) return "not a scene: its first element is not XuiCanvas";
+  return "a scene the player cannot read";
+}
+
+}  // namespace
+
 std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) {
   if (!out) return XUI_E_POINTER;
   Xui::XUIData* data = Xui::XuiLoadFromTextFile(path);
-  if (!data) return XUI_E_FAIL;
+  if (!data) {
+    // A scene or skin the title names and holds but that does not read is
+    // told; one it does not hold is the caller's to miss.
+    if (path && File::isFileExist(path)) TitleFile::Report(path, WhyNotAScene(path));
+    return XUI_E_FAIL;
+  }
   *out = nullptr;
   std::int32_t status = XUI_E_CLASS_NOT_REGISTERED;
   if (data->mRoot && XuiFindClass(data->mRoot->mClassName.c_str())) {

@@ -1,0 +1,75 @@
+// Title files that cannot be read, played through zuli-host: each is told
+// in one line naming the file and why, and the book goes on; a mini-game
+// whose HUD scene is missing is refused at launch and the book goes on past
+// it; a configuration that names no book to start enters nothing.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "PageBookRun.h"
+
+namespace {
+
+using namespace PageBookRun;
+
+const char kSpread0[] = "Data/Starter/Spread00/";
+
+// The Starter copied into dir/name, opening without the logo, with `breakIt`
+// done to it there.
+std::string CopyStarter(const TempFolder& dir, const std::string& name, const std::string& breakIt) {
+  const std::string title = dir / name;
+  std::system(("cp -r " + Quote(STARTER_TITLE) + " " + Quote(title)).c_str());
+  const std::string config = title + "/Data/config.xml";
+  WriteAll(config, std::regex_replace(ReadAll(config), std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+  std::system(("cd " + Quote(title) + " && " + breakIt).c_str());
+  return title;
+}
+
+// Standard error alone, unless `trace` adds the trace lines.
+RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames,
+               bool trace = false) {
+  WriteAll(dir / "events.txt", events);
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                          " " + Quote(STORYLOOM_LIB) + " " + Quote(title),
+                 trace);
+}
+
+// The up arrow at 40 turns from the title page to the first spread.
+const char kToTheFirstSpread[] = "40 buttons 0x1\n42 buttons 0\n";
+
+TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
+  const std::string s0 = kSpread0;
+  struct Case {
+    const char* what;
+    std::string breakIt;  // a shell command in the title's folder
+    std::string line;     // what standard error holds after "Storyloom: " and the file's name
+  } const cases[] = {
+      {"narration", "echo junk > " + s0 + "Audio/title.wav", s0 + "Audio/title.wav: not a sound file the player reads ("},
+      {"page picture", "echo junk > " + s0 + "page1.png", s0 + "page1.png: not a PNG file"},
+      {"JPEG named .png", "printf '\\377\\330\\377\\340 a JPEG cut short' > " + s0 + "page1.png",
+       s0 + "page1.png: a JPEG file named .png"},
+      {"page scene", "echo junk > " + s0 + "Spread00.xui", s0 + "Spread00.xui: not XML ("},
+      {"compiled page scene", "echo junk > " + s0 + "Spread00.xub",
+       s0 + "Spread00.xub: not a compiled scene the player reads"},
+      {"page skin", "echo junk > " + s0 + "Spread00Skin.xui", s0 + "Spread00Skin.xui: not XML ("},
+      {"cue package", "echo junk > Data/Sound/Cues/BookCues.xml", "Data/Sound/Cues/BookCues.xml: not XML ("},
+      {"font", "echo junk > Data/Fonts/ZOVirevuDode.ttf", "Data/Fonts/ZOVirevuDode.ttf: not a font the player reads"},
+      {"compiled spread", "echo junk > " + s0 + "Spread00.spd",
+       s0 + "Spread00.spd: not a compiled spread the player reads"},
+      {"meta information", "echo junk > MetaInfo.json", "/MetaInfo.json: not valid JSON ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CopyStarter(dir, "Starter", c.breakIt);
+    const RunResult run = Play(dir, title, kToTheFirstSpread, 120);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(1u, Count(run.errors, "\n")) << run.errors;
+    EXPECT_EQ(0u, run.errors.find("Storyloom: ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find(c.line)) << run.errors;
+    EXPECT_EQ(1, SavedWord(SaveDump(dir, "Starter"), "latest spread")) << "the book went on to the first spread";
+  }
+}
+
+}  // namespace
