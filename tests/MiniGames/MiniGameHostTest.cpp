@@ -150,6 +150,9 @@ class MiniGameHostTest : public ::testing::Test {
     WriteTitleFile("Data/B/Loading.xui", SceneText("Loading", "ISAutoNavigateScene"));
     WriteTitleFile("Data/B/Page.xui", SceneText("Page"));
     WriteTitleFile("Data/B/Games/Two/Game.xui", SceneText("Game2", "ISMiniGameScene"));
+    // What the XUI2 game's keys name besides its scene: a game starts only with them.
+    WriteTitleFile("Data/B/Hud/Hud.xui", SceneText("GameHud"));
+    WriteTitleFile("Data/B/Games/Two/c.xml", "<config/>");
     WriteTitleFile("Data/B/Games/Two/Skin.xui",
                    "<XuiCanvas version=\"000c\"><Properties><Id>Skin2</Id></Properties></XuiCanvas>");
   }
@@ -316,10 +319,14 @@ TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefused
                  "</Properties>" + parts + "</ISBerryCatchScene></XuiCanvas>");
   WriteTitleFile("Data/B/Games/Berry/berry.xml",
                  TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"}}));
+  // A configuration file the title does not hold is refused at launch; a
+  // game without one refuses itself on its first tick.
   struct Case {
     char const* config;
-    bool runs;
-  } const cases[] = {{"Data/B/Games/Berry/berry.xml", true}, {"", false}, {"Data/B/Games/Berry/short.xml", false}};
+    bool runs, launched;
+  } const cases[] = {{"Data/B/Games/Berry/berry.xml", true, true},
+                     {"", false, true},
+                     {"Data/B/Games/Berry/short.xml", false, false}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.config);
     TitleConfig config(Keys({{"Book.B.MiniGame1.Name", "string", "BerryCatch"},
@@ -331,7 +338,7 @@ TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefused
                              {"Book.B.MiniGame1.ConfigFilePath", "string", c.config}}));
     Start();
     OpenBookPage();
-    ASSERT_GE(ISCore_LaunchMiniGame("MiniGame1"), 0);
+    EXPECT_EQ(c.launched, ISCore_LaunchMiniGame("MiniGame1") >= 0);
     Frames(60);
     _XUIOBJ* game = ISCore_CurrentScene(6);
     char const* id = nullptr;

@@ -72,4 +72,27 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   }
 }
 
+TEST(TitleFileRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageOpens) {
+  TempFolder dir;
+  const std::string title = dir / "Patch";
+  std::system(("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title)).c_str());
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  SetRootKey(xml, "StartSpread", "int", "1");
+  SetRootKey(xml, "StartPage", "int", "1");
+  WriteAll(title + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+  const std::string hud = "Data/BerryPatch/MiniGame/BerryHud/CatchHud.xui";
+  std::remove((title + "/" + hud).c_str());
+  // The up arrow on the game's page shows its intro, the start key there
+  // launches the game, and on the outro goes on in the book.
+  const RunResult run = Play(dir, title, Key(30, "0x1") + Key(90, "0x1") + Key(150, "0x1"), 240, true);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(1u, Count(run.errors, "\nStoryloom: ")) << run.errors;
+  EXPECT_NE(std::string::npos,
+            run.errors.find("\nStoryloom: " + hud + ": no such file: the mini-game's \"Hud\" cannot be loaded\n"))
+      << run.errors;
+  const std::string dump = SaveDump(dir, "Patch");
+  EXPECT_EQ(1, SavedWord(dump, "latest spread")) << dump;
+  EXPECT_EQ(2, SavedWord(dump, "latest page")) << "the page after the game's";
+}
+
 }  // namespace

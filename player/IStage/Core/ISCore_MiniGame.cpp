@@ -1,6 +1,7 @@
 // Entering, launching and leaving a mini-game. The context keeps the return
 // point from the entry to the leave; the game's scene lives on layer 6.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Base/StringHelpers.h"
@@ -29,6 +30,9 @@
 #include "Xui/Class/XuiScene.h"
 #include "Xui/Class/XuiSceneMessages.h"
 #include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XUIObjectData.h"
+#include "Xui/Core/XuiMemory.h"
+#include "Xui/Core/XuiSceneBinary.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
@@ -135,6 +139,46 @@ void ReturnPointFromPage(int spread, int page) {
 // A launch that failed once the book's spread was closed would leave layer 0
 // empty: a running mini-game is left to its return point instead. The
 // launch's failure is the result.
+// A game waits for its scenes and reads its configuration as it starts: one
+// of them missing or unreadable would leave it waiting for good. The launch
+// refuses it with one line (the file's absence here, or its loader's reason)
+// and the book goes on to the game's outro, as for any game refused.
+bool GameFileThere(std::string const& path, char const* key) {
+  std::string resolved;
+  // A name leading outside the title has been refused with its own line.
+  if (path.empty() || !TitlePath::Resolve(path, resolved)) return true;
+  std::error_code ec;
+  std::size_t const xui = resolved.rfind(".xui");
+  bool const scene = xui != std::string::npos && xui + 4 == resolved.size();
+  std::string const twin = scene ? resolved.substr(0, xui) + ".xub" : std::string();
+  if (std::filesystem::is_regular_file(resolved, ec) || (scene && std::filesystem::is_regular_file(twin, ec)))
+    return true;
+  TitleFile::Report(path, std::string("no such file: the mini-game's \"") + key + "\" cannot be loaded");
+  return false;
+}
+
+bool GameSceneLoads(std::string const& path, char const* key) {
+  if (!GameFileThere(path, key)) return false;
+  std::string resolved;
+  if (path.empty() || !TitlePath::Resolve(path, resolved) || resolved.rfind(".xui") == std::string::npos) return true;
+  XUIObjectData* data = nullptr;
+  if (XuiLoadObjectDataFromBinary(resolved.c_str(), &data) < 0 || !data) return false;
+  XUIObjectData_Destruct(data);
+  XuiFree(data);
+  return true;
+}
+
+// The HUD scene a game's keys name; "" when they name none.
+std::string HudScene(NameValuePairList& params) {
+  return params["Hud"].empty() ? std::string() : params["HudPath"] + params["Hud"];
+}
+
+int RefuseAtLaunch() {
+  MINIGAME_TRACE("[MiniGame] %s is refused at launch\n", g_pIStageContext->m_sMiniGameName.c_str());
+  ISCore_ExitMiniGame(1, 0, 0);
+  return kISFail;
+}
+
 int BackToTheBook(int failure) {
   if (g_pIStageContext->m_bMiniGameRunning) ISCore_ExitMiniGame(0, 0, 0);
   return failure;
@@ -219,6 +263,9 @@ int ISCore_LaunchMiniGame(char const* id) {
       MINIGAME_TRACE("Mini-game scene %s%s leaves the title folder!\n", base.c_str(), file.c_str());
       return kISFail;
     }
+    if (!GameSceneLoads(ownFolder ? file : resolvedBase + file, "XuiFile") ||
+        !GameSceneLoads(HudScene(params), "Hud") || !GameFileThere(config, "ConfigFilePath"))
+      return RefuseAtLaunch();
     if (!ownFolder) resolvedFile = file;
     ISSceneInitDataInit(&data, resolvedBase.c_str(), resolvedFile.c_str(), resolvedSkin.c_str(), "", nullptr);
     params["ConfigPathPrefix"] = prefix;
@@ -236,6 +283,10 @@ int ISCore_LaunchMiniGame(char const* id) {
     gConfigFile.setCurrentPath(path.c_str());
     params["MiniGameConfigPath"] = path;
     for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
+    if (!GameSceneLoads(HudScene(params), "Hud")) {
+      gConfigFile.setCurrentPath(previous.c_str());
+      return RefuseAtLaunch();
+    }
     std::string record = "false";
     ReadGameKey(prefix, "SaveRecord", record);
     params["SaveRecord"] = record;
