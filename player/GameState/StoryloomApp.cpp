@@ -63,7 +63,12 @@ std::string StartBookPlace() {
 
 bool BookStartable() {
   std::string book;
-  if (!StoryloomConfig::GetParam<std::string>(book, "Root.StartBook")) return true;
+  if (!StoryloomConfig::GetParam<std::string>(book, "Root.StartBook") || book.empty()) {
+    std::error_code ec;
+    const char* loaded = std::filesystem::is_regular_file("Data/config.par", ec) ? "Data/config.par" : "Data/config.xml";
+    reportFailure("%s: no \"Root.StartBook\": the configuration names no book to start", loaded);
+    return false;
+  }
   ConfigTreeNode* books = nullptr;
   for (ConfigTreeNode* node = gConfigFile.getRoot(); node && !books; node = node->nextSibling)
     if (node->name == "Book") books = node;

@@ -95,4 +95,23 @@ TEST(TitleFileRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageOpens) 
   EXPECT_EQ(2, SavedWord(dump, "latest page")) << "the page after the game's";
 }
 
+TEST(TitleFileRun, AConfigurationWithoutABookToStartEntersNothing) {
+  struct Case {
+    const char* what;
+    std::string breakIt, file;
+  } const cases[] = {
+      {"no root", "echo '<config/>' > Data/config.xml", "Data/config.xml"},
+      {"junk compiled twin", "printf 'not a compiled configuration' > Data/config.par", "Data/config.par"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CopyStarter(dir, "Starter", c.breakIt);
+    const RunResult run = Play(dir, title, "", 30);
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_EQ("Storyloom: " + c.file + ": no \"Root.StartBook\": the configuration names no book to start",
+              run.FirstError());
+  }
+}
+
 }  // namespace
