@@ -38,6 +38,17 @@ RunResult Play(const TempFolder& dir, const std::string& title, const std::strin
 // The up arrow at 40 turns from the title page to the first spread.
 const char kToTheFirstSpread[] = "40 buttons 0x1\n42 buttons 0\n";
 
+// The elements of the page being left are not bound to the next spread's
+// records while it loads: no failed binding is traced.
+TEST(UnreadableFilesRun, TheUntouchedTitleTurnsToItsFirstSpreadWithoutAWord) {
+  TempFolder dir;
+  const RunResult run = Play(dir, CopyStarter(dir, "Starter", "true"), kToTheFirstSpread, 120, true);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(std::string::npos, run.errors.find("Storyloom: ")) << run.errors;
+  EXPECT_EQ(std::string::npos, run.errors.find("BindMonitorControl failed")) << run.errors;
+  EXPECT_EQ(1, SavedWord(SaveDump(dir, "Starter"), "latest spread"));
+}
+
 TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   const std::string s0 = kSpread0;
   struct Case {
@@ -72,7 +83,7 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   }
 }
 
-TEST(TitleFileRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageOpens) {
+TEST(UnreadableFilesRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageOpens) {
   TempFolder dir;
   const std::string title = dir / "Patch";
   std::system(("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title)).c_str());
@@ -95,7 +106,7 @@ TEST(TitleFileRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageOpens) 
   EXPECT_EQ(2, SavedWord(dump, "latest page")) << "the page after the game's";
 }
 
-TEST(TitleFileRun, AConfigurationWithoutABookToStartEntersNothing) {
+TEST(UnreadableFilesRun, AConfigurationWithoutABookToStartEntersNothing) {
   struct Case {
     const char* what;
     std::string breakIt, file;

@@ -122,7 +122,7 @@ int ISSpreadMonitor::SetPageId(int page) {
 void ISSpreadMonitor::reInit() {
   initNeedIdTextNode();
   intiNeedIdAnimNode();
-  ISCore_RebindMonitorObjects();
+  if (!m_bLoadingSpread) ISCore_RebindMonitorObjects();
 }
 
 int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {

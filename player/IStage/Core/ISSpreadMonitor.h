@@ -284,6 +284,10 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // opened a spread (leaving a mini-game from its outro does) no longer
   // holds its control.
   unsigned m_nUnloadCount = 0;
+  // Set while Load reads a new spread: the scene shown then is the previous
+  // spread's, whose elements must not bind to the new records; the new
+  // spread's scene binds its elements as it is built.
+  bool m_bLoadingSpread = false;
   // Set while a mini-game's intro or outro spread replaces the page: what the
   // page being left reports as it stops is not about the controls loaded now.
   int m_nOpeningMiniGameSpread = 0;

@@ -220,6 +220,7 @@ int ISSpreadMonitor::Load(std::string const& book, int spread, int page) {
   if (description.empty() && !m_nNeedLoadBookConfig)
     reportFailure("spread %d does not open: %s names no such spread", spread,
                   slashed(m_sBookPath + BOOK_CONFIG_FILE).c_str());
+  m_bLoadingSpread = true;
   loadSpreadXml(description);
 
   if (page == m_nPageId) {
@@ -233,6 +234,7 @@ int ISSpreadMonitor::Load(std::string const& book, int spread, int page) {
     m_nPageId = page - 1;
     SetPageId(getNextPageId());
   }
+  m_bLoadingSpread = false;
   ISCore_SetPageNumOnSpread(m_nSpreadId, m_nTotalPageNum);
   ISCore_SetPageVisited(m_nSpreadId, m_nPageId - 1);
   return 1;
