@@ -94,13 +94,15 @@ TEST(UnreadableFilesRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageO
   const std::string hud = "Data/BerryPatch/MiniGame/BerryHud/CatchHud.xui";
   std::remove((title + "/" + hud).c_str());
   // The up arrow on the game's page shows its intro, the start key there
-  // launches the game, and on the outro goes on in the book.
+  // launches the game (with the HUD's cue), and on the outro goes on in the
+  // book.
   const RunResult run = Play(dir, title, Key(30, "0x1") + Key(90, "0x1") + Key(150, "0x1"), 240, true);
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_EQ(1u, Count(run.errors, "\nStoryloom: ")) << run.errors;
   EXPECT_NE(std::string::npos,
             run.errors.find("\nStoryloom: " + hud + ": no such file: the mini-game's \"Hud\" cannot be loaded\n"))
       << run.errors;
+  EXPECT_EQ(std::string::npos, run.errors.find("Can't find SoundCue")) << run.errors;
   const std::string dump = SaveDump(dir, "Patch");
   EXPECT_EQ(1, SavedWord(dump, "latest spread")) << dump;
   EXPECT_EQ(2, SavedWord(dump, "latest page")) << "the page after the game's";

@@ -221,7 +221,8 @@ std::int32_t ISScene::OnKeyDown(XUIMessage* message, std::int32_t& handled) {
     return XUI_S_OK;
   }
   if (!Enabled(XuiGetOuter(start)) || !XuiElementIsVisible(start)) return XUI_S_OK;
-  PlayCue("UI_HUD_Icon_TurnPageArrowRight_TurnPageArrowRight");
+  // The HUD's own right-arrow cue, from the HUD's package as the HUD plays it.
+  PlayCue("UI_HUD_Icon_TurnPageArrowRight_TurnPageArrowRight", 1);
   XUIMessage press;
   XUIMessagePress payload;
   XuiMessagePress(&press, &payload, XM_PRESS, input->UserIndex);
