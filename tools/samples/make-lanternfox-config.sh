@@ -9,9 +9,13 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/samples/TheLanternFox}
 mkdir -p "$title/Data/Logo"
 
-# The logo: a deep red screen with a golden lantern in the middle.
-convert -size 480x272 xc:'rgb(150,30,40)' -fill 'rgb(250,200,60)' -draw 'rectangle 220,96 260,176' \
-  "PNG32:$title/Data/Logo/logo.png"
+# The logo: a deep red screen (flat at its upper left, where the tests
+# read it) with the fox and her lit lantern in its glow, the title below.
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill="rgb(150,30,40)"/>' \
+  "$(part glow 150 10 180 180)" "$(part lantern 210 40 60 90)" "$(part fox 250 90 130 108)" \
+  '<path d="M120 200 L360 200" stroke="#f3c24a" stroke-width="3" stroke-linecap="round"/>' \
+  '<text x="240" y="240" font-family="DejaVu Sans" font-weight="bold" font-size="30" fill="#ffe9a0" text-anchor="middle">The Lantern Fox</text>'
 
 # achievement N TYPE GOAL TITLE TEXT [KEY=VALUE...]: one badge.
 achievement() {

@@ -136,7 +136,20 @@ fair_pages=('rgb(240,150,180):Bake a cake!' 'rgb(110,170,70):Catch three moles!'
 children="" named="" tracks="" page=0
 for desc in "${fair_pages[@]}"; do
   page=$((page + 1))
-  catch_png "$book/Spread07/fair$page.png" 480 272 "${desc%%:*}"
+  # The fair drawn: bunting under the page's sky (flat where the tests
+  # read it), the grass, the page's own stall and a paper band under the
+  # words.
+  case $page in
+    1) stall="$(part cake 230 40 220 144)" ;;
+    2) stall="$(part moles 230 40 220 144)" ;;
+    3) stall="$(part thrumbo 230 40 220 144)" ;;
+    *) stall="$(part moon 360 40 70 70)$(part fox 240 90 150 125)" ;;
+  esac
+  picture "$book/Spread07/fair$page.png" 480 272 "<rect width=\"480\" height=\"272\" fill=\"${desc%%:*}\"/>" \
+    '<path d="M0 150 Q240 120 480 150 L480 272 L0 272 Z" fill="#8cc850" stroke="#3a2414" stroke-width="2"/>' \
+    '<path d="M0 14 Q120 40 240 14 Q360 40 480 14" fill="none" stroke="#3a2414" stroke-width="2"/>' \
+    '<g stroke="#3a2414" stroke-width="1.5"><path d="M20 18 l10 0 l-5 14 Z" fill="#e8404a"/><path d="M60 26 l10 0 l-5 14 Z" fill="#ffe14d"/><path d="M100 30 l10 0 l-5 14 Z" fill="#6cc3f0"/><path d="M140 28 l10 0 l-5 14 Z" fill="#7cc94a"/><path d="M180 22 l10 0 l-5 14 Z" fill="#f7a8c4"/><path d="M290 22 l10 0 l-5 14 Z" fill="#e8404a"/><path d="M330 28 l10 0 l-5 14 Z" fill="#ffe14d"/><path d="M370 30 l10 0 l-5 14 Z" fill="#6cc3f0"/><path d="M410 26 l10 0 l-5 14 Z" fill="#7cc94a"/><path d="M450 18 l10 0 l-5 14 Z" fill="#f7a8c4"/></g>' \
+    "$stall" '<rect x="30" y="196" width="420" height="48" rx="14" fill="#fff6e0" fill-opacity="0.85" stroke="#3a2414" stroke-width="2"/>'
   children="$children$(catch_image "Fair${page}Art" 0 0 480 272 "fair$page.png" "$([ $page -gt 1 ] && echo 0)")"$'\n'
   named="$named        <NamedFrame><Name>Page$page</Name><Time>$((10 * (page - 1)))</Time><Command>stop</Command></NamedFrame>"$'\n'
   [ $page -gt 1 ] && tracks="$tracks$(catch_shown "Fair${page}Art" $((10 * (page - 1))) $((10 * (page - 1))) 40)"$'\n'
