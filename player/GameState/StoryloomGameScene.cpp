@@ -78,6 +78,7 @@ void StoryloomGameScene::EnterScene(RDataStreamShell&) {
   OpenFirstSpread();
   ClearTracker();
   mHintIdleTime = 0;
+  mFrameMs.Reset();
 }
 
 // The font of the glossary's text presenter becomes the default font, so
@@ -248,7 +249,7 @@ int StoryloomGameScene::OnUpdate(float seconds) {
     mDemo.Update(seconds);
     return 1;
   }
-  const int ms = static_cast<int>(seconds * 1000.0f);
+  const int ms = mFrameMs.Step(seconds);
   ISCore_RunFrame(ms);
   if (ISCore_GetSpreadIndex() == 0 && !sSwipeHintPlayed) {
     StoryloomHUD_Mini* hud = StoryloomHUD_MiniOnHUDLayer();

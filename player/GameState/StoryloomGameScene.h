@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Base/FrameMilliseconds.h"
 #include "Base/InputMessage.h"
 #include "BaseFramework/IScene.h"
 #include "GameState/StoryloomSceneDemo.h"
@@ -40,6 +41,7 @@ class StoryloomGameScene : public IScene {
   unsigned mLargestStep = 0;
   int mMoveCount = 0;
   int mHintIdleTime = 0;
+  FrameMilliseconds mFrameMs;
 
   float mColour[3] = {0.0f, 0.0f, 0.0f};
   StoryloomSceneDemo mDemo;

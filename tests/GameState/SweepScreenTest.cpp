@@ -1,21 +1,36 @@
 // The main scene over the real engine and overlay: which swipes turn a page,
-// the swipe hint and the reading state it starts from.
+// the swipe hint, the reading state it starts from and the clock it runs
+// the engine by.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "../IStage/Core/StandInMonitor.h"
 #include "Base/InputMessage.h"
 #include "BaseFramework/AppGameManager.h"
 #include "GameState/StoryloomGameScene.h"
 #include "HUD/StoryloomHUD_Mini.h"
+#include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/ISSpreadMonitorKinds.h"
+#include "IStage/Core/IStageApiSpread.h"
 #include "IStage/Core/IStageContext.h"
 #include "MessageService/RDataStreamShell.h"
 #include "TitleTestKit.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Core/XUIMessage.h"
+#include "Xui/Core/XUITimeline.h"
+#include "Xui/Core/XUITimelineCtl.h"
+#include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/Core/XuiObjectImplBase.h"
+#include "Xui/Core/XuiTimer.h"
 #include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiElementTimeline.h"
 
 namespace {
 
@@ -224,6 +239,100 @@ TEST_F(TitleTest, TheFirstSpreadIsTheStartKeysOrWithASavedPositionTheTitlePage) 
     IStage::ISRestoreClassPlaceholders();
     mConfig.reset();  // a later configuration's load must not be released by this one
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The frames (1-based) in which it got its framework timer.
+struct TimerProbe : XuiObjectImplBase<TimerProbe> {
+  static std::vector<int> sFired;
+  static int sFrame;
+  static std::int32_t DispatchMessage(TimerProbe*, XUIMessage* m) {
+    if (m->dwMessage == XM_TIMER) sFired.push_back(sFrame);
+    return 0;
+  }
+};
+std::vector<int> TimerProbe::sFired;
+int TimerProbe::sFrame = 0;
+
+// The main scene's frames of 1/60 s over the opened title spread, whose
+// timeline is 600 frames long.
+class GameSceneClockTest : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    WriteBook();
+    std::string scene;
+    std::getline(std::ifstream("Data/B/S0/S0.xui"), scene, '\0');
+    scene.replace(scene.find("<Time>30</Time>"), 15, "<Time>600</Time>");
+    WriteText("Data/B/S0/S0.xui", scene);
+    ASSERT_GE(StartEngine(BookRows()), 0);
+    ISCore_SetAsyncLoadingEnable(0);
+    XUIClass const probe = TimerProbe::ClassRecord("TimerProbe", "XuiElement");
+    ASSERT_EQ(0, XuiRegisterClass(&probe, &TimerProbe::s_hClass));
+    ASSERT_EQ(0, XuiCreateObject("TimerProbe", &mProbe));
+    TimerProbe::sFired.clear();
+    TimerProbe::sFrame = 0;
+    RDataStreamShell none(nullptr, 0);
+    mScene.EnterScene(none);
+    Frames(5);
+  }
+  void TearDown() override {
+    if (mProbe) XuiDestroyObject(mProbe);
+    Xui::XuiDestroyObjectInQueue();
+    ISCore_SetAsyncLoadingEnable(1);
+    ISCore_Uninit();
+    XuiUnregisterClass("TimerProbe");
+    TimerProbe::s_hClass = nullptr;
+    TitleTest::TearDown();
+  }
+  _XUIOBJ* mProbe = nullptr;
+  StoryloomGameScene mScene;
+};
+
+TEST_F(GameSceneClockTest, SixtyFramesASecondRunTheEngineOnRealTime) {
+  IStage::ISSpreadMonitor* monitor = IStage::g_pIStageContext->SpreadMonitor();
+  ASSERT_NE(nullptr, monitor);
+  _XUIOBJ* const spread = ISCore_CurrentScene(0);
+  ASSERT_NE(nullptr, spread);
+  // A control of the page that waits 10 s, a framework timer of 10 s and the
+  // spread's timeline of 600 frames (10 s at 60 frames a second).
+  auto* delayed = new IStage::CommonControlInfo;
+  delayed->m_nControlType = IStage::eControlType_Animation;
+  delayed->m_nPageId = 1;
+  delayed->m_nDelayTime = 10000;
+  monitor->m_nControlList.push_back(delayed);
+  ASSERT_EQ(1, monitor->shouldControlWait(delayed, static_cast<int>(monitor->m_nControlList.size()) - 1));
+  ASSERT_EQ(0, XuiSetTimer(mProbe, 1, 10000));
+  ASSERT_EQ(0, XuiElementPlayTimeline(spread, 0, 0, -1, 0, 0));
+  XUITimeline* timeline = nullptr;
+  ASSERT_EQ(0, XuiElementGetTimeline(spread, &timeline));
+  ASSERT_EQ(600, timeline->mLength);
+
+  int const start = ISCore_GetFrameTotalTime();
+  std::vector<int> firstSteps;
+  int delayFired = 0, timelineEnded = 0, timelineMoves = 0, timelineAt = 0;
+  for (int frame = 1; frame <= 6000; ++frame) {
+    TimerProbe::sFrame = frame;
+    mScene.OnUpdate(1.0f / 60.0f);
+    if (frame <= 6) firstSteps.push_back(ISCore_GetFrameDeltaTime());
+    if (!delayFired && delayed->m_nState == IStage::kStateStarted) delayFired = frame;
+    if (timeline->mTime != timelineAt) ++timelineMoves;
+    timelineAt = timeline->mTime;
+    if (!timelineEnded && ISSpread_TimelineIsStopped(spread)) timelineEnded = frame;
+  }
+  EXPECT_EQ(firstSteps, (std::vector<int>{16, 17, 17, 16, 17, 17}));
+  EXPECT_NEAR(ISCore_GetFrameTotalTime() - start, 100000, 1);
+  EXPECT_EQ(delayFired, 600);
+  EXPECT_EQ(TimerProbe::sFired, (std::vector<int>{600, 1200, 1800, 2400, 3000, 3600, 4200, 4800, 5400, 6000}));
+  // The timeline's clock takes 16 ms steps and pays back 2 ms every third:
+  // a 17 ms frame drops a millisecond, and the timeline keeps 60 frames a second.
+  EXPECT_EQ(timelineAt, Xui::XuiFrameToMs(600));
+  EXPECT_EQ(timelineMoves, 600);
+  EXPECT_GT(timelineEnded, 600);
+  EXPECT_LT(timelineEnded, 605);
 }
 
 }  // namespace

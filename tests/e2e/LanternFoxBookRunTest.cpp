@@ -94,8 +94,12 @@ TEST(LanternFoxBookRun, ReadToMeFromTheMenuReadsAndTurnsByItselfAndTheMenusChoic
   ASSERT_TRUE(Near(page(kReadToMeClosed), kPaper1)) << page(kReadToMeClosed);
   int turned = 0, last = -1;
   std::vector<int> read;
-  for (int frame = kReadToMeClosed; frame < kLevelMenu && !turned; frame += kStep) {
-    if (Near(page(frame), kPaper2)) turned = frame;
+  for (int frame = kReadToMeClosed; frame < kLevelMenu; frame += kStep) {
+    // The second page may light its first word in the frame it shows.
+    if (Near(page(frame), kPaper2)) {
+      turned = frame;
+      break;
+    }
     const int word = ReadWord(dir, frame);
     if (word >= 0 && word != last) read.push_back(word);
     if (word >= 0) last = word;

@@ -283,7 +283,8 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlow
   for (const char* block : {"the block at 450", "the block at 900"}) {
     const int hit = FirstShowing(dir, from, 2300, 152, 128, kBumped);
     ASSERT_GT(hit, 0) << block << " shows its hit colour";
-    EXPECT_TRUE(Near(At(dir, hit, 120, 135), kBumped)) << block << " bumps the racer";
+    // The racer takes the bump's colour a frame after the block.
+    EXPECT_TRUE(Near(At(dir, hit + kEvery, 120, 135), kBumped)) << block << " bumps the racer";
     const int after = hit + 40;
     EXPECT_TRUE(Near(At(dir, after, 120, 135), kRunning)) << "running again after " << block;
     EXPECT_FALSE(Near(At(dir, after, 152, 128), kBumped)) << block << " is gone";

@@ -217,7 +217,9 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
     EXPECT_GT(Loudest(mix, g.open + 200, won, g.musicHz), 0.008) << "the game's music in play";
     const int back = FirstShowing(dir, won, end, 100, 100, t.page);
     ASSERT_GT(back, 0) << "the book never came back; at the end " << At(dir, end / kEvery * kEvery, 100, 100);
-    EXPECT_LT(Loudest(mix, back + 10, end, g.musicHz), 0.01) << "the music ends with the game";
+    // The page's own narration starts again soon after and may share the
+    // music's notes: only the second after the book came back counts.
+    EXPECT_LT(Loudest(mix, back + 10, std::min(end, back + 70), g.musicHz), 0.01) << "the music ends with the game";
   }
 
   // The book was left where the menu was opened; each game's words and badge.
