@@ -1,6 +1,5 @@
 #include "GameState/StoryloomSceneDemo.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -65,7 +64,7 @@ std::int32_t StoryloomSceneDemo::UnregisterXuiClasses() {
 
 void StoryloomSceneDemo::Update(float dt) {
   if (!Running()) return;
-  RunFrame(static_cast<int>(std::lround(dt * 1000.0f)));
+  RunFrame(m_frameMs.Step(dt));
 }
 
 void StoryloomSceneDemo::Draw() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Base/FrameMilliseconds.h"
 #include "Xui/Class/XuiSceneMessages.h"
 #include "Xui/XuiModule.h"
 
@@ -34,4 +35,5 @@ class StoryloomSceneDemo : public Xui::XuiModule {
 
   std::string m_folder;
   XuiSceneInitData m_next = {};
+  FrameMilliseconds m_frameMs;
 };

@@ -442,6 +442,10 @@ TEST_F(MGStepByStep2Test, TenQuietSecondsOverATierPromptOnce) {
   EXPECT_GT(mGame->cake().mIdleTime, 8000);
   Frames(100);
   EXPECT_LT(mGame->cake().mIdleTime, 2000) << "the prompt came and the count began again";
+  // Frames of 1/60 s count as the time that passed, not 16 or 17 ms each.
+  mGame->cake().mIdleTime = 0;
+  for (int i = 0; i < 600; ++i) mGame->update(1.0f / 60.0f);
+  EXPECT_EQ(10000, mGame->cake().mIdleTime);
 }
 
 TEST_F(MGStepByStep2Test, OnlyAReturningPlayerSkipsTheTutorialWithATouch) {

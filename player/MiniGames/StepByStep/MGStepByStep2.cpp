@@ -4,7 +4,6 @@
 #include <string>
 
 #include "AudioSystem/WembSoundInterface.h"
-#include "Base/Math/float/FloatHack.h"
 #include "BaseFramework/FSMMachine.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
@@ -192,7 +191,7 @@ int MGStepByStep2::update(float seconds) {
     case SbsMiniGameState::kId:
       if (touched) m_OpInfo.mIdleTime = 0;
       if (!hasCakeBase()) break;
-      m_OpInfo.mIdleTime += FloatHack::FloatToInt(seconds * 1000.0f);
+      m_OpInfo.mIdleTime += m_IdleMs.Step(seconds);
       if (m_OpInfo.mIdleTime > kIdlePromptMs) {
         m_OpInfo.mIdleTime = 0;
         if (!WembSound::sndIsPlayingSpeech()) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "Base/FrameMilliseconds.h"
 #include "MessageService/RDataStreamShell.h"
 #include "MessageService/WDataStreamShell.h"
 #include "MiniGames/IMiniGameBase.h"
@@ -138,6 +139,7 @@ class MGStepByStep2 : public IMiniGameBase {
   std::int32_t m_nDropMask = -1;
   float m_DefaultVfxPos[2] = {0.0f, 0.0f};
   OpInfo m_OpInfo;
+  FrameMilliseconds m_IdleMs;
   std::deque<Command> m_Commands;
   bool m_bTutorialInterrupt = false;
   std::int32_t m_nFinished = 0;
