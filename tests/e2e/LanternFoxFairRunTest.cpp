@@ -254,6 +254,47 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
 INSTANTIATE_TEST_SUITE_P(EachGame, LanternFoxFairRun, testing::ValuesIn(Games()),
                          [](const testing::TestParamInfo<FairGame>& info) { return std::string(info.param.name); });
 
+// The first frame of [from, to) whose pixel (x, y) is (or, with `is` false,
+// is not) `colour`, from captures of every frame there; 0 when none is.
+int FirstFrame(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour, bool is = true) {
+  for (int frame = from; frame < to; ++frame)
+    if (Near(At(dir, frame, x, y), colour) == is) return frame;
+  return 0;
+}
+
+// The game's clock keeps real time: a whack-a-mole game of 8 s lasts 480
+// frames of 1/60 s, from the frame the countdown leaves to the lost card.
+TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrames) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, kFair);
+  const std::string mole = book + "/Data/LanternFox/MiniGame/Mole/Mole.xml";
+  std::string xml = ReadAll(mole);
+  const std::string total = "name=\"TotalTime\" type=\"float\" value=\"12\"";
+  ASSERT_NE(xml.find(total), std::string::npos);
+  xml.replace(xml.find(total), total.size(), "name=\"TotalTime\" type=\"float\" value=\"8\"");
+  WriteAll(mole, xml);
+  std::string config = ReadAll(book + "/Data/config.xml");
+  SetRootKey(config, "StartPage", "int", "2");
+  WriteAll(book + "/Data/config.xml", config);
+  WriteAll(dir / "events.txt", Key(60, "0x1") + Tap(130, kStart));
+  // Every frame around the start (about 305) and the end (about 785).
+  const int windows[2][2] = {{200, 360}, {730, 860}};
+  std::string list;
+  for (const auto& w : windows)
+    for (int frame = w[0]; frame < w[1]; ++frame) list += (list.empty() ? "" : ",") + std::to_string(frame);
+  RunResult run = RunHost(dir, "--virtual-clock --frames 860 --events " + Quote(dir / "events.txt") + " --capture " +
+                                   Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const int countdown = FirstFrame(dir, 200, 360, kCountX, kCountY, kCountdown);
+  ASSERT_GT(countdown, 0) << run.output;
+  const int start = FirstFrame(dir, countdown, 360, kCountX, kCountY, kCountdown, false);
+  ASSERT_GT(start, 0) << "the countdown never ended";
+  const int end = FirstFrame(dir, 730, 860, kCardX, kCardY, kLoseCard);
+  ASSERT_GT(end, 0) << "no lost card by frame 860";
+  EXPECT_NEAR(end - start, 480, 2) << "play from frame " << start << " to " << end;
+}
+
 // A copy of the title whose game cannot start: the launch is traced, and the
 // book leaves the game as any game's end does, for the next fair page,
 // without a tutorial.

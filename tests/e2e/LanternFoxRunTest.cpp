@@ -136,6 +136,21 @@ TEST(LanternFoxRun, TheLogoFadesThenTheTitlePageLightsEachWordAsItIsRead) {
     ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
     EXPECT_EQ(Describe(WordsOf(f)), expected[n]) << "word " << n + 1 << " at frame " << frame;
   }
+  // The last word lights on screen within two frames of the first frame its
+  // time in the description reaches, counted from the voice's first frame
+  // (the mix begins with the first frame, so the voice starts a frame after
+  // its place in the mix): the words keep time with the voice.
+  const int voice = speech + 1;
+  const int due = voice + static_cast<int>(std::ceil(ends[1] * 60));
+  int lit = 0;
+  for (int frame = voice; frame < frames && !lit; ++frame) {
+    Frame f;
+    ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
+    const std::vector<Ink> words = WordsOf(f);
+    if (words.size() == 3 && Describe({words[2]}) == "red") lit = frame;
+  }
+  EXPECT_GE(lit, due) << "the last word lit at frame " << lit;
+  EXPECT_LE(lit, due + 2) << "the last word lit at frame " << lit;
 }
 
 // An arrow shows at rest or, after a touch on it, in its pressed look; its
