@@ -2,8 +2,9 @@
 """Writes the recorder's resources that need no sound tools: the placeholder
 pictures as raw 32-bit TGA files (top-left origin, B G R A bytes) under
 res/UI/UITexture/ (buttons in their normal, glowing and disabled looks, the
-time bar's track, fill and cursor, two message pictures), the page files
-under res/UI/Page/, the sound project and res/CamCfg.xml.
+time bar's track, fill and cursor, the cluster's two panels, two message
+pictures), the page files under res/UI/Page/, the sound project and
+res/CamCfg.xml.
 
     larkspur-resources.py TITLE_FOLDER
 """
@@ -33,6 +34,14 @@ class Picture:
     def rect(self, x0, y0, x1, y1, colour):
         self.shape(lambda x, y: x0 <= x < x1 and y0 <= y < y1, colour)
 
+    def rounded(self, x0, y0, x1, y1, r, colour):
+        def inside(x, y):
+            cx = min(max(x, x0 + r), x1 - r)
+            cy = min(max(y, y0 + r), y1 - r)
+            return x0 <= x < x1 and y0 <= y < y1 and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+        self.shape(inside, colour)
+
     def triangle(self, a, b, c, colour):
         def side(p, q, x, y):
             return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
@@ -59,6 +68,11 @@ GLOW = (255, 220, 60, 255)
 DISABLED = (150, 150, 150, 255)
 WHITE = (255, 255, 255, 255)
 RED = (220, 40, 40, 255)
+PANEL = (236, 241, 252, 255)
+PANEL_SHADE = (214, 224, 246, 255)
+PANEL_RIM = (40, 60, 120, 255)
+# The panels' sizes: the horizontal and the vertical cluster with a margin.
+PANELS = {"mic_panel": (318, 96), "mic_panel_vert": (272, 166)}
 
 
 def button(mark, disc, ring=None):
@@ -102,6 +116,16 @@ def pictures(out):
         tile.circle(22, 22, 21, colour)
         microphone(tile, 0, 0, WHITE)
         tile.save(os.path.join(out, "mic_flat%s.tga" % suffix))
+
+    # The panel the cluster stands on, one for each page: a rounded card with
+    # a rim and a shaded lower half, so the buttons never sit on the book's words.
+    for name, (w, h) in PANELS.items():
+        panel = Picture(w, h)
+        panel.rounded(0, 0, w, h, 14, PANEL_RIM)
+        panel.rounded(3, 3, w - 3, h - 3, 11, PANEL_SHADE)
+        panel.rounded(3, 3, w - 3, h // 2, 11, PANEL)
+        panel.rect(3, h // 2 - 11, w - 3, h // 2, PANEL)
+        panel.save(os.path.join(out, "%s.tga" % name))
 
     # The red lamp shown while recording.
     lamp = Picture(12, 12)
@@ -166,13 +190,16 @@ def page(w, h, controls):
 ENTRY = [("in", FADE_IN), ("loop", STILL), ("out", FADE_OUT)]
 
 
-def recorder_page(w, h, record, play, back, bar):
-    """The cluster: the anchor "mic_time_flat" at (0, 0), the buttons and the
-    page's own time-bar pictures, hidden by the scene, which draws its bar there."""
+def recorder_page(w, h, panel, record, play, back, bar):
+    """The cluster: its panel (first, so drawn below and moved with it), the
+    anchor "mic_time_flat" at (0, 0), the buttons and the page's own time-bar
+    pictures, hidden by the scene, which draws its bar there."""
     def button(name, at, sets=ENTRY):
         return control(name, at[0], at[1], 44, 44, "btn_" + name, "btn_%s_glow" % name, "btn_%s_off" % name, sets)
 
+    pw, ph = PANELS[panel]
     return page(w, h, [
+        "  <Image Name='panel' x='0' y='0' Width='%d' Height='%d' NormalBackground='%s'/>\n" % (pw, ph, panel),
         control("mic_time_flat", 0, 0, 44, 44, "mic_flat", None, "mic_flat_off", ENTRY + [("stop", BUMP)]),
         control("bar_red", 48, 16, 12, 12, "mic_rec_lamp", None, "mic_rec_lamp", [("recording", PULSE)]),
         button("record", record),
@@ -198,8 +225,8 @@ def pages(out):
     os.makedirs(out, exist_ok=True)
     files = {
         # The bar sits at "record" + (48, 16) on the horizontal page, + (-179, -22) on the vertical one.
-        "menu_larkspur.xml": recorder_page(480, 272, (0, 48), (222, 48), (270, 48), (48, 64)),
-        "menu_larkspur_vert.xml": recorder_page(272, 480, (184, 70), (184, 118), (228, 118), (5, 48)),
+        "menu_larkspur.xml": recorder_page(480, 272, "mic_panel", (0, 48), (222, 48), (270, 48), (48, 64)),
+        "menu_larkspur_vert.xml": recorder_page(272, 480, "mic_panel_vert", (184, 70), (184, 118), (228, 118), (5, 48)),
         "menu_pop_up_gall_full_hori.xml": message_page(480, 272, "msg_memory_full", "back", (160, 50), (218, 190),
                                                        [("in", [(0, 0.0, 1.0), (0.5, 1.0, 1.0)])]),
         "menu_pop_up_gall_full_vert.xml": message_page(272, 480, "msg_memory_full", "back", (56, 120), (114, 280),

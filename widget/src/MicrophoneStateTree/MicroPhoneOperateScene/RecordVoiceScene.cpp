@@ -129,6 +129,7 @@ void RecordVoiceScene::InitRecordParam() {
 
 void RecordVoiceScene::ClearDragBookkeeping() {
   for (Point& p : mContrlPos) p = Point();
+  mFollowers.clear();
   mBarAtDragStart = Point();
   mDragStart = Point();
   mTouched = 0;
@@ -236,7 +237,18 @@ void RecordVoiceScene::BindControls() {
     }
     mContrlPos[i] = {mControls[i]->GetPositionX(), mControls[i]->GetPositionY()};
   }
+  mFollowers.clear();
+  const YGUIGrid* page = GetCurrentPage();
+  for (int i = 0; page && i < page->GetControlNum(); ++i) {
+    auto* control = dynamic_cast<YGUIControl*>(page->GetControl(i));
+    if (control && std::find(std::begin(mControls), std::end(mControls), control) == std::end(mControls))
+      mFollowers.push_back({control, {control->GetPositionX(), control->GetPositionY()}});
+  }
   if (mControls[ePlay]) mControls[ePlay]->Disable();
+}
+
+void RecordVoiceScene::MoveFollowers(int dx, int dy) {
+  for (const Follower& f : mFollowers) f.control->SetPosition(f.reference.x + dx, f.reference.y + dy);
 }
 
 void RecordVoiceScene::UpdateFrameLocation() {
@@ -250,6 +262,7 @@ void RecordVoiceScene::UpdateFrameLocation() {
     WB_ASSERT(p != 0);
     p->SetPosition(mContrlPos[i].x + dx, mContrlPos[i].y + dy);
   }
+  MoveFollowers(dx, dy);
   WB_ASSERT(mProgressBar);
   const YGUIControl* record = mControls[eRecord];
   if (mHorizontal)
@@ -267,6 +280,7 @@ void RecordVoiceScene::OnDraging() {
     mDragStart = {touch.x, touch.y};
     mProgressBar->GetPosition(mBarAtDragStart.x, mBarAtDragStart.y);
     for (int i = 0; i < eControlCount; ++i) mContrlPos[i] = {mControls[i]->GetPositionX(), mControls[i]->GetPositionY()};
+    for (Follower& f : mFollowers) f.reference = {f.control->GetPositionX(), f.control->GetPositionY()};
     mTouched = 1;
   }
   if (state != InputManager::eTouchHeld) {
@@ -306,6 +320,7 @@ void RecordVoiceScene::OnDraging() {
   if (ref.x + dx + w > pageWidth) dx = pageWidth - ref.x - w;
   if (ref.y + dy + h > pageHeight) dy = pageHeight - ref.y - h;
   for (int i = 0; i < eControlCount; ++i) mControls[i]->SetPosition(mContrlPos[i].x + dx, mContrlPos[i].y + dy);
+  MoveFollowers(dx, dy);
   mProgressBar->SetPosition(mBarAtDragStart.x + dx, mBarAtDragStart.y + dy);
 }
 

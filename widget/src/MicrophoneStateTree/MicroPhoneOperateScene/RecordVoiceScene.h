@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "MediaCenter/ResInfo.h"
 #include "MicStateObserver.h"
@@ -108,6 +109,8 @@ class RecordVoiceScene : public YGUIMenu, public MicStateObserver {
   void SetControl(EControl control, int shown, int enabled);
   void ClearFocus(EControl control);
   void ClearDragBookkeeping();
+  // The followers to their reference positions moved by (dx, dy).
+  void MoveFollowers(int dx, int dy);
   // The stored file of the recording `mResId`, or "" when there is none.
   std::string StoredRecordingPath() const;
   // Finishes the widget once: the page is missing or lacks a control.
@@ -141,6 +144,13 @@ class RecordVoiceScene : public YGUIMenu, public MicStateObserver {
   // Members rather than statics shared by the scene's code, so that a second
   // start in the same process begins clean.
   Point mContrlPos[eControlCount];
+  // The page's other controls (the panel the cluster stands on): each keeps
+  // its page offset to the anchor as the seven do, so the cluster moves whole.
+  struct Follower {
+    YGUIControl* control;
+    Point reference;
+  };
+  std::vector<Follower> mFollowers;
   float mTimeLimit = kMaxTimeLimit;  // the launch time limit ("limittime")
   Point mBarAtDragStart;
   int mTouched = 0;

@@ -366,13 +366,21 @@ TEST(RecordVoiceScene, AMissingPageOrControlEndsTheWidget) {
   }
 }
 
+// The page's panel, which no name binds, keeps its page offset to the
+// anchor too: at the launch position, while dragged and after.
 TEST(RecordVoiceScene, ADragMovesTheClusterAndStopsAtThePageEdge) {
   RecorderRun run(R"({"positionX": 100, "positionY": 100})");
   Ready(run);
   Scene& scene = Recorder();
   const YGUIControl* flat = scene.GetBoundControl(Scene::eMicTimeFlat);
   const YGUIControl* record = scene.GetBoundControl(Scene::eRecord);
+  const YGUIControl* panel = scene.GetCurrentPage()->GetControlByName("panel");
+  ASSERT_NE(panel, nullptr);
   const int recordDx = record->GetPositionX() - flat->GetPositionX();
+  auto panelAtAnchor = [&] {
+    return panel->GetPositionX() == flat->GetPositionX() && panel->GetPositionY() == flat->GetPositionY();
+  };
+  EXPECT_TRUE(panelAtAnchor()) << panel->GetPositionX() << "," << panel->GetPositionY();
   TouchRaw(110, 110, true);
   run.Frame();
   TouchRaw(130, 90, true);
@@ -380,6 +388,7 @@ TEST(RecordVoiceScene, ADragMovesTheClusterAndStopsAtThePageEdge) {
   EXPECT_EQ(flat->GetPositionX(), 120);
   EXPECT_EQ(flat->GetPositionY(), 80);
   EXPECT_EQ(record->GetPositionX() - flat->GetPositionX(), recordDx);
+  EXPECT_TRUE(panelAtAnchor()) << panel->GetPositionX() << "," << panel->GetPositionY();
   TouchRaw(1000, 90, true);
   run.Frame();
   EXPECT_EQ(flat->GetPositionX(), 480 - flat->GetWidth()) << "its right side meets the edge";
@@ -393,6 +402,7 @@ TEST(RecordVoiceScene, ADragMovesTheClusterAndStopsAtThePageEdge) {
   int bx, by;
   scene.GetProgressBar()->GetPosition(bx, by);
   EXPECT_EQ(bx, record->GetPositionX() + 48);
+  EXPECT_TRUE(panelAtAnchor()) << panel->GetPositionX() << "," << panel->GetPositionY();
 }
 
 TEST(MemoryFullScene, BackWaitsForTheEntryAnimationThenEnds) {
