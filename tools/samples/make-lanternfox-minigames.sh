@@ -110,7 +110,8 @@ xml = xml.replace('</BookConfig>', games + '</BookConfig>')
 open(path, "w").write(xml)
 PY
 
-# ---- spread 7: four pages, each its own picture under one line of words.
+# ---- spread 7: four pages, each its own picture under one line of words,
+# which stands clear of the arrows and above the round buttons.
 fair_pages=('rgb(240,150,180):Bake a cake!' 'rgb(110,170,70):Catch three moles!'
   'rgb(240,160,60):Give robots a ride!' 'rgb(150,170,230):Good night, fox!')
 {
@@ -156,7 +157,7 @@ for desc in "${fair_pages[@]}"; do
 done
 for page in 1 2 3 4; do
   for level in 1 2 3; do
-    children="$children    <ISMediaText><Properties><Id>Fair${page}_$level</Id><Position>40,200,0</Position><Width>400</Width><Height>40</Height><Visual>StoryText</Visual><PageID>$page</PageID><Level>$level</Level></Properties></ISMediaText>"$'\n'
+    children="$children    <ISMediaText><Properties><Id>Fair${page}_$level</Id><Position>56,186,0</Position><Width>368</Width><Height>40</Height><Visual>StoryText</Visual><PageID>$page</PageID><Level>$level</Level></Properties></ISMediaText>"$'\n'
   done
 done
 catch_canvas Spread07 ISScene "$children

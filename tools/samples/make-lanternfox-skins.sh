@@ -111,10 +111,12 @@ mark() {
 # button ID X Y W H [PROPERTIES]: a button in the default look.
 button() { echo "<XuiButton><Properties><Id>$1</Id><Position>$2,$3,0</Position><Width>$4</Width><Height>$5</Height><Visual>XuiButton</Visual>${6:-}</Properties></XuiButton>"; }
 
+# The story words at 22 points, so that the longest line ("She went into
+# the night") fits between the page-turn arrows.
 visuals=$(cat <<XML
   <XuiVisual>
     <Properties><Id>StoryText</Id><Width>100</Width><Height>40</Height></Properties>
-    <XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>40</Height><TextColor>FF000000</TextColor><PointSize>24</PointSize><Font>ZOVirevuDode</Font></Properties></XuiTextPresenter>
+    <XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>40</Height><TextColor>FF000000</TextColor><PointSize>22</PointSize><Font>ZOVirevuDode</Font></Properties></XuiTextPresenter>
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame>

@@ -84,6 +84,9 @@ scene() {
 XML
 }
 
+# A story line stands between the page-turn arrows (x 4..40 and 440..476)
+# with a margin of 16 on each side, and above the round buttons (y 226).
+line_x=56 line_w=368
 # text ID X Y W PAGE: a story text element with the word look for each
 # reading level, "ID_1" to "ID_3"; each shows at its level only.
 text() {
@@ -214,8 +217,8 @@ papers='<NamedFrames>
 scene 01 "$(background Paper1 paper1.png)
     $(background Paper2 paper2.png 0)
     $(fox 70 170)
-    $(text Story1 40 120 400 1)
-    $(text Story2 40 120 400 2)" "
+    $(text Story1 $line_x 120 $line_w 1)
+    $(text Story2 $line_x 120 $line_w 2)" "
       $papers"
 {
   head_of 01
@@ -247,7 +250,7 @@ speak "$book/Sounds/prompt.wav" "Which way will the fox go?"
 speak "$book/Sounds/woods.wav" "Into the woods"
 speak "$book/Sounds/river.wav" "Down to the river"
 scene 02 "$(background Crossing crossing.png)
-    $(text Story 40 120 400 1)$pad" "$one_page"
+    $(text Story $line_x 120 $line_w 1)$pad" "$one_page"
 {
   head_of 02
   cat <<'XML'
@@ -270,7 +273,7 @@ way() {
   times=$(narrate "$book/Spread$n/Audio/way.wav" "$@")
   scene "$n" "$(background Way way.png)
     $(fox 170 172)
-    $(text Story 40 120 400 1)$pad" "$one_page"
+    $(text Story $line_x 120 $line_w 1)$pad" "$one_page"
   {
     head_of "$n"
     echo '  <Page Id="1">'

@@ -206,10 +206,11 @@ XML
   printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread%sSkin</Id></Properties>\n</XuiCanvas>\n' "$spread" \
     > "$book/Spread$spread/Spread${spread}Skin.xui"
 }
-# text ID PAGE [DISABLED]: a story text of the scene at level 2, in the
-# look "StoryText" of the default skin.
+# text ID PAGE [DISABLED [Y]]: a story text of the scene at level 2, in the
+# look "StoryText" of the default skin; it stands between the page-turn
+# arrows (x 4..40 and 440..476) with a margin, so no word lies under one.
 text() {
-  printf '\n    <ISMediaText><Properties><Id>%s</Id><Position>40,%s,0</Position><Width>400</Width><Height>40</Height><Visual>StoryText</Visual><PageID>%s</PageID><Level>2</Level>%s</Properties></ISMediaText>' \
+  printf '\n    <ISMediaText><Properties><Id>%s</Id><Position>56,%s,0</Position><Width>368</Width><Height>40</Height><Visual>StoryText</Visual><PageID>%s</PageID><Level>2</Level>%s</Properties></ISMediaText>' \
     "$1" "${4:-120}" "$2" "${3:+<Enabled>false</Enabled>}"
 }
 # story_events SPREAD PAGE SOUND WORDS TIMES TEXT: a narrated page's
