@@ -29,6 +29,7 @@ card_png() { picture "$1" "$2" "$3" "$(face "$2" "$3" "$4" "$rim" 14)"; }
 # with a margin; a longer question wraps onto a second.
 card_png "$skin/box.png" 320 124 'rgb(200,170,230)'
 card_png "$skin/branch-box.png" 320 200 'rgb(170,220,250)'
+# The glossary box's meaning wraps inside its card, short of the rim.
 card_png "$skin/dictionary-box.png" 320 200 'rgb(250,240,180)'
 card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
 # The badge card: gold inside its rim, a medal at each lower corner; its
@@ -193,7 +194,7 @@ visuals=$(cat <<XML
       $(image Back 0 0 320 200 dictionary-box.png)
       <ISTouchAnimation><Properties><Id>Animation</Id><Position>20,20,0</Position><Width>120</Width><Height>120</Height></Properties></ISTouchAnimation>
       <ISMediaText><Properties><Id>MediaText</Id><Position>160,40,0</Position><Width>150</Width><Height>40</Height><Visual>StoryText</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>
-      $(label MessageText 150 84 164 56 14 "$ink" 5120)
+      $(label MessageText 150 84 152 56 14 "$ink" 5120)
       <XuiButton><Properties><Id>Replay</Id><Position>160,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonAgain</Visual><NavRight>Button0</NavRight></Properties></XuiButton>
       <XuiButton><Properties><Id>Button0</Id><Position>240,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonClose</Visual><NavLeft>Replay</NavLeft></Properties></XuiButton>
       <Timelines>$inout$(fade Back)</Timelines>
