@@ -107,6 +107,9 @@ if [ "$form" = "--overlay" ]; then
   round_pictures round-read "<path d=\"M11 16 L16 16 L22 11 L22 29 L16 24 L11 24 Z\" fill=\"rgb(60,30,10)\"/><path d=\"M25 15 Q29 20 25 25\" $round_ink/>"
   # look ID PICTURE W H [GLOW]: the control's picture PICTURE.png, its
   # pressed picture and, with GLOW, a glow that pulses over the "Blink" range.
+  # The press range fades the pressed picture out again by its end: a button
+  # stays in the range's last frame until something plays another, and
+  # nothing does after a release.
   look() {
     local id=$1 image=$2 w=$3 h=$4 glow=${5:-}
     local glow_image='' glow_line=''
@@ -127,8 +130,8 @@ if [ "$form" = "--overlay" ]; then
       $named_frames
       <Timeline><Id>Down</Id><TimelineProp>Opacity</TimelineProp>
         <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>0</Prop></KeyFrame>
-        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
-        <KeyFrame><Time>31</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
+        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>26</Time><Prop>1</Prop></KeyFrame>
+        <KeyFrame><Time>30</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
       </Timeline>
       $glow_line
     </Timelines>

@@ -52,7 +52,9 @@ button_faces() {
   picture "$skin/button-$w-$h-ring.png" "$w" "$h" "$(ring "$w" "$h" "$button_ring")"
 }
 # button_look ID W H [WORDS]: a button's look of W x H: its faces and its
-# words, WORDS when given, else the text its control or box gives it.
+# words, WORDS when given, else the text its control or box gives it. The
+# pressed face fades by the end of the press range, so a button that stays
+# on screen after its release ("Again") looks as before.
 button_look() {
   local id=$1 w=$2 h=$3 words
   button_faces "$w" "$h"
@@ -75,7 +77,8 @@ button_look() {
       </NamedFrames>
       <Timeline><Id>Down</Id><TimelineProp>Opacity</TimelineProp>
         <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>19</Time><Prop>0</Prop></KeyFrame>
-        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
+        <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>26</Time><Prop>1</Prop></KeyFrame>
+        <KeyFrame><Time>30</Time><Prop>0</Prop></KeyFrame>
       </Timeline>
       <Timeline><Id>Ring</Id><TimelineProp>Opacity</TimelineProp>
         <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>0</Prop></KeyFrame>
