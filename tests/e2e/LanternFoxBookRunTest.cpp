@@ -210,20 +210,20 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
   EXPECT_NE(profile.find("\"badges\":[1]"), std::string::npos) << profile;
 
   // The board: the page badge in its earned picture, the answer badges 10
-  // and 11 in their unearned ones; the picture that does not apply is hidden.
+  // and 11 and the games' badges 14 to 16 in their unearned ones. Both
+  // pictures of a badge lie on one spot, the earned one above, so an
+  // unearned badge whose earned picture is not hidden shows gold.
   const int board = 1450;
   ASSERT_TRUE(Near(At(dir, board, 400, 250), kBoard)) << "the board never opened: " << At(dir, board, 400, 250);
   const struct {
-    int y;
-    Rgb earned, unearned;
+    int x, y;
+    Rgb rim;
     const char* badge;
-  } badges[] = {{83, kEarned, kBoard, "1"}, {153, kBoard, kUnearned, "10"}, {223, kBoard, kUnearned, "11"}};
-  for (const auto& b : badges) {
-    // Each medal's rim, left of its star.
-    EXPECT_TRUE(Near(At(dir, board, 172, b.y), b.earned)) << "T_Badges_" << b.badge << ": " << At(dir, board, 172, b.y);
-    EXPECT_TRUE(Near(At(dir, board, 272, b.y), b.unearned))
-        << "F_Badges_" << b.badge << ": " << At(dir, board, 272, b.y);
-  }
+  } badges[] = {{64, 83, kEarned, "1"},    {64, 153, kUnearned, "10"},  {64, 223, kUnearned, "11"},
+                {276, 83, kUnearned, "14"}, {276, 153, kUnearned, "15"}, {276, 223, kUnearned, "16"}};
+  // Each medal's rim, left of its star.
+  for (const auto& b : badges)
+    EXPECT_TRUE(Near(At(dir, board, b.x, b.y), b.rim)) << "badge " << b.badge << ": " << At(dir, board, b.x, b.y);
 
   const std::string dump = SaveDumpOf(dir);
   EXPECT_NE(dump.find("collection 1 complete 1 goal 4 items 4\n"), std::string::npos) << dump;

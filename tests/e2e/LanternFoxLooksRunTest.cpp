@@ -116,8 +116,13 @@ TEST(LanternFoxLooksRun, TheBadgeBoardShowsEachBadgesTitle) {
   TempFolder dir;
   const Frame f = Look(dir, kBoardSpread, 60, "");
   ExpectWords(f, kBadgeInk,
-              {{"Page Reader", 46, 60, 158, 100}, {"Bright Mind", 46, 130, 158, 170}, {"Lucky Five", 46, 200, 158, 240}},
-              {{"the board right of the medals", 330, 50, 470, 250}});
+              {{"Page Reader", 116, 60, 256, 100},
+               {"Bright Mind", 116, 130, 256, 170},
+               {"Lucky Five", 116, 200, 256, 240},
+               {"Cake Baker", 328, 60, 468, 100},
+               {"Mole Catcher", 328, 130, 468, 170},
+               {"Robot Driver", 328, 200, 468, 240}},
+              {{"the board above the rows", 48, 42, 470, 48}, {"the medals' column", 52, 50, 112, 110}});
 }
 
 TEST(LanternFoxLooksRun, TheReadersMenuShowsTheWordsOfEveryTabAndButton) {

@@ -407,23 +407,25 @@ scene 06 "$(background Glossary glossary.png)$pad
 } > "$book/Spread06/Spread06.xml"
 
 # ---------------------------------------------------------------- 8: reward
-# The badge board of badges 1, 10 and 11, each with its title and its
-# earned ("T_Badges_n", a gold medal) and unearned ("F_Badges_n", a grey one)
-# picture side by side; the board hides the one that does not apply. A
-# medal's rim is flat, the colour that tells the two apart.
+# The badge board of the reading badges 1, 10 and 11 (left) and the fair's
+# game badges 14, 15 and 16 (right), each a medal with its title beside it.
+# A medal's earned ("T_Badges_n", gold) and unearned ("F_Badges_n", grey)
+# pictures lie on one spot, the earned one above; the board hides the one
+# that does not apply. A medal's rim is flat, the colour that tells the two
+# apart.
 start_spread 08
-page "$book/Spread08/board.png" 'rgb(60,30,90)' "$(stars 30,20 120,12 200,30 330,16 250,250 440,30 20,250)"
+page "$book/Spread08/board.png" 'rgb(60,30,90)' "$(stars 24,250 150,256 250,248 330,258 456,250)"
 picture "$book/Spread08/earned.png" 60 60 "$(medal 60 'rgb(240,210,40)' 'rgb(200,40,40)' 'rgb(255,236,140)')"
 picture "$book/Spread08/unearned.png" 60 60 "$(medal 60 'rgb(130,130,130)' 'rgb(90,90,90)' 'rgb(180,180,180)')"
 badges="$(background Board board.png)"
 row=0
-titles=("Page Reader" "Bright Mind" "Lucky Five")
-for n in 1 10 11; do
-  y=$(( 50 + row * 70 ))
+titles=("Page Reader" "Bright Mind" "Lucky Five" "Cake Baker" "Mole Catcher" "Robot Driver")
+for n in 1 10 11 14 15 16; do
+  x=$(( row < 3 ? 52 : 264 )) y=$(( 50 + row % 3 * 70 ))
   badges="$badges
-    $(caption "Title_$n" 46 "$(( y + 10 ))" 112 40 15 FFFFF4D0 "${titles[row]}")
-    <XuiImage><Properties><Id>T_Badges_$n</Id><Position>160,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>earned.png</ImagePath></Properties></XuiImage>
-    <XuiImage><Properties><Id>F_Badges_$n</Id><Position>260,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>unearned.png</ImagePath></Properties></XuiImage>"
+    <XuiImage><Properties><Id>F_Badges_$n</Id><Position>$x,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>unearned.png</ImagePath></Properties></XuiImage>
+    <XuiImage><Properties><Id>T_Badges_$n</Id><Position>$x,$y,0</Position><Width>60</Width><Height>60</Height><ImagePath>earned.png</ImagePath></Properties></XuiImage>
+    $(caption "Title_$n" $(( x + 64 )) "$(( y + 10 ))" 140 40 15 FFFFF4D0 "${titles[row]}")"
   row=$(( row + 1 ))
 done
 scene 08 "$badges$pad" "$one_page" ISRewardScene
