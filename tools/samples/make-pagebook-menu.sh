@@ -8,8 +8,9 @@
 # the navigation button that opens the menu. Usage: make-pagebook-menu.sh
 # (make-pagebook.sh runs it after the HUD and the cues). TITLE and BOOK name
 # another title folder and its book, whose previews the menu then shows.
-# MENU_LABELS=yes gives every tab and button its words, drawn by the text
-# presenter "Text" that each look holds.
+# MENU_LABELS=yes, for the sample titles, gives every tab and button its
+# words, drawn by the text presenter "Text" that each look holds, and draws
+# the menu (below); the fixture keeps its flat colours.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,12 +34,66 @@ png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
 colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
 for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
 for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/${book_name}_game_$n.png"; done
-# With its words the menu's close arrow is drawn as an arrow pointing down,
-# and the items' words are small enough for the longest, "Read on my own".
-close_look=MenuTab item_size=12
+# With its words the menu is drawn (SVG, rendered by rsvg-convert): rounded
+# faces with a rim and a shaded lower half, the close arrow pointing down,
+# the items' words small enough for the longest, "Read on my own". A chosen
+# reading mode or level (its check and selection ranges) shows a gold face
+# with a tick; the voice switch shows "On" or "Off"; a game or contents
+# button without its picture shows a play mark. MENU_PALETTE names the
+# title's palette: the night violet and gold of The Lantern Fox by default,
+# "meadow" for The Starter. Where the back is flat (around 300,220) the tests
+# read that the menu is open.
+close_look=MenuTab item_size=12 game_look=MenuPreview voice_look=MenuSwitch
 if [ "${MENU_LABELS:-}" = yes ]; then
-  close_look=MenuClose item_size=11
-  convert -size 36x32 'xc:rgb(30,80,170)' -fill white -draw 'polygon 8,9 28,9 18,24' "PNG32:$xui/Skin/menu-close.png"
+  source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+  close_look=MenuClose item_size=10 game_look=MenuGame voice_look=MenuVoice
+  # back, tab, tab shade, face, face shade, rim, gold, star
+  case "${MENU_PALETTE:-}" in
+    meadow) pal=('rgb(36,96,72)' 'rgb(200,90,40)' 'rgb(160,64,28)' 'rgb(240,248,236)' 'rgb(214,232,206)' 'rgb(40,90,60)'
+      'rgb(250,200,60)' 'rgb(200,240,170)') ;;
+    *) pal=('rgb(90,40,120)' 'rgb(30,80,170)' 'rgb(20,55,130)' 'rgb(244,238,250)' 'rgb(220,210,236)' 'rgb(60,36,90)'
+      'rgb(250,210,40)' 'rgb(255,236,150)') ;;
+  esac
+  back=${pal[0]} tab=${pal[1]} tab_shade=${pal[2]} face_fill=${pal[3]} face_shade=${pal[4]} rim=${pal[5]}
+  gold=${pal[6]} star_ink=${pal[7]}
+  # drawn_face W H FILL SHADE: a rounded face with its rim and a shaded lower half.
+  drawn_face() {
+    local w=$1 h=$2 r=$(( $2 / 3 ))
+    echo "<rect x=\"1.5\" y=\"1.5\" width=\"$(( w - 3 ))\" height=\"$(( h - 3 ))\" rx=\"$r\" fill=\"$3\"/>"
+    echo "<path d=\"M1.5 $(( h / 2 )) H$(( w - 1 )).5 V$(( h - r - 2 )) Q$(( w - 1 )).5 $(( h - 1 )).5 $(( w - r - 2 )) $(( h - 1 )).5 H$(( r + 2 )) Q1.5 $(( h - 1 )).5 1.5 $(( h - r - 2 )) Z\" fill=\"$4\"/>"
+    echo "<rect x=\"1.5\" y=\"1.5\" width=\"$(( w - 3 ))\" height=\"$(( h - 3 ))\" rx=\"$r\" fill=\"none\" stroke=\"$rim\" stroke-width=\"2\"/>"
+  }
+  star_at() { echo "<path transform=\"translate($1 $2) scale($3)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"$star_ink\"/>"; }
+  tick() { echo "<circle cx=\"$1\" cy=\"$2\" r=\"6\" fill=\"$rim\"/><path d=\"M$(( $1 - 4 )) $2 l2.5 2.5 l4.5 -5\" stroke=\"white\" stroke-width=\"2.2\" fill=\"none\"/>"; }
+  play_mark() { echo "<circle cx=\"$1\" cy=\"$2\" r=\"9\" fill=\"$tab\"/><path d=\"M$(( $1 - 3 )) $(( $2 - 5 )) L$(( $1 + 5 )) $2 L$(( $1 - 3 )) $(( $2 + 5 )) Z\" fill=\"white\"/>"; }
+  # The back: flat, with a few stars where no control stands and a soft frame.
+  picture "$xui/Skin/menu-back.png" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$back\"/>" \
+    "<rect x=\"3\" y=\"39\" width=\"474\" height=\"230\" rx=\"14\" fill=\"none\" stroke=\"$star_ink\" stroke-opacity=\"0.35\" stroke-width=\"2\"/>" \
+    "$(star_at 160 252 5)" "$(star_at 230 258 3)" "$(star_at 420 214 4)" "$(star_at 24 252 4)" "$(star_at 452 48 3)"
+  picture "$xui/Skin/menu-tab.png" 80 30 "$(drawn_face 80 30 "$tab" "$tab_shade")"
+  picture "$xui/Skin/menu-item.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")"
+  picture "$xui/Skin/menu-item-marked.png" 140 36 "$(drawn_face 140 36 "$gold" "$gold")" "$(tick 131 18)"
+  picture "$xui/Skin/menu-page.png" 56 24 "$(drawn_face 56 24 "$face_fill" "$face_shade")"
+  picture "$xui/Skin/menu-page-marked.png" 56 24 "$(drawn_face 56 24 "$gold" "$gold")"
+  picture "$xui/Skin/menu-voice.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")" \
+    "<rect x=\"14\" y=\"8\" width=\"8\" height=\"13\" rx=\"4\" fill=\"$rim\"/><path d=\"M11 16 a7 7 0 0 0 14 0 M18 23 v5 M14 28 h8\" stroke=\"$rim\" stroke-width=\"2\" fill=\"none\"/>"
+  # The voice switch: its track, the knob at the left (off, grey) or the right (on, green).
+  switch_png() {
+    picture "$xui/Skin/$1.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")" \
+      "<rect x=\"8\" y=\"8\" width=\"44\" height=\"20\" rx=\"10\" fill=\"$2\" stroke=\"$rim\" stroke-width=\"1.5\"/>" \
+      "<circle cx=\"$3\" cy=\"18\" r=\"8\" fill=\"white\" stroke=\"$rim\" stroke-width=\"1.5\"/>" \
+      "<text x=\"94\" y=\"23\" font-family=\"DejaVu Sans\" font-size=\"13\" text-anchor=\"middle\" fill=\"rgb(32,32,32)\">$4</text>"
+  }
+  switch_png menu-switch-off 'rgb(170,170,170)' 18 'Voice off'
+  switch_png menu-switch-on 'rgb(60,170,80)' 42 'Voice on'
+  picture "$xui/Skin/menu-switch.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")" \
+    "<text x=\"70\" y=\"23\" font-family=\"DejaVu Sans\" font-size=\"13\" text-anchor=\"middle\" fill=\"rgb(32,32,32)\">Voice on / off</text>"
+  picture "$xui/Skin/menu-game.png" 56 32 "$(drawn_face 56 32 "$face_fill" "$face_shade")" "$(play_mark 28 16)"
+  picture "$xui/Skin/menu-preview-frame.png" 70 40 "$(drawn_face 70 40 "$face_fill" "$face_shade")" "$(play_mark 35 20)"
+  picture "$xui/Skin/menu-preview-marked.png" 70 40 "$(drawn_face 70 40 "$gold" "$gold")" "$(play_mark 35 20)"
+  picture "$xui/Skin/menu-close.png" 36 32 "$(drawn_face 36 32 "$tab" "$tab_shade")" '<path d="M9 10 L27 10 L18 24 Z" fill="white"/>'
+  picture "$xui/Skin/menu-none.png" 4 4
+  rm -f "$xui/Skin/menu-item-on.png"
 fi
 
 # ---- skin ----
@@ -89,16 +144,44 @@ items=("Read to me" "Read with me" "Read on my own" ReadingLevel_1 ReadingLevel_
   "Story page" "Glossary page" "Reword page" "Start recording" "My vorce off")
 item_ranges=()
 for item in "${items[@]}"; do item_ranges+=("${item}_small" "${item}_big"); done
+# marked ID W H IMAGE MARKED FIRST INK SIZE FRAME...: a look as visual
+# gives it, with the picture MARKED over it from the FIRST-th range on
+# (counted from 0) to the last: the ranges of a chosen item.
+marked() {
+  local id=$1 w=$2 h=$3 image=$4 mark=$5 first=$6 ink=$7 size=$8
+  shift 8
+  local from=$(( 4 * first )) last=$(( 4 * $# + 2 ))
+  visual "$id" "$w" "$h" "$image" "$ink" "$size" "$@" | sed \
+    -e "s#^    <XuiImagePresenter>#    <XuiImage><Properties><Id>Marked</Id><Width>$w</Width><Height>$h</Height><ImagePath>$mark</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n    <XuiImagePresenter>#" \
+    -e "s#^    </Timelines>#      <Timeline><Id>Marked</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>$(( from - 1 ))</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>$from</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>1</Prop></KeyFrame></Timeline>\n    </Timelines>#"
+}
+# switch ID: the voice switch, neutral at rest, then on or off.
+switch_look() {
+  visual "$1" 140 36 menu-switch.png FF202020 12 Normal Press On Off | sed \
+    -e "s#^    <XuiImagePresenter>#    <XuiImage><Properties><Id>LookOn</Id><Width>140</Width><Height>36</Height><ImagePath>menu-switch-on.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n    <XuiImage><Properties><Id>LookOff</Id><Width>140</Width><Height>36</Height><ImagePath>menu-switch-off.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n    <XuiImagePresenter>#" \
+    -e "s#^    </Timelines>#      <Timeline><Id>LookOn</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>7</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>8</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>11</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>18</Time><Prop>0</Prop></KeyFrame></Timeline>\n      <Timeline><Id>LookOff</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>11</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>12</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>18</Time><Prop>1</Prop></KeyFrame></Timeline>\n    </Timelines>#"
+}
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>MenuSkin</Id></Properties>'
   visual MenuBack 480 272 menu-back.png FFFFFFFF 14 Normal Press
   visual MenuTab 80 30 menu-tab.png FFFFFFFF 13 Normal Focus Press
-  visual MenuItem 140 36 menu-item.png FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
-  [ "$close_look" = MenuTab ] || visual MenuClose 36 32 menu-close.png FFFFFFFF 13 Normal Focus Press
-  visual MenuPage 56 24 menu-page.png FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
-  visual MenuSwitch 140 36 menu-item-on.png FF202020 12 Normal Press On Off
-  visual MenuPreview 70 40 menu-preview-frame.png FF202020 12 Normal Press NormalSel
+  if [ "${MENU_LABELS:-}" = yes ]; then
+    marked MenuItem 140 36 menu-item.png menu-item-marked.png 3 FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+    visual MenuClose 36 32 menu-close.png FFFFFFFF 13 Normal Focus Press
+    marked MenuPage 56 24 menu-page.png menu-page-marked.png 3 FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+    visual MenuVoice 140 36 menu-voice.png FF202020 12 Normal Focus Press
+    switch_look MenuSwitch
+    visual MenuGame 56 32 menu-game.png FF202020 12 Normal Focus Press
+    marked MenuPreview 70 40 menu-preview-frame.png menu-preview-marked.png 2 FF202020 12 Normal Press NormalSel
+    # "My vorce off" is the record tab's selection target alone: it shows nothing.
+    visual MenuNone 140 16 menu-none.png FF202020 12 Normal Press "${item_ranges[@]}"
+  else
+    visual MenuItem 140 36 menu-item.png FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+    visual MenuPage 56 24 menu-page.png FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+    visual MenuSwitch 140 36 menu-item-on.png FF202020 12 Normal Press On Off
+    visual MenuPreview 70 40 menu-preview-frame.png FF202020 12 Normal Press NormalSel
+  fi
   echo '</XuiCanvas>'
 } > "$xui/Skin/Menu.xui"
 
@@ -161,10 +244,17 @@ XML
   done
   echo '    </XuiGroup>'
   control XuiButton "Start recording" 332 44 140 36 MenuItem
-  control XuiButton UserRecordSwither 332 84 140 36 MenuSwitch
-  control XuiButton "My vorce off" 332 124 140 16 MenuItem
-  group "My record" 332 142 140 16
-  control XuiButton UserRecordSwitherAnim 0 0 140 16 MenuSwitch
+  control XuiButton UserRecordSwither 332 84 140 36 "$voice_look"
+  if [ "${MENU_LABELS:-}" = yes ]; then
+    # The switch under "My voice" shows whether the book plays the reader's own voice.
+    control XuiButton "My vorce off" 332 124 140 16 MenuNone
+    group "My record" 332 124 140 36
+    control XuiButton UserRecordSwitherAnim 0 0 140 36 MenuSwitch
+  else
+    control XuiButton "My vorce off" 332 124 140 16 MenuItem
+    group "My record" 332 142 140 16
+    control XuiButton UserRecordSwitherAnim 0 0 140 16 MenuSwitch
+  fi
   echo '    </XuiGroup>'
   x=8
   for item in "Title page" "Story page" "Glossary page" "Reword page"; do
@@ -173,10 +263,11 @@ XML
   done
   x=260
   for n in 1 2 3; do
-    control XuiButton "MiniGameButton$n" "$x" 164 56 24 MenuPreview
+    control XuiButton "MiniGameButton$n" "$x" 164 56 "$([ "$game_look" = MenuGame ] && echo 32 || echo 24)" "$game_look"
     x=$((x + 60))
   done
-  group PreviewGroup 40 196 400 44
+  # The contents' previews show once the contents tab lays them out.
+  group PreviewGroup 40 196 400 44 | { [ "${MENU_LABELS:-}" = yes ] && sed 's#</Height></Properties>#</Height><Show>false</Show></Properties>#' || cat; }
   for n in 1 2 3 4; do control XuiButton "PreviewButton$n" 0 0 70 40 MenuPreview; done
   echo '    </XuiGroup>'
   echo '    <XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'

@@ -21,7 +21,7 @@ top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
 title="$top/samples/TheStarter"
 book="$title/Data/Starter"          # the book's folder: Data/ and the name "StartBook" gives
-export TITLE="$title" BOOK=Starter SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes
+export TITLE="$title" BOOK=Starter SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes MENU_PALETTE=meadow
 rm -rf "$title"
 mkdir -p "$title/Data/Logo" "$book/Sounds"
 
