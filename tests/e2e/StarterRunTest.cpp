@@ -26,8 +26,8 @@ const char kGoOn[] = "170 110";     // the branch box's first choice
 const char kActivityButton[] = "80 246";
 const char kYes[] = "150 135";
 
-const Rgb kTitlePage{40, 120, 70};
-const Rgb kStoryPage{120, 190, 240};
+const Rgb kTitlePage{255, 210, 170};
+const Rgb kStoryPage{170, 215, 245};
 const Rgb kBranchPage{240, 200, 140};
 const Rgb kQuestionPage{250, 230, 170};
 const Rgb kBranchBox{170, 220, 250};

@@ -126,9 +126,6 @@ cat > "$title/Data/config.xml" <<'XML'
 </config>
 XML
 
-# The logo: a green screen with a yellow lantern.
-convert -size 480x272 xc:'rgb(40,120,70)' -fill 'rgb(250,210,60)' -draw 'rectangle 220,96 260,176' \
-  "PNG32:$title/Data/Logo/logo.png"
 
 # ---- the shared looks: the overlay and the default skin (make-hud.sh), the
 # cues the player asks for, the reader's menu, the activity menu, the loading
@@ -164,12 +161,55 @@ cat > "$book/BookConfig.xml" <<'XML'
 </BookConfig>
 XML
 
-# picture OUT COLOUR [SIZE [DRAW]]: a page or a choice's picture, DRAW (a
-# rectangle) in yellow on it.
-picture() {
-  local draw=()
-  [ -z "${4:-}" ] || draw=(-fill 'rgb(250,210,60)' -draw "$4")
-  convert -size "${3:-480x272}" "xc:$2" "${draw[@]}" "PNG32:$1"
+# ---- the pictures, drawn in SVG (rendered by art.sh's picture with
+# rsvg-convert) in the starter's own meadow palette: Pip the chick with her
+# lantern, green hills, a round tree, flowers. Each page keeps its sky flat
+# above the words, the colour the tests read which page shows by.
+source "$here/art.sh"
+# ground: two rolling hills along the bottom of a page.
+ground() {
+  echo '<path d="M0 200 C90 168 190 176 280 192 C360 206 420 178 480 186 L480 272 L0 272 Z" fill="#7cc45a" stroke="#3f7a2c" stroke-width="2"/>'
+  echo '<path d="M0 236 C110 212 220 224 330 236 C400 244 440 228 480 232 L480 272 L0 272 Z" fill="#5fa846"/>'
+}
+# tree X Y: a round tree whose trunk stands at X, Y (its foot).
+tree() {
+  echo "<rect x=\"$(( $1 - 5 ))\" y=\"$(( $2 - 40 ))\" width=\"10\" height=\"40\" rx=\"3\" fill=\"#8a5a30\" stroke=\"#5a3a1e\" stroke-width=\"2\"/>"
+  echo "<circle cx=\"$1\" cy=\"$(( $2 - 62 ))\" r=\"30\" fill=\"#4a9a3c\" stroke=\"#2e6a26\" stroke-width=\"2\"/>"
+  echo "<circle cx=\"$(( $1 - 9 ))\" cy=\"$(( $2 - 72 ))\" r=\"13\" fill=\"#6cbc52\"/>"
+}
+# flower X Y COLOUR: a flower on its stem.
+flower() {
+  echo "<path d=\"M$1 $2 v-14\" stroke=\"#3f7a2c\" stroke-width=\"2\"/><circle cx=\"$1\" cy=\"$(( $2 - 17 ))\" r=\"5\" fill=\"$3\" stroke=\"#7a3a40\" stroke-width=\"1\"/><circle cx=\"$1\" cy=\"$(( $2 - 17 ))\" r=\"2\" fill=\"#ffe680\"/>"
+}
+# pip X Y SCALE: Pip the chick, her feet at X, Y, holding her lit lantern.
+pip() {
+  cat <<SVG
+<g transform="translate($1 $2) scale($3)">
+  <path d="M-8 0 l-4 6 M-8 0 l0 7 M-8 0 l4 6 M8 0 l-4 6 M8 0 l0 7 M8 0 l4 6" stroke="#d9761a" stroke-width="2.5" stroke-linecap="round"/>
+  <path d="M-8 -6 v6 M8 -6 v6" stroke="#d9761a" stroke-width="3"/>
+  <ellipse cx="0" cy="-28" rx="26" ry="24" fill="#ffd84a" stroke="#9a6a12" stroke-width="2.5"/>
+  <ellipse cx="2" cy="-20" rx="16" ry="13" fill="#fff0a8"/>
+  <path d="M-22 -32 C-34 -26 -32 -12 -18 -14 Z" fill="#f4c030" stroke="#9a6a12" stroke-width="2"/>
+  <circle cx="8" cy="-38" r="4" fill="#2a1a10"/><circle cx="9.5" cy="-39.5" r="1.3" fill="white"/>
+  <path d="M20 -34 L32 -30 L20 -26 Z" fill="#f08a1c" stroke="#9a4a0c" stroke-width="1.5"/>
+  <circle cx="-2" cy="-30" r="4" fill="#ffb0a0" opacity="0.7"/>
+  <path d="M-2 -52 C-6 -62 2 -64 2 -54" fill="#ffd84a" stroke="#9a6a12" stroke-width="2"/>
+  <g transform="translate(30 -22)">
+    <circle cx="8" cy="14" r="20" fill="#fff4b0" opacity="0.55"/>
+    <path d="M2 0 C2 -8 14 -8 14 0" fill="none" stroke="#4a3020" stroke-width="2.5"/>
+    <rect x="0" y="0" width="16" height="5" rx="2" fill="#6a4426"/>
+    <rect x="1" y="5" width="14" height="19" rx="4" fill="#ffcf40" stroke="#6a4426" stroke-width="2"/>
+    <path d="M8 9 C11 14 11 17 8 20 C5 17 5 14 8 9 Z" fill="#fff8d8"/>
+    <rect x="-1" y="24" width="18" height="5" rx="2" fill="#6a4426"/>
+  </g>
+</g>
+SVG
+}
+# page OUT SKY SHAPES...: a page's picture of 480 x 272 under a flat sky.
+page() {
+  local out=$1 sky=$2
+  shift 2
+  picture "$out" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$sky\"/>" "$@"
 }
 # narrate OUT TEXT: the narration of TEXT; prints its TimeParam.
 narrate() { "$tool" story narrate "$2" "$1"; }
@@ -240,7 +280,10 @@ EVENTS
 # ---- spread 0: the title page. Spread 0 is the book's cover: the player
 # shows its page 1 only, and the right arrow goes on to spread 1.
 mkdir -p "$book/Spread00/Audio"
-picture "$book/Spread00/page1.png" 'rgb(40,120,70)' 480x272 'rectangle 200,180 240,240'
+# The logo: Pip and her lantern on the meadow.
+page "$title/Data/Logo/logo.png" 'rgb(255,210,170)' "$(ground)" "$(pip 220 230 2.2)"
+page "$book/Spread00/page1.png" 'rgb(255,210,170)' '<circle cx="420" cy="72" r="22" fill="#ffe070" stroke="#e8a030" stroke-width="3"/>' \
+  "$(ground)" "$(tree 400 226)" "$(flower 150 236 '#ff7a9a')" "$(flower 330 236 '#9a7aff')" "$(pip 230 240 1.3)"
 cover="Pip and the Lantern"
 cover_times=$(narrate "$book/Spread00/Audio/title.wav" "$cover")
 scene 00 1 "$(text Title 1)"
@@ -262,10 +305,20 @@ XML
 
 # ---- spread 1: the story page with its glossary word, and the branch.
 mkdir -p "$book/Spread01/Audio"
-picture "$book/Spread01/page1.png" 'rgb(120,190,240)' 480x272 'rectangle 200,180 240,240'
-picture "$book/Spread01/page2.png" 'rgb(240,200,140)'
-picture "$book/Spread01/choice-go.png" 'rgb(60,160,90)' 100x60
-picture "$book/Spread01/choice-again.png" 'rgb(200,90,60)' 100x60
+cloud() { echo "<g fill=\"white\" stroke=\"#b8d4ec\" stroke-width=\"2\"><circle cx=\"$1\" cy=\"$2\" r=\"14\"/><circle cx=\"$(( $1 + 18 ))\" cy=\"$(( $2 - 6 ))\" r=\"17\"/><circle cx=\"$(( $1 + 36 ))\" cy=\"$2\" r=\"13\"/></g>"; }
+page "$book/Spread01/page1.png" 'rgb(170,215,245)' "$(cloud 40 70)" "$(cloud 380 66)" "$(ground)" "$(tree 420 226)" \
+  "$(flower 110 240 '#ff7a9a')" "$(flower 130 244 '#ffd040')" "$(pip 230 240 1.3)"
+# The branch: a path that parts at a sign, one way on, one way back.
+page "$book/Spread01/page2.png" 'rgb(240,200,140)' "$(ground)" \
+  '<path d="M240 272 C240 240 236 222 232 206 M236 230 C300 214 380 206 480 204 M234 222 C170 212 90 210 0 214" stroke="#d8b47a" stroke-width="14" fill="none" stroke-linecap="round"/>' \
+  '<rect x="300" y="168" width="6" height="44" fill="#8a5a30"/><path d="M276 170 H336 L346 178 L336 186 H276 Z" fill="#e8a060" stroke="#8a5a30" stroke-width="2"/>' \
+  "$(tree 400 210)" "$(pip 200 246 1.1)"
+picture "$book/Spread01/choice-go.png" 100 60 '<rect width="100" height="60" fill="#7cc45a"/>' \
+  '<path d="M10 46 C40 40 60 30 78 30" stroke="#d8b47a" stroke-width="10" fill="none" stroke-linecap="round"/>' \
+  '<path d="M70 16 L92 30 L70 44 Z" fill="#ffffff" stroke="#3f7a2c" stroke-width="2"/>'
+picture "$book/Spread01/choice-again.png" 100 60 '<rect width="100" height="60" fill="#ffd0a8"/>' \
+  '<path d="M64 14 A18 18 0 1 0 68 40" stroke="#c0502c" stroke-width="7" fill="none" stroke-linecap="round"/>' \
+  '<path d="M58 4 L74 14 L58 24 Z" fill="#c0502c"/>'
 story="Pip has a lantern."
 story_times=$(narrate "$book/Spread01/Audio/page1.wav" "$story")
 ask="Where will Pip go?"
@@ -320,7 +373,8 @@ XML
 # (Type 7), each press followed by its sound. The activity group's Level is
 # the reading level it is asked at, its Id the activity's number.
 mkdir -p "$book/Spread02/Audio"
-picture "$book/Spread02/page1.png" 'rgb(250,230,170)'
+page "$book/Spread02/page1.png" 'rgb(250,230,170)' "$(ground)" "$(flower 60 244 '#ff7a9a')" "$(flower 420 236 '#9a7aff')" \
+  "$(pip 400 228 0.9)"
 offer="Shall we play a game?"
 speak "$book/Spread02/Audio/offer.wav" "$offer"
 question="Does Pip have a lantern?"
@@ -370,6 +424,15 @@ XML
 for spread in "$book"/Spread*/Spread*.xml; do
   touch -d '2026-01-01 00:00:00 UTC' "$spread"
   "$tool" spread convert "$spread" "${spread%.xml}.spd" >/dev/null
+done
+# The menu's contents previews of the three spreads: each drawn by the
+# player's own scene code in the book's looks, scaled down.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for n in 1 2 3; do
+  spread=Spread0$(( n - 1 ))
+  (cd "$book/$spread" && "$tool" scene render "$spread.xui" --skin "$title/Data/Xui/Skin/Default.xui" --at 0 "$work/page.png" >/dev/null 2>&1)
+  convert "$work/page.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/Starter_preview_$n.png"
 done
 bash "$here/install-fonts.sh"
 "$tool" title check "$title"
