@@ -24,6 +24,14 @@ bar_image='<XuiImage><Properties><Id>Bar</Id><Width>480</Width><Height>40</Heigh
 if [ "$form" = "--no-bar" ]; then
   bar_image=''
   rm -f "$xui/hudbar.png"
+elif [ "$form" = "--overlay" ]; then
+  # The overlay's bar, drawn: a shaded lower edge with its rim, and a few
+  # stars right of the tests' flat corner (10,10) and clear of the menu arrow.
+  source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+  bar_star() { echo "<path transform=\"translate($1 $2) scale(5)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(255,236,150)\"/>"; }
+  picture "$xui/hudbar.png" 480 40 '<rect width="480" height="40" fill="rgb(40,60,200)"/>' \
+    '<rect y="28" width="480" height="12" fill="rgb(28,44,160)"/><rect y="37" width="480" height="3" fill="rgb(18,28,110)"/>' \
+    "$(bar_star 60 14)" "$(bar_star 130 22)" "$(bar_star 340 12)" "$(bar_star 410 22)"
 else
   convert -size 480x40 xc:'rgb(40,60,200)' "PNG32:$xui/hudbar.png"
 fi
@@ -80,7 +88,6 @@ overlay_visuals=''
 overlay_pictures="arrow-left arrow-left-glow arrow-left-down arrow-right arrow-right-glow arrow-right-down arrow-up
   arrow-up-glow arrow-up-down round-repeat round-repeat-down round-activity round-activity-down round-read round-read-down"
 if [ "$form" = "--overlay" ]; then
-  source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
   # The controls drawn as what they do: the arrows on white plates (yellow
   # while they call, grey while pressed), the round buttons orange with their
   # icons (repeat, the activity's star, read to me). Beside each icon the
