@@ -13,7 +13,11 @@ title=${TITLE:-$top/tests/e2e/PageBook}
 xui="$title/Data/Xui"
 mkdir -p "$xui"
 
-convert -size 480x44 xc:'rgb(230,140,30)' "PNG32:$xui/activitybar.png"
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+# The strip: an orange band drawn in SVG with a rim and a shaded lower half.
+picture "$xui/activitybar.png" 480 44 '<rect x="1" y="1" width="478" height="42" rx="12" fill="rgb(236,150,40)"/>' \
+  '<path d="M1 22 H479 V31 Q479 43 467 43 H13 Q1 43 1 31 Z" fill="rgb(214,122,26)"/>' \
+  '<rect x="1" y="1" width="478" height="42" rx="12" fill="none" stroke="rgb(122,74,30)" stroke-width="2"/>'
 for place in Top Bottom; do
   y=0
   [ "$place" = "Bottom" ] && y=228
