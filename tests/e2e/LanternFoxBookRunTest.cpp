@@ -233,4 +233,23 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
   EXPECT_NE(dump.find("run 11 complete 0"), std::string::npos) << dump;
 }
 
+// A child who does not want the cake passes it: the forward move on its page
+// opens its intro, whose skip button (top right) shows the outro at once,
+// which goes on by itself to the fair's next page. The game never starts: no
+// tutorial seen, no badge.
+TEST(LanternFoxBookRun, TheIntrosSkipButtonPassesAGameToTheNextPage) {
+  TempFolder dir;
+  const int kFair = 7, kSkip = 330, kEnd = 900;
+  const std::string events = Key(150, "0x1") + Tap(kSkip, "431 24") + std::to_string(kEnd) + " exit\n";
+  RunResult run = Play(dir, kFair, kEnd + 20, 10, events);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output, true), "");
+  const std::string dump = SaveDumpOf(dir);
+  EXPECT_EQ(SavedWord(dump, "latest spread"), kFair) << dump;
+  EXPECT_EQ(SavedWord(dump, "latest page"), 2) << "the fair's next page\n" << dump;
+  EXPECT_EQ(SavedWord(dump, "mini-game 1 tutorial seen"), 0) << dump;
+  EXPECT_NE(dump.find("counter 14 complete 0"), std::string::npos) << dump;
+  EXPECT_EQ(Count(run.output, "AchievementEarned"), 0u) << run.output;
+}
+
 }  // namespace
