@@ -8,7 +8,7 @@ struct XUIMessageTransition;
 namespace IStage {
 
 // The badge board: a story page that shows, for each of the 20 badges, the
-// earned ("F_Badges_n") or the unearned ("T_Badges_n") picture by hiding the
+// earned ("T_Badges_n") or the unearned ("F_Badges_n") picture by hiding the
 // other, and plays the reward tutorial on a player's first arrival.
 class ISRewardScene : public XuiObjectImplBase<ISRewardScene> {
  public:
