@@ -39,7 +39,10 @@ catch_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)'
 # its 40 px period never shows an edge), the three "Fall" boxes marked under
 # it, the cart on the floor, and the game's own bar with "Time", "Score"
 # and "ScoreEnd". Each letter has its own colour; caught crates turn white,
-# lost ones dark; the bonus star is gold.
+# lost ones dark; the bonus star is gold. The cart follows a drag at
+# 1200 px/s: across the floor (x 40..440) in a third of a second; its boost
+# keeps that speed, as a step over 20 px a frame would swing it about the
+# finger (its dead zone is 10 px).
 crates="$games/Crates"
 catch_png "$crates/wall.png" 480 272 'rgb(110,110,130)'
 convert -size 20x16 xc:'rgb(40,40,40)' -size 20x16 xc:'rgb(230,200,30)' +append -write mpr:tile +delete \
@@ -110,7 +113,7 @@ catch_config "$crates/Crates.xml" \
   float:CatchObject.Game.RollingSpeed=30 float:CatchObject.Game.RollingSpeedEx=2 float:CatchObject.Game.RollingLoop=40 \
   int:CatchObject.Game.BorderLeft=40 int:CatchObject.Game.BorderRight=440 \
   int:CatchObject.Vehicle.JudgeWidth=70 int:CatchObject.Vehicle.JudgeHeight=30 \
-  float:CatchObject.Vehicle.Speed=240 float:CatchObject.Vehicle.SpeedEx=360 float:CatchObject.Vehicle.SpeedUpTime=3 \
+  float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 float:CatchObject.Vehicle.SpeedUpTime=3 \
   int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=245 \
   string:CatchObject.ItemBaseType.Letter.Visual=CrateLook \
   int:CatchObject.ItemBaseType.Letter.StartPosX=0 int:CatchObject.ItemBaseType.Letter.StartPosY=32 \
