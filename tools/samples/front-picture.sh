@@ -4,5 +4,5 @@
 # Stripped of ImageMagick's dates so that it writes the same bytes every run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-convert docs/pictures/story-page.png docs/pictures/game-berry.png +append -strip \
+convert docs/pictures/story-page.png docs/pictures/fair-moles-play.png +append -strip \
   -define png:exclude-chunks=date,time docs/pictures/front.png
