@@ -133,12 +133,16 @@ _XUIOBJ* make(const char* cls, _XUIOBJ* parent, const char* id, float x, float y
 }
 
 // The sample's game file with the clock and the living time that never run
-// out, and moles coming ten a second until the holes are full.
+// out, and moles coming ten a second, with the least wait of half a second,
+// until the holes are full.
 bool writeGameFile(const char* path) {
-  return writeEditedFile("Data/LanternFox/MiniGame/Mole/Mole.xml", path,
-                         {{"name=\"TotalTime\" type=\"float\" value=\"12\"", "name=\"TotalTime\" type=\"float\" value=\"1e6\""},
-                          {"name=\"LivingTime\" type=\"float\" value=\"1.5\"", "name=\"LivingTime\" type=\"float\" value=\"1e6\""},
-                          {"name=\"MPS\" type=\"float\" value=\"1\"", "name=\"MPS\" type=\"float\" value=\"10\""}});
+  return writeEditedFile(
+      "Data/LanternFox/MiniGame/Mole/Mole.xml", path,
+      {{"name=\"TotalTime\" type=\"float\" value=\"12\"", "name=\"TotalTime\" type=\"float\" value=\"1e6\""},
+       {"name=\"LivingTime\" type=\"float\" value=\"1.2\"", "name=\"LivingTime\" type=\"float\" value=\"1e6\""},
+       {"name=\"MinGenIntervalRate\" type=\"float\" value=\"54\"", "name=\"MinGenIntervalRate\" type=\"float\" value=\"0.5\""},
+       {"name=\"MaxGenIntervalRate\" type=\"float\" value=\"60\"", "name=\"MaxGenIntervalRate\" type=\"float\" value=\"2\""},
+       {"name=\"MPS\" type=\"float\" value=\"60\"", "name=\"MPS\" type=\"float\" value=\"10\""}});
 }
 
 MoleBench* makeMoles(std::string& error) {
