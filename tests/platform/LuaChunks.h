@@ -22,3 +22,17 @@ inline std::string PrecompiledChunk(lua_State* L, const char* code) {
   lua_pop(L, 1);
   return bytecode;
 }
+
+// Makes "_ALERT", where the binding kit reports the errors of the chunks it
+// runs, append each message and a newline to alerts.
+inline void CollectAlerts(lua_State* L, std::string& alerts) {
+  lua_pushlightuserdata(L, &alerts);
+  lua_pushcclosure(
+      L,
+      [](lua_State* S) {
+        static_cast<std::string*>(lua_touserdata(S, lua_upvalueindex(1)))->append(lua_tostring(S, 1)).append("\n");
+        return 0;
+      },
+      1);
+  lua_setglobal(L, "_ALERT");
+}

@@ -121,15 +121,7 @@ TEST_F(Sandbox, TheCeilingRefusesScriptsNotTheHost) {
 // the ceiling leaves none, whether or not the script still holds it.
 TEST_F(Sandbox, ARefusalAtTheCeilingIsAlwaysReported) {
   std::string alerts;
-  lua_pushlightuserdata(L, &alerts);
-  lua_pushcclosure(
-      L,
-      [](lua_State* S) {
-        static_cast<std::string*>(lua_touserdata(S, lua_upvalueindex(1)))->append(lua_tostring(S, 1)).append("\n");
-        return 0;
-      },
-      1);
-  lua_setglobal(L, "_ALERT");
+  CollectAlerts(L, alerts);
   EXPECT_NE(lua_tinker::dostring(L, "local t = {} for i = 1, 1e9 do t[i] = {i} end"), 0);
   EXPECT_NE(alerts.find("not enough memory"), std::string::npos) << alerts;
 

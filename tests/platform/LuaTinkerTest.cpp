@@ -177,15 +177,7 @@ TEST_F(LuaTinker, FilesLoadFromTheTitleFolderAsTextOnly) {
   ASSERT_FALSE(bytecode.empty());
   WriteAll("compiled.lua", bytecode);
   std::string alerts;
-  lua_pushlightuserdata(L, &alerts);
-  lua_pushcclosure(
-      L,
-      [](lua_State* S) {
-        static_cast<std::string*>(lua_touserdata(S, lua_upvalueindex(1)))->append(lua_tostring(S, 1)).append("\n");
-        return 0;
-      },
-      1);
-  lua_setglobal(L, "_ALERT");
+  CollectAlerts(L, alerts);
 
   EXPECT_EQ(lua_tinker::dofile(L, "ok.lua"), 0);
   EXPECT_EQ(lua_tinker::dofile(L, "./sub/../ok.lua"), 0);
