@@ -3,30 +3,12 @@
 # where the dependencies are the project's libraries it links directly and
 # the group is the folder it belongs to.
 
-# The static and shared libraries defined in DIR and the folders below it.
-function(storyloom_libraries out dir)
-  set(found)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY")
-      list(APPEND found ${target})
-    endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    storyloom_libraries(below ${subdir})
-    list(APPEND found ${below})
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
 # The deliverables take their libraries whole through link options, so they
 # stand above the graph rather than in it.
 set(graph_deliverables Storyloom Larkspur)
 set(graph_libraries)
 foreach(group platform player widget)
-  storyloom_libraries(found ${CMAKE_SOURCE_DIR}/${group})
+  storyloom_targets(found ${CMAKE_SOURCE_DIR}/${group} STATIC_LIBRARY SHARED_LIBRARY)
   foreach(library IN LISTS found)
     if(NOT library IN_LIST graph_deliverables)
       list(APPEND graph_libraries ${library})
