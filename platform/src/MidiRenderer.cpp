@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "ZuliHost/AudioMixer.h"
 
@@ -52,6 +53,26 @@ int OnTick(void* data, int tick) {
   return FLUID_OK;
 }
 
+using Settings = std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)>;
+using Synth = std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)>;
+
+Settings NewSettings() {
+  Settings settings(new_fluid_settings(), delete_fluid_settings);
+  if (!settings) return settings;
+  fluid_settings_setnum(settings.get(), "synth.sample-rate", AudioMixer::kRate);
+  // The player's time comes from the samples rendered, not from the wall clock.
+  fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+  // The tune plays dry, as the device's other sounds do.
+  fluid_settings_setint(settings.get(), "synth.reverb.active", 0);
+  fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+  // A tune's single line peaks near a fifth of full scale, as loud as the
+  // device's levelled sounds, with room for chords.
+  fluid_settings_setnum(settings.get(), "synth.gain", 1.0);
+  fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
+  fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
+  return settings;
+}
+
 }  // namespace
 
 MidiRenderer& MidiRenderer::Get() {
@@ -64,54 +85,21 @@ MidiRenderer::MidiRenderer() {
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
 }
 
-MidiRenderer::~MidiRenderer() {
-  if (mSynth) delete_fluid_synth(mSynth);
-  if (mSettings) delete_fluid_settings(mSettings);
-}
-
-bool MidiRenderer::Ready() {
-  if (mSynth) return true;
-  if (!mSettings) {
-    mSettings = new_fluid_settings();
-    if (!mSettings) return false;
-    fluid_settings_setnum(mSettings, "synth.sample-rate", AudioMixer::kRate);
-    // The player's time comes from the samples rendered, not from the wall clock.
-    fluid_settings_setstr(mSettings, "player.timing-source", "sample");
-    // The reverb keeps a tail from one render into the next: without it (and
-    // the chorus) every render starts from the same state.
-    fluid_settings_setint(mSettings, "synth.reverb.active", 0);
-    fluid_settings_setint(mSettings, "synth.chorus.active", 0);
-    // A tune's single line peaks near a fifth of full scale, as loud as the
-    // device's levelled sounds, with room for chords.
-    fluid_settings_setnum(mSettings, "synth.gain", 1.0);
-    fluid_settings_setint(mSettings, "synth.lock-memory", 0);
-    fluid_settings_setint(mSettings, "synth.threadsafe-api", 0);
-  }
-  mSynth = new_fluid_synth(mSettings);
-  return mSynth != nullptr;
-}
-
-void MidiRenderer::UseSoundFont(const std::string& path) {
-  if (mFontTried && path == mFontPath) return;
-  if (mFontId >= 0) fluid_synth_sfunload(mSynth, mFontId, 1);
-  mFontPath = path;
-  mFontTried = true;
-  mFontId = fluid_synth_sfload(mSynth, path.c_str(), 1);
-  if (mFontId < 0) {
-    mFontId = -1;
-    if (mReported.insert(path).second)
-      std::fprintf(stderr, "audio: cannot read the soundfont %s, MIDI sounds play silent\n", path.c_str());
-  }
-}
-
 bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames,
                           std::vector<float>& out) {
   out.clear();
-  if (!ChunksFit(bytes) || !Ready()) return false;
-  UseSoundFont(soundFont);
-  fluid_synth_system_reset(mSynth);
+  if (!ChunksFit(bytes)) return false;
+  // A synthesiser of its own for each render, freed with its soundfont at
+  // the end: a load takes some 35 ms more (a 10 s tune renders in some
+  // 25 ms), and nothing stays live after it but the samples.
+  const Settings settings = NewSettings();
+  if (!settings) return false;
+  const Synth synth(new_fluid_synth(settings.get()), delete_fluid_synth);
+  if (!synth) return false;
+  if (fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) < 0 && mReported.insert(soundFont).second)
+    std::fprintf(stderr, "audio: cannot read the soundfont %s, MIDI sounds play silent\n", soundFont.c_str());
   Progress progress;
-  progress.player = new_fluid_player(mSynth);
+  progress.player = new_fluid_player(synth.get());
   if (!progress.player) return false;
   fluid_player_set_tick_callback(progress.player, OnTick, &progress);
   bool ok = fluid_player_add_mem(progress.player, bytes.data(), bytes.size()) == FLUID_OK &&
@@ -124,15 +112,11 @@ bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont
     }
     out.resize((progress.frames + kBlock) * 2);
     float* block = out.data() + progress.frames * 2;
-    fluid_synth_write_float(mSynth, kBlock, block, 0, 2, block, 1, 2);
+    fluid_synth_write_float(synth.get(), kBlock, block, 0, 2, block, 1, 2);
     if (!progress.ended) progress.frames += kBlock;
   }
   ok = ok && progress.ended;
   delete_fluid_player(progress.player);
-  // Notes still sounding are silenced at once, so the next render starts from silence.
-  fluid_synth_all_sounds_off(mSynth, -1);
-  float flush[kBlock * 2];
-  fluid_synth_write_float(mSynth, kBlock, flush, 0, 2, flush, 1, 2);
   if (ok) {
     // Notes still sounding are cut where the file ends, as a loop wants them.
     out.resize(progress.endFrame * 2);

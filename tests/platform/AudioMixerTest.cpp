@@ -8,6 +8,7 @@
 
 #include "Morvanta/Zuli/CAudioKio.h"
 #include "Morvanta/Zuli/CAudioMessage.h"
+#include "HeapMeter.h"
 #include "TempFolder.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
@@ -318,6 +319,17 @@ TEST_F(AudioTest, MidiFilesPlayAtTheirLengthAndPitchAndRenderTheSameEveryTime) {
   EXPECT_TRUE(first == again) << "after the tune's last notes and after its own";
   EXPECT_FALSE(MidiRenderer::Get().Render(tune, font, AudioMixer::kRate * 2, again)) << "longer than allowed";
   EXPECT_TRUE(again.empty());
+}
+
+TEST_F(AudioTest, AfterItsRenderAMidiSoundKeepsOnlyItsSamplesLive) {
+  // The synthesiser and its soundfont come to some 15 MB; the libraries'
+  // first use keeps some 0.4 MB of tables.
+  const std::string tune = ReadAll(kMidi + "/tune.mid");
+  const long long before = static_cast<long long>(ZuliHost::HeapMeter::LiveBytes());
+  std::vector<float> pcm;
+  ASSERT_TRUE(MidiRenderer::Get().Render(tune, DeviceStorage::kPackagedSoundFont, AudioMixer::kRate * 5, pcm));
+  const long long kept = static_cast<long long>(ZuliHost::HeapMeter::LiveBytes()) - before;
+  EXPECT_LT(kept - static_cast<long long>(pcm.capacity() * sizeof(float)), 1024 * 1024);
 }
 
 TEST_F(AudioTest, MidiSoundsLoopPauseAndStopAsSampledOnes) {

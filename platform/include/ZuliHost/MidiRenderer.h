@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
-
 namespace ZuliHost {
 
-// The device's one MIDI synthesiser. It renders a whole MIDI file at once
-// with a General MIDI soundfont, into the mixer's format, so that a MIDI
-// sound then plays, loops, pauses and seeks as a sampled one. The file's
-// time is counted in samples, never on a clock, so a file renders the same
-// bytes on every load.
+// The device's MIDI synthesiser. It renders a whole MIDI file at once with
+// a General MIDI soundfont, into the mixer's format, so that a MIDI sound
+// then plays, loops, pauses and seeks as a sampled one. The file's time is
+// counted in samples, never on a clock, so a file renders the same bytes on
+// every load. The synthesiser and its soundfont (some 15 MB) live only for
+// one render: afterwards a MIDI sound keeps what a WAV of its length keeps.
 class MidiRenderer {
  public:
   static MidiRenderer& Get();
@@ -26,17 +24,9 @@ class MidiRenderer {
 
  private:
   MidiRenderer();
-  ~MidiRenderer();
   MidiRenderer(const MidiRenderer&) = delete;
   MidiRenderer& operator=(const MidiRenderer&) = delete;
-  bool Ready();
-  void UseSoundFont(const std::string& path);
 
-  fluid_settings_t* mSettings = nullptr;
-  fluid_synth_t* mSynth = nullptr;
-  int mFontId = -1;
-  std::string mFontPath;
-  bool mFontTried = false;
   std::set<std::string> mReported;  // soundfonts already said to be unreadable
 };
 
