@@ -1,7 +1,8 @@
 // The starter title played by zuli-host on the virtual clock as its reader
 // meets it: the title page, the story page and its glossary word, the branch
 // box on the first press of the right arrow, the question answered right
-// three times, the level-up page and the badge; and a copy changed by the
+// three times, the level-up page and the badge; the glossary word of a
+// reader at level 3; and a copy changed by the
 // authoring guide's walk-throughs alone: its third spread and second badge,
 // and its berry game.
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   // Each answer counts once towards the level: the one question answered
   // three times makes the one answer "LvAssessment" asks, assessed when the
   // run ends.
-  EXPECT_EQ(Count(run.output, "CorrectAnswer questionID: 310"), 3u) << run.output;
+  EXPECT_EQ(Count(run.output, "CorrectAnswer questionID: 320"), 3u) << run.output;
   const int badge = FirstShowing(dir, kBadgeCard), levelUp = FirstShowing(dir, kLevelUpCard);
   EXPECT_GT(badge, 0) << "the badge's card";
   EXPECT_GT(levelUp, badge) << "the level-up page, after the run";
@@ -160,15 +161,20 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   EXPECT_EQ(Badges(dir), "[10]");
 }
 
-TEST(StarterRun, ThePressedWordOpensTheGlossaryBoxAndSaysTheWord) {
+// A reader at level 3 (a profile's grade 3), the level the question raises
+// to, reads the page's own words and presses its glossary word.
+TEST(StarterRun, AtLevelThreeThePressedWordOpensTheGlossaryBoxAndSaysTheWord) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
+  std::system(("mkdir -p " + Quote(dir / "device/Players/1")).c_str());
+  WriteAll(dir / "device/Players/1/Profile.json", "{\"grade\": 3}");
   RunResult run = Play(dir, title, 540, Tap(300, kRightArrow) + Tap(480, kLantern), "470,530");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_FALSE(Near(At(dir, 470, 240, 60), kGlossaryBox));
   EXPECT_TRUE(Near(At(dir, 530, 240, 60), kGlossaryBox)) << At(dir, 530, 240, 60);
   EXPECT_GT(InkIn(dir, 530, 300, 70, 380, 100), 40) << "the word in the box";
   EXPECT_EQ(Count(run.output, "Audio File Name: lantern.wav"), 1u) << run.output;
+  EXPECT_EQ(Count(run.output, "Audio File Name: page1.wav"), 1u) << "its narration";
 }
 
 TEST(StarterRun, TheGuidesWalkThroughAddsASpreadAndASecondBadgeThatARunEarns) {

@@ -8,8 +8,10 @@
 #                     the title page;
 #   spread 2:         one yes/no question ("Yes" is right); the right answer
 #                     raises the reading level and earns the book's badge.
-# Everything is read at reading level 2, the level a new reader starts at
-# (see "Reading levels" in the guide). The narration is made by
+# Every page is written at each of the three reading levels, with the same
+# words, glossary word and question at each: a reader starts at level 2 and
+# the question raises, a wrong answer lowers, and the reader's menu chooses
+# the level (see "Reading levels" in the guide). The narration is made by
 # "storyloom-tool story narrate", which also gives each text its TimeParam.
 # The overlay, the reader's menu, the activity menu, the popups' looks and
 # the cues come from the scripts the other sample titles share.
@@ -218,7 +220,7 @@ speak() { "$tool" story narrate "$2" "$1" >/dev/null; }
 
 # A spread's scene: the class ISScene, one picture per page shown by its
 # named frame ("Page1", "Page2"), and one story text (ISMediaText) per
-# page at level 2 whose Id the description's SourceName names.
+# page and level whose Id the description's SourceName names.
 # scene SPREAD PAGES TEXTS: TEXTS are the scene's ISMediaText lines.
 scene() {
   local spread=$1 pages=$2 texts=$3 images="" frames="" lines="" page
@@ -246,19 +248,27 @@ XML
   printf '<XuiCanvas version="000c">\n  <Properties><Id>Spread%sSkin</Id></Properties>\n</XuiCanvas>\n' "$spread" \
     > "$book/Spread$spread/Spread${spread}Skin.xui"
 }
-# text ID PAGE [DISABLED [Y]]: a story text of the scene at level 2, in the
-# look "StoryText" of the default skin; it stands between the page-turn
-# arrows (x 4..40 and 440..476) with a margin, so no word lies under one.
+# levels: the reading levels a page is written at.
+levels="1 2 3"
+# text ID PAGE [DISABLED [Y]]: a story text of the scene at each level,
+# ID_LEVEL, in the look "StoryText" of the default skin; a text shows at its
+# own level only. It stands between the page-turn arrows (x 4..40 and
+# 440..476) with a margin, so no word lies under one.
 text() {
-  printf '\n    <ISMediaText><Properties><Id>%s</Id><Position>56,%s,0</Position><Width>368</Width><Height>40</Height><Visual>StoryText</Visual><PageID>%s</PageID><Level>2</Level>%s</Properties></ISMediaText>' \
-    "$1" "${4:-120}" "$2" "${3:+<Enabled>false</Enabled>}"
+  local level
+  for level in $levels; do
+    printf '\n    <ISMediaText><Properties><Id>%s_%s</Id><Position>56,%s,0</Position><Width>368</Width><Height>40</Height><Visual>StoryText</Visual><PageID>%s</PageID><Level>%s</Level>%s</Properties></ISMediaText>' \
+      "$1" "$level" "${4:-120}" "$2" "$level" "${3:+<Enabled>false</Enabled>}"
+  done
 }
 # story_events SPREAD PAGE SOUND WORDS TIMES TEXT: a narrated page's
 # controls. The page's animation (id P01, P the page) plays the scene's
-# named frame "PageP"; at level 2 the narration SOUND plays at once (P02)
-# and the text element TEXT lights each of WORDS at its TimeParam time in
-# TIMES (P03), once the page's animation has played.
+# named frame "PageP"; at each level L the narration SOUND plays at once
+# (PL2) and the text element TEXT_L lights each of WORDS at its TimeParam
+# time in TIMES (PL3), once the page's animation has played. A control's Id
+# is one id once in the spread.
 story_events() {
+  local level
   cat <<EVENTS
     <Events Level="0" Type="eET_Story">
       <Animations><Animation Id="${2}01" ControlType="0" Type="0" TriggerType="0" SourceName="Spread$1" StartFrameLabel="Page$2"/></Animations>
@@ -267,14 +277,18 @@ story_events() {
       <RewardPages/>
       <VDPages/>
     </Events>
-    <Events Level="2" Type="eET_Story">
+EVENTS
+  for level in $levels; do
+    cat <<EVENTS
+    <Events Level="$level" Type="eET_Story">
       <Animations/>
-      <Audios><Audio Id="${2}02" ControlType="1" Type="0" TriggerType="0" FilePath="$3" ReadModeRelate="true"/></Audios>
-      <Texts><Text Id="${2}03" ControlType="2" Type="0" TriggerType="0" Content="$4" TimeParam="$5" SourceName="$6" ReadModeRelate="true"><PreTrigger Id="${2}01" ControlType="0"/></Text></Texts>
+      <Audios><Audio Id="${2}${level}2" ControlType="1" Type="0" TriggerType="0" FilePath="$3" ReadModeRelate="true"/></Audios>
+      <Texts><Text Id="${2}${level}3" ControlType="2" Type="0" TriggerType="0" Content="$4" TimeParam="$5" SourceName="${6}_$level" ReadModeRelate="true"><PreTrigger Id="${2}01" ControlType="0"/></Text></Texts>
       <RewardPages/>
       <VDPages/>
     </Events>
 EVENTS
+  done
 }
 
 # ---- spread 0: the title page. Spread 0 is the book's cover: the player
@@ -330,10 +344,27 @@ speak "$book/Sounds/prompt.wav" "Where will Pip go?"
 speak "$book/Sounds/go.wav" "Go on"
 speak "$book/Sounds/again.wav" "Again"
 scene 01 2 "$(text Story1 1)$(text Story2 2)"
-# Page 1: the story, and the glossary entry of its word 4, "lantern": a
-# press on the word (Type 4 text, SubId its number in the text) opens the
-# glossary box (VDPage), which shows the glossary skin's picture
+# Page 1: the story, and at each level the glossary entry of its word 4,
+# "lantern": a press on the word (Type 4 text, SubId its number in the text)
+# opens the glossary box (VDPage), which shows the glossary skin's picture
 # "Picture_lantern", says the word and shows its meaning.
+glossary() {
+  local level
+  for level in $levels; do
+    cat <<EVENTS
+    <Events Level="$level" Type="eET_ShowVDPage">
+      <Animations><Animation Id="1${level}4" ControlType="0" Type="4" TriggerType="2" SourceName="Picture_lantern" StartFrameLabel="Normal"/></Animations>
+      <Audios><Audio Id="1${level}7" ControlType="1" Type="7" TriggerType="0" FilePath="lantern.wav"><PreTrigger Id="1${level}6" ControlType="4"/></Audio></Audios>
+      <Texts>
+        <Text Id="1${level}5" ControlType="2" Type="4" TriggerType="1" Content="lantern" SubId="4," SourceName="Story1_$level"/>
+        <Text Id="1${level}8" ControlType="2" Type="4" TriggerType="2" Content="A lamp you can carry."/>
+      </Texts>
+      <RewardPages/>
+      <VDPages><VDPage Id="1${level}6" ControlType="4" Type="0" TriggerType="0"><PreTrigger Id="1${level}5" ControlType="2"/></VDPage></VDPages>
+    </Events>
+EVENTS
+  done
+}
 # Page 2: a branch (Type="1"): the right arrow opens the branch box with
 # PromptText and one button per ChoiceText, each leading to its spread and
 # page (ChoiceSpreadId, ChoicePageId) with its picture and its sound; the
@@ -347,16 +378,7 @@ cat > "$book/Spread01/Spread01.xml" <<XML
   <AudioFolderPath>Spread01\\Audio\\</AudioFolderPath>
   <Page Id="1">
 $(story_events 01 1 page1.wav "$story" "$story_times" Story1)
-    <Events Level="2" Type="eET_ShowVDPage">
-      <Animations><Animation Id="111" ControlType="0" Type="4" TriggerType="2" SourceName="Picture_lantern" StartFrameLabel="Normal"/></Animations>
-      <Audios><Audio Id="114" ControlType="1" Type="7" TriggerType="0" FilePath="lantern.wav"><PreTrigger Id="113" ControlType="4"/></Audio></Audios>
-      <Texts>
-        <Text Id="112" ControlType="2" Type="4" TriggerType="1" Content="lantern" SubId="4," SourceName="Story1"/>
-        <Text Id="115" ControlType="2" Type="4" TriggerType="2" Content="A lamp you can carry."/>
-      </Texts>
-      <RewardPages/>
-      <VDPages><VDPage Id="113" ControlType="4" Type="0" TriggerType="0"><PreTrigger Id="112" ControlType="2"/></VDPage></VDPages>
-    </Events>
+$(glossary)
   </Page>
   <Page Id="2" Type="1" PromptText="Where will Pip go?" PromptAudioFile="prompt.wav"
         ChoiceText="Go on, Again" ChoiceSpreadId="2, 0" ChoicePageId="1, 1"
@@ -382,6 +404,41 @@ speak "$book/Spread02/Audio/question.wav" "$question"
 speak "$book/Spread02/Audio/right.wav" "Yes! Well done."
 speak "$book/Spread02/Audio/wrong.wav" "Not quite."
 scene 02 1 "$(text Question 1 disabled 66)"
+# question: at each level L the offer's words on the text Question_L (30L+2)
+# and the activity, Id 1, with its question 3L0 and its controls 3L1 to 3L7.
+question() {
+  local level
+  for level in $levels; do
+    cat <<EVENTS
+    <Events Level="$level" Type="eET_Story">
+      <Animations/>
+      <Audios/>
+      <Texts><Text Id="30$(( level + 2 ))" ControlType="2" Type="0" TriggerType="1" Content="$offer" SourceName="Question_$level"/></Texts>
+      <RewardPages/>
+      <VDPages/>
+    </Events>
+    <Events Level="$level" Type="eET_Activity" Id="1">
+      <Question Id="3${level}0" Type="0">
+        <Animations>
+          <Animation Id="3${level}1" ControlType="0" Type="5" TriggerType="0" SourceName="Box" StartFrameLabel="Ask"/>
+          <Animation Id="3${level}2" ControlType="0" Type="6" TriggerType="1" SourceName="Yes" StartFrameLabel="Yes"/>
+          <Animation Id="3${level}3" ControlType="0" Type="7" TriggerType="1" SourceName="No" StartFrameLabel="No"/>
+        </Animations>
+        <Audios>
+          <Audio Id="3${level}4" ControlType="1" Type="5" TriggerType="0" FilePath="question.wav"/>
+          <Audio Id="3${level}5" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="3${level}2" ControlType="0"/></Audio>
+          <Audio Id="3${level}6" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="3${level}3" ControlType="0"/></Audio>
+        </Audios>
+        <Texts><Text Id="3${level}7" ControlType="2" Type="0" TriggerType="1" Content="$question" SourceName="Question_$level"/></Texts>
+        <RewardPages/>
+        <VDPages/>
+        <None/>
+        <Containers/>
+      </Question>
+    </Events>
+EVENTS
+  done
+}
 cat > "$book/Spread02/Spread02.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <Spread>
@@ -392,29 +449,11 @@ cat > "$book/Spread02/Spread02.xml" <<XML
     <Events Level="0" Type="eET_Story">
       <Animations><Animation Id="301" ControlType="0" Type="0" TriggerType="0" SourceName="Spread02" StartFrameLabel="Page1"/></Animations>
       <Audios><Audio Id="302" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/></Audios>
-      <Texts><Text Id="303" ControlType="2" Type="0" TriggerType="1" Content="$offer" SourceName="Question"/></Texts>
+      <Texts/>
       <RewardPages/>
       <VDPages/>
     </Events>
-    <Events Level="2" Type="eET_Activity" Id="1">
-      <Question Id="310" Type="0">
-        <Animations>
-          <Animation Id="311" ControlType="0" Type="5" TriggerType="0" SourceName="Box" StartFrameLabel="Ask"/>
-          <Animation Id="312" ControlType="0" Type="6" TriggerType="1" SourceName="Yes" StartFrameLabel="Yes"/>
-          <Animation Id="313" ControlType="0" Type="7" TriggerType="1" SourceName="No" StartFrameLabel="No"/>
-        </Animations>
-        <Audios>
-          <Audio Id="314" ControlType="1" Type="5" TriggerType="0" FilePath="question.wav"/>
-          <Audio Id="315" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="312" ControlType="0"/></Audio>
-          <Audio Id="316" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="313" ControlType="0"/></Audio>
-        </Audios>
-        <Texts><Text Id="317" ControlType="2" Type="0" TriggerType="1" Content="$question" SourceName="Question"/></Texts>
-        <RewardPages/>
-        <VDPages/>
-        <None/>
-        <Containers/>
-      </Question>
-    </Events>
+$(question)
   </Page>
 </Spread>
 XML
