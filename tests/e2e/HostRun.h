@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../Base/DocumentBlock.h"
 #include "FrameCapture.h"
 #include "TempFolder.h"
 
@@ -134,25 +135,6 @@ inline pid_t StartHost(const TempFolder& dir, const std::string& args) {
 // Waits (without a time limit of its own: ctest's applies) until the file holds `text`.
 inline void WaitFor(const std::string& path, const std::string& text) {
   while (ReadAll(path).find(text) == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
-// The indented block of a document from the line that starts with `heading`
-// (its indent included) up to the first line of text outside it, without its
-// indent: a walk-through as a script.
-inline std::string DocumentBlock(const std::string& document, const std::string& heading) {
-  std::ifstream in(document);
-  std::string block, line;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    if (!inside) {
-      inside = line.rfind(heading, 0) == 0;
-      if (!inside) continue;
-    } else if (!line.empty() && line.rfind("    ", 0) != 0) {
-      break;
-    }
-    block += (line.size() > 4 ? line.substr(4) : std::string()) + "\n";
-  }
-  return block;
 }
 
 struct Rgb {

@@ -7,4 +7,4 @@ target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TitleCheckTest
 # "game check" over the sample titles and copies with one fault in a game.
 target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GameCheckTest.cpp)
 target_compile_definitions(foundation_tests PRIVATE SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples"
-  SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox")
+  SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox" GUIDE="${CMAKE_SOURCE_DIR}/docs/authoring.md")

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../Base/DocumentBlock.h"
 #include "../../Base/ScopedTempFolder.h"
 #include "../../Base/ToolRun.h"
 
@@ -106,9 +107,23 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
   }
 }
 
-// An author's mistakes in a copy of The Starter (or of a title with a catch
-// game): each is one line at the file and line where it stands, an error
-// (status 1) or a warning (status 0).
+// The starter with the berry game the guide's games walk-through adds, made
+// in `dir` by the walk-through's steps (without its checks, which the
+// walk-through's own run makes) as an author runs them in the checkout.
+std::string StarterWithABerryGame(const ScopedTempFolder& dir) {
+  std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
+  for (std::size_t at; (at = script.find("storyloom-tool ")) != std::string::npos;)
+    script.erase(at, script.find('\n', at) + 1 - at);
+  dir.write("walk.sh", script);
+  fs::create_directory_symlink(SAMPLES_DIR, dir / "samples");
+  const ToolRun walked = runToolAt("cd " + dir.path() + " && bash -e walk.sh", "");
+  EXPECT_EQ(walked.status, 0) << script << walked.out << walked.err;
+  return dir / "MyGame";
+}
+
+// An author's mistakes in a copy of The Starter, or of the starter with a
+// berry game: each is one line at the file and line where it stands, an
+// error (status 1) or a warning (status 0).
 TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   const std::string palette(
       "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x03\x00"
@@ -123,61 +138,62 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       69);
   const std::string spread1 = "Data/Starter/Spread01/Spread01.xml";
   const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
-  const std::string berry = "Data/BerryPatch/MiniGame/Berry/Berry.xml";
-  const std::string cards = "Data/BerryPatch/MiniGame/MiniGame1.xui";
+  const std::string berry = "Data/Starter/MiniGame/Berry/Berry.xml";
+  const std::string cards = "Data/Starter/MiniGame/MiniGame1.xui";
   const std::string small = ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
+  ScopedTempFolder games;
+  const std::string starter = std::string(SAMPLES_DIR) + "/TheStarter", withGame = StarterWithABerryGame(games);
   const struct {
     const char* what;
-    const char* sample;
+    const std::string& title;
     std::string file;  // changed: `from` replaced by `to`, or the whole file `bytes`; removed when both are empty
     std::string from, to, bytes;
     std::string at, near;  // the file of the line, and the text that stands on it
     const char* says;
     int status;
   } cases[] = {
-      {"a branch choice to a page its spread lacks", "TheStarter", spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
+      {"a branch choice to a page its spread lacks", starter, spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
        spread1, "<Page Id=\"2\"", "the branch choice leads to page 5 of spread 2, which has no such page (its pages: 1)",
        1},
-      {"a glossary word numbered at another word", "TheStarter", spread1, "SubId=\"4,\"", "SubId=\"2,\"", "", spread1,
+      {"a glossary word numbered at another word", starter, spread1, "SubId=\"4,\"", "SubId=\"2,\"", "", spread1,
        "Content=\"lantern\"",
-       "the glossary word \"lantern\" has SubId 2, but word 2 of Story1 at level 2 is \"has\": it is word 4", 1},
-      {"a story text the fonts cannot draw", "TheStarter", spread1, "Content=\"Pip has a lantern.\"",
+       "the glossary word \"lantern\" has SubId 2, but word 2 of Story1_1 at level 1 is \"has\": it is word 4", 1},
+      {"a story text the fonts cannot draw", starter, spread1, "Content=\"Pip has a lantern.\"",
        "Content=\"Pip has a caf\xC3\xA9.\"", "", spread1, "Content=\"Pip has a caf",
        "\"\xC3\xA9\" at character 14 will not show", 1},
-      {"a branch question the fonts cannot draw", "TheStarter", spread1, "ChoiceText=\"Go on, Again\"",
+      {"a branch question the fonts cannot draw", starter, spread1, "ChoiceText=\"Go on, Again\"",
        "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"", "\"\xC3\xBC\" at character 9 will not show",
        1},
-      {"a menu label the fonts cannot draw", "TheStarter", "Data/Xui/Menu.xui", "<Text>Games</Text>",
+      {"a menu label the fonts cannot draw", starter, "Data/Xui/Menu.xui", "<Text>Games</Text>",
        "<Text>Spi\xC3\xA9le</Text>", "", "Data/Xui/Menu.xui", "<Text>Spi", "\"\xC3\xA9\" at character 4 will not show", 1},
-      {"a palette picture", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
+      {"a palette picture", starter, "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
        "the picture Data/Starter/Spread01/page1.png does not decode: a palette PNG: write 8-bit RGB or RGBA, e.g. "
        "ImageMagick's PNG32:",
        1},
-      {"a picture of 16 bits per channel", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", deep, scene1,
+      {"a picture of 16 bits per channel", starter, "Data/Starter/Spread01/page1.png", "", "", deep, scene1,
        "<ImagePath>page1.png", "does not decode: 16 bits per channel", 1},
-      {"a page picture of another size than its element", "TheStarter", "Data/Starter/Spread01/page1.png", "", "", small,
+      {"a page picture of another size than its element", starter, "Data/Starter/Spread01/page1.png", "", "", small,
        scene1, "<ImagePath>page1.png",
        "warning: the picture Data/Starter/Spread01/page1.png is 100 x 60, but its element Page1 is 480 x 272", 0},
-      {"a game's intro picture of 16 bits per channel", "TheBerryPatch", "Data/BerryPatch/MiniGame/MiniGame1_intro.png",
-       "", "", deep, cards, "<ImagePath>MiniGame1_intro.png",
-       "the picture Data/BerryPatch/MiniGame/MiniGame1_intro.png does not decode: 16 bits per channel", 1},
-      {"a game's outro picture missing", "TheBerryPatch", "Data/BerryPatch/MiniGame/MiniGame1_outro.png", "", "", "",
-       cards, "<ImagePath>MiniGame1_outro.png", "the picture Data/BerryPatch/MiniGame/MiniGame1_outro.png is missing",
-       1},
-      {"a game's intro and outro spread missing", "TheBerryPatch", "Data/BerryPatch/BookConfig.xml",
-       "MiniGame\\MiniGame1.xml", "MiniGame\\MiniGameOne.xml", "", "Data/BerryPatch/BookConfig.xml", "Name=\"MiniGame1\"",
-       "the game's intro and outro spread Data/BerryPatch/MiniGame/MiniGameOne.xml is missing", 1},
-      {"a menu game button's picture missing", "TheBerryPatch", "Data/Xui/Menu/BerryPatch_game_1.png", "", "", "",
+      {"a game's intro picture of 16 bits per channel", withGame, "Data/Starter/MiniGame/MiniGame1_intro.png", "", "",
+       deep, cards, "<ImagePath>MiniGame1_intro.png",
+       "the picture Data/Starter/MiniGame/MiniGame1_intro.png does not decode: 16 bits per channel", 1},
+      {"a game's outro picture missing", withGame, "Data/Starter/MiniGame/MiniGame1_outro.png", "", "", "", cards,
+       "<ImagePath>MiniGame1_outro.png", "the picture Data/Starter/MiniGame/MiniGame1_outro.png is missing", 1},
+      {"a game's intro and outro spread missing", withGame, "Data/Starter/BookConfig.xml", "MiniGame\\MiniGame1.xml",
+       "MiniGame\\MiniGameOne.xml", "", "Data/Starter/BookConfig.xml", "Name=\"MiniGame3\"",
+       "the game's intro and outro spread Data/Starter/MiniGame/MiniGameOne.xml is missing", 1},
+      {"a menu game button's picture missing", withGame, "Data/Xui/Menu/Starter_game_1.png", "", "", "",
        "Data/config.xml", "name=\"HUDMiniGamePreview\"",
-       "warning: the menu's game button's picture 1, Data/Xui/Menu/BerryPatch_game_1.png, is missing", 0},
-      {"a misspelt key in a catch game's file", "TheBerryPatch", berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
+       "warning: the menu's game button's picture 1, Data/Xui/Menu/Starter_game_1.png, is missing", 0},
+      {"a misspelt key in a catch game's file", withGame, berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
        "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
-    fs::copy(std::string(SAMPLES_DIR) + "/" + c.sample, title, fs::copy_options::recursive);
+    fs::copy(c.title, title, fs::copy_options::recursive);
     if (c.bytes.empty() && c.from.empty()) {
       fs::remove(title + "/" + c.file);
     } else if (c.bytes.empty()) {
