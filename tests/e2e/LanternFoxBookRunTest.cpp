@@ -54,15 +54,6 @@ RunResult Play(const TempFolder& dir, int spread, int frames, int step, const st
                           " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
 }
 
-// The loudest sample of the mix over the frames [from, to).
-float Peak(const Mix& mix, int from, int to) {
-  float peak = 0;
-  const std::size_t a = static_cast<std::size_t>(from) * mix.rate / 60;
-  const std::size_t b = std::min(static_cast<std::size_t>(to) * mix.rate / 60, mix.left.size());
-  for (std::size_t i = a; i < b; ++i) peak = std::max(peak, std::fabs(mix.left[i]));
-  return peak;
-}
-
 // The word of a story line that is being read: its place, or -1 when none is
 // lit red.
 int ReadWord(const TempFolder& dir, int frame) {
@@ -107,7 +98,7 @@ TEST(LanternFoxBookRun, ReadToMeFromTheMenuReadsAndTurnsByItselfAndTheMenusChoic
   EXPECT_EQ(read, std::vector<int>({0, 1, 2, 3, 4})) << "the words lit in the order they are read";
   ASSERT_GT(turned, kReadToMeClosed) << "the page never turned by itself\n" << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Peak(mix, kReadToMeClosed, turned), 0.3f) << "the narration is heard";
+  EXPECT_GT(mix.Peak(kReadToMeClosed, turned), 0.3f) << "the narration is heard";
 
   // The contents' preview opened the glossary.
   EXPECT_TRUE(Near(At(dir, 1290, 240, 216), kGlossaryPreviewPicture)) << "the contents: " << At(dir, 1290, 240, 216);
@@ -161,10 +152,10 @@ TEST(LanternFoxBookRun, AGlossaryWordOpensItsDictionaryBoxThatSpeaksItReplayRepe
   // few frames ahead of the captures.)
   EXPECT_EQ(Count(run.output, "Audio File Name: lantern.wav"), 2u) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Peak(mix, words[0].open + 10, words[0].open + 50), 0.5f);
-  EXPECT_LT(Peak(mix, words[0].open + 60, kReplayAt - 10), 0.01f);
-  EXPECT_GT(Peak(mix, kReplayAt - 10, kReplayAt + 40), 0.5f);
-  EXPECT_LT(Peak(mix, kReplayAt + 50, words[0].close - 10), 0.01f);
+  EXPECT_GT(mix.Peak(words[0].open + 10, words[0].open + 50), 0.5f);
+  EXPECT_LT(mix.Peak(words[0].open + 60, kReplayAt - 10), 0.01f);
+  EXPECT_GT(mix.Peak(kReplayAt - 10, kReplayAt + 40), 0.5f);
+  EXPECT_LT(mix.Peak(kReplayAt + 50, words[0].close - 10), 0.01f);
   EXPECT_EQ(Count(run.output, "Audio File Name: fox.wav"), 1u);
   EXPECT_EQ(Count(run.output, "Audio File Name: river.wav"), 1u);
 }

@@ -341,6 +341,47 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
   }
 }
 
+// In read-to-me on the fair's last page, the reader's first touch brings the
+// overlay back (and stops the reading); once its arrows are up, a back swipe
+// opens the page before, the bongo car's. Read-to-me reads that page once and, once its
+// narration has ended, turns on as it does from any page: to the last page
+// again and from there to the badge board. No page opens twice in a row and
+// no narration starts again.
+TEST(LanternFoxFairRun, InReadToMeABackSwipeOnTheLastPageOpensThePageBeforeWhichReadToMeReadsOnce) {
+  TempFolder dir;
+  const char kModeTab[] = "44 19", kReadToMe[] = "78 62";  // the menu's, opened by the key 0x8
+  const int kSwipe = 430, kFrames = 830;
+  const std::string events = Key(100, "0x8") + Tap(160, kModeTab) + Tap(240, kReadToMe) + Tap(300, "240 100") +
+                             Swipe(kSwipe, 200, 20, 100);
+  RunResult run = PlayFair(dir, 4, kFrames, events, CopyBook(dir, kFair));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output, true), "");
+
+  // The pages from the swipe on, each with the first frame it shows.
+  std::vector<std::string> pages;
+  std::vector<int> from;
+  for (int frame = kSwipe / kEvery * kEvery; frame <= kFrames; frame += kEvery) {
+    const Rgb pixel = At(dir, frame, 100, 100);
+    std::string page = Near(pixel, kBoard) ? "the board" : "";
+    for (int p = 0; p < 4; ++p)
+      if (Near(pixel, kFairPage[p])) page = "page " + std::to_string(p + 1);
+    if (page.empty() || (!pages.empty() && pages.back() == page)) continue;
+    pages.push_back(page);
+    from.push_back(frame);
+  }
+  ASSERT_EQ(pages, std::vector<std::string>({"page 4", "page 3", "page 4", "the board"})) << run.output;
+  EXPECT_LE(from[1] - kSwipe, 30) << "the page before opens at the swipe";
+
+  // Page 3 is read once, and the last page's narration starts once more,
+  // after it; the turn comes a second after page 3's narration has ended.
+  const std::string after = run.output.substr(run.output.find("Audio File Name: fair3.wav"));
+  EXPECT_EQ(Count(run.output, "Audio File Name: fair3.wav"), 1u) << run.output;
+  EXPECT_EQ(Count(after, "Audio File Name: fair4.wav"), 1u) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GT(mix.Peak(from[1], from[2] - 60), 0.05f) << "page 3's narration";
+  EXPECT_LT(mix.Peak(from[2] - 50, from[2] - 10), 0.01f) << "a quiet second before the turn";
+}
+
 // The strongest `hz` over 30-frame windows in [from, to).
 double Loudest(const Mix& mix, int from, int to, double hz) {
   double best = 0;

@@ -68,11 +68,11 @@ inline std::string CopyBook(const TempFolder& dir, int spread) {
 inline std::string SaveDumpOf(const TempFolder& dir) { return SaveDump(dir, "LanternFox"); }
 
 // A swipe of 100 px over six frames from `frame` on, leftwards or rightwards,
-// below the story text.
-inline std::string Swipe(int frame, int from, int step) {
+// at the height `y` (below the story pages' text).
+inline std::string Swipe(int frame, int from, int step, int y = 200) {
   std::string events;
   for (int i = 0; i < 6; ++i)
-    events += std::to_string(frame + i) + " touch " + std::to_string(from + i * step) + " 200\n";
+    events += std::to_string(frame + i) + " touch " + std::to_string(from + i * step) + " " + std::to_string(y) + "\n";
   return events + std::to_string(frame + 6) + " release\n";
 }
 

@@ -155,6 +155,14 @@ struct Mix {
     }
     return std::sqrt(re * re + im * im) / static_cast<double>(b - a);
   }
+  // The loudest sample over the frames [from, to).
+  float Peak(int from, int to) const {
+    float peak = 0;
+    const std::size_t a = static_cast<std::size_t>(from) * rate / 60;
+    const std::size_t b = std::min(static_cast<std::size_t>(to) * rate / 60, left.size());
+    for (std::size_t i = a; i < b; ++i) peak = std::max(peak, std::fabs(left[i]));
+    return peak;
+  }
   // Milliseconds from the start to the end of the last sound.
   double LastSoundMs() const {
     std::size_t last = 0;
