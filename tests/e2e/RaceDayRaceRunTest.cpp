@@ -12,12 +12,13 @@
 // accelerometer is set up for the race and given back after it; the pet's
 // "PetBg" plays only while the race lives. After "Retry" the race is set up
 // again and the ride left in front is bumped by each of its two blocks,
-// which show their hit colour and are gone when it ends; the ride arrives
-// slower than the first and loses, the first ride's record kept. A ride
-// whose time runs out first loses and stores nothing; a copy without time
-// is refused.
+// which show their hit colour and are gone when it ends; its ten seconds
+// run out before it arrives, the first ride's record kept. A ride whose
+// time runs out first loses and stores nothing; a copy without time is
+// refused.
 // The second race ("MiniGame2", DoubleDog, the plain world) shows the
-// level's badge on the dog and stores its time in its own word.
+// level's badge on the dog, is lost left alone and held in the lane
+// behind, won fast past the rocks, and stores its time in its own word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,11 +202,11 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_NE(accel.find(" mode 3 rate 1\n", start), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
 
-  // The whole seconds of the ride beat the default 30 and are kept in word 15.
+  // The whole seconds of the ride beat the default 10 and are kept in word 15.
   const std::string dump = SaveDump(dir, "RaceDay");
   const long record = SavedWord(dump, "mini-game 0 record");
   EXPECT_GT(record, 0) << dump;
-  EXPECT_LT(record, 30) << dump;
+  EXPECT_LT(record, 10) << dump;
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
 }
 
@@ -253,7 +254,7 @@ TEST(RaceDayRaceRun, ThePetKeepsBetweenItsShortAndLongDistanceBehindTheRacerInEv
   EXPECT_GE(farthest, 150);
 }
 
-TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlowerArrivalLosesToTheFirstRecord) {
+TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTimeRunsOutTheFirstRecordKept) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
   // The tilted ride of the first run; "Retry" on the win page at 1200, a
@@ -292,11 +293,10 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndTheSlow
     EXPECT_FALSE(ShowsAnywhere(dir, after, after + 60, 100, 96, 200, 160, kBlock)) << block << " stays gone";
     from = after;
   }
-  // Past both blocks it arrives, slower than the first ride, well before
-  // its 20 seconds are up.
+  // Past both blocks its ten seconds are up before the finish.
   const int lost = FirstShowing(dir, from, 2300, 240, 100, kLose);
-  EXPECT_GT(lost, from) << "lost at the finish\n" << run.output;
-  EXPECT_LT(lost, skipped + 1100) << "before the time is up";
+  EXPECT_GT(lost, from) << "lost\n" << run.output;
+  EXPECT_GE(lost, skipped + 60 + 10 * 60 - 10) << "when the time is up";
   EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 100, kWin));
   EXPECT_GT(FirstShowing(dir, 2305, 2450, 100, 100, kOutro), 0) << "back to the book";
 
@@ -321,7 +321,7 @@ TEST(RaceDayRaceRun, ARideWhoseTimeRunsOutBeforeTheFinishShowsTheLosePageAndStor
   const std::string title = CopyTitle(dir);
   // Five seconds: the ride in front, bumped at its first block, is far from
   // the finish then. "ExitGame" on the lose page at 900.
-  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"20\"",
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"10\"",
                            "name=\"TotalTime\" type=\"float\" value=\"5\""));
   const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(900, "300 195"), 1050);
   ASSERT_EQ(0, run.status) << run.output;
@@ -344,7 +344,7 @@ TEST(RaceDayRaceRun, ARideWhoseTimeRunsOutBeforeTheFinishShowsTheLosePageAndStor
 TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
-  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"20\"",
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"10\"",
                            "name=\"TotalTime\" type=\"float\" value=\"0\""));
   const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210"), 600);
   EXPECT_EQ(0, run.status) << run.output;
@@ -357,25 +357,63 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
 }
 
-TEST(RaceDayRaceRun, TheDogRacesWithItsBadgeInThePlainWorldWinsAndStoresItsTimeToo) {
+// The dog's race is won only by running fast and changing lanes past the
+// rocks: left alone, or held in the lane behind, it runs out of time.
+TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRocksWinsAndStoresItsTime) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
-  const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(1200, "300 195"), 1500);
+  // Left alone; "Retry" at 1060 and a touch past the tutorial at 1090, the
+  // left arrow held (the lane behind) from 1150; "Retry" at 1720, a touch
+  // at 1750; from the third start (1815) up held (fast), the left arrow
+  // (behind) before the rocks in front and the right arrow (in front)
+  // before the rocks behind; "ExitGame" on the win page at 2250.
+  std::string events = std::string(kLaunch) + Tap(300, "240 210") + Tap(1060, "180 195") + Tap(1090, "240 100") +
+                       "1150 buttons 0x8\n1700 buttons 0\n" + Tap(1720, "180 195") + Tap(1750, "240 100");
+  for (const char* press : {"1820 buttons 0x1", "1878 buttons 0x9", "1886 buttons 0x1", "1950 buttons 0x5",
+                            "1958 buttons 0x1", "2025 buttons 0x9", "2033 buttons 0x1", "2090 buttons 0x5",
+                            "2098 buttons 0x1", "2220 buttons 0"})
+    events += std::string(press) + "\n";
+  const RunResult run = PlayRace(dir, title, events + Tap(2250, "300 195"), 2450);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 250, 100, 100), kDogIntro)) << "the intro";
   const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   // The level's badge ("param3") rides on the dog.
   EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 900, 60, 100, 200, 220, kBadge)) << "the dog's badge";
-  const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
-  ASSERT_GT(win, 0) << run.output;
-  EXPECT_GT(FirstShowing(dir, 1205, 1500, 100, 100, kDogOutro), 0) << "back to the book";
+
+  // Each ride from its start ("Go!" gone) to its card: the two first when
+  // the eight seconds are up, the third before.
+  const struct {
+    const char* ride;
+    int from, to;
+    bool won;
+  } rides[] = {{"left alone", countdown, 1060, false}, {"held behind", 1090, 1720, false}, {"fast past the rocks", 1750, 2250, true}};
+  int wonAt = 0, startedAt = 0;
+  for (const auto& r : rides) {
+    SCOPED_TRACE(r.ride);
+    int go = FirstShowing(dir, r.from, r.to, 240, 136, kCountdown);
+    ASSERT_GT(go, 0);
+    while (go < r.to && Near(At(dir, go, 240, 136), kCountdown)) go += kEvery;
+    // The cards' upper rim, above where the rocks of the lane behind pass.
+    const int won = FirstShowing(dir, go, r.to, 240, 56, kWin), lost = FirstShowing(dir, go, r.to, 240, 56, kLose);
+    if (r.won) {
+      ASSERT_GT(won, 0) << run.output;
+      EXPECT_LT(won, go + 8 * 60 - 30) << "well within the time";
+      EXPECT_EQ(0, lost);
+      wonAt = won, startedAt = go;
+    } else {
+      ASSERT_GT(lost, 0) << run.output;
+      EXPECT_GE(lost, go + 8 * 60 - 10) << "when the time is up";
+      EXPECT_EQ(0, won);
+    }
+  }
+  EXPECT_GT(FirstShowing(dir, 2255, 2450, 100, 100, kDogOutro), 0) << "back to the book";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
-  // The plain world stores the ride's whole seconds too, in its own word.
+  // The plain world stores the won ride's whole seconds too, in its own word.
   const std::string dump = SaveDump(dir, "RaceDay");
-  EXPECT_GT(SavedWord(dump, "mini-game 1 record"), 0) << dump;
+  EXPECT_EQ((wonAt - startedAt) / 60, SavedWord(dump, "mini-game 1 record")) << dump;
   EXPECT_LE(SavedWord(dump, "mini-game 0 record"), 0) << dump;
 }
 

@@ -163,6 +163,14 @@ std::vector<ShelfTitle> Titles() {
                     {14, 15, 16}});
   std::string presses;
   for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame, "410 220");
+  // The dog's race is won running fast (up held) and changing lanes past
+  // the rocks: the left arrow to the lane behind, the right arrow to the
+  // one in front.
+  std::string dash;
+  for (const char* press : {"1850 buttons 0x1", "1908 buttons 0x9", "1916 buttons 0x1", "1980 buttons 0x5",
+                            "1988 buttons 0x1", "2055 buttons 0x9", "2063 buttons 0x1", "2120 buttons 0x5",
+                            "2128 buttons 0x1", "2250 buttons 0"})
+    dash += std::string(press) + "\n";
   titles.push_back({"TheRaceDay",
                     RACEDAY_TITLE,
                     0,
@@ -171,7 +179,7 @@ std::vector<ShelfTitle> Titles() {
                     {{"DerUvad", 1, 100, {30, 110, 30},
                       "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart), 240, 100, kWinCard,
                       262},
-                     {"DerUvad", 2, 1450, {30, 50, 140}, Tap(2550, "300 195") + Tap(2700, kStart), 240, 100, kWinCard,
+                     {"DerUvad", 2, 1450, {30, 50, 140}, dash + Tap(2550, "300 195") + Tap(2700, kStart), 240, 100, kWinCard,
                       262},
                      // The train's new record card.
                      {"HobrinTrainTrip", 3, 2800, {180, 60, 20}, presses + Tap(3700, "300 195") + Tap(3850, kStart),

@@ -250,7 +250,11 @@ race_sprites() {
   local racer=(run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,0,230)'
     a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' a6 once 0.8 'rgb(130,0,250)')
   sprite quernelle 32 32 "${racer[@]}"
-  sprite doubledog 32 32 "${racer[@]}"
+  # The dog's states play other actions: 0 slow, and bumped (a rock's
+  # parameter is always 0) for its length, 1 running, 2 fast, 5 changing
+  # lanes.
+  sprite doubledog 32 32 slow loop 1.6 'rgb(0,150,0)' run loop 1.0 'rgb(0,200,0)' fast loop 1.0 'rgb(250,130,0)' \
+    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' lane once 0.3 'rgb(0,0,230)' a6 once 0.8 'rgb(130,0,250)'
   sprite pet 24 24 run loop 1.0 'rgb(120,70,30)' run loop 1.0 'rgb(120,70,30)' jump loop 1.0 'rgb(120,70,30)' \
     fast loop 1.0 'rgb(210,180,140)'
   sprite raceblock 32 32 still loop 1.0 'rgb(128,128,128)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
@@ -302,7 +306,9 @@ DESC
   (cd "$work" && "$tool" map pack "$work/$1-map.txt" "$level/$1.map" > /dev/null)
 }
 
-# The keys of a race: raceday_race_entry N NAME RECORD LEVEL
+# The keys of a race: raceday_race_entry N NAME RECORD LEVEL SECONDS RUN
+# FAST, its time limit SECONDS (the default best time too) and its racer's
+# run and fast speeds.
 raceday_race_entry() {
   world_node "MiniGame$1" "string:Name=$2" string:Type=GE2D "string:Path=Book.$BOOK.MiniGame$1" \
     "string:HudPath=Data/$BOOK/MiniGame/WorldHud/" string:Hud=MiniGameHUD.xui string:HudSkin=MiniGameHUDSkin.xui \
@@ -310,9 +316,9 @@ raceday_race_entry() {
     string:LevelPath=Data/Levels string:MapPath=Data/MapTextures string:AnimatedPath=Data/AnimatedSprites \
     string:MotionPath=Data/MotionTrack float:LoadingTime=0.5 int:CameraMode=1 vector3:Camera_X_Offset=120,120,120 \
     "string:MapFile=$4.map" "string:EntityFile=$4.xml" string:BGM=RaceTune \
-    int:GameLength=1500 float:TotalTime=20 int:DefaultRecordTime=30 \
+    int:GameLength=1500 "float:TotalTime=$5" "int:DefaultRecordTime=$5" \
     int:AcceleroMeterRate=5 int:AcceleroMeterSensorRange=30 float:AccelerometerSleepTime=0.5 \
-    float:RunSpeed=150 float:FastSpeed=220 float:SlowSpeed=60 float:InvincibleSpeed=260 float:Gravity=800 \
+    "float:RunSpeed=$6" "float:FastSpeed=$7" float:SlowSpeed=60 float:InvincibleSpeed=260 float:Gravity=800 \
     float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=3 \
     string:SpeedUpModelName=speedup string:InvincibleModelName=invincible int:AccelerometerX=20 int:AccelerometerY=20 \
     float:Pet_NormalSpeed=150 float:Pet_FastSpeed=260 float:Pet_SlowSpeed=60 float:Pet_Gravity=800 \
@@ -352,7 +358,7 @@ raceday_race1() {
     echo '  </Triggers>'
     echo '</Level>'
   } > "$title/Data/Levels/Race1.xml"
-  entries="$entries$(raceday_race_entry 1 DerUvad true Race1)
+  entries="$entries$(raceday_race_entry 1 DerUvad true Race1 10 150 220)
 "
   pages+=('rgb(60,170,60):Tilt to the back lane, catch six stars and race to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame1"
@@ -360,7 +366,12 @@ raceday_race1() {
 }
 
 # ---- "MiniGame2": DoubleDog in front at x 100, its level badge on it
-# ("param3" dogbadge, action "param2" 0), a still block at 600.
+# ("param3" dogbadge, action "param2" 0). Rocks stand in both lanes, two in
+# front (450, 1050) and two behind (750, 1300), each stopping the dog that
+# runs into it for the length of its action 0 (1.6 s). Running at its plain speed the dog
+# needs more than the race's eight seconds even with no rock in the way;
+# only running fast (up, or a tilt) and changing lanes past the rocks
+# arrives in time.
 raceday_race2() {
   race_sprites
   race_ground Race2 2
@@ -368,11 +379,15 @@ raceday_race2() {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
     world_entity DoubleDog 1 doubledog 100 190 0 isPlayer=5 param3=dogbadge param2=0
-    world_entity_around DerUvadBlockObject 2 raceblock 600 "$(ground_y 600 32)" 0
+    local at id=2
+    for at in 450:0 1050:0 750:1 1300:1; do
+      world_entity_around DerUvadBlockObject "$id" raceblock "${at%%:*}" "$(ground_y "${at%%:*}" 32)" "${at#*:}"
+      id=$((id + 1))
+    done
     echo '  </Entities>'
     echo '</Level>'
   } > "$title/Data/Levels/Race2.xml"
-  entries="$entries$(raceday_race_entry 2 DerUvad false Race2)
+  entries="$entries$(raceday_race_entry 2 DerUvad false Race2 8 110 240)
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame2"
