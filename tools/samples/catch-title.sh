@@ -118,6 +118,14 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
 # RESULT_FRAMES are the lengths of those pages. HUD_OWN_BAR=no leaves out its own
 # bar with "Time" and "Score", for a game that shows them in its own scene.
+# With HUD_RULE (the rule's words) the pages are the game kit's drawings
+# (kit.sh), each keeping its flat colour where the kit keeps it: the
+# tutorial card shows the gesture HUD_GESTURE (tap, drag, hold; drag unless
+# given) on HUD_THING (an SVG file, for a tap), the countdown counts 3, 2,
+# 1, Go!, the cards read HUD_WIN_TITLE and HUD_WIN_LINE, HUD_LOSE_TITLE and
+# HUD_LOSE_LINE, and the buttons show their icon and word. HUD_SAY names a
+# cue of the game package that the tutorial page starts (the rule spoken);
+# it plays on through the countdown and stops at the result cards.
 catch_hud() { # DIR
   local dir=$1
   local tutorial=${HUD_TUTORIAL:-rgb(150,60,200)} countdown=${HUD_COUNTDOWN:-rgb(250,140,20)}
@@ -129,6 +137,20 @@ catch_hud() { # DIR
   catch_png "$dir/bar.png" 480 24 "$bar"
   catch_png "$dir/win.png" 240 120 "$win"
   catch_png "$dir/lose.png" 240 120 "$lose"
+  local drawn=${HUD_RULE:+yes}
+  if [ "$drawn" = yes ]; then
+    kit_tutorial "$dir/tutorial.png" "${HUD_GESTURE:-drag}" "$tutorial" "$HUD_RULE" ${HUD_THING:+"$HUD_THING"}
+    kit_count "$dir" 160 120 "$countdown"
+    rm "$dir/countdown.png"
+    kit_card "$dir/win.png" 240 120 win "$win" "${HUD_WIN_TITLE:-You did it!}" "${HUD_WIN_LINE:-}"
+    local lose_title="Time's up!"
+    [ -z "${HUD_LOSE_TITLE:-}" ] || lose_title=$HUD_LOSE_TITLE
+    kit_card "$dir/lose.png" 240 120 lose "$lose" "$lose_title" "${HUD_LOSE_LINE:-}"
+    picture "$dir/bar.png" 480 24 "<path d=\"M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z\" fill=\"$bar\"/>" \
+      '<path d="M0 21 L480 21" stroke="#3a2414" stroke-opacity="0.45" stroke-width="4"/>' \
+      '<circle cx="40" cy="12" r="8" fill="#fff6e0" stroke="#3a2414" stroke-width="2"/><path d="M40 7 L40 12 L44 14" fill="none" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/>' \
+      '<path transform="translate(286 12) scale(9)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>'
+  fi
   # The pages one after another; each stops at its end.
   local p0=1 p1=$((1 + t + 2)) p2 p3 p4 last
   p2=$((p1 + c + 2))
@@ -144,15 +166,28 @@ $(catch_element XuiLabel Score 300 2 100 20 HudText)"
 $(catch_shown Time "$p2" "$((p2 + 2))" "$last")
 $(catch_shown Score "$p2" "$((p2 + 2))" "$last")"
   fi
+  local count_card count_track say="" say_track="" nl=$'\n'
+  count_card="$(catch_image CountdownCard 160 76 160 120 countdown.png)"
+  count_track="$(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")"
+  if [ "$drawn" = yes ]; then
+    count_card="$(kit_countdown 160 76 160 120)"
+    count_track="$(kit_countdown_track "$p1" "$((p1 + c))" "$last")"
+  fi
+  if [ -n "${HUD_SAY:-}" ]; then
+    say="    <ISSoundSequence><Properties><Id>Rule</Id><File>$HUD_SAY</File></Properties></ISSoundSequence>"
+    # The sound's "State" is 2 playing, 4 stopped.
+    say_track="$(catch_shown Rule "$p0" "$((p3 - 1))" "$last" |
+      sed -e 's#<TimelineProp>Opacity<#<TimelineProp>State<#' -e 's#<Prop>0<#<Prop>4<#g' -e 's#<Prop>1<#<Prop>2<#g')"
+  fi
   children="$(catch_image TutorialCard 0 0 480 272 tutorial.png)
-$(catch_image CountdownCard 160 76 160 120 countdown.png)
+$count_card
 $bar_children
 $(catch_image WinCard 120 60 240 120 win.png)
 $(catch_image LoseCard 120 60 240 120 lose.png)
 $(catch_element ISCatchObjectBlocker HUDBlocker 0 0 480 272)
 $(catch_element XuiButton Retry 130 190 100 50 HudRetry)
 $(catch_element XuiButton Continue 250 190 100 50 HudContinue)
-$(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
+$(catch_element XuiButton ExitGame 440 0 40 24 HudExit)${say:+$nl$say}
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>Tutorial</Name><Time>$p0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndTutorial</Name><Time>$((p0 + t))</Time><Command>stop</Command></NamedFrame>
@@ -163,7 +198,7 @@ $(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
       </NamedFrames>
 $(catch_shown TutorialCard "$p0" "$((p0 + t))" "$last")
 $(catch_shown HUDBlocker "$p0" "$((p0 + t))" "$last")
-$(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")
+$count_track${say_track:+$nl$say_track}
 $bar_tracks
 $(catch_shown WinCard "$p3" "$((p3 + r))" "$last")
 $(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")
@@ -179,9 +214,15 @@ $(catch_shown Continue "$p3" "$last" "$last")
     echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
     catch_text_visual HudText 100 20 ffffffff 14
     kit_bar_visual HudTime 200 16 "$dir"
-    catch_button_visual HudRetry 100 50 "$dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
-    catch_button_visual HudContinue 100 50 "$dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
-    catch_button_visual HudExit 40 24 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+    if [ "$drawn" = yes ]; then
+      kit_button_visual HudRetry 100 50 "$dir" retry
+      kit_button_visual HudContinue 100 50 "$dir" continue
+      kit_button_visual HudExit 40 24 "$dir" exit
+    else
+      catch_button_visual HudRetry 100 50 "$dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
+      catch_button_visual HudContinue 100 50 "$dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
+      catch_button_visual HudExit 40 24 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+    fi
     echo '</XuiCanvas>'
   } > "$dir/CatchHudSkin.xui"
 }
