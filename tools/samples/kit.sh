@@ -168,7 +168,9 @@ kit_tune() {
   abc2midi "$(dirname "${BASH_SOURCE[0]}")/music/$1.abc" -o "$2" > /dev/null
 }
 
-# kit_tune_audio NAME OUT: the tune rendered, at the music's peak.
+# kit_tune_audio NAME OUT [SECONDS]: the tune rendered, at the music's peak;
+# with SECONDS (the tune's length), cut there, so that a loop of it plays on
+# without the synthesiser's silent tail.
 kit_tune_audio() {
   local work
   work=$(mktemp -d)
@@ -176,7 +178,7 @@ kit_tune_audio() {
   mkdir -p "$(dirname "$2")"
   fluidsynth -ni -g 0.5 -r 22050 -F "$work/tune.wav" "$kit_soundfont" "$work/tune.mid" > /dev/null 2>&1
   sox "$work/tune.wav" -c 1 "$work/mono.wav"
-  sox "$work/mono.wav" "${kit_fmt[@]:0:4}" "$2" norm "$kit_music_peak"
+  sox "$work/mono.wav" "${kit_fmt[@]:0:4}" "$2" ${3:+trim 0 "$3"} norm "$kit_music_peak"
   rm -rf "$work"
 }
 
