@@ -61,30 +61,8 @@ shot dograce TheRaceDay 1 2 590 ''
 shot train TheRaceDay 1 3 800 "$(taps 620 800 8 '410 220')"
 
 # The Lantern Fox's games as a child meets them, each state's frame found by
-# its flat colour as the fair's run test finds it: states NAME PAGE FRAMES
-# EVENTS STATE... plays the game on its fair page with the event lines
-# EVENTS, capturing every 10 frames, and keeps for each STATE
-# ("what:X,Y:R,G,B:FROM") the first frame from FROM on whose pixel X,Y has
-# that colour as fair-NAME-what.png.
-states() {
-  local name=$1 page=$2 frames=$3 events=$4 run desc what at colour from f pixel
-  runs=$((runs + 1))
-  run="$work/fair-$runs"
-  shift 4
-  title_copy "$run" TheLanternFox 7 "$page"
-  printf '%s\n' "$events" > "$run/events.txt"
-  "$build/platform/host/zuli-host" --headless --virtual-clock --frames "$frames" --device "$run/device" \
-    --events "$run/events.txt" --capture "$run/cap" --capture-at "$(seq -s, 10 10 "$frames")" \
-    "$build/player/libStoryloom.so" "$run/Title" >"$run/log.txt" 2>&1
-  for desc in "$@"; do
-    IFS=: read -r what at colour from <<< "$desc"
-    for ((f = from; f <= frames; f += 10)); do
-      pixel=$(convert "$run/cap/$f.png" -format "%[fx:int(255*p{${at}}.r)],%[fx:int(255*p{${at}}.g)],%[fx:int(255*p{${at}}.b)]" info:)
-      if [ "$pixel" = "$colour" ]; then cp "$run/cap/$f.png" "$out/fair-$name-$what.png"; break; fi
-    done
-    [ -f "$out/fair-$name-$what.png" ] || { echo "capture: $name never showed its $what" >&2; return 1; }
-  done
-}
+# its flat colour as the fair's run test finds it (title_states, capture.sh).
+states() { title_states TheLanternFox 7 fair "$@"; }
 rm -f "$out"/fair-*.png
 runs=0
 start='150 buttons 0x1
