@@ -123,22 +123,23 @@ std::vector<ShelfTitle> Titles() {
                      {"mini-game 2 tutorial seen", 1, 1},
                      {"mini-game 2 record", 3, 100}},
                     {}});
+  // Each first tutorial of The Toy Factory lasts 200 frames, its rule spoken.
   std::string turns;
   for (const auto& turn : std::vector<std::pair<int, const char*>>{
-           {2690, kToward162}, {2790, kToward18}, {3030, kToward162}, {3150, kToward126}, {3230, kToward18},
-           {3490, kToward90}})
+           {2910, kToward162}, {3010, kToward18}, {3250, kToward162}, {3370, kToward126}, {3450, kToward18},
+           {3710, kToward90}})
     turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
   titles.push_back({"TheToyFactory",
                     TOYFACTORY_TITLE,
                     0,
                     {150, 100, 50},
-                    3850,
+                    4070,
                     {{"Crateloft", 1, 100, {120, 60, 20},
-                      "640 touch 240 245\n641 touch 200 245\n642 touch 125 245\n1300 release\n" + Key(1760, "0x1") +
-                          Tap(1900, kStart),
-                      240, 120, kWinCard, 349},
-                     {"Gantrix", 2, 2000, {30, 40, 90}, turns + "3560 release\n" + Tap(3640, "300 215") + Tap(3720, kStart),
-                      240, 120, kWinCard, 294}},
+                      "750 touch 240 245\n751 touch 200 245\n752 touch 125 245\n1410 release\n" + Key(1870, "0x1") +
+                          Tap(2010, kStart),
+                      240, 68, kWinCard, 349},
+                     {"Gantrix", 2, 2110, {30, 40, 90}, turns + "3780 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
+                      240, 68, kWinCard, 294}},
                     {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}},
                     {}});
   // A chase's "ExitGame" shows the outro, which goes back to the book by itself.

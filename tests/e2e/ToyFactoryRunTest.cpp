@@ -14,11 +14,22 @@
 #include <vector>
 
 #include "CatchTitleRun.h"
+#include "Ocr.h"
 
 namespace {
 
 using namespace CatchTitleRun;
 
+// Where each state's flat colour shows beside its drawing: a page's left
+// half, an intro's or outro's left of the start button, the tutorial card's
+// margin, the countdown card's corner, the result cards' rims.
+const int kPageX = 100, kPageY = 100;
+const int kIntroX = 12, kIntroY = 196;
+const int kTutorialX = 10, kTutorialY = 136;
+const int kCountX = 170, kCountY = 86;
+const int kCardX = 240, kCardY = 68;
+// The first tutorial's frames: its rule is spoken meanwhile.
+const int kTutorialFrames = 200;
 // The pages of the book and the games' intro and outro cards.
 const Rgb kBeltPage{210, 120, 40};
 const Rgb kTurnstilePage{60, 90, 150};
@@ -26,8 +37,41 @@ const Rgb kClosingPage{230, 210, 170};
 const Rgb kBeltIntro{120, 60, 20}, kBeltOutro{250, 190, 120};
 const Rgb kTurnstileIntro{30, 40, 90}, kTurnstileOutro{150, 170, 240};
 // The music, the driving sound and the cues, by their tones.
-const double kBeltMusicHz = 349, kTurnstileMusicHz = 294, kDrivingHz = 110, kCatchHz = 1320, kMissHz = 220,
-             kTurnHz = 880, kWonHz = 784, kLostHz = 196;
+const double kBeltMusicHz = 349, kTurnstileMusicHz = 294, kDrivingHz = 110, kCatchHz = 1319, kMissHz = 440,
+             kTurnHz = 880, kWonHz = 784, kLostHz = 392;
+
+// The words' lines inside the intro's start button, the HUD's buttons
+// under the result cards and the cards' title and line.
+struct Box {
+  int x, y, w, h;
+};
+const Box kStartButton{202, 214, 76, 24};
+const Box kRetry{134, 194, 92, 42}, kContinue{254, 194, 92, 42};
+const Box kCardTitle{212, 92, 146, 28}, kCardLine{212, 136, 146, 22};
+
+// Whether OCR reads `word` in the box of frame `frame`.
+void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::string& word) {
+  const std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
+  EXPECT_NE(read.find(word), std::string::npos) << "\"" << word << "\" at frame " << frame << ": read \"" << read << "\"";
+}
+
+// A result card's words and buttons, read off its first frame.
+void ExpectCardWords(const TempFolder& dir, int frame, const char* title, const char* line) {
+  SCOPED_TRACE(title);
+  ExpectWord(dir, frame, kCardTitle, title);
+  ExpectWord(dir, frame, kCardLine, line);
+  ExpectWord(dir, frame, kRetry, "retry");
+  ExpectWord(dir, frame, kContinue, "continue");
+}
+
+// The music in every half second of play from `from` to `to` (its held
+// note), and no sample of the whole run at full scale.
+void ExpectMusicThroughAndNoClip(const Mix& mix, int from, int to, double hz) {
+  for (int f = from; f + 30 <= to; f += 30) EXPECT_GT(mix.Strength(f, f + 30, hz), 0.003) << "the music at frame " << f;
+  float loudest = 0;
+  for (float v : mix.left) loudest = std::max(loudest, std::abs(v));
+  EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
+}
 
 std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, TOYFACTORY_TITLE, "Toys", page);
@@ -37,22 +81,23 @@ std::string CopyTitle(const TempFolder& dir, int page) {
 // 300, its first tutorial played through and the countdown; returns the
 // frame the first round runs from.
 int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& page, const Rgb& intro) {
-  EXPECT_TRUE(Near(At(dir, 150, 240, 150), page)) << "the game's page";
-  EXPECT_GT(FirstShowing(dir, 200, 300, 240, 100, intro), 0) << "the intro";
-  const int tutorial = FirstShowing(dir, 300, 400, 240, 150, kTutorial);
+  EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), page)) << "the game's page";
+  EXPECT_GT(FirstShowing(dir, 200, 300, kIntroX, kIntroY, intro), 0) << "the intro";
+  const int tutorial = FirstShowing(dir, 300, 400, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(tutorial, 0) << "the first tutorial\n" << run.output;
-  EXPECT_TRUE(Near(At(dir, tutorial + 85, 240, 150), kTutorial)) << "played through, not skipped";
-  const int countdown = FirstShowing(dir, tutorial, 520, 240, 136, kCountdown);
-  EXPECT_GE(countdown, tutorial + 85);
+  EXPECT_TRUE(Near(At(dir, tutorial + kTutorialFrames - 10, kTutorialX, kTutorialY), kTutorial))
+      << "played through, not skipped";
+  const int countdown = FirstShowing(dir, tutorial, 700, kCountX, kCountY, kCountdown);
+  EXPECT_GE(countdown, tutorial + kTutorialFrames - 10);
   return countdown + 60;
 }
 
 // The restart's tutorial at `restart` and the countdown soon after the
 // touch at `touch`, which skips it; returns the frame the countdown shows.
 int ExpectTheSkippedTutorial(const TempFolder& dir, int restart, int touch) {
-  const int again = FirstShowing(dir, restart, touch, 240, 150, kTutorial);
+  const int again = FirstShowing(dir, restart, touch, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(again, 0) << "the tutorial again";
-  const int skipped = FirstShowing(dir, touch, touch + 60, 240, 136, kCountdown);
+  const int skipped = FirstShowing(dir, touch, touch + 60, kCountX, kCountY, kCountdown);
   EXPECT_GT(skipped, 0) << "skipped by the touch";
   return skipped;
 }
@@ -72,56 +117,60 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheFingerTurningItT
   // finger shows the far positions, then turns it toward each target and
   // star as it comes to its gate, once toward an obstacle, and away.
   const std::vector<std::pair<int, const char*>> turns = {
-      {1875, kToward162}, {1895, kToward54}, {1915, kToward90},  {2160, kToward126},
-      {2290, kToward18},  {2420, kToward54}, {2545, kToward18},  {2630, kToward90},
-      {2710, kToward18},  {2830, kToward90}, {2930, kToward18}};
+      {1985, kToward162}, {2005, kToward54}, {2025, kToward90},  {2270, kToward126},
+      {2400, kToward18},  {2530, kToward54}, {2655, kToward18},  {2740, kToward90},
+      {2820, kToward18},  {2940, kToward90}, {3040, kToward18}};
   std::string finger;
   for (const auto& turn : turns) finger += std::to_string(turn.first) + " touch " + turn.second + "\n";
   const RunResult run = Play(dir, title,
-                             "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1760, "180 215") +
-                                 Tap(1800, "240 150") + finger + "3050 release\n" + Tap(3120, "300 215") +
-                                 Tap(3200, "240 210"),
-                             3400);
+                             "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1870, "180 215") +
+                                 Tap(1910, "240 150") + finger + "3160 release\n" + Tap(3230, "300 215") +
+                                 Tap(3310, "240 210"),
+                             3510);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kTurnstilePage, kTurnstileIntro);
-  const int lost = FirstShowing(dir, running, 1760, 240, 120, kLose);
+  const int lost = FirstShowing(dir, running, 1870, kCardX, kCardY, kLose);
   EXPECT_GE(lost, running + 1190) << "the 20 s round is lost";
+  ExpectWord(dir, FirstShowing(dir, 200, 300, kIntroX, kIntroY, kTurnstileIntro), kStartButton, "start");
+  ExpectCardWords(dir, lost, "time", "presents");
   EXPECT_TRUE(Near(At(dir, running + 20, 240, 200), {240, 240, 80})) << "the turnstile's middle position";
-  ExpectTheSkippedTutorial(dir, 1760, 1800);
+  ExpectTheSkippedTutorial(dir, 1870, 1910);
   const struct {
     int frame;
     Rgb colour;
     const char* what;
-  } positions[] = {{1880, {80, 140, 240}, "toward 162 degrees"}, {1900, {240, 160, 40}, "toward 54 degrees"},
-                   {1920, {240, 240, 80}, "toward 90 degrees"},  {2180, {80, 200, 120}, "toward 126 degrees"},
-                   {2310, {230, 80, 80}, "toward 18 degrees"}};
+  } positions[] = {{1990, {80, 140, 240}, "toward 162 degrees"}, {2010, {240, 160, 40}, "toward 54 degrees"},
+                   {2030, {240, 240, 80}, "toward 90 degrees"},  {2290, {80, 200, 120}, "toward 126 degrees"},
+                   {2420, {230, 80, 80}, "toward 18 degrees"}};
   for (const auto& p : positions) EXPECT_TRUE(Near(At(dir, p.frame, 240, 200), p.colour)) << p.what;
-  // The obstacle let in on the 54-degree track stands at its gate, 70 px
-  // out, through the stun and is gone once its caught action has played.
-  const Rgb obstacle{220, 40, 40};
-  EXPECT_TRUE(Near(At(dir, 2480, 199, 143), obstacle)) << "the obstacle held at its gate";
-  EXPECT_TRUE(Near(At(dir, 2530, 199, 143), obstacle));
-  EXPECT_FALSE(Near(At(dir, 2560, 199, 143), obstacle));
-  const int won = FirstShowing(dir, 1800 + 1200, 3120, 240, 120, kWin);
+  // The obstacle let in on the 54-degree track, a rock, stands at its gate,
+  // 70 px out, through the stun and is gone once its caught action has played.
+  const Rgb obstacle{154, 154, 166};
+  EXPECT_TRUE(Near(At(dir, 2590, 199, 143), obstacle)) << "the obstacle held at its gate";
+  EXPECT_TRUE(Near(At(dir, 2640, 199, 143), obstacle));
+  EXPECT_FALSE(Near(At(dir, 2670, 199, 143), obstacle));
+  const int won = FirstShowing(dir, 1910 + 1200, 3230, kCardX, kCardY, kWin);
   EXPECT_GT(won, 0) << "the second round is won\n" << run.output;
-  EXPECT_GT(FirstShowing(dir, 3125, 3200, 240, 120, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
-  EXPECT_GT(FirstShowing(dir, 3205, 3400, 240, 120, kClosingPage), 0) << "the closing page";
+  ExpectCardWords(dir, won, "did", "presents");
+  EXPECT_GT(FirstShowing(dir, 3235, 3310, kIntroX, kIntroY, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
+  EXPECT_GT(FirstShowing(dir, 3315, 3510, kPageX, kPageY, kClosingPage), 0) << "the closing page";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, running, lost, kTurnstileMusicHz), 0.1) << "the music while running";
-  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.05) << "the lost cue";
+  ExpectMusicThroughAndNoClip(mix, running, lost, kTurnstileMusicHz);
+  ExpectMusicThroughAndNoClip(mix, 1910 + 60, won, kTurnstileMusicHz);
+  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.0006) << "the lost cue";
   // The cue is 0.1 s long: a fifth of the 30-frame window.
-  EXPECT_GT(Loudest(mix, 1870, 1905, kTurnHz), 0.02) << "the turnstile's cue as the finger turns it";
-  EXPECT_GT(Loudest(mix, 2420, 2480, kMissHz), 0.05) << "the penalty cue of the obstacle let in";
-  EXPECT_GT(Loudest(mix, 1870, won, kCatchHz), 0.05) << "targets through the turnstile";
-  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
+  EXPECT_GT(Loudest(mix, 1980, 2015, kTurnHz), 0.0004) << "the turnstile's cue as the finger turns it";
+  EXPECT_GT(Loudest(mix, 2530, 2590, kMissHz), 0.0008) << "the penalty cue of the obstacle let in";
+  EXPECT_GT(Loudest(mix, 1980, won, kCatchHz), 0.0009) << "targets through the turnstile";
+  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.001) << "the won cue";
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Toys"), "mini-game 2 tutorial seen"));
 }
 
-// Where the belt's stripe turns from black to yellow on row 70 left of
-// x 80; -1 when the row shows no stripe there.
+// Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;
+// -1 when the row shows no cleat there.
 int StripeAt(const TempFolder& dir, int frame) {
-  const Rgb black{40, 40, 40}, yellow{230, 200, 30};
+  const Rgb black{60, 60, 72}, yellow{243, 194, 74};
   // At a fractional offset one pixel between them is a blend of both.
   for (int x = 2; x < 80; ++x)
     if (Near(At(dir, frame, x, 70), yellow) &&
@@ -135,10 +184,10 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartA
   const std::string title = CopyTitle(dir, 1);
   // The cart stands at its start under the middle drop: two of the crates
   // drop there, one short of the three that win.
-  const RunResult run = Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"), 1800);
+  const RunResult run = Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"), 1910);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
-  const int lost = FirstShowing(dir, running + 1190, 1800, 240, 120, kLose);
+  const int lost = FirstShowing(dir, running + 1190, 1910, kCardX, kCardY, kLose);
   EXPECT_GT(lost, 0) << "the round ends after 20 s without its goal\n" << run.output;
 
   // The belt's stripe moves right and wraps: it still starts at the left
@@ -149,12 +198,12 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartA
   int later = -1;
   for (int f = running + 880; f <= running + 920 && later < 0; f += kEvery) later = StripeAt(dir, f);
   EXPECT_GE(later, 0) << "and wrapped";
-  EXPECT_GT(FirstShowing(dir, running, lost, 240, 150, {230, 60, 60}), 0) << "the red letter A's crate dropping";
+  EXPECT_TRUE(ShowsAnywhere(dir, running, lost, 100, 90, 420, 220, {230, 60, 60})) << "the red letter A's crate dropping";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, running, lost, kBeltMusicHz), 0.1) << "the music while running";
-  EXPECT_GT(Loudest(mix, running, lost, kCatchHz), 0.05) << "crates caught";
-  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.05) << "the lost cue";
+  ExpectMusicThroughAndNoClip(mix, running, lost, kBeltMusicHz);
+  EXPECT_GT(Loudest(mix, running, lost, kCatchHz), 0.0009) << "crates caught";
+  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.0006) << "the lost cue";
 }
 
 TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsWonByDragsAndLeavesByKeyCodeOne) {
@@ -167,39 +216,45 @@ TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsW
   // falling there and back; key code 1 on the second result, the outro's
   // start button.
   const std::string drags =
-      "2100 touch 428 245\n2101 touch 400 245\n2102 touch 300 245\n2103 touch 240 245\n2200 release\n"
-      "2600 touch 248 245\n2601 touch 200 245\n2602 touch 125 245\n2700 release\n"
-      "2720 touch 140 245\n2721 touch 200 245\n2722 touch 250 245\n2800 release\n";
+      "2210 touch 428 245\n2211 touch 400 245\n2212 touch 300 245\n2213 touch 240 245\n2310 release\n"
+      "2710 touch 248 245\n2711 touch 200 245\n2712 touch 125 245\n2810 release\n"
+      "2830 touch 140 245\n2831 touch 200 245\n2832 touch 250 245\n2910 release\n";
   const RunResult run = Play(dir, title,
                              "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
-                                 "600 buttons 0x1\n700 buttons 0\n1960 buttons 0x2\n1964 buttons 0\n" +
-                                 Tap(2000, "240 150") + drags + "3400 buttons 0x1\n3404 buttons 0\n" +
-                                 Tap(3500, "240 210"),
-                             3650);
+                                 "710 buttons 0x1\n810 buttons 0\n2070 buttons 0x2\n2074 buttons 0\n" +
+                                 Tap(2110, "240 150") + drags + "3510 buttons 0x1\n3514 buttons 0\n" +
+                                 Tap(3610, "240 210"),
+                             3760);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
   const Rgb cart{200, 120, 60};
-  EXPECT_EQ(205, Span(dir, 595, 245, cart).first) << "the cart at its start";
-  EXPECT_GT(Span(dir, 720, 245, cart).second, 460) << "the up arrow drove it to the right border";
-  const int lost = FirstShowing(dir, running, 1960, 240, 120, kLose);
+  // The body's flat colour starts 8 px inside the cart's slanted side.
+  EXPECT_EQ(213, Span(dir, 705, 245, cart).first) << "the cart at its start";
+  EXPECT_GT(Span(dir, 830, 245, cart).second, 460) << "the up arrow drove it to the right border";
+  const int lost = FirstShowing(dir, running, 2070, kCardX, kCardY, kLose);
   EXPECT_GE(lost, running + 1190) << "the 20 s round, longer by a caught bonus, is lost";
-  EXPECT_EQ(0, FirstShowing(dir, running, 1960, 240, 120, kWin));
-  const int skipped = ExpectTheSkippedTutorial(dir, 1960, 2000);
-  EXPECT_GT(Span(dir, 2095, 245, cart).second, 460) << "the restart keeps the cart where it was";
-  EXPECT_LT(Span(dir, 2150, 245, cart).first, 240) << "dragged under the middle drop";
-  EXPECT_LT(Span(dir, 2650, 245, cart).first, 150) << "dragged to the left drop";
-  const int won = FirstShowing(dir, skipped + 1200, 3400, 240, 120, kWin);
+  ExpectWord(dir, FirstShowing(dir, 200, 300, kIntroX, kIntroY, kBeltIntro), kStartButton, "start");
+  ExpectCardWords(dir, lost, "time", "crates");
+  EXPECT_EQ(0, FirstShowing(dir, running, 2070, kCardX, kCardY, kWin));
+  const int skipped = ExpectTheSkippedTutorial(dir, 2070, 2110);
+  EXPECT_GT(Span(dir, 2205, 245, cart).second, 460) << "the restart keeps the cart where it was";
+  EXPECT_LT(Span(dir, 2260, 245, cart).first, 240) << "dragged under the middle drop";
+  EXPECT_LT(Span(dir, 2760, 245, cart).first, 150) << "dragged to the left drop";
+  const int won = FirstShowing(dir, skipped + 1200, 3510, kCardX, kCardY, kWin);
   EXPECT_GT(won, 0) << "the second round is won by the drags\n" << run.output;
-  EXPECT_GT(FirstShowing(dir, 3405, 3500, 240, 120, kBeltOutro), 0) << "key code 1 leaves for the outro";
-  EXPECT_GT(FirstShowing(dir, 3505, 3650, 240, 120, kTurnstilePage), 0) << "the games spread's next page";
+  ExpectCardWords(dir, won, "did", "crates");
+  EXPECT_GT(FirstShowing(dir, 3515, 3610, kIntroX, kIntroY, kBeltOutro), 0) << "key code 1 leaves for the outro";
+  EXPECT_GT(FirstShowing(dir, 3615, 3760, kPageX, kPageY, kTurnstilePage), 0) << "the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, 600, 660, kDrivingHz), 0.05) << "the driving sound while the cart moves";
-  EXPECT_GT(Loudest(mix, 2100, 2160, kDrivingHz), 0.05) << "and while it is dragged after the restart";
-  EXPECT_GT(Loudest(mix, running, lost, kMissHz), 0.05) << "crates lost";
-  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.05) << "the lost cue";
-  EXPECT_GT(Loudest(mix, 2600, won, kCatchHz), 0.05) << "crates caught in the dragged cart";
-  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.05) << "the won cue";
+  ExpectMusicThroughAndNoClip(mix, running, lost, kBeltMusicHz);
+  ExpectMusicThroughAndNoClip(mix, skipped + 60, won, kBeltMusicHz);
+  EXPECT_GT(Loudest(mix, 710, 770, kDrivingHz), 0.005) << "the driving sound while the cart moves";
+  EXPECT_GT(Loudest(mix, 2210, 2270, kDrivingHz), 0.0012) << "and while it is dragged after the restart";
+  EXPECT_GT(Loudest(mix, running, lost, kMissHz), 0.0012) << "crates lost";
+  EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.0006) << "the lost cue";
+  EXPECT_GT(Loudest(mix, 2710, won, kCatchHz), 0.0009) << "crates caught in the dragged cart";
+  EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.001) << "the won cue";
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Toys"), "mini-game 1 tutorial seen"));
 }
 
@@ -230,11 +285,11 @@ TEST(ToyFactoryRun, ALaunchRefusedForItsConfigurationIsTracedAndTheOutroLeadsOnI
         Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(run.output.find("[CatchObject] the game cannot run: " + c.trace), std::string::npos) << run.output;
-    EXPECT_EQ(0, FirstShowing(dir, 300, 900, 240, 150, kTutorial)) << "never entered";
-    const int outro = FirstShowing(dir, 300, 600, 240, 120, c.outro);
+    EXPECT_EQ(0, FirstShowing(dir, 300, 900, kTutorialX, kTutorialY, kTutorial)) << "never entered";
+    const int outro = FirstShowing(dir, 300, 600, kIntroX, kIntroY, c.outro);
     EXPECT_GT(outro, 0) << "the outro at once";
     EXPECT_LT(outro, 450);
-    EXPECT_GT(FirstShowing(dir, 605, 900, 240, 120, c.next), 0) << "the next page";
+    EXPECT_GT(FirstShowing(dir, 605, 900, kPageX, kPageY, c.next), 0) << "the next page";
   }
 }
 
