@@ -74,7 +74,7 @@ int runInfo(const std::vector<std::string>& args) {
     return 2;
   }
   ConfigFile file;
-  if (!file.load(args[0].c_str())) {
+  if (!file.load(args[0].c_str()) || !gConfigFile.load(args[0].c_str())) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());
     return 1;
   }
@@ -154,8 +154,11 @@ int runInfo(const std::vector<std::string>& args) {
   if (std::string(player.typeName) == "Skelvane" && letters < required)
     warnings.push_back("the level has " + std::to_string(letters) + " letter" + (letters == 1 ? "" : "s") +
                        " for ScoreRequied " + std::to_string(required) + ": the run cannot be won by letters");
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], WorldGameKeys::ChaseGame(player), args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
-  std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
+  for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
+  const std::size_t told = warnings.size() + unread.size();
+  std::printf("%zu warning%s\n", told, told == 1 ? "" : "s");
   return 0;
 }
 

@@ -400,6 +400,10 @@ void GameCheck::CheckWorldKeys(const std::string &game, const std::string &node,
     mTitle.Error(config, line, node + ": " + refusals.front());
     return;
   }
+  // The keys of its node that the game never reads, and those it lacks.
+  const std::string made = game == "VozozerAderi" || game == "SkelvaneWorld" ? WorldGameKeys::ChaseGame(player) : game;
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(config, made, node);
+  mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
   const auto keyLine = [&](const std::string &key) {
     const TitleCheck::Setting *s = mTitle.Find(key.find('.') == std::string::npos ? node + "." + key : key);
     return s ? s->line : line;

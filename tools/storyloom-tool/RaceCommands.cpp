@@ -62,7 +62,7 @@ int runInfo(const std::vector<std::string>& args) {
   // The kind tests need the class tree numbered.
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   ConfigFile file;
-  if (!file.load(args[0].c_str())) {
+  if (!file.load(args[0].c_str()) || !gConfigFile.load(args[0].c_str())) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());
     return 1;
   }
@@ -119,9 +119,12 @@ int runInfo(const std::vector<std::string>& args) {
   refusals = WorldGameKeys::RaceRefusals(file, level, levelRead, player);
   if (stars < kStarsForInvincibility)
     warnings.push_back("fewer than six stars: the racer cannot turn invincible by stars");
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], "DerUvad", args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
+  for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   for (const std::string& refusal : refusals) std::printf("refused: %s\n", refusal.c_str());
-  std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
+  const std::size_t count = warnings.size() + unread.size();
+  std::printf("%zu warning%s\n", count, count == 1 ? "" : "s");
   return refusals.empty() ? 0 : 1;
 }
 

@@ -29,7 +29,7 @@ int runInfo(const std::vector<std::string>& args) {
     return 2;
   }
   ConfigFile file;
-  if (!file.load(args[0].c_str())) {
+  if (!file.load(args[0].c_str()) || !gConfigFile.load(args[0].c_str())) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());
     return 1;
   }
@@ -78,9 +78,13 @@ int runInfo(const std::vector<std::string>& args) {
     std::printf("level %s player %s\n", level.c_str(), player.isPlayer > 0 ? player.typeName : "none");
   }
   refusals = WorldGameKeys::TrainRefusals(config, args.size() == 2 ? &player : nullptr);
+  const std::vector<std::string> unread =
+      WorldGameKeys::UnreadKeys(args[0], "HobrinTrainTrip", args.size() == 2 ? args[1] : std::string());
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
+  for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   for (const std::string& refusal : refusals) std::printf("error: %s\n", refusal.c_str());
-  std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
+  const std::size_t count = warnings.size() + unread.size();
+  std::printf("%zu warning%s\n", count, count == 1 ? "" : "s");
   return refusals.empty() ? 0 : 1;
 }
 

@@ -4,10 +4,15 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
+#include "Base/Trace.h"
+#include "ConfigKeys.h"
+#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameFactory.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 
 namespace {
@@ -121,4 +126,60 @@ std::vector<std::pair<std::string, std::string>> WorldGameKeys::TrainTextures(co
   for (const auto& texture : loaded)
     if (!texture.second->empty()) textures.emplace_back(prefix + texture.first, *texture.second);
   return textures;
+}
+
+std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std::string& node) {
+  std::set<std::string> read;
+  const std::string previous = gConfigFile.getCurrentPath();
+  gConfigFile.setCurrentPath(node.c_str());
+  // The game's start traces what a run traces; the tool's output is its own.
+  std::FILE* const traces = traceOutput();
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  if (nowhere) setTraceOutput(nowhere);
+  ConfigFile::RecordKeys(&read);
+  const std::map<std::string, std::string> params = {{"MiniGameConfigPath", node}, {"SaveRecord", "false"}};
+  if (IMiniGameBase* made = MiniGameFactory::getInstance().createMiniGame(game.c_str(), params, nullptr)) {
+    made->enter();
+    made->exit();
+    delete made;
+  }
+  ConfigFile::RecordKeys(nullptr);
+  setTraceOutput(traces);
+  if (nowhere) std::fclose(nowhere);
+  gConfigFile.setCurrentPath(previous.c_str());
+  return read;
+}
+
+std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, const std::string& game,
+                                                   const std::string& node) {
+  std::set<std::string> read = KeysRead(game, node);
+  std::ifstream in(config, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, ConfigKeys::Setting> properties;
+  ConfigKeys::Read(text.str(), &properties, nullptr);
+  const std::string under = node + ".";
+  // The keys the launch reads from a world game's entry.
+  if (properties.count(under + "Type"))
+    for (const char* key : {"Name", "Type", "Path", "HudPath", "Hud", "HudSkin", "HudSkin2", "SaveRecord"})
+      read.insert(under + key);
+  // What a run needs and no other warning names: the map its world draws
+  // (without it nothing is drawn under the level), and a racer's speed.
+  // A missing level, length or clock is refused or warned of by the
+  // commands' own checks.
+  std::vector<std::string> needed;
+  if (game != "HobrinTrainTrip") needed.push_back(under + "MapFile");
+  if (game == "DerUvad") needed.push_back(under + "RunSpeed");
+  std::vector<std::string> warnings;
+  if (!node.empty()) warnings = ConfigKeys::Unread(config, properties, under, read, needed);
+  if (game == "HobrinTrainTrip") {
+    const std::vector<std::string> own =
+        ConfigKeys::Unread(config, properties, HobrinMiniGameConfig::kKeyPrefix, read, {});
+    warnings.insert(warnings.end(), own.begin(), own.end());
+  }
+  return warnings;
+}
+
+std::string WorldGameKeys::ChaseGame(const XEntityInitParams& player) {
+  return player.isPlayer > 0 && std::string(player.typeName) == "Skelvane" ? "SkelvaneWorld" : "VozozerAderi";
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +41,22 @@ class WorldGameKeys {
   // Why the train game refuses its run: its distance, and with the level's
   // player, one that is no train.
   static std::vector<std::string> TrainRefusals(const HobrinMiniGameConfig& config, const XEntityInitParams* player);
+
+  // Every key of the configuration in gConfigFile that the game of the
+  // factory name `game` reads as it starts with its node `node` current: the
+  // game is made as a launch makes it, entered and left again.
+  static std::set<std::string> KeysRead(const std::string& game, const std::string& node);
+  // The warnings ("FILE:LINE: warning: ...") for the keys of the
+  // configuration file `config` (loaded in gConfigFile) under the game's
+  // node, and under the train's own node for the train, that the game never
+  // reads, each with the nearest key it does read, and for the keys it needs
+  // that the node lacks. An entry's own keys, read by the launch, count as
+  // read where the node is the entry too.
+  static std::vector<std::string> UnreadKeys(const std::string& config, const std::string& game,
+                                             const std::string& node);
+  // The chase game a level's player runs in: "SkelvaneWorld" for Skelvane,
+  // else "VozozerAderi".
+  static std::string ChaseGame(const XEntityInitParams& player);
 
   // The sprites a chase runner or a racer loads by name from its node, besides
   // its level's ("SpeedUpModelName", "InvincibleModelName"): key and name,

@@ -21,7 +21,8 @@ class ChaseInfoToolTest : public ::testing::Test {
              const std::string& more = "") {
     mTitle.write("game.xml",
                  X::document(X::node("Chase", X::properties(keys + X::property("EntityFile", "string",
-                                                                                 "value=\"Run.xml\"")))));
+                                                                                 "value=\"Run.xml\"") +
+                                                             X::property("MapFile", "string", "value=\"Run.map\"")))));
     mTitle.write("Data/Levels/Run.xml", std::string("<Level><Entities><E typeName=\"") + playerClass +
                                             "\" spriteName=\"" + sprite +
                                             "\" entityId=\"3\" isPlayer=\"1\" initialPositionX=\"40\" "
@@ -78,7 +79,10 @@ TEST_F(ChaseInfoToolTest, APlayerThatIsNoRunnerIsToldAndALevelThatDoesNotLoadFai
   ToolRun run = runTool("chase info game.xml Chase");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("player entity 3 XCharacter"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("warning: the level's player is no runner: nothing runs\n1 warning\n"), std::string::npos)
+  // Without a runner nothing reads its speed.
+  EXPECT_NE(run.out.find("warning: the level's player is no runner: nothing runs\n"
+                         "game.xml:2: warning: the game never reads \"Chase.RunSpeed\"\n2 warnings\n"),
+            std::string::npos)
       << run.out;
 
   mTitle.write("Data/Levels/Run.xml", "<Level><Entities>");
@@ -89,8 +93,7 @@ TEST_F(ChaseInfoToolTest, APlayerThatIsNoRunnerIsToldAndALevelThatDoesNotLoadFai
 
 TEST_F(ChaseInfoToolTest, InfoListsObstaclesItemsAndLettersAndWarnsOfSkippedHitsAndTooFewLetters) {
   sprites();
-  const std::string keys = intKey("GameLength", 1000) + intKey("ScoreRequied", 3) +
-                           X::property("TotalTime", "float", "value=\"50\"") +
+  const std::string keys = intKey("GameLength", 1000) + X::property("TotalTime", "float", "value=\"50\"") +
                            X::property("RunSpeed", "float", "value=\"100\"");
   const std::string level = object("CrossObject", 1, 300, 5) + object("BreakAbleObject", 0, 400) +
                             object("Invincible", 0, 500) + object("PomberlyLetter", 1, 600) +
@@ -112,7 +115,8 @@ TEST_F(ChaseInfoToolTest, InfoListsObstaclesItemsAndLettersAndWarnsOfSkippedHits
        {"the level has 2 letters for ScoreRequied 3: the run cannot be won by letters"}},
   };
   for (const Case& c : cases) {
-    write(keys, c.runner, c.sprite, level);
+    // Only Skelvane's world asks for a score.
+    write(keys + (std::string(c.runner) == "Skelvane" ? intKey("ScoreRequied", 3) : ""), c.runner, c.sprite, level);
     const ToolRun run = runTool("chase info game.xml Chase");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("objects 6\n  CrossObject lane 1 x 300\n  BreakAbleObject lane 0 x 400\n"

@@ -20,7 +20,8 @@ class RaceInfoToolTest : public ::testing::Test {
   // The node "Race" with `keys`, its level with `entities` after its player.
   void write(const std::string& keys, const char* playerClass, int stars) {
     mTitle.write("game.xml",
-                 X::document(X::node("Race", X::properties(keys + key("EntityFile", "string", "Race.xml")))));
+                 X::document(X::node("Race", X::properties(keys + key("EntityFile", "string", "Race.xml") +
+                                                             key("MapFile", "string", "Race.map")))));
     std::string level = std::string("<Level><Entities><E typeName=\"") + playerClass +
                         "\" entityId=\"3\" isPlayer=\"1\" "
                         "initialPositionX=\"40\" initialPositionY=\"200\" "
@@ -51,7 +52,10 @@ TEST_F(RaceInfoToolTest, InfoListsTheKeysAsReadWithTheThresholdAndThePlayerAndSt
                            "stars 2\n", "warning: the level's player is no racer\n",
                            "warning: fewer than six stars: the racer cannot turn invincible by "
                            "stars\n",
-                           "refused: the level has no racer as its player\n2 warnings\n"})
+                           // Without a racer and its pet nothing reads their keys.
+                           "game.xml:2: warning: the game never reads \"Race.Pet_LongDistance\"\n",
+                           "game.xml:2: warning: the game never reads \"Race.RunSpeed\"\n",
+                           "refused: the level has no racer as its player\n5 warnings\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
@@ -86,7 +90,7 @@ TEST_F(RaceInfoToolTest, MissingKeysAreToldAsTheRaceTakesThem) {
 
 TEST_F(RaceInfoToolTest, ARacerWithSixStarsRunsWithoutAWarning) {
   for (const char* racer : {"Quernelle", "DoubleDog"}) {
-    write(key("GameLength", "int", "3000") + key("TotalTime", "float", "60") +
+    write(key("GameLength", "int", "3000") + key("TotalTime", "float", "60") + key("RunSpeed", "float", "150") +
               key("AcceleroMeterSensorRange", "int", "9"),
           racer, 6);
     const ToolRun run = runTool("race info game.xml Race");

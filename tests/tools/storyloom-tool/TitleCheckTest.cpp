@@ -219,6 +219,47 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   }
 }
 
+// A key of a world game's node that the game never reads, as its info command
+// and the title check tell it: the same line, with the nearest key the game
+// reads. The info commands run in the title's folder, as their usage says.
+TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsIsOneWarningInItsInfoAndInTheTitleCheck) {
+  const struct {
+    const char* title;
+    const char* command;
+    const char* from;  // the first one is misspelt
+    const char* to;
+    const char* says;
+  } cases[] = {
+      {"TheChase", "chase info Data/config.xml Book.Chase.TowRun", "name=\"RunSpeed\"", "name=\"RunSped\"",
+       "warning: the game never reads \"Book.Chase.TowRun.RunSped\" (RunSped: did you mean RunSpeed?)"},
+      {"TheRaceDay", "race info Data/config.xml Book.RaceDay.MiniGame1", "name=\"Pet_LongDistance\"",
+       "name=\"Pet_LongDistanse\"",
+       "warning: the game never reads \"Book.RaceDay.MiniGame1.Pet_LongDistanse\" (Pet_LongDistanse: did you mean "
+       "Pet_LongDistance?)"},
+      {"TheRaceDay", "train info Data/config.xml Book.RaceDay.MiniGame3", "name=\"StarDistance\"",
+       "name=\"StarDistanse\"",
+       "warning: the game never reads \"Book.Hobrin.Game7.OtherConfig.StarDistanse\" (StarDistanse: did you mean "
+       "StarDistance?)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(std::string(SAMPLES_DIR) + "/" + c.title, title, fs::copy_options::recursive);
+    std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    dir.write("Title/Data/config.xml", text);
+    const std::string line = "Data/config.xml:" + std::to_string(LineOf(text, at)) + ": " + c.says + "\n";
+    const ToolRun info = runToolAt("cd " + title + " && " + STORYLOOM_TOOL_PATH, c.command);
+    EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out << info.err;
+    const ToolRun check = runTool("title check " + title);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find(line), std::string::npos) << line << check.out;
+  }
+}
+
 // A game's badge counts the game of its name, wherever the book lists it.
 TEST(TitleCheck, AGameBadgeIsNeverEarnedWhenTheBookDoesNotListItsGame) {
   ScopedTempFolder dir;
