@@ -121,9 +121,9 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # With HUD_RULE (the rule's words) the pages are the game kit's drawings
 # (kit.sh), each keeping its flat colour where the kit keeps it: the
 # tutorial card shows the gesture HUD_GESTURE (tap, drag, hold; drag unless
-# given) on HUD_THING (an SVG file, for a tap), the countdown counts 3, 2,
-# 1, Go!, the cards read HUD_WIN_TITLE and HUD_WIN_LINE, HUD_LOSE_TITLE and
-# HUD_LOSE_LINE, and the buttons show their icon and word. HUD_SAY names a
+# given) with HUD_THING (an SVG file it taps or slides under), the countdown
+# counts 3, 2, 1, Go!, the cards read HUD_WIN_TITLE and HUD_WIN_LINE,
+# HUD_LOSE_TITLE and HUD_LOSE_LINE, and the buttons show their icon and word. HUD_SAY names a
 # cue of the game package that the tutorial page starts (the rule spoken);
 # it plays on through the countdown and stops at the result cards.
 catch_hud() { # DIR

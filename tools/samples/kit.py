@@ -162,7 +162,13 @@ def nested(path, x, y, w, h):
 
 def gesture(kind, thing=None):
     """The gesture's picture in a box of 200 x 200; a tap lands on THING
-    (an SVG file) when given."""
+    (an SVG file) when given, a drag slides along under it."""
+    if kind == "drag" and thing:
+        return "".join([
+            nested(thing, 10, 0, 170, 112),
+            f'<path d="M36,136 L150,136" fill="none" stroke="{INK}" stroke-width="4" stroke-dasharray="10 8" stroke-linecap="round"/>',
+            f'<path d="M34,124 L14,136 L34,148 Z M152,124 L172,136 L152,148 Z" fill="{INK}"/>',
+            hand(100, 126, 1.0)])
     if kind == "tap" and thing:
         return "".join([
             nested(thing, 10, 40, 160, 100),

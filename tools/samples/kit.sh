@@ -6,7 +6,7 @@
 #   kit_card FILE W H win|lose FILL TITLE LINE  a result card: a star or a
 #       gentle face, the title and a line with the score or time in digits
 #   kit_tutorial FILE tap|drag|hold FILL WORDS [THING.svg]  the tutorial card: the
-#       gesture as a picture and the rule it speaks
+#       gesture as a picture (a tap on THING, a drag under it) and the rule it speaks
 #   kit_count DIR W H FILL                      count_3/2/1/go.png, the countdown
 #   kit_countdown_track ID FROM TO LAST          the countdown's four pictures
 #       (kit_count's, as children "Count3".."CountGo") shown in turn FROM..TO
