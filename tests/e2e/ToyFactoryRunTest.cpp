@@ -4,8 +4,10 @@
 // plays through, the countdown follows, the first round is lost, a restart
 // (the conveyor's key code 2, the turnstile's "Retry") plays again, a touch
 // skips the tutorial now seen, a round is won (the turnstile turned by the
-// finger, the cart dragged under the drops), and the outro's start button
-// goes on in the book.
+// finger, the cart dragged under the drops), the turnstile is played
+// badly in a third round and lost, and the outro's start button goes on in
+// the book. The intro's and the cards' words are read by OCR; the music
+// plays through each round and no sample reaches full scale.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -110,12 +112,14 @@ const char* const kToward90 = "240 100";
 const char* const kToward126 = "299 119";
 const char* const kToward162 = "335 169";
 
-TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheFingerTurningItTowardEachArrivingItem) {
+TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingItemAndLostHeldTowardTheRocks) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
   // Round one: the turnstile left in its middle position. Round two: the
   // finger shows the far positions, then turns it toward each target and
-  // star as it comes to its gate, once toward an obstacle, and away.
+  // star as it comes to its gate, once toward an obstacle, and away. Round
+  // three ("Retry", the tutorial skipped): the finger holds it toward the
+  // rocks' track, which brings nothing that scores.
   const std::vector<std::pair<int, const char*>> turns = {
       {1985, kToward162}, {2005, kToward54}, {2025, kToward90},  {2270, kToward126},
       {2400, kToward18},  {2530, kToward54}, {2655, kToward18},  {2740, kToward90},
@@ -124,9 +128,10 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheFingerTurningItT
   for (const auto& turn : turns) finger += std::to_string(turn.first) + " touch " + turn.second + "\n";
   const RunResult run = Play(dir, title,
                              "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1870, "180 215") +
-                                 Tap(1910, "240 150") + finger + "3160 release\n" + Tap(3230, "300 215") +
-                                 Tap(3310, "240 210"),
-                             3510);
+                                 Tap(1910, "240 150") + finger + "3160 release\n" + Tap(3230, "180 215") +
+                                 Tap(3270, "240 150") + "3400 touch " + kToward54 + "\n4580 release\n" +
+                                 Tap(4680, "300 215") + Tap(4760, "240 210"),
+                             4960);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kTurnstilePage, kTurnstileIntro);
   const int lost = FirstShowing(dir, running, 1870, kCardX, kCardY, kLose);
@@ -152,8 +157,13 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheFingerTurningItT
   const int won = FirstShowing(dir, 1910 + 1200, 3230, kCardX, kCardY, kWin);
   EXPECT_GT(won, 0) << "the second round is won\n" << run.output;
   ExpectCardWords(dir, won, "did", "presents");
-  EXPECT_GT(FirstShowing(dir, 3235, 3310, kIntroX, kIntroY, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
-  EXPECT_GT(FirstShowing(dir, 3315, 3510, kPageX, kPageY, kClosingPage), 0) << "the closing page";
+  const int skipped = ExpectTheSkippedTutorial(dir, 3230, 3270);
+  EXPECT_TRUE(Near(At(dir, 3420, 240, 200), {240, 160, 40})) << "held toward 54 degrees";
+  const int badly = FirstShowing(dir, skipped + 1200, 4680, kCardX, kCardY, kLose);
+  EXPECT_GT(badly, 0) << "the third round is lost\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, skipped, 4680, kCardX, kCardY, kWin));
+  EXPECT_GT(FirstShowing(dir, 4685, 4760, kIntroX, kIntroY, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
+  EXPECT_GT(FirstShowing(dir, 4765, 4960, kPageX, kPageY, kClosingPage), 0) << "the closing page";
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThroughAndNoClip(mix, running, lost, kTurnstileMusicHz);
@@ -164,6 +174,8 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneAndWonWithTheFingerTurningItT
   EXPECT_GT(Loudest(mix, 2530, 2590, kMissHz), 0.0008) << "the penalty cue of the obstacle let in";
   EXPECT_GT(Loudest(mix, 1980, won, kCatchHz), 0.0009) << "targets through the turnstile";
   EXPECT_GT(mix.Strength(won, won + 45, kWonHz), 0.001) << "the won cue";
+  EXPECT_GT(Loudest(mix, skipped, badly, kMissHz), 0.0008) << "rocks let in";
+  EXPECT_GT(mix.Strength(badly, badly + 50, kLostHz), 0.0006) << "the lost cue again";
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Toys"), "mini-game 2 tutorial seen"));
 }
 

@@ -54,7 +54,7 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # scene; the turnstile game's are on the HUD.
 belt_rule="Drag the cart and catch three crates!"
 gate_rule="Turn the gate: let presents in, keep rocks out!"
-TUTORIAL_FRAMES=200 HUD_RULE="$belt_rule" HUD_GESTURE=drag HUD_SAY=ToyBeltRule HUD_WIN_LINE="3 crates!" \
+TUTORIAL_FRAMES=200 HUD_RULE="$belt_rule" HUD_GESTURE=drag HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_WIN_LINE="3 crates!" \
   HUD_LOSE_LINE="Catch 3 crates!" HUD_OWN_BAR=no catch_hud "$games/BeltHud"
 TUTORIAL_FRAMES=200 HUD_RULE="$gate_rule" HUD_GESTURE=tap HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule \
   HUD_WIN_LINE="3 presents in!" HUD_LOSE_LINE="Let 3 presents in!" catch_hud "$games/Hud"
