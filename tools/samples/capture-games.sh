@@ -45,10 +45,10 @@ shot berry TheBerryPatch 1 1 545 '495 touch 240 237
 496 touch 152 237
 497 touch 72 237'
 shot penguin TheBerryPatch 1 2 600 ''
-shot crateloft TheToyFactory 1 1 720 '640 touch 240 245
-641 touch 200 245
-642 touch 125 245'
-shot gantrix TheToyFactory 1 2 1040 ''
+shot crateloft TheToyFactory 1 1 830 '750 touch 240 245
+751 touch 200 245
+752 touch 125 245'
+shot gantrix TheToyFactory 1 2 1150 ''
 shot towtruck TheChase 1 1 640 '560 touch 240 150
 563 release'
 shot skelvane TheChase 1 2 600 '560 buttons 0x1
