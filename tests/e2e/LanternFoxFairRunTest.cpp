@@ -87,13 +87,15 @@ int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rg
   return 0;
 }
 
-RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::string& events, const std::string& book) {
+// Captures every tenth frame from `capturesFrom` on.
+RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::string& events, const std::string& book,
+                   int capturesFrom = kEvery) {
   std::string xml = ReadAll(book + "/Data/config.xml");
   SetRootKey(xml, "StartPage", "int", std::to_string(page));
   WriteAll(book + "/Data/config.xml", xml);
   WriteAll(dir / "events.txt", events);
   std::string list;
-  for (int i = kEvery; i <= frames; i += kEvery) list += (list.empty() ? "" : ",") + std::to_string(i);
+  for (int i = capturesFrom; i <= frames; i += kEvery) list += (list.empty() ? "" : ",") + std::to_string(i);
   return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
                           " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
                           " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
@@ -350,17 +352,17 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
 TEST(LanternFoxFairRun, InReadToMeABackSwipeOnTheLastPageOpensThePageBeforeWhichReadToMeReadsOnce) {
   TempFolder dir;
   const char kModeTab[] = "44 19", kReadToMe[] = "78 62";  // the menu's, opened by the key 0x8
-  const int kSwipe = 430, kFrames = 830;
+  const int kSwipe = 430, kFrames = 780;
   const std::string events = Key(100, "0x8") + Tap(160, kModeTab) + Tap(240, kReadToMe) + Tap(300, "240 100") +
                              Swipe(kSwipe, 200, 20, 100);
-  RunResult run = PlayFair(dir, 4, kFrames, events, CopyBook(dir, kFair));
+  RunResult run = PlayFair(dir, 4, kFrames, events, CopyBook(dir, kFair), kSwipe);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output, true), "");
 
   // The pages from the swipe on, each with the first frame it shows.
   std::vector<std::string> pages;
   std::vector<int> from;
-  for (int frame = kSwipe / kEvery * kEvery; frame <= kFrames; frame += kEvery) {
+  for (int frame = kSwipe; frame <= kFrames; frame += kEvery) {
     const Rgb pixel = At(dir, frame, 100, 100);
     std::string page = Near(pixel, kBoard) ? "the board" : "";
     for (int p = 0; p < 4; ++p)
