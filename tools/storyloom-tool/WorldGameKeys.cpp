@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/DerUvad/DerUvadWorld.h"
 #include "Base/Trace.h"
 #include "ConfigKeys.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "MiniGames/DerUvad/DerUvadWorld.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameFactory.h"
-#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 
 namespace {
 
