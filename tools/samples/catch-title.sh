@@ -500,13 +500,19 @@ $tracks    </Timelines>" > "$dir/Spread0$n.xui"
 # The reader's menu offers the book's games alone: each game's button shows
 # its intro's colour, and a slot the book leaves empty has no button, whose
 # press would close the menu and start nothing. catch_menu_games GAMES_FOLDER
-# (after each game's catch_intro_outro).
+# (after each game's catch_intro_outro). Button N is the book's Nth game
+# entry: the Nth word of CATCH_GAMES when it is set (catch_book's list),
+# else MiniGameN.
 catch_menu_games() {
-  local n picture
+  local n picture entry
+  local -a entries=()
+  [ -z "${CATCH_GAMES:-}" ] || for entry in $CATCH_GAMES; do entries+=("${entry#*:}"); done
   for n in 1 2 3; do
     picture="$TITLE/Data/Xui/Menu/${BOOK}_game_$n.png"
-    if [ -f "$1/MiniGame${n}_intro.png" ]; then
-      convert "$1/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$picture"
+    entry=MiniGame$n
+    [ ${#entries[@]} -eq 0 ] || entry=${entries[n - 1]:-none}
+    if [ -f "$1/${entry}_intro.png" ]; then
+      convert "$1/${entry}_intro.png" -resize 62x32! "PNG32:$picture"
     else
       rm -f "$picture"
       sed -i "/<Id>MiniGameButton$n<\/Id>/d" "$TITLE/Data/Xui/Menu.xui"
