@@ -72,12 +72,13 @@ int ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& intr
 TEST(BerryPatchRun, TheBerryGameIsLostWithoutCatchesAndWonByDraggingTheBasketUnderTheFallingBerries) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 1);
-  // Round one: the basket held between the berries (x 124..160 catches
-  // none; worms score nothing). Round two: under Berry1 (x 72), Berry2
-  // (212) and Berry3 (352) as each falls.
+  // Round one: left alone, the basket stays at its start under Worm2,
+  // clear of every berry. Round two: under Berry1 (x 72), Berry2 (212) and
+  // Berry3 (352) as each falls, the basket taken low (y 248), below the
+  // result page's hidden buttons.
   const RunResult run = Play(dir, title,
-                             Script("510 touch 240 237\n511 touch 200 237\n512 touch 142 237\n",
-                                    "1990 touch 152 237\n1991 touch 72 237\n2105 touch 212 237\n2180 touch 352 "
+                             Script("",
+                                    "1990 touch 282 248\n1991 touch 72 248\n2105 touch 212 237\n2180 touch 352 "
                                     "237\n2330 release\n"),
                              3500);
   ASSERT_EQ(0, run.status) << run.output;
@@ -110,12 +111,12 @@ TEST(BerryPatchRun, TheBerryGameIsLostWithoutCatchesAndWonByDraggingTheBasketUnd
 TEST(BerryPatchRun, ThePenguinGameIsLostWithTheBoatAsideAndWonWhenPenguinsDropIntoIt) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
-  // Penguins drop at x 80, 230 and 380. Round one: the boat held at 155
-  // between them. Round two: the boat back at its start under 230 catches
-  // the first, then is driven to 90 under the next ones.
+  // Penguins drop at x 80, 230 and 380. Round one: left alone, the boat
+  // stays at its start (x 165), between the lines. Round two: dragged from
+  // there under each penguin as it drops, at 230, 80 and 380.
   const RunResult run = Play(dir, title,
-                             Script("500 touch 240 175\n501 touch 155 175\n",
-                                    "2010 touch 240 175\n2011 touch 90 175\n2400 release\n"),
+                             Script("", "1960 touch 165 175\n1961 touch 240 175\n2030 touch 90 175\n2150 touch 390 175\n"
+                                        "2300 release\n"),
                              3500);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 150, 240, 150), kPenguinPage));
@@ -123,7 +124,7 @@ TEST(BerryPatchRun, ThePenguinGameIsLostWithTheBoatAsideAndWonWhenPenguinsDropIn
   EXPECT_GT(FirstShowing(dir, 3265, 3500, 240, 150, kEndPage), 0) << "the closing page";
 
   // The first caught penguin rides in the boat while it moves.
-  for (int frame : {2025, 2035}) {
+  for (int frame : {2035, 2040}) {
     SCOPED_TRACE(frame);
     const auto boat = Span(dir, frame, 188, {150, 80, 30});
     const auto penguin = Span(dir, frame, 170, {250, 250, 250});
@@ -131,7 +132,7 @@ TEST(BerryPatchRun, ThePenguinGameIsLostWithTheBoatAsideAndWonWhenPenguinsDropIn
     EXPECT_GE(penguin.first, boat.first);
     EXPECT_LE(penguin.second, boat.second);
   }
-  EXPECT_LT(Span(dir, 2035, 188, {150, 80, 30}).first, Span(dir, 2025, 188, {150, 80, 30}).first) << "moving";
+  EXPECT_LT(Span(dir, 2040, 188, {150, 80, 30}).first, Span(dir, 2035, 188, {150, 80, 30}).first) << "moving";
 
   const Mix mix = ReadMix(dir / "out.wav");
   EXPECT_GT(Loudest(mix, 500, 1680, kPenguinMusicHz), 0.1) << "the music while running";

@@ -110,13 +110,12 @@ std::vector<ShelfTitle> Titles() {
                     {60, 140, 70},
                     3850,
                     {{"BerryCatch", 1, 100, {170, 40, 60},
-                      "495 touch 240 237\n496 touch 152 237\n497 touch 72 237\n600 touch 200 237\n601 touch 300 "
+                      "495 touch 282 248\n496 touch 152 237\n497 touch 72 237\n600 touch 200 237\n601 touch 300 "
                       "237\n602 touch 352 237\n725 touch 280 237\n726 touch 212 237\n830 release\n" +
                           Tap(1760, "300 215") + Tap(1890, kStart),
                       240, 120, kWinCard, 330},
                      {"PenguinCatch", 2, 1950, {20, 60, 140},
-                      "2490 touch 240 175\n2491 touch 310 175\n2492 touch 380 175\n2590 touch 310 175\n2591 touch "
-                      "240 175\n2700 release\n" +
+                      "2380 touch 165 175\n2381 touch 390 175\n2480 touch 240 175\n2580 touch 90 175\n2700 release\n" +
                           Tap(3600, "300 215") + Tap(3730, kStart),
                       240, 120, kWinCard, 262}},
                     {{"mini-game 1 tutorial seen", 1, 1},

@@ -39,7 +39,12 @@ catch_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)'
 # The berry game: a green field, the tree's crown at the top with three
 # berries and two worms on it, the basket on the grass. Berries are red at
 # rest, orange while they shake, pink falling and white when caught; worms
-# brown, yellow shaking, violet falling; the basket is tan.
+# brown, yellow shaking, violet falling; the basket is tan. The basket
+# starts under Worm2, clear of every berry, so that a round left alone is
+# lost. At 1200 px/s it is under a finger dragged across the field
+# (x 40..440) within a quarter of a second of the finger's stop: a step of
+# 20 px a frame (at 60 frames a second) is as far as it goes without
+# swinging about the finger, which it stops within 10 px of.
 berry="$games/Berry"
 catch_png "$berry/field.png" 480 272 'rgb(120,200,110)'
 catch_png "$berry/crown.png" 480 70 'rgb(30,100,40)'
@@ -55,7 +60,7 @@ $(tree Worm1 130 WormLook)
 $(tree Worm2 270 WormLook)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
 $(catch_element XuiElement EffectLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 200 222 80 30 BasketLook)
+$(catch_element ISCatchObjectVehicle Vehicle 242 222 80 30 BasketLook)
 $(catch_element ISCatchObjectBlocker Blocker_Control 0 0 480 272)
 $(catch_element XuiSlider Time 60 4 200 16 BerryTime)
 $(catch_element XuiLabel Score 300 2 100 20 BerryText)
@@ -80,8 +85,8 @@ catch_config "$berry/Berry.xml" \
   float:CatchObject.Game.CreateIntervalMinEx=0.8 float:CatchObject.Game.CreateIntervalMaxEx=1.2 \
   int:CatchObject.Game.BorderLeft=40 int:CatchObject.Game.BorderRight=440 \
   int:CatchObject.Vehicle.JudgeWidth=80 int:CatchObject.Vehicle.JudgeHeight=30 \
-  float:CatchObject.Vehicle.Speed=240 float:CatchObject.Vehicle.SpeedEx=240 \
-  int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=237 \
+  float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 \
+  int:CatchObject.Vehicle.StartPosX=282 int:CatchObject.Vehicle.StartPosY=237 \
   string:CatchObject.Sound.321Go=BerryGo \
   string:CatchObject.Sound.Sound1=BerryBonus string:CatchObject.Sound.Sound2=BerryWon string:CatchObject.Sound.Sound3=BerryWonCheer \
   string:CatchObject.Sound.Sound4=BerryLost string:CatchObject.Sound.Sound5=BerryBest string:CatchObject.Sound.Sound6=BerryBestCheer \
@@ -103,7 +108,10 @@ catch_config "$berry/Berry.xml" \
 # The penguin game: sky over the sea, the boat on the water and over it the
 # layer its riders sit in (at the screen's origin, so that they keep their
 # screen positions and are drawn in the boat). Penguins are black at rest, white when caught; the
-# splashes are light blue, a big one darker.
+# splashes are light blue, a big one darker. The boat starts at x 165, where
+# no penguin's line (80, 230 and 380, each 20 px wide) meets its opening
+# (50 px either side), so that a round left alone catches none; it follows a
+# drag at 1200 px/s as the basket does.
 penguin="$games/Penguin"
 catch_png "$penguin/sky.png" 480 180 'rgb(200,230,250)'
 catch_png "$penguin/sea.png" 480 92 'rgb(20,90,160)'
@@ -111,7 +119,7 @@ catch_canvas Penguin ISPenguinCatchScene "$(catch_image Sky 0 0 480 180 sky.png)
 $(catch_image Sea 0 180 480 92 sea.png)
 $(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 190 160 100 30 BoatLook)
+$(catch_element ISCatchObjectVehicle Vehicle 115 160 100 30 BoatLook)
 $(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
 {
@@ -138,8 +146,8 @@ catch_config "$penguin/Penguin.xml" \
   float:CatchObject.Game.CreateIntervalMin=1.5 float:CatchObject.Game.CreateIntervalMax=2 \
   float:CatchObject.Game.CreateIntervalMinEx=1.5 float:CatchObject.Game.CreateIntervalMaxEx=2 \
   int:CatchObject.Game.BorderLeft=60 int:CatchObject.Game.BorderRight=420 \
-  int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=160 \
-  float:CatchObject.Vehicle.Speed=200 float:CatchObject.Vehicle.SpeedEx=200 \
+  int:CatchObject.Vehicle.StartPosX=165 int:CatchObject.Vehicle.StartPosY=160 \
+  float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 \
   'vector2:CatchObject.Vehicle.CheckGetInAA=-50 -10' 'vector2:CatchObject.Vehicle.CheckGetInBB=50 0' \
   'vector2:CatchObject.Vehicle.CheckGetCatchedAA=-50 0' 'vector2:CatchObject.Vehicle.CheckGetCatchedBB=50 25' \
   'vector2:CatchObject.Vehicle.CheckNoCatchAA=-70 -10' 'vector2:CatchObject.Vehicle.CheckNoCatchBB=-60 25' \
