@@ -104,7 +104,7 @@ TEST(BerryPatchRun, TheBerryGameIsLostWithoutCatchesAndWonByDraggingTheBasketUnd
   const std::string dump = SaveDump(dir, "Patch");
   EXPECT_EQ(1, SavedWord(dump, "latest spread"));
   EXPECT_EQ(2, SavedWord(dump, "latest page"));
-  EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen")) << dump;
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen")) << "slot 3, whose record word the berry game keeps\n" << dump;
   EXPECT_EQ(3, SavedWord(dump, "mini-game 2 record")) << "word 17, the berry best";
 }
 

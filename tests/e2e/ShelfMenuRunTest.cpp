@@ -118,7 +118,7 @@ std::vector<ShelfTitle> Titles() {
                       "2380 touch 165 175\n2381 touch 390 175\n2480 touch 240 175\n2580 touch 90 175\n2700 release\n" +
                           Tap(3600, "300 215") + Tap(3730, kStart),
                       240, 120, kWinCard, 262}},
-                    {{"mini-game 1 tutorial seen", 1, 1},
+                    {{"mini-game 3 tutorial seen", 1, 1},
                      {"mini-game 2 tutorial seen", 1, 1},
                      {"mini-game 2 record", 3, 100}},
                     {}});

@@ -2,9 +2,10 @@
 # Writes the sample title samples/TheBerryPatch, a book of the two catch
 # games: the narrated title page (spread 0), the games spread (1) with one
 # page per game (page 1 the berry tree, page 2 the penguins' boat), and the
-# closing page (2). "MiniGame1" (berries and worms dropping from a tree into
-# the basket) and "MiniGame2" (penguins dropping into a moving boat) are XUI2
-# games with their intro and outro pages, one catch HUD, their scenes,
+# closing page (2). "MiniGame3" (berries and worms dropping from a tree into
+# the basket; slot 3, whose record word 17 is the one the berry game keeps
+# its best in) and "MiniGame2" (penguins dropping into a moving boat) are
+# XUI2 games with their intro and outro pages, one catch HUD, their scenes,
 # skins and configurations, cues in the title's mini-game package and music
 # where the games look for it. The HUD, the reader's menu, the loading
 # scene, the popups and the book's cues come from the fixture book's
@@ -21,7 +22,8 @@ export TITLE="$title" BOOK=BerryPatch SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=ye
 rm -rf "$title"
 book="$title/Data/BerryPatch"
 games="$book/MiniGame"
-catch_book 2002 SL-BP-0001 'rgb(40,110,50)' "$(catch_entry 1 BerryCatch Berry Berry BerryHud)
+export CATCH_GAMES="1:MiniGame3 2:MiniGame2"
+catch_book 2002 SL-BP-0001 'rgb(40,110,50)' "$(catch_entry 3 BerryCatch Berry Berry BerryHud)
 $(catch_entry 2 PenguinCatch Penguin Penguin)
 "
 catch_spread 0 'rgb(60,140,70):The Berry Patch'
@@ -33,7 +35,7 @@ catch_spread 2 'rgb(240,200,120):The end. Well played!'
 # own over them.
 catch_hud "$games/Hud"
 HUD_OWN_BAR=no catch_hud "$games/BerryHud"
-catch_intro_outro "$games" MiniGame1 'rgb(170,40,60)' 'rgb(250,160,170)'
+catch_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)'
 catch_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)'
 
 # The berry game: a green field, the tree's crown at the top with three

@@ -76,7 +76,7 @@ TEST(GameCheck, TheEntryLineNamesTypeFactoryNameSlotAndTheWordsItsGameUses) {
       {"TheLanternFox", "MiniGame1", "MiniGame1 (XUI2 StepByStep2, slot 1 (save words 10 tutorial)): ok"},
       {"TheLanternFox", "MiniGame2", "MiniGame2 (XUI2 WhackAMole, slot 2 (save words 11 tutorial)): ok"},
       {"TheLanternFox", "MiniGame3", "MiniGame3 (XUI2 Thrumbo, slot 3 (save words 12 tutorial)): ok"},
-      {"TheBerryPatch", "MiniGame1", "MiniGame1 (XUI2 BerryCatch, slot 1 (save words 10 tutorial, 17 record)): ok"},
+      {"TheBerryPatch", "MiniGame3", "MiniGame3 (XUI2 BerryCatch, slot 3 (save words 12 tutorial, 17 record)): ok"},
       {"TheBerryPatch", "MiniGame2", "MiniGame2 (XUI2 PenguinCatch, slot 2 (save words 11 tutorial)): ok"},
       {"TheToyFactory", "MiniGame1", "MiniGame1 (XUI2 Crateloft, slot 1 (save words 10 tutorial)): ok"},
       {"TheToyFactory", "MiniGame2", "MiniGame2 (XUI2 Gantrix, slot 2 (save words 11 tutorial)): ok"},
@@ -108,9 +108,13 @@ TEST(GameCheck, ASlotItsGamesWordsDisagreeWithWarnsAndAWordTwoGamesWriteFails) {
     const char* says;     // in the entry's line, as Says() reads it
     const char* warning;  // in the line after it, "" for none
   } cases[] = {
-      {"the berry game in slot 1", "TheBerryPatch", "Data/config.xml", {}, 0, "MiniGame1", "): ok",
-       "Data/BerryPatch/BookConfig.xml:8: warning: MiniGame1: the berry game always keeps its best score in word 17 "
-       "(slot 3's), not in word 15 of its slot 1"},
+      {"the berry and penguin entries' names swapped, the berry game in slot 2", "TheBerryPatch", "Data/config.xml",
+       {{"<node name=\"MiniGame3\"", "<node name=\"MiniGameX\""}, {"<node name=\"MiniGame2\"", "<node name=\"MiniGame3\""},
+        {"<node name=\"MiniGameX\"", "<node name=\"MiniGame2\""}, {"Book.BerryPatch.MiniGame3\"", "Book.BerryPatch.MiniGameX\""},
+        {"Book.BerryPatch.MiniGame2\"", "Book.BerryPatch.MiniGame3\""}, {"Book.BerryPatch.MiniGameX\"", "Book.BerryPatch.MiniGame2\""}},
+       0, "MiniGame2", "(XUI2 BerryCatch, slot 2 (save words 11 tutorial, 17 record)): ok",
+       "Data/BerryPatch/BookConfig.xml:9: warning: MiniGame2: the berry game always keeps its best score in word 17 "
+       "(slot 3's), not in word 16 of its slot 2"},
       {"the first two chase entries listed the other way round", "TheChase", "Data/Chase/BookConfig.xml",
        {{"Name=\"MiniGame1\"", "Name=\"MiniGameX\""}, {"Name=\"MiniGame2\"", "Name=\"MiniGame1\""},
         {"Name=\"MiniGameX\"", "Name=\"MiniGame2\""}},
@@ -133,8 +137,8 @@ TEST(GameCheck, ASlotItsGamesWordsDisagreeWithWarnsAndAWordTwoGamesWriteFails) {
        ""},
       {"a second berry game", "TheBerryPatch", "Data/config.xml",
        {{"MiniGame\\Penguin\\\"", "MiniGame\\Berry\\\""}, {"value=\"Penguin.xui\"", "value=\"Berry.xui\""}}, 1,
-       "MiniGame1", "save word 17, its record word, is also MiniGame2 (PenguinCatch)'s: each game overwrites the other's best",
-       "warning: MiniGame1: the berry game"},
+       "MiniGame3", "save word 17, its record word, is also MiniGame2 (PenguinCatch)'s: each game overwrites the other's best",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

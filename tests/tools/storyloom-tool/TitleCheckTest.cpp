@@ -139,7 +139,7 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   const std::string spread1 = "Data/Starter/Spread01/Spread01.xml";
   const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
   const std::string berry = "Data/Starter/MiniGame/Berry/Berry.xml";
-  const std::string cards = "Data/Starter/MiniGame/MiniGame1.xui";
+  const std::string cards = "Data/Starter/MiniGame/MiniGame3.xui";
   const std::string small = ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
   ScopedTempFolder games;
   const std::string starter = std::string(SAMPLES_DIR) + "/TheStarter", withGame = StarterWithABerryGame(games);
@@ -175,12 +175,12 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a page picture of another size than its element", starter, "Data/Starter/Spread01/page1.png", "", "", small,
        scene1, "<ImagePath>page1.png",
        "warning: the picture Data/Starter/Spread01/page1.png is 100 x 60, but its element Page1 is 480 x 272", 0},
-      {"a game's intro picture of 16 bits per channel", withGame, "Data/Starter/MiniGame/MiniGame1_intro.png", "", "",
-       deep, cards, "<ImagePath>MiniGame1_intro.png",
-       "the picture Data/Starter/MiniGame/MiniGame1_intro.png does not decode: 16 bits per channel", 1},
-      {"a game's outro picture missing", withGame, "Data/Starter/MiniGame/MiniGame1_outro.png", "", "", "", cards,
-       "<ImagePath>MiniGame1_outro.png", "the picture Data/Starter/MiniGame/MiniGame1_outro.png is missing", 1},
-      {"a game's intro and outro spread missing", withGame, "Data/Starter/BookConfig.xml", "MiniGame\\MiniGame1.xml",
+      {"a game's intro picture of 16 bits per channel", withGame, "Data/Starter/MiniGame/MiniGame3_intro.png", "", "",
+       deep, cards, "<ImagePath>MiniGame3_intro.png",
+       "the picture Data/Starter/MiniGame/MiniGame3_intro.png does not decode: 16 bits per channel", 1},
+      {"a game's outro picture missing", withGame, "Data/Starter/MiniGame/MiniGame3_outro.png", "", "", "", cards,
+       "<ImagePath>MiniGame3_outro.png", "the picture Data/Starter/MiniGame/MiniGame3_outro.png is missing", 1},
+      {"a game's intro and outro spread missing", withGame, "Data/Starter/BookConfig.xml", "MiniGame\\MiniGame3.xml",
        "MiniGame\\MiniGameOne.xml", "", "Data/Starter/BookConfig.xml", "Name=\"MiniGame3\"",
        "the game's intro and outro spread Data/Starter/MiniGame/MiniGameOne.xml is missing", 1},
       {"a menu game button's picture missing", withGame, "Data/Xui/Menu/Starter_game_1.png", "", "", "",
