@@ -146,14 +146,22 @@ void SmallestImageCache(const std::string& title) {
   WriteAll(config, xml);
 }
 
-// The entries "MiniGame1" .. 3 of the title's book.
-int GamesOf(const std::string& title) {
-  int games = 0;
+// The slot digits of the title's game entries ("MiniGame3" is 3), in the
+// order its book lists them: the order the menu's buttons and the games
+// spread's pages take them.
+std::vector<int> SlotsOf(const std::string& title) {
+  std::vector<int> slots;
   for (const auto& entry : std::filesystem::directory_iterator(title + "/Data")) {
     const std::string book = entry.path().string() + "/BookConfig.xml";
-    if (std::filesystem::exists(book)) games += static_cast<int>(Count(ReadAll(book), "<MiniGame "));
+    if (!std::filesystem::exists(book)) continue;
+    const std::string xml = ReadAll(book);
+    for (size_t at = xml.find("<MiniGame "); at != std::string::npos; at = xml.find("<MiniGame ", at + 1)) {
+      const size_t name = xml.find("Name=\"MiniGame", at);
+      int slot = 0;
+      if (name != std::string::npos && std::sscanf(xml.c_str() + name, "Name=\"MiniGame%d", &slot) == 1) slots.push_back(slot);
+    }
   }
-  return games;
+  return slots;
 }
 
 // The games started, as the player traces them ("[MiniGame] MiniGame2 runs
@@ -274,7 +282,8 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
   const std::string title = dir / sample.name;
   std::system(("cp -r " + Quote(sample.folder) + " " + Quote(title)).c_str());
   ASSERT_NO_FATAL_FAILURE(SmallestImageCache(title));
-  const int games = GamesOf(title);
+  const std::vector<int> slots = SlotsOf(title);
+  const int games = static_cast<int>(slots.size());
   ASSERT_GT(games, 0) << sample.name;
   const SoakScript::Title plan = ScriptTitle(sample, games);
   const long round = (SoakScript::RoundFrames(plan) + kHeapStep - 1) / kHeapStep * kHeapStep;
@@ -314,9 +323,9 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
     if (!launches[game]++) firstWithin[game] = GameFramesBefore(script.visits, frame + kHeapStep);
   }
   std::cout << "soak: launches";
-  for (int game = 1; game <= games; ++game) std::cout << " MiniGame" << game << " " << launches[game];
+  for (int game : slots) std::cout << " MiniGame" << game << " " << launches[game];
   std::cout << " (" << script.visits.size() << " visits)" << std::endl;
-  for (int game = 1; game <= games; ++game) {
+  for (int game : slots) {
     EXPECT_GT(launches[game], 0) << "MiniGame" << game << " never ran; seed " << seed;
     if (launches[game]) EXPECT_LE(firstWithin[game], kGameFramesToReachAll) << "MiniGame" << game << "; seed " << seed;
   }
