@@ -34,6 +34,7 @@ const Rgb kSmoke{240, 240, 240};
 const Rgb kIntro{180, 60, 20};
 const Rgb kOutro{250, 200, 150};
 const Rgb kEndPage{240, 200, 120};
+const Rgb kVoid{20, 20, 30};  // the host's background, where no map is drawn
 // The cues' tones: each cue of the game has a pitch of its own.
 const double kTutorialHz = 370, kCountdownMusicHz = 300, kTapHz = 720, kRunInStarHz = 860, kHeartHz = 930,
              kNormalWinHz = 1140, kBreakRecordHz = 1210, kPromptHz = 1280, kPlayAgainHz = 1490;
@@ -73,6 +74,9 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   const Mix mix = ReadMix(dir / "out.wav");
   EXPECT_GT(Loudest(mix, listening, countdown, kTutorialHz), 0.05) << "the spoken tutorial";
   EXPECT_GT(Loudest(mix, listening, countdown, kCountdownMusicHz), 0.05) << "the music from the start";
+  // The level is drawn over the whole screen from its first frame: the
+  // camera, which starts on the train, is kept off the left of the map.
+  EXPECT_FALSE(ShowsAnywhere(dir, listening - 40, countdown + 120, 0, 0, 479, 271, kVoid)) << "the void band";
 
   // The ride: the gauge fills, a full gauge throws a star the train catches
   // (its effects' colours and cue), heart or star smoke after the third
@@ -103,6 +107,7 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_GT(Loudest(mix, 1110, 1175, kTutorialHz), 0.05) << "the tutorial plays again";
   EXPECT_LT(Loudest(mix, 1200, 1290, kTutorialHz), 0.01) << "until the tap";
   EXPECT_GT(skipped, 0);
+  EXPECT_FALSE(ShowsAnywhere(dir, 1105, 1400, 0, 0, 479, 271, kVoid)) << "the void band after \"Retry\"";
 
   // The slower ride: plain smoke, the idle prompt, the win page.
   EXPECT_TRUE(ShowsAnywhere(dir, 1400, 2000, 0, 24, 479, 150, kSmoke)) << "plain smoke";

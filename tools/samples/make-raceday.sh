@@ -159,11 +159,16 @@ raceday_train() {
   convert -size 32x32 xc:none -fill 'rgb(250,200,40)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_star.png"
 
   # The track: one long slope rising from y 160 at x -400 to y 100 at x
-  # 2400, the finish post at x 1400.
+  # 2400, the finish post at x 1400. The camera starts on the train's
+  # centre (x 160, y 131) and glides ahead of it, so without walls left of
+  # the map's first column and above its first row its first frames would
+  # show 80 pixels of nothing on the left and 5 at the top.
   cat > "$work/track.xml" <<XML
 <Terrain id="1" TerrainViewOffsetCoefficient="0" TerrainViewOffsetDegree="0"><Terrains>
   <Layer z="0">
     <Terrain shapeType="LineSegment" x1="-400" y1="160" x2="2400" y2="100" usage="Terrain" attribute="Slope"/>
+    <Terrain shapeType="Rectangle" x1="-1000" y1="-1000" x2="0" y2="1000" usage="Camera" attribute="ForbidLeft"/>
+    <Terrain shapeType="Rectangle" x1="-1000" y1="-1000" x2="3400" y2="0" usage="Camera" attribute="ForbidUp"/>
   </Layer>
 </Terrains></Terrain>
 XML
