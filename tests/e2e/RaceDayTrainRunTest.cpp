@@ -11,6 +11,7 @@
 // lacks the countdown, are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "CatchTitleRun.h"
@@ -35,9 +36,12 @@ const Rgb kIntro{180, 60, 20};
 const Rgb kOutro{250, 200, 150};
 const Rgb kEndPage{240, 200, 120};
 const Rgb kVoid{20, 20, 30};  // the host's background, where no map is drawn
-// The cues' tones: each cue of the game has a pitch of its own.
-const double kTutorialHz = 370, kCountdownMusicHz = 300, kTapHz = 720, kRunInStarHz = 860, kHeartHz = 930,
-             kNormalWinHz = 1140, kBreakRecordHz = 1210, kPromptHz = 1280, kPlayAgainHz = 1490;
+// The tune's held organ note and a note of each cue that tells it from the
+// others where it plays; the spoken rule and prompts are louder than the
+// rest together.
+const double kMusicHz = 92.5, kTapHz = 1318.5, kRunInStarHz = 1046.5, kHeartHz = 1174.7, kNormalWinHz = 523.25,
+             kBreakRecordHz = 880;
+const float kVoice = 0.25f;
 
 std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
 
@@ -72,8 +76,7 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   ASSERT_GT(countdown, 0);
   EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 420";
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, listening, countdown, kTutorialHz), 0.05) << "the spoken tutorial";
-  EXPECT_GT(Loudest(mix, listening, countdown, kCountdownMusicHz), 0.05) << "the music from the start";
+  EXPECT_GT(mix.Peak(listening, countdown), kVoice) << "the spoken tutorial";
   // The level is drawn over the whole screen from its first frame: the
   // camera, which starts on the train, is kept off the left of the map.
   EXPECT_FALSE(ShowsAnywhere(dir, listening - 40, countdown + 120, 0, 0, 479, 271, kVoid)) << "the void band";
@@ -89,34 +92,41 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_TRUE(ShowsAnywhere(dir, 640, 1000, 0, 24, 479, 150, kHeartSmoke) ||
               ShowsAnywhere(dir, 640, 1000, 0, 24, 479, 150, kStarSmoke))
       << "heart or star smoke";
-  EXPECT_GT(Loudest(mix, 620, 700, kTapHz), 0.05) << "the tap cue";
-  EXPECT_GT(Loudest(mix, 620, 1000, kRunInStarHz), 0.05) << "the star's cue";
-  EXPECT_GT(Loudest(mix, 620, 1000, kHeartHz), 0.05) << "the heart smoke's cue";
+  EXPECT_GT(Loudest(mix, 620, 700, kTapHz), 0.0015) << "the tap cue";
+  EXPECT_GT(Loudest(mix, 620, 1000, kRunInStarHz), 0.0015) << "the star's cue";
+  EXPECT_GT(Loudest(mix, 620, 1000, kHeartHz), 0.0015) << "the heart smoke's cue";
 
   // Arrival: the new record page with its cue, then the play-again prompt.
   const int record = FirstShowing(dir, ride, 1100, 240, 100, kRecordCard);
   ASSERT_GT(record, 0) << run.output;
-  EXPECT_GT(Loudest(mix, record, record + 60, kBreakRecordHz), 0.05) << "BreakRecord";
-  EXPECT_GT(Loudest(mix, record + 60, record + 120, kPlayAgainHz), 0.05) << "then PlayAgain";
+  EXPECT_GT(Loudest(mix, record - 5, record + 60, kBreakRecordHz), 0.0015) << "BreakRecord";
+  EXPECT_GT(mix.Peak(record + 30, record + 150), kVoice) << "then PlayAgain";
   const int seconds = (record - ride) / 60;
 
   // "Retry": the tutorial again, skipped by the tap now that it was heard.
   const int again = FirstShowing(dir, 1105, 1300, 240, 136, kCountdown);
   ASSERT_GT(again, 0);
   const int skipped = FirstShowing(dir, 1180, 1300, 240, 136, kCountdown);
-  EXPECT_GT(Loudest(mix, 1110, 1175, kTutorialHz), 0.05) << "the tutorial plays again";
-  EXPECT_LT(Loudest(mix, 1200, 1290, kTutorialHz), 0.01) << "until the tap";
+  EXPECT_GT(mix.Peak(1110, 1175), kVoice) << "the tutorial plays again";
+  EXPECT_LT(mix.Peak(1200, 1290), kVoice) << "until the tap";
   EXPECT_GT(skipped, 0);
   EXPECT_FALSE(ShowsAnywhere(dir, 1105, 1400, 0, 0, 479, 271, kVoid)) << "the void band after \"Retry\"";
 
   // The slower ride: plain smoke, the idle prompt, the win page.
   EXPECT_TRUE(ShowsAnywhere(dir, 1400, 2000, 0, 24, 479, 150, kSmoke)) << "plain smoke";
-  EXPECT_GT(Loudest(mix, 1700, 2300, kPromptHz), 0.05) << "the idle prompt";
+  EXPECT_GT(mix.Peak(1700, 2300), kVoice) << "the idle prompt";
   const int win = FirstShowing(dir, 1400, 2600, 240, 100, kWin);
   ASSERT_GT(win, 0) << run.output;
   EXPECT_EQ(0, FirstShowing(dir, 1400, 2600, 240, 100, kRecordCard)) << "no record";
-  EXPECT_GT(Loudest(mix, win, win + 60, kNormalWinHz), 0.05) << "NormalWin";
-  EXPECT_GT(Loudest(mix, win + 60, win + 120, kPlayAgainHz), 0.05) << "then PlayAgain";
+  EXPECT_GT(Loudest(mix, win - 5, win + 60, kNormalWinHz), 0.0015) << "NormalWin";
+  EXPECT_GT(mix.Peak(win + 30, win + 150), kVoice) << "then PlayAgain";
+  // The tune through both rides, from the tutorial to the win: its held
+  // note in one quarter second of every half (a window across the tune's
+  // start again mixes two phases of the note); no sample at full scale.
+  for (int f = listening; f + 30 <= win; f += 30)
+    EXPECT_GT(std::max(mix.Strength(f, f + 15, kMusicHz), mix.Strength(f + 15, f + 30, kMusicHz)), 0.008)
+        << "the tune at " << f;
+  EXPECT_LT(mix.Peak(0, 3000), 32767.0f / 32768) << "a sample at full scale";
 
   // "Continue": the outro, then the book's next page.
   EXPECT_GT(FirstShowing(dir, 2605, 2745, 100, 100, kOutro), 0) << "the outro";

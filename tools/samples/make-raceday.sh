@@ -136,6 +136,23 @@ raceday_entry() {
     string:MotionPath=Data/MotionTrack "${@:3}"
 }
 
+# A tune of music/NAME.abc rendered (kit_tune_audio) without the silence
+# after its last note, so that played again at its end it goes on at once:
+# raceday_tune NAME OUT
+raceday_tune() {
+  kit_tune_audio "$1" "$2.full.wav"
+  sox "$2.full.wav" "$2" reverse silence 1 0.01 0.1% reverse
+  rm -f "$2.full.wav"
+}
+
+# The engine's chuffing, a loop of four puffs PERIOD seconds apart, at
+# the cues' peak: raceday_chuff OUT PERIOD
+raceday_chuff() {
+  sox -n "${kit_fmt[@]}" "$1.raw.wav" synth 0.09 brownnoise fade q 0.004 0.09 0.07 highpass 200 pad 0 "$(awk -v p="$2" 'BEGIN {print p - 0.09}')" repeat 3
+  sox "$1.raw.wav" "$1" norm "$kit_cue_peak"
+  rm -f "$1.raw.wav"
+}
+
 # ---- the train, "MiniGame3": a long track that slopes up and down again to
 # the finish at x 1400. Sprites: the engine (actions 0 slow, 1 normal, 2 fast:
 # dark red, red, orange), its face (greys), the carriage behind it (blues),
@@ -216,17 +233,33 @@ XML
     "float:$k.SmokeParam.ParticleInterval=0.15" "float:$k.SmokeParam.ParticleTotalLife=1.5"
     "float:$k.SmokeParam.ParticleMaxSize=24" "float:$k.SmokeParam.HeartSmokeTime=2"
   )
-  # The cues, each a tone of its own pitch (Hz) and length (s).
-  local cue hz=300 desc
-  for desc in BackgroundMusic=4 TutorialSound=4 HobrinSlowly=1 HobrinNormal=1 HobrinQuickly=1 HobrinGetStar=1 \
-    TapButton=0.1 StarJump=0.3 HobrinRunInStar=0.3 HeartShapeRise=0.3 PenguinSlowly=0.5 PenguinQuickly=0.5 \
-    NormalWin=1 BreakRecord=1 InactivityPrompt=0.5 NormalWinSFX=0.3 BreakRecordSFX=0.3 PlayAgain=0.5; do
-    cue=${desc%%=*}
-    catch_tone "$cues/train_$cue.wav" "${desc#*=}" "$hz"
+  # The sounds: the tune (a loop: the game plays it again at its end), the
+  # spoken rule and prompts, the engine's chuffing at three paces (loops),
+  # and the kit's cues. Together they stay below full scale
+  # (kit_levels_check): the tune, a voice and eight of the loudest cue.
+  local cue sound
+  raceday_tune train "$cues/train_BackgroundMusic.wav"
+  kit_say "$cues/train_TutorialSound.wav" "Tap the red button to speed the train to the station!"
+  kit_say "$cues/train_InactivityPrompt.wav" "Tap the engine button!"
+  kit_say "$cues/train_PlayAgain.wav" "Tap Retry to ride again!"
+  raceday_chuff "$cues/train_HobrinSlowly.wav" 0.5
+  raceday_chuff "$cues/train_HobrinNormal.wav" 0.33
+  raceday_chuff "$cues/train_HobrinQuickly.wav" 0.2
+  for desc in HobrinGetStar=chime TapButton=pick StarJump=hurry HobrinRunInStar=chime HeartShapeRise=go \
+    PenguinSlowly=purr PenguinQuickly=pop NormalWin=win BreakRecord=ride NormalWinSFX=chime BreakRecordSFX=chime; do
+    kit_cue "$cues/train_${desc%%=*}.wav" "${desc#*=}"
+  done
+  for cue in BackgroundMusic TutorialSound HobrinSlowly HobrinNormal HobrinQuickly HobrinGetStar TapButton StarJump \
+    HobrinRunInStar HeartShapeRise PenguinSlowly PenguinQuickly NormalWin BreakRecord InactivityPrompt NormalWinSFX \
+    BreakRecordSFX PlayAgain; do
     game_keys+=("string:$k.SequenceName.$cue=Train$cue")
     game_cues+=("Train$cue=train_$cue.wav")
-    hz=$((hz + 70))
   done
+  local -a every=()
+  for sound in "$cues"/train_*.wav; do
+    case $sound in *BackgroundMusic*|*TutorialSound*|*InactivityPrompt*|*PlayAgain*) ;; *) every+=("$sound") ;; esac
+  done
+  kit_levels_check "$cues/train_BackgroundMusic.wav" "$cues/train_TutorialSound.wav" "${every[@]}"
   # Arriving counts the game's badge, achievement 16.
   badges="$badges$(catch_badge 16)"$'\n'
   entries="$entries$(raceday_entry 3 HobrinTrainTrip float:LoadingTime=1 string:MapFile=Train.map string:EntityFile=Train.xml)
