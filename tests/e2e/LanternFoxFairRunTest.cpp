@@ -352,7 +352,7 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
 TEST(LanternFoxFairRun, InReadToMeABackSwipeOnTheLastPageOpensThePageBeforeWhichReadToMeReadsOnce) {
   TempFolder dir;
   const char kModeTab[] = "44 19", kReadToMe[] = "78 62";  // the menu's, opened by the key 0x8
-  const int kSwipe = 430, kFrames = 780;
+  const int kSwipe = 430, kFrames = 840;
   const std::string events = Key(100, "0x8") + Tap(160, kModeTab) + Tap(240, kReadToMe) + Tap(300, "240 100") +
                              Swipe(kSwipe, 200, 20, 100);
   RunResult run = PlayFair(dir, 4, kFrames, events, CopyBook(dir, kFair), kSwipe);

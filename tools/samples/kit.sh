@@ -149,32 +149,62 @@ kit_count_visual() {
     "$id" "$w" "$h" "$images" "$names" "$(kit_countdown_track "$from" "$to" "$last")"
 }
 
-# Sound. Music is ABC (tools/samples/music/) made MIDI by abc2midi and
-# rendered by fluidsynth with the General MIDI soundfont the host plays
-# ".mid" with (kit_tune writes the MIDI file itself): a title that plays
-# a ".mid" keeps the synthesiser and the rendered tune for the rest of the
-# run, some 15 MB, which the soak counts as heap growth. Speech is
-# espeak-ng, slow and high for young children; cues are short made sounds
-# (plucks, chimes, drums, a pop) by sox with envelopes. Every sound is
-# normalised to a peak of its kind, so that music, speech and eight cues
-# at once stay below full scale (kit_levels_check).
+# Sound. Music is ABC (tools/samples/music/) made MIDI by abc2midi; a
+# title ships the ".mid", which the host renders once at load with the
+# General MIDI soundfont (kit_tune), or a rendering of it where a game names
+# a sampled file (kit_tune_audio). Speech is espeak-ng, slow and high for
+# young children; cues are short made sounds (plucks, chimes, drums, a pop)
+# by sox with envelopes. Every sound is levelled to a peak of its kind, so
+# that music, speech and eight cues at once stay below full scale
+# (kit_levels_check).
 kit_soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 kit_music_peak=-18 kit_speech_peak=-7 kit_cue_peak=-27
 kit_fmt=(-r 22050 -c 1 -b 16)
+kit_voice=(-v en+f3 -s 130 -p 70)
 
-# kit_tune NAME MID: music/NAME.abc as MIDI.
-kit_tune() {
-  mkdir -p "$(dirname "$2")"
-  abc2midi "$(dirname "${BASH_SOURCE[0]}")/music/$1.abc" -o "$2" > /dev/null
+# kit_midi_render MID WAV: the MIDI file as the host plays it: its
+# synthesiser's gain, no reverb or chorus, the mixer's rate, in stereo.
+kit_midi_render() {
+  fluidsynth -ni -g 1 -R 0 -C 0 -r 44100 -F "$2" "$kit_soundfont" "$1" > /dev/null 2>&1
 }
 
-# kit_tune_audio NAME OUT [SECONDS]: the tune rendered, at the music's peak;
-# with SECONDS (the tune's length), cut there, so that a loop of it plays on
-# without the synthesiser's silent tail.
+# kit_peak FILE: the loudest sample of FILE in dB, over every channel.
+kit_peak() {
+  sox "$1" -n stats 2>&1 | awk '/^Pk lev dB/ {print $4}'
+}
+
+# kit_tune NAME MID: music/NAME.abc as MIDI, each voice's channel volume
+# (controller 7) set so that the host plays it at the music's peak. The
+# level goes nearly as the square of the controller's value; a second
+# rendering mends what the first guess left.
+kit_tune() {
+  local abc work volume=127 pass peak
+  abc="$(dirname "${BASH_SOURCE[0]}")/music/$1.abc"
+  work=$(mktemp -d)
+  for pass in 1 2 3; do
+    sed "s/^%%MIDI channel .*/&\n%%MIDI control 7 $volume/" "$abc" > "$work/tune.abc"
+    abc2midi "$work/tune.abc" -o "$work/tune.mid" > /dev/null
+    [ "$pass" = 3 ] && break
+    kit_midi_render "$work/tune.mid" "$work/tune.wav"
+    peak=$(kit_peak "$work/tune.wav")
+    volume=$(awk -v v="$volume" -v p="$peak" -v t="$kit_music_peak" \
+      'BEGIN { v = int(v * 10 ^ ((t - p) / 40) + 0.5); print (v > 127 ? 127 : v) }')
+  done
+  mkdir -p "$(dirname "$2")"
+  mv "$work/tune.mid" "$2"
+  rm -rf "$work"
+}
+
+# kit_tune_audio NAME OUT [SECONDS]: the tune at the music's peak: the MIDI
+# file itself when OUT ends in ".mid" (which ends at its last note), else a
+# rendering of it (mono, the kit's rate) for a game that names a sampled
+# file; with SECONDS (the tune's length), cut there, so that a loop of it
+# plays on without the synthesiser's silent tail.
 kit_tune_audio() {
   local work
+  case $2 in *.mid) kit_tune "$1" "$2"; return ;; esac
   work=$(mktemp -d)
-  kit_tune "$1" "$work/tune.mid"
+  abc2midi "$(dirname "${BASH_SOURCE[0]}")/music/$1.abc" -o "$work/tune.mid" > /dev/null
   mkdir -p "$(dirname "$2")"
   fluidsynth -ni -g 0.5 -r 22050 -F "$work/tune.wav" "$kit_soundfont" "$work/tune.mid" > /dev/null 2>&1
   sox "$work/tune.wav" -c 1 "$work/mono.wav"
@@ -186,9 +216,33 @@ kit_tune_audio() {
 kit_say() {
   local work
   work=$(mktemp -d)
-  espeak-ng -v en+f3 -s 130 -p 70 -w "$work/say.wav" "$2"
+  espeak-ng "${kit_voice[@]}" -w "$work/say.wav" "$2"
   sox "$work/say.wav" "${kit_fmt[@]}" "$1" norm "$kit_speech_peak"
   rm -rf "$work"
+}
+
+# kit_narrate OUT WORDS...: a line of narration in the same voice, spoken
+# word by word, each word trimmed of its silences and followed by a tenth of
+# a second of quiet; prints the "TimeParam" (the end of each word in
+# seconds), so that the lit word follows the voice.
+kit_narrate() {
+  local out=$1 work word i=0 samples=0 times="" parts=()
+  shift
+  work=$(mktemp -d)
+  for word in "$@"; do
+    espeak-ng "${kit_voice[@]}" -w "$work/say$i.wav" "$word"
+    sox -V1 "$work/say$i.wav" "${kit_fmt[@]}" "$work/part$i.wav" \
+      silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse pad 0 0.1
+    samples=$(( samples + $(soxi -s "$work/part$i.wav") ))
+    times="$times${times:+,}$(awk -v s="$samples" 'BEGIN { printf "%.3f", s / 22050 }')"
+    parts+=("$work/part$i.wav")
+    i=$(( i + 1 ))
+  done
+  mkdir -p "$(dirname "$out")"
+  sox "${parts[@]}" "$work/line.wav"
+  sox "$work/line.wav" "$out" norm "$kit_speech_peak"
+  rm -rf "$work"
+  echo "$times"
 }
 
 # kit_cue OUT KIND: a short made sound: pop, pick, place, chime, win, lose,
@@ -204,7 +258,9 @@ kit_cue() {
     lose) s=(synth 0.3 pluck G4 : synth 0.5 pluck D4 fade q 0 0.5 0.4) ;;
     go) s=(synth 0.15 pluck G5 : synth 0.35 pluck D6 fade q 0 0.35 0.3) ;;
     hurry) s=(synth 0.08 pluck A5 fade q 0 0.08 0.06 : synth 0.08 pluck A5 fade q 0 0.08 0.06) ;;
-    drum) s=(synth 0.2 sine 180-60 fade q 0.001 0.2 0.18 overdrive 10) ;;
+    # The overdrive's near-square wave loses its top in the kit's rate
+    # unless it is lowered first.
+    drum) s=(synth 0.2 sine 180-60 fade q 0.001 0.2 0.18 overdrive 10 gain -6) ;;
     purr) s=(synth 0.1 brownnoise fade q 0.02 0.1 0.05) ;;
     ride) s=(synth 0.15 pluck E5 : synth 0.15 pluck A5 : synth 0.3 pluck E6 fade q 0 0.3 0.25) ;;
     *) echo "kit_cue: no cue $2" >&2; return 1 ;;
@@ -215,19 +271,24 @@ kit_cue() {
   rm -f "$out.raw.wav"
 }
 
-# kit_levels_check MUSIC SPEECH CUE...: fails when the music, the speech
-# and eight of the loudest cue at once reach full scale.
+# kit_levels_check MUSIC SPEECH CUE...: fails when the music (a ".mid" as
+# the host renders it), the speech and eight of the loudest cue at once
+# reach full scale in either channel.
 kit_levels_check() {
-  local music=$1 speech=$2 work loudest="" best=0 cue peak max
+  local music=$1 speech=$2 work loudest="" best=0 cue peak max mix=(-r 44100 -c 2 -b 16)
   shift 2
   for cue in "$@"; do
     peak=$(sox "$cue" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
     if awk -v a="$peak" -v b="$best" 'BEGIN {exit !(a > b)}'; then best=$peak loudest=$cue; fi
   done
   work=$(mktemp -d)
-  sox "$music" "${kit_fmt[@]}" "$work/music.wav"
-  sox "$speech" "${kit_fmt[@]}" "$work/speech.wav"
-  sox -m -v 1 "$work/music.wav" -v 1 "$work/speech.wav" $(for _ in 1 2 3 4 5 6 7 8; do printf -- '-v 1 %s ' "$loudest"; done) "$work/all.wav"
+  case $music in
+    *.mid) kit_midi_render "$music" "$work/music.wav" ;;
+    *) sox "$music" "${mix[@]}" "$work/music.wav" ;;
+  esac
+  sox "$speech" "${mix[@]}" "$work/speech.wav"
+  sox "$loudest" "${mix[@]}" "$work/cue.wav"
+  sox -m -v 1 "$work/music.wav" -v 1 "$work/speech.wav" $(for _ in 1 2 3 4 5 6 7 8; do printf -- '-v 1 %s ' "$work/cue.wav"; done) "$work/all.wav"
   max=$(sox "$work/all.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
   rm -rf "$work"
   awk -v m="$max" 'BEGIN {exit !(m < 1)}' || { echo "levels: music, speech and eight cues reach $max" >&2; return 1; }

@@ -8,8 +8,8 @@
 # menu's three game buttons launch them too. Also written: the mini-game HUD
 # (layer 7) in the game kit's look (kit.sh), each game's scene and skin,
 # drawn from SVG (art/), each state keeping a flat colour the tests read, the games' cue
-# package 2 (one file, a tone per cue), the sound list with the fair's
-# music, and the badges 14 to 16 (one per game). make-lanternfox.sh runs it
+# package 2 (one file: spoken rules, made cues, Thrumbo's tune), the sound
+# list with the fair's music, and the badges 14 to 16 (one per game). make-lanternfox.sh runs it
 # after the other spreads; it adds its keys to the configuration and the
 # book's spread list those scripts wrote.
 # Usage: make-lanternfox-minigames.sh
@@ -123,12 +123,14 @@ fair_pages=('rgb(240,150,180):Bake a cake!' 'rgb(110,170,70):Catch three moles!'
   page=0
   for desc in "${fair_pages[@]}"; do
     page=$((page + 1))
-    catch_tone "$book/Spread07/Audio/fair$page.wav" 1.2 $((330 + 60 * page))
+    # The words are spoken as the line reads them (word splitting is meant).
+    # shellcheck disable=SC2086
+    times=$(kit_narrate "$book/Spread07/Audio/fair$page.wav" ${desc#*:})
     printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations><Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread07" StartFrameLabel="Page%s"/></Animations>\n      <Audios/><Texts/><RewardPages/><VDPages/>\n    </Events>\n' "$page" "$page"
     # Each reading level reads the words on its own text element.
     for level in 1 2 3; do
-      printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios><Audio Id="%s01" ControlType="1" Type="0" TriggerType="0" FilePath="fair%s.wav" ReadModeRelate="true"/></Audios>\n      <Texts><Text Id="%s02" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Fair%s_%s" ReadModeRelate="true"><PreTrigger Id="1" ControlType="0"/></Text></Texts>\n      <RewardPages/><VDPages/>\n    </Events>\n' \
-        "$level" "$level" "$page" "$level" "${desc#*:}" "$page" "$level"
+      printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios><Audio Id="%s01" ControlType="1" Type="0" TriggerType="0" FilePath="fair%s.wav" ReadModeRelate="true"/></Audios>\n      <Texts><Text Id="%s02" ControlType="2" Type="0" TriggerType="0" Content="%s" TimeParam="%s" SourceName="Fair%s_%s" ReadModeRelate="true"><PreTrigger Id="1" ControlType="0"/></Text></Texts>\n      <RewardPages/><VDPages/>\n    </Events>\n' \
+        "$level" "$level" "$page" "$level" "${desc#*:}" "$times" "$page" "$level"
     done
     echo '  </Page>'
   done
@@ -494,7 +496,7 @@ sed -i -e 's#<Id>Plate</Id><Position>130,40,0</Position>#&<Tag>\&lt;any\&gt;</Ta
 rm "$cake"/button_*.png
 # The pour stands at the scene's corner: its picture is drawn over the plate.
 sed -i 's#<Id>P1</Id>\(<Width>80</Width><Height>20</Height><ImagePath>Cup_\)#<Id>P1</Id><Position>200,40,0</Position>\1#' "$cake/CakeSkin.xui"
-# The cake's music, where the game looks for it.
+# The cake's music, where the game looks for it: a sampled file by its name.
 mkdir -p "$title/Data/Pirrows/MiniGame/Sounds/files"
 kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg"
 
@@ -612,26 +614,26 @@ kit_cue "$cues/fair_place.wav" place
 kit_cue "$cues/fair_bongo.wav" drum
 kit_cue "$cues/fair_drive.wav" purr
 kit_cue "$cues/fair_ride.wav" ride
-kit_tune_audio bongo "$cues/fair_music.wav"
+kit_tune bongo "$cues/fair_music.mid"
 catch_cues GameCues.xml MoleTutorial=fair_tutorial_mole.wav MoleGo=fair_go.wav MoleHit=fair_hit.wav MoleMiss=fair_miss.wav \
   MoleWon=fair_won.wav MoleLost=fair_lost.wav MoleHurry=fair_hurry.wav \
   BongoLeft0=fair_bongo.wav BongoLeft1=fair_bongo.wav BongoLeft2=fair_bongo.wav BongoRight0=fair_bongo.wav \
   BongoRight1=fair_bongo.wav BongoRight2=fair_bongo.wav BongoRide=fair_ride.wav BongoDrive=fair_drive.wav \
-  BongoMusic=fair_music.wav BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial_bongo.wav BongoWon=fair_won.wav \
+  BongoMusic=fair_music.mid BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial_bongo.wav BongoWon=fair_won.wav \
   2A_2_G1_Intro_Intro2=fair_tutorial_cake.wav 2A_2_G1_S2_IAP=fair_hurry.wav 2A_2_G1_S2_Placement=fair_place.wav \
   2A_2_G1_S2_Placement_Layer2=fair_place.wav 2A_2_G1_S2_FrostingSelectionSFX=fair_place.wav \
   2A_2_G1_S2_TopperSelectionSFX=fair_place.wav 2A_2_G1_S2_CheckTouched=fair_won.wav \
   2A_2_G1_SFX_Item_Selection=fair_pick.wav UI_HUD_Icon_Confirm_Green=fair_pick.wav
-kit_tune_audio fair "$title/Data/Sound/Music/fair_tune.wav"
+kit_tune fair "$title/Data/Sound/Music/fair_tune.mid"
 cat > "$title/Data/Sound/Music/SoundList.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <SFXList>
-  <SFXNode SFXName="FairTune" SoundType="Music"><SFXSample FileName="fair_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="FairTune" SoundType="Music"><SFXSample FileName="fair_tune.mid" PlayType="Loop" Volume="160"/></SFXNode>
 </SFXList>
 XML
 # The worst case of each game: its music, its tutorial and eight of its
 # loudest cue at once, below full scale.
 every_cue=("$cues"/fair_[!tm]*.wav)
-kit_levels_check "$title/Data/Sound/Music/fair_tune.wav" "$cues/fair_tutorial_mole.wav" "${every_cue[@]}"
-kit_levels_check "$cues/fair_music.wav" "$cues/fair_tutorial_bongo.wav" "${every_cue[@]}"
+kit_levels_check "$title/Data/Sound/Music/fair_tune.mid" "$cues/fair_tutorial_mole.wav" "${every_cue[@]}"
+kit_levels_check "$cues/fair_music.mid" "$cues/fair_tutorial_bongo.wav" "${every_cue[@]}"
 kit_levels_check "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" "$cues/fair_tutorial_cake.wav" "${every_cue[@]}"
