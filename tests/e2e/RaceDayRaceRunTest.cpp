@@ -38,7 +38,9 @@ const Rgb kSpeedUp{0, 255, 255};
 const Rgb kInvincible{255, 255, 255};
 const Rgb kIntro{30, 110, 30};
 const Rgb kOutro{170, 230, 170};
-const double kPetBgHz = 523;
+// The pet's patter is a note the race's tune does not have; the tune holds a
+// low G.
+const double kPetBgHz = 830.61, kTuneHz = 196;
 
 const Rgb kBumped{230, 0, 0};  // the block's hit colour too
 const Rgb kRunning{0, 200, 0};
@@ -191,9 +193,16 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
 
   // The pet's loop sounds while the race lives, not before nor after.
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, countdown + 60, win, kPetBgHz), 0.05) << "PetBg";
-  EXPECT_LT(Loudest(mix, 100, 300, kPetBgHz), 0.01);
-  EXPECT_LT(Loudest(mix, 1300, 1500, kPetBgHz), 0.01);
+  EXPECT_GT(Loudest(mix, countdown + 60, win, kPetBgHz), 0.0012) << "PetBg";
+  EXPECT_LT(Loudest(mix, 100, 300, kPetBgHz), 0.0006);
+  EXPECT_LT(Loudest(mix, 1300, 1500, kPetBgHz), 0.0006);
+  // The tune through the ride: its held note in one quarter second of every
+  // half (a window across its start again mixes two phases of the note);
+  // no sample at full scale.
+  for (int f = countdown + 60; f + 30 <= win; f += 30)
+    EXPECT_GT(std::max(mix.Strength(f, f + 15, kTuneHz), mix.Strength(f + 15, f + 30, kTuneHz)), 0.004)
+        << "the tune at " << f;
+  EXPECT_LT(mix.Peak(0, 1500), 32767.0f / 32768) << "a sample at full scale";
 
   // Mode 1 with the race's rate from its start, mode 3 and rate 1 after.
   const std::string accel = ReadAll(dir / "accel.txt");
@@ -389,6 +398,7 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
     bool won;
   } rides[] = {{"left alone", countdown, 1060, false}, {"held behind", 1090, 1720, false}, {"fast past the rocks", 1750, 2250, true}};
   int wonAt = 0, startedAt = 0;
+  const Mix mix = ReadMix(dir / "out.wav");
   for (const auto& r : rides) {
     SCOPED_TRACE(r.ride);
     int go = FirstShowing(dir, r.from, r.to, 240, 136, kCountdown);
@@ -406,7 +416,13 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
       EXPECT_GE(lost, go + 8 * 60 - 10) << "when the time is up";
       EXPECT_EQ(0, won);
     }
+    // The tune through the ride (its held note in one quarter second of
+    // every half).
+    for (int f = go; f + 30 <= std::max(won, lost); f += 30)
+      EXPECT_GT(std::max(mix.Strength(f, f + 15, kTuneHz), mix.Strength(f + 15, f + 30, kTuneHz)), 0.004)
+          << "the tune at " << f;
   }
+  EXPECT_LT(mix.Peak(0, 2450), 32767.0f / 32768) << "a sample at full scale";
   EXPECT_GT(FirstShowing(dir, 2255, 2450, 100, 100, kDogOutro), 0) << "back to the book";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;

@@ -136,15 +136,6 @@ raceday_entry() {
     string:MotionPath=Data/MotionTrack "${@:3}"
 }
 
-# A tune of music/NAME.abc rendered (kit_tune_audio) without the silence
-# after its last note, so that played again at its end it goes on at once:
-# raceday_tune NAME OUT
-raceday_tune() {
-  kit_tune_audio "$1" "$2.full.wav"
-  sox "$2.full.wav" "$2" reverse silence 1 0.01 0.1% reverse
-  rm -f "$2.full.wav"
-}
-
 # The engine's chuffing, a loop of four puffs PERIOD seconds apart, at
 # the cues' peak: raceday_chuff OUT PERIOD
 raceday_chuff() {
@@ -233,12 +224,13 @@ XML
     "float:$k.SmokeParam.ParticleInterval=0.15" "float:$k.SmokeParam.ParticleTotalLife=1.5"
     "float:$k.SmokeParam.ParticleMaxSize=24" "float:$k.SmokeParam.HeartSmokeTime=2"
   )
-  # The sounds: the tune (a loop: the game plays it again at its end), the
+  # The sounds: the tune (music/train.abc, cut at its length: the game
+  # plays it again at its end), the
   # spoken rule and prompts, the engine's chuffing at three paces (loops),
   # and the kit's cues. Together they stay below full scale
   # (kit_levels_check): the tune, a voice and eight of the loudest cue.
   local cue sound
-  raceday_tune train "$cues/train_BackgroundMusic.wav"
+  kit_tune_audio train "$cues/train_BackgroundMusic.wav" 8.889
   kit_say "$cues/train_TutorialSound.wav" "Tap the red button to speed the train to the station!"
   kit_say "$cues/train_InactivityPrompt.wav" "Tap the engine button!"
   kit_say "$cues/train_PlayAgain.wav" "Tap Retry to ride again!"
@@ -305,7 +297,23 @@ race_sprites() {
   sprite invincible 44 44 glow loop 1.0 'rgb(255,255,255)'
   sprite dogbadge 16 16 badge once 0.25 'rgb(0,120,120)'
   WORLD_HUD_CUTS='' world_hud "$world_hud_dir"
-  catch_music "$title/Data/Sound/Music" PetBg:pet_bg.wav:1:523 RaceTune:race_tune.wav:4:262
+  # The races' sound list: the tune (music/race.abc, in G over a held low
+  # G) loops while a race runs; the pet trots to a patter of plucked G sharp
+  # (a note the tune does not have), which it plays round itself.
+  local music="$title/Data/Sound/Music"
+  mkdir -p "$music"
+  kit_tune_audio race "$music/race_tune.wav" 7.273
+  sox -n "${kit_fmt[@]}" "$music/pet_bg.raw.wav" synth 0.2 pluck G#5 fade q 0 0.2 0.15 pad 0 0.05 repeat 3
+  # As loud as the tune, below the spoken rule.
+  sox "$music/pet_bg.raw.wav" "$music/pet_bg.wav" norm "$kit_music_peak"
+  rm -f "$music/pet_bg.raw.wav"
+  cat > "$music/SoundList.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<SFXList>
+  <SFXNode SFXName="PetBg"><SFXSample FileName="pet_bg.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="RaceTune" SoundType="Music"><SFXSample FileName="race_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
+</SFXList>
+XML
   export BOOK_KEYS='        <p name="SoundPath" type="string" value="Data/Sound/Music/"/>
         <p name="SoundList" type="string" value="Data/Sound/Music/SoundList.xml"/>
 '
