@@ -33,27 +33,33 @@ inline std::string CopyTitle(const TempFolder& dir, const std::string& source, c
   return title;
 }
 
-inline RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
+// Captures every `every` frames (kEvery unless given).
+inline RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames,
+                      int every = kEvery) {
   WriteAll(dir / "events.txt", events);
   std::string at;
-  for (int f = kEvery; f <= frames; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  for (int f = every; f <= frames; f += every) at += (at.empty() ? "" : ",") + std::to_string(f);
   return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
                           " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
                           " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
 }
 
-// The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0 when none.
-inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
-  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
+// The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0
+// when none; the run captured every `every` frames.
+inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour,
+                        int every = kEvery) {
+  for (int frame = from + (every - from % every) % every; frame <= to; frame += every)
     if (Near(At(dir, frame, x, y), colour)) return frame;
   return 0;
 }
 
 // The strongest `hz` over 30-frame windows in [from, to).
 // Whether any captured frame in [from, to] shows `colour` anywhere in the
-// box (x0, y0) .. (x1, y1), sampled every 4 pixels.
-inline bool ShowsAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour) {
-  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
+// box (x0, y0) .. (x1, y1), sampled every 4 pixels; the run captured every
+// `every` frames.
+inline bool ShowsAnywhere(const TempFolder& dir, int from, int to, int x0, int y0, int x1, int y1, const Rgb& colour,
+                          int every = kEvery) {
+  for (int frame = from + (every - from % every) % every; frame <= to; frame += every) {
     Frame f;
     if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
     for (int y = y0; y <= y1; y += 4)

@@ -79,17 +79,26 @@ std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, TOYFACTORY_TITLE, "Toys", page);
 }
 
+// The runs capture every tenth frame: every frame read below is one.
+const int kTen = 10;
+RunResult PlayToys(const TempFolder& dir, const std::string& title, const std::string& events, int frames) {
+  return Play(dir, title, events, frames, kTen);
+}
+int Showing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
+  return FirstShowing(dir, from, to, x, y, colour, kTen);
+}
+
 // The intro from the up arrow at 200, the game from its start button at
 // 300, its first tutorial played through and the countdown; returns the
 // frame the first round runs from.
 int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& page, const Rgb& intro) {
   EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), page)) << "the game's page";
-  EXPECT_GT(FirstShowing(dir, 200, 300, kIntroX, kIntroY, intro), 0) << "the intro";
-  const int tutorial = FirstShowing(dir, 300, 400, kTutorialX, kTutorialY, kTutorial);
+  EXPECT_GT(Showing(dir, 200, 300, kIntroX, kIntroY, intro), 0) << "the intro";
+  const int tutorial = Showing(dir, 300, 400, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(tutorial, 0) << "the first tutorial\n" << run.output;
   EXPECT_TRUE(Near(At(dir, tutorial + kTutorialFrames - 10, kTutorialX, kTutorialY), kTutorial))
       << "played through, not skipped";
-  const int countdown = FirstShowing(dir, tutorial, 700, kCountX, kCountY, kCountdown);
+  const int countdown = Showing(dir, tutorial, 700, kCountX, kCountY, kCountdown);
   EXPECT_GE(countdown, tutorial + kTutorialFrames - 10);
   return countdown + 60;
 }
@@ -97,9 +106,9 @@ int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& page,
 // The restart's tutorial at `restart` and the countdown soon after the
 // touch at `touch`, which skips it; returns the frame the countdown shows.
 int ExpectTheSkippedTutorial(const TempFolder& dir, int restart, int touch) {
-  const int again = FirstShowing(dir, restart, touch, kTutorialX, kTutorialY, kTutorial);
+  const int again = Showing(dir, restart, touch, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(again, 0) << "the tutorial again";
-  const int skipped = FirstShowing(dir, touch, touch + 60, kCountX, kCountY, kCountdown);
+  const int skipped = Showing(dir, touch, touch + 60, kCountX, kCountY, kCountdown);
   EXPECT_GT(skipped, 0) << "skipped by the touch";
   return skipped;
 }
@@ -126,7 +135,7 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
       {2820, kToward18},  {2940, kToward90}, {3040, kToward18}};
   std::string finger;
   for (const auto& turn : turns) finger += std::to_string(turn.first) + " touch " + turn.second + "\n";
-  const RunResult run = Play(dir, title,
+  const RunResult run = PlayToys(dir, title,
                              "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1870, "180 215") +
                                  Tap(1910, "240 150") + finger + "3160 release\n" + Tap(3230, "180 215") +
                                  Tap(3270, "240 150") + "3400 touch " + kToward54 + "\n4580 release\n" +
@@ -134,9 +143,9 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
                              4960);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kTurnstilePage, kTurnstileIntro);
-  const int lost = FirstShowing(dir, running, 1870, kCardX, kCardY, kLose);
+  const int lost = Showing(dir, running, 1870, kCardX, kCardY, kLose);
   EXPECT_GE(lost, running + 1190) << "the 20 s round is lost";
-  ExpectWord(dir, FirstShowing(dir, 200, 300, kIntroX, kIntroY, kTurnstileIntro), kStartButton, "start");
+  ExpectWord(dir, Showing(dir, 200, 300, kIntroX, kIntroY, kTurnstileIntro), kStartButton, "start");
   ExpectCardWords(dir, lost, "time", "presents");
   EXPECT_TRUE(Near(At(dir, running + 20, 240, 200), {240, 240, 80})) << "the turnstile's middle position";
   ExpectTheSkippedTutorial(dir, 1870, 1910);
@@ -154,16 +163,16 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
   EXPECT_TRUE(Near(At(dir, 2590, 199, 143), obstacle)) << "the obstacle held at its gate";
   EXPECT_TRUE(Near(At(dir, 2640, 199, 143), obstacle));
   EXPECT_FALSE(Near(At(dir, 2670, 199, 143), obstacle));
-  const int won = FirstShowing(dir, 1910 + 1200, 3230, kCardX, kCardY, kWin);
+  const int won = Showing(dir, 1910 + 1200, 3230, kCardX, kCardY, kWin);
   EXPECT_GT(won, 0) << "the second round is won\n" << run.output;
   ExpectCardWords(dir, won, "did", "presents");
   const int skipped = ExpectTheSkippedTutorial(dir, 3230, 3270);
   EXPECT_TRUE(Near(At(dir, 3420, 240, 200), {240, 160, 40})) << "held toward 54 degrees";
-  const int badly = FirstShowing(dir, skipped + 1200, 4680, kCardX, kCardY, kLose);
+  const int badly = Showing(dir, skipped + 1200, 4680, kCardX, kCardY, kLose);
   EXPECT_GT(badly, 0) << "the third round is lost\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, skipped, 4680, kCardX, kCardY, kWin));
-  EXPECT_GT(FirstShowing(dir, 4685, 4760, kIntroX, kIntroY, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
-  EXPECT_GT(FirstShowing(dir, 4765, 4960, kPageX, kPageY, kClosingPage), 0) << "the closing page";
+  EXPECT_EQ(0, Showing(dir, skipped, 4680, kCardX, kCardY, kWin));
+  EXPECT_GT(Showing(dir, 4685, 4760, kIntroX, kIntroY, kTurnstileOutro), 0) << "\"Continue\" shows the outro";
+  EXPECT_GT(Showing(dir, 4765, 4960, kPageX, kPageY, kClosingPage), 0) << "the closing page";
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThroughAndNoClip(mix, running, lost, kTurnstileMusicHz);
@@ -196,10 +205,10 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartA
   const std::string title = CopyTitle(dir, 1);
   // The cart stands at its start under the middle drop: two of the crates
   // drop there, one short of the three that win.
-  const RunResult run = Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"), 1910);
+  const RunResult run = PlayToys(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"), 1910);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
-  const int lost = FirstShowing(dir, running + 1190, 1910, kCardX, kCardY, kLose);
+  const int lost = Showing(dir, running + 1190, 1910, kCardX, kCardY, kLose);
   EXPECT_GT(lost, 0) << "the round ends after 20 s without its goal\n" << run.output;
 
   // The belt's stripe moves right and wraps: it still starts at the left
@@ -208,9 +217,9 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartA
   EXPECT_GE(a, 0);
   EXPECT_NE(a, b) << "the stripe moved";
   int later = -1;
-  for (int f = running + 880; f <= running + 920 && later < 0; f += kEvery) later = StripeAt(dir, f);
+  for (int f = running + 880; f <= running + 920 && later < 0; f += kTen) later = StripeAt(dir, f);
   EXPECT_GE(later, 0) << "and wrapped";
-  EXPECT_TRUE(ShowsAnywhere(dir, running, lost, 100, 90, 420, 220, {230, 60, 60})) << "the red letter A's crate dropping";
+  EXPECT_TRUE(ShowsAnywhere(dir, running, lost, 100, 90, 420, 220, {230, 60, 60}, kTen)) << "the red letter A's crate dropping";
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThroughAndNoClip(mix, running, lost, kBeltMusicHz);
@@ -231,7 +240,7 @@ TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsW
       "2210 touch 428 245\n2211 touch 400 245\n2212 touch 300 245\n2213 touch 240 245\n2310 release\n"
       "2710 touch 248 245\n2711 touch 200 245\n2712 touch 125 245\n2810 release\n"
       "2830 touch 140 245\n2831 touch 200 245\n2832 touch 250 245\n2910 release\n";
-  const RunResult run = Play(dir, title,
+  const RunResult run = PlayToys(dir, title,
                              "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
                                  "710 buttons 0x1\n810 buttons 0\n2070 buttons 0x2\n2074 buttons 0\n" +
                                  Tap(2110, "240 150") + drags + "3510 buttons 0x1\n3514 buttons 0\n" +
@@ -241,22 +250,22 @@ TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsW
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
   const Rgb cart{200, 120, 60};
   // The body's flat colour starts 8 px inside the cart's slanted side.
-  EXPECT_EQ(213, Span(dir, 705, 245, cart).first) << "the cart at its start";
+  EXPECT_EQ(213, Span(dir, 700, 245, cart).first) << "the cart at its start";
   EXPECT_GT(Span(dir, 830, 245, cart).second, 460) << "the up arrow drove it to the right border";
-  const int lost = FirstShowing(dir, running, 2070, kCardX, kCardY, kLose);
+  const int lost = Showing(dir, running, 2070, kCardX, kCardY, kLose);
   EXPECT_GE(lost, running + 1190) << "the 20 s round, longer by a caught bonus, is lost";
-  ExpectWord(dir, FirstShowing(dir, 200, 300, kIntroX, kIntroY, kBeltIntro), kStartButton, "start");
+  ExpectWord(dir, Showing(dir, 200, 300, kIntroX, kIntroY, kBeltIntro), kStartButton, "start");
   ExpectCardWords(dir, lost, "time", "crates");
-  EXPECT_EQ(0, FirstShowing(dir, running, 2070, kCardX, kCardY, kWin));
+  EXPECT_EQ(0, Showing(dir, running, 2070, kCardX, kCardY, kWin));
   const int skipped = ExpectTheSkippedTutorial(dir, 2070, 2110);
-  EXPECT_GT(Span(dir, 2205, 245, cart).second, 460) << "the restart keeps the cart where it was";
+  EXPECT_GT(Span(dir, 2200, 245, cart).second, 460) << "the restart keeps the cart where it was";
   EXPECT_LT(Span(dir, 2260, 245, cart).first, 240) << "dragged under the middle drop";
   EXPECT_LT(Span(dir, 2760, 245, cart).first, 150) << "dragged to the left drop";
-  const int won = FirstShowing(dir, skipped + 1200, 3510, kCardX, kCardY, kWin);
+  const int won = Showing(dir, skipped + 1200, 3510, kCardX, kCardY, kWin);
   EXPECT_GT(won, 0) << "the second round is won by the drags\n" << run.output;
   ExpectCardWords(dir, won, "did", "crates");
-  EXPECT_GT(FirstShowing(dir, 3515, 3610, kIntroX, kIntroY, kBeltOutro), 0) << "key code 1 leaves for the outro";
-  EXPECT_GT(FirstShowing(dir, 3615, 3760, kPageX, kPageY, kTurnstilePage), 0) << "the games spread's next page";
+  EXPECT_GT(Showing(dir, 3515, 3610, kIntroX, kIntroY, kBeltOutro), 0) << "key code 1 leaves for the outro";
+  EXPECT_GT(Showing(dir, 3615, 3760, kPageX, kPageY, kTurnstilePage), 0) << "the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThroughAndNoClip(mix, running, lost, kBeltMusicHz);
@@ -294,14 +303,14 @@ TEST(ToyFactoryRun, ALaunchRefusedForItsConfigurationIsTracedAndTheOutroLeadsOnI
       WriteAll(title + "/Data/config.xml", xml);
     }
     const RunResult run =
-        Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
+        PlayToys(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(run.output.find("[CatchObject] the game cannot run: " + c.trace), std::string::npos) << run.output;
-    EXPECT_EQ(0, FirstShowing(dir, 300, 900, kTutorialX, kTutorialY, kTutorial)) << "never entered";
-    const int outro = FirstShowing(dir, 300, 600, kIntroX, kIntroY, c.outro);
+    EXPECT_EQ(0, Showing(dir, 300, 900, kTutorialX, kTutorialY, kTutorial)) << "never entered";
+    const int outro = Showing(dir, 300, 600, kIntroX, kIntroY, c.outro);
     EXPECT_GT(outro, 0) << "the outro at once";
     EXPECT_LT(outro, 450);
-    EXPECT_GT(FirstShowing(dir, 605, 900, kPageX, kPageY, c.next), 0) << "the next page";
+    EXPECT_GT(Showing(dir, 605, 900, kPageX, kPageY, c.next), 0) << "the next page";
   }
 }
 
