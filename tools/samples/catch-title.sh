@@ -447,7 +447,8 @@ XML
 
 # A spread of picture pages in the book, each page's picture over the whole
 # screen and its words read to the child, shown on a text element of the
-# page for each reading level: catch_spread N "COLOUR:WORDS"...
+# page for each reading level: catch_spread N "COLOUR:WORDS"... The words
+# are read as a tone each unless CATCH_SPEAK=yes: then in the kit's voice.
 catch_spread() {
   local n=$1 dir
   shift
@@ -463,7 +464,11 @@ catch_spread() {
     for desc in "$@"; do
       page=$((page + 1))
       words=${desc#*:}
-      catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
+      if [ "${CATCH_SPEAK:-}" = yes ]; then
+        kit_say "$dir/Audio/page$page.wav" "$words"
+      else
+        catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
+      fi
       printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts/>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
         "$page" "$n" "$page" "$page"
       # The words on the page's text element of each reading level.
