@@ -22,8 +22,9 @@ games="$title/Data/ToyFactory/MiniGame"
 catch_book 2003 SL-TF-0001 'rgb(110,70,30)' "$(catch_entry 1 Crateloft Crates Crates BeltHud)
 $(catch_entry 2 Gantrix Turnstile Turnstile)
 "
+CATCH_SPEAK=yes
 catch_spread 0 'rgb(150,100,50):The Toy Factory'
-catch_spread 1 'rgb(210,120,40):Catch the letter crates!' 'rgb(60,90,150):Turn the turnstile!'
+catch_spread 1 'rgb(210,120,40):Catch the letter crates!' 'rgb(60,90,150):Let the presents in at the gate!'
 catch_spread 2 'rgb(230,210,170):The end. Well played!'
 
 # The pages drawn: each keeps its flat colour on the left half, where the
