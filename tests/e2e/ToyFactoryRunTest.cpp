@@ -10,6 +10,8 @@
 // plays through each round and no sample reaches full scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <utility>
@@ -88,9 +90,19 @@ int Showing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& co
   return FirstShowing(dir, from, to, x, y, colour, kTen);
 }
 
+// The loudness (root mean square) of the frames [from, to).
+double Rms(const Mix& mix, int from, int to) {
+  const std::size_t a = static_cast<std::size_t>(from) * mix.rate / 60;
+  const std::size_t b = std::min(static_cast<std::size_t>(to) * mix.rate / 60, mix.left.size());
+  double sum = 0;
+  for (std::size_t i = a; i < b; ++i) sum += mix.left[i] * mix.left[i];
+  return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+}
+
 // The intro from the up arrow at 200, the game from its start button at
-// 300, its first tutorial played through and the countdown; returns the
-// frame the first round runs from.
+// 300, its first tutorial played through, its rule spoken meanwhile (the
+// game's music not yet playing), and the countdown; returns the frame the
+// first round runs from.
 int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& page, const Rgb& intro) {
   EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), page)) << "the game's page";
   EXPECT_GT(Showing(dir, 200, 300, kIntroX, kIntroY, intro), 0) << "the intro";
@@ -98,6 +110,7 @@ int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& page,
   EXPECT_GT(tutorial, 0) << "the first tutorial\n" << run.output;
   EXPECT_TRUE(Near(At(dir, tutorial + kTutorialFrames - 10, kTutorialX, kTutorialY), kTutorial))
       << "played through, not skipped";
+  EXPECT_GT(Rms(ReadMix(dir / "out.wav"), tutorial + 20, tutorial + 140), 0.02) << "the rule spoken";
   const int countdown = Showing(dir, tutorial, 700, kCountX, kCountY, kCountdown);
   EXPECT_GE(countdown, tutorial + kTutorialFrames - 10);
   return countdown + 60;
