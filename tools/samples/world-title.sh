@@ -9,8 +9,9 @@
 # shellcheck shell=bash
 
 # world_sprite DIR NAME W H [ACTION loop|once SECONDS COLOUR]...: the sprite
-# DIR/NAME, each action one flat frame of its colour, boxed about the
-# position, its picture moved by $SHIFT ("X Y", none unless given).
+# DIR/NAME, each action one flat frame of its colour (or, for a COLOUR that
+# names a .png file of W x H, that picture), boxed about the position, its
+# picture moved by $SHIFT ("X Y", none unless given).
 world_sprite() {
   local dir=$1 name=$2 w=$3 h=$4 work i=0 shift_by=${SHIFT:-0 0}
   shift 4
@@ -19,7 +20,10 @@ world_sprite() {
     echo "sprite $name body"
     echo "box $((-w / 2)) $((-h / 2)) $((w / 2)) $((h / 2))"
     while [ $# -gt 0 ]; do
-      convert -size "${w}x$h" "xc:$4" "PNG32:$work/$name$i.png"
+      case $4 in
+        *.png) cp "$4" "$work/$name$i.png" ;;
+        *) convert -size "${w}x$h" "xc:$4" "PNG32:$work/$name$i.png" ;;
+      esac
       echo "action $1 $2 $3"
       echo "key 0.0 $work/$name$i.png $shift_by"
       echo "keybox 0"
@@ -113,10 +117,11 @@ world_node() {
 
 # The entry of game-world game N: world_entry N NAME NODE [TYPE:KEY=VALUE...];
 # the game reads its settings from Book.$BOOK.NODE and shows the HUD that
-# world_hud writes to Data/$BOOK/MiniGame/Hud.
+# world_hud (or world_kit_hud) writes to Data/$BOOK/MiniGame/Hud: the scene
+# $WORLD_HUD_SCENE, MiniGameHUD.xui unless given.
 world_entry() {
   world_node "MiniGame$1" "string:Name=$2" string:Type=GE2D "string:Path=Book.$BOOK.$3" \
-    "string:HudPath=Data/$BOOK/MiniGame/Hud/" string:Hud=MiniGameHUD.xui string:HudSkin=MiniGameHUDSkin.xui \
+    "string:HudPath=Data/$BOOK/MiniGame/Hud/" "string:Hud=${WORLD_HUD_SCENE:-MiniGameHUD}.xui" string:HudSkin=MiniGameHUDSkin.xui \
     string:HudSkin2= "${@:4}"
 }
 
@@ -196,6 +201,103 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
     world_slider_visual HudGoal 150 16 "$dir" 'rgb(20,40,110)' 'rgb(120,230,90)'
     catch_button_visual HudRetry 100 50 "$dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
     catch_button_visual HudExit 100 50 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+    echo '</XuiCanvas>'
+  } > "$dir/MiniGameHUDSkin.xui"
+}
+
+# The world games' HUD in the game kit's look: world_kit_hud DIR SCENE
+# GESTURE RULE THING.svg WIN_LINE LOSE_LINE writes the scene DIR/SCENE.xui
+# (class MiniGameHUD, one per game) with its own tutorial card (the gesture
+# landing on THING, the rule in words, which the scene also speaks: a sound
+# element plays DIR/rule_SCENE.wav from the tutorial's first frame through
+# the countdown) and result cards (a star over WIN_LINE, a gentle face over
+# LOSE_LINE, the run's time and the best under them), and the skin
+# DIR/MiniGameHUDSkin.xui the scenes share. The pages' frames and elements
+# are world_hud's; each page keeps a flat region of world_hud's colour where
+# a test reads it: the tutorial's margin (10, 136), the countdown card's
+# corner (170, 86), the bar's right end (466, 12), the result cards' rim
+# (240, 34) and a cut scene's left end (150, 70). "Time" is the kit's time
+# bar; "Goal" a knob running along a road. WORLD_HUD_CUTS lists the cut
+# scenes as "COLOUR:WORDS" separated by "|".
+world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
+  local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
+  local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
+  mkdir -p "$dir"
+  kit_tutorial "$dir/tutorial_$scene.png" "$gesture" 'rgb(150,60,200)' "$rule" "$thing"
+  kit_say "$dir/rule_$scene.wav" "$rule"
+  kit_card "$dir/win_$scene.png" 300 100 win 'rgb(250,210,40)' "You did it!" "$win_line"
+  kit_card "$dir/lose_$scene.png" 300 100 lose 'rgb(130,130,130)' "Oh no!" "$lose_line"
+  kit_count "$dir" 160 120 'rgb(250,140,20)'
+  picture "$dir/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
+    '<path d="M0 21 L480 21" stroke="rgb(20,50,130)" stroke-width="3"/>' \
+    "<circle cx=\"14\" cy=\"11\" r=\"8\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M14 6 L14 11 L18 13\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
+    "<path transform=\"translate(196 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>" \
+    "<path d=\"M434 20 L434 3\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/><path d=\"M435 3 L452 3 L452 13 L435 13 Z\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"1.5\"/><path d=\"M435 3 h4.25 v5 h-4.25 Z M443.5 3 h4.25 v5 h-4.25 Z M439.25 8 h4.25 v5 h-4.25 Z M447.75 8 h4.25 v5 h-4.25 Z\" fill=\"$ink\"/>"
+  picture "$dir/times.png" 300 32 "<rect x=\"1.5\" y=\"1.5\" width=\"297\" height=\"29\" rx=\"10\" fill=\"#fffaf0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    "<circle cx=\"20\" cy=\"16\" r=\"9\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M20 10 L20 16 L24 18\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
+    "<text x=\"34\" y=\"22\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"16\" fill=\"$ink\">Time</text>" \
+    "<path transform=\"translate(168 16) scale(10)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.2\"/>" \
+    "<text x=\"182\" y=\"22\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"16\" fill=\"$ink\">Best</text>"
+  # The way to the finish: a road with a dashed middle line, the knob a
+  # green badge whose middle rows stay flat.
+  picture "$dir/HudGoal_track.png" 130 16 "<rect x=\"1\" y=\"1\" width=\"128\" height=\"14\" rx=\"7\" fill=\"#8a7a6a\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    '<path d="M8 8 L122 8" stroke="#fff6e0" stroke-width="2" stroke-dasharray="8 6"/>'
+  picture "$dir/HudGoal_knob.png" 12 16 "<rect x=\"1\" y=\"1\" width=\"10\" height=\"14\" rx=\"4\" fill=\"rgb(120,230,90)\" stroke=\"$ink\" stroke-width=\"2\"/>"
+  local -a pages=("TutorialPage 1 90 TutorialCard" "321Page 93 152 Count3" "HudPage 155 157 Bar TimeLeft Time Score Goal"
+    "WinPage 160 200 WinCard" "LosePage 203 243 LoseCard")
+  local at=246 i=0 children="" names="" tracks="" last page name from to shown cut
+  local IFS_old=$IFS
+  IFS='|'
+  local -a cut_list=($cuts)
+  IFS=$IFS_old
+  for cut in "${cut_list[@]}"; do
+    picture "$dir/cut$i.png" 200 60 "<rect x=\"1.5\" y=\"1.5\" width=\"197\" height=\"57\" rx=\"18\" fill=\"${cut%%:*}\" stroke=\"$ink\" stroke-width=\"3\"/>" \
+      "<rect x=\"30\" y=\"10\" width=\"150\" height=\"40\" rx=\"12\" fill=\"#fffaf0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+      "<text x=\"105\" y=\"37\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"$(awk -v n="$(printf '%s' "${cut#*:}" | wc -c)" 'BEGIN { s = 140 / (0.62 * n); printf "%d", (s > 22 ? 22 : s) }')\" fill=\"$ink\" text-anchor=\"middle\">${cut#*:}</text>"
+    children="$children$(catch_image "Cut$i" 140 40 200 60 "cut$i.png" 0)"$'\n'
+    pages+=("Page$i $at $((at + 40)) Cut$i")
+    at=$((at + 43))
+    i=$((i + 1))
+  done
+  last=$((at - 3))
+  for page in "${pages[@]}"; do
+    read -r name from to shown <<< "$page"
+    names="$names        <NamedFrame><Name>$name</Name><Time>$from</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End$name</Name><Time>$to</Time><Command>stop</Command></NamedFrame>"$'\n'
+    [ "$name" = 321Page ] && continue
+    for shown in $shown; do tracks="$tracks$(catch_shown "$shown" "$from" "$to" "$last")"$'\n'; done
+  done
+  tracks="$tracks$(kit_countdown_track 93 152 "$last")"$'\n'
+  for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" 160 243 "$last")"$'\n'; done
+  # The rule is said from the tutorial's first frame until the run starts.
+  tracks="$tracks      <Timeline><Id>Rule</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>1</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>152</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>153</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
+  catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
+$(kit_countdown 160 76 160 120)
+$(catch_image Bar 0 0 480 24 bar.png 0)
+$(catch_element XuiLabel TimeLeft 24 2 42 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$(catch_element XuiSlider Time 70 4 116 16 HudTime | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$(catch_element XuiLabel Score 205 2 60 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$(catch_element XuiSlider Goal 290 4 130 16 HudGoal | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$(catch_image WinCard 90 26 300 100 "win_$scene.png" 0)
+$(catch_image LoseCard 90 26 300 100 "lose_$scene.png" 0)
+$(catch_image Times 90 130 300 32 times.png 0)
+$(catch_element XuiLabel YourTime 170 136 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$(catch_element XuiLabel TimeRecord 318 136 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$(catch_element XuiButton ExitGame 250 170 100 50 HudExit | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+    <XuiSoundXAudio><Properties><Id>Rule</Id><File>rule_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>
+    <Timelines>
+      <NamedFrames>
+$names      </NamedFrames>
+$tracks    </Timelines>" > "$dir/$scene.xui"
+  {
+    echo '<XuiCanvas version="000c">'
+    echo '  <Properties><Id>MiniGameHUDSkin</Id></Properties>'
+    catch_text_visual HudText 60 20 ffffffff 14
+    catch_text_visual CardText 64 20 ff3a2414 16
+    kit_bar_visual HudTime 116 16 "$dir"
+    printf '  <XuiVisual>\n    <Properties><Id>HudGoal</Id><Width>130</Width><Height>16</Height></Properties>\n    <XuiImage><Properties><Id>Track</Id><Width>130</Width><Height>16</Height><ImagePath>HudGoal_track.png</ImagePath></Properties></XuiImage>\n    <XuiElement>\n      <Properties><Id>SliderBody</Id><Width>130</Width><Height>16</Height></Properties>\n      <XuiImage><Properties><Id>Knob</Id><Width>12</Width><Height>16</Height><ImagePath>HudGoal_knob.png</ImagePath></Properties></XuiImage>\n      <Timelines>\n        <NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>100</Time><Command>stop</Command></NamedFrame></NamedFrames>\n        <Timeline><Id>Knob</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>0,0,0</Prop></KeyFrame><KeyFrame><Time>100</Time><Prop>118,0,0</Prop></KeyFrame></Timeline>\n      </Timelines>\n    </XuiElement>\n  </XuiVisual>\n'
+    kit_button_visual HudRetry 100 50 "$dir" retry
+    kit_button_visual HudExit 100 50 "$dir" continue
     echo '</XuiCanvas>'
   } > "$dir/MiniGameHUDSkin.xui"
 }
