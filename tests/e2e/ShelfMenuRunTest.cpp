@@ -147,13 +147,13 @@ std::vector<ShelfTitle> Titles() {
                     0,
                     {230, 150, 60},
                     4300,
-                    {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 100,
+                    {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 34,
                       kWinCard, 392},
-                     {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 100,
+                     {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 34,
                       kWinCard, 294},
                      // The dog's record run: touches jump it over the crosses.
                      {"VozozerAderi", 3, 2900, {140, 80, 30}, Tap(3475, "240 150") + Tap(3675, "240 150") +
-                      Tap(4000, "300 195"), 240, 100, kWinCard, 330}},
+                      Tap(4000, "300 195"), 240, 34, kWinCard, 330}},
                     {{"mini-game 1 tutorial seen", 1, 1},
                      {"mini-game 2 tutorial seen", 1, 1},
                      {"mini-game 3 tutorial seen", 1, 1},

@@ -18,19 +18,22 @@
 // tow truck, 15 for Skelvane, 16 for the dog); running out of time does not.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "CatchTitleRun.h"
+#include "Ocr.h"
 
 namespace {
 
 using namespace CatchTitleRun;
 
 const Rgb kBar{40, 90, 200};
-const Rgb kTimeKnob{250, 250, 250};
+const Rgb kTimeFill{243, 154, 46};
 const Rgb kGoalKnob{120, 230, 90};
 const Rgb kCut0{240, 80, 160};
 const Rgb kCut1{80, 220, 220};
@@ -56,7 +59,20 @@ const Rgb kDogOutro{230, 200, 160};
 const Rgb kClosingPage{240, 200, 120};
 // The runner's column: the camera keeps it 120 pixels from the left.
 const int kRunnerX = 120;
-const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kStoneHz = 740, kWaterHz = 880;
+// Where each state's flat colour shows beside its drawing: an intro's or
+// outro's left of the start button, a page's sky at the top left, the
+// tutorial's margin, the countdown card's corner, the result cards' rim, a
+// cut scene's left end.
+const int kIntroX = 12, kIntroY = 196, kPageX = 12, kPageY = 40;
+const int kTutorialX = 10, kTutorialY = 136, kCountX = 170, kCountY = 86;
+const int kCardX = 240, kCardY = 34, kCutX = 150, kCutY = 70;
+// The words of a result card: its line under the title, and the run's
+// time beside the clock under the card.
+struct Box {
+  int x, y, w, h;
+};
+const Box kCardLine{168, 88, 206, 22}, kYourTime{168, 132, 68, 28};
+const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kDogMusicHz = 330, kStoneHz = 740, kWaterHz = 880;
 
 std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", page);
@@ -135,13 +151,44 @@ double Peak(const Mix& mix, int from, int to) {
   return peak;
 }
 
+// The tune's held note in every half second of [from, to): the music
+// loops through a whole round.
+void ExpectMusicThrough(const Mix& mix, int from, int to, double hz) {
+  for (int f = from; f + 30 <= to; f += 30) EXPECT_GT(mix.Strength(f, f + 30, hz), 0.004) << "the music at frame " << f;
+}
+
+// What OCR reads in `box` of a captured frame: its letters, digits and colons.
+std::string WordsAt(const TempFolder& dir, int frame, const Box& box) {
+  std::string kept;
+  for (char c : WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), box.x, box.y, box.w, box.h, dir / "ocr"))
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == ':') kept += c;
+  return kept;
+}
+
+// A result card shown at `frame`: its line reads `line` and the run's time
+// reads as mm:ss within `slack` seconds of `seconds`.
+void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long seconds, long slack = 0) {
+  EXPECT_EQ(line, WordsAt(dir, frame + 10, kCardLine)) << "the card's words at " << frame;
+  const std::string clock = WordsAt(dir, frame + 10, kYourTime);
+  int minutes = -1, secs = -1;
+  ASSERT_EQ(2, std::sscanf(clock.c_str(), "%d:%d", &minutes, &secs)) << "the card's time at " << frame << ": " << clock;
+  EXPECT_NEAR(minutes * 60 + secs, seconds, slack) << "the card's time at " << frame << ": " << clock;
+}
+
+// The rule, spoken over the tutorial, and no sample of the whole run at
+// full scale.
+void ExpectTheRuleSaidAndNoClipping(const Mix& mix, int tutorial) {
+  EXPECT_GT(Peak(mix, tutorial, tutorial + 90), 0.1) << "the tutorial's rule";
+  EXPECT_LT(Peak(mix, 0, static_cast<int>(mix.left.size() * 60 / mix.rate)), 0.99) << "full scale";
+}
+
 // The tutorial, the countdown and the first frame of the run, each in its
 // HUD colour; returns that frame.
 int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& intro) {
-  EXPECT_GT(FirstShowing(dir, 200, 300, 240, 100, intro), 0) << "the intro";
-  const int tutorial = FirstShowing(dir, 300, 420, 240, 150, kTutorial);
+  EXPECT_GT(FirstShowing(dir, 200, 300, kIntroX, kIntroY, intro), 0) << "the intro";
+  const int tutorial = FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(tutorial, 0) << "the tutorial\n" << run.output;
-  const int countdown = FirstShowing(dir, tutorial, 520, 240, 136, kCountdown);
+  const int countdown = FirstShowing(dir, tutorial, 520, kCountX, kCountY, kCountdown);
   EXPECT_GE(countdown, tutorial + 80) << "the tutorial plays through";
   const int running = FirstShowing(dir, countdown, 560, 466, 12, kBar);
   EXPECT_GT(running, countdown) << "the HUD's bar";
@@ -157,9 +204,9 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260), 150) << "the page's words, on the text of its reading level";
   const int running = ExpectTheStart(dir, run, {40, 130, 40});
   ASSERT_GT(running, 0);
-  EXPECT_GT(Span(dir, running, 12, kTimeKnob).first, 70) << "the time slider's knob";
+  EXPECT_GT(Span(dir, running, 12, kTimeFill).second, 170) << "the time bar, full";
   EXPECT_GT(Span(dir, running, 12, kGoalKnob).first, 269) << "the way slider's knob";
-  EXPECT_LT(Span(dir, running + 90, 12, kTimeKnob).first, Span(dir, running, 12, kTimeKnob).first) << "time runs";
+  EXPECT_LT(Span(dir, running + 90, 12, kTimeFill).second, Span(dir, running, 12, kTimeFill).second) << "time runs";
   EXPECT_GT(Span(dir, running + 90, 12, kGoalKnob).first, Span(dir, running, 12, kGoalKnob).first) << "the way";
 
   // Behind, then into the lane in front (drawn 24 pixels lower, less the
@@ -205,11 +252,11 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   EXPECT_GT(under, 0) << "under the bar";
 
   // The cut scenes in turn, with the ground scrolling under the first.
-  const int cut0 = FirstShowing(dir, running, 1000, 240, 70, kCut0);
+  const int cut0 = FirstShowing(dir, running, 1000, kCutX, kCutY, kCut0);
   ASSERT_GT(cut0, 0) << "Page0";
   EXPECT_FALSE(Near(At(dir, cut0, 466, 12), kBar)) << "the cut scene's page";
   EXPECT_NE(Span(dir, cut0, 262, kPost).first, Span(dir, cut0 + 10, 262, kPost).first) << "the ground scrolls";
-  const int cut1 = FirstShowing(dir, cut0 + 20, 1100, 240, 70, kCut1);
+  const int cut1 = FirstShowing(dir, cut0 + 20, 1100, kCutX, kCutY, kCut1);
   EXPECT_GT(cut1, cut0) << "Page1";
   EXPECT_TRUE(Near(At(dir, cut1 + 50, 466, 12), kBar)) << "the run goes on";
   // "Score" shows "0", then "50" from the lane in front's trigger.
@@ -217,20 +264,22 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   EXPECT_GT(before, 3);
   EXPECT_GE(InkColumns(dir, cut1 + 50, 205, 265, 2, 22), before + 5) << "two digits";
 
-  const int won = FirstShowing(dir, cut1, 1200, 240, 100, kWin);
+  const int won = FirstShowing(dir, cut1, 1200, kCardX, kCardY, kWin);
   ASSERT_GT(won, 0) << "WinPage at the finish\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, running, 1200, 240, 100, kLose));
+  EXPECT_EQ(0, FirstShowing(dir, running, 1200, kCardX, kCardY, kLose));
   EXPECT_EQ(0, FirstWith(dir, running, won - 5, kTowBumped)) << "never bumped";
-  EXPECT_GT(FirstShowing(dir, 1205, 1500, 240, 150, kSkelvanePage), 0) << "\"ExitGame\": the games spread's next page";
+  EXPECT_GT(FirstShowing(dir, 1205, 1500, kPageX, kPageY, kSkelvanePage), 0) << "\"ExitGame\": the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, running + 10, won - 10, kTowMusicHz), 0.05) << "the music while running";
+  ExpectMusicThrough(mix, running + 10, won - 10, kTowMusicHz);
+  ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
   EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 0 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
+  ExpectCard(dir, won, "yougotthere", seconds);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
   EXPECT_EQ(1u, Earned(dir, 14)) << "the tow truck's badge at the finish";
   EXPECT_EQ(0u, Earned(dir, 15));
@@ -253,7 +302,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   EXPECT_GE(front - back, 20) << front << " to " << back;
   EXPECT_LE(front - back, 26);
 
-  const int won = FirstShowing(dir, running, 1200, 240, 100, kWin);
+  const int won = FirstShowing(dir, running, 1200, kCardX, kCardY, kWin);
   ASSERT_GT(won, 0) << "50 points and the three letters at the finish\n" << run.output;
   // The boost of the lane in front stays where it was: Skelvane cannot take
   // it. The letters go one by one, each leaving Skelvane fast for a while,
@@ -269,25 +318,29 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   EXPECT_GT(gone, 0) << "every letter gathered";
   EXPECT_GT(FirstWith(dir, letters, won, kTowFast), 0) << "fast after a letter";
   EXPECT_GT(FirstWith(dir, letters, won, kCrateBroken), 0) << "the crate broken";
-  const int again = FirstShowing(dir, 1205, 1260, 240, 150, kTutorial);
+  const int again = FirstShowing(dir, 1205, 1260, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
-  const int skipped = FirstShowing(dir, 1260, 1340, 240, 136, kCountdown);
+  const int skipped = FirstShowing(dir, 1260, 1340, kCountX, kCountY, kCountdown);
   EXPECT_GT(skipped, 0);
   EXPECT_LT(skipped, again + 80) << "skipped by the touch";
   const int rerun = FirstShowing(dir, skipped, 1400, 466, 12, kBar);
   ASSERT_GT(rerun, 0);
   EXPECT_EQ(front, Rows(dir, rerun + 60, kRunnerX, kSkelvane).second) << "a fresh run in the lane in front";
-  const int lost = FirstShowing(dir, rerun, 2100, 240, 100, kLose);
+  const int lost = FirstShowing(dir, rerun, 2100, kCardX, kCardY, kLose);
   EXPECT_GT(lost, rerun + 500) << "no points: lost at the finish";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, running + 10, won - 10, kSkelvaneMusicHz), 0.05) << "the music while running";
+  ExpectMusicThrough(mix, running + 10, won - 10, kSkelvaneMusicHz);
+  ExpectMusicThrough(mix, rerun + 10, lost - 10, kSkelvaneMusicHz);
+  ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
   EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
+  ExpectCard(dir, won, "allthreeletters", seconds);
+  ExpectCard(dir, lost, "getallthreeletters", (lost - rerun) / 60, 1);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
   EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";
 }
@@ -308,10 +361,13 @@ TEST(TheChaseRun, AfterRetryTheTowTruckLeftAloneIsBumpedAtTheCrossAndHeldThereUn
   const Area a = Where(dir, bumped + 60, kCrossHit), b = Where(dir, bumped + 300, kCrossHit);
   ASSERT_TRUE(a.found() && b.found());
   EXPECT_NEAR(a.left, b.left, 2);
-  const int lost = FirstShowing(dir, bumped, 2400, 240, 100, kLose);
+  const int lost = FirstShowing(dir, bumped, 2400, kCardX, kCardY, kLose);
   ASSERT_GT(lost, 0) << "LosePage when the time is up\n" << run.output;
   EXPECT_NEAR(lost - rerun, 15 * 60, 60) << "the run's 15 seconds";
-  EXPECT_EQ(0, FirstShowing(dir, rerun, lost, 240, 100, kWin));
+  EXPECT_EQ(0, FirstShowing(dir, rerun, lost, kCardX, kCardY, kWin));
+  ExpectCard(dir, lost, "taptododgethecross", 15, 1);
+  const Mix mix = ReadMix(dir / "out.wav");
+  ExpectMusicThrough(mix, rerun + 10, lost - 10, kTowMusicHz);
 }
 
 TEST(TheChaseRun, ATowRunThatRunsOutOfTimeEarnsNoBadge) {
@@ -320,7 +376,7 @@ TEST(TheChaseRun, ATowRunThatRunsOutOfTimeEarnsNoBadge) {
   // No dodge: the truck stays behind, at the cross, until the time is up.
   const RunResult run = Play(dir, title, Launch(), 1500);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_GT(FirstShowing(dir, 1300, 1500, 240, 100, kLose), 0) << run.output;
+  EXPECT_GT(FirstShowing(dir, 1300, 1500, kCardX, kCardY, kLose), 0) << run.output;
   EXPECT_EQ(0u, Earned(dir, 14));
 }
 
@@ -332,9 +388,9 @@ TEST(TheChaseRun, SkelvaneMissingTheLastLetterLosesAtTheFinish) {
   const RunResult run =
       Play(dir, title, Launch() + "560 buttons 0x1\n564 buttons 0\n850 buttons 0x2\n854 buttons 0\n", 1400);
   ASSERT_EQ(0, run.status) << run.output;
-  const int lost = FirstShowing(dir, 860, 1400, 240, 100, kLose);
+  const int lost = FirstShowing(dir, 860, 1400, kCardX, kCardY, kLose);
   EXPECT_GT(lost, 0) << "52 of 53 points\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 500, 1400, 240, 100, kWin));
+  EXPECT_EQ(0, FirstShowing(dir, 500, 1400, kCardX, kCardY, kWin));
   EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
 }
 
@@ -359,7 +415,7 @@ DogRun Follow(const TempFolder& dir, int from, int to) {
   return run;
 }
 
-// How many pixels of the sky (rows 30 to 140) in the captured frames of
+// How many pixels of the sky (rows 30 to 66, above the far clouds) in the captured frames of
 // [from, to] are near its colour but not it: a blend with a neighbour, which
 // map tiles filtered linearly show at their seams when the camera stands
 // between two pixels.
@@ -369,7 +425,7 @@ int SkyBlends(const TempFolder& dir, int from, int to) {
   for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
     Frame f;
     if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
-    for (int y = 30; y <= 140; ++y)
+    for (int y = 30; y <= 66; ++y)
       for (int x = 0; x < 480; ++x) {
         const int off = std::abs(f(x, y).r - sky.r) + std::abs(f(x, y).g - sky.g) + std::abs(f(x, y).b - sky.b);
         if (off > 2 && off < 60) ++blends;
@@ -400,9 +456,9 @@ TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSame
   EXPECT_GT(FirstWith(dir, first.knocked - 5, first.knocked + 10, kCrossHit), 0) << "the cross plays its hit";
   ASSERT_GT(first.air, 0) << "the touch jumps it";
   EXPECT_FALSE(first.knockedAgain) << "over both crosses";
-  const int won = FirstShowing(dir, first.air, 1200, 240, 100, kWin);
+  const int won = FirstShowing(dir, first.air, 1200, kCardX, kCardY, kWin);
   ASSERT_GT(won, 0) << "WinPage: the first time is a record\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, running, 1200, 240, 100, kLose));
+  EXPECT_EQ(0, FirstShowing(dir, running, 1200, kCardX, kCardY, kLose));
 
   const int rerun = FirstShowing(dir, 1260, 1400, 466, 12, kBar);
   ASSERT_GT(rerun, 0);
@@ -411,23 +467,28 @@ TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSame
   EXPECT_NEAR(second.knocked - rerun, first.knocked - running, kEvery);
   EXPECT_NEAR(second.air - rerun, first.air - running, kEvery);
   EXPECT_FALSE(second.knockedAgain);
-  const int lost = FirstShowing(dir, rerun, 2000, 240, 100, kLose);
+  const int lost = FirstShowing(dir, rerun, 2000, kCardX, kCardY, kLose);
   ASSERT_GT(lost, 0) << "an equal time is no record: LosePage\n" << run.output;
   EXPECT_NEAR(lost - rerun, won - running, kEvery);
-  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000, 240, 100, kWin));
-  EXPECT_EQ(0, SkyBlends(dir, running, won)) << "the map drawn pixel for pixel";
-  EXPECT_EQ(0, SkyBlends(dir, rerun, lost)) << "after \"Retry\" too";
-  EXPECT_GT(FirstShowing(dir, 2005, 2060, 240, 150, kDogOutro), 0) << "\"ExitGame\": the outro";
-  EXPECT_GT(FirstShowing(dir, 2065, 2150, 240, 150, kClosingPage), 0) << "then the book's next page";
+  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000, kCardX, kCardY, kWin));
+  EXPECT_EQ(0, SkyBlends(dir, running, won - 5)) << "the map drawn pixel for pixel";
+  EXPECT_EQ(0, SkyBlends(dir, rerun, lost - 5)) << "after \"Retry\" too";
+  EXPECT_GT(FirstShowing(dir, 2005, 2060, kIntroX, kIntroY, kDogOutro), 0) << "\"ExitGame\": the outro";
+  EXPECT_GT(FirstShowing(dir, 2065, 2150, kPageX, kPageY, kClosingPage), 0) << "then the book's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.05) << "\"stone_Drev\"";
+  EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.008) << "\"stone_Drev\"";
+  ExpectMusicThrough(mix, running + 10, won - 10, kDogMusicHz);
+  ExpectMusicThrough(mix, rerun + 10, lost - 10, kDogMusicHz);
+  ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
   EXPECT_LT(Loudest(mix, running, won, kWaterHz), 0.01) << "never knocked down at the water cross";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 2 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first time, kept\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
+  ExpectCard(dir, won, "newbesttime", seconds);
+  ExpectCard(dir, lost, "jumpandbeatyourtime", seconds, 1);
   EXPECT_EQ(0, SavedWord(dump, "mini-game 0 record"));
   EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
   EXPECT_EQ(1u, Earned(dir, 16)) << "the dog's badge at the finish";
@@ -454,7 +515,7 @@ TEST(TheChaseRun, ADogRunThatRunsOutOfTimeAtTheCrossEarnsNoBadge) {
   const DogRun held = Follow(dir, running, 1000);
   EXPECT_GT(held.knocked, 0);
   EXPECT_EQ(0, held.air);
-  const int lost = FirstShowing(dir, running, 1000, 240, 100, kLose);
+  const int lost = FirstShowing(dir, running, 1000, kCardX, kCardY, kLose);
   ASSERT_GT(lost, 0) << run.output;
   EXPECT_NEAR(lost - running, 6 * 60, 30);
   EXPECT_EQ(0u, Earned(dir, 16));

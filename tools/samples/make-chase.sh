@@ -55,10 +55,14 @@ chase_keys() {
 # ---- the ground both levels run on: two lanes (depth 1 behind, 0 in
 # front), sloping down from y 200 at x -200 to y 230 at x 700, then flat to
 # the end (a runner keeps to a floor that bends up under it; it takes to the
-# air, which chase runners learn later, where the floor falls away); the map
-# draws the lane behind (dark) above the one in front (light) with a post
-# every 160 pixels, under the sky.
-chase_ground() { # LEVEL
+# air, which chase runners learn later, where the floor falls away). The
+# map's two layers scroll at their own pace: far away (layer 1, at 30 %)
+# the sky, clouds and hills, flat sky above row 72; near (layer 2, with the
+# camera) the verge with its trees, the road's lane behind (dark) above the
+# one in front (light), a post every 160 pixels at the roadside and the
+# chequered finish line at x 1200. Each level packs its map into a texture
+# folder of its own: chase_ground LEVEL FOLDER HILLS.
+chase_ground() {
   local lanes="" z camera
   # The camera keeps to the picture: right of x 0, within its height.
   camera='    <Terrain shapeType="Rectangle" x1="-1000" y1="-1000" x2="0" y2="1000" usage="Camera" attribute="ForbidLeft"/>
@@ -76,17 +80,32 @@ ${camera}  </Layer>
   printf '<Terrain id="1" TerrainViewOffsetCoefficient="24" TerrainViewOffsetDegree="-1.5707964"><Terrains>\n%s</Terrains></Terrain>\n' \
     "$lanes" > "$work/$1-terrain.xml"
   "$tool" terrain build "$work/$1-terrain.xml" "$world/Levels/$1_Game.xml" > /dev/null
-  local -a posts=()
-  local x
-  for x in $(seq 80 160 2320); do posts+=(-draw "rectangle $x,150 $((x + 7)),271"); done
-  convert -size 2400x272 xc:'rgb(150,200,240)' -fill 'rgb(90,70,50)' -draw 'polygon 0,183 700,206 2399,206 2399,230 700,230 0,207' \
-    -fill 'rgb(200,170,110)' -draw 'polygon 0,207 700,230 2399,230 2399,271 0,271' \
-    -fill 'rgb(110,60,30)' "${posts[@]}" "PNG32:$work/$1-ground.png"
+  local ink='#3a2414' x clouds="" hills="" trees="" posts=""
+  for x in 40 290 560 820; do
+    clouds="$clouds<path d=\"M$x 100 a14 14 0 0 1 24 -12 a16 16 0 0 1 30 2 a12 12 0 0 1 14 18 Z\" fill=\"#f6f8fa\" stroke=\"$ink\" stroke-width=\"2\"/>"
+  done
+  hills="<path d=\"M0 150 Q80 112 170 140 Q260 104 360 138 Q450 110 540 136 Q640 100 740 134 Q850 112 960 140 L960 272 L0 272 Z\" fill=\"$3\" stroke=\"$ink\" stroke-width=\"2\"/>"
+  hills="$hills<path d=\"M0 178 Q120 150 250 172 Q380 146 500 170 Q620 148 740 172 Q860 150 960 170 L960 272 L0 272 Z\" fill=\"#8cc850\" stroke=\"$ink\" stroke-width=\"2\"/>"
+  picture "$work/$1-far.png" 960 272 '<rect width="960" height="272" fill="rgb(150,200,240)"/>' "$clouds" "$hills"
+  for x in $(seq 60 220 2360); do
+    trees="$trees<rect x=\"$((x - 4))\" y=\"150\" width=\"8\" height=\"34\" fill=\"#8a5a34\" stroke=\"$ink\" stroke-width=\"2\"/><circle cx=\"$x\" cy=\"140\" r=\"20\" fill=\"#5ea735\" stroke=\"$ink\" stroke-width=\"2\"/><circle cx=\"$((x - 6))\" cy=\"134\" r=\"7\" fill=\"#7cc94a\"/>"
+  done
+  for x in $(seq 80 160 2320); do
+    posts="$posts<rect x=\"$x\" y=\"236\" width=\"7\" height=\"36\" fill=\"rgb(110,60,30)\"/><rect x=\"$x\" y=\"236\" width=\"7\" height=\"6\" fill=\"#ffe14d\"/>"
+  done
+  picture "$work/$1-ground.png" 2400 272 \
+    "<path d=\"M0 176 Q300 166 700 196 L2400 196 L2400 272 L0 272 Z\" fill=\"#7ab844\" stroke=\"$ink\" stroke-width=\"2\"/>" "$trees" \
+    '<path d="M0 183 L700 206 L2400 206 L2400 230 L700 230 L0 207 Z" fill="rgb(90,70,50)"/>' \
+    '<path d="M0 207 L700 230 L2400 230 L2400 272 L0 272 Z" fill="rgb(200,170,110)"/>' \
+    "<path d=\"M0 183 L700 206 L2400 206\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    '<path d="M0 207 L700 230 L2400 230" fill="none" stroke="#f0e6c8" stroke-width="2" stroke-dasharray="14 10"/>' \
+    '<g fill="#3a2414"><rect x="1200" y="206" width="6" height="6"/><rect x="1206" y="212" width="6" height="6"/><rect x="1200" y="218" width="6" height="6"/><rect x="1206" y="224" width="6" height="6"/><rect x="1200" y="230" width="6" height="7"/><rect x="1206" y="237" width="6" height="7"/><rect x="1200" y="244" width="6" height="7"/><rect x="1206" y="251" width="6" height="7"/><rect x="1200" y="258" width="6" height="7"/><rect x="1206" y="265" width="6" height="7"/></g>' \
+    "$posts"
   cat > "$work/$1-map.txt" <<DESC
-textures $world/MapTextures 1
+textures $world/MapTextures $2
 layer 0 - depth 100
-layer 1 - depth 90
-layer 2 $1-ground.png depth 80 occluder
+layer 1 $1-far.png depth 90 scroll 30 100
+layer 2 $1-ground.png depth 80
 layer 3 - depth 70
 layer 4 - depth 60
 layer 5 - depth 50
@@ -94,45 +113,63 @@ DESC
   "$tool" map pack "$work/$1-map.txt" "$world/Levels/$1.map" > /dev/null
 }
 
-# ---- the runners: each action its own colour; the speed-up (cyan) and
-# invincibility (white) overlays. Ruxen: 0 run (green), 1 bumped into the
-# lane in front (red), 2 bumped into the lane behind (blue), 3 dodging to the
-# front (magenta), 4 dodging to the back (yellow), 5 sped up (orange), 6
-# (violet). Skelvane uses 0 run (teal), 1 bumped (red), 5 sped up (orange)
-# and 6 a letter picked (pink); 2 to 4 run on as 0.
+# ---- the runners, drawn (art/thechase/), each action in its own colour
+# (the tow truck's paint, Skelvane's tunic, the dog's scarf), so that a
+# capture tells the state; the speed-up (cyan) and invincibility (white)
+# glints. Ruxen: 0 run (green), 1 bumped into the lane in front (red), 2
+# bumped into the lane behind (blue), 3 dodging to the front (magenta), 4
+# dodging to the back (yellow), 5 sped up (orange), 6 (violet). Skelvane
+# uses 0 run (teal), 1 bumped (red), 5 sped up (orange) and 6 a letter
+# picked (pink); 2 to 4 run on as 0.
+# chase_frame ART COLOUR: the path of ART drawn in COLOUR, a PNG of its size.
+chase_frame() {
+  local out="$work/art-$1-${2#\#}.png"
+  if [ ! -f "$out" ]; then
+    sed "s/STATE/$2/g" "$art_dir/thechase/$1.svg" > "$out.svg"
+    svg_png "$out.svg" "$out"
+  fi
+  echo "$out"
+}
 chase_sprites() {
-  local sprites="$world/AnimatedSprites"
-  world_sprite "$sprites" ruxen 48 32 run loop 1.0 '#20c020' bumpfront once 0.6 '#e02020' bumpback once 0.6 '#2040e0' \
-    dodgefront once 0.5 '#e020e0' dodgeback once 0.5 '#e0e020' fast loop 1.0 '#ff8000' turn once 0.8 '#8000ff'
-  world_sprite "$sprites" skelvane 32 40 run loop 1.0 '#109090' bump once 0.6 '#e02020' run2 loop 1.0 '#109090' \
-    run3 loop 1.0 '#109090' run4 loop 1.0 '#109090' fast loop 1.0 '#ff8000' letter once 0.8 '#ff80c0'
-  # The overlays are thin bars over the runner's middle, so that its own
-  # colour shows beside them.
-  world_sprite "$sprites" speedup 8 40 glow loop 1.0 '#00ffff'
-  world_sprite "$sprites" invincible 8 40 glow loop 1.0 '#ffffff'
+  local sprites="$world/AnimatedSprites" f=chase_frame
+  world_sprite "$sprites" ruxen 48 32 run loop 1.0 "$($f towtruck '#20c020')" bumpfront once 0.6 "$($f towtruck '#e02020')" \
+    bumpback once 0.6 "$($f towtruck '#2040e0')" dodgefront once 0.5 "$($f towtruck '#e020e0')" \
+    dodgeback once 0.5 "$($f towtruck '#e0e020')" fast loop 1.0 "$($f towtruck '#ff8000')" turn once 0.8 "$($f towtruck '#8000ff')"
+  world_sprite "$sprites" skelvane 32 40 run loop 1.0 "$($f skelvane '#109090')" bump once 0.6 "$($f skelvane '#e02020')" \
+    run2 loop 1.0 "$($f skelvane '#109090')" run3 loop 1.0 "$($f skelvane '#109090')" run4 loop 1.0 "$($f skelvane '#109090')" \
+    fast loop 1.0 "$($f skelvane '#ff8000')" letter once 0.8 "$($f skelvane '#ff80c0')"
+  # The glints stand over the runner's middle, so that its own colour
+  # shows beside them.
+  world_sprite "$sprites" speedup 8 40 glow loop 1.0 "$($f glint '#00ffff')"
+  world_sprite "$sprites" invincible 8 40 glow loop 1.0 "$($f glint '#ffffff')"
   # The dog: 0 run (tan), 1 knocked down (red), 2 and 3 the lengths of a
   # stone's and a water's knock-down, 5 sped up (orange), 7 the jump
   # (mint), 8 the air (pale green), 9 the landing (brown).
-  world_sprite "$sprites" dog 40 32 run loop 1.0 '#c08040' hit once 0.4 '#e02020' stone once 0.5 '#e02020' \
-    water once 0.8 '#e02020' run4 loop 1.0 '#c08040' fast loop 1.0 '#ff8000' run6 loop 1.0 '#c08040' \
-    jump once 0.2 '#00ff80' air loop 1.0 '#a0ffa0' land once 0.3 '#804000'
+  world_sprite "$sprites" dog 40 32 run loop 1.0 "$($f dog '#c08040')" hit once 0.4 "$($f dog '#e02020')" \
+    stone once 0.5 "$($f dog '#e02020')" water once 0.8 "$($f dog '#e02020')" run4 loop 1.0 "$($f dog '#c08040')" \
+    fast loop 1.0 "$($f dog '#ff8000')" run6 loop 1.0 "$($f dog '#c08040')" jump once 0.2 "$($f dog '#00ff80')" \
+    air loop 1.0 "$($f dog '#a0ffa0')" land once 0.3 "$($f dog '#804000')"
   # The obstacles stand in their first colour and show their hit in the
-  # second: the crate (brown, yellow when broken), the cross (dark grey,
-  # light blue) and the crouch bar (purple; its hit is action 9, pink).
-  world_sprite "$sprites" crate 32 32 stand loop 1.0 '#a05020' broken once 0.5 '#ffd000'
-  world_sprite "$sprites" cross 24 32 stand loop 1.0 '#404040' hit once 0.5 '#60e0ff'
+  # second: the crate (brown boards, a yellow burst when broken), the cross
+  # (dark grey boards, light blue) and the crouch bar (purple; its hit is
+  # action 9, pink).
+  world_sprite "$sprites" crate 32 32 stand loop 1.0 "$($f crate '#a05020')" broken once 0.5 "$($f crate-broken '#ffd000')"
+  world_sprite "$sprites" cross 24 32 stand loop 1.0 "$($f cross '#404040')" hit once 0.5 "$($f cross '#60e0ff')"
   local -a still=()
   local i
-  for i in 1 2 3 4 5 6 7 8; do still+=("stand$i" loop 1.0 '#c040c0'); done
-  world_sprite "$sprites" bar 40 16 stand loop 1.0 '#c040c0' "${still[@]}" hit once 0.3 '#ff80ff'
+  for i in 1 2 3 4 5 6 7 8; do still+=("stand$i" loop 1.0 "$($f bar '#c040c0')"); done
+  world_sprite "$sprites" bar 40 16 stand loop 1.0 "$($f bar '#c040c0')" "${still[@]}" hit once 0.3 "$($f bar '#ff80ff')"
   # The power-ups and letters wait in their first colour, show their
   # pick-up in the second and fly off in the third: the star (Invincible,
-  # yellow), the boost (SpeedUp, pale cyan), the letter (rose; it vanishes
-  # in place); the star's effect is invisible until its burst (magenta).
-  world_sprite "$sprites" star 24 24 wait loop 1.0 '#ffff00' taken once 0.2 '#fff0a0' fly loop 1.0 '#ffe000'
-  world_sprite "$sprites" boost 24 24 wait loop 1.0 '#a0ffff' taken once 0.2 '#e0ffff' fly loop 1.0 '#60c0c0'
-  world_sprite "$sprites" letter 24 24 wait loop 1.0 '#ff4080' picked once 0.4 '#ffc0e0'
-  world_sprite "$sprites" sparkle 40 40 idle loop 1.0 none burst once 0.5 '#ff00ff'
+  # yellow), the boost (SpeedUp, pale cyan), the letter (a rose envelope;
+  # it vanishes in place); the star's effect is invisible until its burst
+  # (magenta rays).
+  world_sprite "$sprites" star 24 24 wait loop 1.0 "$($f star '#ffff00')" taken once 0.2 "$($f star '#fff0a0')" \
+    fly loop 1.0 "$($f star '#ffe000')"
+  world_sprite "$sprites" boost 24 24 wait loop 1.0 "$($f boost '#a0ffff')" taken once 0.2 "$($f boost '#e0ffff')" \
+    fly loop 1.0 "$($f boost '#60c0c0')"
+  world_sprite "$sprites" letter 24 24 wait loop 1.0 "$($f letter '#ff4080')" picked once 0.4 "$($f letter '#ffc0e0')"
+  world_sprite "$sprites" sparkle 40 40 idle loop 1.0 none burst once 0.5 "$($f sparkle '#ff00ff')"
   printf '%s\n' ruxen skelvane speedup invincible dog crate cross bar star boost letter sparkle \
     > "$sprites/AnimatedSpritesList.txt"
   # The crouch bar's lift: 60 pixels up over a second, waiting for its start.
@@ -149,7 +186,7 @@ chase_sprites() {
 # behind a cross at 600, which bumps a truck that stayed there and holds it
 # until the time is up.
 tow_level() {
-  chase_ground Tow
+  chase_ground Tow 1 "#9cc8b4"
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
@@ -167,7 +204,7 @@ tow_level() {
   } > "$world/Levels/Tow.xml"
 }
 tow_entry() {
-  world_entry 1 VozozerAderi TowRun string:SaveRecord=false
+  WORLD_HUD_SCENE=TowHUD world_entry 1 VozozerAderi TowRun string:SaveRecord=false
   world_node TowRun $(chase_keys 15) string:MapFile=Tow.map string:EntityFile=Tow.xml string:BGM=TowTune \
     int:CutScenePageTotalNum=2 int:CutScenePos0=400 int:CutScenePos1=800
 }
@@ -178,7 +215,7 @@ tow_entry() {
 # (each making it invincible and fast for a while) and a crate at 1050 that
 # it breaks while invincible. It wins only with all three letters.
 skelvane_level() {
-  chase_ground Skelvane
+  chase_ground Skelvane 2 "#a8b8d8"
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
@@ -196,7 +233,7 @@ skelvane_level() {
   } > "$world/Levels/Skelvane.xml"
 }
 skelvane_entry() {
-  world_entry 2 SkelvaneWorld SkelvaneRun
+  WORLD_HUD_SCENE=SkelvaneHUD world_entry 2 SkelvaneWorld SkelvaneRun
   world_node SkelvaneRun $(chase_keys) string:MapFile=Skelvane.map string:EntityFile=Skelvane.xml \
     string:BGM=SkelvaneTune int:ScoreRequied=53
 }
@@ -210,7 +247,7 @@ skelvane_entry() {
 # units a second, so that it gets up short of the cross and a touch on its
 # way there jumps it over.
 dog_level() {
-  chase_ground Dog
+  chase_ground Dog 3 "#b8c89c"
   {
     echo '<Level ZSortOn="1">'
     echo '  <Entities>'
@@ -222,7 +259,7 @@ dog_level() {
   } > "$world/Levels/Dog.xml"
 }
 dog_entry() {
-  world_entry 3 VozozerAderi DogRun string:SaveRecord=true
+  WORLD_HUD_SCENE=DogHUD world_entry 3 VozozerAderi DogRun string:SaveRecord=true
   world_node DogRun $(chase_keys 30 -100) string:MapFile=Dog.map string:EntityFile=Dog.xml string:BGM=DogTune \
     float:Gravity=600 float:JumpSpeedY=-360 float:FastSpeed=240
 }
@@ -243,24 +280,122 @@ catch_spread 0 'rgb(230,150,60):The Chase'
 catch_spread 1 'rgb(120,180,90):Race the tow truck to the finish!' 'rgb(90,120,200):Help Skelvane find the letters!' \
   'rgb(200,150,90):Jump the dog over the crosses, faster than ever!'
 catch_spread 2 'rgb(240,200,120):The end. What a race!'
-catch_intro_outro "$games" MiniGame1 'rgb(40,130,40)' 'rgb(170,230,170)'
-catch_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)'
-catch_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)'
-world_hud "$games/Hud"
 chase_sprites
 tow_level
 skelvane_level
 dog_level
 
-# The music of each run and the dog's knock-down sounds, by name in the
-# book's sound list.
-catch_music "$title/Data/Sound/Music" TowTune:tow_tune.wav:4:392 SkelvaneTune:skelvane_tune.wav:4:294 \
-  DogTune:dog_tune.wav:4:330 stone_Drev:stone.wav:0.4:740 water_Drev:water.wav:0.4:880
-# The games' cue package 2 (loaded while a game runs), a tone each.
+# ---- the pictures of the intros, outros and tutorials: each game's runner
+# on its road with what stands in its way. chase_part ART COLOUR X Y W H
+# sets ART drawn in COLOUR into a picture.
+chase_part() {
+  sed -e "s/STATE/$2/g" -e '1s# width="[^"]*"##; 1s# height="[^"]*"##' \
+    -e "1s#<svg #<svg x=\"$3\" y=\"$4\" width=\"$5\" height=\"$6\" #" "$art_dir/thechase/$1.svg"
+}
+# chase_scene OUT SHAPES...: a picture of 180 x 118 (an SVG file) under the sky.
+chase_scene() {
+  local out=$1
+  shift
+  {
+    echo '<svg xmlns="http://www.w3.org/2000/svg" width="180" height="118" viewBox="0 0 180 118">'
+    echo '<rect x="2" y="2" width="176" height="114" rx="14" fill="rgb(150,200,240)" stroke="#3a2414" stroke-width="3"/>'
+    echo '<path d="M3 80 Q60 66 120 78 Q150 72 177 76 L177 104 Q177 115 166 115 L14 115 Q3 115 3 104 Z" fill="#8cc850"/>'
+    echo '<path d="M3 92 L177 92 L177 104 Q177 115 166 115 L14 115 Q3 115 3 104 Z" fill="rgb(200,170,110)" stroke="#3a2414" stroke-width="2"/>'
+    printf '%s\n' "$@"
+    echo '</svg>'
+  } > "$out"
+}
+chase_scene "$work/tow.svg" "$(chase_part towtruck '#20c020' 14 50 84 56)" "$(chase_part cross '#404040' 120 54 36 48)"
+chase_scene "$work/skelvane.svg" "$(chase_part skelvane '#109090' 18 36 54 68)" "$(chase_part letter '#ff4080' 84 30 26 26)" \
+  "$(chase_part letter '#ff4080' 114 40 26 26)" "$(chase_part letter '#ff4080' 144 30 26 26)"
+chase_scene "$work/dog.svg" "$(chase_part dog '#c08040' 16 40 80 64)" "$(chase_part cross '#404040' 116 56 34 46)"
+# The up and down arrows Skelvane answers to, for its tutorial's picture.
+cat > "$work/arrows.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="160" height="100" viewBox="0 0 160 100">
+<rect x="50" y="2" width="60" height="44" rx="10" fill="#6cc3f0" stroke="#3a2414" stroke-width="3"/>
+<path d="M80 10 L100 36 L60 36 Z" fill="#3a2414"/>
+<rect x="50" y="54" width="60" height="44" rx="10" fill="#6cc3f0" stroke="#3a2414" stroke-width="3"/>
+<path d="M80 90 L100 64 L60 64 Z" fill="#3a2414"/>
+</svg>
+SVG
+kit_intro_outro "$games" MiniGame1 'rgb(40,130,40)' 'rgb(170,230,170)' "The Tow Truck" "What a drive!" "$work/tow.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)' "Skelvane's Letters" "All the letters!" "$work/skelvane.svg"
+kit_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)' "The Dog's Run" "Good dog!" "$work/dog.svg"
+
+# ---- the book's pages drawn over catch_spread's: each page's colour as its
+# sky, flat at the top left (where the tests read the page) and, on the
+# title page, at (100, 100); the words below the picture stay on that
+# colour. chase_page FILE COLOUR SHAPES...
+chase_page() {
+  local out=$1 colour=$2
+  shift 2
+  picture "$out" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$colour\"/>" "$@"
+}
+scene() { # SVG X Y W H: one of the scenes above set into a page
+  sed -e '1s# width="[^"]*"##; 1s# height="[^"]*"##' -e "1s#<svg #<svg x=\"$2\" y=\"$3\" width=\"$4\" height=\"$5\" #" "$1"
+}
+road='<path d="M0 150 L480 150 L480 196 L0 196 Z" fill="rgb(200,170,110)" stroke="#3a2414" stroke-width="3"/><path d="M0 173 L480 173" stroke="#fff6e0" stroke-width="3" stroke-dasharray="18 12"/>'
+chase_page "$book/Spread00/page1.png" 'rgb(230,150,60)' "$road" \
+  '<circle cx="420" cy="110" r="26" fill="#ffe14d" stroke="#3a2414" stroke-width="3"/>' \
+  '<rect x="120" y="14" width="240" height="70" rx="20" fill="#fff6e0" stroke="#3a2414" stroke-width="4"/>' \
+  '<text x="240" y="63" font-family="DejaVu Sans" font-weight="bold" font-size="40" fill="#3a2414" text-anchor="middle">The Chase</text>' \
+  "$(chase_part towtruck '#20c020' 40 110 96 64)" "$(chase_part skelvane '#109090' 200 100 54 68)" "$(chase_part dog '#c08040' 300 124 80 64)"
+chase_page "$book/Spread01/page1.png" 'rgb(120,180,90)' "$(scene "$work/tow.svg" 105 14 270 177)"
+chase_page "$book/Spread01/page2.png" 'rgb(90,120,200)' "$(scene "$work/skelvane.svg" 105 14 270 177)"
+chase_page "$book/Spread01/page3.png" 'rgb(200,150,90)' "$(scene "$work/dog.svg" 105 14 270 177)"
+chase_page "$book/Spread02/page1.png" 'rgb(240,200,120)' "$road" \
+  "$(chase_part star '#ffe14d' 90 40 40 40)" "$(chase_part star '#ffe14d' 220 20 40 40)" "$(chase_part star '#ffe14d' 350 40 40 40)" \
+  "$(chase_part towtruck '#20c020' 40 110 96 64)" "$(chase_part skelvane '#109090' 200 100 54 68)" "$(chase_part dog '#c08040' 300 124 80 64)"
+# The logo: the title on its band over the road and the three runners.
+picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill="rgb(200,120,40)"/>' \
+  '<path d="M0 190 L480 190 L480 250 L0 250 Z" fill="rgb(200,170,110)" stroke="#3a2414" stroke-width="3"/><path d="M0 220 L480 220" stroke="#fff6e0" stroke-width="3" stroke-dasharray="18 12"/>' \
+  '<rect x="70" y="30" width="340" height="96" rx="26" fill="#fff6e0" stroke="#3a2414" stroke-width="5"/>' \
+  '<text x="240" y="96" font-family="DejaVu Sans" font-weight="bold" font-size="56" fill="#3a2414" text-anchor="middle">The Chase</text>' \
+  "$(chase_part towtruck '#20c020' 40 150 96 64)" "$(chase_part skelvane '#109090' 206 138 54 68)" "$(chase_part dog '#c08040' 320 164 80 64)"
+
+# ---- the HUD: a scene per game, each with its rule said and shown, and
+# its result cards saying how the run went. The tow truck's run has the two
+# cut scenes.
+hud="$games/Hud"
+world_kit_hud "$hud" TowHUD tap "Tap to dodge into the other lane!" "$work/tow.svg" "You got there!" \
+  "Tap to dodge the cross!"
+WORLD_HUD_CUTS='' world_kit_hud "$hud" SkelvaneHUD tap "Press up and down. Collect all three letters!" \
+  "$work/arrows.svg" "All three letters!" "Get all three letters!"
+WORLD_HUD_CUTS='' world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
+  "New best time!" "Jump and beat your time!"
+
+# ---- sound: each run's tune (music/*.abc), a loop of exactly its eight
+# bars, the dog's knock-down sounds (a pluck at 740 Hz for the stone cross,
+# a wobbling one at 880 Hz for the water cross) by name in the book's
+# sound list, and the games' cue package 2 (loaded while a game runs).
+music="$title/Data/Sound/Music"
+mkdir -p "$music"
+for tune in tow skelvane dog; do kit_tune_audio "$tune" "$music/${tune}_tune.wav" 15; done
+sox -n "${kit_fmt[@]}" "$work/stone.wav" synth 0.4 pluck 740 fade q 0 0.4 0.3
+sox "$work/stone.wav" "$music/stone.wav" norm -10
+sox -n "${kit_fmt[@]}" "$work/water.wav" synth 0.6 pluck 880 tremolo 12 60 fade q 0 0.6 0.5
+sox "$work/water.wav" "$music/water.wav" norm -10
+cat > "$music/SoundList.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<SFXList>
+  <SFXNode SFXName="TowTune" SoundType="Music"><SFXSample FileName="tow_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="SkelvaneTune" SoundType="Music"><SFXSample FileName="skelvane_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="DogTune" SoundType="Music"><SFXSample FileName="dog_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="stone_Drev"><SFXSample FileName="stone.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="water_Drev"><SFXSample FileName="water.wav" Volume="160"/></SFXNode>
+</SFXList>
+XML
 cues="$title/Data/Sound/Cues"
-catch_tone "$cues/chase_item.wav" 0.3 1320
-catch_tone "$cues/chase_bump.wav" 0.3 220
+kit_cue "$cues/chase_item.wav" pick
+kit_cue "$cues/chase_bump.wav" drum
 catch_cues GameCues.xml ChaseItem=chase_item.wav ChaseBump=chase_bump.wav
+# The worst case of a run: its tune, the rule (said before the run) or a
+# knock-down (one at a time, during it), and eight cues.
+for tune in Tow Skelvane Dog; do
+  for voice in "$hud/rule_${tune}HUD.wav" "$music/stone.wav" "$music/water.wav"; do
+    kit_levels_check "$music/${tune,,}_tune.wav" "$voice" "$cues/chase_item.wav" "$cues/chase_bump.wav"
+  done
+done
 
 catch_menu_games "$games"
 catch_twins "$tool"
