@@ -59,7 +59,9 @@ chase_keys() {
 # map's two layers scroll at their own pace: far away (layer 1, at 30 %)
 # the sky, clouds and hills, flat sky above row 72; near (layer 2, with the
 # camera) the verge with its trees, the road's lane behind (dark) above the
-# one in front (light), a post every 160 pixels at the roadside and the
+# one in front (light), each band under the wheels of a runner in its lane
+# (a runner's lane is drawn 24 pixels above the next), a post every 160
+# pixels at the roadside and the
 # chequered finish line at x 1200. Each level packs its map into a texture
 # folder of its own: chase_ground LEVEL FOLDER HILLS.
 chase_ground() {
@@ -94,12 +96,12 @@ ${camera}  </Layer>
     posts="$posts<rect x=\"$x\" y=\"236\" width=\"7\" height=\"36\" fill=\"rgb(110,60,30)\"/><rect x=\"$x\" y=\"236\" width=\"7\" height=\"6\" fill=\"#ffe14d\"/>"
   done
   picture "$work/$1-ground.png" 2400 272 \
-    "<path d=\"M0 176 Q300 166 700 196 L2400 196 L2400 272 L0 272 Z\" fill=\"#7ab844\" stroke=\"$ink\" stroke-width=\"2\"/>" "$trees" \
-    '<path d="M0 183 L700 206 L2400 206 L2400 230 L700 230 L0 207 Z" fill="rgb(90,70,50)"/>' \
-    '<path d="M0 207 L700 230 L2400 230 L2400 272 L0 272 Z" fill="rgb(200,170,110)"/>' \
-    "<path d=\"M0 183 L700 206 L2400 206\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>" \
-    '<path d="M0 207 L700 230 L2400 230" fill="none" stroke="#f0e6c8" stroke-width="2" stroke-dasharray="14 10"/>' \
-    '<g fill="#3a2414"><rect x="1200" y="206" width="6" height="6"/><rect x="1206" y="212" width="6" height="6"/><rect x="1200" y="218" width="6" height="6"/><rect x="1206" y="224" width="6" height="6"/><rect x="1200" y="230" width="6" height="7"/><rect x="1206" y="237" width="6" height="7"/><rect x="1200" y="244" width="6" height="7"/><rect x="1206" y="251" width="6" height="7"/><rect x="1200" y="258" width="6" height="7"/><rect x="1206" y="265" width="6" height="7"/></g>' \
+    "<path d=\"M0 164 Q300 154 700 184 L2400 184 L2400 272 L0 272 Z\" fill=\"#7ab844\" stroke=\"$ink\" stroke-width=\"2\"/>" "$trees" \
+    '<path d="M0 171 L700 194 L2400 194 L2400 218 L700 218 L0 195 Z" fill="rgb(90,70,50)"/>' \
+    '<path d="M0 195 L700 218 L2400 218 L2400 272 L0 272 Z" fill="rgb(200,170,110)"/>' \
+    "<path d=\"M0 171 L700 194 L2400 194\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    '<path d="M0 195 L700 218 L2400 218" fill="none" stroke="#f0e6c8" stroke-width="2" stroke-dasharray="14 10"/>' \
+    '<g fill="#3a2414"><rect x="1206" y="194" width="6" height="6"/><rect x="1200" y="200" width="6" height="6"/><rect x="1206" y="206" width="6" height="6"/><rect x="1200" y="212" width="6" height="6"/><rect x="1206" y="218" width="6" height="6"/><rect x="1200" y="224" width="6" height="6"/><rect x="1200" y="230" width="6" height="7"/><rect x="1206" y="237" width="6" height="7"/><rect x="1200" y="244" width="6" height="7"/><rect x="1206" y="251" width="6" height="7"/><rect x="1200" y="258" width="6" height="7"/><rect x="1206" y="265" width="6" height="7"/></g>' \
     "$posts"
   cat > "$work/$1-map.txt" <<DESC
 textures $world/MapTextures $2

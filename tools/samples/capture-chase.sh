@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Captures The Chase's three games as a child meets them, state by state,
+# into docs/pictures/chase-GAME-STATE.png (intro, tutorial, play, won,
+# lost), for docs/samples.md. Each run opens a copy of the title on the
+# game's page of the games spread, shows the intro with the up arrow and
+# launches the game with its start button; each state's frame is found by
+# the flat colour its drawing keeps, as TheChaseRun finds it.
+# Usage: capture-chase.sh [BUILD] (default build/test, after the test command)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
+
+# states NAME PAGE FRAMES EVENTS STATE...: title_states on the games spread,
+# the up arrow and the intro's start button before EVENTS.
+states() {
+  local name=$1 page=$2 frames=$3 events=$4
+  shift 4
+  title_states TheChase 1 chase "$name" "$page" "$frames" "200 buttons 0x1
+204 buttons 0
+300 touch 240 210
+302 release
+$events" "$@"
+}
+rm -f "$out"/chase-*.png
+intro=12,196 tutorial=10,136 card=240,34
+# The tow truck: dodged at 560 into the lane in front, it wins; left alone
+# it is held at the cross until the time is up.
+states towtruck 1 1100 '560 touch 240 150
+563 release' intro:$intro:40,130,40:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:660 \
+  won:$card:250,210,40:700
+states towtruck 1 1500 '' lost:$card:130,130,130:1300
+# Skelvane: into the lane behind at 560 for the points and the letters, it
+# wins; left alone it gets to the finish without them.
+states skelvane 2 1200 '560 buttons 0x1
+564 buttons 0' intro:$intro:20,100,110:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:800 \
+  won:$card:250,210,40:900
+states skelvane 2 1400 '' lost:$card:130,130,130:900
+# The dog: jumped at 675 and 875 over the crosses, its first time is a
+# record; left alone it is knocked down at the stone cross until the time
+# is up.
+states dog 3 1200 '675 touch 240 150
+678 release
+875 touch 240 150
+878 release' intro:$intro:140,80,30:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:700 \
+  won:$card:250,210,40:900
+states dog 3 2500 '' lost:$card:130,130,130:2200
