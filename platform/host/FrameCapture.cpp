@@ -10,7 +10,7 @@
 namespace ZuliHost {
 
 bool FrameCapture::WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
-                            std::string& error) {
+                            std::string& error, bool fast) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
     error = "picture size does not match its pixels";
     return false;
@@ -21,6 +21,7 @@ bool FrameCapture::WritePng(const std::string& path, const std::vector<uint8_t>&
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
+  if (fast) image.flags |= PNG_IMAGE_FLAG_FAST;
   FILE* out = fopenAtomic(path.c_str(), "wb");
   if (!out) {
     error = "cannot write " + path;

@@ -244,7 +244,9 @@ void HostRunner::ShowFrame() {
   if (capture) {
     std::string error;
     const std::string path = mOptions.captureDir + "/" + std::to_string(mFrame) + ".png";
-    if (!FrameCapture::WritePng(path, mPicture, kWidth, kHeight, error)) {
+    // Tests read captures back at once: deflating them small took a fifth
+    // of a capturing run's time.
+    if (!FrameCapture::WritePng(path, mPicture, kWidth, kHeight, error, true)) {
       // A capture asked for and not made is a failed run, not a quiet one.
       std::fprintf(stderr, "zuli-host: frame %ld: %s\n", mFrame, error.c_str());
       Fail(kStatusFailed);
