@@ -141,7 +141,7 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   // "ExitGame" on the win page at 1200.
   const RunResult run = PlayRace(dir, title, kTiltedRide + Tap(1200, "300 195"), 1500);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 250, 100, 100), kIntro)) << "the intro";
+  EXPECT_TRUE(Near(At(dir, 250, 12, 196), kIntro)) << "the intro";
 
   const int tutorial = FirstShowing(dir, 305, 600, 240, 150, kTutorial);
   ASSERT_GT(tutorial, 0) << run.output;
@@ -189,7 +189,7 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
     EXPECT_LE(height, 1) << frame;
   }
   EXPECT_EQ(0, FirstShowing(dir, countdown, 1200, 240, 100, kLose));
-  EXPECT_GT(FirstShowing(dir, 1205, 1500, 100, 100, kOutro), 0) << "back to the book";
+  EXPECT_GT(FirstShowing(dir, 1205, 1500, 12, 196, kOutro), 0) << "back to the book";
 
   // The pet's loop sounds while the race lives, not before nor after.
   const Mix mix = ReadMix(dir / "out.wav");
@@ -307,7 +307,7 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
   EXPECT_GT(lost, from) << "lost\n" << run.output;
   EXPECT_GE(lost, skipped + 60 + 10 * 60 - 10) << "when the time is up";
   EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 100, kWin));
-  EXPECT_GT(FirstShowing(dir, 2305, 2450, 100, 100, kOutro), 0) << "back to the book";
+  EXPECT_GT(FirstShowing(dir, 2305, 2450, 12, 196, kOutro), 0) << "back to the book";
 
   // Mode 1 at each start, mode 3 rate 1 after each world.
   const std::string accel = ReadAll(dir / "accel.txt");
@@ -343,7 +343,7 @@ TEST(RaceDayRaceRun, ARideWhoseTimeRunsOutBeforeTheFinishShowsTheLosePageAndStor
   EXPECT_GE(lost, go + 5 * 60 - 10) << "not before the time is up";
   EXPECT_LE(lost, go + 5 * 60 + 15) << "as the time runs out";
   EXPECT_EQ(0, FirstShowing(dir, go, 900, 240, 100, kWin));
-  EXPECT_GT(FirstShowing(dir, 905, 1050, 100, 100, kOutro), 0) << "back to the book";
+  EXPECT_GT(FirstShowing(dir, 905, 1050, 12, 196, kOutro), 0) << "back to the book";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
   const std::string dump = SaveDump(dir, "RaceDay");
@@ -361,7 +361,7 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
             std::string::npos)
       << run.output;
   EXPECT_EQ(0, FirstShowing(dir, 300, 600, 240, 150, kTutorial)) << "never started";
-  EXPECT_GT(FirstShowing(dir, 300, 600, 100, 100, kOutro), 0) << "the outro at once";
+  EXPECT_GT(FirstShowing(dir, 300, 600, 12, 196, kOutro), 0) << "the outro at once";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
 }
@@ -384,7 +384,7 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
     events += std::string(press) + "\n";
   const RunResult run = PlayRace(dir, title, events + Tap(2250, "300 195"), 2450);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 250, 100, 100), kDogIntro)) << "the intro";
+  EXPECT_TRUE(Near(At(dir, 250, 12, 196), kDogIntro)) << "the intro";
   const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   // The level's badge ("param3") rides on the dog.
@@ -423,7 +423,7 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
           << "the tune at " << f;
   }
   EXPECT_LT(mix.Peak(0, 2450), 32767.0f / 32768) << "a sample at full scale";
-  EXPECT_GT(FirstShowing(dir, 2255, 2450, 100, 100, kDogOutro), 0) << "back to the book";
+  EXPECT_GT(FirstShowing(dir, 2255, 2450, 12, 196, kDogOutro), 0) << "back to the book";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;

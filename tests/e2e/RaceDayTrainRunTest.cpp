@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "CatchTitleRun.h"
+#include "Ocr.h"
 
 namespace {
 
@@ -45,6 +47,21 @@ const float kVoice = 0.25f;
 
 std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
 
+// The words OCR reads in a box of captured frame `frame`.
+std::string Words(const TempFolder& dir, int frame, int x, int y, int w, int h) {
+  return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, y, w, h, dir / "ocr");
+}
+
+// The seconds of a time "mm:ss" as OCR reads it (which may take a 0 for an
+// "o" and lose the colon); -1 when it reads none.
+int Seconds(std::string words) {
+  std::replace(words.begin(), words.end(), 'o', '0');
+  const std::regex clock("([0-9][0-9])[:.,;]?([0-9][0-9])");
+  std::smatch m;
+  if (!std::regex_search(words, m, clock)) return -1;
+  return std::stoi(m[1]) * 60 + std::stoi(m[2]);
+}
+
 // Presses of the engine button every `every` frames from `from` to `to`.
 std::string Presses(int from, int to, int every) {
   std::string out;
@@ -64,15 +81,15 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
                              Presses(1300, 1330, 10) + Tap(2600, "300 195") + Tap(2750, "240 210");
   const RunResult run = Play(dir, title, events, 3000);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 250, 100, 100), kIntro)) << "the intro";
+  EXPECT_TRUE(Near(At(dir, 250, 12, 196), kIntro)) << "the intro";
 
   // The HUD opens when the loading time (1 s) has run out, over the drawn
   // level, and the tutorial plays through the tap.
-  const int listening = FirstShowing(dir, 305, 500, 240, 150, kListen);
+  const int listening = FirstShowing(dir, 305, 500, 10, 136, kListen);
   ASSERT_GT(listening, 0) << run.output;
   EXPECT_GE(listening, 360) << "not before the loading time";
-  EXPECT_FALSE(Near(At(dir, listening - 10, 240, 150), kListen));
-  const int countdown = FirstShowing(dir, listening, 700, 240, 136, kCountdown);
+  EXPECT_FALSE(Near(At(dir, listening - 10, 10, 136), kListen));
+  const int countdown = FirstShowing(dir, listening, 700, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0);
   EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 420";
   const Mix mix = ReadMix(dir / "out.wav");
@@ -97,16 +114,23 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_GT(Loudest(mix, 620, 1000, kHeartHz), 0.0015) << "the heart smoke's cue";
 
   // Arrival: the new record page with its cue, then the play-again prompt.
-  const int record = FirstShowing(dir, ride, 1100, 240, 100, kRecordCard);
+  const int record = FirstShowing(dir, ride, 1100, 240, 58, kRecordCard);
   ASSERT_GT(record, 0) << run.output;
   EXPECT_GT(Loudest(mix, record - 5, record + 60, kBreakRecordHz), 0.0015) << "BreakRecord";
   EXPECT_GT(mix.Peak(record + 30, record + 150), kVoice) << "then PlayAgain";
-  const int seconds = (record - ride) / 60;
+  // The card names the challenge; the bar above it shows the ride's time,
+  // the one kept as the best, and the buttons their words.
+  EXPECT_NE(Words(dir, record + 20, 171, 78, 174, 22).find("newrecord"), std::string::npos);
+  const int seconds = Seconds(Words(dir, record + 20, 26, 2, 70, 20));
+  EXPECT_GE(seconds, (record - ride) / 60 - 1) << "the time on the bar";
+  EXPECT_LE(seconds, (record - ride) / 60) << "the time on the bar";
+  EXPECT_NE(Words(dir, record + 20, 134, 174, 92, 42).find("retry"), std::string::npos);
+  EXPECT_NE(Words(dir, record + 20, 254, 174, 92, 42).find("continue"), std::string::npos);
 
   // "Retry": the tutorial again, skipped by the tap now that it was heard.
-  const int again = FirstShowing(dir, 1105, 1300, 240, 136, kCountdown);
+  const int again = FirstShowing(dir, 1105, 1300, 170, 86, kCountdown);
   ASSERT_GT(again, 0);
-  const int skipped = FirstShowing(dir, 1180, 1300, 240, 136, kCountdown);
+  const int skipped = FirstShowing(dir, 1180, 1300, 170, 86, kCountdown);
   EXPECT_GT(mix.Peak(1110, 1175), kVoice) << "the tutorial plays again";
   EXPECT_LT(mix.Peak(1200, 1290), kVoice) << "until the tap";
   EXPECT_GT(skipped, 0);
@@ -115,9 +139,12 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   // The slower ride: plain smoke, the idle prompt, the win page.
   EXPECT_TRUE(ShowsAnywhere(dir, 1400, 2000, 0, 24, 479, 150, kSmoke)) << "plain smoke";
   EXPECT_GT(mix.Peak(1700, 2300), kVoice) << "the idle prompt";
-  const int win = FirstShowing(dir, 1400, 2600, 240, 100, kWin);
+  const int win = FirstShowing(dir, 1400, 2600, 240, 58, kWin);
   ASSERT_GT(win, 0) << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 1400, 2600, 240, 100, kRecordCard)) << "no record";
+  EXPECT_EQ(0, FirstShowing(dir, 1400, 2600, 240, 58, kRecordCard)) << "no record";
+  EXPECT_NE(Words(dir, win + 20, 171, 78, 174, 22).find("youmadeit"), std::string::npos);
+  EXPECT_GT(Seconds(Words(dir, win + 20, 26, 2, 70, 20)), seconds) << "the slower ride's time";
+  EXPECT_EQ(seconds, Seconds(Words(dir, win + 20, 122, 2, 70, 20))) << "the best, the first ride's";
   EXPECT_GT(Loudest(mix, win - 5, win + 60, kNormalWinHz), 0.0015) << "NormalWin";
   EXPECT_GT(mix.Peak(win + 30, win + 150), kVoice) << "then PlayAgain";
   // The tune through both rides, from the tutorial to the win: its held
@@ -129,7 +156,7 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_LT(mix.Peak(0, 3000), 32767.0f / 32768) << "a sample at full scale";
 
   // "Continue": the outro, then the book's next page.
-  EXPECT_GT(FirstShowing(dir, 2605, 2745, 100, 100, kOutro), 0) << "the outro";
+  EXPECT_GT(FirstShowing(dir, 2605, 2745, 12, 196, kOutro), 0) << "the outro";
   EXPECT_GT(FirstShowing(dir, 2760, 3000, 240, 150, kEndPage), 0) << "the book's closing page";
 
   const std::string dump = SaveDump(dir, "RaceDay");
@@ -171,8 +198,8 @@ TEST(RaceDayTrainRun, AStartTheGameCannotMakeIsRefusedAndTheBookComesBack) {
         Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_EQ(1u, Count(run.output, std::string("[HobrinTrainTrip] the game cannot run: ") + c.trace)) << run.output;
-    EXPECT_EQ(0, FirstShowing(dir, 300, 900, 240, 136, kCountdown)) << "no countdown";
-    EXPECT_GT(FirstShowing(dir, 300, 600, 100, 100, kOutro), 0) << "the outro";
+    EXPECT_EQ(0, FirstShowing(dir, 300, 900, 170, 86, kCountdown)) << "no countdown";
+    EXPECT_GT(FirstShowing(dir, 300, 600, 12, 196, kOutro), 0) << "the outro";
     EXPECT_GT(FirstShowing(dir, 605, 900, 240, 150, kEndPage), 0) << "the book again";
   }
 }

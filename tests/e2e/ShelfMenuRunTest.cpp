@@ -183,7 +183,7 @@ std::vector<ShelfTitle> Titles() {
                       196},
                      // The train's new record card.
                      {"HobrinTrainTrip", 3, 2800, {180, 60, 20}, presses + Tap(3700, "300 195") + Tap(3850, kStart),
-                      240, 100, {240, 120, 200}, 92.5}},
+                      240, 58, {240, 120, 200}, 92.5}},
                     {{"mini-game 1 tutorial seen", 1, 1},
                      {"mini-game 2 tutorial seen", 1, 1},
                      {"mini-game 3 tutorial seen", 1, 1},

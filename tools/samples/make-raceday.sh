@@ -22,6 +22,9 @@ export SPRITEPACK="$build/tools/spritepack/storyloom-spritepack"
 source "$here/catch-title.sh"
 source "$here/world-title.sh"
 title="$top/samples/TheRaceDay"
+# The title's art parts (art.sh's part takes them from art_dir).
+art_dir="$here/art/theraceday"
+art=$art_dir
 export TITLE="$title" BOOK=RaceDay SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
 rm -rf "$title"
 book="$title/Data/$BOOK"
@@ -44,42 +47,46 @@ sprite() {
   echo "$1" >> "$title/Data/AnimatedSprites/AnimatedSpritesList.txt"
 }
 
-# A bar look for a slider of width W: its body's picture of COLOUR grows
-# from nothing at value 0 to W at 100.
-bar_visual() { # ID W H DIR COLOUR
-  catch_png "$4/$1.png" "$2" "$3" "$5"
-  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiElement>\n      <Properties><Id>SliderBody</Id><Width>%s</Width><Height>%s</Height></Properties>\n      <XuiImage><Properties><Id>Fill</Id><Width>0</Width><Height>%s</Height><ImagePath>%s.png</ImagePath></Properties></XuiImage>\n      <Timelines>\n        <NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>100</Time><Command>stop</Command></NamedFrame></NamedFrames>\n        <Timeline><Id>Fill</Id><TimelineProp>Width</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>100</Time><Prop>%s</Prop></KeyFrame></Timeline>\n      </Timelines>\n    </XuiElement>\n  </XuiVisual>\n' \
-    "$1" "$2" "$3" "$2" "$3" "$3" "$1" "$2"
-}
-
-# ---- the mini-game HUD of layer 7 (class MiniGameHUD). Frame 0, where it
-# opens, shows the listening card (violet) for a spoken tutorial; then the
-# pages: "321GO" the countdown card (orange), with the "321GO" element's own
-# look (white) flashing from "321Go" to "End321Go"; "HudPage" the top bar
-# (blue) with "YourTime", "TimeRecord" and the goal slider "Goal" (green
-# fill) and at the lower right the "Engine" button (red, dark red pressed)
-# with the engine gauge "EngineSilder" (yellow fill, flashing red when
-# full) above it, both shown from then on; "WinPage" the win card (gold) and "NewRecordPage" the record
-# card (pink), each with "Retry" (green) and "Continue" (light blue) under
-# it; "ExitGame" (red) at the upper right throughout.
+# ---- the train's HUD of layer 7 (class MiniGameHUD) in the game kit's
+# look. Frame 0, where it opens, shows the tutorial card (the tap on the
+# engine button and the rule, on violet) while the rule is said; then the
+# pages: "321GO" the drawn 3, 2, 1, Go! (orange), with the "321GO" element's
+# own look (a small "Go!") flashing from "321Go" to "End321Go"; "HudPage"
+# the top bar (cream, a blue rule under it) with the ride's time "YourTime" by a clock and the
+# best "TimeRecord" by a star, the way to the station "Goal" (a rail, its
+# green fill) and at the lower right the red "Engine" button with the
+# engine gauge "EngineSilder" (yellow fill, flashing red when full) above
+# it, all shown from then on; "WinPage" the win card (gold) and
+# "NewRecordPage" the record card (pink), whose words name the challenge,
+# the time on the bar above them, each with "Retry" and "Continue" under
+# it; "ExitGame" at the upper right throughout. The train has no losing: a
+# ride ends on one of the two cards. Each page keeps a flat region of its
+# colour where a test reads the state: the tutorial's margin (10, 136), the
+# countdown card's corner (170, 86), the cards' rim (240, 58).
 hud_dir="$games/Hud"
 raceday_hud() {
+  local ink='#3a2414'
   mkdir -p "$hud_dir"
-  catch_png "$hud_dir/listen.png" 480 272 'rgb(150,60,200)'
-  catch_png "$hud_dir/countdown.png" 160 120 'rgb(250,140,20)'
-  catch_png "$hud_dir/bar.png" 480 24 'rgb(40,90,200)'
-  catch_png "$hud_dir/win.png" 240 100 'rgb(250,210,40)'
-  catch_png "$hud_dir/record.png" 240 100 'rgb(240,120,200)'
+  kit_tutorial "$hud_dir/listen.png" tap 'rgb(150,60,200)' "Tap the red button to speed the train to the station!" "$art/engine-button.svg"
+  kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
+  kit_png "$hud_dir/GoLook_321Go.png" count 80 40 'rgb(250,140,20)' go
+  picture "$hud_dir/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="#fff6e0"/>' \
+    '<path d="M0 21.5 L480 21.5" stroke="rgb(40,90,200)" stroke-width="5"/>' \
+    "<circle cx=\"14\" cy=\"11\" r=\"8\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M14 6 L14 11 L18 13\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
+    "<path transform=\"translate(110 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>" \
+    "<rect x=\"408\" y=\"5\" width=\"22\" height=\"14\" rx=\"2\" fill=\"#e8504a\" stroke=\"$ink\" stroke-width=\"1.5\"/><path d=\"M406 5 L432 5\" stroke=\"$ink\" stroke-width=\"3\" stroke-linecap=\"round\"/>"
+  kit_card "$hud_dir/win.png" 240 100 win 'rgb(250,210,40)' "You made it!" "Now beat your best!"
+  kit_card "$hud_dir/record.png" 240 100 win 'rgb(240,120,200)' "New record!" "Your fastest ride!"
   local c0=1 c1=60 h0=62 h1=64 w0=66 w1=100 r0=102 r1=136 last=138
-  # Only the listening card shows before a page plays: the others start
+  # Only the tutorial card shows before a page plays: the others start
   # clear and their pages show them.
   hidden() { sed '0,/<\/Properties>/s##<Opacity>0</Opacity></Properties>#'; }
   catch_canvas RaceHud MiniGameHUD "$(catch_image ListenCard 0 0 480 272 listen.png)
-$(catch_image CountdownCard 160 76 160 120 countdown.png 0)
+$(kit_countdown 160 76 160 120)
 $(catch_element XuiControl 321GO 200 30 80 40 GoLook | hidden)
 $(catch_image Bar 0 0 480 24 bar.png 0)
-$(catch_element XuiLabel YourTime 10 2 80 20 HudText | hidden)
-$(catch_element XuiLabel TimeRecord 100 2 80 20 HudText | hidden)
+$(catch_element XuiLabel YourTime 26 2 70 20 HudText | hidden)
+$(catch_element XuiLabel TimeRecord 122 2 70 20 HudText | hidden)
 $(catch_element XuiSlider Goal 200 6 200 12 GoalBar | hidden)
 $(catch_element XuiSlider EngineSilder 355 158 100 16 EngineBar | hidden)
 $(catch_element XuiButton Engine 370 190 80 60 EngineLook | hidden)
@@ -96,7 +103,7 @@ $(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
         <NamedFrame><Name>NewRecordPage</Name><Time>$r0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndNewRecordPage</Name><Time>$r1</Time><Command>stop</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown ListenCard 0 0 "$last")
-$(catch_shown CountdownCard $c0 $((c1 - 1)) $last)
+$(kit_countdown_track $c0 $((c1 - 1)) $last)
 $(catch_shown 321GO $c0 $((c1 - 1)) $last)
 $(catch_shown Bar $h0 $last $last)
 $(catch_shown YourTime $h0 $last $last)
@@ -109,21 +116,36 @@ $(catch_shown RecordCard $r0 $r1 $last)
 $(catch_shown Retry $w0 $last $last)
 $(catch_shown Continue $w0 $last $last)
     </Timelines>" > "$hud_dir/RaceHud.xui"
+  # The engine button: the drawing, pressed down and darker.
+  picture "$hud_dir/EngineLook_Normal.png" 80 60 "$(part engine-button 0 0 80 60)"
+  picture "$hud_dir/EngineLook_Press.png" 80 60 "$(part engine-button 0 4 80 56)" '<rect width="80" height="60" rx="14" fill="#000000" fill-opacity="0.25"/>'
+  # The gauge: a rounded track, its fill flat yellow.
+  picture "$hud_dir/EngineBar.png" 100 16 '<rect x="1" y="1" width="98" height="14" rx="7" fill="rgb(250,230,40)"/>'
+  picture "$hud_dir/GoalBar.png" 200 12 '<rect x="1" y="1" width="198" height="10" rx="5" fill="rgb(60,200,90)"/>'
   {
     echo '<XuiCanvas version="000c">'
     echo '  <Properties><Id>RaceHudSkin</Id></Properties>'
-    catch_text_visual HudText 80 20 ffffffff 14
-    catch_visual GoLook 80 40 "$hud_dir" 'Rest=rgba(0,0,0,0):0' '321Go=rgb(255,255,255):50'
-    bar_visual GoalBar 200 12 "$hud_dir" 'rgb(60,200,90)'
-    bar_visual EngineBar 100 16 "$hud_dir" 'rgb(250,230,40)'
+    catch_text_visual HudText 70 20 ff3a2414 15
+    catch_visual GoLook 80 40 "$hud_dir" 'Rest=rgba(0,0,0,0):0' '321Go=drawn:50'
+    raceday_fill_visual GoalBar 200 12 "$hud_dir" 'rgb(20,40,110)'
+    raceday_fill_visual EngineBar 100 16 "$hud_dir" '#8a6a48'
     # The HUD's flash over a full engine gauge (red).
     catch_visual 'Red MaskOver' 100 16 "$hud_dir" 'SliderSFX=rgb(250,60,60):30'
-    catch_button_visual EngineLook 80 60 "$hud_dir" 'rgb(220,40,40)' 'rgb(110,20,20)'
-    catch_button_visual HudRetry 100 50 "$hud_dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
-    catch_button_visual HudContinue 100 50 "$hud_dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
-    catch_button_visual HudExit 40 24 "$hud_dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+    catch_visual EngineLook 80 60 "$hud_dir" 'Normal=drawn:0' 'Press=drawn:4'
+    kit_button_visual HudRetry 100 50 "$hud_dir" retry
+    kit_button_visual HudContinue 100 50 "$hud_dir" continue
+    kit_button_visual HudExit 40 24 "$hud_dir" exit
     echo '</XuiCanvas>'
   } > "$hud_dir/RaceHudSkin.xui"
+}
+
+# A gauge's look for a slider of width W: a rounded track of TRACK, and its
+# body's picture DIR/ID.png (the fill) growing from nothing at value 0 to W
+# at 100: raceday_fill_visual ID W H DIR TRACK
+raceday_fill_visual() {
+  picture "$4/${1}_track.png" "$2" "$3" "<rect x=\"0.75\" y=\"0.75\" width=\"$(($2 - 1)).5\" height=\"$(($3 - 1)).5\" rx=\"$(($3 / 2))\" fill=\"$5\" stroke=\"#3a2414\" stroke-width=\"1.5\"/>"
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n    <XuiImage><Properties><Id>Track</Id><Width>%s</Width><Height>%s</Height><ImagePath>%s_track.png</ImagePath></Properties></XuiImage>\n    <XuiElement>\n      <Properties><Id>SliderBody</Id><Width>%s</Width><Height>%s</Height></Properties>\n      <XuiImage><Properties><Id>Fill</Id><Width>0</Width><Height>%s</Height><ImagePath>%s.png</ImagePath></Properties></XuiImage>\n      <Timelines>\n        <NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>stop</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>100</Time><Command>stop</Command></NamedFrame></NamedFrames>\n        <Timeline><Id>Fill</Id><TimelineProp>Width</TimelineProp><KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>100</Time><Prop>%s</Prop></KeyFrame></Timeline>\n      </Timelines>\n    </XuiElement>\n  </XuiVisual>\n' \
+    "$1" "$2" "$3" "$2" "$3" "$1" "$2" "$3" "$3" "$1" "$2"
 }
 
 # The entry of game N, its own node Book.RaceDay.MiniGameN holding the
@@ -258,7 +280,7 @@ XML
 "
   pages+=('rgb(230,120,40):Press the red engine button and ride the train to the station!')
   book_games="$book_games ${#pages[@]}:MiniGame3"
-  catch_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)'
+  kit_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)' "The Train Ride" "All aboard!" "$art/train.svg"
 }
 
 # ---- the races, "MiniGame1" (Quernelle, the record race: word 15) and
@@ -408,7 +430,7 @@ raceday_race1() {
 "
   pages+=('rgb(60,170,60):Tilt to the back lane, catch six stars and race to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame1"
-  catch_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)'
+  kit_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)' "Quernelle's Race" "What a race!" "$art/racer.svg"
 }
 
 # ---- "MiniGame2": DoubleDog in front at x 100, its level badge on it
@@ -437,7 +459,7 @@ raceday_race2() {
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame2"
-  catch_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)'
+  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Good dog!" "$art/dog.svg"
 }
 
 raceday_hud
