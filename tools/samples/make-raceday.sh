@@ -375,8 +375,8 @@ DESC
 }
 
 # The keys of a race: raceday_race_entry N NAME RECORD LEVEL SECONDS RUN
-# FAST, its time limit SECONDS (the default best time too) and its racer's
-# run and fast speeds.
+# [TYPE:KEY=VALUE...], its time limit SECONDS (the default best time too),
+# its racer's run speed and the keys of its racer or pet alone.
 raceday_race_entry() {
   world_node "MiniGame$1" "string:Name=$2" string:Type=GE2D "string:Path=Book.$BOOK.MiniGame$1" \
     "string:HudPath=Data/$BOOK/MiniGame/WorldHud/" string:Hud=MiniGameHUD.xui string:HudSkin=MiniGameHUDSkin.xui \
@@ -386,12 +386,8 @@ raceday_race_entry() {
     "string:MapFile=$4.map" "string:EntityFile=$4.xml" string:BGM=RaceTune \
     int:GameLength=1500 "float:TotalTime=$5" "int:DefaultRecordTime=$5" \
     int:AcceleroMeterRate=5 int:AcceleroMeterSensorRange=30 float:AccelerometerSleepTime=0.5 \
-    "float:RunSpeed=$6" "float:FastSpeed=$7" float:SlowSpeed=60 float:InvincibleSpeed=260 float:Gravity=800 \
-    float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=3 \
-    string:SpeedUpModelName=speedup string:InvincibleModelName=invincible int:AccelerometerX=20 int:AccelerometerY=20 \
-    float:Pet_NormalSpeed=150 float:Pet_FastSpeed=260 float:Pet_SlowSpeed=60 float:Pet_Gravity=800 \
-    float:Pet_ShortDistance=40 float:Pet_YYDistance=60 float:Pet_LongDistance=200 float:Pet_JumpSpeedY=300 \
-    float:Pet_JumpDectectDistance=60
+    "float:RunSpeed=$6" float:Gravity=800 float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=3 \
+    string:SpeedUpModelName=speedup string:InvincibleModelName=invincible "${@:7}"
 }
 
 # ---- "MiniGame1": Quernelle starts in front at x 100 with the pet behind
@@ -426,7 +422,10 @@ raceday_race1() {
     echo '  </Triggers>'
     echo '</Level>'
   } > "$title/Data/Levels/Race1.xml"
-  entries="$entries$(raceday_race_entry 1 DerUvad true Race1 10 150 220)
+  entries="$entries$(raceday_race_entry 1 DerUvad true Race1 10 150 \
+    float:Pet_NormalSpeed=150 float:Pet_FastSpeed=260 float:Pet_SlowSpeed=60 float:Pet_Gravity=800 \
+    float:Pet_ShortDistance=40 float:Pet_YYDistance=60 float:Pet_LongDistance=200 float:Pet_JumpSpeedY=300 \
+    float:Pet_JumpDectectDistance=60)
 "
   pages+=('rgb(60,170,60):Tilt to the back lane, catch six stars and race to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame1"
@@ -455,7 +454,8 @@ raceday_race2() {
     echo '  </Entities>'
     echo '</Level>'
   } > "$title/Data/Levels/Race2.xml"
-  entries="$entries$(raceday_race_entry 2 DerUvad false Race2 8 110 240)
+  entries="$entries$(raceday_race_entry 2 DerUvad false Race2 8 110 \
+    float:FastSpeed=240 float:SlowSpeed=60 float:InvincibleSpeed=260 int:AccelerometerX=20 int:AccelerometerY=20)
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame2"
