@@ -28,14 +28,14 @@ catch_spread 1 'rgb(210,120,40):Catch the letter crates!' 'rgb(60,90,150):Let th
 catch_spread 2 'rgb(230,210,170):The end. Well played!'
 
 # The pages drawn: each keeps its flat colour on the left half, where the
-# tests read which page shows, the picture on the right and a dark band
-# under the (white) words.
+# tests read which page shows, the picture on the right below the book's bar
+# and left of its arrow, and a dark band under the (white) words.
 page_art() { # N PAGE COLOUR PICTURE.svg
   picture "$title/Data/ToyFactory/Spread0$1/page$2.png" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$3\"/>" \
     '<path d="M0 176 L480 176 L480 272 L0 272 Z" fill="#c88a50"/><path d="M0 176 L480 176" stroke="#3a2414" stroke-width="3"/>' \
     '<g stroke="#3a2414" stroke-width="1.5" stroke-opacity="0.5"><path d="M0 200 L480 200 M0 228 L480 228 M0 256 L480 256 M90 176 L90 200 M250 200 L250 228 M140 228 L140 256 M380 176 L380 200 M420 228 L420 256"/></g>' \
     '<g fill="#ffffff" fill-opacity="0.18"><circle cx="30" cy="30" r="10"/><circle cx="200" cy="20" r="6"/><circle cx="60" cy="150" r="8"/><circle cx="210" cy="140" r="5"/></g>' \
-    "$(part "toyfactory/$4" 240 20 230 154)" \
+    "$(part "toyfactory/$4" 232 46 200 128)" \
     '<rect x="50" y="196" width="396" height="52" rx="14" fill="#3a2414" fill-opacity="0.6" stroke="#fff6e0" stroke-width="2"/>'
 }
 toy_art="$art_dir/toyfactory"
