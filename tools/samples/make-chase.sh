@@ -32,7 +32,7 @@ title="$top/samples/TheChase"
 book="$title/Data/Chase"
 games="$book/MiniGame"
 world="$title/Data/Chase/World"
-export TITLE="$title" BOOK=Chase SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
+export TITLE="$title" BOOK=Chase CATCH_SPEAK=yes SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
 export BOOK_KEYS='        <p name="SoundPath" type="string" value="Data/Sound/Music/"/>
         <p name="SoundList" type="string" value="Data/Sound/Music/SoundList.xml"/>
 '
@@ -366,13 +366,13 @@ WORLD_HUD_CUTS='' world_kit_hud "$hud" SkelvaneHUD tap "Press up and down. Colle
 WORLD_HUD_CUTS='' world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
   "New best time!" "Jump and beat your time!"
 
-# ---- sound: each run's tune (music/*.abc), a loop of exactly its eight
-# bars, the dog's knock-down sounds (a pluck at 740 Hz for the stone cross,
+# ---- sound: each run's tune (music/*.abc) as MIDI, a loop of its eight
+# bars (the file ends with the held note's end), the dog's knock-down sounds (a pluck at 740 Hz for the stone cross,
 # a wobbling one at 880 Hz for the water cross) by name in the book's
 # sound list, and the games' cue package 2 (loaded while a game runs).
 music="$title/Data/Sound/Music"
 mkdir -p "$music"
-for tune in tow skelvane dog; do kit_tune_audio "$tune" "$music/${tune}_tune.wav" 15; done
+for tune in tow skelvane dog; do kit_tune "$tune" "$music/${tune}_tune.mid"; done
 sox -n "${kit_fmt[@]}" "$work/stone.wav" synth 0.4 pluck 740 fade q 0 0.4 0.3
 sox "$work/stone.wav" "$music/stone.wav" norm -10
 sox -n "${kit_fmt[@]}" "$work/water.wav" synth 0.6 pluck 880 tremolo 12 60 fade q 0 0.6 0.5
@@ -380,9 +380,9 @@ sox "$work/water.wav" "$music/water.wav" norm -10
 cat > "$music/SoundList.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <SFXList>
-  <SFXNode SFXName="TowTune" SoundType="Music"><SFXSample FileName="tow_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
-  <SFXNode SFXName="SkelvaneTune" SoundType="Music"><SFXSample FileName="skelvane_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
-  <SFXNode SFXName="DogTune" SoundType="Music"><SFXSample FileName="dog_tune.wav" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="TowTune" SoundType="Music"><SFXSample FileName="tow_tune.mid" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="SkelvaneTune" SoundType="Music"><SFXSample FileName="skelvane_tune.mid" PlayType="Loop" Volume="160"/></SFXNode>
+  <SFXNode SFXName="DogTune" SoundType="Music"><SFXSample FileName="dog_tune.mid" PlayType="Loop" Volume="160"/></SFXNode>
   <SFXNode SFXName="stone_Drev"><SFXSample FileName="stone.wav" Volume="160"/></SFXNode>
   <SFXNode SFXName="water_Drev"><SFXSample FileName="water.wav" Volume="160"/></SFXNode>
 </SFXList>
@@ -395,7 +395,7 @@ catch_cues GameCues.xml ChaseItem=chase_item.wav ChaseBump=chase_bump.wav
 # knock-down (one at a time, during it), and eight cues.
 for tune in Tow Skelvane Dog; do
   for voice in "$hud/rule_${tune}HUD.wav" "$music/stone.wav" "$music/water.wav"; do
-    kit_levels_check "$music/${tune,,}_tune.wav" "$voice" "$cues/chase_item.wav" "$cues/chase_bump.wav"
+    kit_levels_check "$music/${tune,,}_tune.mid" "$voice" "$cues/chase_item.wav" "$cues/chase_bump.wav"
   done
 done
 
