@@ -148,14 +148,14 @@ TEST(LanternFoxBookRun, AGlossaryWordOpensItsDictionaryBoxThatSpeaksItReplayRepe
   EXPECT_GT(ink, 100) << "the word in the box";
 
   // The box's arrival speaks the word, "Replay" speaks it again; the voice
-  // is louder than the box's tones, and quiet comes between. (The mix runs a
-  // few frames ahead of the captures.)
+  // is louder than the box's tones, and only the book's quiet tune comes
+  // between. (The mix runs a few frames ahead of the captures.)
   EXPECT_EQ(Count(run.output, "Audio File Name: lantern.wav"), 2u) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
   EXPECT_GT(mix.Peak(words[0].open + 10, words[0].open + 50), 0.5f);
-  EXPECT_LT(mix.Peak(words[0].open + 60, kReplayAt - 10), 0.01f);
+  EXPECT_LT(mix.Peak(words[0].open + 60, kReplayAt - 10), 0.1f);
   EXPECT_GT(mix.Peak(kReplayAt - 10, kReplayAt + 40), 0.5f);
-  EXPECT_LT(mix.Peak(kReplayAt + 50, words[0].close - 10), 0.01f);
+  EXPECT_LT(mix.Peak(kReplayAt + 50, words[0].close - 10), 0.1f);
   EXPECT_EQ(Count(run.output, "Audio File Name: fox.wav"), 1u);
   EXPECT_EQ(Count(run.output, "Audio File Name: river.wav"), 1u);
 }

@@ -120,13 +120,15 @@ fair_pages=('rgb(240,150,180):Bake a cake!' 'rgb(110,170,70):Catch three moles!'
   echo '  <XuiFile>Spread07.xui</XuiFile>'
   echo '  <XuiSkinFile>Spread07Skin.xui</XuiSkinFile>'
   echo '  <AudioFolderPath>Spread07\Audio\</AudioFolderPath>'
+  # The book's tune (make-lanternfox-spreads.sh) under each page.
+  book_tune='<Audio Id="9" ControlType="1" Type="10" TriggerType="0" FilePath="../../Sounds/book_tune.ogg" Volume="70"/>'
   page=0
   for desc in "${fair_pages[@]}"; do
     page=$((page + 1))
     # The words are spoken as the line reads them (word splitting is meant).
     # shellcheck disable=SC2086
     times=$(kit_narrate "$book/Spread07/Audio/fair$page.wav" ${desc#*:})
-    printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations><Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread07" StartFrameLabel="Page%s"/></Animations>\n      <Audios/><Texts/><RewardPages/><VDPages/>\n    </Events>\n' "$page" "$page"
+    printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations><Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread07" StartFrameLabel="Page%s"/></Animations>\n      <Audios>%s</Audios><Texts/><RewardPages/><VDPages/>\n    </Events>\n' "$page" "$page" "$book_tune"
     # Each reading level reads the words on its own text element.
     for level in 1 2 3; do
       printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios><Audio Id="%s01" ControlType="1" Type="0" TriggerType="0" FilePath="fair%s.wav" ReadModeRelate="true"/></Audios>\n      <Texts><Text Id="%s02" ControlType="2" Type="0" TriggerType="0" Content="%s" TimeParam="%s" SourceName="Fair%s_%s" ReadModeRelate="true"><PreTrigger Id="1" ControlType="0"/></Text></Texts>\n      <RewardPages/><VDPages/>\n    </Events>\n' \

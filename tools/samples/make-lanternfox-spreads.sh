@@ -11,6 +11,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/samples/TheLanternFox}
 book="$title/Data/LanternFox"
@@ -51,6 +52,17 @@ narrate() {
   done
   sox "${parts[@]}" "$out"
   echo "$times"
+}
+
+# The book's tune, looped under every page but the activity's as the page's
+# ambient sound (which read-to-me keeps silent under its narration), cut at
+# its eight bars of three beats at 100 a minute. A page starts it again
+# each time it opens: a sampled file, which loads in a few milliseconds
+# where a MIDI file's rendering would take tens.
+kit_tune_audio book "$book/Sounds/book_tune.ogg" 14.4
+# tune ID: the page's control that plays it.
+tune() {
+  echo "<Audio Id=\"$1\" ControlType=\"1\" Type=\"10\" TriggerType=\"0\" FilePath=\"../../Sounds/book_tune.ogg\" Volume=\"70\"/>"
 }
 
 # The spread's folders and its empty skin.
@@ -115,7 +127,7 @@ story_events() {
   cat <<XML
     <Events Level="0" Type="eET_Story">
       <Animations>${6:-}</Animations>
-      <Audios/>
+      <Audios>$(tune $(( $1 + 8 )))</Audios>
       <Texts/>
       <RewardPages/>
       <VDPages/>
@@ -152,7 +164,7 @@ story_events_plain() {
   cat <<XML
     <Events Level="0" Type="eET_Story">
       <Animations>$(page_animation 1 "$1" 1)</Animations>
-      <Audios/>
+      <Audios>$(tune 9)</Audios>
       <Texts/>
       <RewardPages/>
       <VDPages/>
