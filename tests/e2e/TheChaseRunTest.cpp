@@ -495,29 +495,32 @@ TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSame
   EXPECT_EQ(0u, Earned(dir, 14));
 }
 
-TEST(TheChaseRun, ADogRunThatRunsOutOfTimeAtTheCrossEarnsNoBadge) {
+TEST(TheChaseRun, ADogRunThatRunsOutOfTimeAtTheCrossEarnsNoBadgeWithItsTuneLoopingThroughout) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 3);
-  // The dog's 30 seconds cut to 6; no touch: it is knocked down at the
-  // stone cross again and again until the time is up.
+  // The dog's 30 seconds cut to 16, a second longer than its tune; no
+  // touch: it is knocked down at the stone cross again and again until the
+  // time is up.
   std::string xml = ReadAll(title + "/Data/config.xml");
   const std::size_t node = xml.find("name=\"DogRun\"");
   const std::string key = "name=\"TotalTime\" type=\"float\" value=\"30\"";
   const std::size_t at = xml.find(key, node);
   ASSERT_NE(node, std::string::npos);
   ASSERT_NE(at, std::string::npos);
-  xml.replace(at, key.size(), "name=\"TotalTime\" type=\"float\" value=\"6\"");
+  xml.replace(at, key.size(), "name=\"TotalTime\" type=\"float\" value=\"16\"");
   WriteAll(title + "/Data/config.xml", xml);
-  const RunResult run = Play(dir, title, Launch(), 1000);
+  const RunResult run = Play(dir, title, Launch(), 1560);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = FirstShowing(dir, 480, 560, 466, 12, kBar);
   ASSERT_GT(running, 0) << run.output;
-  const DogRun held = Follow(dir, running, 1000);
+  const DogRun held = Follow(dir, running, 1560);
   EXPECT_GT(held.knocked, 0);
   EXPECT_EQ(0, held.air);
-  const int lost = FirstShowing(dir, running, 1000, kCardX, kCardY, kLose);
+  const int lost = FirstShowing(dir, running, 1560, kCardX, kCardY, kLose);
   ASSERT_GT(lost, 0) << run.output;
-  EXPECT_NEAR(lost - running, 6 * 60, 30);
+  EXPECT_NEAR(lost - running, 16 * 60, 30);
+  ExpectCard(dir, lost, "jumpandbeatyourtime", 16, 1);
+  ExpectMusicThrough(ReadMix(dir / "out.wav"), running + 10, lost - 10, kDogMusicHz);
   EXPECT_EQ(0u, Earned(dir, 16));
   EXPECT_EQ(0, SavedWord(SaveDump(dir, "Chase"), "mini-game 2 record"));
 }
