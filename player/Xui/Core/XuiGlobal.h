@@ -43,12 +43,18 @@ struct _XuiGlobal {
   // refused instead of being read.
   std::unordered_set<Xui::XuiObject const*> mLiveNodes;
   // Nodes lately found live, each in the slot its address picks: handles
-  // are checked many times over while an object is built or drawn. A slot
-  // is cleared when its node is freed, so it only ever holds a live node.
-  static constexpr std::size_t kLiveCacheSlots = 64;
+  // are checked many times over while an object is built or drawn, and a
+  // frame's walk of a busy scene meets thousands of nodes, whose look-ups in
+  // the set would miss the processor's caches. A slot is cleared when its
+  // node is freed, so it only ever holds a live node.
+  static constexpr unsigned kLiveCacheBits = 14;
+  static constexpr std::size_t kLiveCacheSlots = std::size_t{1} << kLiveCacheBits;
   Xui::XuiObject const* mLiveCache[kLiveCacheSlots] = {};
   static std::size_t LiveCacheSlot(Xui::XuiObject const* node) {
-    return (reinterpret_cast<std::uintptr_t>(node) >> 4) % kLiveCacheSlots;
+    // Nodes lie a few dozen bytes apart: a multiplicative hash spreads them
+    // over every slot.
+    std::uint64_t const address = reinterpret_cast<std::uintptr_t>(node) >> 4;
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kLiveCacheBits));
   }
   // Outer levels whose destruction is under way: a destroy reaching one of
   // them again from its own or a child's XM_DESTROY handler is ignored.
