@@ -419,15 +419,15 @@ TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhic
   // The run's frames: the berry game's intro from the menu's third button,
   // the game under the catch HUD, the won card, the title page again.
   const auto shot = [&](int frame, int x, int y) { return PixelOf(dir / ("shots/" + std::to_string(frame) + ".png"), x, y); };
-  EXPECT_TRUE(Near(shot(480, 100, 100), {170, 40, 60})) << shot(480, 100, 100);
-  EXPECT_TRUE(Near(shot(900, 420, 12), kHudBar)) << shot(900, 420, 12);
-  EXPECT_TRUE(Near(shot(900, 100, 200), {120, 200, 110})) << "the grass: " << shot(900, 100, 200);
-  EXPECT_TRUE(Near(shot(1920, 240, 120), kWinCard)) << shot(1920, 240, 120);
-  EXPECT_TRUE(Near(shot(2400, 100, 100), kCover)) << shot(2400, 100, 100);
+  EXPECT_TRUE(Near(shot(480, 12, 196), {170, 40, 60})) << shot(480, 12, 196);
+  EXPECT_TRUE(Near(shot(1010, 420, 12), kHudBar)) << shot(1010, 420, 12);
+  EXPECT_TRUE(Near(shot(1010, 100, 200), {140, 200, 80})) << "the grass: " << shot(1010, 100, 200);
+  EXPECT_TRUE(Near(shot(2030, 240, 66), kWinCard)) << "the won card's rim: " << shot(2030, 240, 66);
+  EXPECT_TRUE(Near(shot(2510, 100, 100), kCover)) << shot(2510, 100, 100);
   const Mix mix = ReadMix(dir / "berry.wav");
-  EXPECT_GT(mix.Strength(720, 1860, 330), 0.05) << "the berry game's music";
-  EXPECT_LT(mix.Strength(2300, 2400, 330), 0.01) << "none on the title page";
-  EXPECT_GT(Loudest(mix, 780, 1060, 1320), 0.05) << "the catches";
+  EXPECT_GT(Loudest(mix, 830, 1970, 261.63), 0.008) << "the berry game's music, its held C";
+  EXPECT_LT(mix.Strength(2410, 2510, 261.63), 0.004) << "none on the title page";
+  EXPECT_GT(Loudest(mix, 890, 1170, 1318.5), 0.001) << "the catches, a pluck at E6 each";
 
   // The slot's words and badge, as the guide's save dump shows them.
   EXPECT_EQ(SavedWord(out, "mini-game 3 tutorial seen"), 1) << out;
@@ -444,12 +444,12 @@ TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhic
   std::string xml = ReadAll(book + "/Data/config.xml");
   SetRootKey(xml, "StartSpread", "int", std::to_string(kFair));
   WriteAll(book + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
-  RunResult run = PlayFair(dir, 3, 800, Key(300, "0x1") + Tap(450, kStart), book);
+  RunResult run = PlayFair(dir, 3, 900, Key(300, "0x1") + Tap(450, kStart), book);
   ASSERT_EQ(run.status, 0) << run.output;
-  const int intro = FirstShowing(dir, 300, 450, 100, 100, {170, 40, 60});
+  const int intro = FirstShowing(dir, 300, 450, 12, 196, {170, 40, 60});
   EXPECT_GT(intro, 0) << "the intro";
-  EXPECT_GT(FirstShowing(dir, std::max(intro, 450), 800, 100, 100, kTutorialCard), 0) << run.output;
-  EXPECT_GT(FirstShowing(dir, 500, 800, 240, 136, kCountdown), 0);
+  EXPECT_GT(FirstShowing(dir, std::max(intro, 450), 800, 10, 136, kTutorialCard), 0) << run.output;
+  EXPECT_GT(FirstShowing(dir, 500, 900, 240, 82, kCountdown), 0);
   EXPECT_EQ(MissingIn(run.output, true), "");
 }
 

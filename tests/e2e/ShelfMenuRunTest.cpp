@@ -108,21 +108,20 @@ std::vector<ShelfTitle> Titles() {
                     BERRYPATCH_TITLE,
                     0,
                     {60, 140, 70},
-                    3850,
+                    4070,
                     {{"BerryCatch", 1, 100, {170, 40, 60},
-                      "495 touch 282 248\n496 touch 152 237\n497 touch 72 237\n600 touch 200 237\n601 touch 300 "
-                      "237\n602 touch 352 237\n725 touch 280 237\n726 touch 212 237\n830 release\n" +
-                          Tap(1760, "300 215") + Tap(1890, kStart),
-                      240, 120, kWinCard, 330},
-                     {"PenguinCatch", 2, 1950, {20, 60, 140},
-                      "2380 touch 165 175\n2381 touch 390 175\n2480 touch 240 175\n2580 touch 90 175\n2700 release\n" +
-                          Tap(3600, "300 215") + Tap(3730, kStart),
-                      240, 120, kWinCard, 262}},
+                      "605 touch 282 248\n606 touch 152 237\n607 touch 72 237\n710 touch 200 237\n711 touch 300 "
+                      "237\n712 touch 352 237\n835 touch 280 237\n836 touch 212 237\n940 release\n" +
+                          Tap(1870, "300 215") + Tap(2000, kStart),
+                      240, 66, kWinCard, 261.63},
+                     {"PenguinCatch", 2, 2060, {20, 60, 140},
+                      "2600 touch 165 175\n2601 touch 390 175\n2700 touch 240 175\n2800 touch 90 175\n2920 release\n" +
+                          Tap(3820, "300 215") + Tap(3950, kStart),
+                      240, 66, kWinCard, 174.61}},
                     {{"mini-game 3 tutorial seen", 1, 1},
                      {"mini-game 2 tutorial seen", 1, 1},
                      {"mini-game 2 record", 3, 100}},
                     {}});
-  // Each first tutorial of The Toy Factory lasts 200 frames, its rule spoken.
   std::string turns;
   for (const auto& turn : std::vector<std::pair<int, const char*>>{
            {2910, kToward162}, {3010, kToward18}, {3250, kToward162}, {3370, kToward126}, {3450, kToward18},

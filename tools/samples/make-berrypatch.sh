@@ -30,30 +30,112 @@ catch_spread 0 'rgb(60,140,70):The Berry Patch'
 catch_spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,210):Help the penguins into the boat!'
 catch_spread 2 'rgb(240,200,120):The end. Well played!'
 
-# The catch HUD of the penguins; the berry game's own scene shows its time
-# and score (its update writes them there), so its HUD has no bar of its
-# own over them.
-catch_hud "$games/Hud"
-HUD_OWN_BAR=no catch_hud "$games/BerryHud"
-catch_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)'
-catch_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)'
+# The pages drawn: each keeps its flat colour on the left half, where the
+# tests read which page shows, the picture on the right and a dark band
+# under the (white) words. art/theberrypatch/ holds the title's parts.
+bp_art="$art_dir/theberrypatch"
+page_art() { # N PAGE COLOUR PICTURE
+  picture "$book/Spread0$1/page$2.png" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$3\"/>" \
+    '<path d="M0 180 Q240 160 480 180 L480 272 L0 272 Z" fill="#8cc850"/><path d="M0 180 Q240 160 480 180" fill="none" stroke="#3a2414" stroke-width="3"/>' \
+    '<g fill="#ffffff" fill-opacity="0.18"><circle cx="30" cy="30" r="10"/><circle cx="200" cy="20" r="6"/><circle cx="60" cy="150" r="8"/><circle cx="210" cy="140" r="5"/></g>' \
+    "$(part "theberrypatch/$4" 240 16 232 155)" \
+    '<rect x="50" y="196" width="396" height="52" rx="14" fill="#3a2414" fill-opacity="0.6" stroke="#fff6e0" stroke-width="2"/>'
+}
+page_art 0 1 'rgb(60,140,70)' tree
+page_art 1 1 'rgb(200,70,90)' tree
+page_art 1 2 'rgb(70,140,210)' boat-scene
+page_art 2 1 'rgb(240,200,120)' boat-scene
+# The logo: the berry tree under the title's name.
+picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill="rgb(40,110,50)"/>' \
+  '<circle cx="240" cy="120" r="200" fill="#3c8a34"/>' \
+  "$(part theberrypatch/tree 120 14 240 160)" \
+  '<rect x="60" y="182" width="360" height="66" rx="20" fill="#fff6e0" stroke="#3a2414" stroke-width="4"/>' \
+  '<text x="240" y="228" font-family="DejaVu Sans" font-weight="bold" font-size="36" fill="#3a2414" text-anchor="middle">The Berry Patch</text>'
 
-# The berry game: a green field, the tree's crown at the top with three
-# berries and two worms on it, the basket on the grass. Berries are red at
-# rest, orange while they shake, pink falling and white when caught; worms
-# brown, yellow shaking, violet falling; the basket is tan. The basket
+# The HUDs in the kit's look, each speaking its game's rule as its
+# tutorial page starts (long enough for the rule to be said). The berry
+# game's own scene shows its time and score (its update writes them there),
+# so its HUD has no bar of its own over them.
+berry_rule="Drag the basket and catch three berries!"
+penguin_rule="Drag the boat and catch three penguins!"
+TUTORIAL_FRAMES=200 HUD_RULE="$berry_rule" HUD_GESTURE=drag HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule \
+  HUD_WIN_LINE="3 berries!" HUD_LOSE_LINE="Catch 3 berries!" HUD_OWN_BAR=no catch_hud "$games/BerryHud"
+TUTORIAL_FRAMES=200 HUD_RULE="$penguin_rule" HUD_GESTURE=drag HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule \
+  HUD_WIN_LINE="3 penguins!" HUD_LOSE_LINE="Catch 3 penguins!" catch_hud "$games/Hud"
+kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Yummy berries!" "$bp_art/tree.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "All aboard!" "$bp_art/boat-scene.svg"
+
+# bp_visual ID W H DIR RANGE=KIND[:FRAMES]...: a look whose ranges each
+# show a picture already drawn: KIND "still" DIR/ID_RANGE.png, "shake"
+# DIR/ID_RANGE_A.png and _B.png in turn every 4 frames. Only the first
+# range's picture shows before a range plays.
+bp_visual() {
+  local id=$1 w=$2 h=$3 dir=$4 desc range length at=0 names="" images="" tracks="" i n
+  shift 4
+  local -a ranges=() starts=() lengths=() pictures=()
+  for desc in "$@"; do
+    range=${desc%%=*}
+    length=8
+    case $desc in *:*) length=${desc##*:} ;; esac
+    ranges+=("$range") starts+=("$at") lengths+=("$length")
+    names="$names        <NamedFrame><Name>$range</Name><Time>$at</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End$range</Name><Time>$((at + length))</Time><Command>stop</Command></NamedFrame>"$'\n'
+    at=$((at + length + 2))
+  done
+  for i in "${!ranges[@]}"; do
+    desc=${*:i+1:1}
+    desc=${desc#*=}
+    desc=${desc%%:*}
+    range=${ranges[$i]}
+    if [ "$desc" = shake ]; then
+      for n in A B; do
+        images="$images    <XuiImage><Properties><Id>${range}$n</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_${range}_$n.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"$'\n'
+      done
+      tracks="$tracks$(python3 - "$range" "${starts[$i]}" "${lengths[$i]}" "$at" <<'PY'
+import sys
+range_, start, length, last = sys.argv[1], *map(int, sys.argv[2:])
+for k, name in enumerate("AB"):
+    keys = [(0, 0), (start - 1, 0)]
+    for f in range(start, start + length + 1):
+        on = 1 if ((f - start) // 4) % 2 == k else 0
+        keys.append((f, on))
+    keys.append((start + length + 1, 0))
+    keys.append((last, 0))
+    out = "".join(f"<KeyFrame><Time>{t}</Time><Prop>{v}</Prop></KeyFrame>" for t, v in keys)
+    print(f"      <Timeline><Id>{range_}{name}</Id><TimelineProp>Opacity</TimelineProp>{out}</Timeline>")
+PY
+)"$'\n'
+    else
+      images="$images    <XuiImage><Properties><Id>$range</Id><Width>$w</Width><Height>$h</Height><ImagePath>${id}_$range.png</ImagePath>$([ "$i" -gt 0 ] && echo '<Opacity>0</Opacity>' || true)</Properties></XuiImage>"$'\n'
+      tracks="$tracks$(catch_shown "$range" "${starts[$i]}" "$((starts[i] + lengths[i]))" "$at")"$'\n'
+    fi
+  done
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>\n%s      </NamedFrames>\n%s    </Timelines>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$images" "$names" "$tracks"
+}
+# A sparkle (a caught thing) and a splat (a missed one), in a box of W x H.
+sparkle() { # W H COLOUR
+  local cx=$(($1 / 2)) cy=$(($2 / 2)) r=$((($2 < $1 ? $2 : $1) / 2 - 1))
+  echo "<path transform=\"translate($cx $cy) scale($r)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"$3\" stroke=\"#3a2414\" stroke-width=\"$(awk -v r=$r 'BEGIN {printf "%.3f", 1.2 / r}')\" stroke-linejoin=\"round\"/>"
+}
+
+# The berry game: the berry tree's crown across the top with three berries
+# and two worms on it, the sky and the grass under it, the basket on the
+# grass. A berry is red; it shakes (tilting left and right, with wiggle
+# marks) before it falls, sparkles gold when caught and bursts dark when it
+# drops to the grass; a worm is pink and wiggles the same way. The basket
 # starts under Worm2, clear of every berry, so that a round left alone is
 # lost. At 1200 px/s it is under a finger dragged across the field
 # (x 40..440) within a quarter of a second of the finger's stop: a step of
 # 20 px a frame (at 60 frames a second) is as far as it goes without
-# swinging about the finger, which it stops within 10 px of.
+# swinging about the finger, which it stops within 10 px of. Each look
+# keeps a flat colour where the tests read it: a berry's red and a worm's
+# pink in their middles (12, 12), the basket's tan across row 15.
 berry="$games/Berry"
-catch_png "$berry/field.png" 480 272 'rgb(120,200,110)'
-catch_png "$berry/crown.png" 480 70 'rgb(30,100,40)'
-catch_png "$berry/bar.png" 480 24 'rgb(40,90,200)'
+mkdir -p "$berry"
+svg_png "$bp_art/field.svg" "$berry/field.png"
+svg_png "$bp_art/bar.svg" "$berry/bar.png"
 tree() { catch_element ISCatchObjectItemFrame "$1" "$2" 30 24 24 "$3"; }
 catch_canvas Berry ISBerryCatchScene "$(catch_image Field 0 0 480 272 field.png)
-$(catch_image Crown 0 24 480 70 crown.png)
 $(catch_image Bar 0 0 480 24 bar.png)
 $(tree Berry1 60 BerryLook)
 $(tree Berry2 200 BerryLook)
@@ -67,14 +149,23 @@ $(catch_element ISCatchObjectBlocker Blocker_Control 0 0 480 272)
 $(catch_element XuiSlider Time 60 4 200 16 BerryTime)
 $(catch_element XuiLabel Score 300 2 100 20 BerryText)
 $(catch_element XuiLabel HighScore 380 2 100 20 BerryText)" > "$berry/Berry.xui"
+wiggle='<path d="M1.5 8 q-1.5 4 0 8 M22.5 8 q1.5 4 0 8" fill="none" stroke="#ffe14d" stroke-width="2.5" stroke-linecap="round"/>'
+for thing in Berry Worm; do
+  look=${thing}Look part_name=$(echo "$thing" | tr 'A-Z' 'a-z')
+  for state in Normal Fall Reset; do picture "$berry/${look}_$state.png" 24 24 "$(part "theberrypatch/$part_name" 0 0 24 24)"; done
+  picture "$berry/${look}_Effect_A.png" 24 24 "<g transform=\"rotate(-14 12 14)\">$(part "theberrypatch/$part_name" 0 0 24 24)</g>" "$wiggle"
+  picture "$berry/${look}_Effect_B.png" 24 24 "<g transform=\"rotate(14 12 14)\">$(part "theberrypatch/$part_name" 0 0 24 24)</g>" "$wiggle"
+  picture "$berry/${look}_Caught.png" 24 24 "$(sparkle 24 24 '#ffe14d')"
+  picture "$berry/${look}_Disappear.png" 24 24 \
+    '<path d="M2 20 Q6 14 8 18 Q10 10 12 16 Q15 9 16 17 Q19 13 22 20 Q12 24 2 20 Z" fill="#7a1a28" stroke="#3a2414" stroke-width="1.2"/>'
+done
+picture "$berry/BasketLook_Normal.png" 80 30 "$(part theberrypatch/basket 0 0 80 30)"
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>BerrySkin</Id></Properties>'
-  catch_visual BerryLook 24 24 "$berry" 'Normal=rgb(220,30,40)' 'Effect=rgb(250,150,20)' 'Fall=rgb(250,120,200)' \
-    'Caught=rgb(255,255,255)' 'Disappear=rgb(90,20,30)' 'Reset=rgb(220,30,40)'
-  catch_visual WormLook 24 24 "$berry" 'Normal=rgb(120,70,30)' 'Effect=rgb(240,230,40)' 'Fall=rgb(150,60,200)' \
-    'Caught=rgb(255,255,255)' 'Disappear=rgb(60,40,20)' 'Reset=rgb(120,70,30)'
-  catch_visual BasketLook 80 30 "$berry" 'Normal=rgb(200,150,80):0'
+  bp_visual BerryLook 24 24 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
+  bp_visual WormLook 24 24 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
+  catch_visual BasketLook 80 30 "$berry" 'Normal=drawn:0'
   kit_bar_visual BerryTime 200 16 "$berry"
   catch_text_visual BerryText 100 20 ffffffff 14
   echo '</XuiCanvas>'
@@ -107,16 +198,20 @@ catch_config "$berry/Berry.xml" \
   float:CatchObject.ItemType.Worm.FlashTime=0.6 int:CatchObject.ItemType.Worm.MinOnTree=1 \
   int:CatchObject.ItemType.Worm.RestoreCount=1
 
-# The penguin game: sky over the sea, the boat on the water and over it the
-# layer its riders sit in (at the screen's origin, so that they keep their
-# screen positions and are drawn in the boat). Penguins are black at rest, white when caught; the
-# splashes are light blue, a big one darker. The boat starts at x 165, where
-# no penguin's line (80, 230 and 380, each 20 px wide) meets its opening
-# (50 px either side), so that a round left alone catches none; it follows a
-# drag at 1200 px/s as the basket does.
+# The penguin game: the sky with the ice floe the penguins drop from along
+# its top, the sea under it, the boat on the water and over it the layer
+# its riders sit in (at the screen's origin, so that they keep their screen
+# positions and are drawn in the boat). A penguin drops with its flippers
+# up and sits smiling once caught; it splashes where it falls in the sea.
+# The boat starts at x 165, where no penguin's line (80, 230 and 380, each
+# 20 px wide) meets its opening (50 px either side), so that a round left
+# alone catches none; it follows a drag at 1200 px/s as the basket does.
+# Flat colours the tests read: the boat's brown across its keel (row 28),
+# a penguin's white belly (rows 8 to 16).
 penguin="$games/Penguin"
-catch_png "$penguin/sky.png" 480 180 'rgb(200,230,250)'
-catch_png "$penguin/sea.png" 480 92 'rgb(20,90,160)'
+mkdir -p "$penguin"
+svg_png "$bp_art/sky.svg" "$penguin/sky.png"
+svg_png "$bp_art/sea.svg" "$penguin/sea.png"
 catch_canvas Penguin ISPenguinCatchScene "$(catch_image Sky 0 0 480 180 sky.png)
 $(catch_image Sea 0 180 480 92 sea.png)
 $(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
@@ -124,14 +219,29 @@ $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
 $(catch_element ISCatchObjectVehicle Vehicle 115 160 100 30 BoatLook)
 $(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
+picture "$penguin/BoatLook_Normal.png" 100 30 "$(part theberrypatch/boat 0 0 100 30)"
+picture "$penguin/PenguinLook_Normal.png" 20 20 "$(part theberrypatch/penguin 0 0 20 20)"
+picture "$penguin/PenguinLook_Caught.png" 20 20 "$(part theberrypatch/penguin 0 0 20 20)" \
+  '<path d="M7 10.2 q3 2 6 0" fill="none" stroke="#3a2414" stroke-width="1" stroke-linecap="round"/>'
+picture "$penguin/PenguinLook_Disappear.png" 20 20 "$(part theberrypatch/penguin 0 4 20 20)" \
+  '<path d="M0 16 Q5 12 10 16 T20 16 L20 20 L0 20 Z" fill="rgb(20,90,160)"/>'
+drops() { # COLOUR
+  echo "<g fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"1\"><path d=\"M15 2 Q19 9 15 12 Q11 9 15 2 Z\"/><path d=\"M5 8 Q8 13 5 15 Q2 13 5 8 Z\"/><path d=\"M25 8 Q28 13 25 15 Q22 13 25 8 Z\"/></g><path d=\"M1 19 Q15 13 29 19\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"2\"/>"
+}
+picture "$penguin/SplashLook_Caught.png" 30 20 "$(drops 'rgb(170,220,250)')"
+cp "$penguin/SplashLook_Caught.png" "$penguin/SplashLook_Disappear.png"
+picture "$penguin/BigSplashLook_Caught.png" 30 20 "$(drops 'rgb(90,160,220)')"
+cp "$penguin/BigSplashLook_Caught.png" "$penguin/BigSplashLook_Disappear.png"
+picture "$penguin/StarLook_Caught.png" 20 20 "$(sparkle 20 20 '#ffe14d')"
+cp "$penguin/StarLook_Caught.png" "$penguin/StarLook_Disappear.png"
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>PenguinSkin</Id></Properties>'
-  catch_visual BoatLook 100 30 "$penguin" 'Normal=rgb(150,80,30):0'
-  catch_visual PenguinLook 20 20 "$penguin" 'Normal=rgb(20,20,20)' 'Caught=rgb(250,250,250):60' 'Disappear=rgb(20,20,20)'
-  catch_visual SplashLook 30 20 "$penguin" 'Caught=rgb(170,220,250)' 'Disappear=rgb(170,220,250)'
-  catch_visual BigSplashLook 30 20 "$penguin" 'Caught=rgb(90,160,220)' 'Disappear=rgb(90,160,220)'
-  catch_visual StarLook 20 20 "$penguin" 'Caught=rgb(250,230,60)' 'Disappear=rgb(250,230,60)'
+  catch_visual BoatLook 100 30 "$penguin" 'Normal=drawn:0'
+  catch_visual PenguinLook 20 20 "$penguin" 'Normal=drawn' 'Caught=drawn:60' 'Disappear=drawn'
+  catch_visual SplashLook 30 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
+  catch_visual BigSplashLook 30 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
+  catch_visual StarLook 20 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
   echo '</XuiCanvas>'
 } > "$penguin/PenguinSkin.xui"
 # penguin_type N X: penguins dropping at x X; the hot point is the judge
@@ -160,31 +270,43 @@ catch_config "$penguin/Penguin.xml" \
   string:CatchObject.ItemType.MissEffect.Visual=SplashLook string:CatchObject.ItemType.MissEffect1.Visual=BigSplashLook \
   string:CatchObject.ItemType.CatchEffect.Visual=StarLook
 
-# The games' cues (package 2) and the book's count-down cue (package 0).
+# The games' cues (package 2) and the book's count-down cue (package 0):
+# the kit's plucks, chimes and the spoken rules. Their notes are the ones
+# the tests listen for: a catch E6 (pick), a miss A4 (place), won G5 last,
+# lost D4 last; the tunes leave out D, E and A.
 cues="$title/Data/Sound/Cues"
-catch_tone "$cues/game_tutorial.wav" 1.0 520
-catch_tone "$cues/game_go.wav" 0.5 990
-catch_tone "$cues/game_catch.wav" 0.2 1320
-catch_tone "$cues/game_praise.wav" 0.4 1480
-catch_tone "$cues/game_miss.wav" 0.3 220
-catch_tone "$cues/game_won.wav" 0.8 784
-catch_tone "$cues/game_lost.wav" 0.8 196
-catch_tone "$cues/game_again.wav" 0.4 587
-catch_tone "$cues/game_bonus.wav" 0.3 1760
+kit_cue "$cues/game_tutorial.wav" chime
+kit_cue "$cues/game_go.wav" go
+kit_cue "$cues/game_catch.wav" pick
+kit_cue "$cues/game_praise.wav" chime
+kit_cue "$cues/game_miss.wav" place
+kit_cue "$cues/game_won.wav" win
+kit_cue "$cues/game_lost.wav" lose
+kit_cue "$cues/game_again.wav" hurry
+kit_cue "$cues/game_bonus.wav" ride
+kit_say "$cues/game_rule_berry.wav" "$berry_rule"
+kit_say "$cues/game_rule_penguin.wav" "$penguin_rule"
 catch_cues GameCues.xml 2B_1_A_G2_Intro_Tutorial=game_tutorial.wav 2B_1_A_Game_CA=game_catch.wav \
   2B_1_A_Game_CA05_Sorv=game_praise.wav 2B_1_A_Game_CA10_Sorv=game_praise.wav 2B_1_A_Game_CA15_Sorv=game_praise.wav \
   2B_1_A_Game_WA1=game_miss.wav 2B_1_A_Game_WA2=game_miss.wav 2B_1_A_Game_PlayAgain=game_again.wav \
   BerryBonus=game_bonus.wav BerryBonusAppears=game_bonus.wav BerryWon=game_won.wav BerryWonCheer=game_won.wav \
-  BerryLost=game_lost.wav BerryBest=game_won.wav BerryBestCheer=game_won.wav \
+  BerryLost=game_lost.wav BerryBest=game_won.wav BerryBestCheer=game_won.wav BerryRule=game_rule_berry.wav \
   2_2_A_Game_CA=game_catch.wav 2_2_A_Game_CA2=game_catch.wav 2_2_A_Game_Penalty=game_miss.wav 2_2_A_Game_WA=game_miss.wav \
   2_2_A_Game_OutroWin1=game_won.wav 2_2_A_Game_OutroWinSFX=game_won.wav 2_2_A_Game_TimerEnd=game_lost.wav \
-  2_2_A_Game_OutroTimeOverSFX=game_lost.wav
+  2_2_A_Game_OutroTimeOverSFX=game_lost.wav PenguinRule=game_rule_penguin.wav
 # The count-down cue plays from the book's package.
 sed -i "s#</SoundCues>#  <SoundCue SoundCueName=\"BerryGo\" SequenceName=\"Game\">\n    <SoundNode FilePath=\"game_go.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n  <SoundCue SoundCueName=\"PenguinGo\" SequenceName=\"Game\">\n    <SoundNode FilePath=\"game_go.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n</SoundCues>#" "$cues/BookCues.xml"
 
-# The music, where each game starts it.
-catch_tone "$title/Data/Pirrows/MiniGame/Sounds/files/berry_game_music.ogg" 4 330
-catch_tone "$title/Data/Hobrin/MiniGame/Sounds/files/MUS_VOICE_1_BG.ogg" 4 262
+# The music, where each game starts it: a tune each (music/berry.abc,
+# music/penguin.abc), cut at its last bar so that its loop goes round
+# without a gap. The worst case of each game, its music, its rule and
+# eight of its loudest cue at once, stays below full scale.
+berry_music="$title/Data/Pirrows/MiniGame/Sounds/files/berry_game_music.ogg"
+penguin_music="$title/Data/Hobrin/MiniGame/Sounds/files/MUS_VOICE_1_BG.ogg"
+kit_tune_audio berry "$berry_music" 15.2381
+kit_tune_audio penguin "$penguin_music" 11.4286
+kit_levels_check "$berry_music" "$cues/game_rule_berry.wav" "$cues"/game_[!r]*.wav
+kit_levels_check "$penguin_music" "$cues/game_rule_penguin.wav" "$cues"/game_[!r]*.wav
 
 catch_menu_games "$games"
 catch_twins "$tool"
