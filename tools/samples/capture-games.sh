@@ -41,10 +41,10 @@ taps() {
 shot cake TheLanternFox 7 1 660 "$(drag 600 60 140)"
 shot whackamole TheLanternFox 7 2 620 "$(taps 560 600 4 '90 170' '240 170' '390 170')"
 shot thrumbo TheLanternFox 7 3 1000 "$(taps 800 1000 10 '190 235' '290 235')"
-shot berry TheBerryPatch 1 1 545 '495 touch 240 237
-496 touch 152 237
-497 touch 72 237'
-shot penguin TheBerryPatch 1 2 600 ''
+shot berry TheBerryPatch 1 1 660 '610 touch 282 237
+611 touch 152 237
+612 touch 72 237'
+shot penguin TheBerryPatch 1 2 710 ''
 shot crateloft TheToyFactory 1 1 830 '750 touch 240 245
 751 touch 200 245
 752 touch 125 245'
