@@ -26,6 +26,8 @@ export CATCH_GAMES="1:MiniGame3 2:MiniGame2"
 catch_book 2002 SL-BP-0001 'rgb(40,110,50)' "$(catch_entry 3 BerryCatch Berry Berry BerryHud)
 $(catch_entry 2 PenguinCatch Penguin Penguin)
 "
+# The pages' words read in the kit's voice.
+CATCH_SPEAK=yes
 catch_spread 0 'rgb(60,140,70):The Berry Patch'
 catch_spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,210):Help the penguins into the boat!'
 catch_spread 2 'rgb(240,200,120):The end. Well played!'
