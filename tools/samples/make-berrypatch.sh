@@ -33,14 +33,14 @@ catch_spread 1 'rgb(200,70,90):Catch the berries, not the worms!' 'rgb(70,140,21
 catch_spread 2 'rgb(240,200,120):The end. Well played!'
 
 # The pages drawn: each keeps its flat colour on the left half, where the
-# tests read which page shows, the picture on the right and a dark band
-# under the (white) words. art/theberrypatch/ holds the title's parts.
+# tests read which page shows, the picture on the right below the book's bar
+# and left of its arrow, and a dark band under the (white) words. art/theberrypatch/ holds the title's parts.
 bp_art="$art_dir/theberrypatch"
 page_art() { # N PAGE COLOUR PICTURE
   picture "$book/Spread0$1/page$2.png" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$3\"/>" \
     '<path d="M0 180 Q240 160 480 180 L480 272 L0 272 Z" fill="#8cc850"/><path d="M0 180 Q240 160 480 180" fill="none" stroke="#3a2414" stroke-width="3"/>' \
     '<g fill="#ffffff" fill-opacity="0.18"><circle cx="30" cy="30" r="10"/><circle cx="200" cy="20" r="6"/><circle cx="60" cy="150" r="8"/><circle cx="210" cy="140" r="5"/></g>' \
-    "$(part "theberrypatch/$4" 240 16 232 155)" \
+    "$(part "theberrypatch/$4" 232 46 200 128)" \
     '<rect x="50" y="196" width="396" height="52" rx="14" fill="#3a2414" fill-opacity="0.6" stroke="#fff6e0" stroke-width="2"/>'
 }
 page_art 0 1 'rgb(60,140,70)' tree
