@@ -359,8 +359,10 @@ race_ground() { # NAME FOLDER
   printf '<Terrain id="1" TerrainViewOffsetCoefficient="24" TerrainViewOffsetDegree="-1.5707964"><Terrains>\n%s</Terrains></Terrain>\n' \
     "$lanes" > "$work/$1-terrain.xml"
   "$tool" terrain build "$work/$1-terrain.xml" "$level/$1_Game.xml" > /dev/null
-  convert -size 2400x272 xc:'rgb(150,200,240)' -fill 'rgb(90,70,50)' -draw 'polygon 0,183 700,206 2399,206 2399,230 700,230 0,207' \
-    -fill 'rgb(200,170,110)' -draw 'polygon 0,207 700,230 2399,230 2399,271 0,271' \
+  # The ground reaches 80 rows below the screen: the camera keeps the racer
+  # at the middle of the view, which then runs past the map's 272nd row.
+  convert -size 2400x352 xc:'rgb(150,200,240)' -fill 'rgb(90,70,50)' -draw 'polygon 0,183 700,206 2399,206 2399,230 700,230 0,207' \
+    -fill 'rgb(200,170,110)' -draw 'polygon 0,207 700,230 2399,230 2399,351 0,351' \
     -fill 'rgb(255,255,255)' -draw 'rectangle 1497,120 1503,271' "PNG32:$work/$1-ground.png"
   cat > "$work/$1-map.txt" <<DESC
 textures $title/Data/MapTextures $2
