@@ -24,10 +24,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "CatchTitleRun.h"
+#include "Ocr.h"
 
 namespace {
 
@@ -55,6 +57,25 @@ const Rgb kFrontFloor{200, 170, 110};  // the lane in front's
 const Rgb kRacerFast{250, 130, 0};
 const Rgb kPet{120, 70, 30};
 const Rgb kPetFast{210, 180, 140};
+
+// The words OCR reads in a box of captured frame `frame`.
+std::string Words(const TempFolder& dir, int frame, int x, int y, int w, int h) {
+  return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, y, w, h, dir / "ocr");
+}
+
+// The seconds of a time "mm:ss" as OCR reads it (which may take a 0 for an
+// "o" and lose the colon); -1 when it reads none.
+int Seconds(std::string words) {
+  std::replace(words.begin(), words.end(), 'o', '0');
+  const std::regex clock("([0-9][0-9])[:.,;]?([0-9][0-9])");
+  std::smatch m;
+  if (!std::regex_search(words, m, clock)) return -1;
+  return std::stoi(m[1]) * 60 + std::stoi(m[2]);
+}
+
+// A result card's title and line, and the run's time under it.
+const int kCardX = 168, kCardW = 206, kTitleY = 54, kLineY = 90;
+const int kTimeX = 168, kTimeY = 134;
 
 std::string CopyTitle(const TempFolder& dir, int page = 1) {
   return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", page);
@@ -143,16 +164,16 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 250, 12, 196), kIntro)) << "the intro";
 
-  const int tutorial = FirstShowing(dir, 305, 600, 240, 150, kTutorial);
+  const int tutorial = FirstShowing(dir, 305, 600, 10, 136, kTutorial);
   ASSERT_GT(tutorial, 0) << run.output;
-  const int countdown = FirstShowing(dir, tutorial, 700, 240, 136, kCountdown);
+  const int countdown = FirstShowing(dir, tutorial, 700, 170, 86, kCountdown);
   ASSERT_GT(countdown, tutorial);
   // Behind: the stars fly off to the backpack, the racer shows the speed-up
   // and the invincibility overlays.
   EXPECT_TRUE(ShowsAnywhere(dir, 600, 700, 0, 24, 200, 60, kStar)) << "a caught star flies up";
   EXPECT_TRUE(ShowsAnywhere(dir, 650, 900, 60, 40, 180, 140, kSpeedUp)) << "the speed-up overlay";
   EXPECT_TRUE(ShowsAnywhere(dir, 700, 900, 60, 40, 180, 140, kInvincible)) << "the invincibility overlay";
-  const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  const int win = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
   ASSERT_GT(win, 0) << run.output;
 
   // The blocks on their tracks in the lane behind, told by how high they
@@ -188,7 +209,7 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
     EXPECT_GE(height, 0) << frame;
     EXPECT_LE(height, 1) << frame;
   }
-  EXPECT_EQ(0, FirstShowing(dir, countdown, 1200, 240, 100, kLose));
+  EXPECT_EQ(0, FirstShowing(dir, countdown, 1200, 240, 34, kLose));
   EXPECT_GT(FirstShowing(dir, 1205, 1500, 12, 196, kOutro), 0) << "back to the book";
 
   // The pet's loop sounds while the race lives, not before nor after.
@@ -211,11 +232,15 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_NE(accel.find(" mode 3 rate 1\n", start), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
 
-  // The whole seconds of the ride beat the default 10 and are kept in word 15.
+  // The whole seconds of the ride beat the default 10 and are kept in word
+  // 15: the time the won card showed, under its words.
+  EXPECT_NE(Words(dir, win + 20, kCardX, kTitleY, kCardW, 22).find("youdidit"), std::string::npos);
+  EXPECT_NE(Words(dir, win + 20, kCardX, kLineY, kCardW, 16).find("anewbesttime"), std::string::npos);
   const std::string dump = SaveDump(dir, "RaceDay");
   const long record = SavedWord(dump, "mini-game 0 record");
   EXPECT_GT(record, 0) << dump;
   EXPECT_LT(record, 10) << dump;
+  EXPECT_EQ(record, Seconds(Words(dir, win + 20, kTimeX, kTimeY, 68, 24))) << dump;
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
 }
 
@@ -228,9 +253,9 @@ TEST(RaceDayRaceRun, ThePetKeepsBetweenItsShortAndLongDistanceBehindTheRacerInEv
                            "name=\"Camera_X_Offset\" type=\"vector3\" v0=\"0\" v1=\"0\" v2=\"0\""));
   const RunResult run = PlayRace(dir, title, kTiltedRide, 1200, 450);
   ASSERT_EQ(0, run.status) << run.output;
-  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
-  const int win = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  const int win = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
   ASSERT_GT(win, 0) << run.output;
 
   // Each frame the racer (running, sped up or under its invincibility
@@ -274,14 +299,14 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
                              Tap(1200, "180 195") + Tap(1260, "240 100") + Tap(2300, "300 195");
   const RunResult run = PlayRace(dir, title, events, 2450);
   ASSERT_EQ(0, run.status) << run.output;
-  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
-  const int won = FirstShowing(dir, countdown, 1200, 240, 100, kWin);
+  const int won = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
   ASSERT_GT(won, 0) << run.output;
 
-  const int again = FirstShowing(dir, 1205, 1260, 240, 150, kTutorial);
+  const int again = FirstShowing(dir, 1205, 1260, 10, 136, kTutorial);
   EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
-  const int skipped = FirstShowing(dir, 1260, 1340, 240, 136, kCountdown);
+  const int skipped = FirstShowing(dir, 1260, 1340, 170, 86, kCountdown);
   ASSERT_GT(skipped, 0);
   EXPECT_LT(skipped, again + 80) << "skipped by the touch";
 
@@ -302,11 +327,13 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
     EXPECT_FALSE(ShowsAnywhere(dir, after, after + 60, 100, 96, 200, 160, kBlock)) << block << " stays gone";
     from = after;
   }
-  // Past both blocks its ten seconds are up before the finish.
-  const int lost = FirstShowing(dir, from, 2300, 240, 100, kLose);
+  // Past both blocks its ten seconds are up before the finish; the card
+  // says what to do.
+  const int lost = FirstShowing(dir, from, 2300, 240, 34, kLose);
   EXPECT_GT(lost, from) << "lost\n" << run.output;
+  EXPECT_NE(Words(dir, lost + 20, kCardX, kLineY, kCardW, 16).find("beatthebesttime"), std::string::npos);
   EXPECT_GE(lost, skipped + 60 + 10 * 60 - 10) << "when the time is up";
-  EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 100, kWin));
+  EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 34, kWin));
   EXPECT_GT(FirstShowing(dir, 2305, 2450, 12, 196, kOutro), 0) << "back to the book";
 
   // Mode 1 at each start, mode 3 rate 1 after each world.
@@ -334,15 +361,15 @@ TEST(RaceDayRaceRun, ARideWhoseTimeRunsOutBeforeTheFinishShowsTheLosePageAndStor
                            "name=\"TotalTime\" type=\"float\" value=\"5\""));
   const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(900, "300 195"), 1050);
   ASSERT_EQ(0, run.status) << run.output;
-  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   int go = countdown;
-  while (go < 800 && Near(At(dir, go, 240, 136), kCountdown)) go += kEvery;
-  const int lost = FirstShowing(dir, go, 900, 240, 100, kLose);
+  while (go < 800 && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
+  const int lost = FirstShowing(dir, go, 900, 240, 34, kLose);
   ASSERT_GT(lost, 0) << run.output;
   EXPECT_GE(lost, go + 5 * 60 - 10) << "not before the time is up";
   EXPECT_LE(lost, go + 5 * 60 + 15) << "as the time runs out";
-  EXPECT_EQ(0, FirstShowing(dir, go, 900, 240, 100, kWin));
+  EXPECT_EQ(0, FirstShowing(dir, go, 900, 240, 34, kWin));
   EXPECT_GT(FirstShowing(dir, 905, 1050, 12, 196, kOutro), 0) << "back to the book";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
@@ -360,7 +387,7 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   EXPECT_NE(run.output.find("[DerUvad] the game cannot run: \"TotalTime\" is missing or not above 0"),
             std::string::npos)
       << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 300, 600, 240, 150, kTutorial)) << "never started";
+  EXPECT_EQ(0, FirstShowing(dir, 300, 600, 10, 136, kTutorial)) << "never started";
   EXPECT_GT(FirstShowing(dir, 300, 600, 12, 196, kOutro), 0) << "the outro at once";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
@@ -385,7 +412,7 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
   const RunResult run = PlayRace(dir, title, events + Tap(2250, "300 195"), 2450);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 250, 12, 196), kDogIntro)) << "the intro";
-  const int countdown = FirstShowing(dir, 305, 700, 240, 136, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   // The level's badge ("param3") rides on the dog.
   EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 900, 60, 100, 200, 220, kBadge)) << "the dog's badge";
@@ -397,16 +424,23 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
     int from, to;
     bool won;
   } rides[] = {{"left alone", countdown, 1060, false}, {"held behind", 1090, 1720, false}, {"fast past the rocks", 1750, 2250, true}};
-  int wonAt = 0, startedAt = 0;
+  int wonAt = 0, startedAt = 0, cardSeconds = -1;
   const Mix mix = ReadMix(dir / "out.wav");
   for (const auto& r : rides) {
     SCOPED_TRACE(r.ride);
-    int go = FirstShowing(dir, r.from, r.to, 240, 136, kCountdown);
+    int go = FirstShowing(dir, r.from, r.to, 170, 86, kCountdown);
     ASSERT_GT(go, 0);
-    while (go < r.to && Near(At(dir, go, 240, 136), kCountdown)) go += kEvery;
-    // The cards' upper rim, above where the rocks of the lane behind pass.
-    const int won = FirstShowing(dir, go, r.to, 240, 56, kWin), lost = FirstShowing(dir, go, r.to, 240, 56, kLose);
+    while (go < r.to && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
+    // The cards' upper rim.
+    const int won = FirstShowing(dir, go, r.to, 240, 34, kWin), lost = FirstShowing(dir, go, r.to, 240, 34, kLose);
+    // The card says how the ride went, and why it was lost.
+    const int card = std::max(won, lost) + 20;
+    EXPECT_NE(Words(dir, card, kCardX, kTitleY, kCardW, 22).find(r.won ? "youdidit" : "ohno"), std::string::npos);
+    EXPECT_NE(Words(dir, card, kCardX, kLineY, kCardW, 16).find(r.won ? "fastdog" : "outoftime"), std::string::npos);
+    EXPECT_NE(Words(dir, card, 134, 174, 92, 42).find("retry"), std::string::npos);
+    EXPECT_NE(Words(dir, card, 254, 174, 92, 42).find("continue"), std::string::npos);
     if (r.won) {
+      cardSeconds = Seconds(Words(dir, card, kTimeX, kTimeY, 68, 24));
       ASSERT_GT(won, 0) << run.output;
       EXPECT_LT(won, go + 8 * 60 - 30) << "well within the time";
       EXPECT_EQ(0, lost);
@@ -427,9 +461,11 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
-  // The plain world stores the won ride's whole seconds too, in its own word.
+  // The plain world stores the won ride's whole seconds too, in its own
+  // word: the time its card showed.
   const std::string dump = SaveDump(dir, "RaceDay");
-  EXPECT_EQ((wonAt - startedAt) / 60, SavedWord(dump, "mini-game 1 record")) << dump;
+  EXPECT_GE(cardSeconds, (wonAt - startedAt) / 60 - 1);
+  EXPECT_EQ(cardSeconds, SavedWord(dump, "mini-game 1 record")) << dump;
   EXPECT_LE(SavedWord(dump, "mini-game 0 record"), 0) << dump;
 }
 

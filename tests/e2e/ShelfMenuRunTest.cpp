@@ -176,9 +176,9 @@ std::vector<ShelfTitle> Titles() {
                     {220, 150, 60},
                     4000,
                     {{"DerUvad", 1, 100, {30, 110, 30},
-                      "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart), 240, 100, kWinCard,
+                      "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart), 240, 34, kWinCard,
                       196},
-                     {"DerUvad", 2, 1450, {30, 50, 140}, dash + Tap(2550, "300 195") + Tap(2700, kStart), 240, 100, kWinCard,
+                     {"DerUvad", 2, 1450, {30, 50, 140}, dash + Tap(2550, "300 195") + Tap(2700, kStart), 240, 34, kWinCard,
                       196},
                      // The train's new record card.
                      {"HobrinTrainTrip", 3, 2800, {180, 60, 20}, presses + Tap(3700, "300 195") + Tap(3850, kStart),

@@ -318,7 +318,12 @@ race_sprites() {
   sprite speedup 64 12 glow loop 1.0 'rgb(0,255,255)'
   sprite invincible 44 44 glow loop 1.0 'rgb(255,255,255)'
   sprite dogbadge 16 16 badge once 0.25 'rgb(0,120,120)'
-  WORLD_HUD_CUTS='' world_hud "$world_hud_dir"
+  # Each race's HUD in the kit's look: its rule on the tutorial card, said
+  # aloud, and cards that say why a race was lost.
+  world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
+    "$art/racer.svg" "A new best time!" "Beat the best time!"
+  world_kit_hud "$world_hud_dir" DogHUD hold "Hold up to run fast and jump lanes past the rocks!" \
+    "$art/dog.svg" "Fast dog!" "Out of time!"
   # The races' sound list: the tune (music/race.abc, in G over a held low
   # G) loops while a race runs; the pet trots to a patter of plucked G sharp
   # (a note the tune does not have), which it plays round itself.
@@ -376,12 +381,13 @@ DESC
   (cd "$work" && "$tool" map pack "$work/$1-map.txt" "$level/$1.map" > /dev/null)
 }
 
-# The keys of a race: raceday_race_entry N NAME RECORD LEVEL SECONDS RUN
+# The keys of a race: raceday_race_entry N NAME RECORD LEVEL SECONDS RUN HUD
 # [TYPE:KEY=VALUE...], its time limit SECONDS (the default best time too),
-# its racer's run speed and the keys of its racer or pet alone.
+# its racer's run speed, its HUD scene and the keys of its racer or pet
+# alone.
 raceday_race_entry() {
   world_node "MiniGame$1" "string:Name=$2" string:Type=GE2D "string:Path=Book.$BOOK.MiniGame$1" \
-    "string:HudPath=Data/$BOOK/MiniGame/WorldHud/" string:Hud=MiniGameHUD.xui string:HudSkin=MiniGameHUDSkin.xui \
+    "string:HudPath=Data/$BOOK/MiniGame/WorldHud/" "string:Hud=$7.xui" string:HudSkin=MiniGameHUDSkin.xui \
     string:HudSkin2= "string:SaveRecord=$3" \
     string:LevelPath=Data/Levels string:MapPath=Data/MapTextures string:AnimatedPath=Data/AnimatedSprites \
     string:MotionPath=Data/MotionTrack float:LoadingTime=0.5 int:CameraMode=1 vector3:Camera_X_Offset=120,120,120 \
@@ -389,7 +395,7 @@ raceday_race_entry() {
     int:GameLength=1500 "float:TotalTime=$5" "int:DefaultRecordTime=$5" \
     int:AcceleroMeterRate=5 int:AcceleroMeterSensorRange=30 float:AccelerometerSleepTime=0.5 \
     "float:RunSpeed=$6" float:Gravity=800 float:ColliedSpeedReduce=0.5 float:SpeedUpTime=3 float:InvincibleTime=3 \
-    string:SpeedUpModelName=speedup string:InvincibleModelName=invincible "${@:7}"
+    string:SpeedUpModelName=speedup string:InvincibleModelName=invincible "${@:8}"
 }
 
 # ---- "MiniGame1": Quernelle starts in front at x 100 with the pet behind
@@ -424,7 +430,7 @@ raceday_race1() {
     echo '  </Triggers>'
     echo '</Level>'
   } > "$title/Data/Levels/Race1.xml"
-  entries="$entries$(raceday_race_entry 1 DerUvad true Race1 10 150 \
+  entries="$entries$(raceday_race_entry 1 DerUvad true Race1 10 150 QuernelleHUD \
     float:Pet_NormalSpeed=150 float:Pet_FastSpeed=260 float:Pet_SlowSpeed=60 float:Pet_Gravity=800 \
     float:Pet_ShortDistance=40 float:Pet_YYDistance=60 float:Pet_LongDistance=200 float:Pet_JumpSpeedY=300 \
     float:Pet_JumpDectectDistance=60)
@@ -456,7 +462,7 @@ raceday_race2() {
     echo '  </Entities>'
     echo '</Level>'
   } > "$title/Data/Levels/Race2.xml"
-  entries="$entries$(raceday_race_entry 2 DerUvad false Race2 8 110 \
+  entries="$entries$(raceday_race_entry 2 DerUvad false Race2 8 110 DogHUD \
     float:FastSpeed=240 float:SlowSpeed=60 float:InvincibleSpeed=260 int:AccelerometerX=20 int:AccelerometerY=20)
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
