@@ -145,13 +145,17 @@ TEST(BerryPatchRun, TheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderThe
   const Rounds r = ExpectTheRounds(dir, run, {170, 40, 60}, {250, 160, 170}, "berries", "catch3berries", kBerryMusicHz);
   EXPECT_GT(FirstShowing(dir, 3375, 3610, kPageX, kPageY, kPenguinPage), 0) << "the games spread's next page";
 
-  // Berry1 shakes on the tree (the wiggle marks beside it), then falls; the
-  // basket is under the finger.
+  // Berry1 on the tree, then falling; the basket under the finger. It is
+  // there within a quarter of a second of the drag from x 72 to 212 (at
+  // 2215), under Berry2 at x 200..224.
   EXPECT_TRUE(Near(At(dir, 2100, 72, 42), {224, 40, 60})) << "the berry";
   EXPECT_TRUE(Near(At(dir, 2140, 72, 90), {224, 40, 60})) << "falling";
   const auto basket = Span(dir, 2140, 237, {200, 150, 80});
   EXPECT_LE(basket.first, 60) << "the basket under the berry at x 60..84";
   EXPECT_GE(basket.second, 84);
+  const auto followed = Span(dir, 2230, 237, {200, 150, 80});
+  EXPECT_LE(followed.first, 200) << "a quarter of a second after the drag";
+  EXPECT_GE(followed.second, 224);
 
   EXPECT_EQ(Span(dir, kHalf, 237, {200, 150, 80}).first, 249) << "left alone, the basket where it started";
   EXPECT_EQ(Span(dir, 1300, 237, {200, 150, 80}).first, 109) << "then dragged between the berries";
