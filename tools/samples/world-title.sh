@@ -10,22 +10,25 @@
 
 # world_sprite DIR NAME W H [ACTION loop|once SECONDS COLOUR]...: the sprite
 # DIR/NAME, each action one flat frame of its colour (or, for a COLOUR that
-# names a .png file of W x H, that picture), boxed about the position, its
-# picture moved by $SHIFT ("X Y", none unless given).
+# names a .png file of W x H, that picture; "FILE.png@SOUND" also plays the
+# sound SOUND of the sound list as the action starts), boxed about the
+# position, its picture moved by $SHIFT ("X Y", none unless given).
 world_sprite() {
-  local dir=$1 name=$2 w=$3 h=$4 work i=0 shift_by=${SHIFT:-0 0}
+  local dir=$1 name=$2 w=$3 h=$4 work i=0 shift_by=${SHIFT:-0 0} look sound sounds=0
   shift 4
   work=$(mktemp -d)
   {
     echo "sprite $name body"
     echo "box $((-w / 2)) $((-h / 2)) $((w / 2)) $((h / 2))"
     while [ $# -gt 0 ]; do
-      case $4 in
-        *.png) cp "$4" "$work/$name$i.png" ;;
-        *) convert -size "${w}x$h" "xc:$4" "PNG32:$work/$name$i.png" ;;
+      look=${4%@*} sound=""
+      case $4 in *.png@*) sounds=$((sounds + 1)); echo "sound ${4##*@}"; sound=" sound $sounds" ;; esac
+      case $look in
+        *.png) cp "$look" "$work/$name$i.png" ;;
+        *) convert -size "${w}x$h" "xc:$look" "PNG32:$work/$name$i.png" ;;
       esac
       echo "action $1 $2 $3"
-      echo "key 0.0 $work/$name$i.png $shift_by"
+      echo "key 0.0 $work/$name$i.png $shift_by$sound"
       echo "keybox 0"
       echo "key $3 $work/$name$i.png $shift_by"
       echo "keybox 0"
