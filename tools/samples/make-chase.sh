@@ -117,7 +117,8 @@ DESC
 
 # ---- the runners, drawn (art/thechase/), each action in its own colour
 # (the tow truck's paint, Skelvane's tunic, the dog's scarf), so that a
-# capture tells the state; the speed-up (cyan) and invincibility (white)
+# capture tells the state, and the cues some actions start (a bump, the
+# crate's crash, a letter's pick-up, by name in the sound list); the speed-up (cyan) and invincibility (white)
 # glints. Ruxen: 0 run (green), 1 bumped into the lane in front (red), 2
 # bumped into the lane behind (blue), 3 dodging to the front (magenta), 4
 # dodging to the back (yellow), 5 sped up (orange), 6 (violet). Skelvane
@@ -134,8 +135,8 @@ chase_frame() {
 }
 chase_sprites() {
   local sprites="$world/AnimatedSprites" f=chase_frame
-  world_sprite "$sprites" ruxen 48 32 run loop 1.0 "$($f towtruck '#20c020')" bumpfront once 0.6 "$($f towtruck '#e02020')" \
-    bumpback once 0.6 "$($f towtruck '#2040e0')" dodgefront once 0.5 "$($f towtruck '#e020e0')" \
+  world_sprite "$sprites" ruxen 48 32 run loop 1.0 "$($f towtruck '#20c020')" bumpfront once 0.6 "$($f towtruck '#e02020')@ChaseBump" \
+    bumpback once 0.6 "$($f towtruck '#2040e0')@ChaseBump" dodgefront once 0.5 "$($f towtruck '#e020e0')" \
     dodgeback once 0.5 "$($f towtruck '#e0e020')" fast loop 1.0 "$($f towtruck '#ff8000')" turn once 0.8 "$($f towtruck '#8000ff')"
   world_sprite "$sprites" skelvane 32 40 run loop 1.0 "$($f skelvane '#109090')" bump once 0.6 "$($f skelvane '#e02020')" \
     run2 loop 1.0 "$($f skelvane '#109090')" run3 loop 1.0 "$($f skelvane '#109090')" run4 loop 1.0 "$($f skelvane '#109090')" \
@@ -155,7 +156,7 @@ chase_sprites() {
   # second: the crate (brown boards, a yellow burst when broken), the cross
   # (dark grey boards, light blue) and the crouch bar (purple; its hit is
   # action 9, pink).
-  world_sprite "$sprites" crate 32 32 stand loop 1.0 "$($f crate '#a05020')" broken once 0.5 "$($f crate-broken '#ffd000')"
+  world_sprite "$sprites" crate 32 32 stand loop 1.0 "$($f crate '#a05020')" broken once 0.5 "$($f crate-broken '#ffd000')@ChaseCrash"
   world_sprite "$sprites" cross 24 32 stand loop 1.0 "$($f cross '#404040')" hit once 0.5 "$($f cross '#60e0ff')"
   local -a still=()
   local i
@@ -170,7 +171,7 @@ chase_sprites() {
     fly loop 1.0 "$($f star '#ffe000')"
   world_sprite "$sprites" boost 24 24 wait loop 1.0 "$($f boost '#a0ffff')" taken once 0.2 "$($f boost '#e0ffff')" \
     fly loop 1.0 "$($f boost '#60c0c0')"
-  world_sprite "$sprites" letter 24 24 wait loop 1.0 "$($f letter '#ff4080')" picked once 0.4 "$($f letter '#ffc0e0')"
+  world_sprite "$sprites" letter 24 24 wait loop 1.0 "$($f letter '#ff4080')" picked once 0.4 "$($f letter '#ffc0e0')@ChaseLetter"
   world_sprite "$sprites" sparkle 40 40 idle loop 1.0 none burst once 0.5 "$($f sparkle '#ff00ff')"
   printf '%s\n' ruxen skelvane speedup invincible dog crate cross bar star boost letter sparkle \
     > "$sprites/AnimatedSpritesList.txt"
@@ -367,9 +368,10 @@ WORLD_HUD_CUTS='' world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best t
   "New best time!" "Jump and beat your time!"
 
 # ---- sound: each run's tune (music/*.abc) as MIDI, a loop of its eight
-# bars (the file ends with the held note's end), the dog's knock-down sounds (a pluck at 740 Hz for the stone cross,
-# a wobbling one at 880 Hz for the water cross) by name in the book's
-# sound list, and the games' cue package 2 (loaded while a game runs).
+# bars (the file ends with the held note's end), the dog's knock-down
+# sounds (a pluck at 740 Hz for the stone cross, a wobbling one at 880 Hz
+# for the water cross) and the sprites' cues by name in the book's sound
+# list, and the games' cue package 2 (loaded while a game runs).
 music="$title/Data/Sound/Music"
 mkdir -p "$music"
 for tune in tow skelvane dog; do kit_tune "$tune" "$music/${tune}_tune.mid"; done
@@ -385,8 +387,14 @@ cat > "$music/SoundList.xml" <<'XML'
   <SFXNode SFXName="DogTune" SoundType="Music"><SFXSample FileName="dog_tune.mid" PlayType="Loop" Volume="160"/></SFXNode>
   <SFXNode SFXName="stone_Drev"><SFXSample FileName="stone.wav" Volume="160"/></SFXNode>
   <SFXNode SFXName="water_Drev"><SFXSample FileName="water.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="ChaseBump"><SFXSample FileName="bump.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="ChaseCrash"><SFXSample FileName="crash.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="ChaseLetter"><SFXSample FileName="letter.wav" Volume="160"/></SFXNode>
 </SFXList>
 XML
+kit_cue "$music/bump.wav" drum
+kit_cue "$music/crash.wav" pop
+kit_cue "$music/letter.wav" chime
 cues="$title/Data/Sound/Cues"
 kit_cue "$cues/chase_item.wav" pick
 kit_cue "$cues/chase_bump.wav" drum
@@ -395,7 +403,8 @@ catch_cues GameCues.xml ChaseItem=chase_item.wav ChaseBump=chase_bump.wav
 # knock-down (one at a time, during it), and eight cues.
 for tune in Tow Skelvane Dog; do
   for voice in "$hud/rule_${tune}HUD.wav" "$music/stone.wav" "$music/water.wav"; do
-    kit_levels_check "$music/${tune,,}_tune.mid" "$voice" "$cues/chase_item.wav" "$cues/chase_bump.wav"
+    kit_levels_check "$music/${tune,,}_tune.mid" "$voice" "$cues/chase_item.wav" "$cues/chase_bump.wav" \
+      "$music/bump.wav" "$music/crash.wav" "$music/letter.wav"
   done
 done
 
