@@ -481,6 +481,35 @@ $badges      </node>
 catch_spread 0 'rgb(220,150,60):The Race Day'
 catch_spread 1 "${pages[@]}"
 catch_spread 2 'rgb(240,200,120):The end. What a day!'
+
+# ---- the book's pages drawn over catch_spread's: each page's colour as its
+# sky, flat at the top left (where the tests read the page), at (100, 100)
+# on the title page and at (240, 150) on the closing one; the pictures keep
+# below the book's bar and clear of its arrows, the words below them on
+# that colour. raceday_page FILE COLOUR SHAPES...
+raceday_page() {
+  local out=$1 colour=$2
+  shift 2
+  picture "$out" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$colour\"/>" "$@"
+}
+track='<path d="M40 176 L440 176 L440 196 L40 196 Z" fill="rgb(200,170,110)" stroke="#3a2414" stroke-width="3"/><path d="M48 186 L432 186" stroke="#fff6e0" stroke-width="3" stroke-dasharray="16 10"/>'
+flag='<path d="M404 176 L404 112" stroke="#3a2414" stroke-width="4" stroke-linecap="round"/><path d="M405 112 L436 112 L436 136 L405 136 Z" fill="#ffffff" stroke="#3a2414" stroke-width="2"/><path d="M405 112 h8 v12 h-8 Z M421 112 h8 v12 h-8 Z M413 124 h8 v12 h-8 Z M429 124 h7 v12 h-7 Z" fill="#3a2414"/>'
+raceday_page "$book/Spread00/page1.png" 'rgb(220,150,60)' "$track" "$flag" \
+  '<rect x="126" y="40" width="228" height="56" rx="18" fill="#fff6e0" stroke="#3a2414" stroke-width="4"/>' \
+  '<text x="240" y="78" font-family="DejaVu Sans" font-weight="bold" font-size="27" fill="#3a2414" text-anchor="middle">The Race Day</text>' \
+  "$(part racer 64 104 114 72)" "$(part dog 186 110 100 66)" "$(part train 290 118 110 72)"
+raceday_page "$book/Spread01/page1.png" 'rgb(60,170,60)' "$(part racer 129 46 223 146)"
+raceday_page "$book/Spread01/page2.png" 'rgb(60,90,190)' "$(part dog 129 46 223 146)"
+raceday_page "$book/Spread01/page3.png" 'rgb(230,120,40)' "$(part train 129 46 223 146)"
+raceday_page "$book/Spread02/page1.png" 'rgb(240,200,120)' \
+  "$(part racer 50 40 110 72)" "$(part train 320 40 110 72)" \
+  '<path transform="translate(240 64) scale(18)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>'
+# The logo: the title on its band over the track and the three games.
+picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill="rgb(200,90,30)"/>' \
+  '<path d="M0 214 L480 214 L480 250 L0 250 Z" fill="rgb(200,170,110)" stroke="#3a2414" stroke-width="3"/><path d="M0 232 L480 232" stroke="#fff6e0" stroke-width="3" stroke-dasharray="18 12"/>' \
+  '<rect x="50" y="26" width="380" height="90" rx="26" fill="#fff6e0" stroke="#3a2414" stroke-width="5"/>' \
+  '<text x="240" y="86" font-family="DejaVu Sans" font-weight="bold" font-size="44" fill="#3a2414" text-anchor="middle">The Race Day</text>' \
+  "$(part racer 30 130 140 92)" "$(part dog 180 144 116 76)" "$(part train 312 140 140 92)"
 catch_cues GameCues.xml "${game_cues[@]}"
 # The games' absolute keys go into the title's configuration.
 catch_config "$work/keys.xml" "${game_keys[@]}"
