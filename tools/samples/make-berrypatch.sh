@@ -312,3 +312,4 @@ kit_levels_check "$penguin_music" "$cues/game_rule_penguin.wav" "$cues"/game_[!r
 
 catch_menu_games "$games"
 catch_twins "$tool"
+provenance

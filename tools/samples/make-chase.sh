@@ -410,3 +410,4 @@ done
 
 catch_menu_games "$games"
 catch_twins "$tool"
+provenance

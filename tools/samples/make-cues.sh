@@ -71,3 +71,4 @@ cat > "$out/GameCues.xml" <<'XML'
 </SoundCues>
 XML
 echo "cues written to $out"
+provenance

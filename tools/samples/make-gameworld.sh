@@ -130,3 +130,4 @@ cat > "$out/Data/config.xml" <<'XML'
 </config>
 XML
 echo "tests/e2e/GameWorld: 7 sprites, 1 motion track, the yard level, its terrain and map"
+provenance

@@ -159,3 +159,4 @@ cat > "$out/Levels/Level1_Game.xml" <<'XML'
 </Level>
 XML
 echo "tests/GE2D/World: 5 sprites, 3 motion tracks, 1 level"
+provenance

@@ -187,3 +187,4 @@ cat > "$xui/Skin/Default.xui" <<XML
 $overlay_visuals
 </XuiCanvas>
 XML
+provenance

@@ -116,3 +116,4 @@ XML
 </config>
 XML
 } > "$title/Data/config.xml"
+provenance

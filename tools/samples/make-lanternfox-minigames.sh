@@ -639,3 +639,4 @@ every_cue=("$cues"/fair_[!tm]*.wav)
 kit_levels_check "$title/Data/Sound/Music/fair_tune.mid" "$cues/fair_tutorial_mole.wav" "${every_cue[@]}"
 kit_levels_check "$cues/fair_music.mid" "$cues/fair_tutorial_bongo.wav" "${every_cue[@]}"
 kit_levels_check "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" "$cues/fair_tutorial_cake.wav" "${every_cue[@]}"
+provenance

@@ -301,3 +301,4 @@ add_cues() {
 add_cues BookCues.xml UI_HUD_PopUp_Appears All_All_All_Tutorial_RewardPage UI_HUD_Icon_Activity_End_Activity_End \
   UI_HUD_Icon_BadgeAlert_BadgeAlert UI_HUD_ResumeGame
 add_cues HudCues.xml UI_HUD_Icon_Repeat_Instr_Repeat_Instr UI_HUD_Icon_stopIcon_Stopicon
+provenance

@@ -448,3 +448,4 @@ scene 08 "$badges$pad" "$one_page" ISRewardScene
   echo '  </Page>'
   echo '</Spread>'
 } > "$book/Spread08/Spread08.xml"
+provenance

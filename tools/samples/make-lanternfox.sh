@@ -56,3 +56,4 @@ for spread in 00 01 06 08; do
   convert "$work/page.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_preview_$n.png"
   n=$(( n + 1 ))
 done
+provenance

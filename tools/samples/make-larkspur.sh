@@ -37,3 +37,4 @@ for font in "MVCurry_18=DejaVuSans.ttf" "Brimble_18=DejaVuSans-Bold.ttf" "MVCurr
   name=${font%%=*}
   "$tool" font make "$dejavu/${font#*=}" "${name##*_}" "$title/res/Font/$name" >/dev/null
 done
+provenance

@@ -36,3 +36,4 @@ for place in Top Bottom; do
 </XuiCanvas>
 XML
 done
+provenance

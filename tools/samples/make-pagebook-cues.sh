@@ -41,3 +41,4 @@ cue() { printf '  <SoundCue SoundCueName="%s" SequenceName="HUD">\n    <SoundNod
   cue All_All_All_Tutorial_TutorialLock hint
   echo '</SoundCues>'
 } > "$out/HudCues.xml"
+provenance

@@ -313,9 +313,10 @@ menu_cues=(
 )
 cues="$data/Sound/Cues/BookCues.xml"
 # The book's package 0 comes first; without it the menu stays silent.
-[ -f "$cues" ] || exit 0
+[ -f "$cues" ] || { provenance; exit 0; }
 entries=$(for c in "${menu_cues[@]}"; do
   set -- $c
   printf '  <SoundCue SoundCueName="%s" SequenceName="Menu">\\n    <SoundNode FilePath="%s/%s.wav" WaitTime="0" Volume="80"/>\\n  </SoundCue>\\n' "$1" "$sounds" "$2"
 done)
 sed -i "s#</SoundCues>#${entries}</SoundCues>#" "$cues"
+provenance

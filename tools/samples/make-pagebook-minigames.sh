@@ -201,3 +201,4 @@ XML
 convert -size 480x272 xc:'rgb(120,90,60)' "PNG32:$book/Data/PageBook/Spread08/page.png"
 scene Spread08 XuiScene "$(image Page 0 0 480 272 page.png)" > "$book/Data/PageBook/Spread08/Spread08.xui"
 skin Spread08Skin > "$book/Data/PageBook/Spread08/Spread08Skin.xui"
+provenance

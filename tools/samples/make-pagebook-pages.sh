@@ -228,3 +228,4 @@ for s in prompt woods woods2 woods3 river home; do tone "$book/Data/PageBook/Sou
 
 # The resource-track store: the cover's texture before the title page shows.
 printf '@Id\tPageBook_0_1\n\t\tData/PageBook/Spread00/cover.png\n@End\n' > "$book/Data/SystemData.dat"
+provenance

@@ -58,7 +58,7 @@ visuals=$(cat <<'XML'
 XML
 )
 visuals_into "$skin/Default.xui" "$visuals"
-[ "${SPREADS:-}" != no ] || exit 0
+[ "${SPREADS:-}" != no ] || { provenance; exit 0; }
 mkdir -p "$book/Spread10" "$book/Spread11"
 
 # Spread 10, the reward spread: the board of badges 1 and 2, each with its
@@ -275,3 +275,4 @@ dictionary=$(cat <<XML
 XML
 )
 visuals_into "$skin/Default.xui" "$dictionary"
+provenance

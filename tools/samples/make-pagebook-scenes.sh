@@ -47,7 +47,7 @@ cat > "$book/Loading/LoadingSkin.xui" <<'XML'
   </XuiVisual>
 </XuiCanvas>
 XML
-[ "${SPREADS:-}" != no ] || exit 0
+[ "${SPREADS:-}" != no ] || { provenance; exit 0; }
 mkdir -p "$book/Spread01"
 
 # Spread 1: twelve 60 x 60 tiles over the page, page 1 seen through the
@@ -97,3 +97,4 @@ cat > "$book/Spread01/Spread01.xml" <<'XML'
   <Page Id="2"/>
 </Spread>
 XML
+provenance

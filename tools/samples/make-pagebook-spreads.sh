@@ -78,5 +78,8 @@ cat > "$book/Spread00/Spread00Skin.xui" <<'XML'
 </XuiCanvas>
 XML
 
-# The twin, as the player reads it in place of the description.
+# The twin, as the player reads it in place of the description. It records
+# its description's time: a fixed one keeps it the same from run to run.
+touch -d '2026-01-01 00:00:00 UTC' "$book/Spread00/Spread00.xml"
 "$tool" spread convert "$book/Spread00/Spread00.xml" "$book/Spread00/Spread00.spd"
+provenance

@@ -121,3 +121,4 @@ cat > "$spread/Spread02Skin.xui" <<'XML'
   </XuiVisual>
 </XuiCanvas>
 XML
+provenance

@@ -143,3 +143,4 @@ XML
 # The picture of the title page's resume box (tests add the box to their copy
 # of the default skin, where boxes are looked up).
 convert -size 200x100 xc:'rgb(200,170,230)' "PNG32:$xui/Skin/box.png"
+provenance

@@ -527,3 +527,4 @@ PY
 catch_menu_games "$games"
 catch_twins "$tool"
 echo "samples/TheRaceDay: the races' and the train's pages, levels, HUDs and cues"
+provenance

@@ -91,3 +91,4 @@ XML
 demo_scene Meadow meadow.png Forward forward.png 380 > "$demo/DemoMeadow.xui"
 demo_scene Lantern night.png Back back.png 20 > "$demo/DemoLantern.xui"
 for scene in DemoMeadow DemoLantern; do "$tool" scene convert "$demo/$scene.xui" "$demo/$scene.xub"; done
+provenance

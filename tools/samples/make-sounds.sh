@@ -51,3 +51,4 @@ cat > "$out/SoundList.xml" <<'XML'
 </SFXList>
 XML
 echo "sounds written to $out"
+provenance

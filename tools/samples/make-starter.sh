@@ -473,5 +473,6 @@ for n in 1 2 3; do
   (cd "$book/$spread" && "$tool" scene render "$spread.xui" --skin "$title/Data/Xui/Skin/Default.xui" --at 0 "$work/page.png" >/dev/null 2>&1)
   convert "$work/page.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/Starter_preview_$n.png"
 done
+provenance
 bash "$here/install-fonts.sh"
 "$tool" title check "$title"

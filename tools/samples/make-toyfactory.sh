@@ -360,3 +360,4 @@ kit_levels_check "$gate_music" "$cues/game_rule_gate.wav" "$cues"/game_[!r]*.wav
 
 catch_menu_games "$games"
 catch_twins "$tool"
+provenance
