@@ -16,3 +16,5 @@ packages=(
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
+# The sample generators' tools: the test command regenerates the samples.
+bash "$(dirname "$0")/samples/install-tools.sh"
