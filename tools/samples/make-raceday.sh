@@ -176,17 +176,63 @@ raceday_train() {
   local level="$title/Data/Levels"
   mkdir -p "$level" "$title/Data/MapTextures" "$title/Data/MotionTrack"
   [ -f "$title/Data/MotionTrack/MotionTrack.txt" ] || : > "$title/Data/MotionTrack/MotionTrack.txt"
-  sprite train 64 32 slow loop 1.0 'rgb(120,20,20)' normal loop 1.0 'rgb(220,30,30)' fast loop 1.0 'rgb(250,130,20)'
-  SHIFT='0 -22' sprite trainface 20 12 slow loop 1.0 'rgb(90,90,90)' normal loop 1.0 'rgb(160,160,160)' fast loop 1.0 'rgb(230,230,230)'
-  sprite trainbody 96 24 slow loop 1.0 'rgb(20,40,120)' normal loop 1.0 'rgb(40,80,200)' fast loop 1.0 'rgb(90,140,250)'
-  SHIFT='0 -14' sprite penguin 12 40 slow loop 1.0 'rgb(10,10,10)' normal loop 1.0 'rgb(110,110,110)' fast loop 1.0 'rgb(250,250,250)'
-  sprite trainsfx 40 40 glow loop 0.5 'rgb(40,230,230)' none loop 0.5 'rgba(0,0,0,0)' spark loop 0.5 'rgb(230,40,230)'
-  sprite trainstar 24 24 spin loop 1.0 'rgb(250,240,30)' caught loop 1.0 'rgb(250,240,30)'
+  # The sprites drawn: the engine (slow, running, fast with speed lines),
+  # the driver's face in its cab, the carriage, a penguin, the star's glow
+  # and sparks and the thrown star; each keeps a flat region of the colour
+  # a test reads it by (the star's, the glow's, the sparks', the smokes').
+  local d="$work/sprites" ink='#3a2414' i
+  mkdir -p "$d"
+  local -a engine_fill=('#c23a35' '#e8504a' '#f07a3a')
+  for i in 0 1 2; do
+    # Facing right: the open cab in the middle (the driver's face looks out
+    # over it), the boiler and its funnel in front.
+    picture "$d/train$i.png" 64 32 "<rect x=\"34\" y=\"10\" width=\"26\" height=\"15\" rx=\"5\" fill=\"${engine_fill[$i]}\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+      "<rect x=\"20\" y=\"3\" width=\"24\" height=\"22\" rx=\"3\" fill=\"${engine_fill[$i]}\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+      "<rect x=\"24\" y=\"7\" width=\"16\" height=\"7\" rx=\"2\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
+      "<rect x=\"49\" y=\"2\" width=\"7\" height=\"9\" rx=\"1\" fill=\"$ink\"/><rect x=\"60\" y=\"18\" width=\"3\" height=\"6\" fill=\"$ink\"/>" \
+      "<circle cx=\"27\" cy=\"26\" r=\"5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"2\"/><circle cx=\"41\" cy=\"26\" r=\"5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"2\"/><circle cx=\"54\" cy=\"26\" r=\"5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+      "<path d=\"M14 22 L20 22\" stroke=\"$ink\" stroke-width=\"3\"/>" \
+      "$([ $i = 2 ] && echo "<path d=\"M12 10 L2 10 M14 15 L4 15\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>")"
+  done
+  local -a face_mouth=('M6 9 L14 9' 'M6 8 Q10 11 14 8' 'M5 7 Q10 13 15 7')
+  for i in 0 1 2; do
+    picture "$d/face$i.png" 20 12 "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+      "<circle cx=\"8\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/><circle cx=\"12\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/>" \
+      "<path d=\"${face_mouth[$i]}\" transform=\"translate(10 6) scale(0.45) translate(-10 -8)\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>"
+  done
+  local -a coach_fill=('#2f5fae' '#4f86d9' '#7aa8ee')
+  for i in 0 1 2; do
+    picture "$d/body$i.png" 96 24 "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"${coach_fill[$i]}\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+      "<rect x=\"12\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"41\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"70\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
+      "<circle cx=\"20\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/><circle cx=\"76\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/>"
+  done
+  local -a flap=('0' '-8' '-20')
+  for i in 0 1 2; do
+    picture "$d/penguin$i.png" 12 40 "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+      "<ellipse cx=\"6\" cy=\"18\" rx=\"3.4\" ry=\"5.5\" fill=\"#ffffff\"/>" \
+      "<circle cx=\"6\" cy=\"8\" r=\"3.8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/><circle cx=\"7.2\" cy=\"7.4\" r=\"0.9\" fill=\"#ffffff\"/>" \
+      "<path d=\"M9 8.5 L11.5 9.2 L9 10 Z\" fill=\"#f3a93a\"/>" \
+      "<path d=\"M1.5 14 L0.5 20\" transform=\"rotate(${flap[$i]} 1.5 14)\" stroke=\"#2a2a3a\" stroke-width=\"2\" stroke-linecap=\"round\"/>"
+  done
+  local star_path='M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z'
+  picture "$d/glow.png" 40 40 '<circle cx="20" cy="20" r="17" fill="none" stroke="rgb(40,230,230)" stroke-width="5"/>' \
+    "<circle cx=\"20\" cy=\"20\" r=\"19.5\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1\"/>"
+  picture "$d/none.png" 40 40 ''
+  picture "$d/spark.png" 40 40 "<path transform=\"translate(20 20) scale(18)\" d=\"$star_path\" fill=\"rgb(230,40,230)\" stroke=\"$ink\" stroke-width=\"0.06\"/>"
+  picture "$d/star.png" 24 24 "<path transform=\"translate(12 13) scale(11)\" d=\"$star_path\" fill=\"rgb(250,240,30)\" stroke=\"$ink\" stroke-width=\"0.12\"/>"
+  sprite train 64 32 slow loop 1.0 "$d/train0.png" normal loop 1.0 "$d/train1.png" fast loop 1.0 "$d/train2.png"
+  SHIFT='0 -22' sprite trainface 20 12 slow loop 1.0 "$d/face0.png" normal loop 1.0 "$d/face1.png" fast loop 1.0 "$d/face2.png"
+  sprite trainbody 96 24 slow loop 1.0 "$d/body0.png" normal loop 1.0 "$d/body1.png" fast loop 1.0 "$d/body2.png"
+  SHIFT='0 -14' sprite penguin 12 40 slow loop 1.0 "$d/penguin0.png" normal loop 1.0 "$d/penguin1.png" fast loop 1.0 "$d/penguin2.png"
+  sprite trainsfx 40 40 glow loop 0.5 "$d/glow.png" none loop 0.5 "$d/none.png" spark loop 0.5 "$d/spark.png"
+  sprite trainstar 24 24 spin loop 1.0 "$d/star.png" caught loop 1.0 "$d/star.png"
+  # The smoke: a puff, a heart and a star, each flat in its middle.
   local smoke="$title/Data/Smoke"
   mkdir -p "$smoke"
-  convert -size 32x32 xc:none -fill 'rgb(240,240,240)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_normal.png"
-  convert -size 32x32 xc:none -fill 'rgb(250,100,170)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_heart.png"
-  convert -size 32x32 xc:none -fill 'rgb(250,200,40)' -draw 'circle 16,16 16,2' "PNG32:$smoke/smoke_star.png"
+  picture "$smoke/smoke_normal.png" 32 32 '<circle cx="16" cy="17" r="11" fill="rgb(240,240,240)" stroke="#b8c0c8" stroke-width="2"/>' \
+    '<circle cx="9" cy="12" r="6" fill="rgb(240,240,240)"/><circle cx="22" cy="10" r="6" fill="rgb(240,240,240)"/>'
+  picture "$smoke/smoke_heart.png" 32 32 "<path d=\"M16 28 C4 19 2 12 6 7 C10 3 15 6 16 10 C17 6 22 3 26 7 C30 12 28 19 16 28 Z\" fill=\"rgb(250,100,170)\" stroke=\"$ink\" stroke-width=\"1.5\"/>"
+  picture "$smoke/smoke_star.png" 32 32 "<path transform=\"translate(16 17) scale(14)\" d=\"$star_path\" fill=\"rgb(250,200,40)\" stroke=\"$ink\" stroke-width=\"0.1\"/>"
 
   # The track: one long slope rising from y 160 at x -400 to y 100 at x
   # 2400, the finish post at x 1400. The camera starts on the train's
@@ -203,14 +249,26 @@ raceday_train() {
 </Terrains></Terrain>
 XML
   "$tool" terrain build "$work/track.xml" "$level/Train_Game.xml" > /dev/null
-  convert -size 2400x272 xc:'rgb(150,200,240)' "PNG32:$work/sky.png"
-  convert -size 2400x272 xc:none -fill 'rgb(90,150,60)' \
-    -draw "polygon 0,151 2399,100 2399,271 0,271" \
-    -fill 'rgb(255,255,255)' -draw "rectangle 1397,60 1403,120" "PNG32:$work/ground.png"
+  # The scenery: the sky; hills and trees on a layer of their own that the
+  # camera moves more slowly than the track (a greater depth); the grass
+  # with its rails, and the station at the finish.
+  picture "$work/sky.png" 2400 272 '<rect width="2400" height="272" fill="rgb(150,200,240)"/>' \
+    "$(for x in 140 620 1100 1580 2060; do printf '<path d="M%s 60 q12 -16 30 -6 q14 -14 30 2 q16 0 14 14 L%s 70 Z" fill="#fff6e0" stroke="#c8d8e8" stroke-width="2"/>' "$x" "$x"; done)"
+  picture "$work/hills.png" 2400 272 \
+    "$(for x in 0 400 800 1200 1600 2000; do printf '<path d="M%s 160 Q%s 96 %s 160 Z" fill="#9ccf6a" stroke="#3a2414" stroke-width="2"/>' "$x" "$((x + 200))" "$((x + 400))"; done)" \
+    "$(for x in 120 520 920 1320 1720 2120; do printf '<path d="M%s 150 L%s 112" stroke="#6b4a2e" stroke-width="5"/><circle cx="%s" cy="104" r="16" fill="#5ea735" stroke="#3a2414" stroke-width="2"/>' "$x" "$x" "$x"; done)"
+  picture "$work/ground.png" 2400 272 '<path d="M0 151 L2400 100 L2400 272 L0 272 Z" fill="rgb(90,150,60)"/>' \
+    '<path d="M0 153 L2400 102" stroke="#6b4a2e" stroke-width="4"/>' \
+    "$(for x in $(seq 0 40 2360); do printf '<path d="M%s %s l0 8" stroke="#3a2414" stroke-width="3"/>' "$x" "$(awk -v x="$x" 'BEGIN { printf "%.1f", 152 - x * 51 / 2400 }')"; done)" \
+    "<rect x=\"1360\" y=\"56\" width=\"110\" height=\"58\" rx=\"4\" fill=\"#f3c24a\" stroke=\"$ink\" stroke-width=\"3\"/>" \
+    "<path d=\"M1350 58 L1415 26 L1480 58 Z\" fill=\"#e8504a\" stroke=\"$ink\" stroke-width=\"3\" stroke-linejoin=\"round\"/>" \
+    "<rect x=\"1404\" y=\"78\" width=\"22\" height=\"34\" rx=\"3\" fill=\"#8a5a34\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    "<rect x=\"1372\" y=\"72\" width=\"20\" height=\"16\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"2\"/><rect x=\"1438\" y=\"72\" width=\"20\" height=\"16\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    "<circle cx=\"1415\" cy=\"44\" r=\"7\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/>"
   cat > "$work/track-map.txt" <<DESC
 textures $title/Data/MapTextures 3
 layer 0 sky.png depth 100
-layer 1 - depth 90
+layer 1 hills.png depth 90
 layer 2 ground.png depth 80 occluder
 layer 3 - depth 70
 layer 4 - depth 60
