@@ -424,13 +424,23 @@ race_ground() { # NAME FOLDER
   "$tool" terrain build "$work/$1-terrain.xml" "$level/$1_Game.xml" > /dev/null
   # The ground reaches 80 rows below the screen: the camera keeps the racer
   # at the middle of the view, which then runs past the map's 272nd row.
-  convert -size 2400x352 xc:'rgb(150,200,240)' -fill 'rgb(90,70,50)' -draw 'polygon 0,183 700,206 2399,206 2399,230 700,230 0,207' \
-    -fill 'rgb(200,170,110)' -draw 'polygon 0,207 700,230 2399,230 2399,351 0,351' \
-    -fill 'rgb(255,255,255)' -draw 'rectangle 1497,120 1503,271' "PNG32:$work/$1-ground.png"
+  # The lanes' flat strips (the tests read the floor by their colours), a
+  # chequered flag at the finish; behind them, on layers of their own that
+  # the camera moves more slowly, hills with trees and the sky with clouds.
+  local ink='#3a2414' x
+  picture "$work/$1-ground.png" 2400 352 '<path d="M0 183 L700 206 L2400 206 L2400 230 L700 230 L0 207 Z" fill="rgb(90,70,50)"/>' \
+    '<path d="M0 207 L700 230 L2400 230 L2400 352 L0 352 Z" fill="rgb(200,170,110)"/>' \
+    "<path d=\"M1500 230 L1500 120\" stroke=\"$ink\" stroke-width=\"5\" stroke-linecap=\"round\"/><path d=\"M1502 120 L1546 120 L1546 150 L1502 150 Z\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    "<path d=\"M1502 120 h11 v15 h-11 Z M1524 120 h11 v15 h-11 Z M1513 135 h11 v15 h-11 Z M1535 135 h11 v15 h-11 Z\" fill=\"$ink\"/>"
+  picture "$work/$1-sky.png" 2400 352 '<rect width="2400" height="352" fill="rgb(150,200,240)"/>' \
+    "$(for x in 180 660 1140 1620 2100; do printf '<path d="M%s 80 q12 -16 30 -6 q14 -14 30 2 q16 0 14 14 L%s 90 Z" fill="#fff6e0" stroke="#c8d8e8" stroke-width="2"/>' "$x" "$x"; done)"
+  picture "$work/$1-hills.png" 2400 352 \
+    "$(for x in 0 360 720 1080 1440 1800 2160; do printf '<path d="M%s 200 Q%s 120 %s 200 Z" fill="#9ccf6a" stroke="%s" stroke-width="2"/>' "$x" "$((x + 180))" "$((x + 360))" "$ink"; done)" \
+    "$(for x in 90 450 810 1170 1530 1890 2250; do printf '<path d="M%s 190 L%s 150" stroke="#6b4a2e" stroke-width="5"/><circle cx="%s" cy="142" r="16" fill="#5ea735" stroke="%s" stroke-width="2"/>' "$x" "$x" "$x" "$ink"; done)"
   cat > "$work/$1-map.txt" <<DESC
 textures $title/Data/MapTextures $2
-layer 0 - depth 100
-layer 1 - depth 90
+layer 0 $1-sky.png depth 100
+layer 1 $1-hills.png depth 90
 layer 2 $1-ground.png depth 80 occluder
 layer 3 - depth 70
 layer 4 - depth 60
