@@ -371,11 +371,20 @@ race_sprites() {
   sprite allblock 32 48 still loop 1.0 'rgb(60,60,60)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
   sprite bobblock 32 32 still loop 1.0 'rgb(70,0,140)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
   sprite dropblock 32 32 still loop 1.0 'rgb(100,100,0)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
-  sprite racestar 20 20 wait loop 1.0 'rgb(250,250,0)' picked once 0.5 'rgb(250,250,0)' fly once 0.5 'rgb(250,250,0)'
-  sprite raceshield 24 24 wait loop 1.0 'rgb(255,190,230)' picked once 0.5 'rgb(255,190,230)' fly once 0.5 'rgb(255,190,230)'
+  # The star, the shield and the dog's badge drawn, each flat in its
+  # colour inside its outline.
+  local d="$work/race-sprites" ink='#3a2414'
+  mkdir -p "$d"
+  picture "$d/star.png" 20 20 "<path transform=\"translate(10 11) scale(9.2)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(250,250,0)\" stroke=\"$ink\" stroke-width=\"0.13\" stroke-linejoin=\"round\"/>"
+  picture "$d/shield.png" 24 24 "<path d=\"M12 1.5 L21.5 5 L21 12 Q20 19 12 22.5 Q4 19 3 12 L2.5 5 Z\" fill=\"rgb(255,190,230)\" stroke=\"$ink\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>" \
+    "<path d=\"M12 6 L12 18 M7 11 L17 11\" stroke=\"#ffffff\" stroke-width=\"2.5\" stroke-linecap=\"round\"/>"
+  picture "$d/badge.png" 16 16 "<circle cx=\"8\" cy=\"8\" r=\"7\" fill=\"rgb(0,120,120)\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+    "<path transform=\"translate(8 8.4) scale(3.6)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\"/>"
+  sprite racestar 20 20 wait loop 1.0 "$d/star.png" picked once 0.5 "$d/star.png" fly once 0.5 "$d/star.png"
+  sprite raceshield 24 24 wait loop 1.0 "$d/shield.png" picked once 0.5 "$d/shield.png" fly once 0.5 "$d/shield.png"
   sprite speedup 64 12 glow loop 1.0 'rgb(0,255,255)'
   sprite invincible 44 44 glow loop 1.0 'rgb(255,255,255)'
-  sprite dogbadge 16 16 badge once 0.25 'rgb(0,120,120)'
+  sprite dogbadge 16 16 badge once 0.25 "$d/badge.png"
   # Each race's HUD in the kit's look: its rule on the tutorial card, said
   # aloud, and cards that say why a race was lost.
   world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
