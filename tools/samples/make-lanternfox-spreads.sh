@@ -60,9 +60,10 @@ narrate() {
 # each time it opens: a sampled file, which loads in a few milliseconds
 # where a MIDI file's rendering would take tens.
 kit_tune_audio book "$book/Sounds/book_tune.ogg" 14.4
-# tune ID: the page's control that plays it.
+# tune ID [PATH]: the page's control that plays it (PATH from the spread's
+# Audio folder).
 tune() {
-  echo "<Audio Id=\"$1\" ControlType=\"1\" Type=\"10\" TriggerType=\"0\" FilePath=\"../../Sounds/book_tune.ogg\" Volume=\"70\"/>"
+  echo "<Audio Id=\"$1\" ControlType=\"1\" Type=\"10\" TriggerType=\"0\" FilePath=\"${2:-../../Sounds/book_tune.ogg}\" Volume=\"70\"/>"
 }
 
 # The spread's folders and its empty skin.
@@ -159,12 +160,12 @@ page_animation() {
 one_page='<NamedFrames><NamedFrame><Name>Page1</Name><Time>0</Time><Command>stop</Command></NamedFrame></NamedFrames>
       <Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame></Timeline>'
 pad='<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
-# story_events_plain SPREAD: a page with its story animation alone.
+# story_events_plain SPREAD [TUNE_PATH]: a page with its story animation alone.
 story_events_plain() {
   cat <<XML
     <Events Level="0" Type="eET_Story">
       <Animations>$(page_animation 1 "$1" 1)</Animations>
-      <Audios>$(tune 9)</Audios>
+      <Audios>$(tune 9 ${2:-})</Audios>
       <Texts/>
       <RewardPages/>
       <VDPages/>
@@ -426,6 +427,9 @@ scene 06 "$(background Glossary glossary.png)$pad
 # that does not apply. A medal's rim is flat, the colour that tells the two
 # apart.
 start_spread 08
+# The board has no sound of its own, and a clone has no empty Audio folder
+# (git keeps none) for "../../Sounds" to pass through: it plays a copy.
+cp "$book/Sounds/book_tune.ogg" "$book/Spread08/Audio/book_tune.ogg"
 page "$book/Spread08/board.png" 'rgb(60,30,90)' "$(stars 24,250 150,256 250,248 330,258 456,250)"
 picture "$book/Spread08/earned.png" 60 60 "$(medal 60 'rgb(240,210,40)' 'rgb(200,40,40)' 'rgb(255,236,140)')"
 picture "$book/Spread08/unearned.png" 60 60 "$(medal 60 'rgb(130,130,130)' 'rgb(90,90,90)' 'rgb(180,180,180)')"
@@ -444,7 +448,7 @@ scene 08 "$badges$pad" "$one_page" ISRewardScene
 {
   head_of 08
   echo '  <Page Id="1">'
-  story_events_plain 08
+  story_events_plain 08 book_tune.ogg
   echo '  </Page>'
   echo '</Spread>'
 } > "$book/Spread08/Spread08.xml"
