@@ -214,9 +214,11 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
 
   // The pet's loop sounds while the race lives, not before nor after.
   const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, countdown + 60, win, kPetBgHz), 0.0012) << "PetBg";
-  EXPECT_LT(Loudest(mix, 100, 300, kPetBgHz), 0.0006);
-  EXPECT_LT(Loudest(mix, 1300, 1500, kPetBgHz), 0.0006);
+  const double petBg = Loudest(mix, countdown + 60, win, kPetBgHz);
+  EXPECT_GT(petBg, 0.0012) << "PetBg";
+  // Before and after, the book's spoken pages have a little of its pitch.
+  EXPECT_LT(Loudest(mix, 100, 300, kPetBgHz), petBg / 2);
+  EXPECT_LT(Loudest(mix, 1300, 1500, kPetBgHz), petBg / 2);
   // The tune through the ride: its held note in one quarter second of every
   // half (a window across its start again mixes two phases of the note);
   // no sample at full scale.

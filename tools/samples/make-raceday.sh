@@ -25,7 +25,7 @@ title="$top/samples/TheRaceDay"
 # The title's art parts (art.sh's part takes them from art_dir).
 art_dir="$here/art/theraceday"
 art=$art_dir
-export TITLE="$title" BOOK=RaceDay SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
+export TITLE="$title" BOOK=RaceDay CATCH_SPEAK=yes SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
 rm -rf "$title"
 book="$title/Data/$BOOK"
 games="$book/MiniGame"
