@@ -37,6 +37,7 @@
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
 #include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
+#include "MiniGames/DerUvad/DoubleDog.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
@@ -144,6 +145,16 @@ struct Record {
   Kind kind;
   int lane;
   boxloop::Record box;  // what a block's swept test reads
+  // A sprite the entity draws over its own (the dog's level badge), looping.
+  std::unique_ptr<anim2d::AnimatedModel2D> badge;
+  unsigned badgeAction = 0;
+
+  void advance(float dt) {
+    sprite->update(dt);
+    if (!badge) return;
+    badge->update(dt);
+    if (!badge->isPlaying()) badge->startAnimation(badgeAction, 1, 0);
+  }
 };
 
 struct Reference {
@@ -157,11 +168,11 @@ struct Reference {
   // One frame: advance, test, then every quad in one batch.
   void frame(float dt) {
     anim2d::AnimBox own;
-    records.front().sprite->update(dt);
+    records.front().advance(dt);
     records.front().sprite->getCurrentCollisionBox(own);
     for (size_t i = 1; i < records.size(); ++i) {
       Record& r = records[i];
-      r.sprite->update(dt);
+      r.advance(dt);
       if (r.kind == kFollower) continue;
       if (r.kind == kPickUp) r.sprite->update(dt);
       if (r.kind == kBlock) {
@@ -187,7 +198,10 @@ struct Reference {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
     batcher.begin(Render2D::kStreamPositions | Render2D::kStreamTexCoords);
-    for (Record& r : records) writeCells(batcher, *r.sprite);
+    for (Record& r : records) {
+      writeCells(batcher, *r.sprite);
+      if (r.badge) writeCells(batcher, *r.badge);
+    }
     batcher.end();
     glDisable(GL_BLEND);
   }
@@ -222,7 +236,7 @@ bool recordsOf(const WorldGame& game, XBaseGameWorld& world, Reference& referenc
       return false;
     }
     Record r{std::make_unique<anim2d::AnimatedModel2D>(), kind->kind, entity->getLayerIndex(),
-             boxloop::Record{boxloop::boxOf(*entity), entity->getOffset()}};
+             boxloop::Record{boxloop::boxOf(*entity), entity->getOffset()}, nullptr, 0};
     r.sprite->load(kind->sprite);
     r.sprite->startAnimation(entity->getModel().getCurrentAnimationID(), 1, 0);
     const anim2d::AnimatedModel2D& model = entity->getModel();
@@ -231,6 +245,16 @@ bool recordsOf(const WorldGame& game, XBaseGameWorld& world, Reference& referenc
     r.sprite->mZOffsetOn = model.mZOffsetOn;
     r.sprite->mZOffsetRatio = model.mZOffsetRatio;
     r.sprite->update(0);
+    const auto* dog = dynamic_cast<const DoubleDog*>(entity);
+    if (dog && dog->getLevelModel()) {
+      const anim2d::AnimatedModel2D& badge = *dog->getLevelModel();
+      r.badge = std::make_unique<anim2d::AnimatedModel2D>();
+      r.badge->loadFrom(badge);
+      r.badgeAction = badge.getCurrentAnimationID();
+      r.badge->startAnimation(r.badgeAction, 1, 0);
+      r.badge->mPosition = badge.mPosition;
+      r.badge->update(0);
+    }
     (entity == player ? reference.records : others).push_back(std::move(r));
   }
   if (reference.records.empty()) {
