@@ -1,11 +1,16 @@
 #include "MiniGames/Thrumbo/ISThrumboObject.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
+
+#include "Base/FXMemoryPool_Simple.h"
 
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGames/Thrumbo/ISThrumboCalls.h"
 #include "MiniGames/Thrumbo/ISThrumboDriver.h"
 #include "MiniGames/Thrumbo/ThrumboConfig.h"
+#include "Xui/Core/XuiMemory.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTimer.h"
@@ -68,9 +73,52 @@ void SetPosition(_XUIOBJ* h, Vec3 const& v) {
   XuiElementSetPosition(h, p);
 }
 
+// Room for a game's robots and, while a restart's old ones wait for the
+// destroy queue, as many again; more come from the heap.
+constexpr unsigned kPooledRobots = 2 * ISThrumboScene::kMaxRobots;
+
+struct RobotPool : FXMemoryPool_Simple {
+  RobotPool() : FXMemoryPool_Simple(sizeof(ISThrumboObject), kPooledRobots) {}
+  using FXMemoryPool_Simple::contains;
+};
+
+// Made with the first robot and released with the last.
+std::unique_ptr<RobotPool>& Pool() {
+  static std::unique_ptr<RobotPool> pool;
+  return pool;
+}
+
 float FrameSeconds() { return static_cast<float>(GThrumboCalls.FrameDeltaTime()) / 1000.0f; }
 
 }  // namespace
+
+std::int32_t ISThrumboObject::CreateInstance(_XUIOBJ* level, void** out) {
+  *out = nullptr;
+  std::unique_ptr<RobotPool>& pool = Pool();
+  if (!pool) pool.reset(new (std::nothrow) RobotPool);
+  void* block = pool ? pool->Malloc() : nullptr;
+  if (!block) block = XuiAllocTaggedFunc(sizeof(ISThrumboObject), __FILE__, "CreateInstance", __LINE__);
+  if (!block) return XUI_E_OUTOFMEMORY;
+  static_assert(alignof(ISThrumboObject) <= FXMemoryPool::kBlockAlign, "a pool block must hold a robot");
+  ISThrumboObject* robot = new (block) ISThrumboObject();
+  robot->m_hObj = level;
+  robot->OnCreate();
+  *out = robot;
+  return XUI_S_OK;
+}
+
+std::int32_t ISThrumboObject::DestroyInstance(void* instance) {
+  ISThrumboObject* robot = static_cast<ISThrumboObject*>(instance);
+  robot->~ISThrumboObject();
+  std::unique_ptr<RobotPool>& pool = Pool();
+  if (pool && pool->contains(robot)) {
+    pool->Free(robot);
+    if (pool->getBlocksInUse() == 0) pool.reset();
+  } else {
+    XuiFree(robot);
+  }
+  return XUI_S_OK;
+}
 
 std::int32_t ISThrumboObject::OnCreate() {
   m_bStanding = 0;

@@ -24,6 +24,12 @@ class ISThrumboObject : public XuiObjectImplBase<ISThrumboObject> {
   float m_fSpeed = 0.0f;
   std::int32_t m_bStanding = 0;
 
+  // The robots' instances come from one block of memory, side by side: each
+  // robot's step reads every other robot's walk, and instances scattered over
+  // the heap cost a cache miss apiece.
+  static std::int32_t CreateInstance(_XUIOBJ* level, void** out);
+  static std::int32_t DestroyInstance(void* instance);
+
   std::int32_t OnCreate();
   static std::int32_t DispatchMessage(ISThrumboObject* self, XUIMessage* message);
   std::int32_t OnDestroy();

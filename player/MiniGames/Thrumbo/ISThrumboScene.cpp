@@ -467,8 +467,10 @@ ISThrumboObject* ISThrumboScene::HittedOtherObject(ISThrumboObject* robot) {
   Vec3 const here = PositionOf(robot->m_hObj);
   Vec3 const walk = robot->m_WalkDirection;
   float const reach = pThrumboConfig ? static_cast<float>(Const().ClankardWidth) : 0.0f;
+  // The walk first: most robots walk with this one (this one among them,
+  // unless its walk is no number), and then nothing else is read.
   for (ISThrumboObject* other : m_Objects) {
-    if (other == robot || other->m_bCaught || SameDirection(other->m_WalkDirection, walk)) continue;
+    if (SameDirection(other->m_WalkDirection, walk) || other == robot || other->m_bCaught) continue;
     if (Distance(PositionOf(other->m_hObj), here) <= reach) return other;
   }
   return nullptr;
