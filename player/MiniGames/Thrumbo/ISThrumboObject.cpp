@@ -1,7 +1,6 @@
 #include "MiniGames/Thrumbo/ISThrumboObject.h"
 
 #include <cmath>
-#include <memory>
 #include <new>
 
 #include "Base/FXMemoryPool_Simple.h"
@@ -82,11 +81,9 @@ struct RobotPool : FXMemoryPool_Simple {
   using FXMemoryPool_Simple::contains;
 };
 
-// Made with the first robot and released with the last.
-std::unique_ptr<RobotPool>& Pool() {
-  static std::unique_ptr<RobotPool> pool;
-  return pool;
-}
+// Made with the first robot and released with the last; a plain pointer, so
+// that no destructor at exit releases it under a robot still standing.
+RobotPool* gPool = nullptr;
 
 float FrameSeconds() { return static_cast<float>(GThrumboCalls.FrameDeltaTime()) / 1000.0f; }
 
@@ -94,9 +91,8 @@ float FrameSeconds() { return static_cast<float>(GThrumboCalls.FrameDeltaTime())
 
 std::int32_t ISThrumboObject::CreateInstance(_XUIOBJ* level, void** out) {
   *out = nullptr;
-  std::unique_ptr<RobotPool>& pool = Pool();
-  if (!pool) pool.reset(new (std::nothrow) RobotPool);
-  void* block = pool ? pool->Malloc() : nullptr;
+  if (!gPool) gPool = new (std::nothrow) RobotPool;
+  void* block = gPool ? gPool->Malloc() : nullptr;
   if (!block) block = XuiAllocTaggedFunc(sizeof(ISThrumboObject), __FILE__, "CreateInstance", __LINE__);
   if (!block) return XUI_E_OUTOFMEMORY;
   static_assert(alignof(ISThrumboObject) <= FXMemoryPool::kBlockAlign, "a pool block must hold a robot");
@@ -110,10 +106,12 @@ std::int32_t ISThrumboObject::CreateInstance(_XUIOBJ* level, void** out) {
 std::int32_t ISThrumboObject::DestroyInstance(void* instance) {
   ISThrumboObject* robot = static_cast<ISThrumboObject*>(instance);
   robot->~ISThrumboObject();
-  std::unique_ptr<RobotPool>& pool = Pool();
-  if (pool && pool->contains(robot)) {
-    pool->Free(robot);
-    if (pool->getBlocksInUse() == 0) pool.reset();
+  if (gPool && gPool->contains(robot)) {
+    gPool->Free(robot);
+    if (gPool->getBlocksInUse() == 0) {
+      delete gPool;
+      gPool = nullptr;
+    }
   } else {
     XuiFree(robot);
   }

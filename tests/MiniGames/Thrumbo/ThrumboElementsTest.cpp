@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 
 #include <cmath>
+#include <vector>
 
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RH.h"
@@ -194,6 +195,31 @@ TEST_F(ThrumboRobotTest, AFreeRobotJumpsBackFromTheStoppedDriverAndIsCaughtByThe
   EXPECT_EQ(mB->m_bCaught, 1);
   ASSERT_EQ(Driver()->m_Train.size(), 1u);
   EXPECT_EQ(Driver()->m_Train[0], mB);
+}
+
+// The robots share a pool with room for a game's robots and a restart's old
+// ones; a second restart before the destroy queue runs takes the rest from
+// the heap. Each robot goes back where it came from, the heap's too while
+// pooled robots stand (the sanitizer build tells a wrong release).
+TEST_F(ThrumboGameTest, RobotsBeyondThePoolComeFromTheHeapAndEveryRobotGoes) {
+  Tuning t;
+  t.count = ISThrumboScene::kMaxRobots;
+  Start(t);
+  std::vector<_XUIOBJ*> old;
+  auto restart = [&] {
+    for (ISThrumboObject* robot : Scene()->m_Objects) old.push_back(robot->m_hObj);
+    Release(mRetry);
+    ASSERT_EQ(Scene()->m_Objects.size(), static_cast<size_t>(t.count)) << "every robot made";
+  };
+  restart();
+  restart();
+  Xui::XuiDestroyObjectInQueue();
+  restart();  // the heap's robots go while the new ones stand in the pool
+  Xui::XuiDestroyObjectInQueue();
+  size_t live = 0;
+  for (_XUIOBJ* h : old) live += Xui::XuiIsLiveNode(h) ? 1 : 0;
+  EXPECT_EQ(live, 0u);
+  for (ISThrumboObject* robot : Scene()->m_Objects) EXPECT_TRUE(Xui::XuiIsLiveNode(robot->m_hObj));
 }
 
 TEST_F(ThrumboGameTest, ATrainMemberJoiningAtACornerKeepsTheLeadersSegmentUntilItsEnd) {
