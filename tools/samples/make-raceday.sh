@@ -347,43 +347,116 @@ XML
 # "ExitGame"). Both run on two layers of floor (depth 1 behind, drawn 24
 # pixels higher, and 0 in front) that slope down from y 200 at x -200 to y
 # 230 at x 700 and run flat to the end; the finish is at x 1500. Sprites:
-# each racer action its own colour (0 run green, 1 bumped red, 2 blue, 3
-# magenta, 4 yellow, 5 sped up orange, 6 violet), the pet (0 and 1 run
-# brown, 3 sped up tan), the block (0 grey, 1 hit red, 2 hit from the right
-# blue; the tracked blocks indigo and olive), a star yellow, the invincibility item pink, the overlays speed-up
-# (a wide cyan bar) and invincible (a white square), the dog's level badge teal; the pet's loop
-# "PetBg" and the race music are tones of their own pitch in the book's
-# sound list.
+# Quernelle's kart in each action's colour (0 run green, 1 bumped red, 2
+# blue, 3 magenta, 4 yellow, 5 sped up orange, 6 violet), the dog's vest
+# likewise, the pet a puppy (0 and 1 run brown, 3 sped up tan), the blocks
+# crates (0 grey, 1 hit red, 2 hit from the right blue; the tracked blocks
+# indigo and olive), a star yellow, the invincibility item pink, the
+# overlays speed-up (cyan streaks) and invincible (a white ring and
+# sparkle), the dog's level badge teal; the pet's loop "PetBg" and the race
+# music are tones of their own pitch in the book's sound list.
 world_hud_dir="$games/WorldHud"
 race_sprites() {
   [ -f "$title/Data/AnimatedSprites/quernelle/quernelle.anim" ] && return
-  local racer=(run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,0,230)'
-    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' a6 once 0.8 'rgb(130,0,250)')
+  local d="$work/race-sprites" ink='#3a2414' c
+  mkdir -p "$d"
+  # Quernelle in her kart, facing right, the kart in the action's colour.
+  # Each drawing keeps a flat patch of its colour where the races read it:
+  # the kart's body runs the sprite's full width (rows 14 to 22) and fills
+  # its middle; the pet's body its full width (rows 11 to 17); a block its
+  # left strip and its bottom row; the overlays' white over the racer's
+  # top and their cyan behind it.
+  racer_png() { # OUT COLOUR [fast]
+    picture "$1" 32 32 "<path d=\"M24 10 L30 7 L30 14 Z\" fill=\"#ffc83d\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+      "<circle cx=\"9\" cy=\"7\" r=\"5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<path d=\"M4 6 Q9 -1 14 6 Z\" fill=\"#f58a7a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<circle cx=\"11\" cy=\"7.5\" r=\"0.9\" fill=\"$ink\"/><path d=\"M4 6 Q1 8 1 11\" fill=\"none\" stroke=\"#e9a91c\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
+      "<path d=\"M0 12 L4 12 Q9 9 14 12 L32 12 L32 26 L0 26 Z\" fill=\"$2\"/>" \
+      "<path d=\"M0 12 L4 12 Q9 9 14 12 L32 12\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<circle cx=\"7\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/><circle cx=\"25\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<circle cx=\"7\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/><circle cx=\"25\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/>"
+  }
+  local -a racer=() names=(run bumped a2 a3 a4 fast a6) times=(1.0 0.6 0.5 0.6 0.7 1.0 0.8) \
+    fills=('rgb(0,200,0)' 'rgb(230,0,0)' 'rgb(0,0,230)' 'rgb(230,0,230)' 'rgb(230,230,0)' 'rgb(250,130,0)' 'rgb(130,0,250)')
+  for c in 0 1 2 3 4 5 6; do
+    racer_png "$d/racer$c.png" "${fills[$c]}"
+    case ${names[$c]} in run|fast) racer+=("${names[$c]}" loop) ;; *) racer+=("${names[$c]}" once) ;; esac
+    racer+=("${times[$c]}" "$d/racer$c.png")
+  done
   sprite quernelle 32 32 "${racer[@]}"
+  # The dog, facing right, in a running vest of its action's colour.
+  dog_png() { # OUT COLOUR
+    picture "$1" 32 32 "<path d=\"M3 14 Q0 9 2 6\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
+      "<path d=\"M7 22 L5 30 M12 22 L12 30 M21 22 L20 30 M26 21 L28 30\" stroke=\"#6b3e1e\" stroke-width=\"3\" stroke-linecap=\"round\"/>" \
+      "<rect x=\"3\" y=\"12\" width=\"25\" height=\"12\" rx=\"6\" fill=\"#b8743a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<rect x=\"9\" y=\"12.5\" width=\"12\" height=\"11\" fill=\"$2\"/>" \
+      "<circle cx=\"25\" cy=\"10\" r=\"6\" fill=\"#b8743a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<path d=\"M21 5 Q18 9 21 14\" fill=\"#6b3e1e\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+      "<circle cx=\"27\" cy=\"9\" r=\"1\" fill=\"$ink\"/><circle cx=\"31\" cy=\"11.5\" r=\"1.3\" fill=\"$ink\"/>"
+  }
+  local -a dog=() dnames=(slow run fast a3 a4 lane a6) dtimes=(1.6 1.0 1.0 0.6 0.7 0.3 0.8) \
+    dfills=('rgb(0,150,0)' 'rgb(0,200,0)' 'rgb(250,130,0)' 'rgb(230,0,230)' 'rgb(230,230,0)' 'rgb(0,0,230)' 'rgb(130,0,250)')
+  for c in 0 1 2 3 4 5 6; do
+    dog_png "$d/dog$c.png" "${dfills[$c]}"
+    case ${dnames[$c]} in slow|run|fast) dog+=("${dnames[$c]}" loop) ;; *) dog+=("${dnames[$c]}" once) ;; esac
+    dog+=("${dtimes[$c]}" "$d/dog$c.png")
+  done
   # The dog's states play other actions: 0 slow, and bumped (a rock's
   # parameter is always 0) for its length, 1 running, 2 fast, 5 changing
   # lanes.
-  sprite doubledog 32 32 slow loop 1.6 'rgb(0,150,0)' run loop 1.0 'rgb(0,200,0)' fast loop 1.0 'rgb(250,130,0)' \
-    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' lane once 0.3 'rgb(0,0,230)' a6 once 0.8 'rgb(130,0,250)'
-  sprite pet 24 24 run loop 1.0 'rgb(120,70,30)' run loop 1.0 'rgb(120,70,30)' jump loop 1.0 'rgb(120,70,30)' \
-    fast loop 1.0 'rgb(210,180,140)'
-  sprite raceblock 32 32 still loop 1.0 'rgb(128,128,128)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
-  sprite allblock 32 48 still loop 1.0 'rgb(60,60,60)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
-  sprite bobblock 32 32 still loop 1.0 'rgb(70,0,140)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
-  sprite dropblock 32 32 still loop 1.0 'rgb(100,100,0)' hit once 0.5 'rgb(230,0,0)' hitright once 0.5 'rgb(0,0,230)'
+  sprite doubledog 32 32 "${dog[@]}"
+  # The pet, a puppy facing right, its body across the sprite's width.
+  pet_png() { # OUT COLOUR
+    picture "$1" 24 24 "<path d=\"M4 20 L3 24 M9 20 L9 24 M15 20 L15 24 M20 20 L21 24\" stroke=\"#6b3e1e\" stroke-width=\"2.5\" stroke-linecap=\"round\"/>" \
+      "<path d=\"M0 10 L24 10 L24 19 Q12 22 0 19 Z\" fill=\"$2\"/>" \
+      "<path d=\"M0 10 L14 10 M24 19 Q12 22 0 19\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+      "<path d=\"M2 10 Q0 4 3 2\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>" \
+      "<circle cx=\"19\" cy=\"7\" r=\"4.5\" fill=\"$2\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+      "<path d=\"M16 3 Q14 6 16 9\" fill=\"#6b3e1e\"/><circle cx=\"20.5\" cy=\"6\" r=\"0.9\" fill=\"$ink\"/><circle cx=\"23\" cy=\"8\" r=\"1\" fill=\"$ink\"/>"
+  }
+  pet_png "$d/pet.png" 'rgb(120,70,30)'
+  pet_png "$d/petfast.png" 'rgb(210,180,140)'
+  sprite pet 24 24 run loop 1.0 "$d/pet.png" run loop 1.0 "$d/pet.png" jump loop 1.0 "$d/pet.png" \
+    fast loop 1.0 "$d/petfast.png"
+  # A crate in the block's colour: its planks shaded on the right (light
+  # on a dark crate, where ink would not show), its left strip and bottom
+  # row flat.
+  crate_png() { # OUT COLOUR H [PLANKS]
+    local planks=${4:-$ink}
+    picture "$1" 32 "$3" "<path d=\"M0 $3 L0 2 Q0 0 2 0 L30 0 Q32 0 32 2 L32 $3 Z\" fill=\"$2\"/>" \
+      "<path d=\"M1 0.6 L31 0.6 M31.4 1 L31.4 $(($3 - 1))\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<rect x=\"7\" y=\"5\" width=\"21\" height=\"$(($3 - 10))\" fill=\"none\" stroke=\"$planks\" stroke-opacity=\"0.45\" stroke-width=\"2\"/>" \
+      "<path d=\"M8 6 L27 $(($3 - 6)) M27 6 L8 $(($3 - 6))\" stroke=\"$planks\" stroke-opacity=\"0.45\" stroke-width=\"2\"/>"
+  }
+  block() { # NAME H COLOUR [PLANKS]
+    crate_png "$d/$1-still.png" 'rgb(230,0,0)' "$2"
+    mv "$d/$1-still.png" "$d/$1-hit.png"
+    crate_png "$d/$1-right.png" 'rgb(0,0,230)' "$2"
+    crate_png "$d/$1-still.png" "$3" "$2" "${4:-}"
+    sprite "$1" 32 "$2" still loop 1.0 "$d/$1-still.png" hit once 0.5 "$d/$1-hit.png" hitright once 0.5 "$d/$1-right.png"
+  }
+  block raceblock 32 'rgb(128,128,128)'
+  block allblock 48 'rgb(60,60,60)' '#ffffff'
+  block bobblock 32 'rgb(70,0,140)' '#ffffff'
+  block dropblock 32 'rgb(100,100,0)'
   # The star, the shield and the dog's badge drawn, each flat in its
   # colour inside its outline.
-  local d="$work/race-sprites" ink='#3a2414'
-  mkdir -p "$d"
   picture "$d/star.png" 20 20 "<path transform=\"translate(10 11) scale(9.2)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(250,250,0)\" stroke=\"$ink\" stroke-width=\"0.13\" stroke-linejoin=\"round\"/>"
   picture "$d/shield.png" 24 24 "<path d=\"M12 1.5 L21.5 5 L21 12 Q20 19 12 22.5 Q4 19 3 12 L2.5 5 Z\" fill=\"rgb(255,190,230)\" stroke=\"$ink\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>" \
     "<path d=\"M12 6 L12 18 M7 11 L17 11\" stroke=\"#ffffff\" stroke-width=\"2.5\" stroke-linecap=\"round\"/>"
   picture "$d/badge.png" 16 16 "<circle cx=\"8\" cy=\"8\" r=\"7\" fill=\"rgb(0,120,120)\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
     "<path transform=\"translate(8 8.4) scale(3.6)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\"/>"
+  # The speed-up: cyan streaks trailing behind the racer (the overlay's
+  # left quarter, clear of the kart); invincible: a white ring round the
+  # racer, wide enough to show the kart's body through it, and a sparkle
+  # over its top.
+  picture "$d/speedup.png" 64 12 "<path d=\"M2 2.5 L14 2.5 M5 6 L15 6 M1 9.5 L13 9.5\" stroke=\"rgb(0,255,255)\" stroke-width=\"2.4\" stroke-linecap=\"round\"/>"
+  picture "$d/invincible.png" 44 44 "<circle cx=\"22\" cy=\"22\" r=\"19.8\" fill=\"none\" stroke=\"rgb(255,255,255)\" stroke-width=\"4\"/>" \
+    "<path d=\"M24.5 0 L27.7 4.3 L32 7.5 L27.7 10.7 L24.5 15 L21.3 10.7 L17 7.5 L21.3 4.3 Z\" fill=\"rgb(255,255,255)\" stroke=\"#e9a91c\" stroke-width=\"0.8\"/>"
   sprite racestar 20 20 wait loop 1.0 "$d/star.png" picked once 0.5 "$d/star.png" fly once 0.5 "$d/star.png"
   sprite raceshield 24 24 wait loop 1.0 "$d/shield.png" picked once 0.5 "$d/shield.png" fly once 0.5 "$d/shield.png"
-  sprite speedup 64 12 glow loop 1.0 'rgb(0,255,255)'
-  sprite invincible 44 44 glow loop 1.0 'rgb(255,255,255)'
+  sprite speedup 64 12 glow loop 1.0 "$d/speedup.png"
+  sprite invincible 44 44 glow loop 1.0 "$d/invincible.png"
   sprite dogbadge 16 16 badge once 0.25 "$d/badge.png"
   # Each race's HUD in the kit's look: its rule on the tutorial card, said
   # aloud, and cards that say why a race was lost.
