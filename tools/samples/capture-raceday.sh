@@ -28,10 +28,11 @@ presses() {
 }
 rm -f "$out"/raceday-*.png
 intro=12,196 tutorial=10,136 card=240,34
-# Quernelle: tilted into the star lane at 560 she wins; left alone the
+# Quernelle: tilted into the star lane at 560 she wins (in play with the
+# stars' streaks and the shield's ring round her kart); left alone the
 # blocks in front hold her until the time is up.
 states race 1 1100 '560 tilt 40 0 0
-566 tilt 0 0 0' intro:$intro:30,110,30:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:650 \
+566 tilt 0 0 0' intro:$intro:30,110,30:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:740 \
   won:$card:250,210,40:900
 states race 1 1300 '' lost:$card:130,130,130:1000
 # The dog: up held from 500, the left and right arrows past the rocks, it
