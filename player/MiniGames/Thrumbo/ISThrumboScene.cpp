@@ -84,6 +84,16 @@ ThrumboConfig::ConfigParam_SoundSequence const& Cues() {
   return ISThrumboScene::pThrumboConfig->Param().SoundSequence;
 }
 
+// The first robot from `it` on whose walking direction is not `walk`; a
+// loop of its own, without a call, so that `walk` stays in registers while
+// it runs over every robot.
+[[gnu::noinline]] ISThrumboObject* const* NextWalkingOtherwise(ISThrumboObject* const* it,
+                                                               ISThrumboObject* const* end,
+                                                               ISThrumboScene::Vec3 const walk) {
+  while (it != end && ISThrumboScene::SameDirection((*it)->m_WalkDirection, walk)) ++it;
+  return it;
+}
+
 }  // namespace
 
 ISThrumboScene::Vec3 ISThrumboScene::Unit(Vec3 const& v) {
@@ -469,11 +479,15 @@ ISThrumboObject* ISThrumboScene::HittedOtherObject(ISThrumboObject* robot) {
   float const reach = pThrumboConfig ? static_cast<float>(Const().ClankardWidth) : 0.0f;
   // The walk first: most robots walk with this one (this one among them,
   // unless its walk is no number), and then nothing else is read.
-  for (ISThrumboObject* other : m_Objects) {
-    if (SameDirection(other->m_WalkDirection, walk) || other == robot || other->m_bCaught) continue;
+  ISThrumboObject* const* it = m_Objects.data();
+  ISThrumboObject* const* const end = it + m_Objects.size();
+  for (;;) {
+    it = NextWalkingOtherwise(it, end, walk);
+    if (it == end) return nullptr;
+    ISThrumboObject* other = *it++;
+    if (other == robot || other->m_bCaught) continue;
     if (Distance(PositionOf(other->m_hObj), here) <= reach) return other;
   }
-  return nullptr;
 }
 
 std::int32_t ISThrumboScene::OnRender(XUIMessageRender* render, int& handled) {
