@@ -368,7 +368,7 @@ XML
 world_hud_dir="$games/WorldHud"
 race_sprites() {
   [ -f "$title/Data/AnimatedSprites/quernelle/quernelle.anim" ] && return
-  local d="$work/race-sprites" ink='#3a2414' c
+  local d="$work/race-sprites" ink='#3a2414'
   mkdir -p "$d"
   # Quernelle in her kart, facing right, the kart in the action's colour.
   # Each drawing keeps a flat patch of its colour where the races read it:
@@ -386,14 +386,22 @@ race_sprites() {
       "<circle cx=\"7\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/><circle cx=\"25\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
       "<circle cx=\"7\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/><circle cx=\"25\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/>"
   }
-  local -a racer=() names=(run bumped a2 a3 a4 fast a6) times=(1.0 0.6 0.5 0.6 0.7 1.0 0.8) \
-    fills=('rgb(0,200,0)' 'rgb(230,0,0)' 'rgb(0,0,230)' 'rgb(230,0,230)' 'rgb(230,230,0)' 'rgb(250,130,0)' 'rgb(130,0,250)')
-  for c in 0 1 2 3 4 5 6; do
-    racer_png "$d/racer$c.png" "${fills[$c]}"
-    case ${names[$c]} in run|fast) racer+=("${names[$c]}" loop) ;; *) racer+=("${names[$c]}" once) ;; esac
-    racer+=("${times[$c]}" "$d/racer$c.png")
-  done
-  sprite quernelle 32 32 "${racer[@]}"
+  # drawn_sprite NAME W H DRAW (ACTION MODE SECONDS COLOUR)...: as sprite
+  # takes its actions, each one's picture drawn by DRAW OUT COLOUR.
+  drawn_sprite() {
+    local name=$1 w=$2 h=$3 draw=$4 c=0
+    local -a actions=()
+    shift 4
+    while [ $# -ge 4 ]; do
+      "$draw" "$d/$name$c.png" "$4"
+      actions+=("$1" "$2" "$3" "$d/$name$c.png")
+      c=$((c + 1))
+      shift 4
+    done
+    sprite "$name" "$w" "$h" "${actions[@]}"
+  }
+  drawn_sprite quernelle 32 32 racer_png run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,0,230)' \
+    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' a6 once 0.8 'rgb(130,0,250)'
   # The dog, facing right, in a running vest of its action's colour.
   dog_png() { # OUT COLOUR
     picture "$1" 32 32 "<path d=\"M3 14 Q0 9 2 6\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
@@ -404,17 +412,11 @@ race_sprites() {
       "<path d=\"M21 5 Q18 9 21 14\" fill=\"#6b3e1e\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<circle cx=\"27\" cy=\"9\" r=\"1\" fill=\"$ink\"/><circle cx=\"31\" cy=\"11.5\" r=\"1.3\" fill=\"$ink\"/>"
   }
-  local -a dog=() dnames=(slow run fast a3 a4 lane a6) dtimes=(1.6 1.0 1.0 0.6 0.7 0.3 0.8) \
-    dfills=('rgb(0,150,0)' 'rgb(0,200,0)' 'rgb(250,130,0)' 'rgb(230,0,230)' 'rgb(230,230,0)' 'rgb(0,0,230)' 'rgb(130,0,250)')
-  for c in 0 1 2 3 4 5 6; do
-    dog_png "$d/dog$c.png" "${dfills[$c]}"
-    case ${dnames[$c]} in slow|run|fast) dog+=("${dnames[$c]}" loop) ;; *) dog+=("${dnames[$c]}" once) ;; esac
-    dog+=("${dtimes[$c]}" "$d/dog$c.png")
-  done
   # The dog's states play other actions: 0 slow, and bumped (a rock's
   # parameter is always 0) for its length, 1 running, 2 fast, 5 changing
   # lanes.
-  sprite doubledog 32 32 "${dog[@]}"
+  drawn_sprite doubledog 32 32 dog_png slow loop 1.6 'rgb(0,150,0)' run loop 1.0 'rgb(0,200,0)' fast loop 1.0 'rgb(250,130,0)' \
+    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' lane once 0.3 'rgb(0,0,230)' a6 once 0.8 'rgb(130,0,250)'
   # The pet, a puppy facing right, its body across the sprite's width.
   pet_png() { # OUT COLOUR
     picture "$1" 24 24 "<path d=\"M4 20 L3 24 M9 20 L9 24 M15 20 L15 24 M20 20 L21 24\" stroke=\"#6b3e1e\" stroke-width=\"2.5\" stroke-linecap=\"round\"/>" \
