@@ -18,14 +18,15 @@
 
 // An element that draws one texture stretched over its box in its own world
 // matrix, as image elements do, then its children: a picture whose quad a
-// reference can write by hand.
+// reference can write by hand. Like an image's, its quad may wait in the
+// framework's quad batch.
 struct BenchQuad : XuiObjectImplBase<BenchQuad> {
   // The texture every bench quad draws; set before the first frame.
   static inline Xui::XuiTexture* sTexture = nullptr;
 
   static std::int32_t DispatchMessage(BenchQuad*, XUIMessage*) { return 0; }
   std::int32_t OnCreate() {
-    XuiRenderDelegate d = XuiRenderDelegate::Bind<BenchQuad, &BenchQuad::Render>(this);
+    XuiRenderDelegate d = XuiRenderDelegate::Bind<BenchQuad, &BenchQuad::Render>(this).QuadsOnly();
     return XuiSetRenderDelegate(m_hObj, &d);
   }
   std::int32_t Render(XUIMessageRender* render, int& handled) {

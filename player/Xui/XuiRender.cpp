@@ -13,6 +13,7 @@
 #include "RenderSystem/Tix.h"
 #include "Xui/Core/XuiMemory.h"
 #include "Xui/Core/XuiStatus.h"
+#include "Xui/XuiQuadBatch.h"
 #include "Xui/XuiTexture.h"
 
 namespace Xui {
@@ -21,11 +22,7 @@ namespace {
 
 const unsigned kBatchPositionsAndTexCoords = Render2D::kStreamPositions | Render2D::kStreamTexCoords;
 
-// One quad's corners, top-left, top-right, bottom-right, bottom-left.
-struct TextureQuad {
-  float x0, y0, x1, y1;
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-};
+typedef XuiQuadBatch::Quad TextureQuad;
 
 // The quad of a tw x th texture in a w x h box; false for a mode that draws nothing.
 bool SizeModeQuad(float tw, float th, float w, float h, std::uint32_t mode, TextureQuad& q) {
@@ -106,6 +103,7 @@ XUICullInfo* XuiGetCullInfo(_XUIDC* dc) { return dc ? &dc->mCull : nullptr; }
 std::int32_t XuiSetBlendMode(_XUIDC* dc, XUI_BLEND_MODE mode) {
   if (!dc) return XUI_E_INVALID_HANDLE;
   if (dc->mBlendMode == mode) return XUI_S_OK;
+  XuiQuadBatch::Instance().Flush();
   dc->mBlendMode = mode;
   if (mode == kXuiBlendMultiply) {
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
@@ -120,11 +118,18 @@ std::int32_t XuiSetBlendMode(_XUIDC* dc, XUI_BLEND_MODE mode) {
 
 void XuiDrawTexture(float width, float height, XuiTexture const* tex, std::uint32_t mode, XUI_BRUSHFLAG) {
   if (!tex || !tex->m_pTexture) return;
+  XuiQuadBatch& batch = XuiQuadBatch::Instance();
   if (_TiTexture* tiled = tex->Tiled()) {
+    batch.Flush();
     Tix_Draw(tiled, Fixed(width), Fixed(height), mode);
     return;
   }
   if (tex->GetId() == 0) return;
+  TextureQuad q;
+  bool const drawn = SizeModeQuad(static_cast<float>(tex->GetWidth()), static_cast<float>(tex->GetHeight()), width,
+                                  height, mode, q);
+  if (drawn && batch.Add(tex->Texture(), q)) return;
+  batch.Flush();
   Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
   // A batch left open by someone else is drawn first: writing into it would
   // draw its quads twice and ours under its textures.
@@ -133,9 +138,7 @@ void XuiDrawTexture(float width, float height, XuiTexture const* tex, std::uint3
     if (!batcher.begin(kBatchPositionsAndTexCoords)) return;
   }
   batcher.swapTexture(tex->Texture(), 1, 0.0f);
-  TextureQuad q;
-  if (SizeModeQuad(static_cast<float>(tex->GetWidth()), static_cast<float>(tex->GetHeight()), width, height, mode,
-                   q)) {
+  if (drawn) {
     batcher.reserveQuads(1);
     batcher.vertex2(q.x0, q.y0);
     batcher.tex2(q.u0, q.v0);
@@ -150,6 +153,7 @@ void XuiDrawTexture(float width, float height, XuiTexture const* tex, std::uint3
 }
 
 void XuiDrawQuad(float width, float height, std::uint32_t colour) {
+  XuiQuadBatch::Instance().Flush();
   bool const textured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
   if (textured) glDisable(GL_TEXTURE_2D);
   GLDynamicRender& renderer = Singleton<GLDynamicRender, Tag_Singleton_Manual>::instance();

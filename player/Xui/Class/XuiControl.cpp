@@ -35,6 +35,7 @@
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiElementTimeline.h"
 #include "Xui/XuiFocus.h"
+#include "Xui/XuiQuadBatch.h"
 #include "Xui/XuiRender.h"
 
 namespace Xui {
@@ -146,7 +147,7 @@ XUIElementPropDef const* XuiControl::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiControl::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiControl, &XuiControl::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiControl, &XuiControl::OnRender>(this).QuadsOnly();
   XuiSetRenderDelegate(m_hObj, &delegate);
   m_hVisual = nullptr;
   m_pCurrentTexture = nullptr;
@@ -418,6 +419,10 @@ void XuiDrawClipped(float width, float height, float const* world, XUIMessageRen
   // An empty rectangle shows nothing, and nothing is divided by its size.
   float const clipWidth = right - left, clipHeight = top - bottom;
   if (!(std::fabs(clipWidth) > 0) || !(std::fabs(clipHeight) > 0)) return;
+  // Quads waiting were gathered for the whole screen, and the clipped ones
+  // must not outlive the clip.
+  XuiQuadBatch& batch = XuiQuadBatch::Instance();
+  batch.Flush();
   RHI::Viewport saved;
   RHI::GetViewport(&saved);
   RHI::Viewport const clip{static_cast<std::int32_t>(left), static_cast<std::int32_t>(h - bottom),
@@ -435,6 +440,7 @@ void XuiDrawClipped(float width, float height, float const* world, XUIMessageRen
   ortho[15] = 1;
   RHI::SetMatrix(RHI::eProjection, ortho);
   draw();
+  batch.Flush();
   RHI::SetMatrix(RHI::eProjection, projection);
   RHI::SetViewport(&saved);
 }

@@ -70,7 +70,7 @@ XuiElement::~XuiElement() {
 }
 
 std::int32_t XuiElement::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiElement, &XuiElement::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiElement, &XuiElement::OnRender>(this).QuadsOnly();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);

@@ -157,7 +157,7 @@ XUIElementPropDef const* XuiImage::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiImage::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiImage, &XuiImage::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiImage, &XuiImage::OnRender>(this).QuadsOnly();
   XuiSetRenderDelegate(m_hObj, &delegate);
   m_dwDiscardMode = kDiscardNone;
   m_pTexture = nullptr;

@@ -10,6 +10,11 @@
 using Xui::XuiNode;
 using Xui::XuiObject;
 
+namespace {
+XuiQuadFlush gQuadFlush = nullptr;
+bool gQuadsMayWait = false;
+}  // namespace
+
 namespace Xui {
 
 XuiMessageFilter s_pCurMessageFilter = nullptr;
@@ -128,13 +133,23 @@ std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message) {
   std::int32_t status = XUI_S_OK;
   for (XuiObject* node = XuiNode(object); node; node = node->mBase) {
     if (node->mRenderDelegate.IsEmpty()) continue;
+    bool const outer = gQuadsMayWait;
+    bool const inner = node->mRenderDelegate.mQuadsOnly;
+    if (!inner && gQuadFlush) gQuadFlush();
+    gQuadsMayWait = inner;
     int handled = message->bHandled;
     status = node->mRenderDelegate(render, handled);
+    gQuadsMayWait = outer;
+    if (!outer && gQuadFlush) gQuadFlush();
     message->bHandled = handled;
     if (status < 0 || message->bHandled) break;
   }
   return status;
 }
+
+void XuiSetQuadFlush(XuiQuadFlush flush) { gQuadFlush = flush; }
+
+bool XuiQuadsMayWait() { return gQuadsMayWait; }
 
 std::int32_t XuiGetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate** out) {
   if (!out) return XUI_E_POINTER;

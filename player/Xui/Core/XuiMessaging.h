@@ -16,7 +16,16 @@ std::int32_t XuiBubbleMessage(_XUIOBJ* object, XUIMessage* message);
 std::int32_t XuiBroadcastMessage(_XUIOBJ* object, XUIMessage* message);
 std::int32_t XuiBroadcastInputMessage(_XUIOBJ* object, XUIMessage* message);
 XuiMessageFilter XuiSetMessageFilter(XuiMessageFilter filter);
+// Runs the object's render callbacks from its own level toward the root until
+// one handles the message. Quads drawn by quads-only callbacks may wait; the
+// flush set below draws them before any other callback runs, whenever control
+// returns to one, and when the outermost call returns.
 std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message);
+// The drawing layer's way of drawing quads that wait; null draws nothing.
+typedef void (*XuiQuadFlush)();
+void XuiSetQuadFlush(XuiQuadFlush flush);
+// True while the render callback running is quads-only.
+bool XuiQuadsMayWait();
 std::int32_t XuiGetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate** out);
 std::int32_t XuiSetRenderDelegate(_XUIOBJ* object, XuiRenderDelegate const* delegate);
 

@@ -10,6 +10,17 @@ struct XuiRenderDelegate {
 
   void* mObject = nullptr;
   Thunk mFunction = nullptr;
+  // Set for a callback that touches GL only through the world matrix, the
+  // colour stack, the blend mode and the texture drawing of XuiRender.h, and
+  // reaches other callbacks only through XuiInvokeRender: the quads it draws
+  // may wait to be drawn with the next ones.
+  bool mQuadsOnly = false;
+
+  XuiRenderDelegate QuadsOnly() const {
+    XuiRenderDelegate d = *this;
+    d.mQuadsOnly = true;
+    return d;
+  }
 
   bool IsEmpty() const { return mFunction == nullptr; }
   std::int32_t operator()(XUIMessageRender* render, int& handled) const {

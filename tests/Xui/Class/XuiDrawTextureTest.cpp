@@ -1,7 +1,10 @@
 // The drawing back end's texture and rectangle draws, read back from the pbuffer.
 #include <GLES/gl.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,10 @@
 #include "TixTestSupport.h"
 #include "Xui/XuiRender.h"
 #include "Xui/XuiTexture.h"
+#include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectImplBase.h"
+#include "Xui/XuiQuadBatch.h"
 #include "XuiClassTestSupport.h"
 
 namespace {
@@ -48,6 +55,18 @@ class Frame {
     xuiTestGL().ReadFrame(mRgba);
   }
   std::uint8_t const* At(int x, int y) const { return &mRgba[(static_cast<std::size_t>(y) * kW + x) * 4]; }
+  // Bytes that differ from another frame's; the first such pixel in *where.
+  long Differing(Frame const& other, std::string* where) const {
+    long count = 0;
+    for (std::size_t i = 0; i < mRgba.size(); ++i) {
+      if (mRgba[i] == other.mRgba[i]) continue;
+      if (count++ == 0) {
+        std::size_t const p = i / 4;
+        *where = "(" + std::to_string(p % kW) + ", " + std::to_string(p / kW) + ")";
+      }
+    }
+    return count;
+  }
   // Where anything but black was drawn.
   Box Drawn() const {
     Box b{kW, ZuliOpenGLConfig::kHeight, 0, 0};
@@ -255,6 +274,205 @@ TEST_F(DrawTextureTest, TiledImagesLoadFirstAndDrawThroughTheTiledImageService) 
   EXPECT_EQ(frame.Drawn(), (Box{100, 60, 160, 90}));
   EXPECT_EQ(frame.At(130, 75)[1], 200);
   Xui::XuiReleaseTexture(sky);
+}
+
+// A picture as an image element draws one: its texture in its box, in its
+// world matrix, alpha and blend mode. Its quad may wait in the quad batch.
+struct Picture : XuiObjectImplBase<Picture> {
+  struct Look {
+    XuiTexture* texture;
+    std::uint32_t mode;
+  };
+  static inline std::map<_XUIOBJ*, Look> sLooks;
+  static std::int32_t DispatchMessage(Picture*, XUIMessage*) { return 0; }
+  std::int32_t OnCreate() {
+    XuiRenderDelegate const d = XuiRenderDelegate::Bind<Picture, &Picture::Render>(this).QuadsOnly();
+    return XuiSetRenderDelegate(m_hObj, &d);
+  }
+  std::int32_t Render(XUIMessageRender* render, int& handled) {
+    handled = 1;
+    Draw(m_hObj, render ? render->hDC : nullptr);
+    return XUI_S_OK;
+  }
+  static void Draw(_XUIOBJ* h, _XUIDC* dc) {
+    Xui::XuiElement* e = Xui::XuiElementFromHandle(h);
+    e->UpdateXForm();
+    RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
+    GLPort::tglPushMulAlpha(e->Opacity);
+    Xui::XuiSetBlendMode(dc, e->BlendMode);
+    Xui::XuiDrawTexture(e->Width, e->Height, sLooks[h].texture, sLooks[h].mode, 0);
+    Xui::XuiSetBlendMode(dc, 0);
+    GLPort::tglPopAlpha();
+  }
+};
+
+// A white panel, drawn by a callback that is not quads-only.
+struct Panel : XuiObjectImplBase<Panel> {
+  static std::int32_t DispatchMessage(Panel*, XUIMessage*) { return 0; }
+  std::int32_t OnCreate() {
+    XuiRenderDelegate const d = XuiRenderDelegate::Bind<Panel, &Panel::Render>(this);
+    return XuiSetRenderDelegate(m_hObj, &d);
+  }
+  std::int32_t Render(XUIMessageRender*, int& handled) {
+    handled = 1;
+    Draw(m_hObj);
+    return XUI_S_OK;
+  }
+  static void Draw(_XUIOBJ* h) {
+    Xui::XuiElement* e = Xui::XuiElementFromHandle(h);
+    e->UpdateXForm();
+    RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
+    Xui::XuiDrawQuad(e->Width, e->Height, 0xFFFFFFFFu);
+  }
+};
+
+// A gradient that changes every texel and every channel, half transparent
+// at one side: a coordinate off by a little moves a filtered colour.
+std::array<unsigned char, 4> Gradient(unsigned x, unsigned y) {
+  return {static_cast<unsigned char>(7 * x + 3 * y), static_cast<unsigned char>(5 * y + x),
+          static_cast<unsigned char>(255 - 4 * x), static_cast<unsigned char>(90 + 2 * x + y)};
+}
+
+class QuadBatchTest : public DrawTextureTest {
+ protected:
+  XuiTexture* red = nullptr;
+  XuiTexture* green = nullptr;
+  _XUIDC* dc = nullptr;
+  _XUIOBJ* root = nullptr;
+
+  void SetUp() override {
+    DrawTextureTest::SetUp();
+    XUIClass const picture = Picture::ClassRecord("TestPicture", "XuiElement");
+    XUIClass const panel = Panel::ClassRecord("TestPanel", "XuiElement");
+    ASSERT_EQ(XuiRegisterClass(&picture, &Picture::s_hClass), 0);
+    ASSERT_EQ(XuiRegisterClass(&panel, &Panel::s_hClass), 0);
+    XuiBuildInheritingTree();
+    // Filtered, as titles' pictures are.
+    gxGetTextureManager().SetDefaultParam({GL_LINEAR, GL_CLAMP_TO_EDGE});
+    Xui::XuiReleaseTexture(tex);
+    tex = nullptr;
+    ASSERT_TRUE(WriteTextureFile(folder / "Gradient.udi", 37, 23, Gradient));
+    ASSERT_EQ(Xui::XuiLoadTexture((folder.path() + "/").c_str(), "Gradient.udi", &tex, 0), 0);
+    red = Solid("Red.udi", 255, 0, 0);
+    green = Solid("Green.udi", 0, 255, 0);
+    ASSERT_TRUE(red && green);
+    ASSERT_EQ(Xui::XuiRenderCreateDC(&dc), 0);
+    root = Make();
+  }
+  void TearDown() override {
+    XuiDestroyObject(root);
+    mRoots.erase(std::remove(mRoots.begin(), mRoots.end(), root), mRoots.end());
+    Xui::XuiDestroyObjectInQueue();
+    Picture::sLooks.clear();
+    XuiUnregisterClass("TestPicture");
+    XuiUnregisterClass("TestPanel");
+    Picture::s_hClass = nullptr;
+    Panel::s_hClass = nullptr;
+    Xui::XuiRenderDestroyDC(dc);
+    Xui::XuiReleaseTexture(red);
+    Xui::XuiReleaseTexture(green);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RH_Set2DMode(0, 0, kW, ZuliOpenGLConfig::kHeight);
+    DrawTextureTest::TearDown();
+  }
+  XuiTexture* Solid(char const* name, unsigned char r, unsigned char g, unsigned char b) {
+    auto const texel = [=](unsigned, unsigned) { return std::array<unsigned char, 4>{r, g, b, 255}; };
+    if (!WriteTextureFile(folder / name, 2, 2, texel)) return nullptr;
+    XuiTexture* t = nullptr;
+    Xui::XuiLoadTexture((folder.path() + "/").c_str(), name, &t, 0);
+    return t;
+  }
+  _XUIOBJ* Child(_XUIOBJ* parent, char const* cls, XuiTexture* t, float x, float y, float w, float h,
+                 std::uint32_t mode = Xui::kXuiSizeStretch) {
+    _XUIOBJ* c = Make(cls, parent);
+    float const at[3] = {x, y, 0};
+    XuiElementSetPosition(c, at);
+    XuiElementSetBounds(c, w, h);
+    if (t) Picture::sLooks[c] = {t, mode};
+    return c;
+  }
+  void Render(_XUIOBJ* object) {
+    XUIMessage m;
+    XUIMessageRender payload;
+    XuiMessageRender(&m, &payload, dc, 0xFFFFFFFFu, 0);
+    ASSERT_EQ(XuiInvokeRender(object, &m), 0);
+  }
+  // Every picture under root drawn the unbatched way, one after the other.
+  void DrawEachAlone(_XUIOBJ* parent) {
+    for (Xui::XuiElement* c = E(parent)->m_pFirstChild; c; c = c->m_pNext) {
+      _XUIOBJ* h = XuiGetOuter(c->m_hObj);
+      if (Picture::sLooks.count(h)) Picture::Draw(h, dc);
+      else if (XuiDynamicCast(h, Panel::s_hClass)) Panel::Draw(h);
+      else DrawEachAlone(h);
+    }
+  }
+};
+
+TEST_F(QuadBatchTest, PicturesDrawnTogetherShowEveryPixelAsEachDrawnAlone) {
+  Child(root, "TestPicture", red, 10, 10, 40, 40);
+  Child(root, "TestPicture", red, 30, 20, 40, 40);                  // over the one before, in its draw
+  _XUIOBJ* added = Child(root, "TestPicture", green, 60, 10, 40, 40);  // another texture, added
+  XuiElementSetBlendMode(added, kXuiBlendAdd);
+  _XUIOBJ* faint = Child(root, "TestPicture", red, 110, 10, 40, 40);  // another alpha
+  XuiElementSetOpacity(faint, 0.5f);
+  Child(root, "TestPanel", nullptr, 130, 10, 40, 40);  // drawn otherwise, over the faint red
+  Child(root, "TestPicture", red, 160, 10, 20, 20);    // over the panel
+  _XUIOBJ* turned = Child(root, "TestPicture", tex, 250.25f, 60.5f, 60, 30);  // turned: drawn alone
+  float const eighth[4] = {0, 0, 0.38268343f, 0.92387953f};
+  XuiElementSetRotation(turned, eighth);
+  Child(root, "TestPicture", tex, 460.5f, 30.25f, 40, 20);  // partly off the screen: drawn alone
+  // Filtered pictures with edges between pixel centres, cut and centred,
+  // scaled and moved on a scaled parent, side by side and over each other:
+  // more than a draw holds.
+  _XUIOBJ* row = Child(root, "XuiElement", nullptr, 3.5f, 110.25f, 470, 150);
+  float const scale[3] = {1.37f, 0.81f, 1};
+  XuiElementSetScale(row, scale);
+  for (int i = 0; i < 40; ++i) {
+    std::uint32_t const mode = i % 3 == 0 ? Xui::kXuiSizeCentre : Xui::kXuiSizeStretch;
+    float const w = 27 + (i % 3) * 0.37f, h = 39 - (i % 5) * 3.125f;
+    Child(row, "TestPicture", tex, (i % 10) * 26.3f + (i / 10) * 7.77f, (i / 10) * 33.6f + (i % 4) * 5.13f, w, h, mode);
+  }
+
+  struct Projection {
+    char const* name;
+    bool player;  // the title player's: its own matrix, loaded in fixed point
+  } const projections[] = {{"2-D mode", false}, {"player", true}};
+  for (Projection const& p : projections) {
+    SCOPED_TRACE(p.name);
+    RH_Set2DMode(0, 0, kW, ZuliOpenGLConfig::kHeight);
+    if (p.player) {
+      float const n = -1000, f = 1000, w = static_cast<float>(kW), h = static_cast<float>(ZuliOpenGLConfig::kHeight);
+      float m[16] = {};
+      m[0] = 2 / w;
+      m[5] = 2 / (0 - h);
+      m[10] = 2 / (f - n);
+      m[12] = -(w + 0) / w;
+      m[13] = -(0 + h) / (0 - h);
+      m[14] = (n + f) / (n - f);
+      m[15] = 1;
+      RHI::SetMatrix(RHI::eProjection, m);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    Xui::XuiQuadBatch& batch = Xui::XuiQuadBatch::Instance();
+    Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+    unsigned long const lone = batcher.getDrawCallCount(), batched = batch.Draws();
+    Render(root);
+    EXPECT_EQ(batch.Pending(), 0u);
+    EXPECT_EQ(batcher.getDrawCallCount() - lone, 2u);  // the turned picture, the one partly off
+    // The reds, green, faint red, red over the panel; the row in three.
+    EXPECT_EQ(batch.Draws() - batched, 7u);
+    Frame const together;
+    EXPECT_EQ(together.At(90, 15)[1], 255);  // green alone
+    EXPECT_EQ(together.At(140, 20)[0], 255);  // the panel over the faint red
+    EXPECT_EQ(together.At(165, 15)[1], 0);    // red over the panel
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawEachAlone(root);
+    EXPECT_EQ(batch.Draws() - batched, 7u);  // nothing waited
+    Frame const alone;
+    std::string where;
+    EXPECT_EQ(together.Differing(alone, &where), 0) << "first at " << where;
+  }
 }
 
 }  // namespace
