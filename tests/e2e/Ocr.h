@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,4 +40,20 @@ inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, c
   for (char c : ReadAll(scratch + ".txt"))
     if (!std::isspace(static_cast<unsigned char>(c))) letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return letters;
+}
+
+// The words OCR reads in a box of frame `frame` of a run captured into
+// dir/cap.
+inline std::string Words(const TempFolder& dir, int frame, int x, int y, int w, int h) {
+  return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, y, w, h, dir / "ocr");
+}
+
+// The seconds of a time "mm:ss" as OCR reads it (which may take a 0 for an
+// "o" and lose the colon); -1 when it reads none.
+inline int Seconds(std::string words) {
+  std::replace(words.begin(), words.end(), 'o', '0');
+  const std::regex clock("([0-9][0-9])[:.,;]?([0-9][0-9])");
+  std::smatch m;
+  if (!std::regex_search(words, m, clock)) return -1;
+  return std::stoi(m[1]) * 60 + std::stoi(m[2]);
 }

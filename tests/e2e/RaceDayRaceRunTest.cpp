@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,21 +56,6 @@ const Rgb kFrontFloor{200, 170, 110};  // the lane in front's
 const Rgb kRacerFast{250, 130, 0};
 const Rgb kPet{120, 70, 30};
 const Rgb kPetFast{210, 180, 140};
-
-// The words OCR reads in a box of captured frame `frame`.
-std::string Words(const TempFolder& dir, int frame, int x, int y, int w, int h) {
-  return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, y, w, h, dir / "ocr");
-}
-
-// The seconds of a time "mm:ss" as OCR reads it (which may take a 0 for an
-// "o" and lose the colon); -1 when it reads none.
-int Seconds(std::string words) {
-  std::replace(words.begin(), words.end(), 'o', '0');
-  const std::regex clock("([0-9][0-9])[:.,;]?([0-9][0-9])");
-  std::smatch m;
-  if (!std::regex_search(words, m, clock)) return -1;
-  return std::stoi(m[1]) * 60 + std::stoi(m[2]);
-}
 
 // A result card's title and line, and the run's time under it.
 const int kCardX = 168, kCardW = 206, kTitleY = 54, kLineY = 90;

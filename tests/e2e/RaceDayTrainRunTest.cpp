@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 
 #include "CatchTitleRun.h"
@@ -46,21 +45,6 @@ const double kMusicHz = 92.5, kTapHz = 1318.5, kRunInStarHz = 1046.5, kHeartHz =
 const float kVoice = 0.25f;
 
 std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
-
-// The words OCR reads in a box of captured frame `frame`.
-std::string Words(const TempFolder& dir, int frame, int x, int y, int w, int h) {
-  return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, y, w, h, dir / "ocr");
-}
-
-// The seconds of a time "mm:ss" as OCR reads it (which may take a 0 for an
-// "o" and lose the colon); -1 when it reads none.
-int Seconds(std::string words) {
-  std::replace(words.begin(), words.end(), 'o', '0');
-  const std::regex clock("([0-9][0-9])[:.,;]?([0-9][0-9])");
-  std::smatch m;
-  if (!std::regex_search(words, m, clock)) return -1;
-  return std::stoi(m[1]) * 60 + std::stoi(m[2]);
-}
 
 // Presses of the engine button every `every` frames from `from` to `to`.
 std::string Presses(int from, int to, int every) {

@@ -20,7 +20,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -160,7 +159,7 @@ void ExpectMusicThrough(const Mix& mix, int from, int to, double hz) {
 // What OCR reads in `box` of a captured frame: its letters, digits and colons.
 std::string WordsAt(const TempFolder& dir, int frame, const Box& box) {
   std::string kept;
-  for (char c : WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), box.x, box.y, box.w, box.h, dir / "ocr"))
+  for (char c : Words(dir, frame, box.x, box.y, box.w, box.h))
     if (std::isalnum(static_cast<unsigned char>(c)) || c == ':') kept += c;
   return kept;
 }
@@ -170,9 +169,9 @@ std::string WordsAt(const TempFolder& dir, int frame, const Box& box) {
 void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long seconds, long slack = 0) {
   EXPECT_EQ(line, WordsAt(dir, frame + 10, kCardLine)) << "the card's words at " << frame;
   const std::string clock = WordsAt(dir, frame + 10, kYourTime);
-  int minutes = -1, secs = -1;
-  ASSERT_EQ(2, std::sscanf(clock.c_str(), "%d:%d", &minutes, &secs)) << "the card's time at " << frame << ": " << clock;
-  EXPECT_NEAR(minutes * 60 + secs, seconds, slack) << "the card's time at " << frame << ": " << clock;
+  const int read = Seconds(clock);
+  ASSERT_GE(read, 0) << "the card's time at " << frame << ": " << clock;
+  EXPECT_NEAR(read, seconds, slack) << "the card's time at " << frame << ": " << clock;
 }
 
 // The rule, spoken over the tutorial, and no sample of the whole run at

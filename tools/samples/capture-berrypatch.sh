@@ -9,16 +9,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
 rm -f "$out"/berry-*.png
-start='200 buttons 0x1
-204 buttons 0
-300 touch 240 210
-302 release'
 again='1870 touch 180 215
 1873 release
 1910 touch 240 100
 1913 release'
-title_states TheBerryPatch 1 berry tree 1 3300 "$start
-1220 touch 282 228
+game_states TheBerryPatch berry tree 1 3300 "1220 touch 282 228
 1221 touch 142 228
 1800 release
 $again
@@ -28,8 +23,7 @@ $again
 2290 touch 352 228
 2440 release" intro:12,196:170,40,60:200 tutorial:10,136:150,60,200:300 lost:240,66:130,130,130:1700 \
   play:72,42:224,40,60:2100 won:240,66:250,210,40:3100
-title_states TheBerryPatch 1 berry boat 2 3300 "$start
-1220 touch 165 175
+game_states TheBerryPatch berry boat 2 3300 "1220 touch 165 175
 1221 touch 315 175
 1800 release
 $again

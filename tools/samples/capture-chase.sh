@@ -9,17 +9,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
-# states NAME PAGE FRAMES EVENTS STATE...: title_states on the games spread,
-# the up arrow and the intro's start button before EVENTS.
-states() {
-  local name=$1 page=$2 frames=$3 events=$4
-  shift 4
-  title_states TheChase 1 chase "$name" "$page" "$frames" "200 buttons 0x1
-204 buttons 0
-300 touch 240 210
-302 release
-$events" "$@"
-}
+# states NAME PAGE FRAMES EVENTS STATE...: game_states of The Chase.
+states() { game_states TheChase chase "$@"; }
 rm -f "$out"/chase-*.png
 intro=12,196 tutorial=10,136 card=240,34
 # The tow truck: dodged at 560 into the lane in front, it wins; left alone

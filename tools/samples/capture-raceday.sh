@@ -10,17 +10,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
-# states NAME PAGE FRAMES EVENTS STATE...: title_states on the games spread,
-# the up arrow and the intro's start button before EVENTS.
-states() {
-  local name=$1 page=$2 frames=$3 events=$4
-  shift 4
-  title_states TheRaceDay 1 raceday "$name" "$page" "$frames" "200 buttons 0x1
-204 buttons 0
-300 touch 240 210
-302 release
-$events" "$@"
-}
+# states NAME PAGE FRAMES EVENTS STATE...: game_states of The Race Day.
+states() { game_states TheRaceDay raceday "$@"; }
 # presses FROM TO: taps on the engine button every 8 frames.
 presses() {
   local frame

@@ -8,15 +8,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
 rm -f "$out"/toy-*.png
-start='200 buttons 0x1
-204 buttons 0
-300 touch 240 210
-302 release'
 # The cart driven aside by the up arrow, the round lost; key code 2 plays
 # again, a touch skips the tutorial and the finger drags the cart under
 # the drops.
-title_states TheToyFactory 1 toy belt 1 3450 "$start
-710 buttons 0x1
+game_states TheToyFactory toy belt 1 3450 "710 buttons 0x1
 810 buttons 0
 2070 buttons 0x2
 2074 buttons 0
@@ -38,8 +33,7 @@ title_states TheToyFactory 1 toy belt 1 3450 "$start
   play:400,8:90,40,20:2780 won:240,68:250,210,40:3100
 # The turnstile left in its middle, the round lost; "Retry", a touch past
 # the tutorial and the finger turning it toward what comes.
-title_states TheToyFactory 1 toy gate 2 3300 "$start
-1870 touch 180 215
+game_states TheToyFactory toy gate 2 3300 "1870 touch 180 215
 1872 release
 1910 touch 240 150
 1912 release

@@ -59,3 +59,16 @@ title_states() {
     [ -f "$out/$prefix-$name-$what.png" ] || { echo "capture: $name never showed its $what" >&2; return 1; }
   done
 }
+
+# game_states TITLE PREFIX NAME PAGE FRAMES EVENTS STATE...: title_states on
+# the games spread (1), the up arrow showing the game's intro and the
+# intro's start button launching it before EVENTS.
+game_states() {
+  local title=$1 prefix=$2 name=$3 page=$4 frames=$5 events=$6
+  shift 6
+  title_states "$title" 1 "$prefix" "$name" "$page" "$frames" "200 buttons 0x1
+204 buttons 0
+300 touch 240 210
+302 release
+$events" "$@"
+}

@@ -182,6 +182,25 @@ raceday_train() {
   # a test reads it by (the star's, the glow's, the sparks', the smokes').
   local d="$work/sprites" ink='#3a2414' i
   mkdir -p "$d"
+  # speed_sprite NAME W H: the sprite NAME of the pictures NAME0 to NAME2,
+  # one for each of its speeds (slow, normal, fast).
+  speed_sprite() {
+    sprite "$1" "$2" "$3" slow loop 1.0 "$d/${1}0.png" normal loop 1.0 "$d/${1}1.png" fast loop 1.0 "$d/${1}2.png"
+  }
+  # speeds NAME W H VALUES PART...: the pictures NAME0 to NAME2 of W x H,
+  # each the PARTs with "@" standing for that speed's entry of the array
+  # VALUES, and their sprite.
+  speeds() {
+    local name=$1 w=$2 h=$3 part i
+    local -n values=$4
+    shift 4
+    for i in 0 1 2; do
+      local -a parts=()
+      for part in "$@"; do parts+=("${part//@/${values[$i]}}"); done
+      picture "$d/$name$i.png" "$w" "$h" "${parts[@]}"
+    done
+    speed_sprite "$name" "$w" "$h"
+  }
   local -a engine_fill=('#c23a35' '#e8504a' '#f07a3a')
   for i in 0 1 2; do
     # Facing right: the open cab in the middle (the driver's face looks out
@@ -194,36 +213,27 @@ raceday_train() {
       "<path d=\"M14 22 L20 22\" stroke=\"$ink\" stroke-width=\"3\"/>" \
       "$([ $i = 2 ] && echo "<path d=\"M12 10 L2 10 M14 15 L4 15\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>")"
   done
+  speed_sprite train 64 32
   local -a face_mouth=('M6 9 L14 9' 'M6 8 Q10 11 14 8' 'M5 7 Q10 13 15 7')
-  for i in 0 1 2; do
-    picture "$d/face$i.png" 20 12 "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+  SHIFT='0 -22' speeds trainface 20 12 face_mouth "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<circle cx=\"8\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/><circle cx=\"12\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/>" \
-      "<path d=\"${face_mouth[$i]}\" transform=\"translate(10 6) scale(0.45) translate(-10 -8)\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>"
-  done
+      "<path d=\"@\" transform=\"translate(10 6) scale(0.45) translate(-10 -8)\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>"
   local -a coach_fill=('#2f5fae' '#4f86d9' '#7aa8ee')
-  for i in 0 1 2; do
-    picture "$d/body$i.png" 96 24 "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"${coach_fill[$i]}\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+  speeds trainbody 96 24 coach_fill "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"@\" stroke=\"$ink\" stroke-width=\"2\"/>" \
       "<rect x=\"12\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"41\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"70\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
       "<circle cx=\"20\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/><circle cx=\"76\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/>"
-  done
   local -a flap=('0' '-8' '-20')
-  for i in 0 1 2; do
-    picture "$d/penguin$i.png" 12 40 "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+  SHIFT='0 -14' speeds penguin 12 40 flap "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<ellipse cx=\"6\" cy=\"18\" rx=\"3.4\" ry=\"5.5\" fill=\"#ffffff\"/>" \
       "<circle cx=\"6\" cy=\"8\" r=\"3.8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/><circle cx=\"7.2\" cy=\"7.4\" r=\"0.9\" fill=\"#ffffff\"/>" \
       "<path d=\"M9 8.5 L11.5 9.2 L9 10 Z\" fill=\"#f3a93a\"/>" \
-      "<path d=\"M1.5 14 L0.5 20\" transform=\"rotate(${flap[$i]} 1.5 14)\" stroke=\"#2a2a3a\" stroke-width=\"2\" stroke-linecap=\"round\"/>"
-  done
+      "<path d=\"M1.5 14 L0.5 20\" transform=\"rotate(@ 1.5 14)\" stroke=\"#2a2a3a\" stroke-width=\"2\" stroke-linecap=\"round\"/>"
   local star_path='M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z'
   picture "$d/glow.png" 40 40 '<circle cx="20" cy="20" r="17" fill="none" stroke="rgb(40,230,230)" stroke-width="5"/>' \
     "<circle cx=\"20\" cy=\"20\" r=\"19.5\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1\"/>"
   picture "$d/none.png" 40 40 ''
   picture "$d/spark.png" 40 40 "<path transform=\"translate(20 20) scale(18)\" d=\"$star_path\" fill=\"rgb(230,40,230)\" stroke=\"$ink\" stroke-width=\"0.06\"/>"
   picture "$d/star.png" 24 24 "<path transform=\"translate(12 13) scale(11)\" d=\"$star_path\" fill=\"rgb(250,240,30)\" stroke=\"$ink\" stroke-width=\"0.12\"/>"
-  sprite train 64 32 slow loop 1.0 "$d/train0.png" normal loop 1.0 "$d/train1.png" fast loop 1.0 "$d/train2.png"
-  SHIFT='0 -22' sprite trainface 20 12 slow loop 1.0 "$d/face0.png" normal loop 1.0 "$d/face1.png" fast loop 1.0 "$d/face2.png"
-  sprite trainbody 96 24 slow loop 1.0 "$d/body0.png" normal loop 1.0 "$d/body1.png" fast loop 1.0 "$d/body2.png"
-  SHIFT='0 -14' sprite penguin 12 40 slow loop 1.0 "$d/penguin0.png" normal loop 1.0 "$d/penguin1.png" fast loop 1.0 "$d/penguin2.png"
   sprite trainsfx 40 40 glow loop 0.5 "$d/glow.png" none loop 0.5 "$d/none.png" spark loop 0.5 "$d/spark.png"
   sprite trainstar 24 24 spin loop 1.0 "$d/star.png" caught loop 1.0 "$d/star.png"
   # The smoke: a puff, a heart and a star, each flat in its middle.
@@ -358,7 +368,7 @@ XML
 world_hud_dir="$games/WorldHud"
 race_sprites() {
   [ -f "$title/Data/AnimatedSprites/quernelle/quernelle.anim" ] && return
-  local d="$work/race-sprites" ink='#3a2414' c
+  local d="$work/race-sprites" ink='#3a2414'
   mkdir -p "$d"
   # Quernelle in her kart, facing right, the kart in the action's colour.
   # Each drawing keeps a flat patch of its colour where the races read it:
@@ -376,14 +386,22 @@ race_sprites() {
       "<circle cx=\"7\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/><circle cx=\"25\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
       "<circle cx=\"7\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/><circle cx=\"25\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/>"
   }
-  local -a racer=() names=(run bumped a2 a3 a4 fast a6) times=(1.0 0.6 0.5 0.6 0.7 1.0 0.8) \
-    fills=('rgb(0,200,0)' 'rgb(230,0,0)' 'rgb(0,0,230)' 'rgb(230,0,230)' 'rgb(230,230,0)' 'rgb(250,130,0)' 'rgb(130,0,250)')
-  for c in 0 1 2 3 4 5 6; do
-    racer_png "$d/racer$c.png" "${fills[$c]}"
-    case ${names[$c]} in run|fast) racer+=("${names[$c]}" loop) ;; *) racer+=("${names[$c]}" once) ;; esac
-    racer+=("${times[$c]}" "$d/racer$c.png")
-  done
-  sprite quernelle 32 32 "${racer[@]}"
+  # drawn_sprite NAME W H DRAW (ACTION MODE SECONDS COLOUR)...: as sprite
+  # takes its actions, each one's picture drawn by DRAW OUT COLOUR.
+  drawn_sprite() {
+    local name=$1 w=$2 h=$3 draw=$4 c=0
+    local -a actions=()
+    shift 4
+    while [ $# -ge 4 ]; do
+      "$draw" "$d/$name$c.png" "$4"
+      actions+=("$1" "$2" "$3" "$d/$name$c.png")
+      c=$((c + 1))
+      shift 4
+    done
+    sprite "$name" "$w" "$h" "${actions[@]}"
+  }
+  drawn_sprite quernelle 32 32 racer_png run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,0,230)' \
+    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' a6 once 0.8 'rgb(130,0,250)'
   # The dog, facing right, in a running vest of its action's colour.
   dog_png() { # OUT COLOUR
     picture "$1" 32 32 "<path d=\"M3 14 Q0 9 2 6\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
@@ -394,17 +412,11 @@ race_sprites() {
       "<path d=\"M21 5 Q18 9 21 14\" fill=\"#6b3e1e\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<circle cx=\"27\" cy=\"9\" r=\"1\" fill=\"$ink\"/><circle cx=\"31\" cy=\"11.5\" r=\"1.3\" fill=\"$ink\"/>"
   }
-  local -a dog=() dnames=(slow run fast a3 a4 lane a6) dtimes=(1.6 1.0 1.0 0.6 0.7 0.3 0.8) \
-    dfills=('rgb(0,150,0)' 'rgb(0,200,0)' 'rgb(250,130,0)' 'rgb(230,0,230)' 'rgb(230,230,0)' 'rgb(0,0,230)' 'rgb(130,0,250)')
-  for c in 0 1 2 3 4 5 6; do
-    dog_png "$d/dog$c.png" "${dfills[$c]}"
-    case ${dnames[$c]} in slow|run|fast) dog+=("${dnames[$c]}" loop) ;; *) dog+=("${dnames[$c]}" once) ;; esac
-    dog+=("${dtimes[$c]}" "$d/dog$c.png")
-  done
   # The dog's states play other actions: 0 slow, and bumped (a rock's
   # parameter is always 0) for its length, 1 running, 2 fast, 5 changing
   # lanes.
-  sprite doubledog 32 32 "${dog[@]}"
+  drawn_sprite doubledog 32 32 dog_png slow loop 1.6 'rgb(0,150,0)' run loop 1.0 'rgb(0,200,0)' fast loop 1.0 'rgb(250,130,0)' \
+    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' lane once 0.3 'rgb(0,0,230)' a6 once 0.8 'rgb(130,0,250)'
   # The pet, a puppy facing right, its body across the sprite's width.
   pet_png() { # OUT COLOUR
     picture "$1" 24 24 "<path d=\"M4 20 L3 24 M9 20 L9 24 M15 20 L15 24 M20 20 L21 24\" stroke=\"#6b3e1e\" stroke-width=\"2.5\" stroke-linecap=\"round\"/>" \
