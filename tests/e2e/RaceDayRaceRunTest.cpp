@@ -56,6 +56,7 @@ const Rgb kFrontFloor{200, 170, 110};  // the lane in front's
 const Rgb kRacerFast{250, 130, 0};
 const Rgb kPet{120, 70, 30};
 const Rgb kPetFast{210, 180, 140};
+const Rgb kHudBar{40, 90, 200};
 
 // A result card's title and line, and the run's time under it.
 const int kCardX = 168, kCardW = 206, kTitleY = 54, kLineY = 90;
@@ -159,6 +160,17 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_TRUE(ShowsAnywhere(dir, 700, 900, 60, 40, 180, 140, kInvincible)) << "the invincibility overlay";
   const int win = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
   ASSERT_GT(win, 0) << run.output;
+  // The race keeps no score: between the time bar and the way to the finish
+  // the HUD's bar is plain, with the stars caught.
+  {
+    Frame f;
+    ASSERT_TRUE(f.Read(dir / "cap/800.png"));
+    ASSERT_LT(800, win);
+    int marked = 0;
+    for (int y = 2; y < 19; ++y)
+      for (int x = 190; x < 286; ++x) marked += !Near(f(x, y), kHudBar);
+    EXPECT_EQ(0, marked) << "a score on the bar";
+  }
 
   // The blocks on their tracks in the lane behind, told by how high they
   // stand above its floor, which the camera does not change: one rises off

@@ -471,10 +471,11 @@ race_sprites() {
   sprite invincible 44 44 glow loop 1.0 "$d/invincible.png"
   sprite dogbadge 16 16 badge once 0.25 "$d/badge.png"
   # Each race's HUD in the kit's look: its rule on the tutorial card, said
-  # aloud, and cards that say why a race was lost.
-  world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
+  # aloud, and cards that say why a race was lost. A race keeps no score
+  # (Quernelle's stars speed her up), so the bars show no score counter.
+  WORLD_HUD_SCORE=no world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
     "$art/racer.svg" "A new best time!" "Beat the best time!"
-  world_kit_hud "$world_hud_dir" DogHUD hold "Hold up to run fast and jump lanes past the rocks!" \
+  WORLD_HUD_SCORE=no world_kit_hud "$world_hud_dir" DogHUD hold "Hold up to run fast and jump lanes past the rocks!" \
     "$art/dog.svg" "Fast dog!" "Out of time!"
   # The races' sound list: the tune (music/race.abc, in G over a held low
   # G) loops while a race runs; the pet trots to a patter of plucked G sharp

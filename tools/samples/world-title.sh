@@ -221,7 +221,9 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # corner (170, 86), the bar's right end (466, 12), the result cards' rim
 # (240, 34) and a cut scene's left end (150, 70). "Time" is the kit's time
 # bar; "Goal" a knob running along a road. WORLD_HUD_CUTS lists the cut
-# scenes as "COLOUR:WORDS" separated by "|".
+# scenes as "COLOUR:WORDS" separated by "|". WORLD_HUD_SCORE=no leaves out
+# the bar's star and its "Score" counter, for a game that never scores
+# (its bar is then DIR/bar_time.png).
 world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
@@ -231,10 +233,16 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   kit_card "$dir/win_$scene.png" 300 100 win 'rgb(250,210,40)' "You did it!" "$win_line"
   kit_card "$dir/lose_$scene.png" 300 100 lose 'rgb(130,130,130)' "Oh no!" "$lose_line"
   kit_count "$dir" 160 120 'rgb(250,140,20)'
-  picture "$dir/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
+  local bar=bar.png score_star="<path transform=\"translate(196 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>"
+  local score_label hud_shown="Bar TimeLeft Time Score Goal"
+  score_label=$(catch_element XuiLabel Score 205 2 60 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+  if [ "${WORLD_HUD_SCORE:-yes}" = no ]; then
+    bar=bar_time.png score_star="" score_label="" hud_shown="Bar TimeLeft Time Goal"
+  fi
+  picture "$dir/$bar" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
     '<path d="M0 21 L480 21" stroke="rgb(20,50,130)" stroke-width="3"/>' \
     "<circle cx=\"14\" cy=\"11\" r=\"8\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M14 6 L14 11 L18 13\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
-    "<path transform=\"translate(196 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>" \
+    "$score_star" \
     "<path d=\"M434 20 L434 3\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/><path d=\"M435 3 L452 3 L452 13 L435 13 Z\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"1.5\"/><path d=\"M435 3 h4.25 v5 h-4.25 Z M443.5 3 h4.25 v5 h-4.25 Z M439.25 8 h4.25 v5 h-4.25 Z M447.75 8 h4.25 v5 h-4.25 Z\" fill=\"$ink\"/>"
   picture "$dir/times.png" 300 32 "<rect x=\"1.5\" y=\"1.5\" width=\"297\" height=\"29\" rx=\"10\" fill=\"#fffaf0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
     "<circle cx=\"20\" cy=\"16\" r=\"9\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M20 10 L20 16 L24 18\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
@@ -246,7 +254,7 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   picture "$dir/HudGoal_track.png" 130 16 "<rect x=\"1\" y=\"1\" width=\"128\" height=\"14\" rx=\"7\" fill=\"#8a7a6a\" stroke=\"$ink\" stroke-width=\"2\"/>" \
     '<path d="M8 8 L122 8" stroke="#fff6e0" stroke-width="2" stroke-dasharray="8 6"/>'
   picture "$dir/HudGoal_knob.png" 12 16 "<rect x=\"1\" y=\"1\" width=\"10\" height=\"14\" rx=\"4\" fill=\"rgb(120,230,90)\" stroke=\"$ink\" stroke-width=\"2\"/>"
-  local -a pages=("TutorialPage 1 90 TutorialCard" "321Page 93 152 Count3" "HudPage 155 157 Bar TimeLeft Time Score Goal"
+  local -a pages=("TutorialPage 1 90 TutorialCard" "321Page 93 152 Count3" "HudPage 155 157 $hud_shown"
     "WinPage 160 200 WinCard" "LosePage 203 243 LoseCard")
   local at=246 i=0 children="" names="" tracks="" last page name from to shown cut
   local IFS_old=$IFS
@@ -275,11 +283,11 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   tracks="$tracks      <Timeline><Id>Rule</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>1</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>152</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>153</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
   catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
-$(catch_image Bar 0 0 480 24 bar.png 0)
+$(catch_image Bar 0 0 480 24 "$bar" 0)
 $(catch_element XuiLabel TimeLeft 24 2 42 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiSlider Time 70 4 116 16 HudTime | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
-$(catch_element XuiLabel Score 205 2 60 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
-$(catch_element XuiSlider Goal 290 4 130 16 HudGoal | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+${score_label:+$score_label
+}$(catch_element XuiSlider Goal 290 4 130 16 HudGoal | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_image WinCard 90 26 300 100 "win_$scene.png" 0)
 $(catch_image LoseCard 90 26 300 100 "lose_$scene.png" 0)
 $(catch_image Times 90 130 300 32 times.png 0)
