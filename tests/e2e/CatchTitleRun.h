@@ -75,6 +75,21 @@ inline double Loudest(const Mix& mix, int from, int to, double hz) {
   return best;
 }
 
+// The first captured frame in [from, to] where a hole in a world's map
+// shows the title's background `clear` under the HUD's bar: a run of 8 or
+// more of its pixels on a row (a few of them are dark outlines' and
+// digits' edges); 0 when none.
+inline int FirstHole(const TempFolder& dir, int from, int to, const Rgb& clear, int every = kEvery) {
+  for (int frame = from + (every - from % every) % every; frame <= to; frame += every) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    for (int y = 24; y < 272; ++y)
+      for (int x = 0, run = 0; x < 480; ++x)
+        if ((run = Near(f(x, y), clear, 1) ? run + 1 : 0) >= 8) return frame;
+  }
+  return 0;
+}
+
 // Left and right end of the run of `colour` on row y; -1 when none.
 inline std::pair<int, int> Span(const TempFolder& dir, int frame, int y, const Rgb& colour) {
   Frame f;

@@ -57,6 +57,7 @@ const Rgb kRacerFast{250, 130, 0};
 const Rgb kPet{120, 70, 30};
 const Rgb kPetFast{210, 180, 140};
 const Rgb kHudBar{40, 90, 200};
+const Rgb kClear{26, 26, 38};  // the title's background, where no layer draws
 
 // A result card's title and line, and the run's time under it.
 const int kCardX = 168, kCardW = 206, kTitleY = 54, kLineY = 90;
@@ -171,6 +172,8 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
       for (int x = 190; x < 286; ++x) marked += !Near(f(x, y), kHudBar);
     EXPECT_EQ(0, marked) << "a score on the bar";
   }
+  // Every layer draws where it shows, round the finish's flag and pole too.
+  EXPECT_EQ(0, FirstHole(dir, countdown, win - 1, kClear)) << "a hole in the map";
 
   // The blocks on their tracks in the lane behind, told by how high they
   // stand above its floor, which the camera does not change: one rises off

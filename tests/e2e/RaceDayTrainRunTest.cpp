@@ -37,6 +37,7 @@ const Rgb kIntro{180, 60, 20};
 const Rgb kOutro{250, 200, 150};
 const Rgb kEndPage{240, 200, 120};
 const Rgb kVoid{20, 20, 30};  // the host's background, where no map is drawn
+const Rgb kClear{26, 26, 38};  // the title's background, where no layer draws
 // The tune's held organ note and a note of each cue that tells it from the
 // others where it plays; the spoken rule and prompts are louder than the
 // rest together.
@@ -100,6 +101,7 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   // Arrival: the new record page with its cue, then the play-again prompt.
   const int record = FirstShowing(dir, ride, 1100, 240, 58, kRecordCard);
   ASSERT_GT(record, 0) << run.output;
+  EXPECT_EQ(0, FirstHole(dir, ride, record - 1, kClear)) << "a hole in the map round the station";
   EXPECT_GT(Loudest(mix, record - 5, record + 60, kBreakRecordHz), 0.0015) << "BreakRecord";
   EXPECT_GT(mix.Peak(record + 30, record + 150), kVoice) << "then PlayAgain";
   // The card names the challenge; the bar above it shows the ride's time,

@@ -261,7 +261,9 @@ XML
   "$tool" terrain build "$work/track.xml" "$level/Train_Game.xml" > /dev/null
   # The scenery: the sky; hills and trees on a layer of their own that the
   # camera moves more slowly than the track (a greater depth); the grass
-  # with its rails, and the station at the finish.
+  # with its rails; and the station on its platform at the finish, on the
+  # layer in front of the grass (the grass's layer hides the layers behind
+  # its tiles, so it holds no tile that is partly sky).
   picture "$work/sky.png" 2400 272 '<rect width="2400" height="272" fill="rgb(150,200,240)"/>' \
     "$(for x in 140 620 1100 1580 2060; do printf '<path d="M%s 60 q12 -16 30 -6 q14 -14 30 2 q16 0 14 14 L%s 70 Z" fill="#fff6e0" stroke="#c8d8e8" stroke-width="2"/>' "$x" "$x"; done)"
   picture "$work/hills.png" 2400 272 \
@@ -269,7 +271,8 @@ XML
     "$(for x in 120 520 920 1320 1720 2120; do printf '<path d="M%s 150 L%s 112" stroke="#6b4a2e" stroke-width="5"/><circle cx="%s" cy="104" r="16" fill="#5ea735" stroke="#3a2414" stroke-width="2"/>' "$x" "$x" "$x"; done)"
   picture "$work/ground.png" 2400 272 '<path d="M0 151 L2400 100 L2400 272 L0 272 Z" fill="rgb(90,150,60)"/>' \
     '<path d="M0 153 L2400 102" stroke="#6b4a2e" stroke-width="4"/>' \
-    "$(for x in $(seq 0 40 2360); do printf '<path d="M%s %s l0 8" stroke="#3a2414" stroke-width="3"/>' "$x" "$(awk -v x="$x" 'BEGIN { printf "%.1f", 152 - x * 51 / 2400 }')"; done)" \
+    "$(for x in $(seq 0 40 2360); do printf '<path d="M%s %s l0 8" stroke="#3a2414" stroke-width="3"/>' "$x" "$(awk -v x="$x" 'BEGIN { printf "%.1f", 152 - x * 51 / 2400 }')"; done)"
+  picture "$work/station.png" 2400 272 "<rect x=\"1352\" y=\"108\" width=\"126\" height=\"19\" rx=\"3\" fill=\"#b8a88a\" stroke=\"$ink\" stroke-width=\"2\"/>" \
     "<rect x=\"1360\" y=\"56\" width=\"110\" height=\"58\" rx=\"4\" fill=\"#f3c24a\" stroke=\"$ink\" stroke-width=\"3\"/>" \
     "<path d=\"M1350 58 L1415 26 L1480 58 Z\" fill=\"#e8504a\" stroke=\"$ink\" stroke-width=\"3\" stroke-linejoin=\"round\"/>" \
     "<rect x=\"1404\" y=\"78\" width=\"22\" height=\"34\" rx=\"3\" fill=\"#8a5a34\" stroke=\"$ink\" stroke-width=\"2\"/>" \
@@ -280,7 +283,7 @@ textures $title/Data/MapTextures 3
 layer 0 sky.png depth 100
 layer 1 hills.png depth 90
 layer 2 ground.png depth 80 occluder
-layer 3 - depth 70
+layer 3 station.png depth 70
 layer 4 - depth 60
 layer 5 - depth 50
 DESC
@@ -519,13 +522,16 @@ race_ground() { # NAME FOLDER
   "$tool" terrain build "$work/$1-terrain.xml" "$level/$1_Game.xml" > /dev/null
   # The ground reaches 80 rows below the screen: the camera keeps the racer
   # at the middle of the view, which then runs past the map's 272nd row.
-  # The lanes' flat strips (the tests read the floor by their colours), a
-  # chequered flag at the finish; behind them, on layers of their own that
-  # the camera moves more slowly, hills with trees and the sky with clouds.
+  # The lanes' flat strips (the tests read the floor by their colours);
+  # behind them, on layers of their own that the camera moves more slowly,
+  # hills with trees and the sky with clouds. The ground's layer hides the
+  # layers behind its tiles, so it holds the ground alone: the chequered
+  # flag at the finish, its tiles mostly clear round the pole, stands on
+  # the layer in front of it.
   local ink='#3a2414' x
   picture "$work/$1-ground.png" 2400 352 '<path d="M0 183 L700 206 L2400 206 L2400 230 L700 230 L0 207 Z" fill="rgb(90,70,50)"/>' \
-    '<path d="M0 207 L700 230 L2400 230 L2400 352 L0 352 Z" fill="rgb(200,170,110)"/>' \
-    "<path d=\"M1500 230 L1500 120\" stroke=\"$ink\" stroke-width=\"5\" stroke-linecap=\"round\"/><path d=\"M1502 120 L1546 120 L1546 150 L1502 150 Z\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+    '<path d="M0 207 L700 230 L2400 230 L2400 352 L0 352 Z" fill="rgb(200,170,110)"/>'
+  picture "$work/$1-flag.png" 2400 352 "<path d=\"M1500 230 L1500 120\" stroke=\"$ink\" stroke-width=\"5\" stroke-linecap=\"round\"/><path d=\"M1502 120 L1546 120 L1546 150 L1502 150 Z\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
     "<path d=\"M1502 120 h11 v15 h-11 Z M1524 120 h11 v15 h-11 Z M1513 135 h11 v15 h-11 Z M1535 135 h11 v15 h-11 Z\" fill=\"$ink\"/>"
   picture "$work/$1-sky.png" 2400 352 '<rect width="2400" height="352" fill="rgb(150,200,240)"/>' \
     "$(for x in 180 660 1140 1620 2100; do printf '<path d="M%s 80 q12 -16 30 -6 q14 -14 30 2 q16 0 14 14 L%s 90 Z" fill="#fff6e0" stroke="#c8d8e8" stroke-width="2"/>' "$x" "$x"; done)"
@@ -537,7 +543,7 @@ textures $title/Data/MapTextures $2
 layer 0 $1-sky.png depth 100
 layer 1 $1-hills.png depth 90
 layer 2 $1-ground.png depth 80 occluder
-layer 3 - depth 70
+layer 3 $1-flag.png depth 70
 layer 4 - depth 60
 layer 5 - depth 50
 DESC
