@@ -171,6 +171,11 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
     for (int y = 2; y < 19; ++y)
       for (int x = 190; x < 286; ++x) marked += !Near(f(x, y), kHudBar);
     EXPECT_EQ(0, marked) << "a score on the bar";
+    // Under the lane in front, the kerb and the verge, not more road.
+    int road = 0;
+    for (int y = 232; y < 272; ++y)
+      for (int x = 0; x < 480; ++x) road += Near(f(x, y), kFrontFloor);
+    EXPECT_LT(road, 480 * 40 / 10) << "a flat field under the road";
   }
   // Every layer draws where it shows, round the finish's flag and pole too.
   EXPECT_EQ(0, FirstHole(dir, countdown, win - 1, kClear)) << "a hole in the map";

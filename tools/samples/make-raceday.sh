@@ -522,15 +522,27 @@ race_ground() { # NAME FOLDER
   "$tool" terrain build "$work/$1-terrain.xml" "$level/$1_Game.xml" > /dev/null
   # The ground reaches 80 rows below the screen: the camera keeps the racer
   # at the middle of the view, which then runs past the map's 272nd row.
-  # The lanes' flat strips (the tests read the floor by their colours);
-  # behind them, on layers of their own that the camera moves more slowly,
-  # hills with trees and the sky with clouds. The ground's layer hides the
-  # layers behind its tiles, so it holds the ground alone: the chequered
-  # flag at the finish, its tiles mostly clear round the pole, stands on
-  # the layer in front of it.
-  local ink='#3a2414' x
+  # The lanes' strips, flat at their tops (the tests read the floor there
+  # by their colours), a dashed line along the foot of the lane behind;
+  # under the lane in front a red and white kerb and the grass verge with
+  # its tufts, pebbles and daisies (the art part verge, one after another
+  # down the slope); behind them, on layers of their own that the camera
+  # moves more slowly, hills with trees and the sky with clouds. The
+  # ground's layer hides the layers behind its tiles, so it holds the
+  # ground alone: the chequered flag at the finish, its tiles mostly clear
+  # round the pole, stands on the layer in front of it.
+  local ink='#3a2414' x verge=""
+  for x in $(seq 0 240 2160); do
+    verge="$verge$(part verge "$x" "$(awk -v x="$x" 'BEGIN { printf "%d", 241 + (x < 700 ? x : 700) * 23 / 700 }')" 240 80)"
+  done
   picture "$work/$1-ground.png" 2400 352 '<path d="M0 183 L700 206 L2400 206 L2400 230 L700 230 L0 207 Z" fill="rgb(90,70,50)"/>' \
-    '<path d="M0 207 L700 230 L2400 230 L2400 352 L0 352 Z" fill="rgb(200,170,110)"/>'
+    '<path d="M0 204 L700 227 L2400 227" fill="none" stroke="#e8d8b0" stroke-width="2" stroke-dasharray="14 10"/>' \
+    '<path d="M0 207 L700 230 L2400 230 L2400 254 L700 254 L0 231 Z" fill="rgb(200,170,110)"/>' \
+    '<path d="M0 231 L700 254 L2400 254 L2400 262 L700 262 L0 239 Z" fill="#d9483b"/>' \
+    '<path d="M0 235 L700 258 L2400 258" fill="none" stroke="#fff6e0" stroke-width="8" stroke-dasharray="16 16"/>' \
+    '<path d="M0 239 L700 262 L2400 262 L2400 352 L0 352 Z" fill="#7ab844"/>' \
+    "<path d=\"M0 231 L700 254 L2400 254 M0 239 L700 262 L2400 262\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
+    "$verge"
   picture "$work/$1-flag.png" 2400 352 "<path d=\"M1500 230 L1500 120\" stroke=\"$ink\" stroke-width=\"5\" stroke-linecap=\"round\"/><path d=\"M1502 120 L1546 120 L1546 150 L1502 150 Z\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/>" \
     "<path d=\"M1502 120 h11 v15 h-11 Z M1524 120 h11 v15 h-11 Z M1513 135 h11 v15 h-11 Z M1535 135 h11 v15 h-11 Z\" fill=\"$ink\"/>"
   picture "$work/$1-sky.png" 2400 352 '<rect width="2400" height="352" fill="rgb(150,200,240)"/>' \
