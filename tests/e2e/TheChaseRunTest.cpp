@@ -72,6 +72,9 @@ struct Box {
 };
 const Box kCardLine{168, 88, 206, 22}, kYourTime{168, 132, 68, 28};
 const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kDogMusicHz = 330, kStoneHz = 740, kWaterHz = 880;
+// The star's twinkle as it flies to the bar: a note no tune or other cue
+// of the title has.
+const double kStarHz = 2217.5;
 
 std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", page);
@@ -271,6 +274,10 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, running + 10, won - 10, kTowMusicHz);
+  // The star twinkles once as it flies, as the truck turns fast.
+  EXPECT_LT(Loudest(mix, running, fast - 40, kStarHz), 0.0003) << "a twinkle before the star";
+  EXPECT_GT(Loudest(mix, fast - 30, fast + 20, kStarHz), 0.0012) << "\"ChaseStar\"";
+  EXPECT_LT(Loudest(mix, fast + 40, won, kStarHz), 0.0006) << "a second twinkle";
   ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
   EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
 

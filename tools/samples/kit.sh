@@ -246,7 +246,7 @@ kit_narrate() {
 }
 
 # kit_cue OUT KIND: a short made sound: pop, pick, place, chime, win, lose,
-# go, hurry, drum, purr, ride.
+# go, hurry, drum, purr, ride, twinkle.
 kit_cue() {
   local out=$1 s
   case $2 in
@@ -263,6 +263,8 @@ kit_cue() {
     drum) s=(synth 0.2 sine 180-60 fade q 0.001 0.2 0.18 overdrive 10 gain -6) ;;
     purr) s=(synth 0.1 brownnoise fade q 0.02 0.1 0.05) ;;
     ride) s=(synth 0.15 pluck E5 : synth 0.15 pluck A5 : synth 0.3 pluck E6 fade q 0 0.3 0.25) ;;
+    # A high C sharp twice (C#7), above every other cue's notes.
+    twinkle) s=(synth 0.08 pluck C#7 fade q 0 0.08 0.06 : synth 0.35 pluck C#7 fade q 0 0.35 0.3) ;;
     *) echo "kit_cue: no cue $2" >&2; return 1 ;;
   esac
   mkdir -p "$(dirname "$out")"

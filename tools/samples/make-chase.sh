@@ -118,7 +118,8 @@ DESC
 # ---- the runners, drawn (art/thechase/), each action in its own colour
 # (the tow truck's paint, Skelvane's tunic, the dog's scarf), so that a
 # capture tells the state, and the cues some actions start (a bump, the
-# crate's crash, a letter's pick-up, by name in the sound list); the speed-up (cyan) and invincibility (white)
+# crate's crash, a letter's pick-up, the star's flight to the bar, by
+# name in the sound list); the speed-up (cyan) and invincibility (white)
 # glints. Ruxen: 0 run (green), 1 bumped into the lane in front (red), 2
 # bumped into the lane behind (blue), 3 dodging to the front (magenta), 4
 # dodging to the back (yellow), 5 sped up (orange), 6 (violet). Skelvane
@@ -164,11 +165,12 @@ chase_sprites() {
   world_sprite "$sprites" bar 40 16 stand loop 1.0 "$($f bar '#c040c0')" "${still[@]}" hit once 0.3 "$($f bar '#ff80ff')"
   # The power-ups and letters wait in their first colour, show their
   # pick-up in the second and fly off in the third: the star (Invincible,
-  # yellow), the boost (SpeedUp, pale cyan), the letter (a rose envelope;
+  # yellow; caught, it flies at once with its twinkle, the action longer
+  # than the one-second flight so that it twinkles once), the boost (SpeedUp, pale cyan), the letter (a rose envelope;
   # it vanishes in place); the star's effect is invisible until its burst
   # (magenta rays).
   world_sprite "$sprites" star 24 24 wait loop 1.0 "$($f star '#ffff00')" taken once 0.2 "$($f star '#fff0a0')" \
-    fly loop 1.0 "$($f star '#ffe000')"
+    fly loop 2.0 "$($f star '#ffe000')@ChaseStar"
   world_sprite "$sprites" boost 24 24 wait loop 1.0 "$($f boost '#a0ffff')" taken once 0.2 "$($f boost '#e0ffff')" \
     fly loop 1.0 "$($f boost '#60c0c0')"
   world_sprite "$sprites" letter 24 24 wait loop 1.0 "$($f letter '#ff4080')" picked once 0.4 "$($f letter '#ffc0e0')@ChaseLetter"
@@ -390,11 +392,13 @@ cat > "$music/SoundList.xml" <<'XML'
   <SFXNode SFXName="ChaseBump"><SFXSample FileName="bump.wav" Volume="160"/></SFXNode>
   <SFXNode SFXName="ChaseCrash"><SFXSample FileName="crash.wav" Volume="160"/></SFXNode>
   <SFXNode SFXName="ChaseLetter"><SFXSample FileName="letter.wav" Volume="160"/></SFXNode>
+  <SFXNode SFXName="ChaseStar"><SFXSample FileName="star.wav" Volume="160"/></SFXNode>
 </SFXList>
 XML
 kit_cue "$music/bump.wav" drum
 kit_cue "$music/crash.wav" pop
 kit_cue "$music/letter.wav" chime
+kit_cue "$music/star.wav" twinkle
 cues="$title/Data/Sound/Cues"
 kit_cue "$cues/chase_item.wav" pick
 kit_cue "$cues/chase_bump.wav" drum
@@ -404,7 +408,7 @@ catch_cues GameCues.xml ChaseItem=chase_item.wav ChaseBump=chase_bump.wav
 for tune in Tow Skelvane Dog; do
   for voice in "$hud/rule_${tune}HUD.wav" "$music/stone.wav" "$music/water.wav"; do
     kit_levels_check "$music/${tune,,}_tune.mid" "$voice" "$cues/chase_item.wav" "$cues/chase_bump.wav" \
-      "$music/bump.wav" "$music/crash.wav" "$music/letter.wav"
+      "$music/bump.wav" "$music/crash.wav" "$music/letter.wav" "$music/star.wav"
   done
 done
 
