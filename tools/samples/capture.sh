@@ -6,6 +6,10 @@
 # shellcheck shell=bash
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$top/build/test}
+# The titles' fonts, which git ignores, go with a title's folder when its
+# generator writes it anew: a capture right after one has them put back
+# (the script copies only those missing or out of date).
+bash "$top/tools/samples/install-fonts.sh"
 out="$top/docs/pictures"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
