@@ -119,8 +119,12 @@ $(catch_shown Continue $w0 $last $last)
   # The engine button: the drawing, pressed down and darker.
   picture "$hud_dir/EngineLook_Normal.png" 80 60 "$(part engine-button 0 0 80 60)"
   picture "$hud_dir/EngineLook_Press.png" 80 60 "$(part engine-button 0 4 80 56)" '<rect width="80" height="60" rx="14" fill="#000000" fill-opacity="0.25"/>'
-  # The gauge: a rounded track, its fill flat yellow.
+  # The gauge: a rounded track, its fill flat yellow; full, it flashes red
+  # with a shine along its top.
   picture "$hud_dir/EngineBar.png" 100 16 '<rect x="1" y="1" width="98" height="14" rx="7" fill="rgb(250,230,40)"/>'
+  picture "$hud_dir/Red MaskOver_SliderSFX.png" 100 16 \
+    "<rect x=\"0.75\" y=\"0.75\" width=\"98.5\" height=\"14.5\" rx=\"7.25\" fill=\"rgb(250,60,60)\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
+    '<path d="M8 5 L92 5" stroke="#ffc4b8" stroke-width="2.5" stroke-linecap="round"/>'
   picture "$hud_dir/GoalBar.png" 200 12 '<rect x="1" y="1" width="198" height="10" rx="5" fill="rgb(60,200,90)"/>'
   {
     echo '<XuiCanvas version="000c">'
@@ -129,8 +133,8 @@ $(catch_shown Continue $w0 $last $last)
     catch_visual GoLook 80 40 "$hud_dir" 'Rest=rgba(0,0,0,0):0' '321Go=drawn:50'
     raceday_fill_visual GoalBar 200 12 "$hud_dir" 'rgb(20,40,110)'
     raceday_fill_visual EngineBar 100 16 "$hud_dir" '#8a6a48'
-    # The HUD's flash over a full engine gauge (red).
-    catch_visual 'Red MaskOver' 100 16 "$hud_dir" 'SliderSFX=rgb(250,60,60):30'
+    # The HUD's flash over a full engine gauge: the gauge glowing red.
+    catch_visual 'Red MaskOver' 100 16 "$hud_dir" 'SliderSFX=drawn:30'
     catch_visual EngineLook 80 60 "$hud_dir" 'Normal=drawn:0' 'Press=drawn:4'
     kit_button_visual HudRetry 100 50 "$hud_dir" retry
     kit_button_visual HudContinue 100 50 "$hud_dir" continue
