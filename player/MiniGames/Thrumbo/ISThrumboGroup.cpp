@@ -22,7 +22,9 @@ namespace {
 }  // namespace
 
 std::int32_t ISThrumboGroup::OnCreate() {
-  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISThrumboGroup, &ISThrumboGroup::OnRender>(this);
+  // The robots' drawing only sorts, pushes the group's opacity and renders
+  // each robot through the framework, so their quads may be drawn together.
+  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISThrumboGroup, &ISThrumboGroup::OnRender>(this).QuadsOnly();
   return XuiSetRenderDelegate(m_hObj, &d);
 }
 
