@@ -11,6 +11,7 @@
 #include "AudioSystem/WembSoundFX.h"
 #include "Base/TraceCategoryGuard.h"
 #include "TitleFile.h"
+#include "XmlNesting.h"
 
 namespace WembSound {
 
@@ -137,7 +138,9 @@ WembSoundFX* WembSoundFXBank::readEffect(const TiXmlElement& node, const std::st
 int WembSoundFXBank::loadSoundFXFile(const char* listPath, const char* folder) {
   if (!listPath) return kHSndFail;
   TiXmlDocument document;
-  if (!TitleFile::Admit(listPath) || !document.LoadFile(listPath) || !document.RootElement()) return kHSndFail;
+  if (!TitleFile::Admit(listPath) || !XmlNesting::AdmitFile(listPath) || !document.LoadFile(listPath) ||
+      !document.RootElement())
+    return kHSndFail;
   const std::string soundFolder = folder ? folder : "";
   for (const TiXmlElement* node = document.RootElement()->FirstChildElement(kNodeElement); node;
        node = node->NextSiblingElement(kNodeElement)) {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "ConfigSystem/ConfigDefine.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::
   const std::size_t start = text.find_first_not_of(" \t\r\n");
   if (start == std::string::npos || text[start] != '<') {
     reason = "not XML";
+    return false;
+  }
+  if (!XmlNesting::Within(text)) {
+    reason = XmlNesting::Reason();
     return false;
   }
   TiXmlDocument document;

@@ -14,6 +14,7 @@
 #include "RenderSystem/GLPort.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool LoadTrackFile(TiXmlDocument& document, const std::string& path) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxTrackFileSize ||
       ec)
     return false;
-  return TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str());
+  return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
 }
 
 int IntAttribute(const TiXmlElement* element, const char* name, int missing) {

@@ -21,6 +21,7 @@
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/TitleArchiver.h"
+#include "XmlNesting.h"
 
 // The title's game state, from the Enter hook to the Exit hook.
 StoryloomGameState* g_pGameStates = nullptr;
@@ -42,7 +43,8 @@ std::string StartBookPlace() {
   if (std::filesystem::is_regular_file("Data/config.par", ec)) return "Data/config.par";
   TiXmlDocument document;
   int line = 0;
-  if (TitleFile::Admit("Data/config.xml") && document.LoadFile("Data/config.xml")) {
+  if (TitleFile::Admit("Data/config.xml") && XmlNesting::AdmitFile("Data/config.xml") &&
+      document.LoadFile("Data/config.xml")) {
     for (const TiXmlNode* node = document.RootElement(); node && !line;) {
       const TiXmlElement* e = node->ToElement();
       if (e && e->Attribute("name") && std::strcmp(e->Attribute("name"), "StartBook") == 0 && e->Attribute("value"))
@@ -85,6 +87,7 @@ bool BookStartable() {
       !TitleFile::Admit(description) || !std::filesystem::is_regular_file(description, ec))
     return true;
   TiXmlDocument document;
+  if (!XmlNesting::AdmitFile(description)) return false;
   if (document.LoadFile(description.c_str()) && document.RootElement()) return true;
   int row = document.ErrorRow();
   if (row <= 0 && document.Error()) {

@@ -14,6 +14,7 @@
 #include "Base/File.h"
 #include "Base/TraceCategoryGuard.h"
 #include "TitleFile.h"
+#include "XmlNesting.h"
 
 namespace IStage {
 
@@ -63,8 +64,8 @@ FXMemoryPool_Simple ISSequencer::s_CuePool(sizeof(SeqNodeInstance), kNodePoolBlo
 int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath, int n, MapNameToCue& slot) {
   TiXmlDocument document;
   TiXmlElement* root = nullptr;
-  if (cuesPath.empty() || !TitleFile::Admit(cuesPath) || !document.LoadFile(cuesPath.c_str()) ||
-      !(root = document.RootElement())) {
+  if (cuesPath.empty() || !TitleFile::Admit(cuesPath) || !XmlNesting::AdmitFile(cuesPath) ||
+      !document.LoadFile(cuesPath.c_str()) || !(root = document.RootElement())) {
     SEQ_TRACE("Load SoundCues config failed.\n");
     // A package the title holds but that does not read leaves its cues silent.
     if (!cuesPath.empty() && File::isFileExist(cuesPath.c_str()))

@@ -15,6 +15,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "ToolCommand.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ int runInfo(const std::vector<std::string>& args) {
   }
   TiXmlDocument config;
   const TiXmlElement* root = nullptr;
-  if (!config.LoadFile(folder.relative.c_str()) || !(root = config.FirstChildElement())) {
+  if (!(XmlNesting::AdmitFile(folder.relative) && config.LoadFile(folder.relative.c_str())) ||
+      !(root = config.FirstChildElement())) {
     std::fprintf(stderr, "storyloom-tool: %s is not a readable book description\n", args[0].c_str());
     return 1;
   }

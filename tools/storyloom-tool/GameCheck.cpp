@@ -31,6 +31,7 @@
 #include "TitleXml.h"
 #include "TypeInfo/TypeInfoInit.h"
 #include "WorldGameKeys.h"
+#include "XmlNesting.h"
 #include "ZebCheck.h"
 
 // A GL pbuffer with the render system: the texture loaders upload what they
@@ -186,7 +187,8 @@ std::string GameCheck::Entry(const std::string &file, int line, const std::strin
       TiXmlDocument document;
       if (!level.empty() && !mTitle.Exists(level))
         mTitle.Error(config, entities->line, "the level " + level + " of \"EntityFile\" is missing");
-      else if (!level.empty() && (!document.LoadFile(level.c_str()) || !document.RootElement()))
+      else if (!level.empty() &&
+               (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()))
         mTitle.Error(level, TitleXml::ErrorLine(document, level),
                      std::string("the level does not read: ") + document.ErrorDesc());
     } else {
@@ -227,7 +229,8 @@ std::string GameCheck::Entry(const std::string &file, int line, const std::strin
         list ? mTitle.Resolved(TitleXml::Slashed(list->value), config, list->line) : std::string();
     TiXmlDocument sounds;
     const TiXmlElement *sample = nullptr;
-    if (!listPath.empty() && sounds.LoadFile(listPath.c_str()) && sounds.RootElement())
+    if (!listPath.empty() && (XmlNesting::AdmitFile(listPath) && sounds.LoadFile(listPath.c_str())) &&
+        sounds.RootElement())
       for (const TiXmlElement *e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
            e = e->NextSiblingElement("SFXNode"))
         if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName"))
@@ -252,7 +255,7 @@ std::string GameCheck::Entry(const std::string &file, int line, const std::strin
     const std::string scene = mTitle.Resolved(hud + key("Hud"), config, line_of("Hud"));
     TiXmlDocument document;
     bool start = false, end = false, countdown = false;
-    if (!scene.empty() && document.LoadFile(scene.c_str()) && document.RootElement())
+    if (!scene.empty() && (XmlNesting::AdmitFile(scene) && document.LoadFile(scene.c_str())) && document.RootElement())
       TitleXml::Walk(document.RootElement(), [&](const TiXmlElement *e) {
         const std::string name = e->Value();
         if (name == "NamedFrame") {
@@ -328,7 +331,7 @@ void GameCheck::CheckLevelFiles(const std::string &node, const std::string &leve
   anim2d::AnimatedSpriteDataManager::setPath(sprites.c_str());
   Motion2DDataManager::setMotionFolder(tracks.c_str());
   TiXmlDocument document;
-  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return;
+  if (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()) return;
   const TiXmlElement *entities = document.RootElement()->FirstChildElement("Entities");
   for (const TiXmlElement *e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
     XEntityInitParams record;
@@ -480,7 +483,7 @@ void GameCheck::CheckGameCues() {
   IStage::ISSequencer::MapNameToCue slot;
   if (IStage::ISSequencer::Load(folder, path, 2, slot) != 0) {
     TiXmlDocument document;
-    document.LoadFile(path.c_str());
+    if (XmlNesting::AdmitFile(path)) document.LoadFile(path.c_str());
     mTitle.Error(path, TitleXml::ErrorLine(document, path),
                  std::string("the cue package does not parse: ") + document.ErrorDesc());
     return;
@@ -506,8 +509,8 @@ std::string GameCheck::SceneClass(const std::string &path) const {
   // The scene is the canvas's first element besides its properties.
   TiXmlDocument document;
   std::string inside;
-  if (path.empty() || !TitlePath::Resolve(TitleXml::Slashed(path), inside) || !document.LoadFile(inside.c_str()) ||
-      !document.RootElement())
+  if (path.empty() || !TitlePath::Resolve(TitleXml::Slashed(path), inside) ||
+      !(XmlNesting::AdmitFile(inside) && document.LoadFile(inside.c_str())) || !document.RootElement())
     return std::string();
   for (const TiXmlElement *e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     if (std::string(e->Value()) != "Properties") return e->Value();
@@ -535,7 +538,7 @@ int GameCheck::Run() {
   return mTitle.WithConfig([this]() {
     const std::string file = "Data/" + mTitle.mBook + "/BookConfig.xml";
     TiXmlDocument document;
-    if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
+    if (!(XmlNesting::AdmitFile(file) && document.LoadFile(file.c_str())) || !document.RootElement()) {
       std::printf("%s:%d: the book description does not read: %s\n", file.c_str(), TitleXml::ErrorLine(document, file),
                   document.ErrorDesc());
       return 1;

@@ -19,6 +19,7 @@
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Data/SpreadRecordFields.h"
 #include "ToolCommand.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ bool readDescription(const std::string& path, SpreadData& data, std::string& err
   TiXmlDocument config;
   const TiXmlElement* root = nullptr;
   const std::string configPath = "Data/" + folder.book + "/BookConfig.xml";
-  if (!config.LoadFile(configPath.c_str()) || !(root = config.FirstChildElement())) {
+  if (!(XmlNesting::AdmitFile(configPath) && config.LoadFile(configPath.c_str())) ||
+      !(root = config.FirstChildElement())) {
     error = "has a BookConfig.xml that does not read";
     return false;
   }

@@ -55,6 +55,7 @@
 #include "Xui/XuiElementFunctions.h"
 #include "Morvanta/Zuli/CAudioKio.h"
 #include "ZuliHost/AudioMixer.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ void TitleCheck::CheckConfigFiles() {
       if (path.empty()) continue;
       if (!Exists(path))
         Error(file, s.line, "the cue package " + path + " is missing");
-      else if (!cues.LoadFile(path.c_str()))
+      else if (!(XmlNesting::AdmitFile(path) && cues.LoadFile(path.c_str())))
         Error(path, TitleXml::ErrorLine(cues, path), std::string("the cue package does not read: ") + cues.ErrorDesc());
     }
   }
@@ -373,7 +374,7 @@ void TitleCheck::CheckMenuPictures() {
 void TitleCheck::CheckBook() {
   const std::string file = "Data/" + mBook + "/BookConfig.xml";
   TiXmlDocument document;
-  if (!document.LoadFile(file.c_str()) || !document.RootElement()) {
+  if (!(XmlNesting::AdmitFile(file) && document.LoadFile(file.c_str())) || !document.RootElement()) {
     Error(file, TitleXml::ErrorLine(document, file), std::string("the book description does not read: ") + document.ErrorDesc());
     return;
   }
@@ -453,7 +454,7 @@ void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* en
     return;
   }
   TiXmlDocument document;
-  if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
+  if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement()) {
     Error(path, TitleXml::ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
     return;
   }
@@ -480,7 +481,8 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   monitor.getSpreadXmlPath(id);
   monitor.m_nSpreadId = id;
   TiXmlDocument document;
-  if (!document.LoadFile(path.c_str()) || !document.RootElement() || !monitor.readSpreadXml(path)) {
+  if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement() ||
+      !monitor.readSpreadXml(path)) {
     Error(path, TitleXml::ErrorLine(document, path), std::string("the spread description does not read: ") +
                                          (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
     return;
@@ -755,7 +757,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
     return false;
   }
   TiXmlDocument document;
-  if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
+  if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement()) {
     Error(path, TitleXml::ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
     return false;
   }

@@ -14,6 +14,7 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/IMiniGameBase.h"
 #include "MiniGames/MiniGameFactory.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool WorldGameKeys::ReadLevel(const std::string& level, XEntityInitParams& playe
   struct stat st;
   if (stat(level.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   TiXmlDocument document;
-  if (!document.LoadFile(level.c_str()) || !document.RootElement()) return false;
+  if (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()) return false;
   if (const TiXmlElement* list = document.RootElement()->FirstChildElement("Entities"))
     for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
       XEntityInitParams record;

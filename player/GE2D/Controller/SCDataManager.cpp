@@ -14,6 +14,7 @@
 #include "Base/Trace.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool loadDocument(TiXmlDocument& document, const char* fileName) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxScriptFileSize ||
       ec)
     return false;
-  return TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str());
+  return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
 }
 
 // Missing or not a number: 0; a negative limit is no limit.

@@ -28,6 +28,7 @@
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiControl.h"
+#include "XmlNesting.h"
 
 namespace IStage {
 
@@ -169,7 +170,7 @@ bool loadXml(TiXmlDocument& document, const std::string& path) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxDescriptionSize ||
       ec)
     return false;
-  return TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str());
+  return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
 }
 
 // Why loadXml refused `path`, for the reader's one line.

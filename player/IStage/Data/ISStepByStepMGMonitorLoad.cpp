@@ -15,6 +15,7 @@
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
 #include "UserProfile/PlayerProfile.h"
+#include "XmlNesting.h"
 #include "Xui/Core/XuiTrace.h"
 
 namespace IStage {
@@ -39,8 +40,8 @@ bool Resolve(std::string const& path, std::string& out) {
 
 bool LoadDocument(TiXmlDocument& document, std::string const& path) {
   std::string resolved;
-  return Resolve(Slashed(path), resolved) && TitleFile::Admit(resolved) && document.LoadFile(resolved.c_str()) &&
-         document.RootElement();
+  return Resolve(Slashed(path), resolved) && TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) &&
+         document.LoadFile(resolved.c_str()) && document.RootElement();
 }
 
 std::string ChildText(TiXmlElement const* root, char const* name) {

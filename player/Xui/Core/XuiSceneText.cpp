@@ -28,6 +28,7 @@
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTrace.h"
 #include "TitleFile.h"
+#include "XmlNesting.h"
 
 using Xui::XuiTrace;
 
@@ -41,31 +42,6 @@ char const* TextOf(TiXmlElement const* element) {
 }
 
 bool Named(TiXmlElement const* element, char const* name) { return std::strcmp(element->Value(), name) == 0; }
-
-// Element nesting of the text, counted roughly (tags, end tags, empty
-// elements; comments, declarations and CDATA skipped), so that a file nested
-// too deep for the recursive parsers is refused before it is parsed.
-bool NestingWithin(char const* text, int limit) {
-  int depth = 0;
-  for (char const* p = text; *p; ++p) {
-    if (*p != '<') continue;
-    if (p[1] == '!' || p[1] == '?') {
-      char const* end = std::strchr(p, '>');
-      if (!end) return true;
-      p = end;
-      continue;
-    }
-    if (p[1] == '/') {
-      --depth;
-      continue;
-    }
-    char const* end = std::strchr(p, '>');
-    if (!end) return true;
-    if (end[-1] != '/' && ++depth > limit) return false;
-    p = end;
-  }
-  return true;
-}
 
 std::uint32_t CommandOf(char const* text) {
   std::string word = text;
@@ -538,7 +514,7 @@ std::string WhyNotAScene(char const* path) {
   if (!file.open(path, "rb") || !file.readFile2Buf(&buffer)) return "cannot be read";
   std::string const text(reinterpret_cast<char const*>(buffer.data), buffer.size);
   File::releaseFileBuf(&buffer);
-  if (!NestingWithin(text.c_str(), 4 * Xui::kXuiMaxSceneDepth)) return "a scene nested too deep";
+  if (!XmlNesting::Within(text, 4 * Xui::kXuiMaxSceneDepth)) return "a scene nested too deep";
   TiXmlDocument document;
   document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
   if (document.Error()) return std::string("not XML (") + document.ErrorDesc() + ")";
@@ -582,7 +558,7 @@ std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) 
 namespace Xui {
 
 XUIData* XuiLoadFromText(char const* text, char const* path) {
-  if (!text || !NestingWithin(text, 4 * kXuiMaxSceneDepth)) return nullptr;
+  if (!text || !XmlNesting::Within(text, std::strlen(text), 4 * kXuiMaxSceneDepth)) return nullptr;
   TiXmlDocument document;
   document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
   if (document.Error()) return nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/File.h"
+#include "XmlNesting.h"
 
 using namespace ConfigDefine;
 
@@ -214,7 +215,7 @@ void ConfigFile::appendTopLevel(ConfigTreeNode* node) {
 
 bool ConfigFile::loadFromXMLFile(const char* name) {
   TiXmlDocument document;
-  if (!document.LoadFile(name, TIXML_ENCODING_UNKNOWN)) return false;
+  if (!XmlNesting::AdmitFile(name) || !document.LoadFile(name, TIXML_ENCODING_UNKNOWN)) return false;
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr) return true;
   for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {

@@ -9,6 +9,7 @@
 #include "MediaCenter/Archive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "MediaCenter/MediaFiles.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -455,7 +456,7 @@ void MediaCenter::LoadResInfoFromXml(EResType type) {
   list.clear();
   const std::string path = IndexXmlPath(type);
   TiXmlDocument document;
-  if (!document.LoadFile(path.c_str())) return;
+  if (!XmlNesting::AdmitFile(path) || !document.LoadFile(path.c_str())) return;
   TiXmlElement* root = document.FirstChildElement();
   if (root == nullptr) return;
   int version = 0;

@@ -1,5 +1,6 @@
 #include "MediaCenter/MicroModsConfig.h"
 
+#include "XmlNesting.h"
 #include <cstdio>
 
 namespace MicroModsConfig {
@@ -15,6 +16,7 @@ TiXmlElement* LoadRoot(TiXmlDocument& document, const std::string& modulePath, c
            path.c_str());
     return nullptr;
   }
+  if (!XmlNesting::AdmitFile(path)) return nullptr;
   if (!document.LoadFile(path.c_str(), TIXML_DEFAULT_ENCODING)) {
     printf("[%s][LoadMicroModFromFile] cannot load %s: %s\n", module, path.c_str(), document.ErrorDesc());
     return nullptr;

@@ -17,6 +17,7 @@
 #include "Sound/SoundNodeOgg.h"
 #include "Sound/SoundNodeRandom.h"
 #include "Sound/SoundNodeWave.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -51,38 +52,7 @@ SoundNodeBase* CreateNode(const char* kind, SoundCue& cue) {
 
 // The parser recurses once per nesting level: a file nested deeper than any
 // project could be is refused before it is parsed.
-const size_t kMaxNesting = 64;
-
-bool NestingWithinBound(const char* text) {
-  size_t depth = 0;
-  auto skipPast = [](const char* p, const char* end) {
-    const char* found = std::strstr(p, end);
-    return found ? found + std::strlen(end) : p + std::strlen(p);
-  };
-  for (const char* p = text; *p;) {
-    if (*p != '<') {
-      ++p;
-    } else if (std::strncmp(p, "<!--", 4) == 0) {
-      p = skipPast(p + 4, "-->");
-    } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-      p = skipPast(p + 9, "]]>");
-    } else if (p[1] == '?') {
-      p = skipPast(p + 2, "?>");
-    } else if (p[1] == '!' || p[1] == '/') {
-      if (p[1] == '/' && depth > 0) --depth;
-      p = skipPast(p + 2, ">");
-    } else {
-      if (++depth > kMaxNesting) return false;
-      char quote = 0;
-      const char* q = p + 1;
-      for (; *q && (quote || *q != '>'); ++q)
-        if (quote ? *q == quote : (*q == '"' || *q == '\'')) quote = quote ? 0 : *q;
-      if (*q == '>' && q[-1] == '/' && !quote) --depth;
-      p = *q ? q + 1 : q;
-    }
-  }
-  return true;
-}
+const int kMaxNesting = 64;
 
 }  // namespace
 
@@ -110,7 +80,7 @@ void SoundProject::loadFromText(std::string text) {
   clear();
   std::vector<char> buffer(text.begin(), text.end());
   buffer.push_back(0);
-  if (!NestingWithinBound(buffer.data())) throw std::runtime_error("sound project is nested too deeply");
+  if (!XmlNesting::Within(text, kMaxNesting)) throw std::runtime_error("sound project is nested too deeply");
   try {
     load(buffer.data());
   } catch (const rapidxml::parse_error& error) {

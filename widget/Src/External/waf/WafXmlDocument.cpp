@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "External/waf/wafexp.h"
+#include "XmlNesting.h"
 
 bool WafXmlDocument::LoadFile(waf_file* file, TiXmlEncoding encoding) {
   // TinyXML keeps only a document's first error: the last load's goes first.
@@ -34,6 +35,10 @@ bool WafXmlDocument::LoadFile(waf_file* file, TiXmlEncoding encoding) {
     } else {
       text += c;
     }
+  }
+  if (!XmlNesting::Within(text)) {
+    SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    return false;
   }
   Parse(text.c_str(), nullptr, encoding);
   return !Error();
