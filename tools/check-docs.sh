@@ -11,10 +11,13 @@
 #     and the blocks marked "run with --all" run too
 #
 # A code block is a document's lines indented by four spaces (a fenced block
-# is not run: it shows text, not commands): a script. Each
-# one starts in the copy's top folder, with what the document's earlier
-# blocks set and exported (one shell a document). A block whose last line of
-# text before it is
+# is not run: it shows text, not commands): a script. A document's blocks run
+# in order in one shell, started in the copy's top folder, as a reader types
+# them into one terminal: each block goes on where the one before it left off,
+# with what it set and exported. A block must end in the top folder again (a
+# walk-through that changes folder goes back with `cd -` or runs in a
+# subshell), so that the next block, and a reader who starts at any block,
+# finds the paths it names. A block whose last line of text before it is
 #     <!-- not run: WHY -->            is not run (the lines of a file, the
 #                                      test command itself, half-hour soaks)
 #     <!-- run with --all: WHY -->     runs only with --all (it builds
@@ -98,7 +101,9 @@ for doc in "${docs[@]}"; do
       not) left+=("$doc:$line ($why)"); continue ;;
       all) [ "$all" = yes ] || { left+=("$doc:$line (with --all: $why)"); continue; } ;;
     esac
-    printf 'cd %q\necho %q >&2\n%s' "$copy" "== $doc:$line" "$body" >>"$script"
+    printf 'echo %q >&2\n%s' "== $doc:$line" "$body" >>"$script"
+    printf '[ "$PWD" = %q ] || { echo "check-docs: %s ends in ${PWD#%q/}, not the top folder (cd .. or a subshell)" >&2; exit 1; }\n' \
+      "$copy" "$doc:$line" "$copy" >>"$script"
   done < <(blocks "$top/$doc")
   echo "check-docs: $doc"
   (cd "$copy" && bash "$script") </dev/null >"$scratch/last.out" 2>&1 || {
