@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the player need.
-# Idempotent: when everything is present it changes nothing and needs no network.
+# Installs the Debian packages a command needs:
+#   install-deps.sh play   what building and playing needs (play.sh)
+#   install-deps.sh test   that, and the tests' and the sample generators' (test.sh; the default)
+# Idempotent: when everything is present it prints nothing and needs no network.
 set -euo pipefail
+what=${1:-test}
+case "$what" in
+  play | test) ;;
+  *) echo "install-deps.sh: play or test, not '$what'" >&2; exit 2 ;;
+esac
 
+# The play build (g++), the player's libraries and what it runs with: GL
+# through Mesa, fonts, a sound font, and espeak-ng for storyloom-tool's narration.
 packages=(
-  build-essential cmake ninja-build pkg-config clang lld libclang-rt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build pkg-config
   libtinyxml-dev librapidxml-dev liblua5.1-0-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core liblzo2-dev
   libboost-dev libglibmm-2.4-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libjsoncpp-dev
-  espeak-ng strace tesseract-ocr
+  espeak-ng
 )
-
+if [ "$what" = test ]; then
+  # The sanitizer build (clang, lld), the test and benchmark libraries, and
+  # what the tests look and listen with.
+  packages+=(
+    clang lld libclang-rt-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    strace tesseract-ocr
+  )
+  # The sample generators' tools: the test command regenerates the samples.
+  mapfile -t -O "${#packages[@]}" packages < <(bash "$(dirname "$0")/samples/install-tools.sh" --list)
+fi
 bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
-# The sample generators' tools: the test command regenerates the samples.
-bash "$(dirname "$0")/samples/install-tools.sh"

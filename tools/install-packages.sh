@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named as arguments that are not installed yet
 # (apt-get update once, then install). Idempotent: when everything is present
-# it changes nothing and needs no network.
+# it prints nothing, changes nothing and needs no network. Otherwise it prints
+# one line; the package manager's output goes to build/deps.log and is shown
+# whole only when it fails.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+log="$top/build/deps.log"
 packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -12,12 +16,18 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
   sudo="sudo"
 fi
+mkdir -p "$top/build"
+count=${#missing[@]}
+echo "installing $count package$([ "$count" -eq 1 ] || echo s); log in ${log#"$top"/}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+if ! { echo "== $(date -u '+%F %T') installing: ${missing[*]}"
+       $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; } >>"$log" 2>&1 </dev/null; then
+  cat "$log" >&2
+  echo "the package manager failed to install: ${missing[*]} (its output is above and in $log)" >&2
+  exit 1
+fi

@@ -93,7 +93,7 @@ while [ $# -gt 0 ]; do
     shift
   fi
 done
-bash "$top/tools/install-deps.sh"
+bash "$top/tools/install-deps.sh" play
 bash "$top/tools/samples/install-fonts.sh"
 # The build says nothing unless it fails; then its whole output is shown.
 log="$top/build/play-build.log"

@@ -21,7 +21,7 @@ report() {
 }
 trap report EXIT
 
-bash "$top/tools/install-deps.sh"
+bash "$top/tools/install-deps.sh" test
 phase_done deps
 bash "$top/tools/samples/install-fonts.sh"
 phase_done fonts
