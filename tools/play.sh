@@ -43,55 +43,76 @@ sample titles with their games. The other options go to zuli-host, among them
 EOF
 }
 
+# A mistake on the command line is one line naming it, and status 2.
+mistake() {
+  echo "play.sh: $*" >&2
+  exit 2
+}
+
 # A title folder holds its configuration, Data/config.xml or Data/config.par.
 check_title() {
   if [ ! -e "$1" ]; then
-    echo "play.sh: no title folder $1" >&2
-    exit 2
+    mistake "no title folder $1"
   fi
   if [ ! -d "$1" ] || { [ ! -f "$1/Data/config.xml" ] && [ ! -f "$1/Data/config.par" ]; }; then
-    echo "play.sh: $1 is not a title folder (no Data/config.xml or Data/config.par)" >&2
-    exit 2
+    mistake "$1 is not a title folder (no Data/config.xml or Data/config.par)"
   fi
 }
 
 title="$top/samples/TheLanternFox"
+titled=""
+# The title once: by --title or as the last folder, not both and not twice.
+set_title() {
+  [ -z "$titled" ] || mistake "a second title $1; the title is $titled (see --help)"
+  titled=$1
+  title=$2
+}
 args=()
 while [ $# -gt 0 ]; do
-  if [ "$1" = --list ]; then
-    list_titles
-    exit 0
-  elif [ "$1" = --help ] || [ "$1" = -h ]; then
-    usage
-    exit 0
-  elif [ "$1" = --title ]; then
-    [ $# -ge 2 ] || { echo "play.sh: --title needs a title" >&2; exit 2; }
-    if [ -d "$2" ]; then
-      title=$(cd "$2" && pwd)
-    elif [ -d "$top/samples/$2" ]; then
-      title="$top/samples/$2"
-    elif [ -d "$top/$2" ]; then
-      title="$top/$2"
-    else
-      echo "play.sh: no title $2 (neither a folder nor a sample's name)" >&2
-      exit 2
-    fi
-    check_title "$title"
-    shift 2
-  elif [[ "$1" =~ ^--(frames|events|capture|capture-at|heap-at|audio-out|accel-log|mic|params|device|player)$ ]]; then
-    # zuli-host's options that take a value: the value is not a title folder.
-    args+=("$1")
-    [ $# -lt 2 ] || args+=("$2")
-    shift $(($# < 2 ? 1 : 2))
-  elif [[ "$1" != -* ]]; then
-    # A title folder of one's own: play.sh [OPTIONS] FOLDER.
-    check_title "$1"
-    title=$(cd "$1" && pwd)
-    shift
-  else
-    args+=("$1")
-    shift
-  fi
+  case "$1" in
+    --list)
+      list_titles
+      exit 0
+      ;;
+    --help | -h)
+      usage
+      exit 0
+      ;;
+    --title)
+      [ $# -ge 2 ] && [[ "$2" != --* ]] || mistake "--title needs a sample's name or a title folder (see --help)"
+      if [ -d "$2" ]; then
+        folder=$(cd "$2" && pwd)
+      elif [ -d "$top/samples/$2" ]; then
+        folder="$top/samples/$2"
+      elif [ -d "$top/$2" ]; then
+        folder="$top/$2"
+      else
+        mistake "no title $2 (neither a folder nor a sample's name; --list names the samples)"
+      fi
+      check_title "$folder"
+      set_title "$2" "$folder"
+      shift 2
+      ;;
+    --frames | --events | --capture | --capture-at | --heap-at | --audio-out | --accel-log | --mic | --params | --device | --player)
+      # zuli-host's options that take a value: the value is not a title folder.
+      [ $# -ge 2 ] && [[ "$2" != --* ]] || mistake "$1 needs a value (see --help)"
+      args+=("$1" "$2")
+      shift 2
+      ;;
+    --headless | --virtual-clock | --trace)
+      args+=("$1")
+      shift
+      ;;
+    -*)
+      mistake "unknown option $1 (see --help)"
+      ;;
+    *)
+      # A title folder of one's own: play.sh [OPTIONS] FOLDER.
+      check_title "$1"
+      set_title "$1" "$(cd "$1" && pwd)"
+      shift
+      ;;
+  esac
 done
 bash "$top/tools/install-deps.sh" play
 bash "$top/tools/samples/install-fonts.sh"

@@ -59,8 +59,9 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // The next argument is the value, unless it is the next option.
     auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
         error = arg + " needs a value";
         return false;
       }
@@ -124,8 +125,12 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
     }
   }
   if (help) return true;
-  if (positional.empty() || positional.size() > 2) {
-    error = positional.empty() ? "no application library given" : "too many arguments";
+  if (positional.empty()) {
+    error = "no application library given";
+    return false;
+  }
+  if (positional.size() > 2) {
+    error = "a second title folder " + positional[2] + "; the title folder is " + positional[1];
     return false;
   }
   if (!captureAt.empty() && captureDir.empty()) {

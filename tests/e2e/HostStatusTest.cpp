@@ -204,6 +204,43 @@ TEST(PlayScript, RefusesWhatIsNotATitleFolderAndPrintsItsUsageWithoutBuilding) {
   EXPECT_EQ(ReadAll(errors), "");
 }
 
+// A mistake on either command line is one line that names it, status 2, and
+// nothing built or started: an option's value is never taken for the title,
+// nor an unknown option's value for a title folder, nor the last of two titles
+// quietly played.
+TEST(CommandLine, EachMistakeIsOneLineNamingItWithStatusTwo) {
+  TempFolder dir;
+  const std::string play = "bash " + Quote(PLAY_SCRIPT) + " ";
+  const std::string host = Quote(ZULI_HOST) + " ";
+  const std::string app = Quote(FIXTURE_APP);
+  const struct {
+    std::string command;
+    std::string line;
+  } cases[] = {
+      {play + "--headless --frame 10", "play.sh: unknown option --frame (see --help)"},
+      {play + "-x", "play.sh: unknown option -x (see --help)"},
+      {play + "--headless --frames", "play.sh: --frames needs a value (see --help)"},
+      {play + "--frames --headless", "play.sh: --frames needs a value (see --help)"},
+      {play + "--headless --capture-at", "play.sh: --capture-at needs a value (see --help)"},
+      {play + "--title", "play.sh: --title needs a sample's name or a title folder (see --help)"},
+      {play + "--title TheChase --title TheRaceDay",
+       "play.sh: a second title TheRaceDay; the title is TheChase (see --help)"},
+      {play + "--title TheChase " + Quote(STARTER_TITLE),
+       "play.sh: a second title " + std::string(STARTER_TITLE) + "; the title is TheChase (see --help)"},
+      {host + "--headless --frame 10 " + app, "zuli-host: unknown option --frame (see --help)"},
+      {host + "--frames", "zuli-host: --frames needs a value (see --help)"},
+      {host + "--frames --headless " + app, "zuli-host: --frames needs a value (see --help)"},
+      {host + "--headless " + app + " --events", "zuli-host: --events needs a value (see --help)"},
+      {host + app + " One Two", "zuli-host: a second title folder Two; the title folder is One (see --help)"},
+  };
+  const std::string errors = dir / "errors.txt";
+  for (const auto& c : cases) {
+    const int raw = std::system((c.command + " > /dev/null 2> " + Quote(errors) + " < /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << c.command;
+    EXPECT_EQ(ReadAll(errors), c.line + "\n") << c.command;
+  }
+}
+
 TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
   struct Case {
     int signal;
