@@ -45,6 +45,14 @@ bool HasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
+// The display a window opens on, as the environment names it.
+std::string DisplayName() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  if (wayland && *wayland) return std::string(wayland) + (x && *x ? std::string(" or ") + x : "");
+  return x ? x : "";
+}
+
 uint32_t TimeMs() { return static_cast<uint32_t>(DeviceClock::Get().NowUs() / 1000u); }
 
 // The folder, made with its parents when missing; false with the reason when
@@ -133,11 +141,14 @@ int HostRunner::Prepare() {
   DeviceStorage::Get().SetMicInputPath(mOptions.mic);
   AudioCapture::Get().SetSource(!mOptions.mic.empty() ? mOptions.mic : (mOptions.headless ? "" : "sdl"));
 
+  // A window on the display named, or none at all: a display that is named
+  // but cannot be reached is a mistake, not a reason to run unseen.
   if (!mOptions.headless && HasDisplay()) {
     mWindow.reset(new HostWindow);
-    if (!mWindow->Open(kWidth, kHeight, error)) {
-      std::fprintf(stderr, "zuli-host: no window (%s), running headless\n", error.c_str());
-      mWindow.reset();
+    if (!mWindow->Open(kWidth, kHeight, HostWindow::NameOf(mOptions.titleFolder), error)) {
+      std::fprintf(stderr, "zuli-host: no window on the display %s (%s); --headless plays without one\n",
+                   DisplayName().c_str(), error.c_str());
+      return kStatusFailed;
     }
   }
   // Sound: into the WAV file when asked, to the speakers with a window, else nowhere.
@@ -150,8 +161,16 @@ int HostRunner::Prepare() {
     std::fprintf(stderr, "zuli-host: no sound output: %s\n", error.c_str());
     AudioMixer::Get().Open("", error);
   }
-  if (!mWindow && mOptions.frames < 0)
-    std::fprintf(stderr, "zuli-host: running headless until the application ends; Ctrl-C stops it\n");
+  // Without a window nothing shows that a run goes on: say how it ends.
+  if (!mWindow) {
+    const std::string why = mOptions.headless ? "headless" : "no display (DISPLAY is not set), so headless";
+    if (mOptions.frames < 0)
+      std::fprintf(stderr, "zuli-host: %s without --frames: it runs until the application ends (a book left alone "
+                   "does not); Ctrl-C stops it\n",
+                   why.c_str());
+    else if (!mOptions.headless)
+      std::fprintf(stderr, "zuli-host: %s\n", why.c_str());
+  }
   return kStatusOk;
 }
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include "Morvanta/Zuli/ZuliTypes.h"
 #include "ZuliHost/QuietStandardError.h"
@@ -56,17 +58,26 @@ HostWindow::~HostWindow() {
   }
 }
 
-bool HostWindow::Open(int width, int height, std::string& error) {
+bool HostWindow::Open(int width, int height, const std::string& title, std::string& error) {
   // No GL anywhere in the window: an accelerated renderer or window
   // framebuffer would take over the thread's current GL context, which
   // belongs to the application.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only the display named: SDL would otherwise fall back to a driver that
+  // draws nowhere, and a run would go on unseen.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers = wayland && *wayland ? "wayland" : "";
+    if (x && *x) drivers += drivers.empty() ? "x11" : ",x11";
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
-  mWindow = SDL_CreateWindow("zuli-host", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * kScale,
+  mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * kScale,
                              height * kScale, 0);
   if (mWindow) mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
   if (mRenderer)
@@ -83,6 +94,22 @@ bool HostWindow::Open(int width, int height, std::string& error) {
   mWidth = width;
   mHeight = height;
   return true;
+}
+
+std::string HostWindow::Title() const { return mWindow ? SDL_GetWindowTitle(mWindow) : ""; }
+
+std::string HostWindow::NameOf(const std::string& titleFolder) {
+  std::string folder = titleFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string base = folder.substr(folder.find_last_of('/') + 1);
+  if (base.empty() || base == "/" || base == "." || base == "..") return "zuli-host";
+  std::string name;
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (i > 0 && std::islower(static_cast<unsigned char>(base[i - 1])) && std::isupper(static_cast<unsigned char>(base[i])))
+      name += ' ';
+    name += base[i];
+  }
+  return name;
 }
 
 std::vector<ScriptEvent> HostWindow::Poll(long frame) {

@@ -22,9 +22,14 @@ class HostWindow {
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
-  // False (with `error`) when there is no display to open a window on.
-  bool Open(int width, int height, std::string& error);
+  // False (with `error`) when no window opens on the display that DISPLAY or
+  // WAYLAND_DISPLAY names: never a stand-in off the screen.
+  bool Open(int width, int height, const std::string& title, std::string& error);
   bool IsOpen() const { return mWindow != nullptr; }
+  std::string Title() const;
+  // The book's name as the window shows it, from its folder's name:
+  // "…/TheLanternFox" is "The Lantern Fox".
+  static std::string NameOf(const std::string& titleFolder);
   // Window input since the last call, as events of the current frame.
   std::vector<ScriptEvent> Poll(long frame);
   bool QuitRequested() const { return mQuit; }

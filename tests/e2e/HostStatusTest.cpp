@@ -241,6 +241,23 @@ TEST(CommandLine, EachMistakeIsOneLineNamingItWithStatusTwo) {
   }
 }
 
+// A display that is named but gone: one line and status 1, not a run that
+// goes on unseen on a stand-in display.
+TEST(HostWindowless, ADisplayThatIsGoneIsOneLineAndStatusOne) {
+  TempFolder dir;
+  const std::string title = MakeTitle(dir, "Title", kPlainTitle);
+  const std::string errors = dir / "errors.txt";
+  const int raw = std::system(("cd " + Quote(dir / ".") + " && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4711 " +
+                               Quote(ZULI_HOST) + " --frames 30 " + Quote(FIXTURE_APP) + " " + Quote(title) +
+                               " > /dev/null 2> " + Quote(errors) + " < /dev/null")
+                                  .c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string out = ReadAll(errors);
+  EXPECT_EQ(out.rfind("zuli-host: no window on the display :4711 (", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("; --headless plays without one\n"), std::string::npos) << out;
+}
+
 TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
   struct Case {
     int signal;

@@ -1,4 +1,5 @@
-// Window keys as the buttons they press, in a window on SDL's dummy display.
+// Window keys as the buttons they press, in a window on SDL's dummy display,
+// and the window's title.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -28,7 +29,8 @@ TEST(HostWindow, ArrowsAndKeysPressTheDeviceButtons) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   HostWindow window;
   std::string error;
-  ASSERT_TRUE(window.Open(480, 272, error)) << error;
+  ASSERT_TRUE(window.Open(480, 272, "The Starter", error)) << error;
+  EXPECT_EQ(window.Title(), "The Starter");
   struct Case {
     SDL_Keycode key;
     long mask;
@@ -52,4 +54,19 @@ TEST(HostWindow, ArrowsAndKeysPressTheDeviceButtons) {
   const std::vector<ScriptEvent> held = window.Poll(8);
   ASSERT_EQ(held.size(), 2u);
   EXPECT_EQ(held[1].args[0], 0x5);
+}
+
+TEST(HostWindow, IsTitledWithTheBooksNameFromItsFolder) {
+  const struct {
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"/home/a/samples/TheLanternFox", "The Lantern Fox"},
+      {"MyBook/", "My Book"},
+      {"/t/berry_patch", "berry_patch"},
+      {"/t/ABCBook", "ABCBook"},
+      {"", "zuli-host"},
+      {"/", "zuli-host"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostWindow::NameOf(c.folder), c.name) << c.folder;
 }
