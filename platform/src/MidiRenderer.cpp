@@ -29,19 +29,25 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
   return v;
 }
 
+}  // namespace
+
 // A six-byte header, then chunks that each end within the file. The
 // synthesiser's reader takes the header as six bytes whatever its length
 // says, and loops for ever on a chunk length past the end of the file.
-bool ChunksFit(const std::string& bytes) {
-  if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0 || BigEndian32(bytes, 4) != 6) return false;
+std::string MidiRenderer::Refusal(const std::string& bytes) {
+  if (bytes.size() < 4 || bytes.compare(0, 4, "MThd") != 0) return "it does not begin with \"MThd\"";
+  if (bytes.size() < 14) return "its header is cut short";
+  if (BigEndian32(bytes, 4) != 6) return "its header is not 6 bytes long";
   size_t at = 14;
   while (bytes.size() - at >= 8) {
     const uint32_t length = BigEndian32(bytes, at + 4);
-    if (length > bytes.size() - at - 8) return false;
+    if (length > bytes.size() - at - 8) return "a chunk at byte " + std::to_string(at) + " runs past the end of the file";
     at += 8 + length;
   }
-  return true;
+  return std::string();
 }
+
+namespace {
 
 int OnTick(void* data, int tick) {
   auto* progress = static_cast<Progress*>(data);
@@ -88,7 +94,7 @@ MidiRenderer::MidiRenderer() {
 bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames,
                           std::vector<float>& out) {
   out.clear();
-  if (!ChunksFit(bytes)) return false;
+  if (!Refusal(bytes).empty()) return false;
   // A synthesiser of its own for each render, freed with its soundfont at
   // the end: a load takes some 35 ms more (a 10 s tune renders in some
   // 25 ms), and nothing stays live after it but the samples.

@@ -54,7 +54,9 @@
 #include "Xui/Core/XuiSceneText.h"
 #include "Xui/XuiElementFunctions.h"
 #include "Morvanta/Zuli/CAudioKio.h"
+#include "Morvanta/Zuli/CFontKio.h"
 #include "ZuliHost/AudioMixer.h"
+#include "ZuliHost/MidiRenderer.h"
 #include "XmlNesting.h"
 
 namespace {
@@ -154,6 +156,19 @@ std::string Undrawable(const std::string& text) {
   return found;
 }
 
+// Why a sound the player takes for MIDI (by its name, as the mixer does)
+// does not play, or "" for a sound that is not MIDI.
+std::string MidiRefusal(const std::string& path) {
+  std::string end = path.size() < 3 ? std::string() : path.substr(path.size() - 3);
+  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (end != "mid") return std::string();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string why = ZuliHost::MidiRenderer::Refusal(bytes.str());
+  return why.empty() ? std::string("the synthesiser does not play it") : why;
+}
+
 }  // namespace
 
 TitleCheck::~TitleCheck() = default;
@@ -199,6 +214,9 @@ bool TitleCheck::Open() {
     return false;
   }
   setTraceLevel(0);
+  // The check says what is wrong in its own lines; the player's own report
+  // of the same file would only repeat it.
+  setFailureReports(false);
   return true;
 }
 
@@ -324,7 +342,7 @@ void TitleCheck::CheckConfigFiles() {
       TiXmlDocument cues;
       if (path.empty()) continue;
       if (!Exists(path))
-        Error(file, s.line, "the cue package " + path + " is missing");
+        Error(file, s.line, Missing("the cue package", path));
       else if (!(XmlNesting::AdmitFile(path) && cues.LoadFile(path.c_str())))
         Error(path, TitleXml::ErrorLine(cues, path), std::string("the cue package does not read: ") + cues.ErrorDesc());
     }
@@ -430,15 +448,35 @@ void TitleCheck::CheckBook() {
     CheckSpread(s.first, path, s.second);
   }
   for (const Choice& c : mChoices)
-    if (mSpreadIds.count(c.spread) && !mPages.count(std::to_string(c.spread) + "_" + std::to_string(c.page))) {
-      std::string pages;
-      for (const std::string& p : mPages)
-        if (p.compare(0, std::to_string(c.spread).size() + 1, std::to_string(c.spread) + "_") == 0)
-          pages += (pages.empty() ? "" : ", ") + p.substr(p.find('_') + 1);
+    if (mSpreadIds.count(c.spread) && !mPages.count(std::to_string(c.spread) + "_" + std::to_string(c.page)))
       Error(c.file, c.line, "the branch choice leads to page " + std::to_string(c.page) + " of spread " +
                                 std::to_string(c.spread) + ", which has no such page (its pages: " +
-                                (pages.empty() ? std::string("none") : pages) + ")");
+                                PagesOf(c.spread) + ")");
+  // A game stands on a page of the book: one on a page that is not there is
+  // never offered.
+  for (const TiXmlElement* g = root->FirstChildElement("MiniGame"); g; g = g->NextSiblingElement("MiniGame")) {
+    const std::string name = g->Attribute("Name") ? g->Attribute("Name") : "";
+    int spread = 0, page = 0;
+    if (!TitleXml::WholeNumber(g->Attribute("SpreadId"), spread) || !mSpreadIds.count(spread)) {
+      Error(file, g->Row(), "the game entry " + name + " stands on spread \"" +
+                                (g->Attribute("SpreadId") ? g->Attribute("SpreadId") : "") +
+                                "\", which the book does not list: the game is never offered");
+    } else if (!TitleXml::WholeNumber(g->Attribute("PageId"), page) ||
+               !mPages.count(std::to_string(spread) + "_" + std::to_string(page))) {
+      Error(file, g->Row(), "the game entry " + name + " stands on page \"" +
+                                (g->Attribute("PageId") ? g->Attribute("PageId") : "") + "\" of spread " +
+                                std::to_string(spread) + ", which has no such page (its pages: " + PagesOf(spread) +
+                                "): the game is never offered");
     }
+  }
+}
+
+std::string TitleCheck::PagesOf(int spread) const {
+  std::string pages;
+  const std::string prefix = std::to_string(spread) + "_";
+  for (const std::string& p : mPages)
+    if (p.compare(0, prefix.size(), prefix) == 0) pages += (pages.empty() ? "" : ", ") + p.substr(prefix.size());
+  return pages.empty() ? std::string("none") : pages;
 }
 
 void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* entry) {
@@ -450,7 +488,7 @@ void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* en
   const std::string path = Resolved("Data/" + mBook + "/" + TitleXml::Slashed(named), book, entry->Row());
   if (path.empty()) return;
   if (!Exists(path)) {
-    Error(book, entry->Row(), "the game's intro and outro spread " + path + " is missing");
+    Error(book, entry->Row(), Missing("the game's intro and outro spread", path));
     return;
   }
   TiXmlDocument document;
@@ -473,7 +511,7 @@ void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* en
 void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   const std::string book = "Data/" + mBook + "/BookConfig.xml";
   if (path.empty() || !Exists(path)) {
-    Error(book, line, "the description of spread " + std::to_string(id) + " (" + path + ") is missing");
+    Error(book, line, Missing("the description of spread " + std::to_string(id), path));
     return;
   }
   IStage::ISSpreadMonitor monitor;
@@ -518,6 +556,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
                            ", and the player reads the twin: make it again with storyloom-tool spread convert");
     }
   }
+  CheckPageIds(path, root);
   for (const TiXmlElement* page = root->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
     CheckPage(path, id, page);
     int pageId = 0;
@@ -547,6 +586,40 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
         CheckControls(path, q, ids, true, r.m_sAudioFolderPath);
     }
   }
+}
+
+void TitleCheck::CheckPageIds(const std::string& file, const TiXmlElement* spread) {
+  // The player turns through pages 1 to the page count and finds each by its
+  // id: a page listed twice hides the other, and a missing number shows the
+  // page before it again without its words.
+  std::map<int, int> lines;  // id, line
+  int count = 0;
+  for (const TiXmlElement* page = spread->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
+    ++count;
+    int id = 0;
+    if (!TitleXml::WholeNumber(page->Attribute("Id"), id)) {
+      Error(file, page->Row(), std::string("a page without a whole-number \"Id\" (") +
+                                   (page->Attribute("Id") ? "\"" + std::string(page->Attribute("Id")) + "\"" : "none") +
+                                   ")");
+      continue;
+    }
+    const auto first = lines.find(id);
+    if (first != lines.end()) {
+      Error(file, page->Row(), "page " + std::to_string(id) + " is listed twice (first at line " +
+                                   std::to_string(first->second) + "): one of them never shows");
+      continue;
+    }
+    lines[id] = page->Row();
+  }
+  for (const auto& page : lines)
+    if (page.first < 1 || page.first > count) {
+      std::string missing;
+      for (int n = 1; n <= count; ++n)
+        if (!lines.count(n)) missing += (missing.empty() ? "" : ", ") + std::to_string(n);
+      Error(file, page.second, "page id " + std::to_string(page.first) + " is outside the spread's numbering 1-" +
+                                   std::to_string(count) + (missing.empty() ? std::string() : ", which lacks page " + missing) +
+                                   ": the pages are numbered from 1 without gaps");
+    }
 }
 
 void TitleCheck::CheckDrawable(const std::string& file, int line, const char* what, const char* text) {
@@ -717,6 +790,9 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
       if (kind == "Text" && sub == 0) {
         const char* content = c->Attribute("Content");
         const char* times = c->Attribute("TimeParam");
+        if (content && Trimmed(content).empty())
+          Error(file, c->Row(), "the story text is empty: the page shows no words");
+        if (times) CheckWordTimes(file, c->Row(), times);
         if (content && times) {
           std::vector<IStage::StoryText::ActiveInfo> pieces;
           IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(content), {}, nullptr, pieces);
@@ -746,6 +822,22 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
   }
 }
 
+void TitleCheck::CheckWordTimes(const std::string& file, int line, const char* times) {
+  std::vector<std::string> tokens;
+  IStage::SplitStringByFilter(times, tokens, " ,\"");
+  double last = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const double value = std::atof(tokens[i].c_str());
+    const std::string word = "the time of word " + std::to_string(i + 1) + ", " + tokens[i] + ",";
+    if (value < 0) {
+      Warning(file, line, word + " is negative: the player takes it as 0, the start of the narration");
+    } else if (value < last) {
+      Error(file, line, word + " comes before the word before it: the highlight skips the words between");
+    }
+    last = std::max(last, value);
+  }
+}
+
 // ---- files ----
 
 bool TitleCheck::CheckScene(const std::string& named, const std::string& from, int line,
@@ -753,7 +845,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
   const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty()) return false;
   if (!Exists(path)) {
-    Error(from, line, "the scene or skin " + path + " is missing");
+    Error(from, line, Missing("the scene or skin", path));
     return false;
   }
   TiXmlDocument document;
@@ -798,8 +890,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
                std::string(e->Parent()->Value()) == "Properties") {
       CheckDrawable(path, e->Row(), "the label", text.c_str());
     } else if (name == "Font" && !text.empty()) {
-      if (!Exists("Data/Fonts/" + text + ".ttf"))
-        Error(path, e->Row(), "the font \"" + text + "\" is not in Data/Fonts (" + text + ".ttf)");
+      CheckFont(text, path, e->Row());
     } else if (name == "Interpolation") {
       int value = 0;
       if (!TitleXml::WholeNumber(text.c_str(), value) || !OneOf(value, kInterpolations))
@@ -839,11 +930,40 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
   return true;
 }
 
+void TitleCheck::CheckFont(const std::string& name, const std::string& from, int line) {
+  const std::string path = "Data/Fonts/" + name + ".ttf";
+  if (!Exists(path)) {
+    Error(from, line, "the font \"" + name + "\" is not in Data/Fonts (" + name + ".ttf)");
+    return;
+  }
+  // A font file that does not load leaves every text drawn in it blank: it
+  // is told once, where it is first named.
+  if (!mFonts.insert(path).second) return;
+  Morvanta::Zuli::CFontKio fonts;
+  const Morvanta::Zuli::tFontHndl font = fonts.LoadFont(path, 16);
+  if (font == Morvanta::Zuli::kInvalidFontHndl)
+    Error(from, line, "the font " + Quoted(path) + " does not load as a font (TrueType or OpenType)");
+  else
+    fonts.UnloadFont(font);
+}
+
+std::string TitleCheck::Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string TitleCheck::Missing(const std::string& what, const std::string& path) {
+  std::string spaced;
+  std::stringstream parts(path);
+  for (std::string part; std::getline(parts, part, '/');)
+    if (!part.empty() && (part.front() == ' ' || part.back() == ' ')) spaced = part;
+  if (spaced.empty()) return what + " " + path + " is missing";
+  return what + " " + Quoted(path) + " is missing: the name " + Quoted(spaced) + " has a space at its " +
+         (spaced.front() == ' ' ? "start" : "end") + ", which the player looks for too";
+}
+
 void TitleCheck::CheckPicture(const std::string& named, const std::string& from, int line) {
   const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty() || mChecked.count(path)) return;
   if (!Exists(path)) {
-    Error(from, line, "the picture " + path + " is missing");
+    Error(from, line, Missing("the picture", path));
     return;
   }
   BMPData image;
@@ -859,13 +979,15 @@ void TitleCheck::CheckSound(const std::string& named, const std::string& from, i
   const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty() || mChecked.count(path)) return;
   if (!Exists(path)) {
-    Error(from, line, "the sound " + path + " is missing");
+    Error(from, line, Missing("the sound", path));
     return;
   }
   ZuliHost::AudioMixer& mixer = ZuliHost::AudioMixer::Get();
   const unsigned long id = mixer.Start(path, 0, 0, 0, nullptr, 0, 0);
   if (id == Morvanta::Zuli::kInvalidAudioId) {
-    Error(from, line, "the sound " + path + " does not decode (WAV or OGG Vorbis)");
+    const std::string midi = MidiRefusal(path);
+    Error(from, line, "the sound " + Quoted(path) +
+                          (midi.empty() ? std::string(" does not decode (WAV or OGG Vorbis)") : " is not a MIDI file: " + midi));
     return;
   }
   mixer.Stop(id);

@@ -52,6 +52,12 @@ class TitleCheck {
   // Each glossary word of a page against the word its "SubId" numbers in the
   // story text it names, at the same level.
   void CheckGlossaryWords(const std::string& file, const TiXmlElement* page);
+  // The pages of a spread: each id once, from 1 without gaps.
+  void CheckPageIds(const std::string& file, const TiXmlElement* spread);
+  // A story text's narration times, each the time its word is reached.
+  void CheckWordTimes(const std::string& file, int line, const char* times);
+  // "1, 2", the pages read of a spread, or "none".
+  std::string PagesOf(int spread) const;
   // A text the reader sees, for characters the fonts hold no glyph for.
   void CheckDrawable(const std::string& file, int line, const char* what, const char* text);
   // What the book's pages, activities and games let the reader reach: the
@@ -63,6 +69,12 @@ class TitleCheck {
   bool CheckScene(const std::string& path, const std::string& from, int line, std::set<std::string>* ids);
   void CheckPicture(const std::string& path, const std::string& from, int line);
   void CheckSound(const std::string& path, const std::string& from, int line);
+  // A font a scene names by its name in Data/Fonts, loaded as the player loads it.
+  void CheckFont(const std::string& name, const std::string& from, int line);
+  static std::string Quoted(const std::string& path);
+  // "the sound "P" is missing", with the name that has a space at its start
+  // or end, which an author does not see.
+  static std::string Missing(const std::string& what, const std::string& path);
   // The title-relative path of a path the title names, or "" (an error at
   // from:line) for one outside the folder.
   std::string Resolved(const std::string& path, const std::string& from, int line);
@@ -74,6 +86,7 @@ class TitleCheck {
   std::map<std::string, Setting> mConfig;  // "Root.StartBook" -> value and line
   std::map<std::string, int> mNodeLines;   // "Book.B.Achievements.1" -> line
   std::map<std::string, std::pair<int, int>> mPictureSizes;  // width and height of every picture that decoded
+  std::set<std::string> mFonts;            // fonts loaded, or told once
   std::set<std::string> mChecked;          // files that loaded (a faulty one is reported wherever it is named)
   std::map<std::string, std::vector<std::string>> mSceneFaults;  // what the walk of a scene found
   std::set<std::string> mVisuals;          // every look of the title's skins

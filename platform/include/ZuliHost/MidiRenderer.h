@@ -21,6 +21,9 @@ class MidiRenderer {
   // not parse or would last more than `maxFrames`. Without a readable
   // soundfont at `soundFont` the file renders silent (said once per path).
   bool Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames, std::vector<float>& out);
+  // Why the MIDI file `bytes` does not parse ("it does not begin with
+  // \"MThd\""), or "" when it does.
+  static std::string Refusal(const std::string& bytes);
 
  private:
   MidiRenderer();

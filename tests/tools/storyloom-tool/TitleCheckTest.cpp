@@ -140,6 +140,7 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
   const std::string berry = "Data/Starter/MiniGame/Berry/Berry.xml";
   const std::string cards = "Data/Starter/MiniGame/MiniGame3.xui";
+  const std::string book = "Data/Starter/BookConfig.xml";
   const std::string small = ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
   ScopedTempFolder games;
   const std::string starter = std::string(SAMPLES_DIR) + "/TheStarter", withGame = StarterWithABerryGame(games);
@@ -151,6 +152,7 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
     std::string at, near;  // the file of the line, and the text that stands on it
     const char* says;
     int status;
+    std::string also = {}, alsoBytes = {};  // a file written besides, when there is one
   } cases[] = {
       {"a branch choice to a page its spread lacks", starter, spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
        spread1, "<Page Id=\"2\"", "the branch choice leads to page 5 of spread 2, which has no such page (its pages: 1)",
@@ -188,6 +190,37 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "warning: the menu's game button's picture 1, Data/Xui/Menu/Starter_game_1.png, is missing", 0},
       {"a misspelt key in a catch game's file", withGame, berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
        "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 0},
+      {"a game entry on a page its spread lacks", withGame, book, "PageId=\"1\" Name=\"MiniGame3\"",
+       "PageId=\"4\" Name=\"MiniGame3\"", "", book, "Name=\"MiniGame3\"",
+       "the game entry MiniGame3 stands on page \"4\" of spread 1, which has no such page (its pages: 1, 2)", 1},
+      {"a game entry on a spread the book lacks", withGame, book, "SpreadId=\"1\" PageId=\"1\" Name=\"MiniGame3\"",
+       "SpreadId=\"5\" PageId=\"1\" Name=\"MiniGame3\"", "", book, "Name=\"MiniGame3\"",
+       "the game entry MiniGame3 stands on spread \"5\", which the book does not list", 1},
+      {"two pages with one id", starter, spread1, "<Page Id=\"2\"", "<Page Id=\"1\"", "", spread1,
+       "<Page Id=\"1\" Type=\"1\"", "page 1 is listed twice (first at line 7): one of them never shows", 1},
+      {"a gap in the page numbers", starter, spread1, "<Page Id=\"2\"", "<Page Id=\"3\"", "", spread1,
+       "<Page Id=\"3\"", "page id 3 is outside the spread's numbering 1-2, which lacks page 2", 1},
+      {"a font file that is not a font", starter, "Data/Fonts/ZOVirevuDode.ttf", "", "", "not a font", "Data/Xui/Skin/Default.xui",
+       "<Font>ZOVirevuDode<",
+       "the font \"Data/Fonts/ZOVirevuDode.ttf\" does not load as a font (TrueType or OpenType)", 1},
+      {"an empty story text", starter, spread1, "Content=\"Pip has a lantern.\" TimeParam=\"0.434,0.978,1.380,2.077\"",
+       "Content=\"\" TimeParam=\"\"", "", spread1, "Content=\"\"", "the story text is empty: the page shows no words", 1},
+      {"a negative word time", starter, spread1, "TimeParam=\"0.434,", "TimeParam=\"-0.434,", "", spread1,
+       "TimeParam=\"-0.434", "warning: the time of word 1, -0.434, is negative: the player takes it as 0", 0},
+      {"word times out of order", starter, spread1, "TimeParam=\"0.434,0.978,1.380", "TimeParam=\"0.434,1.380,0.978", "",
+       spread1, "TimeParam=\"0.434,1.380,0.978",
+       "the time of word 3, 0.978, comes before the word before it: the highlight skips the words between", 1},
+      {"a .mid that is not MIDI", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.mid\"", "", spread1,
+       "FilePath=\"page1.mid\"",
+       "the sound \"Data/Starter/Spread01/Audio/page1.mid\" is not a MIDI file: it does not begin with \"MThd\"", 1,
+       "Data/Starter/Spread01/Audio/page1.mid", "RIFF, a WAV's header"},
+      {"a MIDI file cut short", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.mid\"", "", spread1,
+       "FilePath=\"page1.mid\"", "is not a MIDI file: a chunk at byte 14 runs past the end of the file", 1,
+       "Data/Starter/Spread01/Audio/page1.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\1\0\xFF", 23)},
+      {"a path with a space at its end", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.wav \"", "",
+       spread1, "FilePath=\"page1.wav \"",
+       "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its end",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,11 +238,14 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
     } else {
       dir.write("Title/" + c.file, c.bytes);
     }
+    if (!c.also.empty()) dir.write("Title/" + c.also, c.alsoBytes);
     const std::string text = ScopedTempFolder::read(title + "/" + c.at);
     const std::size_t near = text.find(c.near);
     ASSERT_NE(near, std::string::npos) << c.near;
     const ToolRun run = runTool("title check " + title);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    // The check's own lines only: the player's report of the same file is not among them.
+    EXPECT_EQ(std::string::npos, (run.out + run.err).find("Storyloom: ")) << run.out << run.err;
     const std::string line = c.at + ":" + std::to_string(LineOf(text, near)) + ": ";
     std::size_t found = run.out.find(line);
     while (found != std::string::npos &&
