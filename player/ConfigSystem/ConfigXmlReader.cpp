@@ -53,7 +53,9 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::
   *root = nullptr;
   std::string ignored;
   std::string& reason = why ? *why : ignored;
-  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  // A UTF-8 byte-order mark, which editors write, is no part of the XML.
+  const std::size_t mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  const std::size_t start = text.find_first_not_of(" \t\r\n", mark);
   if (start == std::string::npos || text[start] != '<') {
     reason = "not XML";
     return false;

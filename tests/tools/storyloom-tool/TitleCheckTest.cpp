@@ -399,3 +399,24 @@ TEST(TitleCheck, AConfigurationThatDoesNotParseIsOneLineWithItsLine) {
 }
 
 }  // namespace
+
+// Editors write a UTF-8 byte-order mark at the start of a file; it is no
+// part of the XML, and a title whose every XML file starts with one checks
+// as the title itself does.
+TEST(TitleCheck, ATitleWhoseXmlFilesStartWithAByteOrderMarkPasses) {
+  ScopedTempFolder dir;
+  const std::string title = dir / "Title";
+  fs::copy(std::string(SAMPLES_DIR) + "/TheStarter", title, fs::copy_options::recursive);
+  int marked = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(title)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".xml" && ext != ".xui")) continue;
+    const std::string text = ScopedTempFolder::read(entry.path().string());
+    dir.write(fs::relative(entry.path(), dir.path()).string(), "\xEF\xBB\xBF" + text);
+    ++marked;
+  }
+  ASSERT_GT(marked, 10);
+  const ToolRun run = runTool("title check " + title);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("0 errors, "), std::string::npos) << run.out;
+}
