@@ -321,3 +321,48 @@ TEST(RecorderRun, TheBooksRecordActionPushesTheInstalledRecorderTwiceAndThePageP
 }
 
 }  // namespace
+
+// Two recorders on one device folder at once, round after round: a take is
+// never filed under another's id or left out of the index by another's save,
+// and the second recorder, while the first records, is refused in one line.
+TEST(RecorderRun, TwoHostsRecordingIntoOneDeviceLoseNoTake) {
+  Recorder r;
+  WriteSpeech(r.dir / "speech.wav");
+  WriteAll(r.dir / "events.txt", Tap(20, kRecord, 1) + Tap(80, kRecord, 1) + Tap(100, kBack, 1));
+  const auto host = [&](const std::string& name) {
+    return "timeout -s KILL 60 " + Quote(ZULI_HOST) + " --headless --trace --virtual-clock --frames 130 --device " +
+           Quote(r.device) + " --events " + Quote(r.dir / "events.txt") + " --mic " + Quote(r.dir / "speech.wav") +
+           " " + Quote(LARKSPUR_LIB) + " " + Quote(LARKSPUR_TITLE) + " > " + Quote(r.dir / name) + " 2>&1";
+  };
+  const int kRounds = 4;
+  size_t refused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const std::string both = "cd " + Quote(r.dir.Path()) + " && { " + host("a.txt") + " & a=$!; " + host("b.txt") +
+                             " & b=$!; wait $a && wait $b; }";
+    ASSERT_EQ(std::system(("bash -c " + Quote(both)).c_str()), 0) << ReadAll(r.dir / "a.txt") << ReadAll(r.dir / "b.txt");
+    for (const char* out : {"a.txt", "b.txt"}) {
+      const std::string text = ReadAll(r.dir / out);
+      EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+      refused += Count(text, "another recorder is using this device's media library; not recording");
+    }
+  }
+  std::vector<std::string> takes;
+  for (int id = 1; id <= 2 * kRounds + 1; ++id)
+    if (IsFile(r.Music() + "mvwgaudio_" + std::to_string(id) + ".wav")) takes.push_back(std::to_string(id));
+  EXPECT_EQ(takes.size() + refused, 2u * kRounds) << "each host records a take or is refused";
+  EXPECT_FALSE(IsFile(r.Music() + "mvwgaudio_" + std::to_string(2 * kRounds + 1) + ".wav"));
+  EXPECT_FALSE(IsFile(r.Music() + "audio.tmp"));
+
+  // The index: version, count, then id, type, view mode and length per record.
+  const std::vector<uint32_t> index = Words(ReadAll(r.Index() + "mvwgAudioResInfo.bin"));
+  ASSERT_GE(index.size(), 2u);
+  std::vector<std::string> indexed;
+  for (size_t at = 2; at + 4 <= index.size(); at += 4) indexed.push_back(std::to_string(index[at]));
+  std::sort(indexed.begin(), indexed.end());
+  std::sort(takes.begin(), takes.end());
+  EXPECT_EQ(indexed, takes);
+  const std::string uploads = ReadAll(r.device + "/Upload/MusicPkg/UploadAudioList.txt");
+  for (const std::string& id : takes) EXPECT_EQ(Count(uploads, "/mvwgaudio_" + id + ".wav\n"), 1u) << uploads;
+  EXPECT_EQ(Count(uploads, "\n"), takes.size()) << uploads;
+}

@@ -86,6 +86,7 @@ int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, co
   // A paused take is still running: a second capture cannot start beside it.
   if (mRecordState != eIdle) return eMEC_MicOk;
   if (!IsValid() || !IsMicrophonePresent() || mMediaCenter == nullptr) return EMC_InvalidDevice;
+  if (!TakeLibrary()) return eMEC_MicBusy;
   std::puts("mMediaCenter->CreateNewRes( eRT_Audio);");
 
   mFolder.clear();
@@ -99,6 +100,8 @@ int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, co
     if (mName.empty()) std::printf("[Microphone] file %s refused; recording into the music folder\n", name.c_str());
   }
   const EResType type = RecordingType();
+  // What the other processes filed since this one read the index.
+  mMediaCenter->LoadResInfo(type);
 
   // A file the launcher names again gets a new take into its record.
   ResInfo* res = nullptr;
@@ -112,6 +115,7 @@ int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, co
   }
   if (res == nullptr) {
     std::puts("not enough space.");
+    mMediaCenter->UnlockLibrary();
     return eMEC_MicNoSpace;
   }
   mRecordState = eRecording;
@@ -124,10 +128,19 @@ int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, co
   return eMEC_MicOk;
 }
 
+bool Microphone::TakeLibrary() {
+  if (mMediaCenter->LockLibrary()) return true;
+  // Two takes at once would share one capture file and one index.
+  std::puts("[Microphone] another recorder is using this device's media library; not recording");
+  return false;
+}
+
 int Microphone::StartRecordByResID(float, int resId, MicStateObserver* observer) {
   // A paused take is still running: a second capture cannot start beside it.
   if (mRecordState != eIdle) return eMEC_MicOk;
   if (!IsValid() || !IsMicrophonePresent() || mMediaCenter == nullptr) return EMC_InvalidDevice;
+  if (!TakeLibrary()) return eMEC_MicBusy;
+  mMediaCenter->LoadResInfo(RecordingType());
   mRecordState = eRecording;
   mObserver = observer;
   mCurrentAudioRes = resId;
@@ -144,6 +157,7 @@ int Microphone::StopRecord(EMicStateEvent reason) {
   // settled at the next start.
   mLastStoreSucceeded = mMediaCenter != nullptr && mMediaCenter->StoreRecording(RecordingType(), mCurrentAudioRes);
   if (!mLastStoreSucceeded) std::printf("[Microphone] recording %d could not be filed\n", mCurrentAudioRes);
+  if (mMediaCenter != nullptr) mMediaCenter->UnlockLibrary();
   mRecordState = eIdle;
   if (mObserver != nullptr) mObserver->Notify(reason);
   mCurrentAudioRes = INVALID_RES_ID;

@@ -14,6 +14,7 @@ enum EMicErrorCode {
   EMC_InvalidDevice = 4,        // not open, or no microphone attached
   eMEC_MicNotRecording = 5,     // pause asked while not recording
   eMEC_MicNotPaused = 6,        // resume asked while not paused
+  eMEC_MicBusy = 7,             // another process records into the media library
 };
 
 // The recorder without the device: keeps the record state, creates the media
@@ -69,6 +70,8 @@ class Microphone {
   static std::string AcceptAudioFile(const MediaCenter& media, const std::string& name);
 
  protected:
+  // The media library's lock for a take, or its refusal in one line.
+  bool TakeLibrary();
   EResType RecordingType() const { return mFolder.empty() && mName.empty() ? eRT_Audio : eRT_SpecificFolderAudio; }
 
   int mRecordState = eIdle;

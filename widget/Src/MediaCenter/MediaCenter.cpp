@@ -1,5 +1,9 @@
 #include "MediaCenter/MediaCenter.h"
 
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 
@@ -19,7 +23,9 @@ void MediaCenter::SetManagerArchive(ManagerArchive archiveOf) { gManagerArchive 
 
 MediaCenter::MediaCenter(GameManager* manager) : mGameManager(manager) {}
 
-MediaCenter::~MediaCenter() = default;
+MediaCenter::~MediaCenter() {
+  if (mLibraryLockFd >= 0) close(mLibraryLockFd);
+}
 
 void MediaCenter::Initialize() {
   WB_ASSERT(mGameManager && gManagerArchive);
@@ -49,8 +55,15 @@ void MediaCenter::Initialize(Archive* archive) {
 void MediaCenter::InitResInfo(EResType type, const std::string& folder) {
   CHECK_TYPE(type);
   if (type != eRT_SpecificFolderPhoto) {
+    // While another process records, its journal and its capture are its own
+    // to settle: only the index is read.
+    const bool locked = LockLibrary();
     LoadResInfo(type);
-    CheckResInfo(type);
+    if (locked) {
+      CheckResInfo(type);
+      if (type == eRT_Audio) AdoptUnindexedTakes();
+      UnlockLibrary();
+    }
     return;
   }
   std::vector<std::string> names;

@@ -96,6 +96,18 @@ class MediaCenter {
   bool IsDeletablePath(const std::string& path) const;
   std::string GetCoverPhotoName(const std::string& path) const;
 
+  // The library's files are shared by every process on the device. A take
+  // holds this lock ("media.lock" in the index folder) from its start until
+  // it is filed, and the start-up's recovery holds it while it settles; the
+  // holder re-reads the index and ids (LoadResInfo) before it writes them.
+  // Nested calls count. False when another process holds it.
+  bool LockLibrary();
+  void UnlockLibrary();
+  // Files every take in the music folder that the index lacks (a take filed
+  // while another process saved an older index over it), with its upload
+  // line; saves the index when it adds one.
+  void AdoptUnindexedTakes();
+
   // Index, id file, journal and recovery.
   bool SaveResInfo(EResType type);
   bool SaveResInfoToBin(EResType type);
@@ -180,4 +192,6 @@ class MediaCenter {
   std::string mResFolders[eRT_Num];
   // An index that could not be read nor set aside is never saved over.
   bool mIndexLocked[eRT_Num] = {};
+  int mLibraryLockFd = -1;
+  int mLibraryLockDepth = 0;
 };

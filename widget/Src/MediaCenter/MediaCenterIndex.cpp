@@ -1,6 +1,11 @@
 // Index files, the id file, the journal and its replay at start-up.
 #include <tinyxml.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -244,6 +249,55 @@ bool MediaCenter::SaveResIds(EResType type) {
     return false;
   }
   return true;
+}
+
+bool MediaCenter::LockLibrary() {
+  if (mLibraryLockDepth > 0) return ++mLibraryLockDepth, true;
+  if (mLibraryLockFd < 0) {
+    const std::string path = mArchive->mFileIndexPath + "media.lock";
+    mLibraryLockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (mLibraryLockFd < 0) {
+      // No index can be written there either: there is nothing to share.
+      std::printf("[MediaCenter] Cannot open the lock %s\n", path.c_str());
+      return mLibraryLockDepth = 1, true;
+    }
+  }
+  if (flock(mLibraryLockFd, LOCK_EX | LOCK_NB) != 0) return false;
+  mLibraryLockDepth = 1;
+  return true;
+}
+
+void MediaCenter::UnlockLibrary() {
+  if (mLibraryLockDepth == 0 || --mLibraryLockDepth > 0) return;
+  if (mLibraryLockFd >= 0) flock(mLibraryLockFd, LOCK_UN);
+}
+
+void MediaCenter::AdoptUnindexedTakes() {
+  const std::string& folder = mResFolders[eRT_Audio];
+  std::vector<std::string> names;
+  if (folder.empty() || !mArchive->GetAllFileNameInPath(folder, "*.wav", names, 0)) return;
+  const std::string head = "mvwgaudio_";
+  bool added = false;
+  for (const std::string& name : names) {
+    // Only the names this library gives: "mvwgaudio_" + id + ".wav".
+    if (name.compare(0, head.size(), head) != 0 || name.size() <= head.size() + 4 || name.size() > head.size() + 13 ||
+        name.compare(name.size() - 4, 4, ".wav") != 0)
+      continue;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - 4);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || (digits.size() > 1 && digits[0] == '0')) continue;
+    const long long id = std::stoll(digits);
+    if (id > INT_MAX || GetResInfo(eRT_Audio, static_cast<int>(id), false) != nullptr) continue;
+    ResInfo res;
+    res.mResType = eRT_Audio;
+    res.mResId = static_cast<int>(id);
+    res.mName = name;
+    mResInfoLists[eRT_Audio].push_back(res);
+    RefreshMaxIdIndex(eRT_Audio, res.mResId);
+    WriteUploadFileIncreased(&mResInfoLists[eRT_Audio].back());
+    std::printf("[MediaCenter] Take %s%s was not in the index; filed\n", folder.c_str(), name.c_str());
+    added = true;
+  }
+  if (added) SaveResInfo(eRT_Audio);
 }
 
 bool MediaCenter::SaveResInfo(EResType type) {

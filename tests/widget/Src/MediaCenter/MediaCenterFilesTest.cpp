@@ -337,3 +337,40 @@ TEST(MediaCenterUpload, StartUpRemovesTemporariesOfCutWritesOnly) {
   EXPECT_EQ(TemporariesIn(index), std::vector<std::string>{"keep.Zz09a.tmp"});
   EXPECT_TRUE(TemporariesIn(device.archive.mMusicPkgPath).empty());
 }
+
+// A take on disk that the index lacks (another process saved an older index
+// over it) is filed at the next start, once; names the library never gives
+// are left alone.
+TEST(MediaCenterIndex, StartUpFilesTakesTheIndexLacks) {
+  MediaDevice device;
+  ASSERT_EQ(RecordAudio(device), 1);
+  for (const char* name : {"mvwgaudio_5.wav", "mvwgaudio_05.wav", "mvwgaudio_x.wav", "mvwgaudio_.wav",
+                           "mvwgaudio_99999999999.wav", "other.wav"})
+    WriteAll(device.Music(name), "RIFF");
+  for (int start = 0; start < 2; ++start) {
+    device.Restart();
+    std::vector<int> ids;
+    for (const ResInfo& res : device.media->GetResInfoList(eRT_Audio)) ids.push_back(res.mResId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{1, 5}));
+    EXPECT_EQ(ReadAll(device.media->UploadListPath(eRT_Audio)),
+              device.Music("mvwgaudio_1.wav") + "\n" + device.Music("mvwgaudio_5.wav") + "\n");
+  }
+  EXPECT_EQ(RecordAudio(device), 6) << "ids go on after the filed take";
+}
+
+// The library's lock is one process's at a time (each library opens it as a
+// process does); a holder may take it again.
+TEST(MediaCenterIndex, OneLibraryAtATimeHoldsTheLock) {
+  MediaDevice device;
+  MediaCenter other(nullptr);
+  other.Initialize(&device.archive);
+  ASSERT_TRUE(device.media->LockLibrary());
+  EXPECT_TRUE(device.media->LockLibrary());
+  EXPECT_FALSE(other.LockLibrary());
+  device.media->UnlockLibrary();
+  EXPECT_FALSE(other.LockLibrary()) << "still held once";
+  device.media->UnlockLibrary();
+  EXPECT_TRUE(other.LockLibrary());
+  EXPECT_FALSE(device.media->LockLibrary());
+}
