@@ -3,34 +3,33 @@
 #include <string>
 
 #include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/Chase/MiniGameSkelvane.h"
-#include "MiniGames/DerUvad/DerUvad.h"
-#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
-#include "MiniGames/MGCatchObject.h"
-#include "MiniGames/StepByStep/MGStepByStep.h"
-#include "MiniGames/StepByStep/MGStepByStep2.h"
-#include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
-#include "MiniGames/WhackAMole/WhackAMole.h"
+#include "MiniGames/CatchObject/CatchDescriptions.h"
+#include "MiniGames/Chase/ChaseDescriptions.h"
+#include "MiniGames/DerUvad/DerUvadDescription.h"
+#include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
+#include "MiniGames/StepByStep/StepByStepDescriptions.h"
+#include "MiniGames/Thrumbo/ThrumboDescription.h"
+#include "MiniGames/WhackAMole/WhackAMoleDescription.h"
 #include "TitlePath.h"
 #include "Xui/Core/XuiTrace.h"
 
 namespace {
 
 // A parameter the game cannot start without: present and not empty.
-bool Required(char const* game, NameValuePairList const& params, char const* name, std::string& value) {
+bool Required(char const* game, NameValuePairList const& params, char const* name) {
   auto const it = params.find(name);
   if (it == params.end() || it->second.empty()) {
     Xui::XuiTrace("Mini-game %s needs the parameter \"%s\"\n", game, name);
     return false;
   }
-  value = it->second;
   return true;
 }
 
 // A configuration file named by a parameter: inside the title and loadable.
 bool RequiredFile(char const* game, NameValuePairList const& params, char const* name) {
-  std::string path, inside;
-  if (!Required(game, params, name, path)) return false;
+  if (!Required(game, params, name)) return false;
+  std::string const path = params.find(name)->second;
+  std::string inside;
   ConfigFile file;
   if (!TitlePath::Resolve(path, inside) || !file.load(inside.c_str())) {
     Xui::XuiTrace("Mini-game %s: the file \"%s\" of \"%s\" does not load\n", game, path.c_str(), name);
@@ -39,45 +38,12 @@ bool RequiredFile(char const* game, NameValuePairList const& params, char const*
   return true;
 }
 
-IMiniGameBase* MakeVozozerAderi(NameValuePairList const& params, void*) { return new MiniGameVozozerAderi(params); }
-
-IMiniGameBase* MakeSkelvane(NameValuePairList const& params, void*) { return new MiniGameSkelvane(params); }
-
-IMiniGameBase* MakeHobrinTrainTrip(NameValuePairList const& params, void* host) {
-  return new HobrinMiniGame(params, host);
-}
-IMiniGameBase* MakeDerUvad(NameValuePairList const& params, void*) { return new DerUvad(params); }
-
-IMiniGameBase* MakeStepByStep(NameValuePairList const& params, void*) { return new MGStepByStep(params); }
-
-IMiniGameBase* MakeStepByStep2(NameValuePairList const& params, void* outer) {
-  std::string prefix;
-  return Required("StepByStep2", params, "ConfigPathPrefix", prefix) ? new MGStepByStep2(params, outer) : nullptr;
-}
-
-IMiniGameBase* MakeCatchObject(NameValuePairList const& params, void*) { return new MGCatchObject(params); }
-
-IMiniGameBase* MakeWhackAMole(NameValuePairList const& params, void*) {
-  std::string prefix;
-  if (!Required("WhackAMole", params, "ConfigPathPrefix", prefix) || !RequiredFile("WhackAMole", params, "Path"))
-    return nullptr;
-  return new WhackAMole(params);
-}
-
-IMiniGameBase* MakeThrumbo(NameValuePairList const& params, void* outer) {
-  return RequiredFile("Thrumbo", params, "ConfigFilePath") ? new IStage::ISThrumboMiniGame(params, outer) : nullptr;
-}
-
-// The built-in games in the order the names are tried; a null maker is a
-// game whose family is not in this player yet.
-struct BuiltInGame {
-  char const* name;
-  MiniGameFactory::Creator make;
-};
-constexpr BuiltInGame kBuiltInGames[] = {
-    {"VozozerAderi", &MakeVozozerAderi}, {"SkelvaneWorld", &MakeSkelvane},       {"StepByStep", &MakeStepByStep},
-    {"StepByStep2", &MakeStepByStep2}, {"DerUvad", &MakeDerUvad}, {"CatchObject", &MakeCatchObject},
-    {"WhackAMole", &MakeWhackAMole},   {"HobrinTrainTrip", &MakeHobrinTrainTrip}, {"Thrumbo", &MakeThrumbo},
+// The built-in games; the names are tried in this order.
+MiniGameDescription const& (*const kBuiltInGames[])() = {
+    &VozozerAderiDescription, &SkelvaneDescription,    &StepByStepDescription,      &StepByStep2Description,
+    &DerUvadDescription,      &CatchObjectDescription, &WhackAMoleDescription,      &HobrinTrainTripDescription,
+    &ThrumboDescription,      &BerryCatchDescription,  &PenguinCatchDescription,    &CrateloftDescription,
+    &GantrixDescription,
 };
 
 // The host scene asks the installed factory for its games.
@@ -85,30 +51,43 @@ constexpr BuiltInGame kBuiltInGames[] = {
 
 }  // namespace
 
+std::vector<MiniGameDescription const*> const& MiniGameFactory::Descriptions() {
+  static std::vector<MiniGameDescription const*> const descriptions = [] {
+    std::vector<MiniGameDescription const*> all;
+    for (auto describe : kBuiltInGames) all.push_back(&describe());
+    return all;
+  }();
+  return descriptions;
+}
+
+MiniGameDescription const* MiniGameFactory::Describe(std::string const& name) {
+  for (MiniGameDescription const* d : Descriptions())
+    if (d->name && name == d->name) return d;
+  return nullptr;
+}
+
+MiniGameDescription const* MiniGameFactory::DescribeScene(std::string const& sceneClass) {
+  for (MiniGameDescription const* d : Descriptions())
+    if (d->sceneClass && sceneClass == d->sceneClass) return d;
+  return nullptr;
+}
+
 IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairList const& params, void* owner) {
   if (!name) return nullptr;
-  std::string const wanted = name;
-  for (BuiltInGame const& game : kBuiltInGames) {
-    if (wanted != game.name) continue;
-    if (!game.make) {
-      Xui::XuiTrace("Mini-game %s is not built yet\n", name);
-      return nullptr;
-    }
-    return game.make(params, owner);
+  if (MiniGameDescription const* game = Describe(name)) {
+    for (char const* parameter : game->required)
+      if (!Required(name, params, parameter)) return nullptr;
+    for (char const* parameter : game->files)
+      if (!RequiredFile(name, params, parameter)) return nullptr;
+    return game->make(params, owner);
   }
-  auto const it = m_Creators.find(wanted);
+  auto const it = m_Creators.find(name);
   if (it != m_Creators.end()) return it->second(params, owner);
   Xui::XuiTrace("Mini-game \"%s\" is not a built-in game\n", name);
   return nullptr;
 }
 
-bool MiniGameFactory::knows(char const* name) const {
-  if (!name) return false;
-  std::string const wanted = name;
-  for (BuiltInGame const& game : kBuiltInGames)
-    if (wanted == game.name) return game.make != nullptr;
-  return m_Creators.count(wanted) != 0;
-}
+bool MiniGameFactory::knows(char const* name) const { return name && (Describe(name) || m_Creators.count(name)); }
 
 int MiniGameFactory::destroyMiniGame(IMiniGameBase* game) {
   delete game;

@@ -1,5 +1,5 @@
 // The factory's table of built-in games: each name its class, exact names
-// only, the games not built yet, and games refused for their parameters.
+// only, and games refused for their parameters.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,7 +98,7 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
   }
 }
 
-TEST_F(MiniGameFactoryTest, OtherNamesAndGamesNotBuiltYetMakeNothingAndSaySo) {
+TEST_F(MiniGameFactoryTest, OtherNamesMakeNothingAndSaySo) {
   struct Case {
     char const* name;
     char const* said;

@@ -1,0 +1,10 @@
+#pragma once
+#include "MiniGames/MiniGameDescription.h"
+
+// The catch games: the factory's stand-in ("CatchObject") and the four games,
+// whose scenes are the games.
+MiniGameDescription const& CatchObjectDescription();
+MiniGameDescription const& BerryCatchDescription();
+MiniGameDescription const& PenguinCatchDescription();
+MiniGameDescription const& CrateloftDescription();
+MiniGameDescription const& GantrixDescription();

@@ -1,0 +1,57 @@
+#include "MiniGames/Chase/ChaseDescriptions.h"
+
+#include "GE2D/XEntityInitParams.h"
+#include "MiniGames/Chase/MiniGameSkelvane.h"
+
+namespace {
+
+std::vector<std::string> Refusals(ConfigFile const&, std::string const& level, bool, XEntityInitParams const* player) {
+  if (player && player->isPlayer > 0 && IsChaseRunner(player->typeName)) return {};
+  return {"the level " + level + " has no runner as its player: nothing runs"};
+}
+
+// Skelvane's level makes Skelvane's game, any other the tow truck's.
+char const* MadeAs(XEntityInitParams const& player) {
+  return player.isPlayer > 0 && std::string(player.typeName) == "Skelvane" ? SkelvaneDescription().name
+                                                                           : VozozerAderiDescription().name;
+}
+
+MiniGameDescription Chase(char const* name, MiniGameDescription::Maker make) {
+  MiniGameDescription d;
+  d.name = name;
+  d.make = make;
+  d.type = "GE2D";
+  // The HUD keeps the best time under the index the book entered the game by.
+  d.words.family = "the chase";
+  d.words.recordByPlace = true;
+  d.world.refusals = &Refusals;
+  d.world.models = &RunnerModels;
+  // Without its map nothing is drawn under the level.
+  d.world.needed = {"MapFile"};
+  d.world.madeAs = &MadeAs;
+  return d;
+}
+
+}  // namespace
+
+MiniGameDescription const& VozozerAderiDescription() {
+  static MiniGameDescription const description =
+      Chase("VozozerAderi", [](NameValuePairList const& params, void*) -> IMiniGameBase* {
+        return new MiniGameVozozerAderi(params);
+      });
+  return description;
+}
+
+MiniGameDescription const& SkelvaneDescription() {
+  static MiniGameDescription const description =
+      Chase("SkelvaneWorld", [](NameValuePairList const& params, void*) -> IMiniGameBase* {
+        return new MiniGameSkelvane(params);
+      });
+  return description;
+}
+
+bool IsChaseRunner(std::string const& type) { return type == "Ruxen" || type == "Skelvane" || type == "Dog"; }
+
+MiniGameDescription::Settings RunnerModels(ConfigFile const& node) {
+  return MiniGameDescription::SetSettings(node, {"SpeedUpModelName", "InvincibleModelName"});
+}

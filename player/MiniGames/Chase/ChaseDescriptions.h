@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "MiniGames/MiniGameDescription.h"
+
+// The chase games: the tow truck's and the dog's ("VozozerAderi") and
+// Skelvane's ("SkelvaneWorld"), which share their nodes' keys.
+MiniGameDescription const& VozozerAderiDescription();
+MiniGameDescription const& SkelvaneDescription();
+
+// A chase level's player runs: the tow truck, Skelvane or the dog.
+bool IsChaseRunner(std::string const& type);
+// The sprites a runner loads by name from its node besides its level's.
+MiniGameDescription::Settings RunnerModels(ConfigFile const& node);
