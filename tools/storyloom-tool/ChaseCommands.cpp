@@ -7,6 +7,7 @@
 
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XEntityInitParams.h"
+#include "MiniGames/Chase/ChaseDescriptions.h"
 #include "MiniGames/Chase/ChaseHud.h"
 #include "MiniGames/Chase/Dog.h"
 #include "MiniGames/Chase/Ruxen.h"
@@ -124,7 +125,7 @@ int runInfo(const std::vector<std::string>& args) {
     std::printf("player entity %d %s at %g, %g, %g\n", player.entityId, player.typeName, player.x, player.y, player.z);
   else
     std::printf("player none\n");
-  const bool runs = best > 0 && WorldGameKeys::IsRunner(player.typeName);
+  const bool runs = best > 0 && IsChaseRunner(player.typeName);
   if (!runs) warnings.push_back("the level's player is no runner: nothing runs");
 
   // The obstacles, items and letters in level order, with the runner's
@@ -154,7 +155,7 @@ int runInfo(const std::vector<std::string>& args) {
   if (std::string(player.typeName) == "Skelvane" && letters < required)
     warnings.push_back("the level has " + std::to_string(letters) + " letter" + (letters == 1 ? "" : "s") +
                        " for ScoreRequied " + std::to_string(required) + ": the run cannot be won by letters");
-  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], WorldGameKeys::ChaseGame(player), args[1]);
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], WorldGameKeys::MadeAs(VozozerAderiDescription(), player), args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   const std::size_t told = warnings.size() + unread.size();

@@ -18,7 +18,6 @@
 #include "GE2D/XEntityInitParams.h"
 #include "IStage/Data/ISStepByStepMGMonitor.h"
 #include "IStage/ISSequencer.h"
-#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/AnimatedSpriteData.h"
@@ -29,10 +28,15 @@
 #include "TitleCheck.h"
 #include "TitlePath.h"
 #include "TitleXml.h"
-#include "TypeInfo/TypeInfoInit.h"
 #include "WorldGameKeys.h"
 #include "XmlNesting.h"
 #include "ZebCheck.h"
+
+namespace {
+
+constexpr char kConfig[] = "Data/config.xml";
+
+}  // namespace
 
 // A GL pbuffer with the render system: the texture loaders upload what they
 // read.
@@ -48,233 +52,272 @@ GameCheck::GameCheck(TitleCheck &title) : mTitle(title) {}
 
 GameCheck::~GameCheck() = default;
 
+// One entry as its launch meets it: its node's keys with their lines and the
+// built-in game it launches.
+struct GameCheck::Launch {
+  std::string file;  // the book description and the entry's line there
+  int line = 0;
+  std::string name;    // "MiniGame2"
+  std::string node;    // "Book.B.MiniGame2"
+  std::string type;    // "XUI2"
+  std::string game;    // the factory name
+  const MiniGameDescription *description = nullptr;
+  TitleCheck *title = nullptr;
+
+  std::string Key(const char *k) const {
+    const TitleCheck::Setting *s = title->Find(node + "." + k);
+    return s ? s->value : std::string();
+  }
+  int LineOf(const char *k) const {
+    const TitleCheck::Setting *s = title->Find(node + "." + k);
+    return s ? s->line : 0;
+  }
+  int NodeLine() const { return title->mNodeLines[node]; }
+  // "Data/config.xml:LINE: " for the configuration's line.
+  static std::string At(int line) { return std::string(kConfig) + ":" + std::to_string(line) + ": "; }
+};
+
+std::string GameCheck::Reason(std::size_t errors) {
+  // What the checks added since: the first is the reason, the rest go (the
+  // title check reports the reason once, against the entry).
+  if (mTitle.mErrors.size() <= errors) return std::string();
+  const std::string why = mTitle.mErrors[errors];
+  mTitle.mErrors.resize(errors);
+  return why;
+}
+
 std::string GameCheck::Entry(const std::string &file, int line, const std::string &name, const std::string &,
                              std::string *about) {
-  const std::size_t errors = mTitle.mErrors.size();
-  std::string why;
-  std::string type, game;
-  // What the checks below added: the first is the reason, the rest go (the
-  // title check reports the reason once, against the entry).
-  const auto first = [&]() {
-    if (mTitle.mErrors.size() > errors) {
-      why = mTitle.mErrors[errors];
-      mTitle.mErrors.resize(errors);
-    }
-    return !why.empty();
-  };
-  const std::string prefix = "Book." + mTitle.mBook + "." + name + ".";
-  const auto key = [&](const char *k) {
-    const TitleCheck::Setting *s = mTitle.Find(prefix + k);
-    return s ? s->value : std::string();
-  };
-  const auto line_of = [&](const char *k) {
-    const TitleCheck::Setting *s = mTitle.Find(prefix + k);
-    return s ? s->line : 0;
-  };
+  Launch launch;
+  launch.file = file;
+  launch.line = line;
+  launch.name = name;
+  launch.node = "Book." + mTitle.mBook + "." + name;
+  launch.title = &mTitle;
+  launch.type = launch.Key("Type");
+  launch.game = launch.Key("Name");
   // The slot is the entry name's last digit.
   const char digit = name.empty() ? 0 : name.back();
   const bool slot = digit >= '1' && digit <= '3';
-  const auto describe = [&]() {
-    if (!about) return;
-    *about = (type.empty() ? std::string("?") : type) + " " + (game.empty() ? std::string("?") : game);
+  if (about) {
+    *about = (launch.type.empty() ? std::string("?") : launch.type) + " " +
+             (launch.game.empty() ? std::string("?") : launch.game);
     if (slot) *about += ", slot " + std::string(1, digit);
-  };
-  const std::string node = "Book." + mTitle.mBook + "." + name;
-  type = key("Type");
-  game = key("Name");
-  describe();
+  }
   if (!slot)
     return file + ":" + std::to_string(line) + ": the entry's name \"" + name +
            "\" does not end in a slot digit 1-3: the save file keeps its "
            "tutorial and record by that digit";
-  const std::string config = "Data/config.xml";
-  if (!mTitle.mNodeLines.count(node)) return config + ":0: there is no node " + node + " for the entry";
-  if (type != "XUI" && type != "XUI2" && type != "GE2D")
-    return config + ":" + std::to_string(line_of("Type")) + ": \"Type\" \"" + type +
+  if (!mTitle.mNodeLines.count(launch.node))
+    return std::string(kConfig) + ":0: there is no node " + launch.node + " for the entry";
+  if (launch.type != "XUI" && launch.type != "XUI2" && launch.type != "GE2D")
+    return Launch::At(launch.LineOf("Type")) + "\"Type\" \"" + launch.type +
            "\" is none the player launches (XUI, XUI2, GE2D)";
-  if (game.empty()) return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no \"Name\"";
-  const bool known = MiniGameFactory::getInstance().knows(game.c_str());
-  // A configuration file a game reads at its start, as the factory loads it.
-  const auto configuration = [&](const char *k) {
-    const std::string value = key(k);
-    if (value.empty()) {
-      mTitle.Error(config, mTitle.mNodeLines[node],
-                   node + " has no \"" + k + "\": " + game + " does not start without it");
-      return;
-    }
-    const std::string path = mTitle.Resolved(value, config, line_of(k));
-    if (path.empty()) return;
-    ConfigFile loaded;
-    if (!mTitle.Exists(path))
-      mTitle.Error(config, line_of(k), "the file " + path + " of \"" + k + "\" is missing");
-    else if (!loaded.load(path.c_str()))
-      mTitle.Error(config, line_of(k), "the file " + path + " of \"" + k + "\" does not load");
-  };
-  if (type == "XUI2") {
-    if (key("XuiFile").empty())
-      return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no \"XuiFile\"";
-    const std::string path = GameScene(name);
-    if (!mTitle.CheckScene(path, config, line_of("XuiFile"), nullptr) && first()) return why;
-    // A scene of a class of its own is the game itself; a plain mini-game
-    // scene asks the factory for the game by its name.
-    const std::string root = SceneClass(path);
-    if ((root.empty() || root == "ISMiniGameScene") && !known)
-      return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
-    if (!key("XuiSkin").empty()) mTitle.CheckScene(key("XuiSkin"), config, line_of("XuiSkin"), nullptr);
-    if (first()) return why;
-    if (game == "WhackAMole") {
-      configuration("Path");
-      if (first()) return why;
-      CheckMoleTexts(key("Path"));
-    }
-    // The bongo game and the scenes that are games of their own (the catch
-    // games) read their configuration at their start.
-    if (game == "Thrumbo" || !known) configuration("ConfigFilePath");
-    if (first()) return why;
-    // The catch games: the keys of their file that no catch game reads, and
-    // those they need that it lacks.
-    if (!known && mTitle.Exists(key("ConfigFilePath"))) {
-      std::vector<std::string> unread;
-      std::FILE* nowhere = std::fopen("/dev/null", "w");
-      if (nowhere && CatchDump::Write(key("ConfigFilePath"), nowhere, &unread) == 0)
-        mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
-      if (nowhere) std::fclose(nowhere);
-    }
-  } else if (!known) {
-    return config + ":" + std::to_string(line_of("Name")) + ": the mini-game factory knows no game \"" + game + "\"";
+  if (launch.game.empty()) return Launch::At(launch.NodeLine()) + launch.node + " has no \"Name\"";
+  const std::size_t errors = mTitle.mErrors.size();
+  std::string why;
+  if (launch.type == "XUI2") {
+    why = CheckSceneGame(launch, errors);
+  } else if (!(launch.description = MiniGameFactory::Describe(launch.game))) {
+    why = Launch::At(launch.LineOf("Name")) + "the mini-game factory knows no game \"" + launch.game + "\"";
+  } else if (launch.type == "XUI") {
+    why = CheckPageGame(launch, errors);
+  } else {
+    why = CheckWorldGame(launch, errors);
   }
-  if (type == "XUI") {
-    // An entry of this type names the page its step-by-step game is on; the
-    // player finds the game's description and scene from the book there.
-    if (game != "StepByStep")
-      return config + ":" + std::to_string(line_of("Type")) +
-             ": \"Type\" XUI launches only the step-by-step game "
-             "(\"StepByStep\"), not " +
-             game;
-    int spread = 0, page = 0;
-    for (const auto &index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
-      if (!TitleXml::WholeNumber(key(index.first).c_str(), *index.second))
-        return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no whole-number \"" +
-               index.first + "\": the step-by-step game is found by its spread and page";
-    const TitleCheck::Setting *base = mTitle.Find("Book." + mTitle.mBook + ".BasePath");
-    IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData scene;
-    if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(TitleXml::Slashed(base ? base->value : std::string()), spread,
-                                                         page, scene))
-      return config + ":" + std::to_string(line_of("SpreadIndex")) + ": at SpreadIndex " + std::to_string(spread) +
-             ", PageIndex " + std::to_string(page) + " " + file +
-             " has no MiniGame entry whose game description (\"FilePath\") and "
-             "its \"GameInnerSpreadFile\" read, "
-             "with a scene, skin and sound folder inside the title";
-    mTitle.CheckScene(scene.m_sXuiFile, config, line_of("SpreadIndex"), nullptr);
-    if (first()) return why;
-    mTitle.CheckScene(scene.m_sXuiSkinFile, config, line_of("SpreadIndex"), nullptr);
-    if (first()) return why;
-  }
-  if (type == "GE2D") {
-    const std::string path = key("Path");
-    if (path.empty()) return config + ":" + std::to_string(mTitle.mNodeLines[node]) + ": " + node + " has no \"Path\"";
-    if (!mTitle.mNodeLines.count(path))
-      return config + ":" + std::to_string(line_of("Path")) + ": \"Path\" names " + path +
-             ", which is no node of the configuration";
-    // The level under the game's node, read as the world reads it.
-    const auto setting = [&](const char *k) { return mTitle.Find(path + "." + k); };
-    const TitleCheck::Setting *levels = setting("LevelPath");
-    std::string folder = TitleXml::Slashed(levels ? levels->value : std::string("Data/Levels"));
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    std::string level;
-    if (const TitleCheck::Setting *entities = setting("EntityFile")) {
-      level = mTitle.Resolved(folder + entities->value, config, entities->line);
-      TiXmlDocument document;
-      if (!level.empty() && !mTitle.Exists(level))
-        mTitle.Error(config, entities->line, "the level " + level + " of \"EntityFile\" is missing");
-      else if (!level.empty() &&
-               (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()))
-        mTitle.Error(level, TitleXml::ErrorLine(document, level),
-                     std::string("the level does not read: ") + document.ErrorDesc());
-    } else {
-      mTitle.Error(config, mTitle.mNodeLines[path], path + " has no \"EntityFile\": the world has no level to load");
-    }
-    if (first()) return why;
-    // The textures, sprites and tracks load as the world loads them: into GL.
-    if (!mRender) mRender.reset(new Render);
-    if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
-    const std::string textures = WorldFolder(path, "MapPath", "Data/MapTextures");
-    if (const TitleCheck::Setting *map = setting("MapFile")) {
-      const std::string file = mTitle.Resolved(folder + map->value, config, map->line);
-      if (!file.empty() && !mTitle.Exists(file))
-        mTitle.Error(config, map->line, "the map " + file + " of \"MapFile\" is missing");
-      else if (!file.empty())
-        CheckMap(file, textures, config, map->line);
-    }
-    if (first()) return why;
-    if (!level.empty()) CheckLevelFiles(path, level);
-    if (first()) return why;
-    CheckWorldKeys(game, path, level);
-    if (first()) return why;
-  }
-  // Every built-in game but the step-by-step one plays its cues from cue
-  // package 2.
-  if (game != "StepByStep") {
+  if (!why.empty()) return why;
+  if (launch.description && launch.description->gameCues) {
     CheckGameCues();
-    if (first()) return why;
+    if (!(why = Reason(errors)).empty()) return why;
   }
+  why = CheckMusic(launch, errors);
+  if (!why.empty()) return why;
+  return CheckHud(launch, errors);
+}
+
+void GameCheck::CheckConfiguration(const Launch &launch, const char *k) {
+  // A configuration file a game reads at its start, as the factory loads it.
+  const std::string value = launch.Key(k);
+  if (value.empty()) {
+    mTitle.Error(kConfig, launch.NodeLine(),
+                 launch.node + " has no \"" + k + "\": " + launch.game + " does not start without it");
+    return;
+  }
+  const std::string path = mTitle.Resolved(value, kConfig, launch.LineOf(k));
+  if (path.empty()) return;
+  ConfigFile loaded;
+  if (!mTitle.Exists(path))
+    mTitle.Error(kConfig, launch.LineOf(k), "the file " + path + " of \"" + k + "\" is missing");
+  else if (!loaded.load(path.c_str()))
+    mTitle.Error(kConfig, launch.LineOf(k), "the file " + path + " of \"" + k + "\" does not load");
+}
+
+std::string GameCheck::CheckSceneGame(Launch &launch, std::size_t errors) {
+  if (launch.Key("XuiFile").empty()) return Launch::At(launch.NodeLine()) + launch.node + " has no \"XuiFile\"";
+  const std::string path = GameScene(launch.name);
+  std::string why;
+  if (!mTitle.CheckScene(path, kConfig, launch.LineOf("XuiFile"), nullptr) && !(why = Reason(errors)).empty())
+    return why;
+  // A scene of a game's own class is the game itself; a plain mini-game
+  // scene asks the factory for the game by its name.
+  const std::string root = SceneClass(path);
+  launch.description = MiniGameFactory::DescribeScene(root);
+  if (!launch.description) launch.description = MiniGameFactory::Describe(launch.game);
+  if (!launch.description || launch.description->type != launch.type) {
+    if (!MiniGameFactory::getInstance().knows(launch.game.c_str()))
+      return Launch::At(launch.LineOf("Name")) + "the mini-game factory knows no game \"" + launch.game + "\"";
+    launch.description = nullptr;
+  }
+  if (!launch.Key("XuiSkin").empty()) mTitle.CheckScene(launch.Key("XuiSkin"), kConfig, launch.LineOf("XuiSkin"), nullptr);
+  if (!(why = Reason(errors)).empty()) return why;
+  if (!launch.description) return why;
+  for (const char *k : launch.description->files) {
+    CheckConfiguration(launch, k);
+    if (!(why = Reason(errors)).empty()) return why;
+  }
+  if (const char *texts = launch.description->commandTexts) CheckMoleTexts(launch.Key(texts));
+  if (!(why = Reason(errors)).empty()) return why;
+  // A catch game: the keys of its file that no catch game reads, and those
+  // it needs that it lacks.
+  const char *parameters = launch.description->catchParameters;
+  if (parameters && mTitle.Exists(launch.Key(parameters))) {
+    std::vector<std::string> unread;
+    std::FILE *nowhere = std::fopen("/dev/null", "w");
+    if (nowhere && CatchDump::Write(launch.Key(parameters), nowhere, &unread) == 0)
+      mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
+    if (nowhere) std::fclose(nowhere);
+  }
+  return why;
+}
+
+std::string GameCheck::CheckPageGame(const Launch &launch, std::size_t errors) {
+  // An entry of this type names the page its step-by-step game is on; the
+  // player finds the game's description and scene from the book there.
+  if (launch.description->type != launch.type) {
+    std::string pageGames;
+    for (const MiniGameDescription *d : MiniGameFactory::Descriptions())
+      if (d->name && launch.type == d->type) pageGames += (pageGames.empty() ? "\"" : ", \"") + std::string(d->name) + "\"";
+    return Launch::At(launch.LineOf("Type")) + "\"Type\" XUI launches only the step-by-step game (" + pageGames +
+           "), not " + launch.game;
+  }
+  int spread = 0, page = 0;
+  for (const auto &index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
+    if (!TitleXml::WholeNumber(launch.Key(index.first).c_str(), *index.second))
+      return Launch::At(launch.NodeLine()) + launch.node + " has no whole-number \"" + index.first +
+             "\": the step-by-step game is found by its spread and page";
+  const TitleCheck::Setting *base = mTitle.Find("Book." + mTitle.mBook + ".BasePath");
+  IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData scene;
+  if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(TitleXml::Slashed(base ? base->value : std::string()), spread,
+                                                       page, scene))
+    return Launch::At(launch.LineOf("SpreadIndex")) + "at SpreadIndex " + std::to_string(spread) + ", PageIndex " +
+           std::to_string(page) + " " + launch.file +
+           " has no MiniGame entry whose game description (\"FilePath\") and "
+           "its \"GameInnerSpreadFile\" read, "
+           "with a scene, skin and sound folder inside the title";
+  mTitle.CheckScene(scene.m_sXuiFile, kConfig, launch.LineOf("SpreadIndex"), nullptr);
+  std::string why = Reason(errors);
+  if (!why.empty()) return why;
+  mTitle.CheckScene(scene.m_sXuiSkinFile, kConfig, launch.LineOf("SpreadIndex"), nullptr);
+  return Reason(errors);
+}
+
+std::string GameCheck::CheckWorldGame(const Launch &launch, std::size_t errors) {
+  const std::string path = launch.Key("Path");
+  if (path.empty()) return Launch::At(launch.NodeLine()) + launch.node + " has no \"Path\"";
+  if (!mTitle.mNodeLines.count(path))
+    return Launch::At(launch.LineOf("Path")) + "\"Path\" names " + path + ", which is no node of the configuration";
+  // The level under the game's node, read as the world reads it.
+  const auto setting = [&](const char *k) { return mTitle.Find(path + "." + k); };
+  const TitleCheck::Setting *levels = setting("LevelPath");
+  std::string folder = TitleXml::Slashed(levels ? levels->value : std::string("Data/Levels"));
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::string level;
+  if (const TitleCheck::Setting *entities = setting("EntityFile")) {
+    level = mTitle.Resolved(folder + entities->value, kConfig, entities->line);
+    TiXmlDocument document;
+    if (!level.empty() && !mTitle.Exists(level))
+      mTitle.Error(kConfig, entities->line, "the level " + level + " of \"EntityFile\" is missing");
+    else if (!level.empty() &&
+             (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()))
+      mTitle.Error(level, TitleXml::ErrorLine(document, level),
+                   std::string("the level does not read: ") + document.ErrorDesc());
+  } else {
+    mTitle.Error(kConfig, mTitle.mNodeLines[path], path + " has no \"EntityFile\": the world has no level to load");
+  }
+  std::string why = Reason(errors);
+  if (!why.empty()) return why;
+  // The textures, sprites and tracks load as the world loads them: into GL.
+  if (!mRender) mRender.reset(new Render);
+  if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
+  const std::string textures = WorldFolder(path, "MapPath", "Data/MapTextures");
+  if (const TitleCheck::Setting *map = setting("MapFile")) {
+    const std::string file = mTitle.Resolved(folder + map->value, kConfig, map->line);
+    if (!file.empty() && !mTitle.Exists(file))
+      mTitle.Error(kConfig, map->line, "the map " + file + " of \"MapFile\" is missing");
+    else if (!file.empty())
+      CheckMap(file, textures, kConfig, map->line);
+  }
+  if (!(why = Reason(errors)).empty()) return why;
+  if (!level.empty()) CheckLevelFiles(path, level);
+  if (!(why = Reason(errors)).empty()) return why;
+  if (launch.description->isWorld()) CheckWorldKeys(*launch.description, path, level);
+  return Reason(errors);
+}
+
+std::string GameCheck::CheckMusic(const Launch &launch, std::size_t errors) {
   // The game's music: a name of the book's sound list, whose sample the
   // sound system decodes.
-  const TitleCheck::Setting *bgm = mTitle.Find(prefix + "BGM");
-  if (type == "GE2D") bgm = mTitle.Find(key("Path") + ".BGM");
-  if (bgm && !bgm->value.empty()) {
-    const TitleCheck::Setting *list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
-    const TitleCheck::Setting *folder = mTitle.Find("Book." + mTitle.mBook + ".SoundPath");
-    const std::string listPath =
-        list ? mTitle.Resolved(TitleXml::Slashed(list->value), config, list->line) : std::string();
-    TiXmlDocument sounds;
-    const TiXmlElement *sample = nullptr;
-    if (!listPath.empty() && (XmlNesting::AdmitFile(listPath) && sounds.LoadFile(listPath.c_str())) &&
-        sounds.RootElement())
-      for (const TiXmlElement *e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
-           e = e->NextSiblingElement("SFXNode"))
-        if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName"))
-          sample = e->FirstChildElement("SFXSample");
-    if (!sample || !sample->Attribute("FileName"))
-      return config + ":" + std::to_string(bgm->line) + ": the music \"" + bgm->value + "\" is no sound of " +
-             (listPath.empty() ? std::string("the book's sound list") : listPath);
-    std::string base = folder ? TitleXml::Slashed(folder->value) : std::string();
-    if (!base.empty() && base.back() != '/') base += '/';
-    mTitle.CheckSound(base + sample->Attribute("FileName"), listPath, sample->Row());
-    if (first()) return why;
-  }
+  const TitleCheck::Setting *bgm = mTitle.Find(launch.node + ".BGM");
+  if (launch.type == "GE2D") bgm = mTitle.Find(launch.Key("Path") + ".BGM");
+  if (!bgm || bgm->value.empty()) return std::string();
+  const TitleCheck::Setting *list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
+  const TitleCheck::Setting *folder = mTitle.Find("Book." + mTitle.mBook + ".SoundPath");
+  const std::string listPath = list ? mTitle.Resolved(TitleXml::Slashed(list->value), kConfig, list->line) : std::string();
+  TiXmlDocument sounds;
+  const TiXmlElement *sample = nullptr;
+  if (!listPath.empty() && (XmlNesting::AdmitFile(listPath) && sounds.LoadFile(listPath.c_str())) &&
+      sounds.RootElement())
+    for (const TiXmlElement *e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
+         e = e->NextSiblingElement("SFXNode"))
+      if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName")) sample = e->FirstChildElement("SFXSample");
+  if (!sample || !sample->Attribute("FileName"))
+    return Launch::At(bgm->line) + "the music \"" + bgm->value + "\" is no sound of " +
+           (listPath.empty() ? std::string("the book's sound list") : listPath);
+  std::string base = folder ? TitleXml::Slashed(folder->value) : std::string();
+  if (!base.empty() && base.back() != '/') base += '/';
+  mTitle.CheckSound(base + sample->Attribute("FileName"), listPath, sample->Row());
+  return Reason(errors);
+}
+
+std::string GameCheck::CheckHud(const Launch &launch, std::size_t errors) {
   // The HUD scene and its skins.
-  const std::string hud = TitleXml::Slashed(key("HudPath"));
+  const std::string hud = TitleXml::Slashed(launch.Key("HudPath"));
   for (const char *k : {"Hud", "HudSkin", "HudSkin2"})
-    if (!key(k).empty()) {
-      mTitle.CheckScene(hud + key(k), config, line_of(k), nullptr);
-      if (first()) return why;
+    if (!launch.Key(k).empty()) {
+      mTitle.CheckScene(hud + launch.Key(k), kConfig, launch.LineOf(k), nullptr);
+      const std::string why = Reason(errors);
+      if (!why.empty()) return why;
     }
-  // The train counts down on its HUD's own page and refuses a HUD without it.
-  if (game == "HobrinTrainTrip") {
-    const std::string scene = mTitle.Resolved(hud + key("Hud"), config, line_of("Hud"));
-    TiXmlDocument document;
-    bool start = false, end = false, countdown = false;
-    if (!scene.empty() && (XmlNesting::AdmitFile(scene) && document.LoadFile(scene.c_str())) && document.RootElement())
-      TitleXml::Walk(document.RootElement(), [&](const TiXmlElement *e) {
-        const std::string name = e->Value();
-        if (name == "NamedFrame") {
-          const std::string frame = TitleXml::TextOf(e->FirstChildElement("Name"));
-          start = start || frame == "321GO";
-          end = end || frame == "End321GO";
-        } else if (name == "Properties" && std::string(TitleXml::TextOf(e->FirstChildElement("Id"))) == "321GO") {
-          countdown = countdown || *TitleXml::TextOf(e->FirstChildElement("Visual"));
-        }
-      });
-    if (!start || !end)
-      return scene +
-             ":0: the HUD has no page \"321GO\" .. \"End321GO\": the "
-             "train refuses to start without it";
-    if (!countdown)
-      return scene +
-             ":0: the HUD has no element \"321GO\" with a look: the "
-             "train refuses to start without it";
-  }
+  if (!launch.description || !launch.description->countdownHud) return std::string();
+  // A game that counts down on its HUD's own page refuses a HUD without it.
+  const std::string scene = mTitle.Resolved(hud + launch.Key("Hud"), kConfig, launch.LineOf("Hud"));
+  TiXmlDocument document;
+  bool start = false, end = false, countdown = false;
+  if (!scene.empty() && (XmlNesting::AdmitFile(scene) && document.LoadFile(scene.c_str())) && document.RootElement())
+    TitleXml::Walk(document.RootElement(), [&](const TiXmlElement *e) {
+      const std::string name = e->Value();
+      if (name == "NamedFrame") {
+        const std::string frame = TitleXml::TextOf(e->FirstChildElement("Name"));
+        start = start || frame == "321GO";
+        end = end || frame == "End321GO";
+      } else if (name == "Properties" && std::string(TitleXml::TextOf(e->FirstChildElement("Id"))) == "321GO") {
+        countdown = countdown || *TitleXml::TextOf(e->FirstChildElement("Visual"));
+      }
+    });
+  const char *family = launch.description->words.family;
+  const std::string refuses = std::string(": ") + (family ? family : "the game") + " refuses to start without it";
+  if (!start || !end) return scene + ":0: the HUD has no page \"321GO\" .. \"End321GO\"" + refuses;
+  if (!countdown) return scene + ":0: the HUD has no element \"321GO\" with a look" + refuses;
   return std::string();
 }
 
@@ -373,39 +416,25 @@ std::string GameCheck::SpriteFault(const std::string &folder, const std::string 
   return std::string();
 }
 
-void GameCheck::CheckWorldKeys(const std::string &game, const std::string &node, const std::string &level) {
-  const std::string config = "Data/config.xml";
+void GameCheck::CheckWorldKeys(const MiniGameDescription &game, const std::string &node, const std::string &level) {
   const int line = mTitle.mNodeLines[node];
-  HobrinMiniGameConfig train;
-  if (game == "HobrinTrainTrip") train.LoadConfigParam(gConfigFile);
   // The games read their node as the configuration's current path.
   const std::string previous = gConfigFile.getCurrentPath();
   gConfigFile.setCurrentPath(node.c_str());
   XEntityInitParams player;
   const bool read = WorldGameKeys::ReadLevel(level, player);
-  std::vector<std::string> refusals;
-  std::vector<std::pair<std::string, std::string>> models, textures;
-  if (game == "DerUvad") {
-    Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();  // the racer test walks the class tree
-    refusals = WorldGameKeys::RaceRefusals(gConfigFile, level, read, player);
-    models = WorldGameKeys::RunnerModels(gConfigFile);
-  } else if (game == "VozozerAderi" || game == "SkelvaneWorld") {
-    if (!WorldGameKeys::IsRunner(player.isPlayer > 0 ? player.typeName : ""))
-      refusals.push_back("the level " + level + " has no runner as its player: nothing runs");
-    models = WorldGameKeys::RunnerModels(gConfigFile);
-  } else if (game == "HobrinTrainTrip") {
-    refusals = WorldGameKeys::TrainRefusals(train, &player);
-    models = WorldGameKeys::TrainModels(train);
-    textures = WorldGameKeys::TrainTextures(train);
-  }
+  const std::vector<std::string> refusals = game.world.refusals(gConfigFile, level, read, &player);
+  const MiniGameDescription::Settings models = game.world.models ? game.world.models(gConfigFile)
+                                                                 : MiniGameDescription::Settings();
+  const MiniGameDescription::Settings textures = game.world.textures ? game.world.textures(gConfigFile)
+                                                                     : MiniGameDescription::Settings();
   gConfigFile.setCurrentPath(previous.c_str());
   if (!refusals.empty()) {
-    mTitle.Error(config, line, node + ": " + refusals.front());
+    mTitle.Error(kConfig, line, node + ": " + refusals.front());
     return;
   }
   // The keys of its node that the game never reads, and those it lacks.
-  const std::string made = game == "VozozerAderi" || game == "SkelvaneWorld" ? WorldGameKeys::ChaseGame(player) : game;
-  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(config, made, node);
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(kConfig, WorldGameKeys::MadeAs(game, player), node);
   mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
   const auto keyLine = [&](const std::string &key) {
     const TitleCheck::Setting *s = mTitle.Find(key.find('.') == std::string::npos ? node + "." + key : key);
@@ -415,17 +444,17 @@ void GameCheck::CheckWorldKeys(const std::string &game, const std::string &node,
   for (const auto &model : models) {
     const std::string fault = SpriteFault(sprites, model.second);
     if (!fault.empty())
-      mTitle.Error(config, keyLine(model.first), "\"" + model.first + "\" " + model.second + ": " + fault);
+      mTitle.Error(kConfig, keyLine(model.first), "\"" + model.first + "\" " + model.second + ": " + fault);
   }
   GLTextureManager &manager = gxGetTextureManager();
   for (const auto &texture : textures) {
-    const std::string path = mTitle.Resolved(TitleXml::Slashed(texture.second), config, keyLine(texture.first));
+    const std::string path = mTitle.Resolved(TitleXml::Slashed(texture.second), kConfig, keyLine(texture.first));
     if (path.empty()) continue;
     GLTexture *loaded = manager.LoadTextureNoExpand(path.c_str(), nullptr, nullptr, false);
     if (loaded)
       manager.ReleaseTexture(loaded);
     else
-      mTitle.Error(config, keyLine(texture.first),
+      mTitle.Error(kConfig, keyLine(texture.first),
                    "the picture " + path + " of \"" + texture.first + "\" " +
                        (mTitle.Exists(path) ? "does not load" : "is missing"));
   }

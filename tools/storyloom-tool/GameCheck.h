@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameSaveWords.h"
 
+struct MiniGameDescription;
 class TiXmlElement;
 class TitleCheck;
 
@@ -36,6 +38,21 @@ class GameCheck {
   std::vector<GameSaveWords::Entry> BookGames(const std::string &file, const TiXmlElement *book) const;
 
  private:
+  struct Launch;
+  // The first error the checks added past `errors`, "" for none; it and
+  // those after it are taken off the title's errors.
+  std::string Reason(std::size_t errors);
+  // What an entry of each type launches: a scene (XUI2), the game of a book
+  // page (XUI), a world (GE2D); the reason it would be refused, or "".
+  std::string CheckSceneGame(Launch &launch, std::size_t errors);
+  std::string CheckPageGame(const Launch &launch, std::size_t errors);
+  std::string CheckWorldGame(const Launch &launch, std::size_t errors);
+  // A configuration file named by the entry's key, as the factory loads it.
+  void CheckConfiguration(const Launch &launch, const char *key);
+  // The entry's music and its HUD, with a countdown page where the game
+  // counts down on it.
+  std::string CheckMusic(const Launch &launch, std::size_t errors);
+  std::string CheckHud(const Launch &launch, std::size_t errors);
   // A world game's folder key under its node, without a trailing slash;
   // `fallback` (the player's first folder) when the key is missing.
   std::string WorldFolder(const std::string &node, const char *key, const char *fallback) const;
@@ -48,9 +65,9 @@ class GameCheck {
   // "" when the sprite of that name in that folder loads whole (actions,
   // atlases, page textures), otherwise what does not.
   std::string SpriteFault(const std::string &folder, const std::string &sprite);
-  // What the game's family reads from its node before a run: whatever
-  // would refuse the run, the sprites and pictures its settings name.
-  void CheckWorldKeys(const std::string &game, const std::string &node, const std::string &level);
+  // What a world game reads from its node before a run: whatever would
+  // refuse the run, the sprites and pictures its settings name.
+  void CheckWorldKeys(const MiniGameDescription &game, const std::string &node, const std::string &level);
   // A whack-a-mole file's command texts, prepared and run once as "zeb
   // check" runs them; whatever the player traces fails the game.
   void CheckMoleTexts(const std::string &path);

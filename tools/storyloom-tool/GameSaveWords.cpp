@@ -1,5 +1,6 @@
 #include "GameSaveWords.h"
 
+#include "MiniGames/MiniGameFactory.h"
 #include "UserArchive/ArchiveMess.h"
 
 namespace {
@@ -27,29 +28,31 @@ std::string At(const GameSaveWords::Entry& e) { return Place(e) + "warning: "; }
 
 }  // namespace
 
+MiniGameDescription const* GameSaveWords::GameOf(const Entry& entry) {
+  // The scene of an XUI2 entry is the game when its class is one of its own.
+  MiniGameDescription const* game = entry.type == "XUI2" ? MiniGameFactory::DescribeScene(entry.sceneClass) : nullptr;
+  if (!game) game = MiniGameFactory::Describe(entry.game);
+  return game && entry.type == game->type ? game : nullptr;
+}
+
 GameSaveWords::Words GameSaveWords::Of(const Entry& entry) {
   Words words;
   const int slot = SlotOf(entry.name);
   if (slot) words.tutorial = SlotTutorial(slot);
-  // The scene of an XUI2 entry is the game when its class is one of its own.
-  if (entry.type == "XUI2" && entry.sceneClass == "ISThrumboScene") {
-    words.family = "the bongo car";
-    words.tutorial = ArchiveMess::eWord_MiniGameTutorial3;
+  MiniGameDescription const* game = GameOf(entry);
+  // A game's own scene keeps its words; another scene of its name does not.
+  if (!game || !game->words.family || (game->sceneClass && entry.sceneClass != game->sceneClass)) return words;
+  const MiniGameDescription::SaveWords& own = game->words;
+  words.family = own.family;
+  if (own.tutorial >= 0) {
+    words.tutorial = own.tutorial;
     words.fixedTutorial = true;
-  } else if (entry.type == "XUI2" && entry.sceneClass == "ISBerryCatchScene") {
-    words.family = "the berry game";
-    words.record = ArchiveMess::eWord_MiniGameRecord2;
+  }
+  if (own.record >= 0) {
+    words.record = own.record;
     words.fixedRecord = true;
-  } else if (entry.type == "GE2D" && entry.game == "HobrinTrainTrip") {
-    words.family = "the train";
-    words.tutorial = ArchiveMess::eWord_MiniGameTutorial3;
-    words.fixedTutorial = true;
-    words.record = ArchiveMess::eWord_TrainBestTime;
-    words.fixedRecord = true;
-  } else if (entry.type == "GE2D" && (entry.game == "VozozerAderi" || entry.game == "SkelvaneWorld" ||
-                                      entry.game == "DerUvad")) {
-    // The HUD keeps the best time under the index the book entered the game by.
-    words.family = entry.game == "DerUvad" ? "the race" : "the chase";
+  }
+  if (own.recordByPlace) {
     words.recordByPlace = true;
     if (entry.place >= 0 && entry.place < ArchiveMess::kMiniGameRecords)
       words.record = ArchiveMess::eWord_MiniGameRecord0 + entry.place;

@@ -2,14 +2,16 @@
 #include <string>
 #include <vector>
 
+struct MiniGameDescription;
+
 // The words of the title save file's miscellaneous section that a book's
 // mini-game entry reads and writes, as its game really does: most games keep
 // their tutorial word by the entry's slot (the digit its id ends in), but the
 // bongo car and the train always use slot 3's, the berry game always keeps
 // its best score in slot 3's record word, the train its best time in a word
 // of its own, and the chase games' and the race's best time follow the
-// entry's place in the book's list. "game check" and "title check" print and
-// judge them from here.
+// entry's place in the book's list, as the games' descriptions tell.
+// "game check" and "title check" print and judge them from here.
 class GameSaveWords {
  public:
   struct Entry {
@@ -31,6 +33,10 @@ class GameSaveWords {
     bool recordByPlace = false;
   };
 
+  // The built-in game an entry launches: an XUI2 entry's scene of a game's
+  // own class, else its factory name, of the type it is launched by; null
+  // for none.
+  static MiniGameDescription const* GameOf(const Entry& entry);
   static Words Of(const Entry& entry);
   // "save words 10 tutorial, 17 record", "" when it has none.
   static std::string Text(const Words& words);

@@ -9,6 +9,7 @@
 #include "BaseFramework/GameAccelerometer.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XEntityInitParams.h"
+#include "MiniGames/DerUvad/DerUvadDescription.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
 #include "ToolCommand.h"
 #include "WorldGameKeys.h"
@@ -116,10 +117,10 @@ int runInfo(const std::vector<std::string>& args) {
     std::printf("player none\n");
   std::printf("stars %d\n", stars);
   if (best <= 0 || !DerUvadWorld::isRacerClass(player.typeName)) warnings.push_back("the level's player is no racer");
-  refusals = WorldGameKeys::RaceRefusals(file, level, levelRead, player);
+  refusals = DerUvadDescription().world.refusals(file, level, levelRead, &player);
   if (stars < kStarsForInvincibility)
     warnings.push_back("fewer than six stars: the racer cannot turn invincible by stars");
-  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], "DerUvad", args[1]);
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], DerUvadDescription(), args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   for (const std::string& refusal : refusals) std::printf("refused: %s\n", refusal.c_str());

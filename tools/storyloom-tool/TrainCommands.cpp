@@ -9,6 +9,7 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
+#include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
 #include "ToolCommand.h"
 #include "WorldGameKeys.h"
 
@@ -77,9 +78,9 @@ int runInfo(const std::vector<std::string>& args) {
     }
     std::printf("level %s player %s\n", level.c_str(), player.isPlayer > 0 ? player.typeName : "none");
   }
-  refusals = WorldGameKeys::TrainRefusals(config, args.size() == 2 ? &player : nullptr);
+  refusals = TrainRefusals(config, args.size() == 2 ? &player : nullptr);
   const std::vector<std::string> unread =
-      WorldGameKeys::UnreadKeys(args[0], "HobrinTrainTrip", args.size() == 2 ? args[1] : std::string());
+      WorldGameKeys::UnreadKeys(args[0], HobrinTrainTripDescription(), args.size() == 2 ? args[1] : std::string());
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   for (const std::string& refusal : refusals) std::printf("error: %s\n", refusal.c_str());

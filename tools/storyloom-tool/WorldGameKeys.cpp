@@ -10,9 +10,8 @@
 #include "Base/Trace.h"
 #include "ConfigKeys.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/DerUvad/DerUvadWorld.h"
-#include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/MiniGameDescription.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "XmlNesting.h"
 
@@ -68,65 +67,9 @@ bool WorldGameKeys::ReadLevel(const std::string& level, XEntityInitParams& playe
   return true;
 }
 
-bool WorldGameKeys::IsRunner(const std::string& type) { return type == "Ruxen" || type == "Skelvane" || type == "Dog"; }
-
-std::vector<std::string> WorldGameKeys::RaceRefusals(const ConfigFile& file, const std::string& level, bool levelRead,
-                                                     const XEntityInitParams& player) {
-  std::vector<std::string> refusals;
-  int length = 0;
-  float total = 0;
-  file.getProperty_Int("GameLength", length);
-  file.getProperty_Real("TotalTime", total);
-  if (length <= 0) refusals.push_back("GameLength is missing or not above 0");
-  if (!(total > 0)) refusals.push_back("TotalTime is missing or not above 0");
-  if (!levelRead) refusals.push_back("the level " + level + " does not load");
-  if (player.isPlayer <= 0 || !DerUvadWorld::isRacerClass(player.typeName))
-    refusals.push_back("the level has no racer as its player");
-  return refusals;
-}
-
-std::vector<std::string> WorldGameKeys::TrainRefusals(const HobrinMiniGameConfig& config,
-                                                      const XEntityInitParams* player) {
-  std::vector<std::string> refusals;
-  if (config.TotalDistance <= 0) refusals.push_back("TotalDistance is not above 0: the game refuses to start");
-  if (player && std::string(player->isPlayer > 0 ? player->typeName : "") != "HobrinMiniGameTrain")
-    refusals.push_back("the level's player is no HobrinMiniGameTrain: the game refuses to start");
-  return refusals;
-}
-
-std::vector<std::pair<std::string, std::string>> WorldGameKeys::RunnerModels(const ConfigFile& file) {
-  std::vector<std::pair<std::string, std::string>> models;
-  for (const char* key : {"SpeedUpModelName", "InvincibleModelName"}) {
-    const std::string name = Text(file, key);
-    if (!name.empty()) models.emplace_back(key, name);
-  }
-  return models;
-}
-
-std::vector<std::pair<std::string, std::string>> WorldGameKeys::TrainModels(const HobrinMiniGameConfig& config) {
-  const std::string prefix = std::string(HobrinMiniGameConfig::kKeyPrefix) + "AnimationModelName.";
-  std::vector<std::pair<std::string, std::string>> models;
-  const std::pair<const char*, const std::string*> loaded[] = {
-      {"TrainModelName", &config.TrainModelName}, {"HobrinFaceModelName", &config.HobrinFaceModelName},
-      {"SFXModelName", &config.SFXModelName},     {"Penguin01ModelName", &config.Penguin01ModelName},
-      {"StarModelName", &config.StarModelName},
-  };
-  for (const auto& model : loaded)
-    if (!model.second->empty()) models.emplace_back(prefix + model.first, *model.second);
-  return models;
-}
-
-std::vector<std::pair<std::string, std::string>> WorldGameKeys::TrainTextures(const HobrinMiniGameConfig& config) {
-  const std::string prefix = std::string(HobrinMiniGameConfig::kKeyPrefix) + "SmokeParam.";
-  std::vector<std::pair<std::string, std::string>> textures;
-  const std::pair<const char*, const std::string*> loaded[] = {
-      {"NormalSmokeTex", &config.NormalSmokeTex},
-      {"HeartSmokeTex", &config.HeartSmokeTex},
-      {"StarSmokeTex", &config.StarSmokeTex},
-  };
-  for (const auto& texture : loaded)
-    if (!texture.second->empty()) textures.emplace_back(prefix + texture.first, *texture.second);
-  return textures;
+const MiniGameDescription& WorldGameKeys::MadeAs(const MiniGameDescription& game, const XEntityInitParams& player) {
+  const MiniGameDescription* made = game.world.madeAs ? MiniGameFactory::Describe(game.world.madeAs(player)) : nullptr;
+  return made ? *made : game;
 }
 
 std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std::string& node) {
@@ -151,9 +94,9 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
   return read;
 }
 
-std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, const std::string& game,
+std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, const MiniGameDescription& game,
                                                    const std::string& node) {
-  std::set<std::string> read = KeysRead(game, node);
+  std::set<std::string> read = KeysRead(game.name, node);
   std::ifstream in(config, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -164,23 +107,15 @@ std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, co
   if (properties.count(under + "Type"))
     for (const char* key : {"Name", "Type", "Path", "HudPath", "Hud", "HudSkin", "HudSkin2", "SaveRecord"})
       read.insert(under + key);
-  // What a run needs and no other warning names: the map its world draws
-  // (without it nothing is drawn under the level), and a racer's speed.
-  // A missing level, length or clock is refused or warned of by the
-  // commands' own checks.
+  // What a run needs and no other warning names. A missing level, length
+  // or clock is refused or warned of by the commands' own checks.
   std::vector<std::string> needed;
-  if (game != "HobrinTrainTrip") needed.push_back(under + "MapFile");
-  if (game == "DerUvad") needed.push_back(under + "RunSpeed");
+  for (const char* key : game.world.needed) needed.push_back(under + key);
   std::vector<std::string> warnings;
   if (!node.empty()) warnings = ConfigKeys::Unread(config, properties, under, read, needed);
-  if (game == "HobrinTrainTrip") {
-    const std::vector<std::string> own =
-        ConfigKeys::Unread(config, properties, HobrinMiniGameConfig::kKeyPrefix, read, {});
+  if (game.world.ownNode) {
+    const std::vector<std::string> own = ConfigKeys::Unread(config, properties, game.world.ownNode, read, {});
     warnings.insert(warnings.end(), own.begin(), own.end());
   }
   return warnings;
-}
-
-std::string WorldGameKeys::ChaseGame(const XEntityInitParams& player) {
-  return player.isPlayer > 0 && std::string(player.typeName) == "Skelvane" ? "SkelvaneWorld" : "VozozerAderi";
 }

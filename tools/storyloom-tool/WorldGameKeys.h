@@ -8,12 +8,12 @@
 #include "GE2D/XEntityInitParams.h"
 
 class ConfigFile;
-class HobrinMiniGameConfig;
+struct MiniGameDescription;
 
 // What the world games (the chase games, the racing game and the train)
-// read from their configuration node and level before a run, and what of
-// it keeps a run from happening. "chase info", "race info", "train info"
-// and "game check" all read it from here.
+// read from their configuration node and level before a run, as their
+// descriptions tell, and which of its keys they never read. "chase info",
+// "race info", "train info" and "game check" all read it from here.
 class WorldGameKeys {
  public:
   // Whether the configuration has the node at the dotted path ("Book.Chase.TowRun").
@@ -30,41 +30,19 @@ class WorldGameKeys {
   static bool ReadLevel(const std::string& level, XEntityInitParams& player,
                         std::vector<XEntityInitParams>* entities = nullptr);
 
-  // A chase level's player runs: the tow truck, Skelvane or the dog.
-  static bool IsRunner(const std::string& type);
-
-  // Why a racing game refuses its run: its length and time (the node
-  // current in `file`), a level that did not read, a player that is no
-  // racer. Empty when it runs. The class tree must be numbered.
-  static std::vector<std::string> RaceRefusals(const ConfigFile& file, const std::string& level, bool levelRead,
-                                               const XEntityInitParams& player);
-  // Why the train game refuses its run: its distance, and with the level's
-  // player, one that is no train.
-  static std::vector<std::string> TrainRefusals(const HobrinMiniGameConfig& config, const XEntityInitParams* player);
-
   // Every key of the configuration in gConfigFile that the game of the
   // factory name `game` reads as it starts with its node `node` current: the
   // game is made as a launch makes it, entered and left again.
   static std::set<std::string> KeysRead(const std::string& game, const std::string& node);
+  // The game a level's player makes of a world game: the chase games share
+  // their nodes and levels.
+  static const MiniGameDescription& MadeAs(const MiniGameDescription& game, const XEntityInitParams& player);
   // The warnings ("FILE:LINE: warning: ...") for the keys of the
   // configuration file `config` (loaded in gConfigFile) under the game's
   // node, and under the train's own node for the train, that the game never
   // reads, each with the nearest key it does read, and for the keys it needs
   // that the node lacks. An entry's own keys, read by the launch, count as
   // read where the node is the entry too.
-  static std::vector<std::string> UnreadKeys(const std::string& config, const std::string& game,
+  static std::vector<std::string> UnreadKeys(const std::string& config, const MiniGameDescription& game,
                                              const std::string& node);
-  // The chase game a level's player runs in: "SkelvaneWorld" for Skelvane,
-  // else "VozozerAderi".
-  static std::string ChaseGame(const XEntityInitParams& player);
-
-  // The sprites a chase runner or a racer loads by name from its node, besides
-  // its level's ("SpeedUpModelName", "InvincibleModelName"): key and name,
-  // for the names that are set.
-  static std::vector<std::pair<std::string, std::string>> RunnerModels(const ConfigFile& file);
-  // The sprites the train game loads by the names of its settings: the
-  // train's body, face and effect, the penguins and the stars.
-  static std::vector<std::pair<std::string, std::string>> TrainModels(const HobrinMiniGameConfig& config);
-  // The pictures of the train's smoke.
-  static std::vector<std::pair<std::string, std::string>> TrainTextures(const HobrinMiniGameConfig& config);
 };
