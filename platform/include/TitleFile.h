@@ -27,7 +27,9 @@ class TitleFile {
   // from the title folder and must stay inside it; an absolute one, which
   // only the platform and the player compose, must lie in the title folder
   // or in the device folder. The real path (links followed) must lie there
-  // too. A refusal is reported once; a dangling link is read as missing.
+  // too, and what it names must be a regular file or a folder (a named pipe
+  // would hold its loader for good). A refusal is reported once; a dangling
+  // link is read as missing.
   static bool Admit(const std::string& path);
   // The same for a reference as a title file writes it, taken in `folder`
   // (a title path ending with '/', "" for the title folder): an absolute

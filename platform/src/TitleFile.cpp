@@ -153,8 +153,13 @@ bool TitleFile::Admit(const std::string& path) {
       break;
   }
   const std::string deviceReal = device.empty() ? std::string() : AsFolder(Real(device));
-  if (Inside(target, real) || Inside(target, deviceReal)) return true;
-  return Refuse(path, "leads outside the title folder (to " + target + ")");
+  if (!Inside(target, real) && !Inside(target, deviceReal))
+    return Refuse(path, "leads outside the title folder (to " + target + ")");
+  // A named pipe or a device would hold the loader's open or read for good.
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return Refuse(path, "is not a regular file");
+  return true;
 }
 
 bool TitleFile::Admit(const std::string& folder, const std::string& reference) {

@@ -61,6 +61,8 @@ class TitleFileAdmit : public ::testing::Test {
     symlink("../page.png", (mDir / "Title/Data/Spread01/page.png").c_str());
     symlink((mDir / "Device/Fonts").c_str(), (mDir / "Title/Data/Fonts").c_str());
     symlink((mDir / "Outside/none.txt").c_str(), (mDir / "Title/Data/dangling.png").c_str());
+    mkfifo((mDir / "Title/Data/pipe.wav").c_str(), 0644);
+    symlink("pipe.wav", (mDir / "Title/Data/piped.ttf").c_str());
     TitleFile::SetTitleFolder(mDir / "Title");
   }
   void TearDown() override { TitleFile::SetTitleFolder(""); }
@@ -101,6 +103,10 @@ TEST_F(TitleFileAdmit, RefusesEveryWayOutAndNamesTheReferringFile) {
        "Data/config.xml: \"Data/Fonts/a.ttf\" leads outside the title folder (to " + mDir / "Device/Fonts/a.ttf" +
            ")\n"},
       {"Data/dangling.png", false, ""},  // read as missing
+      {"Data", true, ""},
+      // A named pipe holds its loader's open for good.
+      {"Data/pipe.wav", false, "Data/config.xml: \"Data/pipe.wav\" is not a regular file\n"},
+      {"Data/piped.ttf", false, "Data/config.xml: \"Data/piped.ttf\" is not a regular file\n"},
       // The kernel leaves a link's target by "..": the name is checked as it walks it.
       {"Data/Spread02/../secret.txt", false,
        "Data/config.xml: \"Data/Spread02/../secret.txt\" leads outside the title folder (to " + outside + ")\n"},
