@@ -4,7 +4,8 @@ namespace ZuliHost {
 
 // SIGINT and SIGTERM ask the run to end the way an "exit" event does, so
 // that the application's Exit still writes its logs and save files. A second
-// signal of the same kind ends the process at once.
+// signal of the same kind ends the process at once, and so does the first
+// when the run has not ended 5 s after it (a loader that never returns).
 class StopSignals {
  public:
   static void Install();

@@ -291,6 +291,28 @@ TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
   }
 }
 
+// A loader blocked for good in the kernel never brings the run back to its
+// frame loop: the stop signal still ends the process, with a line, soon after.
+TEST(HostSignals, AStopSignalEndsARunWhoseLoaderNeverReturns) {
+  TempFolder dir;
+  const std::string title = MakeTitle(dir, "Title", R"({"openAtEnter": "pipe"})");
+  ASSERT_EQ(mkfifo((title + "/pipe").c_str(), 0644), 0);
+  const pid_t host = StartHost(dir, "--virtual-clock " + Quote(FIXTURE_APP) + " " + Quote(title));
+  ASSERT_GT(host, 0);
+  WaitFor(dir / "host-output.txt", "fixture: opening");
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(host, SIGTERM), 0);
+  int raw = 0;
+  ASSERT_EQ(waitpid(host, &raw, 0), host);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  const std::string output = ReadAll(dir / "host-output.txt");
+  ASSERT_TRUE(WIFEXITED(raw)) << output;
+  EXPECT_EQ(WEXITSTATUS(raw), 143) << output;
+  EXPECT_LT(seconds, 30.0) << "not the test's own time limit";
+  EXPECT_NE(output.find("zuli-host: no clean stop within 5 s of the stop signal; ending now\n"), std::string::npos)
+      << output;
+}
+
 TEST(HostInput, TapsWithinOneFrameAreSeenPressedThenReleased) {
   TempFolder dir;
   const std::string title = MakeTitle(dir, "Title", kPlainTitle);
