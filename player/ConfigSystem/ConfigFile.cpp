@@ -1,6 +1,7 @@
 #include "ConfigSystem/ConfigFile.h"
 
 #include <cassert>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigBinaryReader.h"
 #include "ConfigSystem/ConfigXmlReader.h"
+#include "TitleFile.h"
 
 ConfigFile gConfigFile;
 
@@ -78,7 +80,9 @@ bool ConfigFile::load(const char* name) {
   std::vector<unsigned char> bytes;
   if (readWholeFile(base + kBinaryExtension, bytes)) {
     mFileName = base + kBinaryExtension;
-    return loadBinary(bytes.data(), bytes.size());
+    const bool loaded = loadBinary(bytes.data(), bytes.size());
+    refuseAbsolutePaths(mRoot);
+    return loaded;
   }
 
   // A title without its configuration cannot run: the reason goes to the
@@ -97,6 +101,7 @@ bool ConfigFile::load(const char* name) {
     std::string why;
     if (ConfigXmlReader::read(text, &mRoot, &why)) {
       mFileName = xmlName;
+      refuseAbsolutePaths(mRoot);
       return true;
     }
     reason = xmlName + ": " + why;
@@ -106,6 +111,22 @@ bool ConfigFile::load(const char* name) {
         base.c_str(), reason.c_str());
   reportFailure("the configuration %s cannot be read: %s", base.c_str(), reason.c_str());
   return false;
+}
+
+void ConfigFile::refuseAbsolutePaths(ConfigTreeNode* node) {
+  // The keys that name files are many and read in many places; none of them,
+  // nor any text a title needs, begins like an absolute path.
+  TitleFile::Referrer from(mFileName);
+  for (; node; node = node->nextSibling) {
+    for (ConfigDefine::ConfigDataNode* property : node->properties) {
+      if (!property || property->type != ConfigDefine::eDT_STRING) continue;
+      const char* text = property->text();
+      const bool absolute = text[0] == '/' || text[0] == '\\' ||
+                            (std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':');
+      if (absolute && !TitleFile::Admit("", text)) property->setText("", 0);
+    }
+    refuseAbsolutePaths(node->firstChild);
+  }
 }
 
 bool ConfigFile::loadBinary(const unsigned char* bytes, std::size_t size) {

@@ -104,6 +104,10 @@ class ConfigFile {
   std::string mFileName;
   char mCurrentPath[kCurrentPathSize];
 
+  // A title names its files inside its folder: while a title runs, a text
+  // that is an absolute path is refused (in one line naming this file) and
+  // reads as empty, whichever key holds it.
+  void refuseAbsolutePaths(ConfigTreeNode* node);
   ConfigDefine::ConfigDataNode* findProperty(const char* key, ConfigTreeNode** top, int inheritSteps) const;
   const ConfigDefine::ConfigDataNode* findOfType(const char* key, int type) const;
   const float* findFloats(const char* key, unsigned count) const;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,6 +45,24 @@ std::vector<std::string> OpenedPaths(const std::string& log) {
     if (close != std::string::npos) paths.push_back(line.substr(open + 1, close - open - 1));
   }
   return paths;
+}
+
+// The book played `frames` frames under strace, standard error in
+// dir/err.txt: the paths its processes asked openat for.
+std::vector<std::string> PlayTraced(const TempFolder& dir, const std::string& book, int frames) {
+  const std::string log = dir / "openat.txt";
+  mkdir((dir / "home").c_str(), 0755);
+  // The leak checker cannot trace a process that strace traces; GL keeps its
+  // caches and settings under HOME.
+  const std::string command = "cd " + Quote(dir.Path()) + " && HOME=" + Quote(dir / "home") +
+                              " XDG_CACHE_HOME=" + Quote(dir / "home/.cache") +
+                              " ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 60 strace -f -qq -e trace=openat -o " +
+                              Quote(log) + " " + Quote(ZULI_HOST) + " --headless --virtual-clock --frames " +
+                              std::to_string(frames) + " --device " + Quote(dir / "device") + " --events " +
+                              Quote(dir / "events.txt") + " " + Quote(STORYLOOM_LIB) + " " + Quote(book) + " > " +
+                              Quote(dir / "out.txt") + " 2> " + Quote(dir / "err.txt");
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "err.txt");
+  return OpenedPaths(ReadAll(log));
 }
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
@@ -87,7 +106,7 @@ TEST(TitleFilesRun, EveryReferenceOutOfTheTitleIsRefusedNamingItsFileAndNothingO
   const std::string climbs = "\" climbs out of the title folder";
   const std::string leads = "\" leads outside the title folder (to ";
   const std::string expected[] = {
-      storyloom + config + ": \"" + absoluteCues + "\" lies outside the title folder",
+      storyloom + config + ": \"" + absoluteCues + "\" is an absolute path",
       storyloom + config + ": \"../Outside/" + climbs,
       storyloom + description1 + ": \"Data/LanternFox/Spread01/../../../../Outside/Skin.xui" + climbs,
       storyloom + description1 + ": \"Data/LanternFox/Spread01/Audio/../../../../../Outside/page1.wav" + climbs,
@@ -106,18 +125,7 @@ TEST(TitleFilesRun, EveryReferenceOutOfTheTitleIsRefusedNamingItsFileAndNothingO
   // From spread 1 on to spread 2 and back to spread 0 with the page keys.
   WriteAll(dir / "events.txt",
            Key(100, "0x1") + Key(200, "0x1") + Key(300, "0x2") + Key(400, "0x2") + Key(500, "0x2"));
-  const std::string log = dir / "openat.txt";
-  mkdir((dir / "home").c_str(), 0755);
-  // The leak checker cannot trace a process that strace traces; GL keeps its
-  // caches and settings under HOME.
-  const std::string command = "cd " + Quote(dir.Path()) + " && HOME=" + Quote(dir / "home") +
-                              " XDG_CACHE_HOME=" + Quote(dir / "home/.cache") +
-                              " ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=openat -o " + Quote(log) + " " +
-                              Quote(ZULI_HOST) + " --headless --virtual-clock --frames 580 --device " +
-                              Quote(dir / "device") + " --events " + Quote(dir / "events.txt") + " " +
-                              Quote(STORYLOOM_LIB) + " " + Quote(book) + " > " + Quote(dir / "out.txt") + " 2> " +
-                              Quote(dir / "err.txt");
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "err.txt");
+  const std::vector<std::string> opened = PlayTraced(dir, book, 580);
   const std::string errors = ReadAll(dir / "err.txt");
   for (const std::string& line : expected) EXPECT_EQ(Count(errors, line), 1u) << line << "\nin:\n" << errors;
 
@@ -125,7 +133,6 @@ TEST(TitleFilesRun, EveryReferenceOutOfTheTitleIsRefusedNamingItsFileAndNothingO
   const std::string build = RealPath(E2E_BUILD_DIR);
   const std::string allowed[] = {book + "/", device + "/", RealPath(dir / "home") + "/", build + "/", "/usr/",
                                  "/lib", "/etc/", "/proc/", "/sys/", "/dev/", dir / "events.txt"};
-  const std::vector<std::string> opened = OpenedPaths(ReadAll(log));
   ASSERT_GT(opened.size(), 50u) << "strace saw the run";
   std::set<std::string> strays;
   for (const std::string& path : opened) {
@@ -139,6 +146,43 @@ TEST(TitleFilesRun, EveryReferenceOutOfTheTitleIsRefusedNamingItsFileAndNothingO
   std::string listed;
   for (const std::string& path : strays) listed += path + "\n";
   EXPECT_EQ(listed, "");
+}
+
+// Every key of the configuration that names a file, set to another title's
+// file in the device folder: the title door admits the device folder for the
+// platform's own paths, never for a title's. Each is refused in one line and
+// none is opened.
+TEST(TitleFilesRun, EveryConfigurationKeyThatNamesAFileRefusesAnAbsolutePathIntoTheDeviceFolder) {
+  if (std::system("strace -o /dev/null true > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
+  TempFolder dir;
+  const std::string book = RealPath(CopyBook(dir, 1));
+  const std::string config = "Data/config.xml";
+  const std::string other = dir / "device/Players/1/LocalData/Other/";
+  std::system(("mkdir -p " + Quote(other)).c_str());
+  const char* const fileKeys[] = {"XuiDefaultSkin", "XuiSkin2", "HUD", "HUDSkin_2", "VDSkin", "SoundList", "SoundPath",
+                                  "ConfigFilePath", "Path", "XuiSkin", "XuiFile", "HudPath", "Hud", "HudSkin",
+                                  "ActivityHUDTop", "AudioFilePath", "CuesFileFullPath"};
+  std::vector<std::string> deviceFiles;
+  std::string xml = ReadAll(book + "/" + config);
+  SetRootKey(xml, "Logo1", "string", other + "Logo1.png");
+  deviceFiles.push_back(other + "Logo1.png");
+  // The first of each key, wherever it stands.
+  for (const char* key : fileKeys) {
+    deviceFiles.push_back(other + key + ".xml");
+    SetRootKey(xml, key, "string", deviceFiles.back());
+  }
+  WriteAll(book + "/" + config, xml);
+  for (const std::string& file : deviceFiles)
+    std::system(("cp " + Quote(book + "/" + config) + " " + Quote(file)).c_str());
+
+  WriteAll(dir / "events.txt", "");
+  const std::vector<std::string> opened = PlayTraced(dir, book, 60);
+  const std::string errors = ReadAll(dir / "err.txt");
+  for (const std::string& file : deviceFiles)
+    EXPECT_EQ(Count(errors, "Storyloom: " + config + ": \"" + file + "\" is an absolute path\n"), 1u)
+        << file << "\nin:\n" << errors;
+  ASSERT_GT(opened.size(), 50u) << "strace saw the run";
+  for (const std::string& path : opened) EXPECT_EQ(path.find("/Other/"), std::string::npos) << path;
 }
 
 }  // namespace
