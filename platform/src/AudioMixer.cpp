@@ -18,6 +18,7 @@
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/EventHub.h"
 #include "ZuliHost/MidiRenderer.h"
+#include "SoundFileKind.h"
 #include "ZuliHost/QuietStandardError.h"
 
 namespace ZuliHost {
@@ -31,13 +32,8 @@ const sf_count_t kMaxSeconds = 20 * 60;
 // Largest MIDI file read; the device's tunes are a few kilobytes.
 const std::streamoff kMaxMidiBytes = 4 << 20;
 
-// The device plays files whose name ends in "mid" on its MIDI channel.
-bool IsMidi(const std::string& path) {
-  if (path.size() < 3) return false;
-  std::string end = path.substr(path.size() - 3);
-  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return end == "mid";
-}
+// The device plays MIDI files on its MIDI channel.
+bool IsMidi(const std::string& path) { return SoundFileKind::Of(path) == SoundFileKind::eMidi; }
 
 std::shared_ptr<const std::vector<float>> LoadMidi(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);

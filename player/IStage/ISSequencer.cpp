@@ -13,6 +13,7 @@
 #include "AudioSystem/WembSoundInterface.h"
 #include "Base/File.h"
 #include "Base/TraceCategoryGuard.h"
+#include "SoundFileKind.h"
 #include "TitleFile.h"
 #include "XmlNesting.h"
 
@@ -258,7 +259,7 @@ bool ISSequencer::HoldsSpeech() const {
   if (mType == WembSound::eSoundType_Speech) return true;
   if (mType != eSeqType_Auto) return false;
   for (SeqNodeInstance* node = mCueInstance.current; node; node = node->next)
-    if (isOggFile(node->node->file)) return true;
+    if (isOggFile(s_NameToSoundCue[mPackage].audioPath + node->node->file)) return true;
   return false;
 }
 
@@ -274,7 +275,7 @@ void ISSequencer::TryToPlayNodeInDevice(SeqNodeInstance*& current) {
   request.hardwareSync = 0;
   request.soundType = mType >= WembSound::eSoundType_Normal && mType <= WembSound::eSoundType_Ambient
                           ? mType
-                          : CheckSoundType(node.file.c_str());
+                          : CheckSoundType((s_NameToSoundCue[mPackage].audioPath + node.file).c_str());
 
   if (request.soundType == WembSound::eSoundType_Speech) {
     // One voice at a time: older cues that still have speech to say give way.
@@ -310,12 +311,8 @@ void ISSequencer::TryToPlayNodeInDevice(SeqNodeInstance*& current) {
 }
 
 int ISSequencer::CheckSoundType(char const* file) {
-  if (!file) return WembSound::eSoundType_Normal;
-  char const* dot = std::strrchr(file, '.');
-  if (!dot) return WembSound::eSoundType_Normal;
-  std::string extension(dot);
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (extension == ".OGG") return WembSound::eSoundType_Speech;
+  // The cues' voices are OGG files; everything else is a normal sound.
+  if (file && SoundFileKind::Of(file) == SoundFileKind::eOgg) return WembSound::eSoundType_Speech;
   return WembSound::eSoundType_Normal;
 }
 

@@ -82,7 +82,7 @@ TEST_F(SoundSequencerTest, WaitsAreCountedFromTheRunAfterThePreviousNodeEnded) {
   EXPECT_EQ(ISSnd_IsSequencePlaying(7), 0);
 }
 
-TEST(SoundSequencer, OggInAnyCaseIsSpeechEverythingElseNormal) {
+TEST(SoundSequencer, OggFilesAreSpeechEverythingElseNormal) {
   const struct {
     const char* file;
     int type;
@@ -90,6 +90,13 @@ TEST(SoundSequencer, OggInAnyCaseIsSpeechEverythingElseNormal) {
                {"a.ogg.wav", eSoundType_Normal}, {"noextension", eSoundType_Normal}, {"", eSoundType_Normal},
                {nullptr, eSoundType_Normal}};
   for (const auto& c : cases) EXPECT_EQ(ISSequencer::CheckSoundType(c.file), c.type) << (c.file ? c.file : "null");
+  // A file is what its bytes say: a WAV named ".ogg" is no voice, an OGG
+  // named ".wav" is one.
+  TempFolder dir;
+  SoundTest::WriteTone(dir / "tone.ogg", 0.1);
+  SoundTest::WriteTone(dir / "voice.wav", 0.1, 0.5f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  EXPECT_EQ(ISSequencer::CheckSoundType((dir / "tone.ogg").c_str()), eSoundType_Normal);
+  EXPECT_EQ(ISSequencer::CheckSoundType((dir / "voice.wav").c_str()), eSoundType_Speech);
 }
 
 TEST_F(SoundSequencerTest, AnEleventhCueFindsNoChannelUntilTheNextRun) {

@@ -167,17 +167,21 @@ TEST(WembSoundFX, RandomChoiceFollowsTheRunningSumOfWeights) {
   EXPECT_EQ(fx.nextSample, 0u) << "no weights: the first sample";
 }
 
-TEST(WembSoundBuffer, SourceTypeComesFromTheLastThreeCharacters) {
+TEST(WembSoundBuffer, SourceTypeIsTheFileKind) {
   struct Case {
     const char* path;
     eSoundSourceType type;
   };
   const Case cases[] = {{"Sound/a.WAV", eSoundSourceType_Wav}, {"x.ogg", eSoundSourceType_Ogg},
-                        {"b.mid", eSoundSourceType_Mid},       {"song.mp3", eSoundSourceType_Unknown},
-                        {".ogg", eSoundSourceType_Unknown},    {"wav", eSoundSourceType_Unknown},
-                        {"awav", eSoundSourceType_Unknown},    {"xxwav", eSoundSourceType_Wav}};
+                        {"b.mid", eSoundSourceType_Mid},       {"b.MIDI", eSoundSourceType_Mid},
+                        {"song.mp3", eSoundSourceType_Unknown}, {".ogg", eSoundSourceType_Unknown},
+                        {"xxwav", eSoundSourceType_Unknown}};
   for (const Case& c : cases) EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName(c.path), c.type) << c.path;
   EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName(nullptr), eSoundSourceType_Unknown);
+  TempFolder dir;
+  SoundTest::WriteTone(dir / "tone.ogg", 0.1);
+  EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName((dir / "tone.ogg").c_str()), eSoundSourceType_Wav)
+      << "a WAV named .ogg";
 }
 
 TEST_F(SoundListTest, FilePlayBuffersComeFromAPoolOf32) {

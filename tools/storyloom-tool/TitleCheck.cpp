@@ -27,6 +27,7 @@
 #include "IStage/Data/ISStepByStepMGMonitor.h"
 #include "IStage/Elements/ISStoryText.h"
 #include "IStage/ISSequencer.h"
+#include "SoundFileKind.h"
 #include "GE2D/Map/TerrainManager.h"
 #include "GE2D/Map/XMap.h"
 #include "GE2D/Motion2DData.h"
@@ -159,9 +160,6 @@ std::string Undrawable(const std::string& text) {
 // Why a sound the player takes for MIDI (by its name, as the mixer does)
 // does not play, or "" for a sound that is not MIDI.
 std::string MidiRefusal(const std::string& path) {
-  std::string end = path.size() < 3 ? std::string() : path.substr(path.size() - 3);
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (end != "mid") return std::string();
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -982,10 +980,17 @@ void TitleCheck::CheckSound(const std::string& named, const std::string& from, i
     Error(from, line, Missing("the sound", path));
     return;
   }
+  // The player plays a file as the kind it finds, or refuses it.
+  const SoundFileKind::eKind kind = SoundFileKind::Of(path);
+  if (kind == SoundFileKind::eUnknown) {
+    Error(from, line, "the sound " + Quoted(path) +
+                          " is no kind the player plays: neither its first bytes nor its extension say WAV, OGG or MIDI");
+    return;
+  }
   ZuliHost::AudioMixer& mixer = ZuliHost::AudioMixer::Get();
   const unsigned long id = mixer.Start(path, 0, 0, 0, nullptr, 0, 0);
   if (id == Morvanta::Zuli::kInvalidAudioId) {
-    const std::string midi = MidiRefusal(path);
+    const std::string midi = kind == SoundFileKind::eMidi ? MidiRefusal(path) : std::string();
     Error(from, line, "the sound " + Quoted(path) +
                           (midi.empty() ? std::string(" does not decode (WAV or OGG Vorbis)") : " is not a MIDI file: " + midi));
     return;

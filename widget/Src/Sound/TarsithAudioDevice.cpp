@@ -8,6 +8,7 @@
 #include "Sound/SoundCue.h"
 #include "Sound/SoundNodeBase.h"
 #include "Sound/SoundProject.h"
+#include "SoundFileKind.h"
 
 using Morvanta::Zuli::CAudioKio;
 using Morvanta::Zuli::kAudioFlagLoop;
@@ -18,11 +19,6 @@ namespace {
 const char kSoundFolder[] = "res/Sound/";
 const unsigned char kCuePriority = 0;
 const unsigned char kStreamPriority = 255;
-
-std::string Extension(const std::string& file) {
-  const size_t dot = file.rfind('.');
-  return dot == std::string::npos ? std::string() : file.substr(dot);
-}
 
 }  // namespace
 
@@ -95,14 +91,14 @@ void TarsithAudioDevice::playSoundCue(const std::string& name, float fadeIn) {
 void TarsithAudioDevice::playSound(const std::string& file, const SoundParams& params) {
   WB_ASSERT(mSoundCueToPlay != 0);
   if (file.empty()) return;
-  const std::string extension = Extension(file);
+  const SoundFileKind::eKind sound = SoundFileKind::Of(kSoundFolder + file);
   EPlayKind kind;
-  if (extension == ".wav") {
+  if (sound == SoundFileKind::eWav) {
     kind = ePlayWave;
     mSoundCueToPlay->waveFlag = 1;
     mSoundCueToPlay->oggFlag = 0;
     ++mWavePlayCount;
-  } else if (extension == ".ogg") {
+  } else if (sound == SoundFileKind::eOgg) {
     kind = ePlayOgg;
     mSoundCueToPlay->oggFlag = 1;
     mSoundCueToPlay->waveFlag = 0;
