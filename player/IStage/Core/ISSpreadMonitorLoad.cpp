@@ -549,8 +549,8 @@ CommonControlInfo* ISSpreadMonitor::createCommonInfoForControl(const TiXmlElemen
   control->m_nSubType = attrInt(element, TYPE_STR, 0);
   control->m_nTriggerType = attrInt(element, TRIGGER_TYPE_STR, 0);
   control->m_nDelayTime = attrInt(element, DELAY_TIME_STR, 0);
-  const bool exempt = (control->m_nControlType == eControlType_Text && control->m_nSubType == 2) ||
-                      (control->m_nControlType == eControlType_Audio && control->m_nSubType == 3);
+  const bool exempt = (control->m_nControlType == eControlType_Text && control->m_nSubType == eTextSub_Sisi) ||
+                      (control->m_nControlType == eControlType_Audio && control->m_nSubType == eAudioSub_Sisi);
   if (!exempt && attrText(element, READ_MODE_RELATE_STR) == TRUE_STR) {
     control->m_nReadModeRelate = 1;
     control->m_nRecordRelate = 1;
@@ -576,12 +576,12 @@ void ISSpreadMonitor::createTypeInfoForControl(const TiXmlElement* element, Comm
       animation->m_nInstanceId = -1;
       m_nAnimationInfoList.push_back(animation);
       control->m_nInfoIndex = static_cast<int>(m_nAnimationInfoList.size()) - 1;
-      if (control->m_nSubType == 4 && m_pPendingVDInfo) {
+      if (control->m_nSubType == eAnimationSub_VisualDictionary && m_pPendingVDInfo) {
         delete m_pPendingVDInfo->m_pAnimation;
         m_pPendingVDInfo->m_pAnimation = SpreadData::clone(animation);
-      } else if (control->m_nSubType == 11) {
+      } else if (control->m_nSubType == eAnimationSub_Shaken) {
         control->m_nPreTriggerList.push_back(new TriggerInfo{eHUD_DeviceShaken, eControlType_HUDButton});
-      } else if (control->m_nSubType == 12) {
+      } else if (control->m_nSubType == eAnimationSub_Clue) {
         PageClueSetting* clues = new PageClueSetting;
         clues->m_nPageId = control->m_nPageId;
         clues->m_sSourceName = animation->m_sSourceName;
@@ -618,21 +618,21 @@ void ISSpreadMonitor::createTypeInfoForControl(const TiXmlElement* element, Comm
       TextInfo* text = new TextInfo;
       text->m_nId = control->m_nId;
       text->m_sContent = attrText(element, CONTENT_STR);
-      if (control->m_nSubType == 0) {
+      if (control->m_nSubType == eTextSub_Story) {
         text->m_sTimeParam = attrText(element, TIME_PARAM_STR);
         text->m_sSourceName = attrText(element, SOURCE_NAME_STR);
       }
       text->m_nSubIdList = hasAttr(element, SUBID_STR) ? commaNumbers(attrText(element, SUBID_STR), false)
                                                        : NumberList{-1};
       text->m_nLinkedId = -1;
-      if (control->m_nSubType == 2 && control->m_nTriggerType == 0) {
+      if (control->m_nSubType == eTextSub_Sisi && control->m_nTriggerType == 0) {
         for (auto it = m_nControlList.rbegin(); it != m_nControlList.rend(); ++it) {
           if ((*it)->m_nControlType == eControlType_Text && (*it)->m_nTriggerType == 1) {
             text->m_nLinkedId = (*it)->m_nId;
             break;
           }
         }
-      } else if (control->m_nSubType == 4) {
+      } else if (control->m_nSubType == eTextSub_VisualDictionary) {
         if (control->m_nTriggerType == 1) {
           if (m_pPendingVDInfo) {
             SpreadData::clear(m_pPendingVDInfo->m_pWordText);
@@ -697,7 +697,7 @@ int ISSpreadMonitor::createAudioControlsForClue(std::string file, const CommonCo
   control->m_nPageId = clue->m_nPageId;
   control->m_nLevel = clue->m_nLevel;
   control->m_nControlType = eControlType_Audio;
-  control->m_nSubType = 2;
+  control->m_nSubType = eAudioSub_ClueSpeech;
   control->m_nTriggerType = 0;
   control->m_nState = 0;
   control->m_nReadModeRelate = clue->m_nReadModeRelate;
@@ -759,10 +759,11 @@ void ISSpreadMonitor::postLoad() {
   std::vector<CommonControlInfo*> followers;
   for (CommonControlInfo* c : m_nControlList) {
     if (c->m_nReadModeRelate != 1) continue;
-    if (c->m_nControlType == eControlType_Audio && (c->m_nSubType == 0 || c->m_nSubType == 1)) {
+    if (c->m_nControlType == eControlType_Audio &&
+        (c->m_nSubType == eAudioSub_Narration || c->m_nSubType == eAudioSub_NarrationLike)) {
       if (c->m_nPreTriggerList.empty() || followsUnrelated(c)) sounds.push_back(c);
-    } else if ((c->m_nControlType == eControlType_Text && c->m_nSubType == 0) ||
-               (c->m_nControlType == eControlType_Animation && c->m_nSubType == 2)) {
+    } else if ((c->m_nControlType == eControlType_Text && c->m_nSubType == eTextSub_Story) ||
+               (c->m_nControlType == eControlType_Animation && c->m_nSubType == eAnimationSub_NarrationLinked)) {
       if (followsUnrelated(c)) followers.push_back(c);
     }
   }
@@ -811,10 +812,10 @@ void ISSpreadMonitor::initNeedIdTextNode() {
       continue;
     if (c->m_nInfoIndex < 0 || c->m_nInfoIndex >= static_cast<int>(m_nTextInfoList.size())) continue;
     TextInfo* text = m_nTextInfoList[c->m_nInfoIndex];
-    if (c->m_nSubType == 0) {
+    if (c->m_nSubType == eTextSub_Story) {
       m_nNeedIdTextList.push_back(text);
     } else if (c->m_nTriggerType == 1) {
-      if (c->m_nSubType == 4 && c->m_nPreTriggerList.empty()) m_nVDTextList.push_back(text);
+      if (c->m_nSubType == eTextSub_VisualDictionary && c->m_nPreTriggerList.empty()) m_nVDTextList.push_back(text);
       if (!text->m_nSubIdList.empty() && text->m_nSubIdList.front() != -1) m_nNeedIdTextList.push_back(text);
     }
   }

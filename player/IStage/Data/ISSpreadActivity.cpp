@@ -9,7 +9,6 @@
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
-#include "IStage/Core/ISCore.h"
 #include "IStage/Data/ISSpreadActivityCallees.h"
 #include "IStage/Data/ISSpreadData.h"
 
