@@ -248,7 +248,14 @@ bool ArchiveReadingPath::deserialize(BinaryAccess::LoadReader& reader) {
   for (int& choice : mMiniGameChoice) reader.Read(choice);
   reader.Read(mUsedClues.mWord[0]);
 
-  // Counts from the file index the tables: they are brought inside them.
+  // Counts from the file index the tables: they are brought inside them, and
+  // a count that needs it marks the file as not the one written.
+  if (mBranchCount != clampInt(mBranchCount, 0, kBranches)) reader.NoteOutOfRange("branch count");
+  for (const BranchRecord& record : mBranch)
+    if (record.choiceCount != clampInt(record.choiceCount, 0, kChoicesPerBranch))
+      reader.NoteOutOfRange("branch choice count");
+  for (const PageState& state : mPageState)
+    if (state.pageCount > kPagesPerSpread) reader.NoteOutOfRange("page count");  // a negative one is complete
   mBranchCount = clampInt(mBranchCount, 0, kBranches);
   for (BranchRecord& record : mBranch) record.choiceCount = clampInt(record.choiceCount, 0, kChoicesPerBranch);
   for (PageState& state : mPageState) state.pageCount = std::min(state.pageCount, kPagesPerSpread);

@@ -66,6 +66,13 @@ class DataReader {
     return true;
   }
 
+  // A record that finds a value it cannot hold (and brings it inside) names
+  // it here: the file is then told and set aside like one cut short.
+  void NoteOutOfRange(const char* what) {
+    if (mOutOfRange.empty()) mOutOfRange = what;
+  }
+  const std::string& OutOfRange() const { return mOutOfRange; }
+
   std::size_t Remaining() const { return mBuffer.size() - mPosition; }
   // True once an item was asked for that the bytes did not hold whole.
   bool RanShort() const { return mRanShort; }
@@ -75,12 +82,14 @@ class DataReader {
     mBuffer = std::move(bytes);
     mPosition = 0;
     mRanShort = false;
+    mOutOfRange.clear();
   }
 
  private:
   std::uint32_t mPosition;
   std::vector<unsigned char> mBuffer;
   bool mRanShort = false;
+  std::string mOutOfRange;
 };
 
 }  // namespace BinaryAccess

@@ -114,6 +114,12 @@ bool PlayerProfile::loadBytes(std::vector<unsigned char> bytes) {
   if (reader.RanShort()) {
     std::snprintf(message, sizeof message, "cut short at byte %zu", reader.GetBuffer().size());
     mLoadProblem = message;
+  } else if (!reader.OutOfRange().empty()) {
+    mLoadProblem = "its " + reader.OutOfRange() + " is out of range";
+  } else if (reader.Remaining() > 0) {
+    // Bytes past the last record are no save's: the file is not the one written.
+    std::snprintf(message, sizeof message, "%zu bytes after its end", reader.Remaining());
+    mLoadProblem = message;
   }
   traceOutcome(kLoadedLine, "Save data loaded.\n");
   return true;

@@ -177,6 +177,11 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
        {2, -1, -1, 0, 0}, "section 1"},
       {"item count past the data", [](std::string& b) { setWordAt(b, 0x051C, 0xFFFFFFFF); }, false,
        {2, -1, -1, 0, 0}, "section 1"},
+      // The reading path is the last section, 270 words; its word 36 is the branch count.
+      {"branch count out of range", [](std::string& b) { setWordAt(b, b.size() - (270 - 36) * 4, 0xFFFFFFFF); }, true,
+       {2, 3, 1, 0x21, 0}, "its branch count is out of range"},
+      {"8 MB appended", [](std::string& b) { b.append(8u << 20, '\xFF'); }, true, everything,
+       "8388608 bytes after its end"},
   };
   for (const auto& c : cases) {
     const std::string path = mFolder / "Case.dat";
