@@ -13,6 +13,7 @@ struct LuaSandbox::Box {
   std::size_t live = 0;
   unsigned long long executed = 0;
   int runDepth = 0;
+  bool dirty = false;  // a call filled a guarded table (see Guard)
 };
 
 namespace {
@@ -167,82 +168,196 @@ void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
   lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
-// What a state starts each outermost call with, in the registry:
-// {globals, {name = value}, {[library table] = {name = value}}}.
-char gSnapshotKey;
+// The tables a script could change for the next one (the globals, the string
+// and coroutine tables) are guarded: each stands empty of what the state was
+// made with, which it reads through its metatable's __index (its source).
+// The first write of a source's name into one (of any name, for a library
+// table) fills it with a copy of the source and drops the guard, so that the
+// rest of the call sees a plain table; the next outermost call empties it
+// again. A call that writes none of them costs nothing to undo.
+// The registry holds {{guarded, source, metatable, every name?}, ...}.
+char gGuardedKey;
 
-// A copy of the table at index into a new table on the top.
-void PushCopy(lua_State* L, int index) {
-  lua_newtable(L);
-  for (lua_pushnil(L); lua_next(L, index);) {
-    lua_pushvalue(L, -2);
-    lua_insert(L, -2);
-    lua_rawset(L, -4);
-  }
+int GuardedWrite(lua_State* L);
+
+// The metatable of the table at index, when a guard still stands on it, pushed.
+bool PushStandingGuard(lua_State* L, int index) {
+  if (!lua_getmetatable(L, index)) return false;
+  lua_pushliteral(L, "__newindex");
+  lua_rawget(L, -2);
+  const bool standing = lua_tocfunction(L, -1) == GuardedWrite;
+  lua_pop(L, standing ? 1 : 2);
+  return standing;
 }
 
-void TakeSnapshot(lua_State* L) {
-  lua_pushlightuserdata(L, &gSnapshotKey);
-  lua_createtable(L, 3, 0);
-  const int snapshot = lua_gettop(L);
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  lua_rawseti(L, snapshot, 1);
-  PushCopy(L, LUA_GLOBALSINDEX);
-  lua_rawseti(L, snapshot, 2);
-  lua_newtable(L);
-  for (const char* name : {"string", "coroutine"}) {
-    lua_getfield(L, LUA_GLOBALSINDEX, name);
-    if (lua_istable(L, -1)) {
-      PushCopy(L, lua_gettop(L));
-      lua_rawset(L, -3);
-    } else {
+// t[k] = v for a guarded table t (index 1), its metatable on the top.
+void WriteGuarded(lua_State* L, bool everyName) {
+  const int meta = lua_gettop(L);
+  lua_pushliteral(L, "__index");
+  lua_rawget(L, meta);
+  const int source = lua_gettop(L);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, source);
+  const bool sourceName = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (everyName || sourceName) {
+    for (lua_pushnil(L); lua_next(L, source);) {
+      lua_pushvalue(L, -2);
+      lua_rawget(L, 1);
+      const bool own = !lua_isnil(L, -1);
       lua_pop(L, 1);
+      if (own) {
+        lua_pop(L, 1);
+        continue;
+      }
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, 1);
     }
+    lua_pushliteral(L, "__index");
+    lua_pushnil(L);
+    lua_rawset(L, meta);
+    lua_pushliteral(L, "__newindex");
+    lua_pushnil(L);
+    lua_rawset(L, meta);
+    if (LuaSandbox::Box* box = BoxOf(L)) box->dirty = true;
   }
-  lua_rawseti(L, snapshot, 3);
+  lua_settop(L, 3);
+  lua_rawset(L, 1);
+}
+
+// __newindex of a guarded table: upvalue 1 says whether every name counts.
+int GuardedWrite(lua_State* L) {
+  lua_settop(L, 3);
+  if (!PushStandingGuard(L, 1)) {
+    lua_rawset(L, 1);
+    return 0;
+  }
+  WriteGuarded(L, lua_toboolean(L, lua_upvalueindex(1)));
+  return 0;
+}
+
+// rawset (upvalue 1) passes the guard as an assignment does.
+int SafeRawset(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_checkany(L, 2);
+  luaL_checkany(L, 3);
+  lua_settop(L, 3);
+  if (PushStandingGuard(L, 1)) {
+    lua_pushliteral(L, "__newindex");
+    lua_rawget(L, -2);
+    lua_getupvalue(L, -1, 1);
+    const bool everyName = lua_toboolean(L, -1);
+    lua_pop(L, 2);
+    WriteGuarded(L, everyName);
+    lua_settop(L, 1);
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 3, 1);
+  return 1;
+}
+
+// Guards the table at index (its metatable closed to scripts), reading
+// through the table at source; appends it to the list at list.
+void Guard(lua_State* L, int index, int source, bool everyName, int list) {
+  lua_createtable(L, 4, 0);
+  lua_pushvalue(L, index);
+  lua_rawseti(L, -2, 1);
+  lua_pushvalue(L, source);
+  lua_rawseti(L, -2, 2);
+  lua_createtable(L, 0, 3);
+  lua_pushvalue(L, source);
+  lua_setfield(L, -2, "__index");
+  lua_pushboolean(L, everyName);
+  lua_pushcclosure(L, GuardedWrite, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
+  lua_pushvalue(L, -1);
+  lua_setmetatable(L, index);
+  lua_rawseti(L, -2, 3);
+  lua_pushboolean(L, everyName);
+  lua_rawseti(L, -2, 4);
+  lua_rawseti(L, list, static_cast<int>(lua_objlen(L, list)) + 1);
+}
+
+// The globals' entries move to a source table behind their guard, and the
+// string and coroutine tables each get a guarded stand-in.
+void GuardLibraries(lua_State* L) {
+  lua_pushlightuserdata(L, &gGuardedKey);
+  lua_newtable(L);
+  const int list = lua_gettop(L);
+  lua_newtable(L);
+  const int globals = lua_gettop(L);
+  for (lua_pushnil(L); lua_next(L, LUA_GLOBALSINDEX);) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, globals);
+  }
+  for (lua_pushnil(L); lua_next(L, globals);) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_pushnil(L);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+  }
+  for (const char* name : {"string", "coroutine"}) {
+    lua_getfield(L, globals, name);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      continue;
+    }
+    lua_newtable(L);
+    Guard(L, lua_gettop(L), lua_gettop(L) - 1, true, list);
+    lua_setfield(L, globals, name);
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  Guard(L, lua_gettop(L), globals, false, list);
+  lua_settop(L, list);
   lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-// Sets the table at index to hold exactly what the saved table at saved does.
-void RestoreTable(lua_State* L, int index, int saved) {
-  for (lua_pushnil(L); lua_next(L, index);) {
-    lua_pop(L, 1);
-    lua_pushvalue(L, -1);
-    lua_rawget(L, saved);
-    const bool known = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (!known) {
-      lua_pushvalue(L, -1);
-      lua_pushnil(L);
-      lua_rawset(L, index);
-    }
-  }
-  for (lua_pushnil(L); lua_next(L, saved);) {
-    lua_pushvalue(L, -2);
-    lua_insert(L, -2);
-    lua_rawset(L, index);
-  }
-}
-
+// Every guarded table a call filled is emptied of its source's names (of
+// every name, for a library table) and guarded again.
 void Restore(lua_State* L) {
   const int top = lua_gettop(L);
-  lua_pushlightuserdata(L, &gSnapshotKey);
+  lua_pushlightuserdata(L, &gGuardedKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) {
-    const int snapshot = lua_gettop(L);
-    lua_rawgeti(L, snapshot, 1);
-    lua_rawgeti(L, snapshot, 2);
-    for (lua_pushnil(L); lua_next(L, -2);) {
-      lua_pushvalue(L, -2);
-      lua_insert(L, -2);
-      lua_rawset(L, snapshot + 1);
-    }
-    lua_rawgeti(L, snapshot, 3);
-    const int libraries = lua_gettop(L);
-    for (lua_pushnil(L); lua_next(L, libraries);) {
-      RestoreTable(L, lua_gettop(L) - 1, lua_gettop(L));
+  const int list = lua_gettop(L);
+  const int count = lua_istable(L, list) ? static_cast<int>(lua_objlen(L, list)) : 0;
+  for (int i = 1; i <= count; ++i) {
+    lua_settop(L, list);
+    lua_rawgeti(L, list, i);
+    const int entry = lua_gettop(L);
+    lua_rawgeti(L, entry, 1);
+    lua_rawgeti(L, entry, 2);
+    lua_rawgeti(L, entry, 3);
+    const int table = entry + 1, source = entry + 2, meta = entry + 3;
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, meta);
+    const bool standing = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (standing) continue;
+    lua_rawgeti(L, entry, 4);
+    const bool everyName = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    const int names = everyName ? table : source;
+    // Clearing a field during lua_next is allowed; assigning a new one is not.
+    for (lua_pushnil(L); lua_next(L, names);) {
       lua_pop(L, 1);
+      lua_pushvalue(L, -1);
+      lua_pushnil(L);
+      lua_rawset(L, table);
     }
+    lua_pushliteral(L, "__index");
+    lua_pushvalue(L, source);
+    lua_rawset(L, meta);
+    lua_pushliteral(L, "__newindex");
+    lua_pushboolean(L, everyName);
+    lua_pushcclosure(L, GuardedWrite, 1);
+    lua_rawset(L, meta);
   }
   lua_settop(L, top);
 }
@@ -273,6 +388,7 @@ lua_State* LuaSandbox::NewState(const Limits& limits) {
   SetGlobal(L, "load", SafeLoad);
   SetGlobal(L, "xpcall", SafeXpcall);
   WrapGlobal(L, "setfenv", SafeSetfenv);
+  WrapGlobal(L, "rawset", SafeRawset);
   LuaPatterns::Install(L);
   // The string metatable is closed to scripts: its __index is every string's
   // methods, for every chunk.
@@ -283,13 +399,10 @@ lua_State* LuaSandbox::NewState(const Limits& limits) {
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
-  // The globals' metatable is closed to scripts: a metamethod there would
-  // run inside the host's own reads and writes of globals, unprotected.
-  lua_newtable(L);
-  lua_pushboolean(L, 0);
-  lua_setfield(L, -2, "__metatable");
-  lua_setmetatable(L, LUA_GLOBALSINDEX);
-  TakeSnapshot(L);
+  // The globals' metatable (the guard's) is closed to scripts: a metamethod
+  // of theirs there would run inside the host's own reads and writes of
+  // globals, unprotected.
+  GuardLibraries(L);
   // Threads inherit the hook of the thread that makes them.
   ArmHook(L, limits.instructions);
   return L;
@@ -339,7 +452,10 @@ LuaSandbox::Run::Run(lua_State* L) : mBox(BoxOf(L)) {
   if (!mBox) return;
   if (mBox->runDepth == 0) {
     // Before the call counts as a run: the host's own work is never refused.
-    Restore(L);
+    if (mBox->dirty) {
+      Restore(L);
+      mBox->dirty = false;
+    }
     mBox->executed = 0;
   }
   ++mBox->runDepth;

@@ -264,17 +264,29 @@ TEST_F(Sandbox, PatternFunctionsAnswerAsTheStringLibraryDoes) {
 }
 
 TEST_F(Sandbox, OneChunkCannotChangeWhatTheNextSees) {
-  const std::string edits[] = {"setfenv(0, {})",
-                               "getmetatable('').__index = {}",
-                               "string.upper = nil string.extra = 1 _G.print = nil coroutine.create = nil",
-                               "_G.string = {} pcall = error"};
-  for (const std::string& edit : edits) {
-    Run(edit.c_str());
+  struct Edit {
+    const char* code;
+    bool refused;  // else it holds for the rest of its own chunk
+  };
+  const Edit edits[] = {
+      {"setfenv(0, {})", true},
+      {"getmetatable('').__index = {}", true},
+      {"string.upper = nil string.extra = 1 _G.print = nil coroutine.create = nil", false},
+      {"_G.string = {} pcall = error", false},
+      {"rawset(_G, 'print', nil) rawset(string, 'extra', 1) rawset(coroutine, 'create', nil)"
+       " assert(print == nil and string.extra == 1 and coroutine.create == nil)",
+       false},
+      {"tostring = nil string.upper = nil assert(tostring == nil and string.upper == nil and rawget(_G, 'type') == type)"
+       " for name in pairs(string) do string[name] = nil end assert(next(string) == nil)",
+       false},
+  };
+  for (const Edit& edit : edits) {
+    EXPECT_EQ(Run(edit.code).empty(), !edit.refused) << edit.code;
     EXPECT_EQ(Run("assert(type(print) == 'function' and pcall(type, 1) and coroutine.create and string.extra == nil)"
                   " assert(('x'):upper() == 'X' and string.upper('y') == 'Y')"
                   " assert(getmetatable('') == false)"),
               "")
-        << "after: " << edit;
+        << "after: " << edit.code;
   }
   // A script's own globals are its to keep from chunk to chunk.
   EXPECT_EQ(Run("counter = 1 function bump() counter = counter + 1 end"), "");
