@@ -20,6 +20,7 @@
 #include "ZuliHost/MidiRenderer.h"
 #include "SoundFileKind.h"
 #include "ZuliHost/QuietStandardError.h"
+#include "ZuliHost/SoundSamples.h"
 
 namespace ZuliHost {
 
@@ -35,18 +36,15 @@ const std::streamoff kMaxMidiBytes = 4 << 20;
 // The device plays MIDI files on its MIDI channel.
 bool IsMidi(const std::string& path) { return SoundFileKind::Of(path) == SoundFileKind::eMidi; }
 
-std::shared_ptr<const std::vector<float>> LoadMidi(const std::string& path) {
+std::shared_ptr<SoundSamples> LoadMidi(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   if (size < 0 || size > kMaxMidiBytes) return nullptr;
   std::string bytes(static_cast<size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(&bytes[0], size)) return nullptr;
-  std::vector<float> pcm;
-  if (!MidiRenderer::Get().Render(bytes, DeviceStorage::Get().SoundFontPath(),
-                                  static_cast<size_t>(kMaxSeconds) * AudioMixer::kRate, pcm))
-    return nullptr;
-  return std::make_shared<const std::vector<float>>(std::move(pcm));
+  return MidiRenderer::Get().Start(bytes, DeviceStorage::Get().SoundFontPath(),
+                                   static_cast<size_t>(kMaxSeconds) * AudioMixer::kRate);
 }
 
 std::vector<float> ToDeviceFormat(const std::vector<float>& in, int channels, int rate) {
@@ -119,6 +117,8 @@ bool AudioMixer::Open(const std::string& output, std::string& error) {
   mClockStarted = false;
   mFramesMixed = 0;
   mFrameRemainderUs = 0;
+  // Loaded now, off this thread, so that a MIDI sound needs no load in a frame.
+  MidiRenderer::Get().Prepare(DeviceStorage::Get().SoundFontPath());
   return true;
 }
 
@@ -138,7 +138,7 @@ void AudioMixer::Close() {
   }
 }
 
-std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& path) {
+std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
   auto cached = mCache.find(path);
   if (cached != mCache.end())
     if (auto samples = cached->second.lock()) return samples;
@@ -159,7 +159,7 @@ std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& pa
                                 : std::string("no such sound file"));
     return nullptr;
   }
-  std::shared_ptr<const std::vector<float>> result;
+  std::shared_ptr<SoundSamples> result;
   if (!(info.channels > 0 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 192000)) {
     TitleFile::Report(path, "a sound of " + std::to_string(info.channels) + " channels at " +
                                 std::to_string(info.samplerate) + " Hz, which the player does not play");
@@ -169,7 +169,7 @@ std::shared_ptr<const std::vector<float>> AudioMixer::Load(const std::string& pa
     std::vector<float> raw(static_cast<size_t>(info.frames) * info.channels);
     const sf_count_t got = sf_readf_float(file, raw.data(), info.frames);
     raw.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
-    result = std::make_shared<const std::vector<float>>(ToDeviceFormat(raw, info.channels, info.samplerate));
+    result = std::make_shared<SoundSamples>(ToDeviceFormat(raw, info.channels, info.samplerate));
     mCache[path] = result;
   }
   sf_close(file);
@@ -230,10 +230,9 @@ uint32_t AudioMixer::PositionMs(unsigned long id) {
 void AudioMixer::SeekMs(unsigned long id, uint32_t ms) {
   Voice* v = Find(id);
   if (!v) return;
-  const size_t total = v->samples->size() / 2;
   // Rounded up, so that the position read back is the one asked for.
   const size_t frame = static_cast<size_t>((static_cast<uint64_t>(ms) * kRate + 999) / 1000);
-  v->frame = std::min(frame, total);
+  v->frame = std::min(frame, v->samples->Ready(frame));
 }
 
 void AudioMixer::Finish(unsigned long id, Voice& voice) {
@@ -276,23 +275,26 @@ void AudioMixer::Mix(size_t frames) {
       const float gain = master * v.volume / 100.0f;
       const float left = gain * std::min(1.0f, 1.0f - v.pan / 100.0f);
       const float right = gain * std::min(1.0f, 1.0f + v.pan / 100.0f);
-      const std::vector<float>& s = *v.samples;
-      const size_t total = s.size() / 2;
+      SoundSamples& s = *v.samples;
       size_t out = 0;
       while (out < frames) {
-        if (v.frame >= total) {
-          if (v.loopsLeft > 0 && total > 0) {
+        // Below the sound's end, its frames up to the end of this mix are there.
+        const size_t ready = s.Ready(v.frame + (frames - out));
+        if (v.frame >= ready) {
+          if (v.loopsLeft > 0 && ready > 0) {
             if (v.loopsLeft != kAudioLoopForever) --v.loopsLeft;
             v.frame = 0;
-          } else {
-            ended.push_back(entry.first);
-            break;
+            continue;
           }
+          ended.push_back(entry.first);
+          break;
         }
-        const size_t n = std::min(frames - out, total - v.frame);
+        size_t run = 0;
+        const float* from = s.At(v.frame, run);
+        const size_t n = std::min({frames - out, ready - v.frame, run});
         for (size_t i = 0; i < n; ++i) {
-          mMixBuffer[(out + i) * 2] += s[(v.frame + i) * 2] * left;
-          mMixBuffer[(out + i) * 2 + 1] += s[(v.frame + i) * 2 + 1] * right;
+          mMixBuffer[(out + i) * 2] += from[i * 2] * left;
+          mMixBuffer[(out + i) * 2 + 1] += from[i * 2 + 1] * right;
         }
         v.frame += n;
         out += n;

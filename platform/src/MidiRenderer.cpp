@@ -2,11 +2,16 @@
 
 #include <fluidsynth.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "ZuliHost/AudioMixer.h"
+#include "ZuliHost/SoundSamples.h"
 
 namespace ZuliHost {
 
@@ -31,20 +36,23 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
 
 }  // namespace
 
-// A six-byte header, then chunks that each end within the file. The
-// synthesiser's reader takes the header as six bytes whatever its length
-// says, and loops for ever on a chunk length past the end of the file.
+// A six-byte header, then chunks that each end within the file, a track
+// among them. The synthesiser's reader takes the header as six bytes
+// whatever its length says, and loops for ever on a chunk length past the
+// end of the file.
 std::string MidiRenderer::Refusal(const std::string& bytes) {
   if (bytes.size() < 4 || bytes.compare(0, 4, "MThd") != 0) return "it does not begin with \"MThd\"";
   if (bytes.size() < 14) return "its header is cut short";
   if (BigEndian32(bytes, 4) != 6) return "its header is not 6 bytes long";
   size_t at = 14;
+  bool track = false;
   while (bytes.size() - at >= 8) {
     const uint32_t length = BigEndian32(bytes, at + 4);
     if (length > bytes.size() - at - 8) return "a chunk at byte " + std::to_string(at) + " runs past the end of the file";
+    track = track || bytes.compare(at, 4, "MTrk") == 0;
     at += 8 + length;
   }
-  return std::string();
+  return track ? std::string() : "it has no track";
 }
 
 namespace {
@@ -59,27 +67,55 @@ int OnTick(void* data, int tick) {
   return FLUID_OK;
 }
 
-using Settings = std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)>;
-using Synth = std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)>;
-
-Settings NewSettings() {
-  Settings settings(new_fluid_settings(), delete_fluid_settings);
-  if (!settings) return settings;
-  fluid_settings_setnum(settings.get(), "synth.sample-rate", AudioMixer::kRate);
+// What every synthesiser of ours is set to; `voices` its polyphony.
+fluid_settings_t* NewSettings(int voices) {
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) return nullptr;
+  fluid_settings_setnum(settings, "synth.sample-rate", AudioMixer::kRate);
   // The player's time comes from the samples rendered, not from the wall clock.
-  fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
   // The tune plays dry, as the device's other sounds do.
-  fluid_settings_setint(settings.get(), "synth.reverb.active", 0);
-  fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
   // A tune's single line peaks near a fifth of full scale, as loud as the
   // device's levelled sounds, with room for chords.
-  fluid_settings_setnum(settings.get(), "synth.gain", 1.0);
-  fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
-  fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
+  fluid_settings_setnum(settings, "synth.gain", 1.0);
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
+  // Only the renderer's lock guards the synthesisers.
+  fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+  // One core renders, on the thread that asks: the synthesiser starts no
+  // threads of its own to spin on the player's cores.
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  // An instrument's samples are read when a tune selects it and let go when
+  // none does: loading the soundfont reads its directory only, on one thread.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  if (voices > 0) fluid_settings_setint(settings, "synth.polyphony", voices);
   return settings;
 }
 
+// The renderer's thread gives way to every other thread of the player.
+void LowerThisThread() { setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19); }
+
 }  // namespace
+
+// A tune waiting or being rendered: the first one waiting gets a
+// synthesiser of its own, with the one soundfont, and a player of its file.
+// A synthesiser's time runs on from one file to the next, and a file's
+// events fall into its blocks by it: a fresh one renders every file alike.
+struct MidiRenderer::Tune {
+  std::string bytes;
+  std::shared_ptr<SoundSamples> samples;
+  Progress progress;
+  size_t maxFrames = 0;
+  fluid_synth_t* synth = nullptr;
+  fluid_sfont_t* font = nullptr;  // the renderer's, lent to the synthesiser
+  bool begun = false;
+  ~Tune() {
+    if (progress.player) delete_fluid_player(progress.player);
+    if (synth && font) fluid_synth_remove_sfont(synth, font);
+    if (synth) delete_fluid_synth(synth);
+  }
+};
 
 MidiRenderer& MidiRenderer::Get() {
   static MidiRenderer renderer;
@@ -89,48 +125,154 @@ MidiRenderer& MidiRenderer::Get() {
 MidiRenderer::MidiRenderer() {
   // The synthesiser's messages would go to the console; what matters is said by us.
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+  mThread = std::thread([this] { Work(); });
+}
+
+MidiRenderer::~MidiRenderer() {
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mStopping = true;
+  }
+  mWake.notify_all();
+  mThread.join();
+  for (const auto& tune : mTunes) tune->samples->Complete(false);
+  mTunes.clear();
+  if (mHolder) delete_fluid_synth(static_cast<fluid_synth_t*>(mHolder));
+  for (void* settings : {mSettings, mHolderSettings})
+    if (settings) delete_fluid_settings(static_cast<fluid_settings_t*>(settings));
+}
+
+void MidiRenderer::Load(const std::string& soundFont) {
+  mLoaded = soundFont;
+  mFont = nullptr;
+  if (mHolder) delete_fluid_synth(static_cast<fluid_synth_t*>(mHolder));
+  mHolder = nullptr;
+  if (!mSettings) mSettings = NewSettings(0);
+  // The soundfont's holder renders nothing: one voice.
+  if (!mHolderSettings) mHolderSettings = NewSettings(1);
+  if (!mSettings || !mHolderSettings) return;
+  auto* holder = new_fluid_synth(static_cast<fluid_settings_t*>(mHolderSettings));
+  mHolder = holder;
+  const int id = holder ? fluid_synth_sfload(holder, soundFont.c_str(), 0) : -1;
+  if (id >= 0) mFont = fluid_synth_get_sfont_by_id(holder, id);
+}
+
+bool MidiRenderer::Step() {
+  if (mTunes.empty()) return false;
+  Tune& tune = *mTunes.front();
+  Progress& progress = tune.progress;
+  if (!tune.begun) {
+    tune.begun = true;
+    tune.synth = new_fluid_synth(static_cast<fluid_settings_t*>(mSettings));
+    if (tune.synth && mFont && fluid_synth_add_sfont(tune.synth, static_cast<fluid_sfont_t*>(mFont)) >= 0)
+      tune.font = static_cast<fluid_sfont_t*>(mFont);
+    progress.player = tune.synth ? new_fluid_player(tune.synth) : nullptr;
+    if (progress.player) {
+      fluid_player_set_tick_callback(progress.player, OnTick, &progress);
+      if (fluid_player_add_mem(progress.player, tune.bytes.data(), tune.bytes.size()) != FLUID_OK ||
+          fluid_player_play(progress.player) != FLUID_OK) {
+        delete_fluid_player(progress.player);
+        progress.player = nullptr;
+      }
+    }
+  }
+  // A tune nobody plays any more is not rendered on.
+  const bool playing = tune.samples.use_count() > 1 && progress.player && !progress.ended &&
+                       fluid_player_get_status(progress.player) == FLUID_PLAYER_PLAYING;
+  if (playing && progress.frames <= tune.maxFrames) {
+    float block[kBlock * 2];
+    fluid_synth_write_float(tune.synth, kBlock, block, 0, 2, block, 1, 2);
+    // The block in which the file ends is not part of it: notes still
+    // sounding are cut where the file ends, as a loop wants them.
+    if (!progress.ended) {
+      tune.samples->Append(block, kBlock);
+      progress.frames += kBlock;
+    }
+    return true;
+  }
+  // A file that does not parse ends the player before its first tick.
+  tune.samples->Complete(progress.ended && progress.frames <= tune.maxFrames);
+  mTunes.pop_front();
+  return true;
+}
+
+void MidiRenderer::Fill(const SoundSamples* samples, size_t frames) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  while (!samples->IsComplete() && samples->Written() < frames && Step()) {
+  }
+}
+
+void MidiRenderer::Work() {
+  std::unique_lock<std::mutex> lock(mMutex);
+  for (;;) {
+    mWake.wait(lock, [this] { return mStopping || !mTunes.empty() || (!mWanted.empty() && mWanted != mLoaded); });
+    if (mStopping) return;
+    if (mTunes.empty()) {
+      // The first load at the player's start, at its priority; afterwards
+      // only what the player leaves.
+      Load(mWanted);
+      LowerThisThread();
+      continue;
+    }
+    // A few blocks at a time, so that the mixer's thread, needing a frame
+    // not yet rendered, waits for a few blocks at most.
+    for (int i = 0; i < 16 && Step(); ++i) {
+    }
+    lock.unlock();
+    std::this_thread::yield();
+    lock.lock();
+  }
+}
+
+void MidiRenderer::Prepare(const std::string& soundFont) {
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWanted = soundFont;
+  }
+  mWake.notify_all();
+}
+
+std::shared_ptr<SoundSamples> MidiRenderer::Start(const std::string& bytes, const std::string& soundFont,
+                                                  size_t maxFrames) {
+  if (!Refusal(bytes).empty()) return nullptr;
+  std::unique_lock<std::mutex> lock(mMutex);
+  // The tunes before it render with the soundfont they started with.
+  if (mLoaded != soundFont || !mSettings) {
+    while (Step()) {
+    }
+    Load(soundFont);
+  }
+  if (!mSettings) return nullptr;
+  if (!mFont && mReported.insert(soundFont).second)
+    std::fprintf(stderr, "audio: cannot read the soundfont %s, MIDI sounds play silent\n", soundFont.c_str());
+  std::unique_ptr<Tune> tune(new Tune);
+  tune->bytes = bytes;
+  tune->maxFrames = maxFrames;
+  // Room for the block in which a file past its bound is found to be.
+  auto samples = std::make_shared<SoundSamples>(
+      maxFrames + kBlock, [this](const SoundSamples& sound, size_t frames) { Fill(&sound, frames); });
+  tune->samples = samples;
+  mTunes.push_back(std::move(tune));
+  lock.unlock();
+  mWake.notify_all();
+  return samples;
 }
 
 bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames,
                           std::vector<float>& out) {
   out.clear();
-  if (!Refusal(bytes).empty()) return false;
-  // A synthesiser of its own for each render, freed with its soundfont at
-  // the end: a load takes some 35 ms more (a 10 s tune renders in some
-  // 25 ms), and nothing stays live after it but the samples.
-  const Settings settings = NewSettings();
-  if (!settings) return false;
-  const Synth synth(new_fluid_synth(settings.get()), delete_fluid_synth);
-  if (!synth) return false;
-  if (fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) < 0 && mReported.insert(soundFont).second)
-    std::fprintf(stderr, "audio: cannot read the soundfont %s, MIDI sounds play silent\n", soundFont.c_str());
-  Progress progress;
-  progress.player = new_fluid_player(synth.get());
-  if (!progress.player) return false;
-  fluid_player_set_tick_callback(progress.player, OnTick, &progress);
-  bool ok = fluid_player_add_mem(progress.player, bytes.data(), bytes.size()) == FLUID_OK &&
-            fluid_player_play(progress.player) == FLUID_OK;
-  // A file that does not parse ends the player before its first tick.
-  while (ok && !progress.ended && fluid_player_get_status(progress.player) == FLUID_PLAYER_PLAYING) {
-    if (progress.frames > maxFrames) {
-      ok = false;
-      break;
-    }
-    out.resize((progress.frames + kBlock) * 2);
-    float* block = out.data() + progress.frames * 2;
-    fluid_synth_write_float(synth.get(), kBlock, block, 0, 2, block, 1, 2);
-    if (!progress.ended) progress.frames += kBlock;
+  std::shared_ptr<SoundSamples> samples = Start(bytes, soundFont, maxFrames);
+  if (!samples) return false;
+  const size_t frames = samples->Ready(static_cast<size_t>(-1));
+  if (!samples->IsWhole()) return false;
+  out.resize(frames * 2);
+  for (size_t at = 0; at < frames;) {
+    size_t run = 0;
+    const float* from = samples->At(at, run);
+    std::copy(from, from + run * 2, out.begin() + static_cast<std::ptrdiff_t>(at * 2));
+    at += run;
   }
-  ok = ok && progress.ended;
-  delete_fluid_player(progress.player);
-  if (ok) {
-    // Notes still sounding are cut where the file ends, as a loop wants them.
-    out.resize(progress.endFrame * 2);
-    out.shrink_to_fit();
-  } else {
-    std::vector<float>().swap(out);
-  }
-  return ok;
+  return true;
 }
 
 }  // namespace ZuliHost

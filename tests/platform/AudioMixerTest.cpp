@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -321,15 +322,26 @@ TEST_F(AudioTest, MidiFilesPlayAtTheirLengthAndPitchAndRenderTheSameEveryTime) {
   EXPECT_TRUE(again.empty());
 }
 
+// Threads of this process.
+size_t Threads() {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory() ? 1 : 0;
+  return n;
+}
+
 TEST_F(AudioTest, AfterItsRenderAMidiSoundKeepsOnlyItsSamplesLive) {
-  // The synthesiser and its soundfont come to some 15 MB; the libraries'
-  // first use keeps some 0.4 MB of tables.
+  // The synthesiser and the soundfont's directory stay for the process; the
+  // instruments a tune selects are let go after it (all of the soundfont's
+  // came to some 15 MB). The libraries' first use keeps some 0.4 MB of tables.
   const std::string tune = ReadAll(kMidi + "/tune.mid");
-  const long long before = static_cast<long long>(ZuliHost::HeapMeter::LiveBytes());
   std::vector<float> pcm;
+  ASSERT_TRUE(MidiRenderer::Get().Render(ReadAll(kMidi + "/a440.mid"), DeviceStorage::kPackagedSoundFont,
+                                         AudioMixer::kRate * 5, pcm));
+  const long long before = static_cast<long long>(ZuliHost::HeapMeter::LiveBytes());
   ASSERT_TRUE(MidiRenderer::Get().Render(tune, DeviceStorage::kPackagedSoundFont, AudioMixer::kRate * 5, pcm));
   const long long kept = static_cast<long long>(ZuliHost::HeapMeter::LiveBytes()) - before;
   EXPECT_LT(kept - static_cast<long long>(pcm.capacity() * sizeof(float)), 1024 * 1024);
+  EXPECT_EQ(Threads(), 2u) << "the test's and the renderer's: the synthesiser starts none of its own";
 }
 
 TEST_F(AudioTest, MidiSoundsLoopPauseAndStopAsSampledOnes) {

@@ -13,10 +13,13 @@ class IEventListener;
 
 namespace ZuliHost {
 
+class SoundSamples;
+
 // The device's one sound mixer. It mixes on the application's thread, as far
 // as the device clock has moved, into the sound output: an SDL audio device,
 // a WAV file, or nowhere. Sounds therefore end on the device clock. Each
-// file is decoded once (a MIDI file rendered once) and shared while it plays.
+// file is decoded once (a MIDI file rendered once, as it plays) and shared
+// while it plays.
 class AudioMixer {
  public:
   static constexpr int kRate = 44100;
@@ -24,7 +27,7 @@ class AudioMixer {
   static constexpr size_t kMaxVoices = 32;
 
   struct Voice {
-    std::shared_ptr<const std::vector<float>> samples;  // interleaved stereo at kRate
+    std::shared_ptr<SoundSamples> samples;
     size_t frame = 0;                                    // next frame to play
     int volume = 100;                                    // 0..100
     int pan = 0;                                         // -100..100
@@ -69,12 +72,12 @@ class AudioMixer {
 
  private:
   AudioMixer() = default;
-  std::shared_ptr<const std::vector<float>> Load(const std::string& path);
+  std::shared_ptr<SoundSamples> Load(const std::string& path);
   void Mix(size_t frames);
   void Finish(unsigned long id, Voice& voice);
 
   std::map<unsigned long, Voice> mVoices;
-  std::map<std::string, std::weak_ptr<const std::vector<float>>> mCache;
+  std::map<std::string, std::weak_ptr<SoundSamples>> mCache;
   unsigned long mNextId = 1;
   int mMasterVolume = 100;
   bool mSystemPaused = false;
