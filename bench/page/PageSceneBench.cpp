@@ -6,6 +6,10 @@
 // quads and the same texts in the same world matrices under the same camera
 // with the quad batcher and the font service alone, so the ratio is what
 // the page scene and its tree cost.
+// Then a page of 500 texts of one letter each against a page of 500
+// pictures that batch as image elements do (XuiQuadBatch): the same number
+// of quads, one an element, drawn by the same tree walk; each prints its
+// draw calls a frame.
 #include <benchmark/benchmark.h>
 
 #include "BenchScreen.h"
@@ -122,6 +126,68 @@ bool buildPage() {
   return IStage::ISSceneBase::FromHandle(gPage)->m_hCamera != nullptr;
 }
 
+// A page of `count` elements of `cls` in rows of 25, 18 x 12 px apart.
+const int kGridElements = 500;
+_XUIOBJ* gTextPage = nullptr;
+_XUIOBJ* gPicturePage = nullptr;
+
+_XUIOBJ* buildGrid(char const* cls) {
+  // The root is a picture too, 12 px wide at the top left, on both pages.
+  _XUIOBJ* root = nullptr;
+  if (XuiCreateObject("BenchQuad", &root) < 0) return nullptr;
+  XuiElementSetBounds(root, 12, 12);
+  XUIElementPropVal v;
+  XUIElementPropVal_Construct(&v);
+  XUIElementPropVal_SetString(&v, "A");
+  for (int i = 0; i < kGridElements; ++i) {
+    _XUIOBJ* e = nullptr;
+    if (XuiCreateObject(cls, &e) < 0 || XuiElementAddChild(root, e) < 0) return nullptr;
+    float const p[3] = {static_cast<float>(20 + (i % 25) * 18), static_cast<float>(20 + (i / 25) * 12), 0};
+    XuiElementSetPosition(e, p);
+    XuiElementSetBounds(e, 12, 12);
+    if (std::strcmp(cls, "XuiText") == 0) {
+      setPropertyByName(e, "Text", v);
+      XUIMessage m;
+      XuiMessage(&m, XM_INIT_RESOURCES);
+      XuiSendMessage(e, &m);
+      Xui::XuiText* text = Xui::XuiText::FromHandle(e);
+      if (!text || !text->m_pFont) return nullptr;
+    }
+  }
+  XUIElementPropVal_Destruct(&v);
+  return root;
+}
+
+// Draw calls a frame, as the back end counts them.
+long gDrawCalls = 0;
+void countDraws(int type, int amount) {
+  if (type == kRenderStatDrawCalls) gDrawCalls += amount;
+}
+
+void gridFrame(benchmark::State& state, _XUIOBJ* root) {
+  // The screen's own 2-D matrices, not the camera page's.
+  float projection[16], view[16];
+  RHI::GetMatrix(RHI::eProjection, projection);
+  RHI::GetMatrix(RHI::eView, view);
+  RH_Set2DMode(0, 0, 480, 272);
+  RH_SetPerformanceStatSink(countDraws);
+  gDrawCalls = 0;
+  for (auto _ : state) {
+    RH_ClearScreen();
+    renderXuiTree(gDC, root);
+    glFinish();
+  }
+  RH_SetPerformanceStatSink(nullptr);
+  RHI::SetMatrix(RHI::eProjection, projection);
+  RHI::SetMatrix(RHI::eView, view);
+  state.counters["draws"] = static_cast<double>(gDrawCalls) / static_cast<double>(state.iterations());
+}
+
+void BM_TextPage(benchmark::State& state) { gridFrame(state, gTextPage); }
+BENCHMARK(BM_TextPage);
+void BM_PicturePage(benchmark::State& state) { gridFrame(state, gPicturePage); }
+BENCHMARK(BM_PicturePage);
+
 void pageFrame() {
   RH_ClearScreen();
   renderXuiTree(gDC, gPage);
@@ -195,9 +261,11 @@ int main(int argc, char** argv) {
 
   Xui::XuiInstallElementLibrary();
   XUIClass picture = BenchPicture::ClassRecord("BenchPicture", "XuiElement");
+  XUIClass quad = BenchQuad::ClassRecord("BenchQuad", "XuiElement");
   XUIClass base = IStage::ISSceneBase::ClassRecord("ISBaseScene", "XuiScene");
   XUIClass camera = IStage::ISCamera::ClassRecord("ISCamera", "XuiControl");
   if (XuiInit(nullptr) < 0 || XuiRegisterClass(&picture, &BenchPicture::s_hClass) < 0 ||
+      XuiRegisterClass(&quad, &BenchQuad::s_hClass) < 0 ||
       XuiRegisterClass(&base, &IStage::ISSceneBase::s_hClass) < 0 ||
       XuiRegisterClass(&camera, &IStage::ISCamera::s_hClass) < 0 || XuiBuildInheritingTree() < 0 ||
       Xui::XuiRenderCreateDC(&gDC) < 0) {
@@ -205,7 +273,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   gTexture = loadBenchTexture();
-  if (!gTexture || !buildPage()) {
+  BenchQuad::sTexture = gTexture;
+  if (!gTexture || !buildPage() || !(gTextPage = buildGrid("XuiText")) || !(gPicturePage = buildGrid("BenchQuad"))) {
     std::fprintf(stderr, "bench_page: no texture, no font or no page\n");
     return 1;
   }
@@ -221,8 +290,12 @@ int main(int argc, char** argv) {
               " and texts drawn directly\n",
               kPictures, kTexts);
   reporter.printRatio("CPU-time ratio page / Render2D:", "BM_PageThroughCamera", "BM_Render2DPage");
+  std::printf("\n%d one-letter texts against %d pictures, each on a page of its own\n", kGridElements, kGridElements);
+  reporter.printRatio("CPU-time ratio texts / pictures:", "BM_TextPage", "BM_PicturePage");
 
   XuiDestroyObject(gPage);
+  XuiDestroyObject(gTextPage);
+  XuiDestroyObject(gPicturePage);
   Xui::XuiDestroyObjectInQueue();
   Xui::XuiReleaseTexture(gTexture);
   Xui::XuiRenderDestroyDC(gDC);

@@ -1,0 +1,237 @@
+// A round's start in each game whose music is a MIDI file (the three chase
+// games, the moles, the bongos), the player running in the host on the
+// virtual clock from the game's intro page: its start button is touched at
+// frame 300 and the frames run back to back for four seconds more, through
+// the tutorial, the countdown and the music's first notes. Each game runs
+// in a process of its own. Printed per game: the median and the worst
+// frame of those four seconds and their ratio, the worst of the second from
+// the music's first frame and its ratio, each frame timed on the CPU
+// clock of the player's thread (a frame another process held up does not
+// count the wait); the CPU time the process's other threads (the MIDI
+// synthesiser's) spent over them; the live heap's peak over them and the
+// process's peak resident size, against those of a game whose music is a
+// WAV file (the race).
+// `--benchmark_min_time=0`, as the test build runs every benchmark: the
+// bongos alone.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchHostOptions.h"
+#include "ThreadClock.h"
+#include "HeapMeter.h"
+#include "HostRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const long kStartTap = 300;
+const long kEnd = kStartTap + 4 * 60;
+
+struct Game {
+  const char* name;
+  const char* title;  // a sample title's folder under SAMPLES
+  int spread, page;
+  bool midi;
+  long music;  // the frame the round's music starts in (the race's run)
+  std::string events;
+};
+
+std::string Tap(long frame, const char* where) {
+  return std::to_string(frame) + " touch " + where + "\n" + std::to_string(frame + 3) + " release\n";
+}
+
+// The chase games' and the race's pages show the intro at the up arrow; the
+// fair's pages at the right arrow's key.
+const std::string kBookPage = "200 buttons 0x1\n204 buttons 0\n" + Tap(kStartTap, "240 210");
+const std::string kFairPage = "150 buttons 0x1\n152 buttons 0\n" + Tap(kStartTap, "240 210");
+
+const std::vector<Game>& Games() {
+  static const std::vector<Game> games = {
+      {"tow-truck chase", "TheChase", 1, 1, true, 494, kBookPage},
+      {"letter chase", "TheChase", 1, 2, true, 494, kBookPage},
+      {"dog's record run", "TheChase", 1, 3, true, 494, kBookPage},
+      {"whack-a-mole", "TheLanternFox", 7, 2, true, 477, kFairPage},
+      {"bongo", "TheLanternFox", 7, 3, true, 400, kFairPage},
+      {"race (WAV music)", "TheRaceDay", 1, 1, false, 494, kBookPage},
+  };
+  return games;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The title copied into `folder`, opening the game's page without the logo.
+bool CopyTitle(const Game& game, const fs::path& folder) {
+  std::error_code error;
+  fs::copy(fs::path(SAMPLES) / game.title, folder, fs::copy_options::recursive, error);
+  if (error) return false;
+  const fs::path config = folder / "Data/config.xml";
+  std::string xml = ReadText(config);
+  for (const auto& [key, value] : {std::pair<const char*, int>{"StartSpread", game.spread}, {"StartPage", game.page}}) {
+    const std::regex entry(std::string("<p name=\"") + key + "\" type=\"int\" value=\"[0-9]+\"/>");
+    if (!std::regex_search(xml, entry)) return false;
+    xml = std::regex_replace(xml, entry,
+                             std::string("<p name=\"") + key + "\" type=\"int\" value=\"" + std::to_string(value) + "\"/>");
+  }
+  xml = std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), "");
+  std::ofstream(config, std::ios::binary) << xml;
+  return true;
+}
+
+struct Result {
+  double medianMs = 0, worstMs = 0;
+  long worstFrame = 0;
+  double secondMs = 0;  // the worst frame of the others
+  long secondFrame = 0;
+  double musicMs = 0;  // the worst frame of the second from the music's start
+  double heapPeakMiB = 0;
+  double residentPeakMiB = 0;
+  double othersMs = 0;  // CPU time of the other threads over the frames
+  bool ok = false;
+};
+
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The process's peak resident size (VmHWM), in MiB.
+double ResidentPeakMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+// In the child: the game's run, its figures written to `out`.
+int RunGame(const Game& game, int out) {
+  char device[] = "/tmp/storyloom-round-XXXXXX";
+  if (!mkdtemp(device)) return 1;
+  const fs::path title = fs::path(device) / "Title";
+  Result result;
+  if (CopyTitle(game, title)) {
+    std::ofstream(fs::path(device) / "events.txt") << game.events;
+    ZuliHost::HostOptions options = benchHostOptions(device, STORYLOOM_LIB, title.string());
+    options.eventsFile = (fs::path(device) / "events.txt").string();
+    options.audioOut = (fs::path(device) / "out.wav").string();
+    ZuliHost::HostRunner runner(options);
+    std::vector<double> frames;
+    size_t heapPeak = 0;
+    double others = 0;
+    bool running = runner.Start() == 0;
+    while (running && runner.FramesRun() < kEnd) {
+      const double process = ProcessSeconds(), start = threadSeconds();
+      running = runner.Step();
+      const double end = threadSeconds();
+      if (runner.FramesRun() > kStartTap) {
+        frames.push_back((end - start) * 1e3);
+        others += (ProcessSeconds() - process) - (end - start);
+        heapPeak = std::max(heapPeak, ZuliHost::HeapMeter::LiveBytes());
+      }
+    }
+    result.othersMs = others * 1e3;
+    result.residentPeakMiB = ResidentPeakMiB();
+    runner.Finish();
+    if (running && !frames.empty()) {
+      const auto worst = std::max_element(frames.begin(), frames.end());
+      result.worstMs = *worst;
+      result.worstFrame = kStartTap + 1 + (worst - frames.begin());
+      for (size_t i = 0; i < frames.size(); ++i) {
+        const long frame = kStartTap + 1 + static_cast<long>(i);
+        if (frames.begin() + static_cast<long>(i) != worst && frames[i] > result.secondMs) {
+          result.secondMs = frames[i];
+          result.secondFrame = frame;
+        }
+        if (frame >= game.music && frame < game.music + 60) result.musicMs = std::max(result.musicMs, frames[i]);
+      }
+      std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+      result.medianMs = frames[frames.size() / 2];
+      result.heapPeakMiB = static_cast<double>(heapPeak) / (1 << 20);
+      result.ok = true;
+    }
+  }
+  fs::remove_all(device);
+  return write(out, &result, sizeof result) == sizeof result ? 0 : 1;
+}
+
+Result RunInChild(const Game& game) {
+  Result result;
+  int pipes[2];
+  if (pipe(pipes) != 0) return result;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipes[0]);
+    // The player's own notes would hide the table.
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(1);
+    _exit(RunGame(game, pipes[1]));
+  }
+  close(pipes[1]);
+  if (child > 0) {
+    if (read(pipes[0], &result, sizeof result) != sizeof result) result.ok = false;
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result.ok = false;
+  }
+  close(pipes[0]);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool brief = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) {
+      brief = std::atof(argv[i] + 21) == 0;
+    } else {
+      std::fprintf(stderr, "bench_roundstart: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  std::printf("A round's start: frames %ld-%ld (the start button, then four seconds)\n\n", kStartTap + 1, kEnd);
+  std::printf("%-18s %9s %9s %6s %6s %11s %14s %9s %9s %11s\n", "game", "median ms", "worst ms", "frame", "ratio",
+              "next worst", "music ms/ratio", "others ms", "heap MiB", "resident MiB");
+  double wavHeap = -1, wavResident = 0;
+  std::vector<std::pair<const Game*, Result>> results;
+  for (const Game& game : Games()) {
+    if (brief && std::strcmp(game.name, "bongo") != 0) continue;
+    const Result r = RunInChild(game);
+    if (!r.ok) {
+      std::fprintf(stderr, "bench_roundstart: %s did not run its round\n", game.name);
+      return 1;
+    }
+    if (!game.midi) {
+      wavHeap = r.heapPeakMiB;
+      wavResident = r.residentPeakMiB;
+    }
+    results.emplace_back(&game, r);
+    std::printf("%-18s %9.2f %9.2f %6ld %6.2f %6.2f@%ld %6.2f@%ld %5.2f %9.1f %9.1f %11.1f\n", game.name, r.medianMs,
+                r.worstMs, r.worstFrame, r.worstMs / r.medianMs, r.secondMs, r.secondFrame, r.musicMs, game.music,
+                r.musicMs / r.medianMs, r.othersMs, r.heapPeakMiB, r.residentPeakMiB);
+  }
+  if (wavHeap >= 0) {
+    std::printf("\nAgainst the WAV game's (MiB): heap peak, resident peak\n");
+    for (const auto& [game, r] : results)
+      if (game->midi)
+        std::printf("%-18s %+8.1f %+8.1f\n", game->name, r.heapPeakMiB - wavHeap, r.residentPeakMiB - wavResident);
+  }
+  return 0;
+}
