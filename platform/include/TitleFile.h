@@ -45,4 +45,14 @@ class TitleFile {
   // Prints "<referring file>: <reason>" once per run: a loader that is asked
   // again every frame stays quiet. True when the line was reported now.
   static bool Report(const std::string& referrer, const std::string& reason);
+
+  // Remembers the title file that names `path` (the innermost Referrer),
+  // for a file that is looked for later, when that referrer has gone.
+  static void Named(const std::string& path);
+  // The file Named remembered for `path`, or "".
+  static std::string NamedIn(const std::string& path);
+  // Tells that the title file `path` is not there, with the file that named
+  // it (`from`, else the one Named remembered, else the innermost Referrer):
+  // "<path>: no such file (named in <from>)", once per file per run.
+  static bool Missing(const std::string& path, const std::string& from = std::string());
 };

@@ -154,9 +154,10 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) {
     std::error_code ec;
-    TitleFile::Report(path, std::filesystem::exists(path, ec)
-                                ? std::string("not a sound file the player reads (") + sf_strerror(nullptr) + ")"
-                                : std::string("no such sound file"));
+    if (std::filesystem::exists(path, ec))
+      TitleFile::Report(path, std::string("not a sound file the player reads (") + sf_strerror(nullptr) + ")");
+    else
+      TitleFile::Missing(path);
     return nullptr;
   }
   std::shared_ptr<SoundSamples> result;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -27,6 +28,17 @@ std::vector<std::string> sReferrers;
 // absolute and ending with '/'; empty while no title runs.
 std::string sTitleNamed;
 std::string sTitleReal;
+
+// The file each title file was first named in, and the files told missing.
+std::map<std::string, std::string>& NamedBy() {
+  static std::map<std::string, std::string> names;
+  return names;
+}
+
+std::set<std::string>& ToldMissing() {
+  static std::set<std::string> files;
+  return files;
+}
 
 std::set<std::string>& Reported() {
   static std::set<std::string> lines;
@@ -201,4 +213,51 @@ bool TitleFile::Report(const std::string& referrer, const std::string& reason) {
     std::fflush(stderr);
   }
   return true;
+}
+
+namespace {
+
+// One spelling of a title path ("a\\b/../c" and "a/c" alike), the key of
+// what is remembered of it.
+std::string Key(const std::string& path) {
+  std::string key;
+  return TitlePath::Resolve(path, key) ? key : path;
+}
+
+}  // namespace
+
+void TitleFile::Named(const std::string& path) {
+  if (path.empty()) return;
+  const std::string key = Key(path);
+  std::lock_guard<std::mutex> lock(sMutex);
+  if (sReferrers.empty() || sReferrers.back().empty()) return;
+  std::map<std::string, std::string>& names = NamedBy();
+  if (names.size() < kMaxRemembered) names.emplace(key, sReferrers.back());
+}
+
+std::string TitleFile::NamedIn(const std::string& path) {
+  const std::string key = Key(path);
+  std::lock_guard<std::mutex> lock(sMutex);
+  const auto named = NamedBy().find(key);
+  return named == NamedBy().end() ? std::string() : named->second;
+}
+
+bool TitleFile::Missing(const std::string& path, const std::string& from) {
+  std::string referrer = from;
+  const std::string key = Key(path);
+  {
+    std::lock_guard<std::mutex> lock(sMutex);
+    std::set<std::string>& told = ToldMissing();
+    if (told.count(key)) return false;
+    if (told.size() < kMaxRemembered) told.insert(key);
+    if (referrer.empty()) {
+      const auto named = NamedBy().find(key);
+      if (named != NamedBy().end())
+        referrer = named->second;
+      else if (!sReferrers.empty() && Key(sReferrers.back()) != key)
+        referrer = sReferrers.back();
+    }
+  }
+  return Report(path, referrer.empty() || referrer == path ? std::string("no such file")
+                                                          : "no such file (named in " + referrer + ")");
 }

@@ -72,6 +72,8 @@ int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath,
     if (!cuesPath.empty() && File::isFileExist(cuesPath.c_str()))
       TitleFile::Report(cuesPath, document.Error() ? std::string("not XML (") + document.ErrorDesc() + ")"
                                                    : std::string("not a cue package: it has no root element"));
+    else if (!cuesPath.empty())
+      TitleFile::Missing(cuesPath);
     return 1;
   }
   Unload(slot);

@@ -14,6 +14,7 @@
 #include "Base/sys.h"
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/UDImage.h"
+#include "TitleFile.h"
 
 unsigned GLTextureManager::s_MaxVRamSize = 0x900000;
 unsigned GLTextureManager::s_uiTotalTextualSizeInMem = 0;
@@ -94,7 +95,11 @@ GLTexture* GLTextureManager::Register(GLTexture* texture, const std::string& key
 }
 
 GLTexture* GLTextureManager::LoadTexture(const char* file, const char* name, TextureID* id, bool alphaMask) {
-  if (!file || !File::isFileExist(file)) return nullptr;
+  if (!file) return nullptr;
+  if (!File::isFileExist(file)) {
+    TitleFile::Missing(file);
+    return nullptr;
+  }
   const std::string key = name ? name : file;
   if (GLTexture* known = FindRegistered(key)) return Referenced(known, id);
 
@@ -129,7 +134,9 @@ GLTexture* GLTextureManager::LoadTextureNoExpand(const char* path, const char* n
     }
   }
   for (const char* form : kSearchForms) {
+    // Each form is tried: one that is not there is not missed.
     const std::string candidate = std::string(path) + (form + 2);  // form is "%s" and the extension
+    if (!File::isFileExist(candidate.c_str())) continue;
     if (GLTexture* texture = LoadTexture(candidate.c_str(), name, id, alphaMask)) return texture;
   }
   return nullptr;

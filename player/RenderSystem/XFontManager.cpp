@@ -321,7 +321,10 @@ XFont* XFontManager::loadFont(const char* file, unsigned size, int xSpacing, int
         traceError(" can't find your font file: %s\n", path);
         // A font the title holds that does not load leaves its texts in the
         // default font.
-        if (File::isFileExist(path)) TitleFile::Report(path, "not a font the player reads");
+        if (File::isFileExist(path))
+            TitleFile::Report(path, "not a font the player reads");
+        else
+            TitleFile::Missing(path, TitleFile::NamedIn(file));
         FT_Done_FreeType(library);
         return nullptr;
     }

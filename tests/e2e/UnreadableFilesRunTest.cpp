@@ -83,6 +83,69 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   }
 }
 
+// The Starter's first spread, a kind of file at a time taken away: each
+// missing file is one line without the trace, with the file that names it
+// (a spread's own files are named by the compiled twin the player reads),
+// and the book goes on (to the first spread, but without the overlay).
+TEST(UnreadableFilesRun, EachMissingFileIsOneLineNamingWhereItIsNamedAndTheBookGoesOn) {
+  const std::string s1 = "Data/Starter/Spread01/";
+  const struct {
+    const char* what;
+    std::string file, namedIn;
+    int spread;  // where the book is at the end: the overlay holds the arrows that turn its pages
+  } cases[] = {
+      {"picture", s1 + "page1.png", s1 + "Spread01.xui", 1},
+      {"sound", s1 + "Audio/page1.wav", s1 + "Spread01.spd", 1},
+      {"scene", s1 + "Spread01.xui", s1 + "Spread01.spd", 1},
+      {"skin", s1 + "Spread01Skin.xui", s1 + "Spread01.spd", 1},
+      {"HUD scene", "Data/Xui/Hud.xui", "Data/config.xml", 0},
+      {"font", "Data/Fonts/ZOVirevuDode.ttf", "Data/Xui/Skin/Default.xui", 1},
+      {"cue package", "Data/Sound/Cues/BookCues.xml", "Data/config.xml", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CopyStarter(dir, "Starter", "rm " + c.file);
+    // Turned to the first spread and on to its second page and back: a file
+    // looked for again is not told again.
+    const RunResult run =
+        Play(dir, title, std::string(kToTheFirstSpread) + "200 touch 458 136\n203 release\n300 touch 22 136\n303 release\n", 400);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("Storyloom: " + c.file + ": no such file (named in " + c.namedIn + ")\n", run.errors);
+    EXPECT_EQ(c.spread, SavedWord(SaveDump(dir, "Starter"), "latest spread"));
+  }
+}
+
+// A game the book lists that cannot start, for want of its configuration
+// file or of its node: one line saying why, and the book goes on past it.
+TEST(UnreadableFilesRun, AGameWithoutItsConfigurationIsRefusedWithOneLine) {
+  const struct {
+    const char* what;
+    std::string breakIt, line;
+  } cases[] = {
+      {"its configuration file", "rm Data/BerryPatch/MiniGame/Berry/Berry.xml",
+       "Storyloom: Data/BerryPatch/MiniGame/Berry/Berry.xml: no such file (named in Data/config.xml as the mini-game's "
+       "\"ConfigFilePath\"): the game cannot start\n"},
+      {"its node", "sed -i '/<node name=\"MiniGame3\"/,/<\\/node>/d' Data/config.xml",
+       "Storyloom: Data/config.xml: no \"Book.BerryPatch.MiniGame3.Type\": the mini-game MiniGame3 cannot start\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = dir / "Patch";
+    std::system(("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title) + " && cd " + Quote(title) + " && " + c.breakIt)
+                    .c_str());
+    std::string xml = ReadAll(title + "/Data/config.xml");
+    SetRootKey(xml, "StartSpread", "int", "1");
+    SetRootKey(xml, "StartPage", "int", "1");
+    WriteAll(title + "/Data/config.xml", std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+    const RunResult run = Play(dir, title, Key(30, "0x1") + Key(90, "0x1") + Key(150, "0x1"), 240);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(c.line, run.errors);
+    EXPECT_EQ(2, SavedWord(SaveDump(dir, "Patch"), "latest page")) << "the page after the game's";
+  }
+}
+
 TEST(UnreadableFilesRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageOpens) {
   TempFolder dir;
   const std::string title = dir / "Patch";
@@ -100,7 +163,8 @@ TEST(UnreadableFilesRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageO
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_EQ(1u, Count(run.errors, "\nStoryloom: ")) << run.errors;
   EXPECT_NE(std::string::npos,
-            run.errors.find("\nStoryloom: " + hud + ": no such file: the mini-game's \"Hud\" cannot be loaded\n"))
+            run.errors.find("\nStoryloom: " + hud +
+                            ": no such file (named in Data/config.xml as the mini-game's \"Hud\"): the game cannot start\n"))
       << run.errors;
   EXPECT_EQ(std::string::npos, run.errors.find("Can't find SoundCue")) << run.errors;
   const std::string dump = SaveDump(dir, "Patch");

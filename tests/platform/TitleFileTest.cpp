@@ -45,6 +45,35 @@ TEST(TitleFile, SinkTakesTheLineInsteadOfStandardError) {
   EXPECT_EQ(std::vector<std::string>{"Data/Book/Spread01.xml: refused"}, gSunk);
 }
 
+// A missing file is told once, whoever asks for it and however its path is
+// spelt, with the file that named it: the one remembered when it was named
+// (a picture is looked for after its scene has been read), else the file
+// being read, else none.
+TEST(TitleFile, AMissingFileIsToldOnceWithTheFileThatNamedIt) {
+  auto missing = [](const std::string& path, const std::string& from = "") {
+    ::testing::internal::CaptureStderr();
+    TitleFile::Missing(path, from);
+    return ::testing::internal::GetCapturedStderr();
+  };
+  {
+    TitleFile::Referrer skin("Data/Xui/Skin/Default.xui");
+    TitleFile::Named("Data/Xui/Skin/box.png");
+    TitleFile::Named("Fonts/Sans.ttf");
+  }
+  {
+    TitleFile::Referrer scene("Data/Book/Spread01/Spread01.xui");
+    TitleFile::Named("Data/Xui/Skin/box.png");  // named first in the skin
+    EXPECT_EQ("Data/Xui/Skin/box.png: no such file (named in Data/Xui/Skin/Default.xui)\n",
+              missing("Data/Xui/Skin/box.png"));
+    EXPECT_EQ("", missing("Data\\Xui/Skin/../Skin/box.png")) << "the same file, spelt otherwise";
+    EXPECT_EQ("Data/Book/Spread01/page1.png: no such file (named in Data/Book/Spread01/Spread01.xui)\n",
+              missing("Data/Book/Spread01/page1.png"));
+  }
+  EXPECT_EQ("Data/Fonts/Sans.ttf: no such file (named in Data/Xui/Skin/Default.xui)\n",
+            missing("Data/Fonts/Sans.ttf", TitleFile::NamedIn("Fonts/Sans.ttf")));
+  EXPECT_EQ("Data/Sound/Cues/turn.wav: no such file\n", missing("Data/Sound/Cues/turn.wav"));
+}
+
 // A title, a device folder and an outside folder side by side, with links
 // of every kind a parent's copy of a title may hold.
 class TitleFileAdmit : public ::testing::Test {

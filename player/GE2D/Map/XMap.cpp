@@ -92,8 +92,11 @@ int XMap::loadSourceRes(int folder) {
   for (const std::string& name : names) {
     char texture[kTexturePathSize + 64];
     std::snprintf(texture, sizeof texture, "%s/%02d/%s.udi", sTexturePath, folder, name.c_str());
+    // The packed form when the title has it, else the TGA, which a missing
+    // texture is told as.
+    if (!File::isFileExist(texture)) std::memcpy(texture + std::strlen(texture) - 3, "tga", 3);
     GLTexture* loaded = textures.LoadTexture(texture, nullptr, nullptr, false);
-    if (!loaded) {
+    if (!loaded && std::strcmp(texture + std::strlen(texture) - 3, "udi") == 0) {
       std::memcpy(texture + std::strlen(texture) - 3, "tga", 3);
       loaded = textures.LoadTexture(texture, nullptr, nullptr, false);
     }

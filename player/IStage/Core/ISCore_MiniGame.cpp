@@ -153,7 +153,8 @@ bool GameFileThere(std::string const& path, char const* key) {
   std::string const twin = scene ? resolved.substr(0, xui) + ".xub" : std::string();
   if (std::filesystem::is_regular_file(resolved, ec) || (scene && std::filesystem::is_regular_file(twin, ec)))
     return true;
-  TitleFile::Report(path, std::string("no such file: the mini-game's \"") + key + "\" cannot be loaded");
+  TitleFile::Report(path, "no such file (named in " + gConfigFile.fileName() + " as the mini-game's \"" + key +
+                              "\"): the game cannot start");
   return false;
 }
 
@@ -295,7 +296,12 @@ int ISCore_LaunchMiniGame(char const* id) {
     gConfigFile.setCurrentPath(previous.c_str());
     return status;
   }
-  return kISFail;
+  // The book lists a game its configuration does not describe.
+  TitleFile::Report(gConfigFile.fileName(),
+                    type.empty() ? "no \"" + prefix + "Type\": the mini-game " + id + " cannot start"
+                                 : "\"" + prefix + "Type\" is \"" + type +
+                                       "\", none of XUI, XUI2, GE2D: the mini-game " + std::string(id) + " cannot start");
+  return RefuseAtLaunch();
 }
 
 int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSceneInitData* data) {

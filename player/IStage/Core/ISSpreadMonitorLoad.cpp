@@ -203,6 +203,11 @@ void confineReferences(const std::string& referrer, SpreadResourceData& r, std::
   keepIn(r.m_sPath0, r.m_sXuiFile);
   keepIn(r.m_sPath0, r.m_sXuiSkinFile);
   for (AudioControlInfo* sound : sounds) keepIn(r.m_sAudioFolderPath, sound->m_sFilePath);
+  // Looked for later, when the page plays: a missing one names this file.
+  for (const std::string* file : {&r.m_sXuiFile, &r.m_sXuiSkinFile})
+    if (!file->empty()) TitleFile::Named(r.m_sPath0 + *file);
+  for (AudioControlInfo* sound : sounds)
+    if (!sound->m_sFilePath.empty()) TitleFile::Named(r.m_sAudioFolderPath + sound->m_sFilePath);
   for (std::string* path : {&r.m_sPath0, &r.m_sAudioFolderPath, &r.m_sSisiAudioPoolPath, &r.m_sPath5, &r.m_sPath6})
     keepIn("", *path);
 }
@@ -339,7 +344,13 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
     return;
   }
 
-  if (!readSpreadXml(path)) return;
+  if (!readSpreadXml(path)) {
+    // The spread before it named these: a scene of that name is not looked
+    // for in this spread's folder.
+    m_nSpreadResource.m_sXuiFile.clear();
+    m_nSpreadResource.m_sXuiSkinFile.clear();
+    return;
+  }
   confineReferences(path, m_nSpreadResource, m_nAudioInfoList);
   postLoad();
   if (!m_nIsMiniGameSpread) {

@@ -185,7 +185,8 @@ bool ReadTimelines(Xui::XUIObjectData* node, TiXmlElement const* element) {
   return true;
 }
 
-bool ReadProperties(Xui::XUIObjectData* node, TiXmlElement const* element) {
+// `folder` is the file's own, where the pictures it names are found.
+bool ReadProperties(Xui::XUIObjectData* node, TiXmlElement const* element, std::string const& folder) {
   for (TiXmlElement const* entry = element->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
     char const* name = entry->Value();
     XUIElementPropDef const* definition = Xui::XuiFindClassPropertyDef(node->mClassName.c_str(), name);
@@ -199,6 +200,13 @@ bool ReadProperties(Xui::XUIObjectData* node, TiXmlElement const* element) {
     property->mDefinition = definition;
     // A refused text leaves the value empty.
     XUIElementPropVal_FromString(&property->mValue, definition->mType, TextOf(entry));
+    // A font is loaded when a text is first drawn in it, and a skin's
+    // pictures when a scene takes its looks, after this file was read: the
+    // file that names them is remembered now.
+    if (std::strcmp(name, "Font") == 0 && *TextOf(entry))
+      TitleFile::Named(std::string(TextOf(entry)) + ".ttf");  // in the fonts' folder
+    else if (std::strcmp(name, "ImagePath") == 0 && *TextOf(entry))
+      TitleFile::Named(folder + TextOf(entry));
     node->mProperties.mList.push_back(property);
   }
   return true;
@@ -218,7 +226,7 @@ bool ReadChildren(Xui::XUIData* data, TiXmlElement const* element, int depth) {
       data->PopObject();
       if (!read) return false;
     } else if (Named(child, "Properties")) {
-      if (!ReadProperties(node, child)) return false;
+      if (!ReadProperties(node, child, data->mPath.substr(0, data->mPath.find_last_of("/\\") + 1))) return false;
     } else if (Named(child, "Timelines")) {
       if (!ReadTimelines(node, child)) return false;
     }
@@ -527,11 +535,18 @@ std::string WhyNotAScene(char const* path) {
 
 std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) {
   if (!out) return XUI_E_POINTER;
-  Xui::XUIData* data = Xui::XuiLoadFromTextFile(path);
+  Xui::XUIData* data = nullptr;
+  {
+    TitleFile::Referrer from(path ? path : "");
+    data = Xui::XuiLoadFromTextFile(path);
+  }
   if (!data) {
-    // A scene or skin the title names and holds but that does not read is
-    // told; one it does not hold is the caller's to miss.
-    if (path && File::isFileExist(path)) TitleFile::Report(path, WhyNotAScene(path));
+    // A scene or skin the title names that is not there or does not read is
+    // told once.
+    if (path && File::isFileExist(path))
+      TitleFile::Report(path, WhyNotAScene(path));
+    else if (path && *path)
+      TitleFile::Missing(path);
     return XUI_E_FAIL;
   }
   *out = nullptr;
