@@ -49,6 +49,19 @@ TEST(UnreadableFilesRun, TheUntouchedTitleTurnsToItsFirstSpreadWithoutAWord) {
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Starter"), "latest spread"));
 }
 
+// Editors write a UTF-8 byte-order mark at the start of a file: a title
+// whose every XML file starts with one plays as the title itself does.
+TEST(UnreadableFilesRun, ATitleWhoseXmlFilesStartWithAByteOrderMarkPlays) {
+  TempFolder dir;
+  const std::string title = CopyStarter(
+      dir, "Starter", "find . -name '*.xml' -o -name '*.xui' | xargs sed -i '1s/^/\\xEF\\xBB\\xBF/'");
+  ASSERT_EQ(0u, ReadAll(title + "/Data/config.xml").find("\xEF\xBB\xBF<?xml"));
+  const RunResult run = Play(dir, title, kToTheFirstSpread, 120);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_EQ("", run.errors);
+  EXPECT_EQ(1, SavedWord(SaveDump(dir, "Starter"), "latest spread"));
+}
+
 TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   const std::string s0 = kSpread0;
   struct Case {
