@@ -145,7 +145,10 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
   if (!TitleFile::Admit(path)) return nullptr;
   if (IsMidi(path)) {
     auto result = LoadMidi(path);
-    if (result) mCache[path] = result;
+    if (result)
+      mCache[path] = result;
+    else
+      TitleFile::Report(path, "not a MIDI file the player reads");
     return result;
   }
   // A sound a title names that cannot be played is told once; the page goes

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,10 +123,19 @@ TEST_F(AudioTest, LoopsAndTimeEvents) {
   (void)timed;
 }
 
+// Each is refused in one line naming it.
 TEST_F(AudioTest, UnplayableFilesAreRefused) {
+  const auto refused = [&](const std::string& name) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.StartAudio(dir / name, 100, 128, 0), kInvalidAudioId) << name;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.rfind(dir / name + ": ", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  };
   WriteAll(dir / "broken.wav", "RIFF\x10\0\0\0WAVEjunk");
-  EXPECT_EQ(audio.StartAudio(dir / "missing.wav", 100, 128, 0), kInvalidAudioId);
-  EXPECT_EQ(audio.StartAudio(dir / "broken.wav", 100, 128, 0), kInvalidAudioId);
+  WriteAll(dir / "garbage.ogg", "OggS but nothing an OGG stream holds");
+  WriteAll(dir / "text.ogg", "not a sound at all");
+  for (const char* name : {"missing.wav", "broken.wav", "garbage.ogg", "text.ogg"}) refused(name);
   const std::string whole = ReadAll(MIDI_FIXTURES "/a440.mid");
   const std::string brokenMidi[] = {
       "",
@@ -135,9 +146,11 @@ TEST_F(AudioTest, UnplayableFilesAreRefused) {
       whole.substr(0, 7) + "\x08" + whole.substr(8),                  // a header of eight bytes
       std::string("MThd\0\0\0\6\0\0\0\1\1\xe0", 14),             // no track at all
   };
-  for (const std::string& bytes : brokenMidi) {
-    WriteAll(dir / "broken.mid", bytes);
-    EXPECT_EQ(audio.StartAudio(dir / "broken.mid", 100, 128, 0), kInvalidAudioId) << bytes.size() << " bytes";
+  for (size_t n = 0; n < std::size(brokenMidi); ++n) {
+    // One name for each: a line is told once per run.
+    const std::string name = "broken" + std::to_string(n) + ".mid";
+    WriteAll(dir / name, brokenMidi[n]);
+    refused(name);
   }
   EXPECT_EQ(audio.StartAudio(dir / "missing.mid", 100, 128, 0), kInvalidAudioId);
   EXPECT_FALSE(audio.IsAudioPlaying(kInvalidAudioId));
