@@ -65,11 +65,12 @@ FXMemoryPool_Simple ISSequencer::s_CuePool(sizeof(SeqNodeInstance), kNodePoolBlo
 int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath, int n, MapNameToCue& slot) {
   TiXmlDocument document;
   TiXmlElement* root = nullptr;
-  if (cuesPath.empty() || !TitleFile::Admit(cuesPath) || !XmlNesting::AdmitFile(cuesPath) ||
-      !document.LoadFile(cuesPath.c_str()) || !(root = document.RootElement())) {
+  // A refusal at the door is told there.
+  const bool admitted = !cuesPath.empty() && TitleFile::Admit(cuesPath) && XmlNesting::AdmitFile(cuesPath);
+  if (!admitted || !document.LoadFile(cuesPath.c_str()) || !(root = document.RootElement())) {
     SEQ_TRACE("Load SoundCues config failed.\n");
     // A package the title holds but that does not read leaves its cues silent.
-    if (!cuesPath.empty() && File::isFileExist(cuesPath.c_str()))
+    if (admitted && File::isFileExist(cuesPath.c_str()))
       TitleFile::Report(cuesPath, document.Error() ? std::string("not XML (") + document.ErrorDesc() + ")"
                                                    : std::string("not a cue package: it has no root element"));
     else if (!cuesPath.empty())
