@@ -1,0 +1,96 @@
+// Hostile files in a title and on the device, played through zuli-host under
+// a time limit: each is told in one line naming it, and the run ends on its
+// own, without a signal, as the title's state allows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+
+#include "PageBookRun.h"
+
+namespace {
+
+using namespace PageBookRun;
+
+const char kSpread0[] = "Data/Starter/Spread00/";
+
+// `depth` configuration nodes nested in one another.
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<n nodeType=\"childNode\" name=\"x\">";
+  for (int i = 0; i < depth; ++i) text += "</n>";
+  return text;
+}
+
+TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
+  const std::string s0 = kSpread0;
+  const std::string deep = Nested(50000);
+  struct Case {
+    const char* what;
+    std::string file, text;  // a title file written with this text
+    std::string title;   // a shell command in the title's folder
+    std::string device;  // a shell command in the save file's folder, after a first run made it
+    int status;
+    std::string line;  // the first line of standard error, after "Storyloom: "
+    size_t lines = 1;  // a font is named by the player and by the skin, each told
+  } const cases[] = {
+      {"configuration nested 50,000 deep", "Data/config.xml", "<config>" + deep + "</config>", "rm -f Data/config.par",
+       "", 1,
+       "the configuration Data/config cannot be read: Data/config.xml: nested deeper than 256 levels"},
+      {"cue package nested 50,000 deep", "Data/Sound/Cues/BookCues.xml", deep, "true", "", 0,
+       "Data/Sound/Cues/BookCues.xml: nested deeper than 256 levels"},
+      {"narration a named pipe", "", "", "rm " + s0 + "Audio/title.wav && mkfifo " + s0 + "Audio/title.wav", "", 0,
+       s0 + "Spread00.spd: \"" + s0 + "Audio/title.wav\" is not a regular file"},
+      {"page picture a named pipe", "", "", "rm " + s0 + "page1.png && mkfifo " + s0 + "page1.png", "", 0,
+       s0 + "Spread00.xui: \"" + s0 + "page1.png\" is not a regular file"},
+      {"page scene a named pipe", "", "", "rm " + s0 + "Spread00.xui && mkfifo " + s0 + "Spread00.xui", "", 0,
+       s0 + "Spread00.spd: \"" + s0 + "Spread00.xui\" is not a regular file"},
+      {"font a named pipe", "", "", "rm Data/Fonts/ZOVirevuDode.ttf && mkfifo Data/Fonts/ZOVirevuDode.ttf", "", 0,
+       "Data/Fonts/ZOVirevuDode.ttf: is not a regular file", 2},
+      {"narration garbage OGG", "", "", "printf 'OggS and then nothing of OGG' > " + s0 + "Audio/title.wav", "", 0,
+       s0 + "Audio/title.wav: not a sound file the player reads ("},
+      {"narration garbage MIDI", "", "", "printf 'MThd and then nothing of MIDI' > " + s0 + "Audio/title.wav", "", 0,
+       s0 + "Audio/title.wav: not a MIDI file the player reads"},
+      {"save file a named pipe", "", "", "true", "rm Book.dat && mkfifo Book.dat", 0, "Book.dat: is not a regular file"},
+      {"save file with 8 MB appended", "", "", "true", "head -c 8388608 /dev/zero >> Book.dat", 0,
+       "Book.dat: 8388608 bytes after its end; set aside as "},
+      // The reading path is the save's last section, 270 words; its word 36 is the branch count.
+      {"save file's branch count 0xFFFFFFFF", "", "", "true",
+       "printf '\\377\\377\\377\\377' | dd of=Book.dat bs=1 seek=$(( $(stat -c %s Book.dat) - 936 )) conv=notrunc "
+       "2>/dev/null",
+       0, "Book.dat: its branch count is out of range; set aside as "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = dir / "Starter";
+    std::system(("cp -r " + Quote(STARTER_TITLE) + " " + Quote(title)).c_str());
+    const std::string config = title + "/Data/config.xml";
+    WriteAll(config, std::regex_replace(ReadAll(config), std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
+    const std::string run = "cd " + Quote(dir.Path()) + " && timeout -s KILL 60 " + Quote(ZULI_HOST) +
+                            " --headless --virtual-clock --device " + Quote(dir / "device") + " --frames ";
+    const std::string tail = " " + Quote(STORYLOOM_LIB) + " " + Quote(title) + " > " + Quote(dir / "out.txt") +
+                             " 2> " + Quote(dir / "err.txt");
+    if (!c.device.empty()) {
+      ASSERT_EQ(std::system((run + "2" + tail).c_str()), 0) << ReadAll(dir / "err.txt");
+      const std::string save = SavePath(dir, "Starter");
+      ASSERT_EQ(std::system(("cd " + Quote(save.substr(0, save.rfind('/'))) + " && " + c.device).c_str()), 0);
+    }
+    if (!c.file.empty()) WriteAll(title + "/" + c.file, c.text);
+    ASSERT_EQ(std::system(("cd " + Quote(title) + " && " + c.title).c_str()), 0);
+    WriteAll(dir / "events.txt", "40 buttons 0x1\n42 buttons 0\n");
+    const int raw = std::system((run + "120 --events " + Quote(dir / "events.txt") + tail).c_str());
+    const std::string errors = ReadAll(dir / "err.txt");
+    ASSERT_TRUE(WIFEXITED(raw)) << errors;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << "137: killed at the time limit\n" << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    const std::string first = errors.substr(0, errors.find('\n'));
+    EXPECT_EQ(first.rfind("Storyloom: ", 0), 0u) << errors;
+    EXPECT_NE(first.find(c.line), std::string::npos) << errors;
+    // A run that goes on tells nothing else.
+    if (c.status == 0) EXPECT_EQ(Count(errors, "\n"), c.lines) << errors;
+  }
+}
+
+}  // namespace
