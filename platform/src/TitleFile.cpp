@@ -243,6 +243,10 @@ std::string TitleFile::NamedIn(const std::string& path) {
 }
 
 bool TitleFile::Missing(const std::string& path, const std::string& from) {
+  // Something is there: refused at the door (a named pipe, a file nested too
+  // deep) or unreadable, and told so where that was found.
+  struct stat st;
+  if (!path.empty() && stat(path.c_str(), &st) == 0) return false;
   std::string referrer = from;
   const std::string key = Key(path);
   {
