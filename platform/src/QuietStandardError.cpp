@@ -7,12 +7,12 @@
 
 namespace ZuliHost {
 
-QuietStandardError::QuietStandardError() {
-  std::fflush(stderr);
+QuietStandardError::QuietStandardError(Stream stream) : mStream(stream) {
+  std::fflush(nullptr);
   const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (nowhere < 0) return;
-  mSaved = dup(STDERR_FILENO);
-  if (mSaved >= 0 && dup2(nowhere, STDERR_FILENO) < 0) {
+  mSaved = dup(mStream);
+  if (mSaved >= 0 && dup2(nowhere, mStream) < 0) {
     close(mSaved);
     mSaved = -1;
   }
@@ -21,8 +21,8 @@ QuietStandardError::QuietStandardError() {
 
 QuietStandardError::~QuietStandardError() {
   if (mSaved < 0) return;
-  std::fflush(stderr);
-  dup2(mSaved, STDERR_FILENO);
+  std::fflush(nullptr);
+  dup2(mSaved, mStream);
   close(mSaved);
 }
 

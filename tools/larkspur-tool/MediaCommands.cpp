@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "MediaCenter/MV/WbArchive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "ToolCommand.h"
+#include "ZuliHost/QuietStandardError.h"
 #include "ZuliHost/DeviceStorage.h"
 
 namespace {
@@ -153,7 +155,14 @@ int Recover(const std::vector<std::string>& args) {
   return WithLibrary(args, [](WbArchive&, MediaCenter& media) {
     for (int type = 0; type < eRT_Num; ++type) {
       if (type == eRT_SpecificFolderPhoto) continue;
+      // A new device has no index yet, which is no news; what is wrong with
+      // one that is there still shows.
+      struct stat st;
+      std::optional<ZuliHost::QuietStandardError> quiet;
+      if (stat(media.IndexPath(static_cast<EResType>(type)).c_str(), &st) != 0)
+        quiet.emplace(ZuliHost::QuietStandardError::kOutput);
       media.InitResInfo(static_cast<EResType>(type), "");
+      quiet.reset();
       std::printf("%s: %zu records\n", kTypeNames[type], media.GetResInfoList(static_cast<EResType>(type)).size());
     }
   });

@@ -10,6 +10,7 @@
 #include "Sound/SoundProject.h"
 #include "Sound/TarsithAudioDevice.h"
 #include "ToolCommand.h"
+#include "ZuliHost/QuietStandardError.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
 #include "ZuliHost/DeviceStorage.h"
@@ -60,18 +61,22 @@ int Render(const std::vector<std::string>& args) {
     std::fprintf(stderr, "sound: %s\n", error.c_str());
     return 1;
   }
-  TarsithAudioDevice* device = TarsithAudioDevice::sCreate();
-  device->Initialize(projectPath);
-  device->playSoundCue(cueName, 0.0f);
   // Until the cue ends (a cue looping for ever stops at the limit), or for the time asked.
   const double limit = seconds > 0 ? seconds : kDefaultLimitSeconds;
   const int frames = static_cast<int>(std::ceil(limit / kFrameSeconds - 1e-9));
+  TarsithAudioDevice* device = TarsithAudioDevice::sCreate();
+  device->Initialize(projectPath);
+  device->playSoundCue(cueName, 0.0f);
   int frame = 0;
   for (; frame < frames && (seconds > 0 || device->isSoundCuePlaying(cueName)); ++frame) {
     ZuliHost::DeviceClock::Get().AdvanceFrame();
     device->update(static_cast<float>(kFrameSeconds));
   }
-  AudioDevice::sDestroy();
+  {
+    // The device's farewell line is the recorder's trace, not a result.
+    ZuliHost::QuietStandardError quiet(ZuliHost::QuietStandardError::kOutput);
+    AudioDevice::sDestroy();
+  }
   ZuliHost::AudioMixer::Get().Close();
   std::printf("%s: %s, %.3f s\n", args[2].c_str(), cueName.c_str(), frame * kFrameSeconds);
   return 0;

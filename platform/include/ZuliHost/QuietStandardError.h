@@ -7,14 +7,19 @@ namespace ZuliHost {
 // libraries and the back ends they try print their own diagnostics there
 // ("ALSA lib ...", one line per step they fail); the platform says what
 // failed in one line of its own instead.
+//
+// With kOutput it is standard output that goes nowhere: a tool running the
+// recorder's code keeps that code's console lines out of its results.
 class QuietStandardError {
  public:
-  QuietStandardError();
+  enum Stream { kError = 2, kOutput = 1 };
+  explicit QuietStandardError(Stream stream = kError);
   ~QuietStandardError();
   QuietStandardError(const QuietStandardError&) = delete;
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
+  int mStream;
   int mSaved = -1;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ TEST(LarkspurToolSound, RenderMixesACueIntoAWavFile) {
 
   ToolRun run = runToolAt(LARKSPUR_TOOL_PATH, "sound render " + project + " ding " + (dir / "ding-out.wav"));
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind(dir / "ding-out.wav: ding, ", 0), 0u) << "the result alone, no trace: " << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
   long frames = 0;
   float peak = 0;
   ASSERT_TRUE(ReadWav(dir / "ding-out.wav", frames, peak));
