@@ -25,8 +25,8 @@ const Rgb kCrossing{230, 210, 240};
 const Rgb kWoods{120, 200, 120};
 const Rgb kGlossary{210, 240, 230};
 const Rgb kDictionaryBox{250, 240, 180};
-const Rgb kRewardCard{250, 200, 0};
-const Rgb kCardInk{58, 36, 16};  // the reward card's title
+const Rgb kRewardCard{250, 200, 0};  // the badge box's ribbon, flat at its right end
+const Rgb kCardInk{58, 36, 16};      // the badge box's title
 const Rgb kEarned{240, 210, 40};
 const Rgb kUnearned{130, 130, 130};
 
@@ -180,19 +180,20 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
   int woods = 0, shown = 0, gone = 0, shows = 0;
   for (int frame = kChoice; frame < kBoardMenu; frame += kStep) {
     if (!woods && Near(page(frame), kWoods)) woods = frame;
-    const bool card = Near(At(dir, frame, 240, 136), kRewardCard);
+    const bool card = Near(At(dir, frame, 322, 19), kRewardCard);
     if (card && !shown) shown = frame;
-    if (card && (frame == kChoice || !Near(At(dir, frame - kStep, 240, 136), kRewardCard))) ++shows;
+    if (card && (frame == kChoice || !Near(At(dir, frame - kStep, 322, 19), kRewardCard))) ++shows;
     if (shown && !gone && !card) gone = frame;
   }
   ASSERT_GT(woods, 0) << "the woods never opened\n" << run.output;
   ASSERT_GT(shown, woods) << "the reward page never showed\n" << run.output;
   EXPECT_GT(gone, shown) << "the reward page stayed";
   EXPECT_EQ(shows, 1);
-  // Once in, the card says what it is along its top; below, its middle is flat.
+  // Once in, the ribbon along the screen's top says what it is; its right
+  // end is flat, and the page under it keeps its middle.
   Frame card;
   ASSERT_TRUE(card.Read(dir / ("cap/" + std::to_string(shown + 4 * kStep) + ".png")));
-  ExpectWords(card, kCardInk, {{"New Badge", 180, 100, 300, 132}}, {{"the card's middle", 200, 134, 280, 170}});
+  ExpectWords(card, kCardInk, {{"New Badge", 180, 4, 300, 34}}, {{"the ribbon's end", 312, 8, 332, 30}});
   EXPECT_TRUE(Near(page(gone), kWoods)) << page(gone);
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 1"), 1u) << run.output;
   EXPECT_EQ(Count(run.output, "AchievementEarned"), 1u) << run.output;

@@ -83,10 +83,10 @@ Rgb At(const TempFolder& dir, int frame, int x, int y) {
   return PixelOf(dir / ("cap/" + std::to_string(frame) + ".png"), x, y);
 }
 
-// The first frame of 1460, 1470, ... 2440 whose (240, 136) is `colour`; -1.
-int FirstShowing(const TempFolder& dir, const Rgb& colour) {
+// The first frame of 1460, 1470, ... 2440 whose (x, y) is `colour`; -1.
+int FirstShowing(const TempFolder& dir, const Rgb& colour, int x = 240, int y = 136) {
   for (int frame = 1460; frame <= 2440; frame += 10)
-    if (Near(At(dir, frame, 240, 136), colour)) return frame;
+    if (Near(At(dir, frame, x, y), colour)) return frame;
   return -1;
 }
 
@@ -153,7 +153,8 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   // three times makes the one answer "LvAssessment" asks, assessed when the
   // run ends.
   EXPECT_EQ(Count(run.output, "CorrectAnswer questionID: 320"), 3u) << run.output;
-  const int badge = FirstShowing(dir, kBadgeCard), levelUp = FirstShowing(dir, kLevelUpCard);
+  // The badge's ribbon along the top of the screen, flat at its right end.
+  const int badge = FirstShowing(dir, kBadgeCard, 322, 19), levelUp = FirstShowing(dir, kLevelUpCard);
   EXPECT_GT(badge, 0) << "the badge's card";
   EXPECT_GT(levelUp, badge) << "the level-up page, after the run";
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 10"), 1u);

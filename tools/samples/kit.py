@@ -12,6 +12,7 @@ reads which state is on screen.
   kit.py count W H FILL 3|2|1|go
   kit.py bar W H track|fill
   kit.py intro FILL TITLE PICTURE.svg     (a game's intro or outro page)
+  kit.py badge W H                        (the "New Badge" ribbon)
 """
 import html
 import sys
@@ -251,6 +252,17 @@ def intro(fill, title, picture):
     return svg(480, 272, "\n".join(body))
 
 
+def badge(w, h):
+    # A gold ribbon with a medal at its left end; its right end stays flat
+    # gold beside the title the player writes over it.
+    r = h / 2 - 5
+    body = [rounded(1.5, 1.5, w - 3, h - 3, h / 2 - 1.5, "#fac800"),
+            f'<path d="M{h / 2 - 6:.1f},{h / 2 + 4:.1f} l-5,{h / 2 - 5:.1f} l5,-3 l4,4 Z M{h / 2 + 6:.1f},{h / 2 + 4:.1f} l5,{h / 2 - 5:.1f} l-5,-3 l-4,4 Z" fill="#c82828"/>',
+            f'<circle cx="{h / 2}" cy="{h / 2}" r="{r:.1f}" fill="#ffe14d" stroke="{INK}" stroke-width="2.5"/>',
+            f'<path transform="translate({h / 2} {h / 2}) scale({r * 0.6:.1f})" d="{STAR}" fill="#c87814"/>']
+    return svg(w, h, "\n".join(body))
+
+
 def main(args):
     what = args[0]
     if what == "button":
@@ -267,6 +279,8 @@ def main(args):
         return bar(int(args[1]), int(args[2]), args[3])
     if what == "intro":
         return intro(args[1], args[2], args[3])
+    if what == "badge":
+        return badge(int(args[1]), int(args[2]))
     raise SystemExit(f"kit.py: no drawing {what}")
 
 

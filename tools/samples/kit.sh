@@ -12,6 +12,8 @@
 #       (kit_count's, as children "Count3".."CountGo") shown in turn FROM..TO
 #   kit_bar_visual ID W H DIR                   a time bar: a slider look whose
 #       fill shrinks with the value
+#   kit_badge_box DIR                           the badge box ("RewardPage"), a
+#       ribbon along the top of the screen, clear of every card's headline
 # Each drawing keeps a flat region of its FILL (a card's rim, the tutorial's
 # margin, the countdown card's corner) where a test reads the state.
 # shellcheck shell=bash
@@ -46,6 +48,34 @@ kit_tutorial() { # FILE GESTURE FILL WORDS [THING.svg]
   local out=$1
   shift
   kit_png "$out" tutorial "$@"
+}
+
+# The badge box comes in over 10 frames and goes over 10 (the reward page's
+# "TransTo" and "TransBackFrom"). It stands at the top of the screen, so a
+# game's result card stays readable under it; flat gold at (322, 19).
+kit_badge_box() { # DIR
+  kit_png "$1/badge-box.png" badge 200 34
+  cat <<'XML'
+  <XuiVisual>
+    <Properties><Id>RewardPage</Id></Properties>
+    <ISRewardPage>
+      <Properties><Id>RewardPageBox</Id><Position>140,2,0</Position><Width>200</Width><Height>34</Height></Properties>
+      <XuiImage><Properties><Id>Card</Id><Width>200</Width><Height>34</Height><ImagePath>badge-box.png</ImagePath></Properties></XuiImage>
+      <XuiTextPresenter><Properties><Id>Title</Id><Position>34,0,0</Position><Width>134</Width><Height>34</Height><TextColor>FF3A2410</TextColor><PointSize>15</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>
+      <Timelines>
+        <NamedFrames>
+          <NamedFrame><Name>TransTo</Name><Time>0</Time><Command>play</Command></NamedFrame>
+          <NamedFrame><Name>EndTransTo</Name><Time>10</Time><Command>stop</Command></NamedFrame>
+          <NamedFrame><Name>TransBackFrom</Name><Time>20</Time><Command>play</Command></NamedFrame>
+          <NamedFrame><Name>EndTransBackFrom</Name><Time>30</Time><Command>stop</Command></NamedFrame>
+        </NamedFrames>
+        <Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp>
+          <KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame>
+        </Timeline>
+      </Timelines>
+    </ISRewardPage>
+  </XuiVisual>
+XML
 }
 
 kit_count() { # DIR W H FILL

@@ -32,10 +32,8 @@ card_png "$skin/branch-box.png" 320 200 'rgb(170,220,250)'
 # The glossary box's meaning wraps inside its card, short of the rim.
 card_png "$skin/dictionary-box.png" 320 200 'rgb(250,240,180)'
 card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
-# The badge card: gold inside its rim, a medal at each lower corner; its
-# middle stays flat gold below the title the player gives it ("New Badge").
-badge_medal() { echo "<g transform=\"translate($1 $2)\">$(medal 34 'rgb(200,120,20)' 'rgb(200,40,40)' 'rgb(255,236,140)')</g>"; }
-picture "$skin/badge-card.png" 160 80 "$(face 160 80 'rgb(250,200,0)' "$rim" 14)" "$(badge_medal 10 38)" "$(badge_medal 116 38)"
+# The badge box is the game kit's ribbon along the top of the screen.
+source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 picture "$skin/level-up.png" 160 80 "$(face 160 80 'rgb(120,220,120)' "$rim" 14)" "$(part star 10 20 40 40)"
 picture "$skin/choice-ring.png" 110 70 "$(ring 110 70 "$button_ring")"
 picture "$skin/press-right.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(0,200,200)"/>' \
@@ -203,13 +201,7 @@ visuals=$(cat <<XML
       <Timelines>$inout$(fade Back)</Timelines>
     </ISMessageBox>
   </XuiVisual>
-  <XuiVisual><Properties><Id>RewardPage</Id></Properties>
-    <ISRewardPage><Properties><Id>RewardPageBox</Id><Position>160,96,0</Position><Width>160</Width><Height>80</Height></Properties>
-      $(image Card 0 0 160 80 badge-card.png)
-      $(label Title 0 6 160 28 16 "$ink")
-      <Timelines>$inout<Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>
-    </ISRewardPage>
-  </XuiVisual>
+$(kit_badge_box "$skin")
   <XuiVisual><Properties><Id>LV_up</Id></Properties>
     <ISRewardPage><Properties><Id>LevelUpBox</Id><Position>160,96,0</Position><Width>160</Width><Height>80</Height></Properties>
       $(image Card 0 0 160 80 level-up.png)

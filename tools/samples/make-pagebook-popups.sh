@@ -31,9 +31,17 @@ plain_page() {
 XML
 }
 
-# The reward page: a gold card in the middle of the screen that comes in
-# over 10 frames and goes out over 10, its title ("New Badge", which the
-# player gives it) along the top; below the words the card stays flat.
+# The reward page. A sample title (SPREADS=no) takes the game kit's badge
+# box, a ribbon along the top of the screen; the fixture's is a gold card in
+# the middle of the screen that comes in over 10 frames and goes out over
+# 10, its title ("New Badge", which the player gives it) along the top;
+# below the words the card stays flat.
+if [ "${SPREADS:-}" = no ]; then
+  source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
+  visuals_into "$skin/Default.xui" "$(kit_badge_box "$skin")"
+  provenance
+  exit 0
+fi
 convert -size 160x80 xc:'rgb(250,200,0)' "PNG32:$skin/reward-card.png"
 visuals=$(cat <<'XML'
   <XuiVisual>
@@ -58,7 +66,6 @@ visuals=$(cat <<'XML'
 XML
 )
 visuals_into "$skin/Default.xui" "$visuals"
-[ "${SPREADS:-}" != no ] || { provenance; exit 0; }
 mkdir -p "$book/Spread10" "$book/Spread11"
 
 # Spread 10, the reward spread: the board of badges 1 and 2, each with its
