@@ -1,7 +1,7 @@
 // Every sample title played by zuli-host on the virtual clock, each of its
 // games reached from the reader's menu: on a page of the book the left arrow
-// opens the menu, its "Games" tab shows the game's picture on its button,
-// the button shows the game's intro and the intro's start button launches
+// opens the menu, its "Games" tab shows each game's own picture on its
+// button, the button shows the game's intro and the intro's start button launches
 // it; the game is played to a win and the book comes back on the page the
 // menu was opened on, where the menu opens again for the next game. The
 // games' pages of the games spread are the other road, run by each title's
@@ -33,6 +33,24 @@ const int kButtonY = 176;
 // Where a button's picture is looked at: below the recording switch, which
 // reaches past the third button's top.
 const int kPictureY = 190;
+// The picture of a game button: the game's drawing on the kit's light card,
+// within the button's 48 x 24 picture box.
+const Rgb kPictureCard{255, 246, 224};
+const int kPictureTop = 168;
+// The pixels of game button n's picture box that are its light card, and
+// where two buttons' picture boxes differ.
+int CardPixels(const Frame& f, int n) {
+  int count = 0;
+  for (int y = kPictureTop; y < kPictureTop + 24; ++y)
+    for (int x = ButtonX(n) - 24; x < ButtonX(n) + 24; ++x) count += Near(f(x, y), kPictureCard, 6);
+  return count;
+}
+int Differing(const Frame& f, int a, int b) {
+  int count = 0;
+  for (int y = kPictureTop; y < kPictureTop + 24; ++y)
+    for (int dx = -24; dx < 24; ++dx) count += !Near(f(ButtonX(a) + dx, y), f(ButtonX(b) + dx, y), 12);
+  return count;
+}
 // Where an intro's flat colour shows, left of the start button and clear of
 // the picture above it.
 const int kIntroX = 12, kIntroY = 196;
@@ -49,7 +67,7 @@ struct MenuGame {
   const char* name;
   int button;        // its "MiniGameButton" number, the entry's slot
   int open;          // the frame the menu is opened
-  Rgb intro;         // at kIntroX, kIntroY, and the picture of its button
+  Rgb intro;         // at kIntroX, kIntroY
   std::string play;  // from the launch to the book: the game won and left
   int wonX, wonY;    // where the won card shows
   Rgb won;
@@ -211,8 +229,13 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
     SCOPED_TRACE(g.name);
     const int end = i + 1 < t.games.size() ? t.games[i + 1].open : t.frames;
     const int tab = g.open + 95;
-    EXPECT_TRUE(Near(At(dir, tab, ButtonX(g.button), kPictureY), g.intro))
-        << "the game's picture on its button of the \"Games\" tab: " << At(dir, tab, ButtonX(g.button), kPictureY);
+    // Each game's button shows its own picture, not another game's.
+    Frame games;
+    ASSERT_TRUE(games.Read(dir / ("cap/" + std::to_string(tab) + ".png")));
+    EXPECT_GT(CardPixels(games, g.button), 100) << "the game's picture on its button of the \"Games\" tab";
+    for (const MenuGame& other : t.games)
+      if (other.button != g.button)
+        EXPECT_GT(Differing(games, g.button, other.button), 60) << "the same picture as " << other.name << "'s";
     // A book of two games has no third button.
     for (int n = static_cast<int>(t.games.size()) + 1; n <= 3; ++n)
       EXPECT_TRUE(Near(At(dir, tab, ButtonX(n), kPictureY), kMenuBack)) << "button " << n << ": " << At(dir, tab, ButtonX(n), kPictureY);

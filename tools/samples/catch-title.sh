@@ -503,7 +503,7 @@ $tracks    </Timelines>" > "$dir/Spread0$n.xui"
 }
 
 # The reader's menu offers the book's games alone: each game's button shows
-# its intro's colour, and a slot the book leaves empty has no button, whose
+# its own picture (the kit's, else its intro), and a slot the book leaves empty has no button, whose
 # press would close the menu and start nothing. catch_menu_games GAMES_FOLDER
 # (after each game's catch_intro_outro). Button N is the book's Nth game
 # entry: the Nth word of CATCH_GAMES when it is set (catch_book's list),
@@ -516,7 +516,9 @@ catch_menu_games() {
     picture="$TITLE/Data/Xui/Menu/${BOOK}_game_$n.png"
     entry=MiniGame$n
     [ ${#entries[@]} -eq 0 ] || entry=${entries[n - 1]:-none}
-    if [ -f "$1/${entry}_intro.png" ]; then
+    if kit_menu_game "$picture" "$entry"; then
+      :
+    elif [ -f "$1/${entry}_intro.png" ]; then
       convert "$1/${entry}_intro.png" -resize 62x32! "PNG32:$picture"
     else
       rm -f "$picture"

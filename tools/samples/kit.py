@@ -13,6 +13,7 @@ reads which state is on screen.
   kit.py bar W H track|fill
   kit.py intro FILL TITLE PICTURE.svg     (a game's intro or outro page)
   kit.py badge W H                        (the "New Badge" ribbon)
+  kit.py menu W H PICTURE.svg             (a game's picture on the reader's menu)
 """
 import html
 import sys
@@ -263,6 +264,13 @@ def badge(w, h):
     return svg(w, h, "\n".join(body))
 
 
+def menu(w, h, picture):
+    # The picture on a light card, whole and centred, so that each game's
+    # button on the reader's menu shows its own game.
+    return svg(w, h, "\n".join([rounded(1, 1, w - 2, h - 2, 6, "#fff6e0", width=2),
+                                nested(picture, 3, 3, w - 6, h - 6)]))
+
+
 def main(args):
     what = args[0]
     if what == "button":
@@ -281,6 +289,8 @@ def main(args):
         return intro(args[1], args[2], args[3])
     if what == "badge":
         return badge(int(args[1]), int(args[2]))
+    if what == "menu":
+        return menu(int(args[1]), int(args[2]), args[3])
     raise SystemExit(f"kit.py: no drawing {what}")
 
 

@@ -14,6 +14,9 @@
 #       fill shrinks with the value
 #   kit_badge_box DIR                           the badge box ("RewardPage"), a
 #       ribbon along the top of the screen, clear of every card's headline
+#   kit_menu_picture FILE PICTURE.svg           a game's picture for its button
+#       on the reader's menu (the title's "HUDMiniGamePreview" file);
+#       kit_menu_game FILE NAME the same of a game kit_intro_outro drew
 # Each drawing keeps a flat region of its FILL (a card's rim, the tutorial's
 # margin, the countdown card's corner) where a test reads the state.
 # shellcheck shell=bash
@@ -78,6 +81,16 @@ kit_badge_box() { # DIR
 XML
 }
 
+kit_menu_picture() { # FILE PICTURE.svg
+  kit_png "$1" menu 48 24 "$2"
+}
+# kit_menu_game FILE NAME: the picture of the game NAME that kit_intro_outro
+# drew, for the menu; false for a game it did not draw.
+kit_menu_game() {
+  [ -n "${kit_game_pictures[$2]:-}" ] || return 1
+  kit_menu_picture "$1" "${kit_game_pictures[$2]}"
+}
+
 kit_count() { # DIR W H FILL
   local n
   for n in 3 2 1 go; do kit_png "$1/count_$n.png" count "$2" "$3" "$4" "$n"; done
@@ -117,8 +130,12 @@ kit_bar_visual() { # ID W H DIR
 # on the outro (a picture over it there); the page's skip button (the
 # visual "Exit", on the intro) reads "Skip" and the outro's way back into
 # the game ("buttonActivate2") "Again".
+# The picture of each game so drawn stays known by the game's name
+# (kit_game_pictures), for its button on the reader's menu.
+declare -gA kit_game_pictures
 kit_intro_outro() {
   local dir=$1 name=$2
+  kit_game_pictures[$name]=$7
   catch_intro_outro "$dir" "$name" "$3" "$4"
   kit_png "$dir/${name}_intro.png" intro "$3" "$5" "$7"
   kit_png "$dir/${name}_outro.png" intro "$4" "$6" "$7"

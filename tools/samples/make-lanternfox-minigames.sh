@@ -176,10 +176,8 @@ empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Yummy cake!" "$art_dir/cake.svg"
 kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Good catching!" "$art_dir/moles.svg"
 kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "What a ride!" "$art_dir/thrumbo.svg"
-# The menu's game buttons show each game's intro.
-for n in 1 2 3; do
-  convert "$games/MiniGame${n}_intro.png" -resize 62x32! "PNG32:$title/Data/Xui/Menu/LanternFox_game_$n.png"
-done
+# The menu's game buttons show each game's picture.
+for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "MiniGame$n"; done
 
 # ---- the mini-game HUD of layer 7 (class MiniGameHUD) in the kit's look,
 # one scene for the cake (MiniGameHUD.xui) and one for the moles
