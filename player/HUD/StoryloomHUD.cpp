@@ -501,6 +501,12 @@ std::int32_t StoryloomHUD::OnTransitionEnd(XUIMessageTransition const* transitio
   switch (transition->dwTransType) {
     case kXuiTransitionTo:
     case kXuiTransitionBackTo:
+      // Every tab shows at once: once the menu is in, the child sees the
+      // mode and the level in use and each game's picture before touching
+      // anything (the buttons take their looks only once the scene is in).
+      MarkReadMode(false);
+      MarkLevel();
+      ShowGamePictures();
       m_bLeft = false;
       XuiSetTimer(m_hObj, kCloseTimer, kTimerPeriodMs);
       XuiSetTimer(m_hObj, kTabTimer, kTimerPeriodMs);
@@ -564,6 +570,41 @@ void StoryloomHUD::ItemVoice(char const* tutorial, char const* sound, int flag, 
   }
 }
 
+void StoryloomHUD::MarkReadMode(bool traceMissing) {
+  int const readMode = ISCore_GetReadMode();
+  if (readMode > 2) return;
+  int const mode = ISCore_IsReadToMeEnable() ? 0 : readMode;
+  std::string name;
+  GetControlName(mode, eGroup_Mode, name);
+  _XUIOBJ* button = Xui::XuiFindChild(m_hObj, name.c_str(), Xui::XuiRadioButton::s_hClass);
+  if (!button) {
+    if (traceMissing) HUD_TRACE("Unable to find child control named: %s, mode: %d", name.c_str(), mode);
+    return;
+  }
+  Xui::XuiSendCheckState(XuiGetOuter(button), 1);
+  GetAnimationString(mode, eGroup_Mode, m_sSelect[eGroup_Mode][0], m_sSelect[eGroup_Mode][1]);
+  GotoAndPlayControllNameFrame(button, m_sSelect[eGroup_Mode][0].c_str(), m_sSelect[eGroup_Mode][1].c_str());
+}
+
+void StoryloomHUD::MarkLevel() {
+  int const level = ISCore_GetPlayerManualLevel();
+  if (level < 1 || level > 3) return;
+  std::string name;
+  GetControlName(level, eGroup_Level, name);
+  _XUIOBJ* button = Xui::XuiFindChild(m_hObj, name.c_str(), Xui::XuiRadioButton::s_hClass);
+  if (!button) return;
+  Xui::XuiSendCheckState(XuiGetOuter(button), 1);
+  GetAnimationString(level, eGroup_Level, m_sSelect[eGroup_Level][0], m_sSelect[eGroup_Level][1]);
+  GotoAndPlayControllNameFrame(button, m_sSelect[eGroup_Level][0].c_str(), m_sSelect[eGroup_Level][1].c_str());
+}
+
+void StoryloomHUD::ShowGamePictures() {
+  for (int n = 1; n <= 3; ++n) {
+    std::string const id = kMiniGameButton + std::to_string(n);
+    setPreviewImage(m_hObj, id.c_str(), "Root.HUDMiniGamePreview", n);
+  }
+}
+
 void StoryloomHUD::OpenTab(std::string const& tabId) {
   Tab const* tab = TabOf(tabId);
   if (!tab) return;
@@ -579,36 +620,13 @@ void StoryloomHUD::OpenTab(std::string const& tabId) {
   GotoAndPlayTimeLineNameFrame(m_hObj, tab->openStart, tab->openEnd, 0);
 
   if (tabId == "ReadingMode") {
-    int const readMode = ISCore_GetReadMode();
-    if (readMode > 2) return;
-    int const mode = ISCore_IsReadToMeEnable() ? 0 : readMode;
-    std::string name;
-    GetControlName(mode, eGroup_Mode, name);
-    _XUIOBJ* button = Xui::XuiFindChild(m_hObj, name.c_str(), Xui::XuiRadioButton::s_hClass);
-    if (!button) {
-      HUD_TRACE("Unable to find child control named: %s, mode: %d", name.c_str(), mode);
-      return;
-    }
-    Xui::XuiSendCheckState(XuiGetOuter(button), 1);
-    GetAnimationString(mode, eGroup_Mode, m_sSelect[eGroup_Mode][0], m_sSelect[eGroup_Mode][1]);
-    GotoAndPlayControllNameFrame(button, m_sSelect[eGroup_Mode][0].c_str(), m_sSelect[eGroup_Mode][1].c_str());
+    MarkReadMode(true);
   } else if (tabId == "ReadingLevel") {
-    int const level = ISCore_GetPlayerManualLevel();
-    if (level < 1 || level > 3) return;
-    std::string name;
-    GetControlName(level, eGroup_Level, name);
-    _XUIOBJ* button = Xui::XuiFindChild(m_hObj, name.c_str(), Xui::XuiRadioButton::s_hClass);
-    if (!button) return;
-    Xui::XuiSendCheckState(XuiGetOuter(button), 1);
-    GetAnimationString(level, eGroup_Level, m_sSelect[eGroup_Level][0], m_sSelect[eGroup_Level][1]);
-    GotoAndPlayControllNameFrame(button, m_sSelect[eGroup_Level][0].c_str(), m_sSelect[eGroup_Level][1].c_str());
+    MarkLevel();
   } else if (tabId == "TableofContents") {
     ShowContents();
   } else if (tabId == "MiniGames") {
-    for (int n = 1; n <= 3; ++n) {
-      std::string const id = kMiniGameButton + std::to_string(n);
-      setPreviewImage(m_hObj, id.c_str(), "Root.HUDMiniGamePreview", n);
-    }
+    ShowGamePictures();
   } else if (tabId == "MyRecord") {
     _XUIOBJ* off = Xui::XuiFindChildAll(m_hObj, "My vorce off", nullptr);
     PlayAnimate(eGroup_Record, off, "My vorce off_small", "End_My vorce off_small", "My vorce off_big",

@@ -95,6 +95,11 @@ class StoryloomHUD : public XuiObjectImplBase<StoryloomHUD> {
   std::int32_t OnTimelineEnd();
 
   void OpenTab(std::string const& tab);
+  // The current mode's and level's buttons checked and marked; the Games
+  // buttons given their pictures.
+  void MarkReadMode(bool traceMissing);
+  void MarkLevel();
+  void ShowGamePictures();
   void ShowContents();
   void ItemVoice(char const* tutorial, char const* sound, int flag, unsigned action);
   void Close();

@@ -351,6 +351,27 @@ TEST_F(MenuTest, TabsSpeakTheirTutorialOnceWithInputHeldThenTheirSound) {
   EXPECT_EQ(1u, state.dwState);
 }
 
+// A menu opened again shows at once what the child chose before: no tab
+// needs a touch to mark the mode and the level in use.
+TEST_F(MenuTest, OpeningMarksTheModeAndTheLevelInUseBeforeAnyTab) {
+  Start();
+  ISCore_SetPlayerManualLevel(3);
+  StoryloomHUD* menu = Open();
+  ASSERT_NE(nullptr, menu);
+  auto checked = [&](char const* id) {
+    XUIMessage message;
+    XUIMessageCheckState state{0};
+    XuiMessageCheckState(&message, &state, XM_GET_CHECK_STATE, 0);
+    XuiSendMessage(XuiGetOuter(Child(menu, id)), &message);
+    return state.dwState;
+  };
+  EXPECT_EQ(1u, checked("Read on my own"));
+  EXPECT_EQ(0u, checked("Read to me"));
+  EXPECT_EQ(1u, checked("ReadingLevel_3"));
+  EXPECT_EQ(0u, checked("ReadingLevel_1"));
+  EXPECT_TRUE(menu->m_sCurrentTab.empty()) << "no tab was opened";
+}
+
 TEST_F(MenuTest, ItemReleasesCloseTheMenuAndLeaveTheirActionForAfterwards) {
   Start({{"Book.B.levelType", "string", "0"}});
   ArchiveTutorial* tutorials = GetTitleArchiver()->data_of<ArchiveTutorial>();

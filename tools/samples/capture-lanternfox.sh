@@ -27,14 +27,22 @@ shot branch-box 2 300 '200 touch 458 136
 204 release'
 shot glossary-box 6 120 '60 touch 110 140
 62 release'
-# The reader's menu with its reading and level tabs touched, each marking
-# the current choice.
-shot reader-menu 1 320 '100 touch 240 20
-102 release
+# The reader's menu opened again after "Read on my own" and "Level 3" were
+# chosen from it: it marks both before any tab is touched.
+shot reader-menu 1 950 '100 buttons 0x8
+102 buttons 0
 160 touch 44 19
-162 release
-240 touch 130 19
-242 release'
+163 release
+240 touch 78 142
+243 release
+540 buttons 0x8
+542 buttons 0
+600 touch 130 19
+603 release
+680 touch 240 142
+683 release
+860 buttons 0x8
+862 buttons 0'
 shot activity 5 440 '150 touch 80 246
 152 release'
 # The badge board after the fair: each game lost once and then won from its
