@@ -288,6 +288,7 @@ int HostRunner::Start() {
   std::string error;
   if (!CAppManager::Instance()->Launch(mOptions.library, mOptions.titleFolder, mParams ? &mParams : nullptr, error)) {
     std::fprintf(stderr, "zuli-host: %s\n", error.c_str());
+    AudioMixer::Get().Close(false);
     return kStatusFailed;
   }
   // Events of frame 0 reach the listeners the application registered in Enter.

@@ -122,13 +122,16 @@ bool AudioMixer::Open(const std::string& output, std::string& error) {
   return true;
 }
 
-void AudioMixer::Close() {
+void AudioMixer::Close(bool keep) {
   Sync();
   StopAll();
   if (mFile) {
     sf_close(static_cast<SNDFILE*>(mFile));
     mFile = nullptr;
-    std::rename((mOutputPath + ".part").c_str(), mOutputPath.c_str());
+    if (keep)
+      std::rename((mOutputPath + ".part").c_str(), mOutputPath.c_str());
+    else
+      std::remove((mOutputPath + ".part").c_str());
     mOutputPath.clear();
   }
   if (mDevice) {

@@ -119,6 +119,11 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
       {"--bogus " + fixture, "", 2, "zuli-host: unknown option --bogus (see --help)"},
       {Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 1,
        "zuli-host: title folder " + dir / "a-file" + " is a file, not a folder"},
+      // A run that cannot start leaves no sound file, whole or in part.
+      {"--audio-out " + Quote(dir / "out.wav") + " " + Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 1,
+       "zuli-host: title folder " + dir / "a-file" + " is a file, not a folder"},
+      {"--audio-out " + Quote(dir / "out.wav") + " " + Quote(FIXTURE_APP) + " " + Quote(dir / "no-title"), "", 1,
+       "zuli-host: "},
       {player + Quote(empty), "", 1, loadError + "Data/config.par and Data/config.xml are missing"},
       {player + Quote(dir / "Truncated"), "", 1, loadError + "Data/config.xml: a parse error at line"},
       {player + Quote(dir / "Garbage"), "", 1, loadError + "Data/config.xml: not XML"},
@@ -157,6 +162,8 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
   }
   EXPECT_FALSE(Exists(dir / "cap")) << "a bad command line writes nothing";
   EXPECT_FALSE(Exists(empty + ".part")) << "nor a twin of a folder given as --audio-out";
+  EXPECT_FALSE(Exists(dir / "out.wav.part"));
+  EXPECT_FALSE(Exists(dir / "out.wav"));
 
   // The usage is for --help, on standard output.
   RunResult help = RunHost(dir, "--help", false);

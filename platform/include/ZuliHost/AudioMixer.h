@@ -47,7 +47,9 @@ class AudioMixer {
   // Where the sound goes: "sdl" for the audio device, a file path for a WAV
   // file, "" for nowhere. Mixing starts at the current device clock.
   bool Open(const std::string& output, std::string& error);
-  void Close();
+  // A WAV file takes its name only here, whole; a run that never started
+  // (`keep` false) leaves none, and no part of one.
+  void Close(bool keep = true);
 
   unsigned long Start(const std::string& path, int volume, int priority, int pan,
                       const Morvanta::Zuli::IEventListener* listener, unsigned long payload, unsigned long flags);
