@@ -281,7 +281,8 @@ std::string ImageFileRefusal(const char* file) {
   }
   File::releaseFileBuf(&buffer);
   if (!why.empty()) return why;
-  if (code == kImageNoMemory) return "too large to hold in memory";
+  // The memory refused is the process's: the file may be of any size.
+  if (code == kImageNoMemory) return "the player ran short of memory decoding it";
   if (code == kImageBadData) return "its data is cut short or damaged, or of a kind the decoder does not read";
   return "it does not decode (code " + std::to_string(code) + ")";
 }

@@ -265,6 +265,24 @@ TEST(HostWindowless, ADisplayThatIsGoneIsOneLineAndStatusOne) {
   EXPECT_NE(out.find("; --headless plays without one\n"), std::string::npos) << out;
 }
 
+// A GL context that cannot be made (here: no EGL vendor library to load; on
+// the device, memory refused) ends the run with status 1 and says so,
+// instead of a run that draws nothing and reports success.
+TEST(HostWindowless, AGlContextThatCannotBeMadeEndsTheRunSayingSo) {
+  TempFolder dir;
+  const std::string errors = dir / "errors.txt";
+  const int raw = std::system(("cd " + Quote(dir / ".") + " && __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " +
+                               Quote(ZULI_HOST) + " --headless --virtual-clock --frames 10 --device " +
+                               Quote(dir / "device") + " " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE) +
+                               " > /dev/null 2> " + Quote(errors))
+                                  .c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(ReadAll(errors).find(
+                "Storyloom: no OpenGL ES context could be made (short of memory, or no usable graphics driver)\n"),
+            std::string::npos)
+      << ReadAll(errors);
+}
+
 TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
   struct Case {
     int signal;

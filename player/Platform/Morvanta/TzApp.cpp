@@ -161,6 +161,11 @@ int TzApp::Enter() {
   sys::setAppClock(this);
 
   mGLConfig = new ZuliOpenGLConfig(kGLLayer, kGLDepthBits);
+  // Without a context every frame would draw nothing, unseen.
+  if (!mGLConfig->IsValid()) {
+    reportFailure("no OpenGL ES context could be made (short of memory, or no usable graphics driver)");
+    return 0;
+  }
   glClearColorx(0, 0, 0, 65536);
   glEnable(GL_ALPHA_TEST);
   glAlphaFuncx(GL_GREATER, kAlphaTestReference);
