@@ -101,6 +101,11 @@ uint32_t AudioCapture::Start(const std::string& path) {
   } else if (!mSource.empty()) {
     mInput = ReadMono(mSource);
   }
+  // A take of silence reported as a recording would fool whoever listens.
+  if (mSource.empty())
+    std::fprintf(stderr, "zuli-host: no microphone input (--mic FILE gives one): the take is silence\n");
+  else if (mSource == "sdl" && !mDevice)
+    std::fprintf(stderr, "zuli-host: the sound card records nothing: the take is silence\n");
   mHandle = mNextHandle++;
   if (mNextHandle == 0) mNextHandle = 1;
   mPaused = false;

@@ -240,6 +240,8 @@ TEST(RecorderRun, RefusedDestinationsAreTracedLeftAloneAndTheTakeGoesToTheMusicF
     RunResult run = r.Run(Tap(40, kRecord, 1) + Tap(200, kRecord, 1) + Tap(300, kBack, 1), 400, params);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("refused; recording into the music folder"), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.errors, "zuli-host: no microphone input (--mic FILE gives one): the take is silence\n"), 1u)
+        << "without --mic: " << run.errors;
     const std::string filename = Filename(run.output);
     EXPECT_EQ(filename.rfind(r.Music() + "mvwgaudio_", 0), 0u) << filename;
   }
