@@ -28,6 +28,7 @@
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/ArchiveTutorial.h"
 #include "UserArchive/TitleArchiver.h"
+#include "XmlNesting.h"
 
 namespace {
 
@@ -490,6 +491,14 @@ Seeds MakeSeeds() {
   seeds["fuzz_content_state"] = {std::string("\1\0\0\0\1\0\0\0a\7\0\0\0", 13)};
   seeds["fuzz_content_config"] = {
       "<StoryList><S><StoryName>a</StoryName><PageNumber>2</PageNumber></S></StoryList>"};
+  // Elements nested as deep as the XML readers take and one level deeper, which they refuse unparsed.
+  for (const int depth : {XmlNesting::kMaxDepth, XmlNesting::kMaxDepth + 1}) {
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested = "<a>" + nested + "</a>";
+    for (const char* target : {"fuzz_spread_xml", "fuzz_content_config", "fuzz_widget_sound_project", "fuzz_widget_page"})
+      seeds[target].push_back(nested);
+    seeds["fuzz_ge2d_terrain_xml"].push_back(std::string(1, '\0') + nested);
+  }
   // Title paths of every kind: inside, through an inside link, absolute,
   // climbing out, through an outside link or out of its target by "..".
   seeds["fuzz_title_path"] = {"Data/a.png",        "Data/Spread/in/a.png", "Data\\Spread\\..\\a.png",
