@@ -2,8 +2,9 @@
 // through the sound system and the platform mixer at 60 frames a second,
 // against a plain loop summing the same decoded (and rendered) samples;
 // prints the CPU time per second of audio and the ratio. The MIDI file is
-// rendered when it starts, outside the frames timed; its rendering is timed
-// on its own.
+// rendered whole when it starts, before the frames timed (a device renders
+// it on the renderer's thread in the time its frames leave); its rendering
+// is timed on its own.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -126,6 +127,7 @@ void BM_SixteenVoicesThroughSoundSystem(benchmark::State& state) {
       params.pan = -128 + v * 16;
       system->playByFileName(files.paths[v].c_str(), nullptr, &params, nullptr, 0, 0, 0, 0, 0, nullptr);
     }
+    ZuliHost::MidiRenderer::Get().Finish();
     state.ResumeTiming();
     for (int frame = 0; frame < kSeconds * kFramesPerSecond; ++frame) {
       ZuliHost::DeviceClock::Get().Advance(1000000 / kFramesPerSecond);

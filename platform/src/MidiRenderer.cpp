@@ -258,6 +258,12 @@ std::shared_ptr<SoundSamples> MidiRenderer::Start(const std::string& bytes, cons
   return samples;
 }
 
+void MidiRenderer::Finish() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  while (Step()) {
+  }
+}
+
 bool MidiRenderer::Render(const std::string& bytes, const std::string& soundFont, size_t maxFrames,
                           std::vector<float>& out) {
   out.clear();

@@ -38,6 +38,8 @@ class MidiRenderer {
   // tracks do not play, completes short (not whole). Without a readable
   // soundfont at `soundFont` the file renders silent (said once per path).
   std::shared_ptr<SoundSamples> Start(const std::string& bytes, const std::string& soundFont, std::size_t maxFrames);
+  // Renders what is left of every tune started, on the calling thread.
+  void Finish();
   // The whole file at once: false, with `out` empty, when it does not parse
   // or would last more than `maxFrames`.
   bool Render(const std::string& bytes, const std::string& soundFont, std::size_t maxFrames, std::vector<float>& out);
