@@ -1,5 +1,6 @@
 // The sample title The Berry Patch played by zuli-host on the virtual
-// clock, each catch game from its page of the games spread: the up arrow
+// clock, the berry game reached from the title's first page, the penguins'
+// from their page of the games spread: the up arrow
 // shows the intro, its start button launches the game; the first tutorial
 // plays through, saying the rule, the countdown follows, a first round left
 // alone for its first half (nothing caught, the catcher where it started)
@@ -13,6 +14,7 @@
 // configuration come back to the games page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -104,7 +106,7 @@ Rounds ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& i
     std::string word;
   } reads[] = {{r.intro, kStartButton, "start"},        {r.lost, kCardTitle, "time'sup"}, {r.lost, kCardLine, lostLine},
                {r.lost, kRetry, "retry"},               {r.lost, kContinue, "continue"},  {r.won, kCardTitle, "youdidit"},
-               {r.won, kCardLine, std::string("3") + name}, {r.won, kRetry, "retry"},     {r.won, kContinue, "continue"}};
+               {r.won, kCardLine, name}, {r.won, kRetry, "retry"},     {r.won, kContinue, "continue"}};
   for (const auto& read : reads) {
     const std::string words = Read(dir, read.frame, read.box);
     EXPECT_NE(words.find(read.word), std::string::npos) << "frame " << read.frame << ": read \"" << words << "\"";
@@ -126,10 +128,10 @@ Rounds ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& i
   return r;
 }
 
-TEST(BerryPatchRun, TheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderTheFallingBerries) {
+TEST(BerryPatchRun, ReachedFromTheTitlePageTheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderTheBerries) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir, 1);
-  // Round one: left alone, the basket stays at its start under Worm2,
+  const std::string title = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
+  // The title page's arrow turns to the berry game's page. Round one: left alone, the basket stays at its start under Worm2,
   // clear of every berry; then played badly, held under Worm1 (x 142),
   // between the berries. Round two: from there (the basket keeps its place
   // from round to round) under Berry1 (x 72), Berry2 (212) and Berry3 (352)
@@ -137,8 +139,9 @@ TEST(BerryPatchRun, TheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderThe
   // the result page's "Continue" lies hidden: it takes no touch.
   const RunResult run =
       Play(dir, title,
-           Script("1220 touch 282 228\n1221 touch 142 228\n1800 release\n",
-                  "2100 touch 142 228\n2101 touch 72 228\n2215 touch 212 228\n2290 touch 352 228\n2440 release\n"),
+           Tap(60, "456 136") +
+               Script("1220 touch 282 228\n1221 touch 142 228\n1800 release\n",
+                      "2100 touch 142 228\n2101 touch 72 228\n2215 touch 212 228\n2290 touch 352 228\n2440 release\n"),
            3610);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), kBerryPage));
@@ -176,20 +179,28 @@ TEST(BerryPatchRun, TheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderThe
 TEST(BerryPatchRun, ThePenguinGameIsLostLeftAloneAndWonWhenPenguinsDropIntoTheDraggedBoat) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
-  // Penguins drop at x 80, 230 and 380. Round one: left alone, the boat
-  // stays at its start (x 165), between the lines; then played badly, held
-  // between the other two lines (x 315). Round two: dragged from its start,
+  // Penguins, 32 px wide, drop centred on x 90, 240 and 390. Round one: left
+  // alone, the boat stays at its start (x 165), between the lines; then
+  // played badly, held between the other two lines (the finger at x 324).
+  // Round two: dragged from its start,
   // where the restart puts it back, under each penguin as it drops, at 230,
   // 80 and 380.
   const RunResult run =
       Play(dir, title,
-           Script("1220 touch 165 175\n1221 touch 315 175\n1800 release\n",
+           Script("1220 touch 165 175\n1221 touch 324 175\n1800 release\n",
                   "2070 touch 165 175\n2071 touch 240 175\n2140 touch 90 175\n2260 touch 390 175\n2410 release\n"),
            3610);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), kPenguinPage));
   const Rounds r = ExpectTheRounds(dir, run, {20, 60, 140}, {160, 210, 250}, "penguins", "catch3penguins", kPenguinMusicHz);
   EXPECT_GT(FirstShowing(dir, 3375, 3610, kPageX, kPageY, kEndPage), 0) << "the closing page";
+  // The count toward the goal on the bar, and the one each round ended
+  // with over its card.
+  EXPECT_EQ(0, CountOfThree(dir, r.running + 20)) << "\"0/3\"";
+  const int lost = CountOfThree(dir, r.lost), won = CountOfThree(dir, r.won);
+  EXPECT_GE(lost, 0) << "a count over the lost card";
+  EXPECT_LT(lost, 3);
+  EXPECT_GE(won, 3) << "the count over the won card";
 
   // The first caught penguin rides in the boat while it moves.
   for (int frame : {2145, 2150}) {

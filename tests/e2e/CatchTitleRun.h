@@ -3,11 +3,13 @@
 // opening the games spread at a chosen page without the logo, played with a
 // script of events and captured every kEvery frames, and what the frames
 // and the mixed sound show.
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <utility>
 
 #include "PageBookRun.h"
+#include "Ocr.h"
 
 namespace CatchTitleRun {
 
@@ -51,6 +53,18 @@ inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, c
   for (int frame = from + (every - from % every) % every; frame <= to; frame += every)
     if (Near(At(dir, frame, x, y), colour)) return frame;
   return 0;
+}
+
+// The count before the goal "/3" that a catch game's bar shows at `frame`
+// (dark on its light pill); -1 when the reader finds none. It takes the
+// thin 0 for an o now and then.
+inline int CountOfThree(const TempFolder& dir, int frame) {
+  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 310, 3, 70, 18, dir / "ocr");
+  std::replace(read.begin(), read.end(), 'o', '0');
+  const std::size_t slash = read.find("/3");
+  if (slash == std::string::npos || slash == 0 || slash + 2 != read.size()) return -1;
+  const std::string count = read.substr(0, slash);
+  return count.find_first_not_of("0123456789") == std::string::npos ? std::stoi(count) : -1;
 }
 
 // The strongest `hz` over 30-frame windows in [from, to).

@@ -6,8 +6,11 @@
 // skips the tutorial now seen, a round is won (the turnstile turned by the
 // finger, the cart dragged under the drops), the turnstile is played
 // badly in a third round and lost, and the outro's start button goes on in
-// the book. The intro's and the cards' words are read by OCR; the music
-// plays through each round and no sample reaches full scale.
+// the book. The conveyor's two runs start at the title's first page and go
+// on through the book to the gate, which, reached at two moments and left
+// alone (its intro starting it), is lost. The intro's and the cards' words
+// and the bar's count toward the goal are read by OCR; the music plays
+// through each round and no sample reaches full scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,13 +62,26 @@ void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::strin
   EXPECT_NE(read.find(word), std::string::npos) << "\"" << word << "\" at frame " << frame << ": read \"" << read << "\"";
 }
 
-// A result card's words and buttons, read off its first frame.
+void ExpectNoneOfThree(const TempFolder& dir, int frame) {
+  EXPECT_EQ(0, CountOfThree(dir, frame)) << "\"0/3\" on the bar at frame " << frame;
+}
+
+// A result card's words and buttons, read off its first frame, and the
+// bar above it with the count the round ended with: short of the goal on
+// the lost card, at or past it on the won one.
 void ExpectCardWords(const TempFolder& dir, int frame, const char* title, const char* line) {
   SCOPED_TRACE(title);
   ExpectWord(dir, frame, kCardTitle, title);
   ExpectWord(dir, frame, kCardLine, line);
   ExpectWord(dir, frame, kRetry, "retry");
   ExpectWord(dir, frame, kContinue, "continue");
+  const int count = CountOfThree(dir, frame);
+  if (std::string(title) == "did") {
+    EXPECT_GE(count, 3) << "the count on the bar over the won card";
+  } else {
+    EXPECT_GE(count, 0) << "a count on the bar over the lost card";
+    EXPECT_LT(count, 3);
+  }
 }
 
 // The music in every half second of play from `from` to `to` (its held
@@ -137,21 +153,22 @@ const char* const kToward162 = "335 169";
 TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingItemAndLostHeldTowardTheRocks) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
-  // Round one: the turnstile left in its middle position. Round two: the
+  // Round one: the turnstile left in its middle position, on the rocks'
+  // track, where it starts. Round two: the
   // finger shows the far positions, then turns it toward each target and
   // star as it comes to its gate, once toward an obstacle, and away. Round
   // three ("Retry", the tutorial skipped): the finger holds it toward the
   // rocks' track, which brings nothing that scores.
   const std::vector<std::pair<int, const char*>> turns = {
-      {1985, kToward162}, {2005, kToward54}, {2025, kToward90},  {2270, kToward126},
-      {2400, kToward18},  {2530, kToward54}, {2655, kToward18},  {2740, kToward90},
-      {2820, kToward18},  {2940, kToward90}, {3040, kToward18}};
+      {1985, kToward162}, {2005, kToward90}, {2025, kToward54},  {2270, kToward126},
+      {2400, kToward18},  {2530, kToward90}, {2655, kToward18},  {2740, kToward54},
+      {2820, kToward18},  {2940, kToward54}, {3040, kToward18}};
   std::string finger;
   for (const auto& turn : turns) finger += std::to_string(turn.first) + " touch " + turn.second + "\n";
   const RunResult run = PlayToys(dir, title,
                              "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1870, "180 215") +
                                  Tap(1910, "240 150") + finger + "3160 release\n" + Tap(3230, "180 215") +
-                                 Tap(3270, "240 150") + "3400 touch " + kToward54 + "\n4580 release\n" +
+                                 Tap(3270, "240 150") + "3400 touch " + kToward90 + "\n4580 release\n" +
                                  Tap(4680, "300 215") + Tap(4760, "240 210"),
                              4960);
   ASSERT_EQ(0, run.status) << run.output;
@@ -161,26 +178,27 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
   ExpectWord(dir, Showing(dir, 200, 300, kIntroX, kIntroY, kTurnstileIntro), kStartButton, "start");
   ExpectCardWords(dir, lost, "time", "presents");
   EXPECT_TRUE(Near(At(dir, running + 20, 240, 200), {240, 240, 80})) << "the turnstile's middle position";
+  ExpectNoneOfThree(dir, running + 20);
   ExpectTheSkippedTutorial(dir, 1870, 1910);
   const struct {
     int frame;
     Rgb colour;
     const char* what;
-  } positions[] = {{1990, {80, 140, 240}, "toward 162 degrees"}, {2010, {240, 160, 40}, "toward 54 degrees"},
-                   {2030, {240, 240, 80}, "toward 90 degrees"},  {2290, {80, 200, 120}, "toward 126 degrees"},
+  } positions[] = {{2000, {80, 140, 240}, "toward 162 degrees, once the stun of round one's last rock is over"}, {2010, {240, 240, 80}, "toward 90 degrees"},
+                   {2030, {240, 160, 40}, "toward 54 degrees"},  {2290, {80, 200, 120}, "toward 126 degrees"},
                    {2420, {230, 80, 80}, "toward 18 degrees"}};
   for (const auto& p : positions) EXPECT_TRUE(Near(At(dir, p.frame, 240, 200), p.colour)) << p.what;
-  // The obstacle let in on the 54-degree track, a rock, stands at its gate,
+  // The obstacle let in on the middle track, a rock, stands at its gate,
   // 70 px out, through the stun and is gone once its caught action has played.
   const Rgb obstacle{154, 154, 166};
-  EXPECT_TRUE(Near(At(dir, 2590, 199, 143), obstacle)) << "the obstacle held at its gate";
-  EXPECT_TRUE(Near(At(dir, 2640, 199, 143), obstacle));
-  EXPECT_FALSE(Near(At(dir, 2670, 199, 143), obstacle));
+  EXPECT_TRUE(Near(At(dir, 2590, 240, 130), obstacle)) << "the obstacle held at its gate";
+  EXPECT_TRUE(Near(At(dir, 2640, 240, 130), obstacle));
+  EXPECT_FALSE(Near(At(dir, 2670, 240, 130), obstacle));
   const int won = Showing(dir, 1910 + 1200, 3230, kCardX, kCardY, kWin);
   EXPECT_GT(won, 0) << "the second round is won\n" << run.output;
   ExpectCardWords(dir, won, "did", "presents");
   const int skipped = ExpectTheSkippedTutorial(dir, 3230, 3270);
-  EXPECT_TRUE(Near(At(dir, 3420, 240, 200), {240, 160, 40})) << "held toward 54 degrees";
+  EXPECT_TRUE(Near(At(dir, 3420, 240, 200), {240, 240, 80})) << "held toward the middle track";
   const int badly = Showing(dir, skipped + 1200, 4680, kCardX, kCardY, kLose);
   EXPECT_GT(badly, 0) << "the third round is lost\n" << run.output;
   EXPECT_EQ(0, Showing(dir, skipped, 4680, kCardX, kCardY, kWin));
@@ -201,6 +219,18 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
   EXPECT_EQ(1, SavedWord(SaveDump(dir, "Toys"), "mini-game 2 tutorial seen"));
 }
 
+// The gate's page at `from`, its intro shown by the up arrow then and left
+// alone, which starts the game; the round left alone is lost by `to`.
+void ExpectGateLeftAloneLost(const TempFolder& dir, int from, int to) {
+  EXPECT_TRUE(Near(At(dir, from - 10, kPageX, kPageY), kTurnstilePage)) << "the gate's page";
+  EXPECT_GT(Showing(dir, from, from + 100, kIntroX, kIntroY, kTurnstileIntro), 0) << "its intro";
+  const int tutorial = Showing(dir, from, from + 400, kTutorialX, kTutorialY, kTutorial);
+  EXPECT_GT(tutorial, 0) << "started by itself";
+  const int lost = Showing(dir, tutorial + 1400, to, kCardX, kCardY, kLose);
+  EXPECT_GT(lost, 0) << "left alone, the gate's round is lost";
+  EXPECT_EQ(0, Showing(dir, tutorial, to, kCardX, kCardY, kWin)) << "and never won";
+}
+
 // Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;
 // -1 when the row shows no cleat there.
 int StripeAt(const TempFolder& dir, int frame) {
@@ -213,16 +243,30 @@ int StripeAt(const TempFolder& dir, int frame) {
   return -1;
 }
 
-TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartAndFallsShortOfItsGoal) {
+TEST(ToyFactoryRun, ReachedThroughTheBookTheConveyorAndTheGateLeftAloneAreBothLost) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir, 1);
-  // The cart stands at its start under the middle drop: two of the crates
-  // drop there, one short of the three that win.
-  const RunResult run = PlayToys(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"), 1910);
+  const std::string title = CatchTitleRun::CopyTitle(dir, TOYFACTORY_TITLE, "Toys", 1, 0);
+  // From the title page the arrow turns to the conveyor's page. The cart
+  // stands at its start under the middle drop: two of the crates drop
+  // there, one short of the three that win. "Continue" on the card; the
+  // outro, left alone, goes on to the gate's page, whose intro, left alone,
+  // starts the game; the turnstile starts on the rocks' track and is lost.
+  const RunResult run = PlayToys(dir, title,
+                                 Tap(60, "456 136") + "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
+                                     Tap(1950, "300 215") + "2200 buttons 0x1\n2204 buttons 0\n",
+                                 4300);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
   const int lost = Showing(dir, running + 1190, 1910, kCardX, kCardY, kLose);
   EXPECT_GT(lost, 0) << "the round ends after 20 s without its goal\n" << run.output;
+  // One count, on the bar; the floor's lower right shows no white digits.
+  ExpectNoneOfThree(dir, running + 10);
+  Frame floor;
+  ASSERT_TRUE(floor.Read(dir / ("cap/" + std::to_string(running + 10) + ".png")));
+  int white = 0;
+  for (int y = 248; y < 268; ++y)
+    for (int x = 400; x < 480; ++x) white += Near(floor(x, y), {255, 255, 255}) ? 1 : 0;
+  EXPECT_EQ(0, white) << "a second count at the floor's lower right";
 
   // The belt's stripe moves right and wraps: it still starts at the left
   // edge after it has moved on by more than its 40 px period.
@@ -234,31 +278,33 @@ TEST(ToyFactoryRun, TheConveyorGameLeftAloneCatchesTheCratesDroppingIntoTheCartA
   EXPECT_GE(later, 0) << "and wrapped";
   EXPECT_TRUE(ShowsAnywhere(dir, running, lost, 100, 90, 420, 220, {230, 60, 60}, kTen)) << "the red letter A's crate dropping";
 
+  ExpectGateLeftAloneLost(dir, 2200, 4300);
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThroughAndNoClip(mix, running, lost, kBeltMusicHz);
   EXPECT_GT(Loudest(mix, running, lost, kCatchHz), 0.0009) << "crates caught";
   EXPECT_GT(mix.Strength(lost, lost + 50, kLostHz), 0.0006) << "the lost cue";
 }
 
-TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsWonByDragsAndLeavesByKeyCodeOne) {
+TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsWonByDragsAndLeavesForTheGateLeftAlone) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir, 1);
-  // Round one: the up arrow (key code 1) drives the cart to the right
+  const std::string title = CatchTitleRun::CopyTitle(dir, TOYFACTORY_TITLE, "Toys", 1, 0);
+  // From the title page the arrow turns to the conveyor's page. Round one: the up arrow (key code 1) drives the cart to the right
   // border, clear of the three drops. Key code 2 on the result, a touch
   // skipping the tutorial; round two: the finger drags the cart from where
   // round one left it under the middle drop, to the left drop for the crate
   // falling there and back; key code 1 on the second result, the outro's
-  // start button.
+  // start button, and the gate's intro by the up arrow, left alone from
+  // there on (a later moment than the run above reaches it).
   const std::string drags =
       "2210 touch 428 245\n2211 touch 400 245\n2212 touch 300 245\n2213 touch 240 245\n2310 release\n"
       "2710 touch 248 245\n2711 touch 200 245\n2712 touch 125 245\n2810 release\n"
       "2830 touch 140 245\n2831 touch 200 245\n2832 touch 250 245\n2910 release\n";
   const RunResult run = PlayToys(dir, title,
-                             "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
+                             Tap(60, "456 136") + "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
                                  "710 buttons 0x1\n810 buttons 0\n2070 buttons 0x2\n2074 buttons 0\n" +
                                  Tap(2110, "240 150") + drags + "3510 buttons 0x1\n3514 buttons 0\n" +
-                                 Tap(3610, "240 210"),
-                             3760);
+                                 Tap(3610, "240 210") + "3800 buttons 0x1\n3804 buttons 0\n",
+                             5900);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
   const Rgb cart{200, 120, 60};
@@ -279,6 +325,7 @@ TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsW
   ExpectCardWords(dir, won, "did", "crates");
   EXPECT_GT(Showing(dir, 3515, 3610, kIntroX, kIntroY, kBeltOutro), 0) << "key code 1 leaves for the outro";
   EXPECT_GT(Showing(dir, 3615, 3760, kPageX, kPageY, kTurnstilePage), 0) << "the games spread's next page";
+  ExpectGateLeftAloneLost(dir, 3800, 5900);
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThroughAndNoClip(mix, running, lost, kBeltMusicHz);

@@ -24,7 +24,7 @@ $again
 2440 release" intro:12,196:170,40,60:200 tutorial:10,136:150,60,200:300 lost:240,66:130,130,130:1700 \
   play:72,42:224,40,60:2100 won:240,66:250,210,40:3100
 game_states TheBerryPatch berry boat 2 3300 "1220 touch 165 175
-1221 touch 315 175
+1221 touch 324 175
 1800 release
 $again
 2070 touch 165 175

@@ -30,23 +30,24 @@ game_states TheToyFactory toy belt 1 3450 "710 buttons 0x1
 2831 touch 200 245
 2832 touch 250 245
 2910 release" intro:12,196:120,60,20:160 tutorial:10,136:150,60,200:310 lost:240,68:130,130,130:1700 \
-  play:400,8:90,40,20:2780 won:240,68:250,210,40:3100
-# The turnstile left in its middle, the round lost; "Retry", a touch past
-# the tutorial and the finger turning it toward what comes.
+  play:420,8:90,40,20:2780 won:240,68:250,210,40:3100
+# The turnstile left in its middle, on the rocks' track, the round lost;
+# "Retry", a touch past the tutorial and the finger turning it toward what
+# comes.
 game_states TheToyFactory toy gate 2 3300 "1870 touch 180 215
 1872 release
 1910 touch 240 150
 1912 release
 1985 touch 335 169
-2005 touch 181 119
-2025 touch 240 100
+2005 touch 240 100
+2025 touch 181 119
 2270 touch 299 119
 2400 touch 145 169
-2530 touch 181 119
+2530 touch 240 100
 2655 touch 145 169
-2740 touch 240 100
+2740 touch 181 119
 2820 touch 145 169
-2940 touch 240 100
+2940 touch 181 119
 3040 touch 145 169
 3160 release" intro:12,196:30,40,90:160 tutorial:10,136:150,60,200:310 lost:240,68:130,130,130:1700 \
-  play:400,8:40,90,200:2590 won:240,68:250,210,40:3100
+  play:420,8:40,90,200:2590 won:240,68:250,210,40:3100

@@ -117,7 +117,8 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # part of the round's time left. Colours: HUD_TUTORIAL, HUD_COUNTDOWN, HUD_BAR,
 # HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
 # RESULT_FRAMES are the lengths of those pages. HUD_OWN_BAR=no leaves out its own
-# bar with "Time" and "Score", for a game that shows them in its own scene.
+# bar with "Time" and "Score", for a game that shows them in its own scene;
+# HUD_GOAL=N shows the goal after the count ("0/3"), dark on a light pill.
 # With HUD_RULE (the rule's words) the pages are the game kit's drawings
 # (kit.sh), each keeping its flat colour where the kit keeps it: the
 # tutorial card shows the gesture HUD_GESTURE (tap, drag, hold; drag unless
@@ -149,7 +150,8 @@ catch_hud() { # DIR
     picture "$dir/bar.png" 480 24 "<path d=\"M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z\" fill=\"$bar\"/>" \
       '<path d="M0 21 L480 21" stroke="#3a2414" stroke-opacity="0.45" stroke-width="4"/>' \
       '<circle cx="40" cy="12" r="8" fill="#fff6e0" stroke="#3a2414" stroke-width="2"/><path d="M40 7 L40 12 L44 14" fill="none" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/>' \
-      '<path transform="translate(286 12) scale(9)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>'
+      '<path transform="translate(286 12) scale(9)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>' \
+      "${HUD_GOAL:+<rect x=\"300\" y=\"3\" width=\"100\" height=\"18\" rx=\"9\" fill=\"#fff6e0\" stroke=\"#3a2414\" stroke-width=\"1.5\"/>}"
   fi
   # The pages one after another; each stops at its end.
   local p0=1 p1=$((1 + t + 2)) p2 p3 p4 last
@@ -159,12 +161,20 @@ catch_hud() { # DIR
   last=$((p4 + r + 2))
   local children bar_children="" bar_tracks=""
   if [ "${HUD_OWN_BAR:-yes}" != no ]; then
+    local score="$(catch_element XuiLabel Score 300 2 100 20 HudText)"
+    # With a goal the count ends where the goal's words start: "0/3".
+    [ -z "${HUD_GOAL:-}" ] || score="$(catch_element XuiLabel Score 286 2 50 20 HudCount)
+    <XuiLabel><Properties><Id>Goal</Id><Position>342,2,0</Position><Width>60</Width><Height>20</Height><Visual>HudGoal</Visual><Text>/$HUD_GOAL</Text></Properties></XuiLabel>"
     bar_children="$(catch_image Bar 0 0 480 24 bar.png)
 $(catch_element XuiSlider Time 60 4 200 16 HudTime)
-$(catch_element XuiLabel Score 300 2 100 20 HudText)"
-    bar_tracks="$(catch_shown Bar "$p2" "$((p2 + 2))" "$last")
-$(catch_shown Time "$p2" "$((p2 + 2))" "$last")
-$(catch_shown Score "$p2" "$((p2 + 2))" "$last")"
+$score"
+    # The bar stays over the result cards: the count it shows is the one
+    # the round ended with.
+    bar_tracks="$(catch_shown Bar "$p2" "$last" "$last")
+$(catch_shown Time "$p2" "$last" "$last")
+$(catch_shown Score "$p2" "$last" "$last")"
+    [ -z "${HUD_GOAL:-}" ] || bar_tracks="$bar_tracks
+$(catch_shown Goal "$p2" "$last" "$last")"
   fi
   local count_card count_track say="" say_track="" nl=$'\n'
   count_card="$(catch_image CountdownCard 160 76 160 120 countdown.png)"
@@ -208,11 +218,15 @@ $(catch_shown Continue "$p3" "$last" "$last")
   # Everything the pages show starts hidden: the HUD is drawn for some
   # frames before its first page plays.
   catch_canvas CatchHud CatchObjectHUD "$children" |
-    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
+    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
   {
     echo '<XuiCanvas version="000c">'
     echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
     catch_text_visual HudText 100 20 ffffffff 14
+    if [ -n "${HUD_GOAL:-}" ]; then
+      catch_text_visual HudCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
+      catch_text_visual HudGoal 60 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
+    fi
     kit_bar_visual HudTime 200 16 "$dir"
     if [ "$drawn" = yes ]; then
       kit_button_visual HudRetry 100 50 "$dir" retry

@@ -61,9 +61,9 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 berry_rule="Drag the basket and catch three berries!"
 penguin_rule="Drag the boat and catch three penguins!"
 TUTORIAL_FRAMES=200 HUD_RULE="$berry_rule" HUD_GESTURE=drag HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule \
-  HUD_WIN_LINE="3 berries!" HUD_LOSE_LINE="Catch 3 berries!" HUD_OWN_BAR=no catch_hud "$games/BerryHud"
-TUTORIAL_FRAMES=200 HUD_RULE="$penguin_rule" HUD_GESTURE=drag HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule \
-  HUD_WIN_LINE="3 penguins!" HUD_LOSE_LINE="Catch 3 penguins!" catch_hud "$games/Hud"
+  HUD_WIN_LINE="Yummy berries!" HUD_LOSE_LINE="Catch 3 berries!" HUD_OWN_BAR=no catch_hud "$games/BerryHud"
+TUTORIAL_FRAMES=200 HUD_RULE="$penguin_rule" HUD_GESTURE=drag HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 \
+  HUD_WIN_LINE="Penguins aboard!" HUD_LOSE_LINE="Catch 3 penguins!" catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Yummy berries!" "$bp_art/tree.svg"
 kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "All aboard!" "$bp_art/boat-scene.svg"
 
@@ -205,11 +205,12 @@ catch_config "$berry/Berry.xml" \
 # its riders sit in (at the screen's origin, so that they keep their screen
 # positions and are drawn in the boat). A penguin drops with its flippers
 # up and sits smiling once caught; it splashes where it falls in the sea.
-# The boat starts at x 165, where no penguin's line (80, 230 and 380, each
-# 20 px wide) meets its opening (50 px either side), so that a round left
-# alone catches none; it follows a drag at 1200 px/s as the basket does.
-# Flat colours the tests read: the boat's brown across its keel (row 28),
-# a penguin's white belly (rows 8 to 16).
+# The boat starts at x 165, where no penguin's line (centred on 90, 240 and
+# 390, each penguin 32 px wide, big enough to follow with a finger) meets its opening
+# (50 px either side), so that a round left alone catches none; it follows
+# a drag at 1200 px/s as the basket does. Flat colours the tests read: the
+# boat's brown across its keel (row 28), a penguin's white belly (rows 13
+# to 25).
 penguin="$games/Penguin"
 mkdir -p "$penguin"
 svg_png "$bp_art/sky.svg" "$penguin/sky.png"
@@ -222,11 +223,11 @@ $(catch_element ISCatchObjectVehicle Vehicle 115 160 100 30 BoatLook)
 $(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
 picture "$penguin/BoatLook_Normal.png" 100 30 "$(part theberrypatch/boat 0 0 100 30)"
-picture "$penguin/PenguinLook_Normal.png" 20 20 "$(part theberrypatch/penguin 0 0 20 20)"
-picture "$penguin/PenguinLook_Caught.png" 20 20 "$(part theberrypatch/penguin 0 0 20 20)" \
-  '<path d="M7 10.2 q3 2 6 0" fill="none" stroke="#3a2414" stroke-width="1" stroke-linecap="round"/>'
-picture "$penguin/PenguinLook_Disappear.png" 20 20 "$(part theberrypatch/penguin 0 4 20 20)" \
-  '<path d="M0 16 Q5 12 10 16 T20 16 L20 20 L0 20 Z" fill="rgb(20,90,160)"/>'
+picture "$penguin/PenguinLook_Normal.png" 32 32 "$(part theberrypatch/penguin 0 0 32 32)"
+picture "$penguin/PenguinLook_Caught.png" 32 32 "$(part theberrypatch/penguin 0 0 32 32)" \
+  '<path transform="scale(1.6)" d="M7 10.2 q3 2 6 0" fill="none" stroke="#3a2414" stroke-width="1" stroke-linecap="round"/>'
+picture "$penguin/PenguinLook_Disappear.png" 32 32 "$(part theberrypatch/penguin 0 6 32 32)" \
+  '<path transform="scale(1.6)" d="M0 16 Q5 12 10 16 T20 16 L20 20 L0 20 Z" fill="rgb(20,90,160)"/>'
 drops() { # COLOUR
   echo "<g fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"1\"><path d=\"M15 2 Q19 9 15 12 Q11 9 15 2 Z\"/><path d=\"M5 8 Q8 13 5 15 Q2 13 5 8 Z\"/><path d=\"M25 8 Q28 13 25 15 Q22 13 25 8 Z\"/></g><path d=\"M1 19 Q15 13 29 19\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"2\"/>"
 }
@@ -240,18 +241,18 @@ cp "$penguin/StarLook_Caught.png" "$penguin/StarLook_Disappear.png"
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>PenguinSkin</Id></Properties>'
   catch_visual BoatLook 100 30 "$penguin" 'Normal=drawn:0'
-  catch_visual PenguinLook 20 20 "$penguin" 'Normal=drawn' 'Caught=drawn:60' 'Disappear=drawn'
+  catch_visual PenguinLook 32 32 "$penguin" 'Normal=drawn' 'Caught=drawn:60' 'Disappear=drawn'
   catch_visual SplashLook 30 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
   catch_visual BigSplashLook 30 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
   catch_visual StarLook 20 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
   echo '</XuiCanvas>'
 } > "$penguin/PenguinSkin.xui"
-# penguin_type N X: penguins dropping at x X; the hot point is the judge
-# box's corner on screen, on the element's.
+# penguin_type N X: penguins dropping centred on x X; the hot point is the
+# judge box's corner on screen, on the element's.
 penguin_type() {
-  local t=CatchObject.ItemType.Type$1
+  local t=CatchObject.ItemType.Type$1 x=$(($2 - 16))
   echo "string:$t.BaseType=Physical float:$t.Frequency=1 string:$t.Visual=PenguinLook int:$t.Score=1" \
-    "int:$t.Width=20 int:$t.Height=20 int:$t.StartPosX=$2 int:$t.StartPosY=30 int:$t.HotPointX=$2" \
+    "int:$t.Width=32 int:$t.Height=32 int:$t.StartPosX=$x int:$t.StartPosY=30 int:$t.HotPointX=$x" \
     "int:$t.HotPointY=30 vector2:$t.Speed=0,60"
 }
 catch_config "$penguin/Penguin.xml" \
@@ -268,7 +269,7 @@ catch_config "$penguin/Penguin.xml" \
   float:CatchObject.Vehicle.Border=4 \
   string:CatchObject.Sound.321Go=PenguinGo \
   int:CatchObject.ItemType.Count=3 \
-  $(penguin_type 1 80) $(penguin_type 2 230) $(penguin_type 3 380) \
+  $(penguin_type 1 90) $(penguin_type 2 240) $(penguin_type 3 390) \
   string:CatchObject.ItemType.MissEffect.Visual=SplashLook string:CatchObject.ItemType.MissEffect1.Visual=BigSplashLook \
   string:CatchObject.ItemType.CatchEffect.Visual=StarLook
 

@@ -55,10 +55,10 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # scene; the turnstile game's are on the HUD.
 belt_rule="Drag the cart and catch three crates!"
 gate_rule="Turn the gate: let presents in, keep rocks out!"
-TUTORIAL_FRAMES=200 HUD_RULE="$belt_rule" HUD_GESTURE=drag HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_WIN_LINE="3 crates!" \
+TUTORIAL_FRAMES=200 HUD_RULE="$belt_rule" HUD_GESTURE=drag HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_WIN_LINE="Crates caught!" \
   HUD_LOSE_LINE="Catch 3 crates!" HUD_OWN_BAR=no catch_hud "$games/BeltHud"
-TUTORIAL_FRAMES=200 HUD_RULE="$gate_rule" HUD_GESTURE=tap HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule \
-  HUD_WIN_LINE="3 presents in!" HUD_LOSE_LINE="Let 3 presents in!" catch_hud "$games/Hud"
+TUTORIAL_FRAMES=200 HUD_RULE="$gate_rule" HUD_GESTURE=tap HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 \
+  HUD_WIN_LINE="Presents in!" HUD_LOSE_LINE="Let 3 presents in!" catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Well caught!" "$toy_art/belt.svg"
 kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Well turned!" "$toy_art/gate.svg"
 
@@ -68,7 +68,8 @@ kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy G
 # inside a frame 40 px left of the screen, so that its period never shows
 # an edge) between its two rollers, a chute arrow under each of the three
 # "Fall" boxes, the wooden floor with the cart, and the game's own bar with
-# "Time", "Score" and "ScoreEnd". Each letter's crate has its own colour;
+# "Time" and "Score", the one count (no "ScoreEnd": a second count would
+# show the same number twice), dark on a light pill before the goal: "0/3". Each letter's crate has its own colour;
 # caught crates shine, lost ones break; the bonus star is gold. The cart
 # follows a drag at 1200 px/s: across the floor (x 40..440) in a third of a
 # second; its boost keeps that speed, as a step over 20 px a frame would
@@ -89,7 +90,8 @@ picture "$crates/belt.png" 560 16 '<rect width="560" height="16" fill="rgb(60,60
 picture "$crates/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(90,40,20)"/>' \
   '<path d="M0 21 L480 21" stroke="#3a2414" stroke-width="4"/>' \
   '<circle cx="40" cy="12" r="8" fill="#fff6e0" stroke="#3a2414" stroke-width="2"/><path d="M40 7 L40 12 L44 14" fill="none" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/>' \
-  '<rect x="280" y="4" width="16" height="14" rx="2" fill="#d49a55" stroke="#3a2414" stroke-width="1.5"/><path d="M280 11 L296 11" stroke="#a8733a" stroke-width="1.5"/>'
+  '<rect x="280" y="4" width="16" height="14" rx="2" fill="#d49a55" stroke="#3a2414" stroke-width="1.5"/><path d="M280 11 L296 11" stroke="#a8733a" stroke-width="1.5"/>' \
+  '<rect x="300" y="3" width="100" height="18" rx="9" fill="#fff6e0" stroke="#3a2414" stroke-width="1.5"/>'
 picture "$crates/mark.png" 16 14 '<path d="M2 2 L14 2 L8 12 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="2" stroke-linejoin="round"/>'
 belt="$(catch_image RollingThings 0 0 560 16 belt.png)"
 catch_canvas Crates ISCrateloftScene "$(catch_image Wall 0 0 480 272 wall.png)
@@ -105,8 +107,8 @@ $(catch_element XuiElement HighterLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)
 $(catch_image Bar 0 0 480 24 bar.png)
 $(catch_element XuiSlider Time 60 4 200 16 BeltTime)
-$(catch_element XuiLabel Score 300 2 100 20 BeltText)
-$(catch_element XuiLabel ScoreEnd 400 248 80 20 BeltText)" > "$crates/Crates.xui"
+$(catch_element XuiLabel Score 286 2 50 20 BeltCount)
+    <XuiLabel><Properties><Id>Goal</Id><Position>342,2,0</Position><Width>60</Width><Height>20</Height><Visual>BeltGoal</Visual><Text>/3</Text></Properties></XuiLabel>" > "$crates/Crates.xui"
 
 # The crate: the letter control at rest (a wooden crate with its letter on
 # a panel of the letter's colour), shining while caught, broken when lost.
@@ -169,7 +171,8 @@ done
   catch_visual PlusLook 40 20 "$crates" 'Normal=drawn:20'
   catch_visual BoostLook 20 10 "$crates" 'Left=drawn:60' 'Right=drawn:60'
   kit_bar_visual BeltTime 200 16 "$crates"
-  catch_text_visual BeltText 80 20 ffffffff 14
+  catch_text_visual BeltCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
+  catch_text_visual BeltGoal 60 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
   echo '</XuiCanvas>'
 } > "$crates/CratesSkin.xui"
 letter_type() { # N LETTER
@@ -295,6 +298,8 @@ thing_svg() { # KIND
 } > "$turn/TurnstileSkin.xui"
 # track_type N KIND DEGREES SCORE LOOK: items of that kind starting 180 px out
 # on the track at that angle; their element is centred on the hot point.
+# The turnstile starts on the middle track (90 degrees), which brings only
+# rocks: left alone, it lets nothing in that scores.
 track_type() {
   local t=CatchObject.ItemType.Type$1 hx hy
   read -r hx hy < <(python3 -c "import math; a=math.radians($3); print(round(240-180*math.cos(a)), round(200-180*math.sin(a)))")
@@ -313,7 +318,7 @@ catch_config "$turn/Turnstile.xml" \
   float:CatchObject.ItemBaseType.GXItem.ObstacleStunTime=1.5 int:CatchObject.ItemBaseType.GXItem.GatePointCount=5 \
   $gate_keys vector2:CatchObject.ItemBaseType.GXItem.EnterPoint=240,200 float:CatchObject.ItemBaseType.GXItem.EnterRadio=12 \
   int:CatchObject.ItemType.Count=6 \
-  $(track_type 1 Target 18 1 Target) $(track_type 2 Obstacle 54 -1 Rock) $(track_type 3 Star 90 0 Star) \
+  $(track_type 1 Target 18 1 Target) $(track_type 2 Obstacle 90 -1 Rock) $(track_type 3 Star 54 0 Star) \
   $(track_type 4 Target 126 1 Target) $(track_type 5 Target 162 1 Target) $(track_type 6 Obstacle 126 -1 Thorn) \
   string:CatchObject.ItemType.CatchObstacleEffect.Visual=BangLook vector2:CatchObject.ItemType.CatchObstacleEffect.HotPointDelta=-15,-15 \
   string:CatchObject.ItemType.CatchPenguinEffect.Visual=SparkLook vector2:CatchObject.ItemType.CatchPenguinEffect.HotPointDelta=-10,-40 \
