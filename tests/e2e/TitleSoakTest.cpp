@@ -315,6 +315,12 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
   EXPECT_EQ(SanitizerReports(run), "") << "seed " << seed;
   // A launched game that had nothing to run.
   EXPECT_EQ(Count(run, "no game to host"), 0u) << "seed " << seed;
+  // A sample holds every file it names and every game it lists starts: the
+  // console's own lines (a missing or unreadable file, a refused game) stay away.
+  std::string told;
+  for (std::size_t at = run.find("Storyloom: "); at != std::string::npos; at = run.find("Storyloom: ", at + 1))
+    if (at == 0 || run[at - 1] == '\n') told += run.substr(at, run.find('\n', at) - at + 1);
+  EXPECT_EQ(told, "") << "seed " << seed;
 
   // Every game run, the first time within the frames played in games.
   std::map<int, int> launches;
