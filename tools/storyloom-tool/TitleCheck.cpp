@@ -157,8 +157,7 @@ std::string Undrawable(const std::string& text) {
   return found;
 }
 
-// Why a sound the player takes for MIDI (by its name, as the mixer does)
-// does not play, or "" for a sound that is not MIDI.
+// Why a sound the player takes for MIDI does not play.
 std::string MidiRefusal(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
