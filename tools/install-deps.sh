@@ -23,10 +23,10 @@ packages=(
   espeak-ng
 )
 if [ "$what" = test ]; then
-  # The sanitizer build (clang, lld), the test and benchmark libraries, and
-  # what the tests look and listen with.
+  # The sanitizer build (clang, lld), the formatter, the test and benchmark
+  # libraries, and what the tests look and listen with.
   packages+=(
-    clang lld libclang-rt-dev
+    clang lld libclang-rt-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     strace tesseract-ocr
   )
