@@ -40,9 +40,9 @@ bool RequiredFile(char const* game, NameValuePairList const& params, char const*
 
 // The built-in games; the names are tried in this order.
 MiniGameDescription const& (*const kBuiltInGames[])() = {
-    &VozozerAderiDescription, &SkelvaneDescription,    &StepByStepDescription,      &StepByStep2Description,
-    &DerUvadDescription,      &CatchObjectDescription, &WhackAMoleDescription,      &HobrinTrainTripDescription,
-    &ThrumboDescription,      &BerryCatchDescription,  &PenguinCatchDescription,    &CrateloftDescription,
+    &VozozerAderiDescription, &SkelvaneDescription,    &StepByStepDescription,   &StepByStep2Description,
+    &DerUvadDescription,      &CatchObjectDescription, &WhackAMoleDescription,   &HobrinTrainTripDescription,
+    &ThrumboDescription,      &BerryCatchDescription,  &PenguinCatchDescription, &CrateloftDescription,
     &GantrixDescription,
 };
 

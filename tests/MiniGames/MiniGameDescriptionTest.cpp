@@ -48,7 +48,9 @@ TEST(MiniGameDescription, EachIsAFactoryGameOrASceneOfItsOwnAndNoneTwice) {
 
 class MiniGameDescriptionFactory : public ::testing::Test {
  protected:
-  void SetUp() override { mTitle.write("Data/game.xml", "<config>\n<node name=\"G\" nodeType=\"childNode\"></node>\n</config>\n"); }
+  void SetUp() override {
+    mTitle.write("Data/game.xml", "<config>\n<node name=\"G\" nodeType=\"childNode\"></node>\n</config>\n");
+  }
   ScopedTempFolder mTitle{true};
 };
 

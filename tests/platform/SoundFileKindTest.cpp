@@ -44,7 +44,11 @@ TEST(SoundFileKind, TheFirstBytesDecideThenTheExtensionInAnyCase) {
       // Bytes of no kind, or too few, leave it to the name.
       {"junk.wav", "not a sound", SoundFileKind::eWav},
       {"short.ogg", "RIF", SoundFileKind::eOgg},
-      {"riff-not-wave.mid", std::string("RIFF\x24\x00\x00\x00" "AVI ", 12), SoundFileKind::eMidi},
+      {"riff-not-wave.mid",
+       std::string("RIFF\x24\x00\x00\x00"
+                   "AVI ",
+                   12),
+       SoundFileKind::eMidi},
       {"junk.txt", "OggT", SoundFileKind::eUnknown},
   };
   for (const Case& c : cases) {

@@ -36,17 +36,15 @@ MiniGameDescription Chase(char const* name, MiniGameDescription::Maker make) {
 
 MiniGameDescription const& VozozerAderiDescription() {
   static MiniGameDescription const description =
-      Chase("VozozerAderi", [](NameValuePairList const& params, void*) -> IMiniGameBase* {
-        return new MiniGameVozozerAderi(params);
-      });
+      Chase("VozozerAderi",
+            [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MiniGameVozozerAderi(params); });
   return description;
 }
 
 MiniGameDescription const& SkelvaneDescription() {
   static MiniGameDescription const description =
-      Chase("SkelvaneWorld", [](NameValuePairList const& params, void*) -> IMiniGameBase* {
-        return new MiniGameSkelvane(params);
-      });
+      Chase("SkelvaneWorld",
+            [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MiniGameSkelvane(params); });
   return description;
 }
 
