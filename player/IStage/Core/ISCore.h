@@ -6,7 +6,7 @@
 
 #include "IStage/Core/ISSceneInitData.h"
 #include "IStage/Data/ISAnswerGroup.h"
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 
 struct _XUIOBJ;
 struct _XUICLASS;

@@ -4,7 +4,7 @@
 
 #include "IStage/Core/ISMonitorRecords.h"
 #include "IStage/Core/ISSMonitorInterface.h"
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 
 class TiXmlElement;
 

@@ -3,7 +3,7 @@
 // tell apart, and the lookup of a control's kind record.
 #include <vector>
 
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 #include "IStage/Data/ISSpreadRecords.h"
 
 namespace IStage {

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <string>
 
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 
 class ArchiveLevel;
 

@@ -4,7 +4,7 @@
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 #include "IStage/Core/IStageModule.h"
 #include "TitlePath.h"
 #include "Xui/Class/XuiCanvas.h"

@@ -2,7 +2,7 @@
 #include <list>
 #include <vector>
 
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 #include "IStage/Data/ISAnswerGroup.h"
 #include "IStage/Data/ISSpreadRecords.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "IStage/Core/IStageApiAchievement.h"
+#include "IStage/Data/ISAchievementName.h"
 #include "IStage/Data/ISSpreadActivity.h"
 #include "IStage/Data/ISSpreadActivityCallees.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "BaseFramework/Logging.h"
-#include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Data/ISAnswerGroup.h"
 
 namespace IStage {

@@ -9,7 +9,7 @@
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISSpreadMonitor.h"
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISMediaText.h"

@@ -14,7 +14,7 @@
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
-#include "IStage/Core/ISStageTypes.h"
+#include "IStage/Data/ISStageTypes.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageClassTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Base/Singleton.h"
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 
 
 // The widget's input state. The platform listeners write the raw values

@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 
 // The pixels one image drawing touches: the image drawn at logical (x, y) is
 // clipped against the layer's logical frame (W x H for orientations 0 and 2,

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 
 // A software drawing surface: mWidth x mHeight pixels of 4 bytes, rows without
 // padding. The base class draws in the source byte order (R, G, B, A) with

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 #include "YGUI/IManagerResourceManually.h"
 
 class CanvasLayer;

@@ -5,7 +5,7 @@
 #include "Base/HeapList.h"
 #include "Base/HeapVector.h"
 #include "Base/Math3D.h"
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 
 namespace rapidxml {
 template <class Ch>

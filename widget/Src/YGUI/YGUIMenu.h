@@ -2,7 +2,7 @@
 #include <string>
 
 #include "Base/Math3D.h"
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 #include "BaseFramework/IScene.h"
 #include "YGUI/YGUIEventObserver.h"
 #include "YGUI/YGUIGrid.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseFramework/EOrientationStatus.h"
+#include "Base/EOrientationStatus.h"
 #include "MicrophoneStateTree/MicroPhoneOperateScene/ProgressComponent.h"
 
 class CanvasLayer;
