@@ -1,7 +1,8 @@
 # Writes the project's library graph for the layering check: one line per
-# library of platform/, player/ and widget/, "name|file|group|dependencies",
-# where the dependencies are the project's libraries it links directly and
-# the group is the folder it belongs to.
+# library of platform/, player/ and widget/,
+# "name|file|group|dependencies|sources", where the dependencies are the
+# project's libraries it links directly, the group is the folder it belongs
+# to and the sources are its source files, each with its full path.
 
 # The deliverables take their libraries whole through link options, so they
 # stand above the graph rather than in it.
@@ -28,6 +29,20 @@ foreach(library IN LISTS graph_libraries)
   endforeach()
   list(REMOVE_DUPLICATES deps)
   list(JOIN deps " " deps)
-  string(APPEND graph_lines "${library}|$<TARGET_FILE:${library}>|${graph_group_${library}}|${deps}\n")
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(folder ${library} SOURCE_DIR)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${folder}/${source}")
+    endif()
+    list(APPEND files ${source})
+  endforeach()
+  list(JOIN files " " files)
+  string(APPEND graph_lines
+    "${library}|$<TARGET_FILE:${library}>|${graph_group_${library}}|${deps}|${files}\n")
 endforeach()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/library-graph.txt CONTENT "${graph_lines}")

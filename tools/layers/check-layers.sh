@@ -4,10 +4,13 @@
 #
 #   check-layers.sh GRAPH
 #
-# GRAPH has one line per library, "name|file|group|dependencies" (the build
-# writes library-graph.txt). Fails, naming what it found, on
+# GRAPH has one line per library, "name|file|group|dependencies|sources" (the
+# build writes library-graph.txt). Fails, naming what it found, on
 #   - an upward use: a symbol a library needs that only a library outside its
 #     dependencies defines;
+#   - an upward include: a header that a library's sources or their headers
+#     include, of a library outside its dependencies (a header belongs to the
+#     library that compiles the source of its name);
 #   - a weak stand-in: a weak definition that a strong one elsewhere in the
 #     same deliverable overrides, which hides it when the strong one is lost;
 #   - a cycle among the libraries' dependencies.
@@ -19,16 +22,30 @@ graph=${1:?usage: check-layers.sh GRAPH}
 [ -r "$graph" ] || { echo "check-layers: cannot read $graph" >&2; exit 2; }
 
 symbols=$(mktemp)
-trap 'rm -f "$symbols"' EXIT
+includes=$(mktemp)
+trap 'rm -f "$symbols" "$includes"' EXIT
 
 # "library type symbol" for every global symbol of every library.
-while IFS='|' read -r name file group deps; do
+while IFS='|' read -r name file group deps sources; do
   [ -n "$name" ] || continue
   [ -r "$file" ] || { echo "check-layers: $name: no file $file (build it first)" >&2; exit 2; }
   dynamic=()
   case "$file" in *.so | *.so.*) dynamic=(-D) ;; esac
   nm "${dynamic[@]}" -P -A "$file" 2>/dev/null | awk -v lib="$name" '{ print lib, $3, $2 }'
 done <"$graph" >"$symbols"
+
+# "H|HEADER" for every header in the folders of the libraries' sources, and
+# "I|FILE|INCLUDED" for every quoted include of those sources and headers.
+while IFS='|' read -r name file group deps sources; do
+  for source in $sources; do echo "${source%/*}"; done
+done <"$graph" | sort -u >"$includes.dirs"
+{
+  find $(cat "$includes.dirs") -maxdepth 1 \( -name '*.h' -o -name '*.hpp' \) 2>/dev/null | sort -u | sed 's/^/H|/'
+  { cut -d'|' -f5 "$graph" | tr ' ' '\n'; find $(cat "$includes.dirs") -maxdepth 1 \( -name '*.h' -o -name '*.hpp' \) 2>/dev/null; } |
+    grep . | sort -u | xargs -r -d '\n' grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' 2>/dev/null |
+    sed 's/^\([^:]*\):[^"]*"\([^"]*\)".*/I|\1|\2/'
+} >"$includes" || true
+rm -f "$includes.dirs"
 
 report=$(awk '
   function closure(lib,   n, i, parts, dep) {
@@ -53,9 +70,47 @@ report=$(awk '
   # Libraries that can meet in one link: one group, or the platform below it.
   function meet(a, b) { return group[a] == group[b] || group[a] == "platform" || group[b] == "platform" }
 
-  FNR == NR {
+  function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
+  function dir(path) { sub(/\/[^\/]*$/, "", path); return path }
+  function base(path) { sub(/^.*\//, "", path); return path }
+  # The library of an included header: beside the including file, else the
+  # only one within reach of the including library with a header ending
+  # in the name as written; "" for none.
+  function headerOwner(lib, file, text,   n, i, cand, found, c, o) {
+    if ((dir(file) "/" text) in owns) return owns[dir(file) "/" text]
+    n = split(bybase[base(text)], cand, " "); found = ""; c = 0
+    for (i = 1; i <= n; ++i) {
+      o = owns[cand[i]]
+      if (substr(cand[i], length(cand[i]) - length(text)) == "/" text && meet(lib, o) && \
+          index(" " found " ", " " o " ") == 0) { found = found " " o; ++c }
+    }
+    return c == 1 ? substr(found, 2) : ""
+  }
+
+  FILENAME == ARGV[1] {
     split($0, f, "|")
     libs[f[1]] = 1; group[f[1]] = f[3]; deps[f[1]] = f[4]
+    n = split(f[5], srcs, " ")
+    for (i = 1; i <= n; ++i) {
+      owns[srcs[i]] = f[1]; stemlib[stem(srcs[i])] = f[1]
+      d = dir(srcs[i])
+      if (!((d, f[1]) in dirhas)) { dirhas[d, f[1]] = 1; dirlibs[d] = dirlibs[d] " " f[1]; ++dircount[d] }
+    }
+    next
+  }
+  # A header belongs to the library that compiles the source of its name,
+  # else to the one library that compiles sources in its folder.
+  FILENAME == ARGV[2] && substr($0, 1, 2) == "H|" {
+    split($0, f, "|"); h = f[2]
+    if (stem(h) in stemlib) owns[h] = stemlib[stem(h)]
+    else if (dircount[dir(h)] == 1) owns[h] = substr(dirlibs[dir(h)], 2)
+    else next
+    bybase[base(h)] = bybase[base(h)] " " h
+    next
+  }
+  FILENAME == ARGV[2] {
+    split($0, f, "|")
+    if (f[2] in owns && f[3] !~ /^\.\.\//) included[++includeCount] = f[2] "|" f[3]
     next
   }
   {
@@ -67,6 +122,14 @@ report=$(awk '
   }
   END {
     for (lib in libs) closure(lib)
+    for (k = 1; k <= includeCount; ++k) {
+      split(included[k], f, "|")
+      lib = owns[f[1]]; up = headerOwner(lib, f[1], f[2])
+      if (up != "" && up != lib && !below[lib, up] && !seenInclude[lib, f[2]]) {
+        seenInclude[lib, f[2]] = 1
+        print "upward include: " lib " includes " f[2] " of " up " (" f[1] ")"
+      }
+    }
     for (lib in libs) {
       n = split(needs[lib], list, " ")
       for (i = 1; i <= n; ++i) {
@@ -94,7 +157,7 @@ report=$(awk '
       }
     }
   }
-' "$graph" "$symbols" | sort | c++filt)
+' "$graph" "$includes" "$symbols" | sort | c++filt)
 
 libraries=$(grep -c . "$graph")
 if [ -n "$report" ]; then
@@ -102,4 +165,4 @@ if [ -n "$report" ]; then
   echo "check-layers: $libraries libraries: $(grep -c . <<<"$report") finding(s)"
   exit 1
 fi
-echo "check-layers: $libraries libraries: no upward use, no weak stand-in, no cycle"
+echo "check-layers: $libraries libraries: no upward use or include, no weak stand-in, no cycle"

@@ -1,3 +1,5 @@
+#include "High.h"
+
 int LowValue();
 
 int HighValue() { return LowValue() + 1; }

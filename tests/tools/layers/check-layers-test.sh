@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The layering check over graphs of the fixture libraries: green for a sound
 # pair, red, naming the symbol or the circle, for each fault.
-#   check-layers-test.sh CHECK LOW LOW_CALLS_UP HIGH OVERRIDE
+#   check-layers-test.sh CHECK LOW LOW_CALLS_UP HIGH OVERRIDE LOW_INCLUDES_UP SOURCES
 set -uo pipefail
-check=$1 low=$2 lowup=$3 high=$4 override=$5
+check=$1 low=$2 lowup=$3 high=$4 override=$5 lowinc=$6 src=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -26,10 +26,15 @@ expect() {
   fi
 }
 
-expect sound 0 'no upward use, no weak stand-in, no cycle' \
-  "Low|$low|player|" "High|$high|player|Low"
+expect sound 0 'no upward use or include, no weak stand-in, no cycle' \
+  "Low|$low|player||$src/Low.cpp" "High|$high|player|Low|$src/High.cpp"
 expect upward 1 '^upward: Low uses HighValue\(\) of High$' \
   "Low|$lowup|player|" "High|$high|player|Low"
+expect include 1 "^upward include: Low includes High.h of High \\($src/LowIncludesUp.cpp\\)$" \
+  "Low|$lowinc|player||$src/Low.cpp $src/LowIncludesUp.cpp" "High|$high|player|Low|$src/High.cpp"
+# A library including its own header is no fault.
+expect own-include 0 'no upward use or include' \
+  "Low|$low|player||$src/Low.cpp" "High|$lowinc|player|Low|$src/High.cpp $src/LowIncludesUp.cpp"
 expect weak 1 '^weak stand-in: Low defines LowHook\(\) weakly, Override strongly$' \
   "Low|$low|player|" "Override|$override|player|Low"
 expect cycle 1 '^cycle: (Low -> High -> Low|High -> Low -> High)$' \
