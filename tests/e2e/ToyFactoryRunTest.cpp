@@ -256,6 +256,8 @@ TEST(ToyFactoryRun, ReachedThroughTheBookTheConveyorAndTheGateLeftAloneAreBothLo
                                      Tap(1950, "300 215") + "2200 buttons 0x1\n2204 buttons 0\n",
                                  4300);
   ASSERT_EQ(0, run.status) << run.output;
+  // Opening a game's intro over a page leaves the page's words unbound, not failed.
+  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
   const int lost = Showing(dir, running + 1190, 1910, kCardX, kCardY, kLose);
   EXPECT_GT(lost, 0) << "the round ends after 20 s without its goal\n" << run.output;

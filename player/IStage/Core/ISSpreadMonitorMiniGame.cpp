@@ -23,12 +23,14 @@ void ISSpreadMonitor::loadMiniGameXml(int index, int intro) {
   m_nIsMiniGameSpread = 1;
   Unload();
   m_nMiniGameIndex = index;
+  m_bLoadingSpread = true;
   std::string const book = std::string("Data") + "/" + ISCore_GetBookName() + "/";
   loadSpreadXml(book + m_nMiniGameInfoList[index]->m_sFilePath);
   std::string folder = book + "MiniGame" + "/";
   tTransPath(folder);
   m_nSpreadResource.m_sPath0 = folder;
   ISCore_SetPageId(intro ? 1 : 2);
+  m_bLoadingSpread = false;
   m_nOpeningMiniGameSpread = 1;
   ISCore_OpenCurrentSpread();
   m_nOpeningMiniGameSpread = 0;
