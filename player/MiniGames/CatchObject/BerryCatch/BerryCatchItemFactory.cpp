@@ -94,20 +94,8 @@ void BerryCatchItemFactory::CreateOnce() {
   // Bounded as the plain factory's draw: before the second half a weight
   // held only by "Normal" types would otherwise redraw for ever.
   for (int draw = 0; draw < kMaxDraws; ++draw) {
-    int const r = tMath::iRandom() % (mTotalFrequency + 1);
-    long long sum = 0;
-    int chosen = -1;
-    for (std::size_t i = 0; i < types.size(); ++i) {
-      sum += Weight(types[i].frequency);
-      if (sum >= r) {
-        chosen = static_cast<int>(i);
-        break;
-      }
-    }
+    int const chosen = DrawItemType();
     if (chosen < 0) return;
-    char name[64];
-    std::snprintf(name, sizeof(name), "%s%d", "CatchObject.ItemType.Type", chosen + 1);
-    mItemTypeName = name;
     std::string const& base = types[chosen].baseType;
     if (base == "Clickable") {
       MakeItemFall(GetItemIdFromString(Reader::ReadText(Reader::Get(), (mItemTypeName + ".PreNameInXUI").c_str())));

@@ -97,25 +97,28 @@ void CatchObjectItemFactory::Append(_XUIOBJ* element) {
   if (element && mItemList) mItemList->push_back(element);
 }
 
+int CatchObjectItemFactory::DrawItemType() {
+  std::vector<CatchObjectParamGame::ItemType> const& types = Reader::Get().mGame.mItemTypes;
+  int const d = tMath::iRandom() % (mTotalFrequency + 1);
+  long long sum = 0;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    sum += Weight(types[i].frequency);
+    if (sum < d) continue;
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%zu", "CatchObject.ItemType.Type", i + 1);
+    mItemTypeName = name;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void CatchObjectItemFactory::CreateOnce() {
   std::vector<CatchObjectParamGame::ItemType> const& types = Reader::Get().mGame.mItemTypes;
   // Negative weights could leave no range to draw from.
   if (mTotalFrequency < 0) return;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
-    int const d = tMath::iRandom() % (mTotalFrequency + 1);
-    long long sum = 0;
-    int chosen = -1;
-    for (std::size_t i = 0; i < types.size(); ++i) {
-      sum += Weight(types[i].frequency);
-      if (sum >= d) {
-        chosen = static_cast<int>(i);
-        break;
-      }
-    }
+    int const chosen = DrawItemType();
     if (chosen < 0) return;
-    char name[64];
-    std::snprintf(name, sizeof(name), "%s%d", "CatchObject.ItemType.Type", chosen + 1);
-    mItemTypeName = name;
     int const kind = KindOfBaseType(types[chosen].baseType);
     if (kind < 0) continue;
     if (_XUIOBJ* element = Create(kind)) {

@@ -46,6 +46,10 @@ class CatchObjectItemFactory : public CatchObjectItemFactoryBase {
   // A type's weight as the draws count it: toward zero, NaN 0, held within a
   // range whose sum over any list of types stays an int (a file may say 5.7e22).
   static int Weight(float frequency);
+  // One draw over the item types by their weights: the index drawn, with
+  // its key ("CatchObject.ItemType.Type3") in mItemTypeName; -1 when the
+  // draw lies past every weight. The total weight must not be negative.
+  int DrawItemType();
 
   float mCreateTime = 0;
   float mNextCreateTime = 0;
