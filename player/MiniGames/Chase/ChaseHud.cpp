@@ -37,7 +37,8 @@ ChaseHud::ChaseHud() {
   // An index outside the three records has none: it shows the default.
   int stored = 0;
   const ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
-  mRecordTime = mess && mess->GetMiniGameRecord(stored) && stored >= 1 ? stored : mDefaultRecordTime;
+  mHasRecord = mess && mess->GetMiniGameRecord(stored) && stored >= 1;
+  mRecordTime = mHasRecord ? stored : mDefaultRecordTime;
 }
 
 ChaseHud::~ChaseHud() {
@@ -80,9 +81,15 @@ void ChaseHud::update(float dt) {
   mElapsed += dt;
   mTimeLeft -= dt;
 
-  // The time shown is the time kept as the record: whole seconds run.
-  mYourTime = clockText(truncated(mElapsed));
-  mRecordText = clockText(mRecordTime);
+  // The time shown is the time kept as the record: whole seconds run. A
+  // run that will be kept is the record the bar shows; the default time to
+  // beat, never run, is no record.
+  const int seconds = truncated(mElapsed);
+  mYourTime = clockText(seconds);
+  if (mArrived && mScore >= mScoreRequired && seconds < mRecordTime)
+    mRecordText = clockText(seconds);
+  else
+    mRecordText = mHasRecord ? clockText(mRecordTime) : "--:--";
   mTimeSlider = mTotalTime > 0 ? truncated(mTimeLeft / mTotalTime * 100.0f) : 0;
   if (!hud) return;
   hud->setHudData(IStage::MiniGameHUD::eHudData_TimeLeft, &mTimeLeft);

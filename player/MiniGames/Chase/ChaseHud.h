@@ -52,6 +52,7 @@ class ChaseHud : public HUDBase {
   float mTotalTime = 0;
   float mElapsed = 0;
   int mRecordTime = 0;
+  bool mHasRecord = false;  // a record is saved
   bool mArrived = false;
   int mDefaultRecordTime = kDefaultRecordTime;
   int mProgress = 0;

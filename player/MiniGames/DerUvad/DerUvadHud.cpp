@@ -36,7 +36,8 @@ DerUvadHud::DerUvadHud() {
   // races against the default.
   int stored = 0;
   const ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
-  mBestTime = mess && mess->GetMiniGameRecord(stored) && stored > 0 ? stored : mDefaultRecordTime;
+  mHasBest = mess && mess->GetMiniGameRecord(stored) && stored > 0;
+  mBestTime = mHasBest ? stored : mDefaultRecordTime;
 }
 
 DerUvadHud::~DerUvadHud() {
@@ -67,9 +68,18 @@ void DerUvadHud::update(float dt) {
   if (!mStarted) return;
   mElapsed += dt;
   mTimeLeft -= dt;
-  // The time shown is the time kept as the best: whole seconds run.
-  mYourTime = clockText(ChaseHud::truncated(mElapsed));
-  mRecordText = clockText(mBestTime);
+  int x = 0;
+  const bool placed = playerCentre(x);
+  if (placed && beyondFinish(x)) mFinished = true;
+  // The time shown is the time kept as the best: whole seconds run. A
+  // finish that beats the best is the best the bar shows; the default time
+  // to beat, never run, is no best.
+  const int seconds = ChaseHud::truncated(mElapsed);
+  mYourTime = clockText(seconds);
+  if (mFinished && isNewRecord())
+    mRecordText = clockText(seconds);
+  else
+    mRecordText = mHasBest ? clockText(mBestTime) : "--:--";
   mTimeSlider = percent(mTimeLeft, mTotalTime);
 
   IStage::MiniGameHUD* hud = IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer));
@@ -81,10 +91,8 @@ void DerUvadHud::update(float dt) {
     hud->setHudData(IStage::MiniGameHUD::eHudData_Record, texts);
   }
 
-  int x = 0;
-  if (!playerCentre(x)) return;
+  if (!placed) return;
   mProgress = percent(static_cast<float>(x), static_cast<float>(mFinishDistance));
-  if (beyondFinish(x)) mFinished = true;
   if (hud) hud->setHudData(IStage::MiniGameHUD::eHudData_GoalBar, &mProgress);
 }
 

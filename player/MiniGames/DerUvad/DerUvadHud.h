@@ -52,6 +52,7 @@ class DerUvadHud : public HUDBase {
   float mTotalTime = 0;
   float mElapsed = 0;
   int mBestTime = 0;
+  bool mHasBest = false;  // a best time is saved
   bool mFinished = false;
   int mDefaultRecordTime = 0;
   int mTimeSlider = 0;

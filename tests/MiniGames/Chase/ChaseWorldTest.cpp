@@ -197,13 +197,15 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
     int storedAfter;
   };
   const Case cases[] = {
-      {60, 0, nullptr, 1000, 100, 59.6f, 1000, "00:59", "01:00", 100, 40, 59},  // at the finish counts here; shown as kept
+      // At the finish counts here; a faster run is the record at once, as kept.
+      {60, 0, nullptr, 1000, 100, 59.6f, 1000, "00:59", "00:59", 100, 40, 59},
       {60, 0, nullptr, 1000, 100, 60.0f, 1001, "01:00", "01:00", 100, 40, 60},
-      {0, 1, "45", 1000, 100, 30.0f, 1001, "00:30", "00:45", 100, 70, 30},
-      {0, 0, nullptr, 1000, 10, 10.0f, 100, "00:10", "01:00", 10, 0, 0},  // time up: nothing stored
-      {0, 0, nullptr, 1000, 10, 0.0f, 500, "00:00", "01:00", 50, 100, 0},
-      {0, 0, nullptr, 0, 0, 1.0f, 100, "00:01", "01:00", 100, 0, 1},  // no length, no time
-      {0, 3, nullptr, 1000, 100, 5.0f, 1001, "00:05", "01:00", 100, 95, -1},  // no record slot
+      {0, 1, "45", 1000, 100, 30.0f, 1001, "00:30", "00:30", 100, 70, 30},
+      // Time up: nothing stored, and the default, never run, is no record.
+      {0, 0, nullptr, 1000, 10, 10.0f, 100, "00:10", "--:--", 10, 0, 0},
+      {0, 0, nullptr, 1000, 10, 0.0f, 500, "00:00", "--:--", 50, 100, 0},
+      {0, 0, nullptr, 0, 0, 1.0f, 100, "00:01", "00:01", 100, 0, 1},  // no length, no time
+      {0, 3, nullptr, 1000, 100, 5.0f, 1001, "00:05", "00:05", 100, 95, -1},  // no record slot
   };
   for (const Case& c : cases) {
     mess() = ArchiveMess();

@@ -150,15 +150,19 @@ TEST_F(RaceWorldTest, TheHudShowsTheTimesAndStoresTheWholeSecondsOfAFasterFinish
     int storedAfter;
   };
   const Case cases[] = {
-      {60, -1, 100, 59.5f, 1001, "00:59", "01:00", 40, 100, false, 59},  // shown as stored: whole seconds
+      // A faster finish is the best at once, in the whole seconds stored.
+      {60, -1, 100, 59.5f, 1001, "00:59", "00:59", 40, 100, false, 59},
       {75, -1, 100, 10, 500, "00:10", "01:15", 90, 50, false, 75},
-      {43, -1, 100, 42.9f, 1001, "00:42", "00:43", 57, 100, false, 42},
+      {43, -1, 100, 42.9f, 1001, "00:42", "00:42", 57, 100, false, 42},
       {42, -1, 100, 42.9f, 1001, "00:42", "00:42", 57, 100, false, 42},  // not faster: kept
-      {0, -1, 100, 42.9f, 1001, "00:42", "00:00", 57, 100, false, 42},   // no record, no default: the first
-      {0, 50, 100, 42.9f, 1001, "00:42", "00:50", 57, 100, false, 42},
+      {0, -1, 100, 42.9f, 1001, "00:42", "00:42", 57, 100, false, 42},   // no record, no default: the first
+      {0, 50, 100, 42.9f, 1001, "00:42", "00:42", 57, 100, false, 42},
+      // The default time to beat, never run, is no best: a dash.
+      {0, 30, 100, 42.9f, 1001, "00:42", "--:--", 57, 100, false, 0},
+      {0, 50, 10, 10, 500, "00:10", "--:--", 0, 50, true, 0},         // a first race lost
       {60, -1, 100, 30, 1000, "00:30", "01:00", 70, 100, false, 60},  // on the line: not finished
       {60, -1, 10, 10, 500, "00:10", "01:00", 0, 50, true, 60},       // exactly 0 left is up
-      {60, -1, 0, 1, 3000, "00:01", "01:00", 0, 100, true, 1},        // no total time, sliders held
+      {60, -1, 0, 1, 3000, "00:01", "00:01", 0, 100, true, 1},        // no total time, sliders held
   };
   for (const Case& c : cases) {
     mess() = ArchiveMess();
