@@ -58,11 +58,12 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
   // The intro at 200, the launch at 300, a tap during the first tutorial
-  // at 420, presses every 8 frames from 620 to 1000, "Retry" at 1100, a
+  // at 420, presses every 8 frames from 620 to 1080 (the last ones under
+  // the record card), "Retry" at 1100, a
   // tap at 1180 skips the tutorial, three presses at 1300, then nothing
   // until the win page's "Continue" at 2600 and the outro's start at 2750.
   const std::string events = "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(420, "240 100") +
-                             Presses(620, 1000, 8) + Tap(1100, "180 195") + Tap(1180, "240 100") +
+                             Presses(620, 1080, 8) + Tap(1100, "180 195") + Tap(1180, "240 100") +
                              Presses(1300, 1330, 10) + Tap(2600, "300 195") + Tap(2750, "240 210");
   const RunResult run = Play(dir, title, events, 3000);
   ASSERT_EQ(0, run.status) << run.output;
@@ -110,6 +111,11 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   const int seconds = Seconds(Words(dir, record + 20, 26, 2, 70, 20));
   EXPECT_GE(seconds, (record - ride) / 60 - 1) << "the time on the bar";
   EXPECT_LE(seconds, (record - ride) / 60) << "the time on the bar";
+  EXPECT_EQ(seconds, Seconds(Words(dir, record + 20, 122, 2, 70, 20))) << "the new record is the best the bar shows";
+  // Under the card the engine no longer answers: the presses that come
+  // after it neither fill the gauge nor speed the train.
+  EXPECT_LE(Span(dir, record + 60, 173, kGauge).second, Span(dir, record + 10, 173, kGauge).second)
+      << "the gauge rose under the card";
   EXPECT_NE(Words(dir, record + 20, 134, 174, 92, 42).find("retry"), std::string::npos);
   EXPECT_NE(Words(dir, record + 20, 254, 174, 92, 42).find("continue"), std::string::npos);
 

@@ -75,7 +75,7 @@ raceday_hud() {
     "<circle cx=\"14\" cy=\"11\" r=\"8\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M14 6 L14 11 L18 13\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
     "<path transform=\"translate(110 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>" \
     "<rect x=\"408\" y=\"5\" width=\"22\" height=\"14\" rx=\"2\" fill=\"#e8504a\" stroke=\"$ink\" stroke-width=\"1.5\"/><path d=\"M406 5 L432 5\" stroke=\"$ink\" stroke-width=\"3\" stroke-linecap=\"round\"/>"
-  kit_card "$hud_dir/win.png" 240 100 win 'rgb(250,210,40)' "You made it!" "Now beat your best!"
+  kit_card "$hud_dir/win.png" 240 100 win 'rgb(250,210,40)' "You made it!" "Now ride faster!"
   kit_card "$hud_dir/record.png" 240 100 win 'rgb(240,120,200)' "New record!" "Your fastest ride!"
   local c0=1 c1=60 h0=62 h1=64 w0=66 w1=100 r0=102 r1=136 last=138
   # Only the tutorial card shows before a page plays: the others start
@@ -312,7 +312,7 @@ XML
     "float:$k.SpeedValue.FastSpeed=180" "float:$k.SpeedValue.SpeedUp=40" "float:$k.SpeedValue.SpeedDown=-30"
     "float:$k.SpeedValue.SpeedStar=320"
     "int:$k.OtherConfig.TotalDistance=1400" "int:$k.OtherConfig.PlayNormalSmokeCount=5"
-    "int:$k.OtherConfig.TapCountOfStarSmokeAppear=3" "int:$k.OtherConfig.FirstTimeRecord=60"
+    "int:$k.OtherConfig.TapCountOfStarSmokeAppear=3" "int:$k.OtherConfig.FirstTimeRecord=15"
     "vector3:$k.OtherConfig.Camera_X_Offset=60 0 0" "float:$k.OtherConfig.StarSpeedUpTime=1.5"
     "vector2:$k.OtherConfig.StarDistance=120 0" "float:$k.OtherConfig.StarIncrease=26"
     "float:$k.OtherConfig.StarDecrease=-4"

@@ -110,7 +110,8 @@ int HobrinMiniGame::update(float seconds) {
 
 int HobrinMiniGame::swichState(int id) {
   if (id == kEngineButton) {
-    if (m_pWorld) m_pWorld->playerSpeedUp();
+    // Under the result card the engine no longer answers: the ride is over.
+    if (m_pWorld && stateId() != kOutroState) m_pWorld->playerSpeedUp();
     return 1;
   }
   return m_pStateMachine ? m_pStateMachine->switchState(id) : 0;

@@ -55,7 +55,8 @@ HobrinMiniGameWorld::HobrinMiniGameWorld(_XUIOBJ* host) {
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
   const int saved = mess->mWord[ArchiveMess::eWord_TrainBestTime];
   const int first = mpHobrinMiniGameConfig->FirstTimeRecord;
-  mBestTime = saved > 0 && saved <= first ? saved : first;
+  mHasBest = saved > 0 && saved <= first;
+  mBestTime = mHasBest ? saved : first;
   InitSequencerClass(host);
   ISSnd_LoadSequencerPackage(HobrinMiniGameSequencer::kPackage);
   HobrinMiniGameSequencer::Play(mpHobrinMiniGameConfig->BackgroundMusic, HobrinMiniGameSequencer::eCaller_Music, true);
@@ -116,11 +117,19 @@ void HobrinMiniGameWorld::update(float dt) {
   mCamera.getViewFrustum(mViewFrustum);
   mElapsedTime += dt;
 
+  // A ride that beats the best is the best before the bar shows it.
+  recordArrival();
   if (IStage::MiniGameHUD* hud = Hud()) {
     char yours[16], record[16] = "";
-    // The time shown is the time kept as the best: whole seconds run.
+    // The time shown is the time kept as the best: whole seconds run. The
+    // best is the one saved; the time to beat, never ridden, is no best.
     Minutes(yours, Truncated(mElapsedTime));
-    if (isPlayerArrive()) Minutes(record, mBestTime);
+    if (isPlayerArrive()) {
+      if (mHasBest)
+        Minutes(record, mBestTime);
+      else
+        std::snprintf(record, sizeof record, "--:--");
+    }
     const char* texts[2] = {yours, record};
     hud->setHudData(IStage::MiniGameHUD::eHudData_Record, texts);
     if (player) {
@@ -153,15 +162,23 @@ void HobrinMiniGameWorld::render() {
   mTerrain.render();
 
   if (!isPlayerArrive()) return;
-  const int seconds = Truncated(mElapsedTime);
-  if (seconds < mBestTime) {
-    mBestTime = seconds;
-    GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_TrainBestTime] = seconds;
-    mNewRecord = true;
-  }
+  recordArrival();
   HobrinMiniGameTrain* train = nullptr;
   if (mPlayerID.getTypedObj<HobrinMiniGameTrain>(train, true)) train->CloseAllSFX();
   showGameEnd(true);
+}
+
+void HobrinMiniGameWorld::recordArrival() {
+  if (mArrivalRecorded || !isPlayerArrive()) return;
+  // One arrival, one decision: later frames of the same ride compare the
+  // same time and change nothing.
+  mArrivalRecorded = true;
+  const int seconds = Truncated(mElapsedTime);
+  if (seconds >= mBestTime) return;
+  mBestTime = seconds;
+  mHasBest = true;
+  GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_TrainBestTime] = seconds;
+  mNewRecord = true;
 }
 
 int HobrinMiniGameWorld::isPlayerArrive() {

@@ -39,6 +39,9 @@ class HobrinMiniGameWorld
 
   // The engine button.
   void playerSpeedUp();
+  // On arrival: a time below the best becomes the best, saved, and the
+  // ride a new record.
+  void recordArrival();
   int clickObject(const InputMessage& message);
   void InitSequencerClass(_XUIOBJ* host);
 
@@ -47,6 +50,9 @@ class HobrinMiniGameWorld
   bool isCountdownStarted() const { return mCountdownStarted; }
 
   int getBestTime() const { return mBestTime; }
+  // True once a best time is saved or ridden; before, "FirstTimeRecord" is
+  // only the time to beat.
+  bool hasBestTime() const { return mHasBest; }
   float getElapsedTime() const { return mElapsedTime; }
   // The percent the goal slider is given, 0 to 100.
   int goalPercent() const;
@@ -54,7 +60,9 @@ class HobrinMiniGameWorld
  private:
   float mElapsedTime = 0;
   int mBestTime = 0;
+  bool mHasBest = false;
   bool mNewRecord = false;
+  bool mArrivalRecorded = false;
   bool mCountdownStarted = false;
   _XUIOBJ* mSequencerObject = nullptr;
 };

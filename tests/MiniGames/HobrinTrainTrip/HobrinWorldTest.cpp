@@ -42,20 +42,32 @@ TEST_F(HobrinWorldTest, ArrivalIsStrictlyBeyondTheLineByTheBoxCentre) {
 TEST_F(HobrinWorldTest, OnlyAFasterTruncatedTimeIsARecordAndAPressClearsTheFlag) {
   struct Case {
     const char* first;
+    int saved;
     bool record;
     int word;
+    bool hasBest;  // what the bar shows as the best: a time, or a dash
+    int best;
   };
-  // One second on the clock in two half-second frames.
-  for (const Case& c : {Case{"1", false, 0}, Case{"2", true, 1}}) {
+  // One second on the clock in two half-second frames. "FirstTimeRecord"
+  // with nothing saved is the time to beat, never a best.
+  for (const Case& c : {Case{"1", 0, false, 0, false, 1}, Case{"2", 0, true, 1, true, 1},
+                        Case{"5", 1, false, 1, true, 1}}) {
     mess() = ArchiveMess();
+    mess().mWord[ArchiveMess::eWord_TrainBestTime] = c.saved;
     configure({{"OtherConfig.FirstTimeRecord", "int", c.first}, {"OtherConfig.TotalDistance", "int", "50"}});
     HobrinMiniGameTrain* t = train(40);
     frames(2, 0.5f);
     t->moveBox(100, 0);
     ASSERT_TRUE(world().isPlayerArrive());
-    world().render();
+    // The update of the frame that crosses the line decides, so that the
+    // bar it fills shows the new best.
+    world().update(0);
     EXPECT_EQ(world().isNewRecord() != 0, c.record) << c.first;
     EXPECT_EQ(mess().mWord[ArchiveMess::eWord_TrainBestTime], c.word) << c.first;
+    EXPECT_EQ(world().hasBestTime(), c.hasBest) << c.first;
+    EXPECT_EQ(world().getBestTime(), c.best) << c.first;
+    world().render();
+    EXPECT_EQ(world().isNewRecord() != 0, c.record) << c.first;
     EXPECT_FALSE(t->getSmoke().mShown) << "no smoke drawn after arrival";
     frames(3);
     EXPECT_EQ(mess().mWord[ArchiveMess::eWord_TrainBestTime], c.word) << "later frames change nothing";
