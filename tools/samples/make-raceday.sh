@@ -219,15 +219,19 @@ raceday_train() {
   done
   speed_sprite train 64 32
   local -a face_mouth=('M6 9 L14 9' 'M6 8 Q10 11 14 8' 'M5 7 Q10 13 15 7')
-  SHIFT='0 -22' speeds trainface 20 12 face_mouth "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+  # The face, the carriage and its penguins ride at fixed offsets
+  # about the engine, the places the game gives them: each picture is moved
+  # so that the face looks out of the cab and the carriage stands on the
+  # rails coupled behind the engine, its penguins in it.
+  SHIFT='15 -9' speeds trainface 20 12 face_mouth "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<circle cx=\"8\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/><circle cx=\"12\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/>" \
       "<path d=\"@\" transform=\"translate(10 6) scale(0.45) translate(-10 -8)\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>"
   local -a coach_fill=('#2f5fae' '#4f86d9' '#7aa8ee')
-  speeds trainbody 96 24 coach_fill "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"@\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+  SHIFT='80 10' speeds trainbody 96 24 coach_fill "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"@\" stroke=\"$ink\" stroke-width=\"2\"/>" \
       "<rect x=\"12\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"41\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"70\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
       "<circle cx=\"20\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/><circle cx=\"76\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/>"
   local -a flap=('0' '-8' '-20')
-  SHIFT='0 -14' speeds penguin 12 40 flap "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+  SHIFT='62 -4' speeds penguin 12 40 flap "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<ellipse cx=\"6\" cy=\"18\" rx=\"3.4\" ry=\"5.5\" fill=\"#ffffff\"/>" \
       "<circle cx=\"6\" cy=\"8\" r=\"3.8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/><circle cx=\"7.2\" cy=\"7.4\" r=\"0.9\" fill=\"#ffffff\"/>" \
       "<path d=\"M9 8.5 L11.5 9.2 L9 10 Z\" fill=\"#f3a93a\"/>" \
