@@ -174,7 +174,7 @@ empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 # ---- each game's intro (page 1) and outro (page 2), under "T_Start",
 # drawn by the kit with the game's picture and name.
 kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Yummy cake!" "$art_dir/cake.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Good catching!" "$art_dir/moles.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Bye, moles!" "$art_dir/moles.svg"
 kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "What a ride!" "$art_dir/thrumbo.svg"
 # The menu's game buttons show each game's picture.
 for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "MiniGame$n"; done
@@ -237,7 +237,7 @@ $(catch_shown ExitGame $w0 $last $last)
   } > "$hud_dir/$scene.xui"
 }
 fair_hud MiniGameHUD drag "Drag a cake, a cream and a fruit onto the plate, then tap OK!" "1 cake baked" "Try again"
-fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "0 seconds left"
+fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "Try again!"
 kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
   echo '<XuiCanvas version="000c">'
@@ -532,7 +532,7 @@ picture "$bongo/robot_walk.png" 20 20 "<g transform=\"rotate(8 10 18)\">$(part r
 picture "$bongo/BongoLook_Normal.png" 80 50 "$(part bongo 0 0 80 50)"
 picture "$bongo/BongoLook_Press.png" 80 50 "$(part bongo 0 3 80 50)" \
   '<ellipse cx="21" cy="15" rx="15" ry="5" fill="#ffe14d" fill-opacity="0.7"/><ellipse cx="60" cy="17" rx="14" ry="4.5" fill="#ffe14d" fill-opacity="0.7"/>'
-kit_tutorial "$bongo/banner.png" tap 'rgb(150,60,200)' "Tap the two bongos in turn to drive to the robots!" "$art_dir/bongo.svg"
+kit_tutorial "$bongo/banner.png" tap 'rgb(150,60,200)' "Tap the bongos to drive to the robots!" "$art_dir/bongo.svg"
 catch_canvas Bongo ISThrumboScene "$(catch_image Field 0 0 480 272 field.png)
 $(catch_element ISThrumboGroup ObjectGroup 0 0 480 272)
 $(catch_element ISThrumboDriver Driver 60 50 40 40 CarLook)
@@ -577,7 +577,7 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
   kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 58 Rest=0! Go=1 EndGo=60!
   kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots rode"
   picture_visual WinLook 240 100 "$bongo" 2 40 Rest=0! YouWin=1 EndYouWin=40!
-  kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "0 seconds left"
+  kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "Try again!"
   picture_visual TimesUpLook 240 100 "$bongo" 2 40 Rest=0! TimeUp=1 TimeUpEnd=40!
   kit_button_visual RetryLook 112 44 "$bongo" retry
   kit_button_visual ContinueLook 112 44 "$bongo" continue
@@ -602,7 +602,7 @@ catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
 # fair's music.
 kit_say "$cues/fair_tutorial_cake.wav" "Drag a cake, a cream and a fruit onto the plate, then tap OK!"
 kit_say "$cues/fair_tutorial_mole.wav" "Tap the moles and catch three!"
-kit_say "$cues/fair_tutorial_bongo.wav" "Tap the two bongos in turn to drive to the robots!"
+kit_say "$cues/fair_tutorial_bongo.wav" "Tap the bongos to drive to the robots!"
 kit_cue "$cues/fair_go.wav" go
 kit_cue "$cues/fair_hit.wav" pop
 kit_cue "$cues/fair_miss.wav" place
