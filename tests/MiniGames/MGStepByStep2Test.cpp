@@ -189,6 +189,17 @@ class MGStepByStep2Test : public ::testing::Test {
     FSMState const* s = mGame->getStateMachine() ? mGame->getStateMachine()->getCurrentState() : nullptr;
     return s ? s->getStateID() : -1;
   }
+  // One touch on the screen over one frame.
+  void Touch() {
+    TouchScreen& touch = InputManager::instance().getTouchScreen();
+    touch.setTpData({100, 100, true});
+    touch.update();
+    Frames(1);
+    touch.setTpData({100, 100, false});
+    touch.update();
+    Frames(1);
+    touch.reset();
+  }
   // Into the play state without the countdown.
   void Play() {
     Frames(1);
@@ -400,7 +411,10 @@ TEST_F(MGStepByStep2Test, OkWithATierPlaysTheOutroAndLeavesOnceCountingTheCake) 
   EXPECT_TRUE(mGame->finished());
   EXPECT_EQ(0, mMonitor->mOutros);
   Frames(40);
-  EXPECT_EQ(8, State()) << "the scene's outro ended";
+  EXPECT_EQ(5, State()) << "the card waits once the scene's outro ended";
+  EXPECT_EQ(0, mMonitor->mOutros);
+  Touch();
+  EXPECT_EQ(8, State()) << "a touch goes on";
   EXPECT_EQ(1, mMonitor->mOutros);
   EXPECT_EQ(1u, Achievements());
   EXPECT_EQ(-1, MGStepByStep2::musicId);
@@ -433,11 +447,14 @@ TEST_F(MGStepByStep2Test, ARestartKeepsTheCakeAndItsControls) {
   EXPECT_TRUE(Enabled(mGame->elements().undo));
 }
 
-TEST_F(MGStepByStep2Test, TenQuietSecondsOverATierPromptOnce) {
+TEST_F(MGStepByStep2Test, TenQuietSecondsPromptOnceWithOrWithoutATier) {
   Play();
-  Frames(700);
-  EXPECT_EQ(0, mGame->cake().mIdleTime) << "no tier: no idle count";
+  Frames(500);
+  EXPECT_GT(mGame->cake().mIdleTime, 8000) << "a child who has not begun is prompted too";
+  Frames(100);
+  EXPECT_LT(mGame->cake().mIdleTime, 2000) << "the prompt came and the count began again";
   Drop(mGame->elements().cakeItem);
+  EXPECT_EQ(0, mGame->cake().mIdleTime) << "a new tier begins the count again";
   Frames(500);
   EXPECT_GT(mGame->cake().mIdleTime, 8000);
   Frames(100);

@@ -64,6 +64,7 @@ const Box kRetry{134, 174, 92, 42}, kContinue{254, 174, 92, 42};  // under the H
 const Box kBongoRetry{130, 174, 104, 36}, kBongoContinue{250, 174, 104, 36};  // under Thrumbo's
 const Box kCakeOk{342, 242, 56, 18};
 const Box kCakeCard{196, 68, 156, 36};  // the won card's title
+const Box kCakeGo{204, 176, 92, 24};    // the word under it: a touch goes on
 
 struct FairGame {
   const char* name;
@@ -109,31 +110,34 @@ std::vector<FairGame> Games() {
   const Rgb bongoIntro{200, 100, 20}, bongoOutro{250, 220, 150}, bongoField{90, 160, 80};
   const Rgb* page = kFairPage;
   std::vector<FairGame> games;
-  // The cake: "Quit" in the first game leaves for the outro and the next
-  // page; back on the cake's page, the second game's tutorial is skipped,
-  // the cake, a cup and a decoration go onto the plate and "OK" wins.
-  // Its music starts once the spoken rule has been said.
-  games.push_back({"Cake", 1, 2160,
-                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(600, "440 242") + Tap(760, kStart) +
-                       Key(850, "0x2") + Key(950, "0x1") + Tap(1100, kStart) + Tap(1180, "240 60") +
-                       DragToPlate(1560, 60, 140) + DragToPlate(1640, 318, 48) + DragToPlate(1720, 314, 144) + Tap(1800, "370 242") +
-                       Tap(2040, kStart),
+  // The cake: its rule said with its tutorial card; "Quit" in the first
+  // game leaves for the outro and the next page; back on the cake's page,
+  // the second game's tutorial is skipped, the cake, a cup and a decoration
+  // go onto the plate, the music loops on, and "OK" wins: the won card
+  // waits for a touch.
+  games.push_back({"Cake", 1, 2660,
+                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(900, "440 242") + Tap(1060, kStart) +
+                       Key(1150, "0x2") + Key(1250, "0x1") + Tap(1400, kStart) + Tap(1480, "240 60") +
+                       DragToPlate(1860, 60, 140) + DragToPlate(1940, 318, 48) + DragToPlate(2020, 314, 144) +
+                       Tap(2300, "370 242") + Tap(2400, "240 136") + Tap(2550, kStart),
                    {{"the cake's page", 100, 100, page[0], 10, 140},
                     {"the intro", kPageX, kPageY, cakeIntro, 150, 300},
                     {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-                    {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 440, 520},
-                    {"the game", 240, 136, cakeCloth, 440, 600},
-                    {"the outro after Quit", kPageX, kPageY, cakeOutro, 600, 700},
-                    {"the next page", 100, 100, page[1], 760, 850},
-                    {"the cake's page again", 100, 100, page[0], 850, 950},
-                    {"the intro again", kPageX, kPageY, cakeIntro, 950, 1100},
-                    {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1100, 1180},
-                    {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1180, 1195},
-                    {"the won card", kCardX, kBongoCardY, kWinCard, 1800, 1860},
-                    {"the outro", kPageX, kPageY, cakeOutro, 1860, 2040},
-                    {"the next page", 100, 100, page[1], 2040, 2160}},
-                   262, 1540, 1800, 14, "mini-game 1 tutorial seen", kCardY,
-                   {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}, {"the won card", kCakeCard, "cake"}}});
+                    {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 700, 800},
+                    {"the game", 240, 136, cakeCloth, 740, 900},
+                    {"the outro after Quit", kPageX, kPageY, cakeOutro, 900, 1000},
+                    {"the next page", 100, 100, page[1], 1060, 1150},
+                    {"the cake's page again", 100, 100, page[0], 1150, 1250},
+                    {"the intro again", kPageX, kPageY, cakeIntro, 1250, 1400},
+                    {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1400, 1480},
+                    {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1480, 1495},
+                    {"the won card", kCardX, kBongoCardY, kWinCard, 2300, 2360},
+                    {"the won card, waiting for a touch", kCardX, kBongoCardY, kWinCard, 2390, 2390},
+                    {"the outro", kPageX, kPageY, cakeOutro, 2400, 2550},
+                    {"the next page", 100, 100, page[1], 2550, 2660}},
+                   262, 1560, 2300, 14, "mini-game 1 tutorial seen", kCardY,
+                   {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}, {"the won card", kCakeCard, "cake"},
+                    {"the won card", kCakeGo, "continue"}}});
   // Whack-a-mole: no taps, time up; "Retry" and a tap past the tutorial;
   // taps on the three holes until three moles are hit; "ExitGame".
   games.push_back({"WhackAMole", 2, 2500,
@@ -228,10 +232,15 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
     EXPECT_NE(read.find(r.word), std::string::npos) << r.state << " at frame " << at[state] << ": read \"" << read << "\"";
   }
 
+  // A game with a tutorial card says its rule while the card shows.
+  const Mix mix = ReadMix(dir / "out.wav");
+  for (std::size_t i = 0; i + 1 < at.size(); ++i)
+    if (std::string(game.states[i].what) == "the tutorial")
+      EXPECT_GT(mix.Peak(at[i], at[i + 1]), 0.25f) << "the rule said with the tutorial card";
+
   // The music plays in the game alone, from the first frame of play to the
   // last (its held note in every half second): not on the intro, the outro
   // or the page. No sample reaches full scale.
-  const Mix mix = ReadMix(dir / "out.wav");
   for (int f = game.playFrom; f + 30 <= game.playTo; f += 30)
     EXPECT_GT(mix.Strength(f, f + 30, game.musicHz), 0.008) << "the music at frame " << f;
   float loudest = 0;

@@ -113,7 +113,7 @@ std::vector<ShelfTitle> Titles() {
          kWinCard, 294},
         {"StepByStep2", 1, 1500, {200, 60, 120},
          DragToPlate(2300, 60, 140) + DragToPlate(2380, 318, 48) + DragToPlate(2460, 314, 144) +
-             Tap(2540, "370 242") + Tap(2780, kStart),
+             Tap(2540, "370 242") + Tap(2650, "240 136") + Tap(2780, kStart),
          240, 68, kWinCard, 262},
         {"Thrumbo", 3, 2900, {200, 100, 20},
          Taps(3610, 4010, 10, {"190 235", "290 235"}) + Tap(4150, "300 190") + Tap(4300, kStart), 240, 68, kWinCard,

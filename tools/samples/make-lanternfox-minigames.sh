@@ -190,7 +190,7 @@ for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "
 # "Continue") under them. "2321GO" ("Go!", above the play field) flashes
 # when a seen tutorial is skipped. Every picture starts hidden, so nothing
 # shows before the first page plays.
-# fair_hud SCENE GESTURE RULE WIN_LINE LOSE_LINE
+# fair_hud SCENE GESTURE RULE WIN_LINE LOSE_LINE [TUTORIAL_FRAMES]
 hud_dir="$games/Hud"
 mkdir -p "$hud_dir"
 kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
@@ -203,7 +203,9 @@ fair_hud() {
   kit_tutorial "$hud_dir/tutorial_$scene.png" "$2" 'rgb(150,60,200)' "$3"
   kit_card "$hud_dir/win_$scene.png" 240 100 win 'rgb(250,210,40)' "You did it!" "$4"
   kit_card "$hud_dir/lose_$scene.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "$5"
-  local t0=1 t1=90 c0=91 c1=150 h0=152 h1=154 w0=156 w1=190 l0=192 l1=226 last=228
+  local t0=1 t1 c0 c1 h0 h1 w0 w1 l0 l1 last
+  t1=$((t0 + ${6:-89})) && c0=$((t1 + 1)) && c1=$((c0 + 59)) && h0=$((c1 + 2)) && h1=$((h0 + 2)) && w0=$((h1 + 2))
+  w1=$((w0 + 34)) && l0=$((w1 + 2)) && l1=$((l0 + 34)) && last=$((l1 + 2))
   {
     catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
@@ -236,7 +238,11 @@ $(catch_shown ExitGame $w0 $last $last)
     </Timelines>"
   } > "$hud_dir/$scene.xui"
 }
-fair_hud MiniGameHUD drag "Drag a cake, a cream and a fruit onto the plate, then tap OK!" "1 cake baked" "Try again"
+# The cake's card stays while its rule is said, and a half second more.
+cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
+kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
+fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again" \
+  "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "Try again!"
 kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
@@ -337,7 +343,7 @@ catch_config "$mole/Mole.xml" \
 # (green) and Quit (red); a cup pours its cream over the plate. Items and
 # OK glow light while they blink, the cake item turns grey once three
 # tiers stand. Stars (white) sparkle where something lands. The outro card
-# (gold) ends the game.
+# (gold) ends the game, a Continue button under it: it waits for a touch.
 # look ID W H DIR NAMES PICTURE...: a look whose pictures (COLOUR@FROM-TO,
 # shown over those frames) follow named frames NAMES ("Name=frame" plays
 # on, "Name=frame!" stops); only the first picture shows before anything
@@ -372,6 +378,8 @@ picture "$cake/cloth.png" 480 272 '<rect width="480" height="272" fill="rgb(250,
   '<rect x="0" y="214" width="480" height="58" fill="#c88a50"/><rect x="0" y="214" width="480" height="6" fill="#e0a868"/><path d="M0 214 L480 214" stroke="#3a2414" stroke-width="3"/>'
 picture "$cake/plate.png" 220 16 '<ellipse cx="110" cy="8" rx="108" ry="7" fill="#e8e8f4" stroke="#3a2414" stroke-width="2"/><ellipse cx="110" cy="6" rx="80" ry="3" fill="#ffffff"/>'
 kit_card "$cake/outro.png" 240 100 win 'rgb(250,210,40)' "Yummy cake!" "1 cake baked"
+# Under the card, what a touch does: the card waits for it.
+kit_png "$cake/outro_go.png" button 120 44 continue
 # The cake's pieces drawn: sponge, creams, cups, fruit and flowers.
 sponge() { # W H
   echo "<rect x=\"1.5\" y=\"1.5\" width=\"$(( $1 - 3 ))\" height=\"$(( $2 - 3 ))\" rx=\"6\" fill=\"#e9b877\" stroke=\"#3a2414\" stroke-width=\"2.5\"/><rect x=\"4\" y=\"$(( $2 * 6 / 10 ))\" width=\"$(( $1 - 8 ))\" height=\"$(( $2 / 4 ))\" rx=\"3\" fill=\"#d49a55\"/><path d=\"M6 $(( $2 / 3 )) L$(( $1 - 6 )) $(( $2 / 3 ))\" stroke=\"#f6e0b8\" stroke-width=\"3\" stroke-linecap=\"round\"/>"
@@ -445,6 +453,7 @@ $(catch_element XuiButton Clear 80 222 60 40 ClearLook)
 $(catch_element XuiButton OK 340 222 60 40 OkLook)
 $(catch_element XuiButton Quit 410 222 60 40 QuitLook)
     <XuiImage><Properties><Id>OutroCard</Id><Position>120,60,0</Position><Width>240</Width><Height>100</Height><ImagePath>outro.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    <XuiImage><Properties><Id>OutroGo</Id><Position>180,166,0</Position><Width>120</Width><Height>44</Height><ImagePath>outro_go.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
 $(catch_element XuiElement InputMask 0 0 480 272)
     <Timelines>
       <NamedFrames>
@@ -452,6 +461,7 @@ $(catch_element XuiElement InputMask 0 0 480 272)
         <NamedFrame><Name>Outro</Name><Time>1</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndOutro</Name><Time>60</Time><Command>stop</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown OutroCard 1 60 60)
+$(catch_shown OutroGo 1 60 60)
     </Timelines>" > "$cake/Cake.xui"
 # The plate takes every item; the tiers, creams and decoration slots show
 # only once the game puts something there.
@@ -498,7 +508,9 @@ rm "$cake"/button_*.png
 sed -i 's#<Id>P1</Id>\(<Width>80</Width><Height>20</Height><ImagePath>Cup_\)#<Id>P1</Id><Position>200,40,0</Position>\1#' "$cake/CakeSkin.xui"
 # The cake's music, where the game looks for it: a sampled file by its name.
 mkdir -p "$title/Data/Pirrows/MiniGame/Sounds/files"
-kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg"
+# Cut at the tune's end (eight bars of three beats at 132 a minute), so
+# that its loop plays on without the synthesiser's silent tail.
+kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 10.909
 
 # ---- Thrumbo: a green field with the track, a grey road round it; the
 # car (orange, turning) runs on the road when the bongos (brown, darker
@@ -600,7 +612,7 @@ catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
 
 # ---- the games' cues (package 2, one file for the three games) and the
 # fair's music.
-kit_say "$cues/fair_tutorial_cake.wav" "Drag a cake, a cream and a fruit onto the plate, then tap OK!"
+kit_say "$cues/fair_tutorial_cake_prompt.wav" "Drag the cake onto the plate, or tap OK!"
 kit_say "$cues/fair_tutorial_mole.wav" "Tap the moles and catch three!"
 kit_say "$cues/fair_tutorial_bongo.wav" "Tap the bongos to drive to the robots!"
 kit_cue "$cues/fair_go.wav" go
@@ -620,7 +632,7 @@ catch_cues GameCues.xml MoleTutorial=fair_tutorial_mole.wav MoleGo=fair_go.wav M
   BongoLeft0=fair_bongo.wav BongoLeft1=fair_bongo.wav BongoLeft2=fair_bongo.wav BongoRight0=fair_bongo.wav \
   BongoRight1=fair_bongo.wav BongoRight2=fair_bongo.wav BongoRide=fair_ride.wav BongoDrive=fair_drive.wav \
   BongoMusic=fair_music.mid BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial_bongo.wav BongoWon=fair_won.wav \
-  2A_2_G1_Intro_Intro2=fair_tutorial_cake.wav 2A_2_G1_S2_IAP=fair_hurry.wav 2A_2_G1_S2_Placement=fair_place.wav \
+  2A_2_G1_Intro_Intro2=fair_tutorial_cake.wav 2A_2_G1_S2_IAP=fair_tutorial_cake_prompt.wav 2A_2_G1_S2_Placement=fair_place.wav \
   2A_2_G1_S2_Placement_Layer2=fair_place.wav 2A_2_G1_S2_FrostingSelectionSFX=fair_place.wav \
   2A_2_G1_S2_TopperSelectionSFX=fair_place.wav 2A_2_G1_S2_CheckTouched=fair_won.wav \
   2A_2_G1_SFX_Item_Selection=fair_pick.wav UI_HUD_Icon_Confirm_Green=fair_pick.wav

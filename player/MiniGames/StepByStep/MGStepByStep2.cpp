@@ -33,7 +33,6 @@ std::int32_t MGStepByStep2::musicId = -1;
 
 namespace {
 
-constexpr int kSoundPackage = 2;
 constexpr std::int32_t kIdlePromptMs = 10000;
 constexpr char const* kCupIds[MGStepByStep2::kCupCount] = {"D_Cup_01", "D_Cup_02", "D_Cup_03", "D_Cup_04",
                                                            "D_Cup_05", "D_Cup_06", "D_Cup_07", "D_Cup_08"};
@@ -190,15 +189,23 @@ int MGStepByStep2::update(float seconds) {
       break;
     case SbsMiniGameState::kId:
       if (touched) m_OpInfo.mIdleTime = 0;
-      if (!hasCakeBase()) break;
+      // A child who has not begun is prompted too: the cake item blinks
+      // until a tier stands, then OK.
       m_OpInfo.mIdleTime += m_IdleMs.Step(seconds);
       if (m_OpInfo.mIdleTime > kIdlePromptMs) {
         m_OpInfo.mIdleTime = 0;
         if (!WembSound::sndIsPlayingSpeech()) {
           ISSnd_PlaySequence("2A_2_G1_S2_IAP", 0, WembSound::eSoundType_Speech, kSoundPackage, 0, nullptr, 0);
-          XuiControlPlayVisualRangeEx(m_UI.ok, "Blink", "Blink", "EndBlink", 1);
+          if (hasCakeBase())
+            XuiControlPlayVisualRangeEx(m_UI.ok, "Blink", "Blink", "EndBlink", 1);
+          else
+            XuiControlPlayVisualRangeEx(m_UI.cakeItem, "BlinkLoop", "BlinkLoop", "EndBlink", 0);
         }
       }
+      break;
+    case SbsMiniGameOutroState::kId:
+      // The result card waits for the child's touch, as every game's does.
+      if (touched && m_bOutroShown) swichState(SbsMiniGameExitState::kId);
       break;
     default:
       break;
@@ -320,6 +327,6 @@ int MGStepByStep2::onNotifyTimelineStateChanged(XUINotify* notify, std::int32_t&
 int MGStepByStep2::onTimelineEnd(_XUIOBJ* obj, std::int32_t& handled) {
   handled = 1;
   if (obj && m_pScene && Outer(obj) == Outer(m_pScene) && stateId() == SbsMiniGameOutroState::kId)
-    swichState(SbsMiniGameExitState::kId);
+    m_bOutroShown = true;
   return 0;
 }

@@ -15,6 +15,9 @@
 class MGStepByStep2 : public IMiniGameBase {
  public:
   static constexpr int kCupCount = 8;
+  static constexpr int kSoundPackage = 2;
+  // The spoken rule, said with the tutorial card.
+  static constexpr char const* kRuleCue = "2A_2_G1_Intro_Intro2";
   static constexpr int kDecorateCount = 5;
   static constexpr int kMaxCakes = 3;
   static constexpr int kMaxDecorates = 3;
@@ -142,6 +145,7 @@ class MGStepByStep2 : public IMiniGameBase {
   FrameMilliseconds m_IdleMs;
   std::deque<Command> m_Commands;
   bool m_bTutorialInterrupt = false;
+  bool m_bOutroShown = false;  // the result card is up and waits for a touch
   std::int32_t m_nFinished = 0;
 };
 

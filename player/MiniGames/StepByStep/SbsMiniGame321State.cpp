@@ -50,7 +50,11 @@ SbsMiniGame321State::SbsMiniGame321State(MGStepByStep2* game) : MiniGame321State
 void SbsMiniGame321State::playTutorial(_XUIOBJ* hud) {
   m_nTutorialFrame = FrameOf(hud, "Tutorial");
   m_nEndTutorialFrame = FrameOf(hud, "EndTutorial");
-  if (m_nTutorialFrame >= 0) XuiElementPlayTimeline(hud, m_nTutorialFrame, m_nTutorialFrame, -1, 0, 1);
+  if (m_nTutorialFrame < 0) return;
+  XuiElementPlayTimeline(hud, m_nTutorialFrame, m_nTutorialFrame, -1, 0, 1);
+  // The rule is said while its card shows, before any play.
+  ISSnd_PlaySequence(MGStepByStep2::kRuleCue, 0, WembSound::eSoundType_Speech, MGStepByStep2::kSoundPackage, 0, nullptr,
+                     0);
 }
 
 void SbsMiniGame321State::enter() {
@@ -90,7 +94,10 @@ void SbsMiniGame321State::update(float) {
       int const frame = FloatHack::FloatToInt(static_cast<float>(timeline->mTime) * kFramesPerMs);
       if (frame >= m_nTutorialFrame && frame <= m_nEndTutorialFrame) {
         std::int32_t const skip = FrameOf(hud, "End321Page");
-        if (skip >= 0) XuiElementPlayTimeline(hud, skip, skip, -1, 0, 1);
+        if (skip >= 0) {
+          XuiElementPlayTimeline(hud, skip, skip, -1, 0, 1);
+          ISSnd_StopSequence(0, 0, MGStepByStep2::kSoundPackage);
+        }
       }
     }
   }

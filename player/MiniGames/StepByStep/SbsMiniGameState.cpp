@@ -36,7 +36,6 @@ void SbsMiniGameState::enter() {
   m_pPhases->addState(putCake);
   m_pPhases->addState(new MakingCake_PutDecorateAndCream(m_pGame));
   m_pPhases->setDefaultState(putCake);
-  ISSnd_PlaySequence("2A_2_G1_Intro_Intro2", 0, WembSound::eSoundType_Speech, 2, 0, nullptr, 0);
 }
 
 void SbsMiniGameState::update(float dt) {
