@@ -38,7 +38,7 @@ taps() {
   done
 }
 
-shot cake TheLanternFox 7 1 660 "$(drag 600 60 140)"
+shot cake TheLanternFox 7 1 1000 "$(drag 940 60 140)"
 shot whackamole TheLanternFox 7 2 600 "$(taps 560 600 4 '90 170' '240 170' '390 170')"
 shot thrumbo TheLanternFox 7 3 980 "$(taps 800 1000 10 '190 235' '290 235')"
 shot berry TheBerryPatch 1 1 660 '610 touch 282 237
