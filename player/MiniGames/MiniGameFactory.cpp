@@ -16,26 +16,22 @@
 namespace {
 
 // A parameter the game cannot start without: present and not empty.
-bool Required(char const* game, NameValuePairList const& params, char const* name) {
+bool Required(NameValuePairList const& params, char const* name, std::string& refusal) {
   auto const it = params.find(name);
-  if (it == params.end() || it->second.empty()) {
-    Xui::XuiTrace("Mini-game %s needs the parameter \"%s\"\n", game, name);
-    return false;
-  }
-  return true;
+  if (it != params.end() && !it->second.empty()) return true;
+  refusal = std::string("it needs the parameter \"") + name + "\"";
+  return false;
 }
 
 // A configuration file named by a parameter: inside the title and loadable.
-bool RequiredFile(char const* game, NameValuePairList const& params, char const* name) {
-  if (!Required(game, params, name)) return false;
+bool RequiredFile(NameValuePairList const& params, char const* name, std::string& refusal) {
+  if (!Required(params, name, refusal)) return false;
   std::string const path = params.find(name)->second;
   std::string inside;
   ConfigFile file;
-  if (!TitlePath::Resolve(path, inside) || !file.load(inside.c_str())) {
-    Xui::XuiTrace("Mini-game %s: the file \"%s\" of \"%s\" does not load\n", game, path.c_str(), name);
-    return false;
-  }
-  return true;
+  if (TitlePath::Resolve(path, inside) && file.load(inside.c_str())) return true;
+  refusal = "the file \"" + path + "\" of \"" + name + "\" does not load";
+  return false;
 }
 
 // The built-in games; the names are tried in this order.
@@ -73,17 +69,29 @@ MiniGameDescription const* MiniGameFactory::DescribeScene(std::string const& sce
 }
 
 IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairList const& params, void* owner) {
-  if (!name) return nullptr;
+  m_sRefusal.clear();
+  IMiniGameBase* const made = make(name, params, owner);
+  if (!m_sRefusal.empty()) Xui::XuiTrace("Mini-game \"%s\": %s\n", name ? name : "", m_sRefusal.c_str());
+  return made;
+}
+
+IMiniGameBase* MiniGameFactory::make(char const* name, NameValuePairList const& params, void* owner) {
+  if (!name) {
+    m_sRefusal = "it has no name";
+    return nullptr;
+  }
   if (MiniGameDescription const* game = Describe(name)) {
     for (char const* parameter : game->required)
-      if (!Required(name, params, parameter)) return nullptr;
+      if (!Required(params, parameter, m_sRefusal)) return nullptr;
     for (char const* parameter : game->files)
-      if (!RequiredFile(name, params, parameter)) return nullptr;
-    return game->make(params, owner);
+      if (!RequiredFile(params, parameter, m_sRefusal)) return nullptr;
+    IMiniGameBase* made = game->make(params, owner);
+    if (!made) m_sRefusal = "its game refuses its parameters";
+    return made;
   }
   auto const it = m_Creators.find(name);
   if (it != m_Creators.end()) return it->second(params, owner);
-  Xui::XuiTrace("Mini-game \"%s\" is not a built-in game\n", name);
+  m_sRefusal = "it is not a built-in game";
   return nullptr;
 }
 

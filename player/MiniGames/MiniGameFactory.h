@@ -28,6 +28,7 @@ class MiniGameFactory : public IStage::ISMiniGameFactory {
   bool knows(char const* name) const;
   // Deletes a game the factory made; null does nothing. Always 1.
   int destroyMiniGame(IMiniGameBase* game) override;
+  std::string refusal() const override { return m_sRefusal; }
 
   // Every built-in game, those the factory makes by name first, in the
   // order their names are tried.
@@ -44,5 +45,8 @@ class MiniGameFactory : public IStage::ISMiniGameFactory {
  private:
   friend class Singleton<MiniGameFactory, Tag_Singleton_Auto>;
   MiniGameFactory() = default;
+  // createMiniGame without its trace; sets m_sRefusal when it makes nothing.
+  IMiniGameBase* make(char const* name, NameValuePairList const& params, void* owner);
   std::map<std::string, Creator> m_Creators;
+  std::string m_sRefusal;
 };

@@ -306,28 +306,30 @@ TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrame
   EXPECT_NEAR(end - start, 480, 2) << "play from frame " << start << " to " << end;
 }
 
-// A copy of the title whose game cannot start: the launch is traced, and the
-// book leaves the game as any game's end does, for the next fair page,
-// without a tutorial.
+// A copy of the title whose game cannot start: the launch is refused with one
+// line saying why, and the book leaves the game as any game's end does, for
+// the next fair page, without a tutorial.
 struct Refusal {
   const char* what;
   int page;
   const char* file;  // under the title's Data/
   const char* from;
   const char* to;  // what replaces the first `from`; null: the file ends before the last
-  const char* trace;
+  const char* line;  // after "Storyloom: Data/config.xml: "
 };
 
 TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage) {
   const Refusal refusals[] = {
       {"whack-a-mole without Path", 2, "config.xml",
        "<p name=\"Path\" type=\"string\" value=\"Data/LanternFox/MiniGame/Mole/Mole.xml\"/>", "",
-       "needs the parameter \"Path\""},
-      {"whack-a-mole's file cut short", 2, "LanternFox/MiniGame/Mole/Mole.xml", "</node>", nullptr, "does not load"},
+       "mini-game \"WhackAMole\" cannot start: it needs the parameter \"Path\"\n"},
+      {"whack-a-mole's file cut short", 2, "LanternFox/MiniGame/Mole/Mole.xml", "</node>", nullptr,
+       "mini-game \"WhackAMole\" cannot start: the file \"Data/LanternFox/MiniGame/Mole/Mole.xml\" of \"Path\" does "
+       "not load\n"},
       {"Thrumbo without ConfigFilePath", 3, "config.xml", "<p name=\"ConfigFilePath\"", "<p name=\"Unused\"",
-       "needs the parameter \"ConfigFilePath\""},
+       "mini-game \"Thrumbo\" cannot start: it needs the parameter \"ConfigFilePath\"\n"},
       {"a name no game has", 3, "config.xml", "value=\"Thrumbo\"", "value=\"Thrumbo2\"",
-       "Mini-game \"Thrumbo2\" is not a built-in game"},
+       "mini-game \"Thrumbo2\" cannot start: it is not a built-in game\n"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);
@@ -344,7 +346,7 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
     WriteAll(file, text);
     RunResult run = PlayFair(dir, r.page, 600, Key(150, "0x1") + Tap(300, kStart), book);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(r.trace), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, std::string("Storyloom: Data/config.xml: ") + r.line), 1u) << run.output;
     EXPECT_EQ(FirstShowing(dir, 310, 600, kTutorialX, kTutorialY, kTutorialCard), 0);
     const int back = FirstShowing(dir, 310, 600, 100, 100, kFairPage[r.page]);
     EXPECT_GT(back, 0) << "the fair page never showed again: " << At(dir, 600, 100, 100) << "\n" << run.output;

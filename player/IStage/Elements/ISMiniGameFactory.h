@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "IStage/Core/ISEngineMessages.h"
 
 class IMiniGameBase;
@@ -14,6 +16,9 @@ class ISMiniGameFactory {
   virtual IMiniGameBase* createMiniGame(char const* name, NameValuePairList const& params, void* owner) = 0;
   // Deletes a game the factory made; null does nothing.
   virtual int destroyMiniGame(IMiniGameBase* game) = 0;
+  // Why the last createMiniGame made no game, as the author reads it; "" when
+  // it made one.
+  virtual std::string refusal() const = 0;
 
   // The factory the host scene asks; null until one is installed.
   static void Install(ISMiniGameFactory* factory);

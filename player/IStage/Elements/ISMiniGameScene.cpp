@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BaseFramework/AppGameManager.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageApiSnd.h"
@@ -20,6 +21,7 @@
 #include "IStage/Elements/ISTouchAnimation.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/IMiniGameBase.h"
+#include "TitleFile.h"
 #include "MiniGames/MiniGameSkins.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiDragDropMessages.h"
@@ -124,6 +126,12 @@ std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
     m_pStepMonitor = new ISStepbyStepMGMonitor;
     m_pStepMonitor->Load(base, std::atoi(spread.c_str()), std::atoi(page.c_str()));
     m_pStepMonitor->bindTargetObject(m_hObj);
+  }
+  // The author reads why without a trace; OnTimer then leaves the game.
+  if (!m_pGame && !m_pStepMonitor) {
+    std::string const why = m_pFactory ? m_pFactory->refusal() : "no mini-game factory is installed";
+    TitleFile::Report(gConfigFile.fileName(), "mini-game \"" + params->m_sGameName + "\" cannot start" +
+                                                  (why.empty() ? std::string() : ": " + why));
   }
   return XUI_S_OK;
 }
