@@ -76,7 +76,7 @@ int StoryloomConfig::GetValue<std::string>(ConfigDefine::ConfigDataNode* node, s
 
 template <>
 int StoryloomConfig::GetValue<tMath::tVector<float, 2>>(ConfigDefine::ConfigDataNode* node,
-                                                       tMath::tVector<float, 2>& out) {
+                                                        tMath::tVector<float, 2>& out) {
   const void* value = valueOf(node, ConfigDefine::eDT_VECTOR2, 2 * sizeof(float));
   if (!value) return 0;
   float xy[2];
@@ -166,6 +166,7 @@ LuaSandbox::Limits StoryloomConfig::GetScriptLimits() {
   if (GetParam<int>(value, "Root.ScriptInstructionLimit") && value > 0)
     limits.instructions = static_cast<unsigned long>(value);
   value = 0;
-  if (GetParam<int>(value, "Root.ScriptMemoryLimitMB") && value > 0) limits.bytes = static_cast<std::size_t>(value) << 20;
+  if (GetParam<int>(value, "Root.ScriptMemoryLimitMB") && value > 0)
+    limits.bytes = static_cast<std::size_t>(value) << 20;
   return limits;
 }

@@ -189,8 +189,8 @@ TEST(StoryloomScriptLimits, KeysRaiseTheLimitsAndCannotLiftThem) {
   for (const Case& c : {Case{"int", "80000000", "96", 80000000ul, std::size_t(96) << 20},
                         Case{"int", "0", "-5", defaults.instructions, defaults.bytes},
                         Case{"string", "80000000", "96", defaults.instructions, defaults.bytes}}) {
-    TitleConfig config{{{"Root.ScriptInstructionLimit", c.type, c.instructions},
-                        {"Root.ScriptMemoryLimitMB", c.type, c.megabytes}}};
+    TitleConfig config{
+        {{"Root.ScriptInstructionLimit", c.type, c.instructions}, {"Root.ScriptMemoryLimitMB", c.type, c.megabytes}}};
     ASSERT_TRUE(config.loaded());
     const LuaSandbox::Limits limits = StoryloomConfig::GetScriptLimits();
     EXPECT_EQ(limits.instructions, c.wantInstructions) << c.type << " " << c.instructions;

@@ -58,8 +58,10 @@ inline bool pushOut(Box& moved, const Vec2& motion, const Record& obstacle, floa
   const bool across = axisPush(w.min.x, w.max.x, b.min.x, b.max.x, &h);
   const bool along = axisPush(w.min.y, w.max.y, b.min.y, b.max.y, &v);
   if (across && along) {
-    if (std::fabs(h) > std::fabs(v)) h = 0;
-    else v = 0;
+    if (std::fabs(h) > std::fabs(v))
+      h = 0;
+    else
+      v = 0;
     a = Vec2(a.x - h, a.y - v);
   }
   moved = Box(moved.min.x - a.x, moved.min.y - a.y, moved.max.x - a.x, moved.max.y - a.y);

@@ -60,16 +60,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void printRatio(const char* label, const std::string& ours, const std::string& reference) const {
     const double r = ratio(ours, reference);
-    if (r > 0.0) std::printf("%-40s %.3f\n", label, r);
-    else std::printf("%-40s (not run)\n", label);
+    if (r > 0.0)
+      std::printf("%-40s %.3f\n", label, r);
+    else
+      std::printf("%-40s (not run)\n", label);
   }
 
   // For a benchmark that times both sides inside its own loop and reports
   // ours / reference as its counter "ratio".
   void printCounterRatio(const char* label, const std::string& name) const {
     const auto it = mCounterRatios.find(name);
-    if (it != mCounterRatios.end() && it->second > 0.0) std::printf("%-40s %.3f\n", label, it->second);
-    else std::printf("%-40s (not run)\n", label);
+    if (it != mCounterRatios.end() && it->second > 0.0)
+      std::printf("%-40s %.3f\n", label, it->second);
+    else
+      std::printf("%-40s (not run)\n", label);
   }
 
  private:

@@ -49,13 +49,13 @@ void BM_CharacterCollisionAgainstBoxLoop(benchmark::State& state) {
   // A grid of crates over the first screen, the characters among them.
   for (int i = 0; i < kObstacles; ++i) {
     const float x = 16.0f + static_cast<float>((i % 15) * 30), y = 16.0f + static_cast<float>((i / 15) * 24);
-    obstacles.push_back(static_cast<BlockObject*>(
-        world.createDynamicObject(Box(x, y, x + 1, y + 1), "BlockObject", "crate", 4)));
+    obstacles.push_back(
+        static_cast<BlockObject*>(world.createDynamicObject(Box(x, y, x + 1, y + 1), "BlockObject", "crate", 4)));
   }
   for (int i = 0; i < kCharacters; ++i) {
     const float x = 20.0f + static_cast<float>((i % 10) * 45), y = 20.0f + static_cast<float>((i / 10) * 48);
-    characters.push_back(static_cast<XCharacter*>(
-        world.createDynamicObject(Box(x, y, x + 1, y + 1), "XCharacter", "green", 4)));
+    characters.push_back(
+        static_cast<XCharacter*>(world.createDynamicObject(Box(x, y, x + 1, y + 1), "XCharacter", "green", 4)));
   }
   // One frame gives every character its frame time and a fall to test.
   world.update(kFrame);

@@ -147,7 +147,6 @@ void BM_ScriptFrameHookOnAgainstOff(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptFrameHookOnAgainstOff)->ArgsProduct({{100}, {0, 20, 200}});
 
-
 // The script host's own cost: a frame of range(0) idle scripts (each waits a
 // frame at a time) against a bare lua_resume loop over the same threads. The
 // host adds the scheduling; it should stay within twice the bare loop.

@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* player, const char* direct) { return reporter.ratio(player, direct); };
-  std::printf("PNG 512 x 512: player / libpng = %.3f (goal <= 1.1)\n", ratio("BM_PngThroughPlayer", "BM_PngLibpngDirect"));
+  std::printf("PNG 512 x 512: player / libpng = %.3f (goal <= 1.1)\n",
+              ratio("BM_PngThroughPlayer", "BM_PngLibpngDirect"));
   std::printf("UDI zlib 512 x 512: player / uncompress = %.3f (goal <= 1.1)\n",
               ratio("BM_UdiThroughPlayer", "BM_UdiUncompressDirect"));
   benchmark::Shutdown();

@@ -53,7 +53,8 @@ std::string el(const char* cls, const std::string& id, float x, float y, float w
 // game shows them), the buttons and the input mask.
 std::string cakeScene() {
   std::string items;
-  for (int i = 1; i <= 8; ++i) items += el("XuiControl", "D_Cup_0" + std::to_string(i), 8 + 36.0f * i, 8, 28, 28, "BenchItem");
+  for (int i = 1; i <= 8; ++i)
+    items += el("XuiControl", "D_Cup_0" + std::to_string(i), 8 + 36.0f * i, 8, 28, 28, "BenchItem");
   const char* decorations[] = {"D_Strawberry", "D_Blueness", "D_Cherry", "D_Flower01", "D_Flower02"};
   for (int i = 0; i < 5; ++i) items += el("XuiControl", decorations[i], 420, 40 + 36.0f * i, 28, 28, "BenchItem");
   items += el("XuiGroup", "Shelf", 0, 0, 480, 272, "", el("XuiControl", "D_Cake", 20, 200, 40, 40, "BenchItem"));
@@ -113,7 +114,8 @@ struct CakeBench {
         quads.push_back(Quad{m[12], m[13], e->Width, e->Height});
       }
       _XUIOBJ* visual = nullptr;
-      if (visible && Xui::XuiControlFromHandle(c) && XuiControlGetVisual(c, &visual) >= 0 && visual) collect(visual, true);
+      if (visible && Xui::XuiControlFromHandle(c) && XuiControlGetVisual(c, &visual) >= 0 && visual)
+        collect(visual, true);
       collect(c, visible);
     }
   }

@@ -122,7 +122,8 @@ bool startXui() {
   BenchQuad::sTexture = loadBenchTexture();
   if (!BenchQuad::sTexture) return false;
   const std::string skin = std::string(benchScratch()) + "/bench-skin.xui";
-  std::string visuals = benchVisual("XuiSlider", 100, 20, {}, "<XuiElement><Properties><Id>SliderBody</Id></Properties></XuiElement>");
+  std::string visuals =
+      benchVisual("XuiSlider", 100, 20, {}, "<XuiElement><Properties><Id>SliderBody</Id></Properties></XuiElement>");
   visuals += benchVisual("BenchRobot", 20, 20, {});
   visuals += benchVisual("BenchMole", 60, 60, {"In=0", "EndIn=10!", "Out=12", "EndOut=22!", "Hit=24", "EndHit=36!"});
   visuals += benchVisual("BenchItem", 28, 28, {});
@@ -132,9 +133,10 @@ bool startXui() {
                          "<Visual>BenchCatch</Visual></Properties></XuiControl>");
   // Shown at full opacity, hidden at none.
   const std::vector<std::string> showHide = {"Show=0", "EndShow=5!", "Hide=6", "EndHide=10!"};
-  const std::string fade = "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>5</Time><Prop>1</Prop>"
-                           "</KeyFrame><KeyFrame><Time>6</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>10</Time>"
-                           "<Prop>0</Prop></KeyFrame>";
+  const std::string fade =
+      "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>5</Time><Prop>1</Prop>"
+      "</KeyFrame><KeyFrame><Time>6</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>10</Time>"
+      "<Prop>0</Prop></KeyFrame>";
   visuals += benchVisual("CakeBase", 120, 30, showHide, "", fade);
   for (int i = 1; i <= 8; ++i) visuals += benchVisual("DishCake1_" + std::to_string(i), 120, 8, showHide, "", fade);
   for (const char* id : {"Strawberry", "blueness", "Cherry", "Flower02", "Flower01"})

@@ -140,8 +140,10 @@ bool writeGameFile(const char* path) {
       "Data/LanternFox/MiniGame/Mole/Mole.xml", path,
       {{"name=\"TotalTime\" type=\"float\" value=\"12\"", "name=\"TotalTime\" type=\"float\" value=\"1e6\""},
        {"name=\"LivingTime\" type=\"float\" value=\"1.2\"", "name=\"LivingTime\" type=\"float\" value=\"1e6\""},
-       {"name=\"MinGenIntervalRate\" type=\"float\" value=\"54\"", "name=\"MinGenIntervalRate\" type=\"float\" value=\"0.5\""},
-       {"name=\"MaxGenIntervalRate\" type=\"float\" value=\"60\"", "name=\"MaxGenIntervalRate\" type=\"float\" value=\"2\""},
+       {"name=\"MinGenIntervalRate\" type=\"float\" value=\"54\"",
+        "name=\"MinGenIntervalRate\" type=\"float\" value=\"0.5\""},
+       {"name=\"MaxGenIntervalRate\" type=\"float\" value=\"60\"",
+        "name=\"MaxGenIntervalRate\" type=\"float\" value=\"2\""},
        {"name=\"MPS\" type=\"float\" value=\"60\"", "name=\"MPS\" type=\"float\" value=\"10\""}});
 }
 
@@ -178,8 +180,8 @@ MoleBench* makeMoles(std::string& error) {
   make("XuiGroup", b->scene, "MoleEffects", 0, 0, 480, 272);
 
   tMath::iRandomSeed(1);
-  b->game.reset(new WhackAMole(NameValuePairList{{"ConfigPathPrefix", "Book.LanternFox.MiniGame2."},
-                                                 {"Path", "bench-mole.xml"}}));
+  b->game.reset(new WhackAMole(
+      NameValuePairList{{"ConfigPathPrefix", "Book.LanternFox.MiniGame2."}, {"Path", "bench-mole.xml"}}));
   b->game->enter();
   std::int32_t handled = 0;
   b->game->onTransitionStart(nullptr, handled);
@@ -206,8 +208,8 @@ void BM_WhackAMole(benchmark::State& state) {
   MoleBench& b = *made;
   const auto agree = [&b](const CheckFrame& check) {
     if (b.moles.size() == 3 && b.same() && check.samePicture && check.lit != 0) return true;
-    std::fprintf(stderr, "whack-a-mole: %zu moles, %ld lit pixels, pictures %s, living %s\n", b.moles.size(),
-                 check.lit, check.samePicture ? "equal" : "differ", b.same() ? "yes" : "no");
+    std::fprintf(stderr, "whack-a-mole: %zu moles, %ld lit pixels, pictures %s, living %s\n", b.moles.size(), check.lit,
+                 check.samePicture ? "equal" : "differ", b.same() ? "yes" : "no");
     return false;
   };
   if (!timeSidesThatAgree(

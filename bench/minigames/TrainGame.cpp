@@ -60,8 +60,10 @@ struct HandWritten {
       }
       if (p.life < 0) p.life = 0;
       p.a = p.lifeSpan > 0 ? p.life / p.lifeSpan : 0.0f;
-      int32_t const l = static_cast<int32_t>((p.x - p.halfWidth) * 65536), r = static_cast<int32_t>((p.x + p.halfWidth) * 65536);
-      int32_t const t = static_cast<int32_t>((p.y - p.halfHeight) * 65536), b = static_cast<int32_t>((p.y + p.halfHeight) * 65536);
+      int32_t const l = static_cast<int32_t>((p.x - p.halfWidth) * 65536),
+                    r = static_cast<int32_t>((p.x + p.halfWidth) * 65536);
+      int32_t const t = static_cast<int32_t>((p.y - p.halfHeight) * 65536),
+                    b = static_cast<int32_t>((p.y + p.halfHeight) * 65536);
       int32_t const corners[8] = {l, t, r, t, r, b, l, b};
       for (int k = 0; k < 8; ++k) positions[n * 8 + k] = corners[k];
       int32_t const colour[4] = {static_cast<int32_t>(p.r * 65536), static_cast<int32_t>(p.g * 65536),

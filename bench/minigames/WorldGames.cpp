@@ -79,18 +79,27 @@ XBaseGameWorld* makeWorld() {
 // The level's trigger class is linked in, as the player links it.
 const TypeInfo* volatile gLinked = nullptr;
 
-const WorldGame kTow = {SAMPLES "/TheChase", "Data/Chase/World", "Tow.xml", &makeWorld<VozOzerAderiWorld>,
+const WorldGame kTow = {SAMPLES "/TheChase",
+                        "Data/Chase/World",
+                        "Tow.xml",
+                        &makeWorld<VozOzerAderiWorld>,
                         {{"Ruxen", "ruxen", kPlayer},
                          {"BreakAbleObject", "crate", kObstacle},
                          {"CrossObject", "cross", kObstacle},
                          {"CrouchObject", "bar", kObstacle},
                          {"Invincible", "star", kPickUp}}};
-const WorldGame kSkelvane = {SAMPLES "/TheChase", "Data/Chase/World", "Skelvane.xml", &makeWorld<SkelvaneWorld>,
+const WorldGame kSkelvane = {SAMPLES "/TheChase",
+                             "Data/Chase/World",
+                             "Skelvane.xml",
+                             &makeWorld<SkelvaneWorld>,
                              {{"Skelvane", "skelvane", kPlayer},
                               {"BreakAbleObject", "crate", kObstacle},
                               {"PomberlyLetter", "letter", kPickUp},
                               {"SpeedUp", "boost", kPickUp}}};
-const WorldGame kDogRun = {SAMPLES "/TheChase", "Data/Chase/World", "Dog.xml", &makeWorld<VozOzerAderiWorldSaveRecord>,
+const WorldGame kDogRun = {SAMPLES "/TheChase",
+                           "Data/Chase/World",
+                           "Dog.xml",
+                           &makeWorld<VozOzerAderiWorldSaveRecord>,
                            {{"Dog", "dog", kPlayer}, {"CrossObject", "cross", kObstacle}},
                            22,
                            12,
@@ -98,14 +107,20 @@ const WorldGame kDogRun = {SAMPLES "/TheChase", "Data/Chase/World", "Dog.xml", &
                            R"(<p name="Gravity" type="float" value="600"/>
     <p name="JumpSpeedY" type="float" value="-360"/>
     <p name="FastSpeed" type="float" value="240"/>)"};
-const WorldGame kRace = {SAMPLES "/TheRaceDay", "Data", "Race1.xml", &makeWorld<DerUvadWorld>,
+const WorldGame kRace = {SAMPLES "/TheRaceDay",
+                         "Data",
+                         "Race1.xml",
+                         &makeWorld<DerUvadWorld>,
                          {{"Quernelle", "quernelle", kPlayer},
                           {"Pet", "pet", kFollower},
                           {"DerUvadBlockObject", "raceblock", kBlock},
                           {"AllLayerBlockObject", "allblock", kBlock},
                           {"DerUvadStar", "racestar", kPickUp},
                           {"DerUvadInvincible", "raceshield", kPickUp}}};
-const WorldGame kDogRace = {SAMPLES "/TheRaceDay", "Data", "Race2.xml", &makeWorld<DerUvadWorld>,
+const WorldGame kDogRace = {SAMPLES "/TheRaceDay",
+                            "Data",
+                            "Race2.xml",
+                            &makeWorld<DerUvadWorld>,
                             {{"DoubleDog", "doubledog", kPlayer}, {"DerUvadBlockObject", "raceblock", kBlock}},
                             34,
                             34,
@@ -123,9 +138,12 @@ void configure(const WorldGame& game) {
   const std::string content = game.content;
   std::ofstream("bench-run.xml") << R"(<?xml version="1.0"?><config><node name="Run" nodeType="childNode">
     <props nodeType="nodeProperty">
-    <p name="LevelPath" type="string" value=")" << content << R"(/Levels"/>
-    <p name="AnimatedPath" type="string" value=")" << content << R"(/AnimatedSprites"/>
-    <p name="MotionPath" type="string" value=")" << content << R"(/MotionTrack"/>
+    <p name="LevelPath" type="string" value=")"
+                                 << content << R"(/Levels"/>
+    <p name="AnimatedPath" type="string" value=")"
+                                 << content << R"(/AnimatedSprites"/>
+    <p name="MotionPath" type="string" value=")"
+                                 << content << R"(/MotionTrack"/>
     <p name="GameLength" type="int" value="100000"/>
     <p name="TotalTime" type="float" value="1000000"/>
     <p name="RunSpeed" type="float" value="0"/>
@@ -186,8 +204,8 @@ struct Reference {
       }
       anim2d::AnimBox box;
       r.sprite->getCurrentCollisionBox(box);
-      const bool near = box.mMaxY >= own.mMinY && box.mMinY <= own.mMaxY && box.mMaxX >= own.mMinX &&
-                        box.mMinX <= own.mMaxX;
+      const bool near =
+          box.mMaxY >= own.mMinY && box.mMinY <= own.mMaxY && box.mMaxX >= own.mMinX && box.mMinX <= own.mMaxX;
       if (playerKind->isKindOf(wanted) && playerLane == r.lane && near) ++met;
     }
     draw();
@@ -235,8 +253,12 @@ bool recordsOf(const WorldGame& game, XBaseGameWorld& world, Reference& referenc
       error = std::string("an entity of no listed kind: ") + entity->getTypeInfo()->getName().c_str();
       return false;
     }
-    Record r{std::make_unique<anim2d::AnimatedModel2D>(), kind->kind, entity->getLayerIndex(),
-             boxloop::Record{boxloop::boxOf(*entity), entity->getOffset()}, nullptr, 0};
+    Record r{std::make_unique<anim2d::AnimatedModel2D>(),
+             kind->kind,
+             entity->getLayerIndex(),
+             boxloop::Record{boxloop::boxOf(*entity), entity->getOffset()},
+             nullptr,
+             0};
     r.sprite->load(kind->sprite);
     r.sprite->startAnimation(entity->getModel().getCurrentAnimationID(), 1, 0);
     const anim2d::AnimatedModel2D& model = entity->getModel();
@@ -281,8 +303,10 @@ void runWorldGame(benchmark::State& state, const WorldGame& game) {
   // other column, 48 by 44 apart, the other items between them.
   std::vector<const EntityKind*> blocks, others;
   for (const EntityKind& k : game.kinds)
-    if (k.kind == kBlock) blocks.push_back(&k);
-    else if (k.kind != kPlayer && k.kind != kFollower) others.push_back(&k);
+    if (k.kind == kBlock)
+      blocks.push_back(&k);
+    else if (k.kind != kPlayer && k.kind != kFollower)
+      others.push_back(&k);
   for (int i = 0; i < kCollected - inLevel && yOf(game, i) < 130; ++i) {
     const int column = i % game.columns, row = i / game.columns;
     const bool blockSlot = !blocks.empty() && (others.empty() || (column % 2 == 0 && row % 4 == 0));
@@ -313,9 +337,10 @@ void runWorldGame(benchmark::State& state, const WorldGame& game) {
   reference.draw();
   const long litByHand = litPixels(gl);
   reference.frame(0);
-  if (drawn != reference.records.size() + reference.silent || litByWorld != litByHand || reference.met != 0 || litByHand == 0) {
-    std::fprintf(stderr, "%s: the world drew %zu sprites, %ld lit pixels; the reference %zu, %ld, %d met\n",
-                 game.level, drawn, litByWorld, reference.records.size(), litByHand, reference.met);
+  if (drawn != reference.records.size() + reference.silent || litByWorld != litByHand || reference.met != 0 ||
+      litByHand == 0) {
+    std::fprintf(stderr, "%s: the world drew %zu sprites, %ld lit pixels; the reference %zu, %ld, %d met\n", game.level,
+                 drawn, litByWorld, reference.records.size(), litByHand, reference.met);
     state.SkipWithError("the world and the reference do different work");
     return;
   }

@@ -104,8 +104,8 @@ bool buildPage() {
   XUIElementPropVal v;
   XUIElementPropVal_Construct(&v);
   for (int i = 0; i < kTexts; ++i) {
-    _XUIOBJ* t = place("XuiText", static_cast<float>(20 + (i % 2) * 340), static_cast<float>(20 + (i / 2) * 76), 320,
-                       30);
+    _XUIOBJ* t =
+        place("XuiText", static_cast<float>(20 + (i % 2) * 340), static_cast<float>(20 + (i / 2) * 76), 320, 30);
     if (!t) return false;
     XUIElementPropVal_SetString(&v, "The fox lifts her lantern high.");
     setPropertyByName(t, "Text", v);
@@ -286,9 +286,10 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\n%d pictures and %d texts on a page through a camera at 1.5, against the same quads (one batch each)"
-              " and texts drawn directly\n",
-              kPictures, kTexts);
+  std::printf(
+      "\n%d pictures and %d texts on a page through a camera at 1.5, against the same quads (one batch each)"
+      " and texts drawn directly\n",
+      kPictures, kTexts);
   reporter.printRatio("CPU-time ratio page / Render2D:", "BM_PageThroughCamera", "BM_Render2DPage");
   std::printf("\n%d one-letter texts against %d pictures, each on a page of its own\n", kGridElements, kGridElements);
   reporter.printRatio("CPU-time ratio texts / pictures:", "BM_TextPage", "BM_PicturePage");

@@ -86,8 +86,8 @@ bool CopyTitle(const Game& game, const fs::path& folder) {
   for (const auto& [key, value] : {std::pair<const char*, int>{"StartSpread", game.spread}, {"StartPage", game.page}}) {
     const std::regex entry(std::string("<p name=\"") + key + "\" type=\"int\" value=\"[0-9]+\"/>");
     if (!std::regex_search(xml, entry)) return false;
-    xml = std::regex_replace(xml, entry,
-                             std::string("<p name=\"") + key + "\" type=\"int\" value=\"" + std::to_string(value) + "\"/>");
+    xml = std::regex_replace(
+        xml, entry, std::string("<p name=\"") + key + "\" type=\"int\" value=\"" + std::to_string(value) + "\"/>");
   }
   xml = std::regex_replace(xml, std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), "");
   std::ofstream(config, std::ios::binary) << xml;

@@ -37,25 +37,27 @@ std::string gFolder;
 
 std::string ElementXml(const std::string& id, int i) {
   return "<Properties><Id>" + id + "</Id><Width>" + std::to_string(20 + i % 7) + "</Width><Height>" +
-         std::to_string(10 + i % 5) + "</Height><Position>" + std::to_string(i % 480) + "," +
-         std::to_string(i % 272) + ",0</Position><Opacity>0.75</Opacity><Show>true</Show></Properties>";
+         std::to_string(10 + i % 5) + "</Height><Position>" + std::to_string(i % 480) + "," + std::to_string(i % 272) +
+         ",0</Position><Opacity>0.75</Opacity><Show>true</Show></Properties>";
 }
 
 std::string SceneXml() {
-  std::string xml = "<XuiCanvas version=\"000c\"><Properties><Id>Root</Id><Width>480</Width>"
-                    "<Height>272</Height></Properties>";
+  std::string xml =
+      "<XuiCanvas version=\"000c\"><Properties><Id>Root</Id><Width>480</Width>"
+      "<Height>272</Height></Properties>";
   for (int g = 0; g < kGroups; ++g) {
     xml += "<XuiElement>" + ElementXml("Group" + std::to_string(g), g);
     for (int c = 0; c < kPerGroup; ++c) {
       xml += "<XuiElement>" + ElementXml("Item" + std::to_string(c), g * kPerGroup + c) + "</XuiElement>";
     }
-    xml += "<Timelines><NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command>"
-           "</NamedFrame><NamedFrame><Name>EndNormal</Name><Time>30</Time><Command>stop</Command></NamedFrame>"
-           "</NamedFrames><Timeline><Id>Item0</Id><TimelineProp>Opacity</TimelineProp>"
-           "<TimelineProp>Position</TimelineProp>"
-           "<KeyFrame><Time>0</Time><Prop>0</Prop><Prop>0,0,0</Prop></KeyFrame>"
-           "<KeyFrame><Time>30</Time><Interpolation>2</Interpolation><EaseScale>50</EaseScale><Prop>1</Prop>"
-           "<Prop>40,0,0</Prop></KeyFrame></Timeline></Timelines></XuiElement>";
+    xml +=
+        "<Timelines><NamedFrames><NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command>"
+        "</NamedFrame><NamedFrame><Name>EndNormal</Name><Time>30</Time><Command>stop</Command></NamedFrame>"
+        "</NamedFrames><Timeline><Id>Item0</Id><TimelineProp>Opacity</TimelineProp>"
+        "<TimelineProp>Position</TimelineProp>"
+        "<KeyFrame><Time>0</Time><Prop>0</Prop><Prop>0,0,0</Prop></KeyFrame>"
+        "<KeyFrame><Time>30</Time><Interpolation>2</Interpolation><EaseScale>50</EaseScale><Prop>1</Prop>"
+        "<Prop>40,0,0</Prop></KeyFrame></Timeline></Timelines></XuiElement>";
   }
   return xml + "</XuiCanvas>";
 }
@@ -63,8 +65,8 @@ std::string SceneXml() {
 void LoadAndBuild(benchmark::State& state, bool binary) {
   for (auto _ : state) {
     XUIObjectData* root = nullptr;
-    const std::int32_t loaded = binary ? XuiLoadObjectDataFromBinary(gXml.c_str(), &root)
-                                       : XuiLoadObjectDataFromText(gXml.c_str(), &root);
+    const std::int32_t loaded =
+        binary ? XuiLoadObjectDataFromBinary(gXml.c_str(), &root) : XuiLoadObjectDataFromText(gXml.c_str(), &root);
     _XUIOBJ* scene = nullptr;
     if (loaded < 0 || !root || XuiCreateObjectFromData(root, &scene, 0, 0, 0) < 0 || !scene) {
       state.SkipWithError("the scene does not load");

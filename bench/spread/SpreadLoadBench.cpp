@@ -20,8 +20,9 @@ namespace {
 // Six pages of forty controls of every kind, with pre-triggers, a clue and
 // a branch page: the size of a full spread.
 std::string Description() {
-  std::string xml = "<Spread><XuiFile>S.xui</XuiFile><XuiSkinFile>K.xui</XuiSkinFile><AudioFolderPath>Audio"
-                    "</AudioFolderPath>";
+  std::string xml =
+      "<Spread><XuiFile>S.xui</XuiFile><XuiSkinFile>K.xui</XuiSkinFile><AudioFolderPath>Audio"
+      "</AudioFolderPath>";
   int id = 1;
   for (int page = 1; page <= 6; ++page) {
     xml += "<Page Id=\"" + std::to_string(page) + "\"" +
@@ -34,14 +35,15 @@ std::string Description() {
       xml += "<C>";
       for (int n = 0; n < (k < 3 ? 12 : 2); ++n, ++id) {
         std::string const i = std::to_string(id);
-        xml += std::string("<") + kinds[k] + " Id=\"" + i + "\" ControlType=\"" + std::to_string(k) +
-               "\" Type=\"0\" TriggerType=\"" + std::to_string(n % 2) + "\" DelayTime=\"100\" ReadModeRelate=\"true\""
-               " SourceName=\"Page/Element" + i + "\" StartFrameLabel=\"Start\" FilePath=\"sound" + i +
-               ".wav\" Content=\"The fox ran over the hill " + i + "\" TimeParam=\"0 200 400 600\" SubId=\"" + i +
-               ",\">" + (n ? "<PreTrigger Id=\"" + std::to_string(id - 1) + "\" ControlType=\"" + std::to_string(k) +
-                                 "\"/>"
-                           : "") +
-               "</" + kinds[k] + ">";
+        xml +=
+            std::string("<") + kinds[k] + " Id=\"" + i + "\" ControlType=\"" + std::to_string(k) +
+            "\" Type=\"0\" TriggerType=\"" + std::to_string(n % 2) +
+            "\" DelayTime=\"100\" ReadModeRelate=\"true\""
+            " SourceName=\"Page/Element" +
+            i + "\" StartFrameLabel=\"Start\" FilePath=\"sound" + i + ".wav\" Content=\"The fox ran over the hill " +
+            i + "\" TimeParam=\"0 200 400 600\" SubId=\"" + i + ",\">" +
+            (n ? "<PreTrigger Id=\"" + std::to_string(id - 1) + "\" ControlType=\"" + std::to_string(k) + "\"/>" : "") +
+            "</" + kinds[k] + ">";
       }
       xml += "</C>";
     }

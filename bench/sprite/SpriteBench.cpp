@@ -111,9 +111,10 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\n%d sprites per frame (update and draw, one batch each) against the same update and their cell quads in"
-              " one batch\n",
-              kSprites);
+  std::printf(
+      "\n%d sprites per frame (update and draw, one batch each) against the same update and their cell quads in"
+      " one batch\n",
+      kSprites);
   reporter.printRatio("CPU-time ratio sprites / Render2D quads:", "BM_SpritesUpdateAndDraw", "BM_Render2DQuads");
 
   gSprites.clear();

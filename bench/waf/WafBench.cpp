@@ -45,7 +45,8 @@ bool Prepare() {
   gMemberOffset = archive->entries[0]->offset;
   waf_file* file = waf_open(archive, "res/member.bin");
   std::vector<unsigned char> out(kMemberSize);
-  const bool same = file && waf_read(file, out.data(), static_cast<int>(kMemberSize)) == static_cast<int>(kMemberSize) &&
+  const bool same = file &&
+                    waf_read(file, out.data(), static_cast<int>(kMemberSize)) == static_cast<int>(kMemberSize) &&
                     std::memcmp(out.data(), gMember.data(), kMemberSize) == 0;
   waf_close(file);
   waf_archive_close(archive);

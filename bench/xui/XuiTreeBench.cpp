@@ -60,8 +60,8 @@ bool buildTree() {
   gRoot = makeQuad(nullptr, 0, 0, kQuad, kQuad);
   std::vector<_XUIOBJ*> groups;
   for (int g = 0; g < kGroups; ++g)
-    groups.push_back(makeQuad(gRoot, static_cast<float>(8 + (g % 7) * 66), static_cast<float>(8 + (g / 7) * 88), kQuad,
-                              kQuad));
+    groups.push_back(
+        makeQuad(gRoot, static_cast<float>(8 + (g % 7) * 66), static_cast<float>(8 + (g / 7) * 88), kQuad, kQuad));
   for (int i = 0; static_cast<int>(gDrawn.size()) < kElements; ++i)
     makeQuad(groups[i % kGroups], static_cast<float>(4 + (i / kGroups % 5) * 10),
              static_cast<float>(4 + (i / kGroups / 5) * 12), kQuad, kQuad);

@@ -29,7 +29,7 @@ const long kInt32Max = 2147483647L;
 const long kButtonMaskMax = 0xFFFFFFFFL;  // the 32-bit mask of buttons down
 const long kOrientationMax = 3;           // four orientations
 const long kPowerStateMax = Morvanta::Zuli::kPowerShutdown;
-const long kAppStateMax = 255;            // the manager's state byte
+const long kAppStateMax = 255;  // the manager's state byte
 
 const std::map<std::string, KindInfo>& Kinds() {
   static const std::map<std::string, KindInfo> kinds = {

@@ -165,7 +165,8 @@ int HostRunner::Prepare() {
   if (!mWindow) {
     const std::string why = mOptions.headless ? "headless" : "no display (DISPLAY is not set), so headless";
     if (mOptions.frames < 0)
-      std::fprintf(stderr, "zuli-host: %s without --frames: it runs until the application ends (a book left alone "
+      std::fprintf(stderr,
+                   "zuli-host: %s without --frames: it runs until the application ends (a book left alone "
                    "does not); Ctrl-C stops it\n",
                    why.c_str());
     else if (!mOptions.headless)
@@ -201,8 +202,12 @@ void HostRunner::Apply(const ScriptEvent& event) {
       hub.Post(CAccelerometerMessage(data));
       break;
     }
-    case ScriptEvent::Orientation: hub.Post(CAccelerometerMessage(static_cast<int>(event.args[0]))); break;
-    case ScriptEvent::Power: hub.Post(CPowerMessage(static_cast<int>(event.args[0]))); break;
+    case ScriptEvent::Orientation:
+      hub.Post(CAccelerometerMessage(static_cast<int>(event.args[0])));
+      break;
+    case ScriptEvent::Power:
+      hub.Post(CPowerMessage(static_cast<int>(event.args[0])));
+      break;
     case ScriptEvent::Usb: {
       tUSBDeviceData usb{static_cast<int32_t>(event.args[0]), 0, 0};
       hub.Post(CUSBDeviceMessage(usb));
@@ -234,7 +239,9 @@ void HostRunner::Apply(const ScriptEvent& event) {
       hub.Dispatch();
       mExitRequested = true;
       break;
-    case ScriptEvent::AppState: manager.SetCurrentState(static_cast<unsigned char>(event.args[0])); break;
+    case ScriptEvent::AppState:
+      manager.SetCurrentState(static_cast<unsigned char>(event.args[0]));
+      break;
   }
 }
 
@@ -346,8 +353,10 @@ int HostRunner::Run() {
       if (!DeviceClock::Get().IsVirtual() || mWindow) {
         deadline += frameTime;
         const auto now = std::chrono::steady_clock::now();
-        if (deadline > now) std::this_thread::sleep_until(deadline);
-        else deadline = now;  // running late: do not try to catch up
+        if (deadline > now)
+          std::this_thread::sleep_until(deadline);
+        else
+          deadline = now;  // running late: do not try to catch up
       }
     }
   } catch (const std::exception& e) {

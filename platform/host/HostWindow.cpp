@@ -17,19 +17,32 @@ namespace {
 
 uint32_t ButtonOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_UP: return kButtonUp;
-    case SDLK_DOWN: return kButtonDown;
-    case SDLK_LEFT: return kButtonLeft;
-    case SDLK_RIGHT: return kButtonRight;
-    case SDLK_z: return kButtonA;
-    case SDLK_x: return kButtonB;
-    case SDLK_a: return kButtonLeftShoulder;
-    case SDLK_s: return kButtonRightShoulder;
-    case SDLK_RETURN: return kButtonMenu;
-    case SDLK_h: return kButtonHint;
-    case SDLK_p: return kButtonPause;
-    case SDLK_b: return kButtonBrightness;
-    default: return 0;
+    case SDLK_UP:
+      return kButtonUp;
+    case SDLK_DOWN:
+      return kButtonDown;
+    case SDLK_LEFT:
+      return kButtonLeft;
+    case SDLK_RIGHT:
+      return kButtonRight;
+    case SDLK_z:
+      return kButtonA;
+    case SDLK_x:
+      return kButtonB;
+    case SDLK_a:
+      return kButtonLeftShoulder;
+    case SDLK_s:
+      return kButtonRightShoulder;
+    case SDLK_RETURN:
+      return kButtonMenu;
+    case SDLK_h:
+      return kButtonHint;
+    case SDLK_p:
+      return kButtonPause;
+    case SDLK_b:
+      return kButtonBrightness;
+    default:
+      return 0;
   }
 }
 
@@ -105,7 +118,8 @@ std::string HostWindow::NameOf(const std::string& titleFolder) {
   if (base.empty() || base == "/" || base == "." || base == "..") return "zuli-host";
   std::string name;
   for (size_t i = 0; i < base.size(); ++i) {
-    if (i > 0 && std::islower(static_cast<unsigned char>(base[i - 1])) && std::isupper(static_cast<unsigned char>(base[i])))
+    if (i > 0 && std::islower(static_cast<unsigned char>(base[i - 1])) &&
+        std::isupper(static_cast<unsigned char>(base[i])))
       name += ' ';
     name += base[i];
   }
@@ -117,7 +131,9 @@ std::vector<ScriptEvent> HostWindow::Poll(long frame) {
   SDL_Event e;
   while (mWindow && SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: mQuit = true; break;
+      case SDL_QUIT:
+        mQuit = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           mTouching = true;
@@ -163,7 +179,8 @@ std::vector<ScriptEvent> HostWindow::Poll(long frame) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return events;

@@ -57,8 +57,7 @@ struct upcast_info {
 
 template <class T, class P>
 const upcast_info* upcaster() {
-  static const upcast_info info = {
-      [](void* p) -> void* { return static_cast<P*>(static_cast<T*>(p)); }};
+  static const upcast_info info = {[](void* p) -> void* { return static_cast<P*>(static_cast<T*>(p)); }};
   return &info;
 }
 
@@ -340,8 +339,10 @@ class table {
   template <class T>
   T get(const char* name) const {
     push_table();
-    if (is_valid()) lua_getfield(m_L, -1, name);
-    else lua_pushnil(m_L);
+    if (is_valid())
+      lua_getfield(m_L, -1, name);
+    else
+      lua_pushnil(m_L);
     T value = read<T>(m_L, -1);
     lua_pop(m_L, 2);
     return value;

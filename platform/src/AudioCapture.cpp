@@ -95,8 +95,10 @@ uint32_t AudioCapture::Start(const std::string& path) {
       want.channels = 1;
       want.samples = 1024;
       mDevice = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-      if (mDevice) SDL_PauseAudioDevice(mDevice, 0);
-      else SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      if (mDevice)
+        SDL_PauseAudioDevice(mDevice, 0);
+      else
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
   } else if (!mSource.empty()) {
     mInput = ReadMono(mSource);
@@ -124,7 +126,8 @@ void AudioCapture::Append(size_t frames) {
     std::copy(mInput.begin() + mInputAt, mInput.begin() + mInputAt + n, block.begin());
     mInputAt += n;
   }
-  if (!block.empty()) sf_writef_float(static_cast<SNDFILE*>(mFile), block.data(), static_cast<sf_count_t>(block.size()));
+  if (!block.empty())
+    sf_writef_float(static_cast<SNDFILE*>(mFile), block.data(), static_cast<sf_count_t>(block.size()));
 }
 
 void AudioCapture::Sync() {
@@ -135,8 +138,10 @@ void AudioCapture::Sync() {
   mLastUs = now;
   mRemainder = scaled % 1000000u;
   // A pause stops the recording, not the clock.
-  if (!mPaused) Append(static_cast<size_t>(std::min<uint64_t>(scaled / 1000000u, kRate * 2)));
-  else if (mDevice) SDL_ClearQueuedAudio(mDevice);
+  if (!mPaused)
+    Append(static_cast<size_t>(std::min<uint64_t>(scaled / 1000000u, kRate * 2)));
+  else if (mDevice)
+    SDL_ClearQueuedAudio(mDevice);
 }
 
 bool AudioCapture::Pause(uint32_t handle) {

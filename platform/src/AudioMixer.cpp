@@ -190,9 +190,8 @@ unsigned long AudioMixer::Start(const std::string& path, int volume, int priorit
   if (!samples) return kInvalidAudioId;
   if (mVoices.size() >= kMaxVoices) {
     // Full: the new sound takes the place of the least important one, if any is below it.
-    auto lowest = std::min_element(mVoices.begin(), mVoices.end(), [](const auto& a, const auto& b) {
-      return a.second.priority < b.second.priority;
-    });
+    auto lowest = std::min_element(mVoices.begin(), mVoices.end(),
+                                   [](const auto& a, const auto& b) { return a.second.priority < b.second.priority; });
     if (lowest->second.priority >= priority) return kInvalidAudioId;
     Stop(lowest->first);
   }

@@ -31,9 +31,7 @@ tErrorCode CAccelerometerKio::UnregisterEventListener(const IEventListener* list
   return ZuliHost::EventHub::Get().Unregister(listener, ZuliHost::kSourceAccelerometer);
 }
 
-bool CAccelerometerKio::IsAccelerometerPresent() const {
-  return ZuliHost::DeviceStorage::Get().AccelerometerPresent();
-}
+bool CAccelerometerKio::IsAccelerometerPresent() const { return ZuliHost::DeviceStorage::Get().AccelerometerPresent(); }
 
 tAccelerometerMode CAccelerometerKio::GetAccelerometerMode() const { return Sensor().mode; }
 

@@ -78,9 +78,7 @@ CLogFile* CAppManager::GetLogFile() {
 
 void CAppManager::EnableInactivity(bool enable) { mInactivityEnabled = enable; }
 
-std::string CAppManager::CurrentTitlePath() const {
-  return mStack.empty() ? std::string() : mStack.back()->titlePath;
-}
+std::string CAppManager::CurrentTitlePath() const { return mStack.empty() ? std::string() : mStack.back()->titlePath; }
 
 bool CAppManager::Resolve(const std::string& path, const std::string& titleHint, PendingPush& out,
                           std::string& error) const {
@@ -226,8 +224,10 @@ void CAppManager::SetTopSuspended(bool suspended) {
   RunningApp& top = *mStack.back();
   top.suspended = suspended;
   if (!top.app) return;
-  if (suspended) top.app->Suspend();
-  else top.app->Resume();
+  if (suspended)
+    top.app->Suspend();
+  else
+    top.app->Resume();
 }
 
 void CAppManager::SuspendTop() {

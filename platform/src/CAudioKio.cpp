@@ -15,9 +15,13 @@ void CAudioKio::SetAudioResourcePath(const Glib::ustring& path) {
   if (!mResourcePath.empty() && mResourcePath.back() != '/') mResourcePath += '/';
 }
 
-void CAudioKio::SetMasterVolume(unsigned char volume) { AudioMixer::Get().SetMasterVolume(volume > 100 ? 100 : volume); }
+void CAudioKio::SetMasterVolume(unsigned char volume) {
+  AudioMixer::Get().SetMasterVolume(volume > 100 ? 100 : volume);
+}
 
-unsigned char CAudioKio::GetMasterVolume() const { return static_cast<unsigned char>(AudioMixer::Get().MasterVolume()); }
+unsigned char CAudioKio::GetMasterVolume() const {
+  return static_cast<unsigned char>(AudioMixer::Get().MasterVolume());
+}
 
 unsigned long CAudioKio::StartAudio(const Glib::ustring& path, unsigned char volume, unsigned char priority,
                                     signed char pan, const IEventListener* listener, unsigned long payload,

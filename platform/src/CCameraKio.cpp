@@ -18,7 +18,7 @@ tErrorCode CCameraKio::SetCameraAudioPath(const Glib::ustring& folder) {
 }
 
 tAudCapHndl CCameraKio::StartAudioCapture(const Glib::ustring& path, const IEventListener*, unsigned long,
-                                         unsigned char) {
+                                          unsigned char) {
   if (!IsCameraPresent() || path.empty()) return kInvalidAudCapHndl;
   return AudioCapture::Get().Start(path.raw());
 }

@@ -78,8 +78,8 @@ int CFontKio::GetStringWidth(const Glib::ustring& text) {
 tErrorCode CFontKio::DrawString(const Glib::ustring& text, int x, int y, const tFontSurface& surface) {
   FT_Face face = mImpl->selected;
   if (!face) return kErrInvalidArgument;
-  if (!surface.buffer || surface.width <= 0 || surface.height <= 0 ||
-      (surface.format != kPixelFormatARGB8888) || surface.pitch < surface.width * 4)
+  if (!surface.buffer || surface.width <= 0 || surface.height <= 0 || (surface.format != kPixelFormatARGB8888) ||
+      surface.pitch < surface.width * 4)
     return kErrInvalidArgument;
   const uint8_t a = static_cast<uint8_t>(mImpl->color >> 24);
   const uint8_t r = static_cast<uint8_t>(mImpl->color >> 16);
@@ -97,12 +97,12 @@ tErrorCode CFontKio::DrawString(const Glib::ustring& text, int x, int y, const t
       if (sy < 0 || sy >= surface.height) continue;
       // The pitch may be negative (rows bottom-up) or wider than the row.
       const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
-                                                    : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
+                                                   : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
       for (unsigned col = 0; col < bitmap.width; ++col) {
         const long sx = left + col;
         if (sx < 0 || sx >= surface.width) continue;
-        const int coverage = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255
-                                                                     : src[col];
+        const int coverage =
+            bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255 : src[col];
         const int alpha = coverage * a / 255;
         if (alpha == 0) continue;
         uint8_t* d = surface.buffer + sy * surface.pitch + sx * 4;  // blue, green, red, alpha

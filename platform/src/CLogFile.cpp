@@ -18,8 +18,7 @@ CLogFile* CLogFile::Instance() {
 }
 
 int CLogFile::Append(CLogData& record) {
-  std::string line =
-      std::to_string(ZuliHost::DeviceClock::Get().NowUs() / 1000u) + "\t" + record.ToLine() + "\n";
+  std::string line = std::to_string(ZuliHost::DeviceClock::Get().NowUs() / 1000u) + "\t" + record.ToLine() + "\n";
   const int fd = open(mPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     ZuliHost::FailedWrites::Report(mPath, errno);

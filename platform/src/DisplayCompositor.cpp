@@ -39,15 +39,22 @@ tDisplayLayer* DisplayCompositor::Create(uint16_t width, uint16_t height, tPixel
   if (width == 0 || height == 0) return nullptr;
   uint32_t pitch = 0;
   switch (format) {
-    case kPixelFormatARGB8888: pitch = width * 4u; break;
-    case kPixelFormatRGB888: pitch = width * 3u; break;
-    case kPixelFormatRGB565: pitch = width * 2u; break;
+    case kPixelFormatARGB8888:
+      pitch = width * 4u;
+      break;
+    case kPixelFormatRGB888:
+      pitch = width * 3u;
+      break;
+    case kPixelFormatRGB565:
+      pitch = width * 2u;
+      break;
     case kPixelFormatYUV420:
       // Room for the luma and the chroma of a row, rounded up to a power of two.
       pitch = 1;
       while (pitch < width * 2u) pitch <<= 1;
       break;
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   if (pitch > 0xFFFF) return nullptr;
   auto* layer = new tDisplayLayer;

@@ -18,17 +18,38 @@ constexpr unsigned long kChargeEvery = 4096;
 bool IsClass(int c, int cl) {
   bool in;
   switch (std::tolower(cl)) {
-    case 'a': in = std::isalpha(c); break;
-    case 'c': in = std::iscntrl(c); break;
-    case 'd': in = std::isdigit(c); break;
-    case 'l': in = std::islower(c); break;
-    case 'p': in = std::ispunct(c); break;
-    case 's': in = std::isspace(c); break;
-    case 'u': in = std::isupper(c); break;
-    case 'w': in = std::isalnum(c); break;
-    case 'x': in = std::isxdigit(c); break;
-    case 'z': in = c == 0; break;
-    default: return cl == c;
+    case 'a':
+      in = std::isalpha(c);
+      break;
+    case 'c':
+      in = std::iscntrl(c);
+      break;
+    case 'd':
+      in = std::isdigit(c);
+      break;
+    case 'l':
+      in = std::islower(c);
+      break;
+    case 'p':
+      in = std::ispunct(c);
+      break;
+    case 's':
+      in = std::isspace(c);
+      break;
+    case 'u':
+      in = std::isupper(c);
+      break;
+    case 'w':
+      in = std::isalnum(c);
+      break;
+    case 'x':
+      in = std::isxdigit(c);
+      break;
+    case 'z':
+      in = c == 0;
+      break;
+    default:
+      return cl == c;
   }
   return std::isupper(cl) ? !in : in;
 }
@@ -58,8 +79,7 @@ bool InSet(int c, const char* p, const char* last) {
 // zero byte, as the string library's do ("%z" stands for it).
 class Matcher {
  public:
-  Matcher(lua_State* L, const char* subject, std::size_t length)
-      : mL(L), mStart(subject), mEnd(subject + length) {}
+  Matcher(lua_State* L, const char* subject, std::size_t length) : mL(L), mStart(subject), mEnd(subject + length) {}
 
   // The end of the match of p at s, or null.
   const char* At(const char* s, const char* p) {
@@ -144,10 +164,14 @@ class Matcher {
     if (s >= mEnd) return false;
     const int c = static_cast<unsigned char>(*s);
     switch (*p) {
-      case '.': return true;
-      case kEscape: return IsClass(c, static_cast<unsigned char>(p[1]));
-      case '[': return InSet(c, p, ep - 1);
-      default: return static_cast<unsigned char>(*p) == c;
+      case '.':
+        return true;
+      case kEscape:
+        return IsClass(c, static_cast<unsigned char>(p[1]));
+      case '[':
+        return InSet(c, p, ep - 1);
+      default:
+        return static_cast<unsigned char>(*p) == c;
     }
   }
 
@@ -359,8 +383,8 @@ int NextMatch(lua_State* L) {
   const char* s = lua_tolstring(L, lua_upvalueindex(1), &length);
   const char* p = lua_tostring(L, lua_upvalueindex(2));
   Matcher matcher(L, s, length);
-  for (const char* from = s + static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(3)));
-       from <= matcher.End(); ++from) {
+  for (const char* from = s + static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(3))); from <= matcher.End();
+       ++from) {
     if (const char* end = matcher.At(from, p)) {
       lua_Integer next = end - s;
       if (end == from) ++next;

@@ -48,7 +48,8 @@ std::string MidiRenderer::Refusal(const std::string& bytes) {
   bool track = false;
   while (bytes.size() - at >= 8) {
     const uint32_t length = BigEndian32(bytes, at + 4);
-    if (length > bytes.size() - at - 8) return "a chunk at byte " + std::to_string(at) + " runs past the end of the file";
+    if (length > bytes.size() - at - 8)
+      return "a chunk at byte " + std::to_string(at) + " runs past the end of the file";
     track = track || bytes.compare(at, 4, "MTrk") == 0;
     at += 8 + length;
   }

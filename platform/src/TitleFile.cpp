@@ -181,9 +181,10 @@ bool TitleFile::Admit(const std::string& folder, const std::string& reference) {
     running = !sTitleNamed.empty();
   }
   // "/x", "\\x" and "C:x" alike: a title names its files inside its own folder.
-  const bool absolute = !reference.empty() && (reference[0] == '/' || reference[0] == '\\' ||
-                                               (reference.size() > 1 && reference[1] == ':' &&
-                                                std::isalpha(static_cast<unsigned char>(reference[0]))));
+  const bool absolute =
+      !reference.empty() &&
+      (reference[0] == '/' || reference[0] == '\\' ||
+       (reference.size() > 1 && reference[1] == ':' && std::isalpha(static_cast<unsigned char>(reference[0]))));
   if (running && absolute) return Refuse(reference, "is an absolute path");
   return Admit(folder + reference);
 }
@@ -263,5 +264,5 @@ bool TitleFile::Missing(const std::string& path, const std::string& from) {
     }
   }
   return Report(path, referrer.empty() || referrer == path ? std::string("no such file")
-                                                          : "no such file (named in " + referrer + ")");
+                                                           : "no such file (named in " + referrer + ")");
 }

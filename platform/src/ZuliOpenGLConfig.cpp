@@ -56,10 +56,22 @@ void ReleaseDisplay() {
 ZuliOpenGLConfig::ZuliOpenGLConfig(int layer, int depthBits)
     : mDisplay(AcquireDisplay()), mSurface(EGL_NO_SURFACE), mContext(EGL_NO_CONTEXT), mLayer(layer) {
   if (mDisplay == EGL_NO_DISPLAY) return;
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                                     EGL_RED_SIZE,      8,               EGL_GREEN_SIZE,      8,
-                                     EGL_BLUE_SIZE,     8,               EGL_ALPHA_SIZE,      8,
-                                     EGL_DEPTH_SIZE,    std::max(0, depthBits), EGL_STENCIL_SIZE, 0,
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     std::max(0, depthBits),
+                                     EGL_STENCIL_SIZE,
+                                     0,
                                      EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;

@@ -150,8 +150,10 @@ FILE* fopenAtomic(const char* path, const char* mode) {
   const int fd = CreateLockedTemporary(path, temporary);
   if (fd < 0) return nullptr;
   struct stat old;
-  if (stat(path, &old) == 0) fchmod(fd, old.st_mode & 07777);
-  else fchmod(fd, 0644);
+  if (stat(path, &old) == 0)
+    fchmod(fd, old.st_mode & 07777);
+  else
+    fchmod(fd, 0644);
   if (keepsOld && !CopyInto(path, fd)) {
     close(fd);
     unlink(temporary.c_str());
@@ -163,8 +165,10 @@ FILE* fopenAtomic(const char* path, const char* mode) {
     unlink(temporary.c_str());
     return nullptr;
   }
-  if (std::strchr(mode, 'a')) std::fseek(stream, 0, SEEK_END);
-  else std::fseek(stream, 0, SEEK_SET);
+  if (std::strchr(mode, 'a'))
+    std::fseek(stream, 0, SEEK_END);
+  else
+    std::fseek(stream, 0, SEEK_SET);
   Pending()[stream] = PendingFile{path, temporary};
   return stream;
 }

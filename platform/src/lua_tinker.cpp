@@ -174,8 +174,8 @@ int load_text(lua_State* L, const char* text, std::size_t size, const char* chun
     // A file's chunk name is "@" and its path; a string's is its text, here
     // the bytecode itself.
     const char* shown = chunkName[0] == '@' || chunkName[0] == '=' ? chunkName + 1
-                        : chunkName[0] == LUA_SIGNATURE[0]          ? "binary string"
-                                                                    : chunkName;
+                        : chunkName[0] == LUA_SIGNATURE[0]         ? "binary string"
+                                                                   : chunkName;
     lua_pushfstring(L, "%s: precompiled chunk refused", shown);
     return LUA_ERRSYNTAX;
   }

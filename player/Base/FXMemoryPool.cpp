@@ -15,8 +15,7 @@ unsigned long addressOf(const void* pointer) {
 }
 }  // namespace
 
-FXMemoryPool::FXMemoryPool(unsigned blockSize, unsigned blockCount)
-    : mMaxBlockNum(blockCount), mBlockSize(blockSize) {
+FXMemoryPool::FXMemoryPool(unsigned blockSize, unsigned blockCount) : mMaxBlockNum(blockCount), mBlockSize(blockSize) {
   assert(mBlockSize && mMaxBlockNum);
 }
 

@@ -42,8 +42,7 @@ void* FXMemoryPool_Simple::Malloc() {
 void FXMemoryPool_Simple::Free(void* pointer) {
   if (!pointer) return;
   const unsigned char* p = static_cast<const unsigned char*>(pointer);
-  if (!contains(pointer) || p < userArea(0) ||
-      static_cast<std::size_t>(p - userArea(0)) % mStride != 0) {
+  if (!contains(pointer) || p < userArea(0) || static_cast<std::size_t>(p - userArea(0)) % mStride != 0) {
     traceInvalidPointer(pointer, kInvalidPointerLine);
     return;
   }

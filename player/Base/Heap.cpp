@@ -53,9 +53,7 @@ void operator delete(void* pointer, unsigned) noexcept { ::operator delete(point
 void operator delete[](void* pointer, unsigned) noexcept { ::operator delete[](pointer); }
 void operator delete(void* pointer, const char*, const char*, int) noexcept { ::operator delete(pointer); }
 void operator delete[](void* pointer, const char*, const char*, int) noexcept { ::operator delete[](pointer); }
-void operator delete(void* pointer, unsigned, const char*, const char*, int) noexcept {
-  ::operator delete(pointer);
-}
+void operator delete(void* pointer, unsigned, const char*, const char*, int) noexcept { ::operator delete(pointer); }
 void operator delete[](void* pointer, unsigned, const char*, const char*, int) noexcept {
   ::operator delete[](pointer);
 }

@@ -5,9 +5,7 @@
 // previous one afterwards.
 class TraceCategoryGuard {
  public:
-  explicit TraceCategoryGuard(unsigned category) : mSavedCategory(getTraceCategory()) {
-    setTraceCategory(category);
-  }
+  explicit TraceCategoryGuard(unsigned category) : mSavedCategory(getTraceCategory()) { setTraceCategory(category); }
   ~TraceCategoryGuard() { setTraceCategory(mSavedCategory); }
   TraceCategoryGuard(const TraceCategoryGuard&) = delete;
   TraceCategoryGuard& operator=(const TraceCategoryGuard&) = delete;

@@ -103,8 +103,7 @@ bool popPath() {
   pathStack.pop_back();
   if (previous.empty() || ::chdir(previous.c_str()) != 0) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(kTraceSource, __LINE__, false, false, false, "[sys] popPath could not return to \"%s\".\n",
-          previous.c_str());
+    trace(kTraceSource, __LINE__, false, false, false, "[sys] popPath could not return to \"%s\".\n", previous.c_str());
   }
   return true;
 }

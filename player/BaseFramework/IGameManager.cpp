@@ -58,7 +58,8 @@ void IGameManager::ReadInput() {
     GameAccelerometer& accel = input.getAccelerometer();
     if (accel.isOrientationChanged()) {
       accel.clearOrientationChanged();
-      InputMsgHandler(InputMessage{InputMessage::eOrientationChanged, 0, static_cast<uint32_t>(accel.getOrientation())});
+      InputMsgHandler(
+          InputMessage{InputMessage::eOrientationChanged, 0, static_cast<uint32_t>(accel.getOrientation())});
     }
     return;
   }
@@ -90,7 +91,8 @@ int IGameManager::Update(const float& dt) {
       mLaunchPending = 0;
       mCurrentState->Update(dt);
       return 1;
-    default: return 1;
+    default:
+      return 1;
   }
 }
 

@@ -17,9 +17,9 @@ std::vector<IGameState::StateEvent>& EventStack() {
 }
 
 // These faults of the caller are always reported, whatever the category.
-#define STATE_TRACE(message)                       \
-  do {                                             \
-    TraceCategoryGuard guard(kTraceCategoryAll);   \
+#define STATE_TRACE(message)                                      \
+  do {                                                            \
+    TraceCategoryGuard guard(kTraceCategoryAll);                  \
     trace(__FILE__, __LINE__, false, false, true, "%s", message); \
   } while (0)
 
@@ -177,7 +177,8 @@ void IGameState::Update(float dt) {
         RemoveTop();
       }
       break;
-    default: break;
+    default:
+      break;
   }
   // 4. Update the running scenes, bottom first. A scene may push or pop while
   // updated, so index the stack rather than hold references.
@@ -201,11 +202,14 @@ void IGameState::Render() {
         if (cue.scene->OnRenderTransitionIn()) needsClear = false;
         break;
       case ePhaseActive:
-      case ePhaseSuspended: needsClear = cue.scene->OnRender() == 0; break;
+      case ePhaseSuspended:
+        needsClear = cue.scene->OnRender() == 0;
+        break;
       case ePhaseTransitionOut:
         if (cue.scene->OnRenderTransitionOut()) needsClear = false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (mStack.empty() || needsClear) RH_ClearScreen();

@@ -25,16 +25,16 @@ class StateMachine {
   int setStatePromptly(unsigned int state, unsigned int param, float time, unsigned int nextState,
                        unsigned int nextParam, float nextTime);
   // Changes without asking.
-  int setStateForce(unsigned int state, unsigned int param, float time, unsigned int nextState,
-                    unsigned int nextParam, float nextTime);
+  int setStateForce(unsigned int state, unsigned int param, float time, unsigned int nextState, unsigned int nextParam,
+                    float nextTime);
   // The "2" forms never change the parameter of the current state: such a
   // request only sets the changed flag.
   int setState2(unsigned int state, unsigned int param, float time, unsigned int nextState, unsigned int nextParam,
                 float nextTime);
   int setStatePromptly2(unsigned int state, unsigned int param, float time, unsigned int nextState,
                         unsigned int nextParam, float nextTime);
-  int setStateForce2(unsigned int state, unsigned int param, float time, unsigned int nextState,
-                     unsigned int nextParam, float nextTime);
+  int setStateForce2(unsigned int state, unsigned int param, float time, unsigned int nextState, unsigned int nextParam,
+                     float nextTime);
 
   bool canBeSet(unsigned int state, unsigned int param);
   bool canBeSetPromptly(unsigned int state, unsigned int param);

@@ -26,9 +26,7 @@ class TouchScreen {
   bool isMoving() const { return mCurrent.x != mPrevious.x || mCurrent.y != mPrevious.y; }
   bool isPointerHitInRect(const tMath::tAABB<int, 2>& box) const;
   tMath::tVector<int, 2> getPointerPosition() const { return tMath::tVector<int, 2>(mCurrent.x, mCurrent.y); }
-  tMath::tVector<int, 2> getPrevPointerPosition() const {
-    return tMath::tVector<int, 2>(mPrevious.x, mPrevious.y);
-  }
+  tMath::tVector<int, 2> getPrevPointerPosition() const { return tMath::tVector<int, 2>(mPrevious.x, mPrevious.y); }
   tMath::tVector<int, 2> getOffset() const {
     return tMath::tVector<int, 2>(mCurrent.x - mPrevious.x, mCurrent.y - mPrevious.y);
   }

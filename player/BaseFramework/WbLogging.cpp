@@ -37,12 +37,10 @@ void appendToAppManagerLog(const TArgs&... args) {
 const unsigned char kTitleStartFlag = 1;
 
 // By answer type.
-const char* const kAnswerRecordNames[] = {"CorrectAnswer", "CorrectAnswerTimed", "WrongAnswer",
-                                          "WrongAnswerTimed", "SemiCorrectAnswer", "SemiCorrectAnswerTimed"};
+const char* const kAnswerRecordNames[] = {"CorrectAnswer",    "CorrectAnswerTimed", "WrongAnswer",
+                                          "WrongAnswerTimed", "SemiCorrectAnswer",  "SemiCorrectAnswerTimed"};
 
-void echo(int depth, const std::string& line) {
-  std::fputs((std::string(depth, '\t') + line + "\n").c_str(), stdout);
-}
+void echo(int depth, const std::string& line) { std::fputs((std::string(depth, '\t') + line + "\n").c_str(), stdout); }
 
 }  // namespace
 

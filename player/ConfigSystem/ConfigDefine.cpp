@@ -7,10 +7,9 @@ namespace ConfigDefine {
 namespace {
 
 const char* const kTypeNames[kLastDataType + 1] = {
-    nullptr,          "bool",    "char",    "unsigned char", "short",     "unsigned short",
-    "int",            "unsigned int",       "long",          "unsigned long", "float",
-    "vector2",        "vector3", "vector4", "matrix2X2",     "matrix3X3", "matrix4X4",
-    "string",
+    nullptr,   "bool",         "char",      "unsigned char", "short",     "unsigned short",
+    "int",     "unsigned int", "long",      "unsigned long", "float",     "vector2",
+    "vector3", "vector4",      "matrix2X2", "matrix3X3",     "matrix4X4", "string",
 };
 
 const int kFloatCounts[] = {2, 3, 4, 4, 9, 16};

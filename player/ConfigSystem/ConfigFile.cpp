@@ -121,8 +121,8 @@ void ConfigFile::refuseAbsolutePaths(ConfigTreeNode* node) {
     for (ConfigDefine::ConfigDataNode* property : node->properties) {
       if (!property || property->type != ConfigDefine::eDT_STRING) continue;
       const char* text = property->text();
-      const bool absolute = text[0] == '/' || text[0] == '\\' ||
-                            (std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':');
+      const bool absolute =
+          text[0] == '/' || text[0] == '\\' || (std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':');
       if (absolute && !TitleFile::Admit("", text)) property->setText("", 0);
     }
     refuseAbsolutePaths(node->firstChild);
@@ -145,7 +145,7 @@ void ConfigFile::release() {
 }
 
 void ConfigFile::setCurrentPath(const char* currentPath) {
-  assert(currentPath!=0&&"currentPath is null!");
+  assert(currentPath != 0 && "currentPath is null!");
   if (!currentPath) return;
   std::snprintf(mCurrentPath, sizeof mCurrentPath, "%s", currentPath);
 }
@@ -160,8 +160,7 @@ ConfigDefine::ConfigDataNode* ConfigFile::findPropertyNodeFrom(const char* key, 
   return findProperty(key, top, 0);
 }
 
-ConfigDefine::ConfigDataNode* ConfigFile::findProperty(const char* key, ConfigTreeNode** top,
-                                                       int inheritSteps) const {
+ConfigDefine::ConfigDataNode* ConfigFile::findProperty(const char* key, ConfigTreeNode** top, int inheritSteps) const {
   if (!key) return nullptr;
   char resolved[kMaxKeyLength + 2];
   const int length = std::strchr(key, kKeySeparator)

@@ -10,18 +10,18 @@
 // Motion of the first and of the second shape during the step, then the
 // step's length (any non-zero value in the caller's unit).
 struct Collision2DInput {
-    tMath::tVector<float, 2> mMotionA;
-    tMath::tVector<float, 2> mMotionB;
-    float mTime = 0;
+  tMath::tVector<float, 2> mMotionA;
+  tMath::tVector<float, 2> mMotionB;
+  float mTime = 0;
 };
 
 // What a test reports: how far each shape moves back along its own motion to
 // end the step just clear of the other, and the time of that back-off counted
 // from the end of the step (0 when the motion cannot separate them).
 struct Collision2DOutput {
-    tMath::tVector<float, 2> mBackOffA;
-    tMath::tVector<float, 2> mBackOffB;
-    float mTime = 0;
+  tMath::tVector<float, 2> mBackOffA;
+  tMath::tVector<float, 2> mBackOffB;
+  float mTime = 0;
 };
 
 // True when the shapes overlap (touching exactly is not overlapping); with an
@@ -42,9 +42,9 @@ bool collision_Line_Line(const tMath::tLineSeg2<float>& a, const tMath::tLineSeg
 // How far box w reaches into box b along each axis, the shorter way out first
 // (signed); touching edges meet with a depth of 0.
 struct BoxPenetration {
-    bool horizontal = false;
-    bool vertical = false;
-    float h = 0;
-    float v = 0;
+  bool horizontal = false;
+  bool vertical = false;
+  float h = 0;
+  float v = 0;
 };
 BoxPenetration boxPenetration(const tMath::tAABB<float, 2>& w, const tMath::tAABB<float, 2>& b);

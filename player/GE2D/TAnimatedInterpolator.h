@@ -109,7 +109,8 @@ class TAnimatedInterpolator {
       const float p2 = C::at(mKeys[i + 2].value, c), p3 = C::at(mKeys[i + 3].value, c);
       if (mInterpolation == kBSpline)
         C::at(out, c) =
-            ((1 - 3 * s + 3 * s2 - s3) * a + (4 - 6 * s2 + 3 * s3) * b + (1 + 3 * s + 3 * s2 - 3 * s3) * p2 + s3 * p3) / 6;
+            ((1 - 3 * s + 3 * s2 - s3) * a + (4 - 6 * s2 + 3 * s3) * b + (1 + 3 * s + 3 * s2 - 3 * s3) * p2 + s3 * p3) /
+            6;
       else
         C::at(out, c) =
             ((-s + 2 * s2 - s3) * a + (2 - 5 * s2 + 3 * s3) * b + (s + 4 * s2 - 3 * s3) * p2 + (s3 - s2) * p3) / 2;

@@ -76,8 +76,7 @@ void XBaseGameWorld::initPath() {
     std::snprintf(mLevelFilePath, sizeof mLevelFilePath, "%s", folder);
   if (gConfigFile.getProperty_String("AnimatedPath", folder, sizeof folder))
     anim2d::AnimatedSpriteDataManager::setPath(folder);
-  if (gConfigFile.getProperty_String("MotionPath", folder, sizeof folder))
-    Motion2DDataManager::setMotionFolder(folder);
+  if (gConfigFile.getProperty_String("MotionPath", folder, sizeof folder)) Motion2DDataManager::setMotionFolder(folder);
   Motion2DDataManager::instance().reLoadMotionName2ID();
   anim2d::AnimatedSpriteDataManager::instance().reLoadSpriteName2ID();
 }
@@ -109,9 +108,7 @@ void XBaseGameWorld::InitializeHook() {
 
 // The frame.
 
-int XBaseGameWorld::cameraCell() const {
-  return IEntityManager::getScreenCell(mCamera.getPosition());
-}
+int XBaseGameWorld::cameraCell() const { return IEntityManager::getScreenCell(mCamera.getPosition()); }
 
 void XBaseGameWorld::update(float dt) {
   mFrameTime = dt;
@@ -253,8 +250,10 @@ int XBaseGameWorld::loadTerrainFromXML(const char* name) {
 
 void XBaseGameWorld::sendMapScrollCmd(const char* command) {
   if (!command || !mpMap) return;
-  if (!std::strcmp(command, "Sync") || !std::strcmp(command, "Start")) mpMap->setScrollMode(XMap::kScrollResync);
-  else if (!std::strcmp(command, "Stop")) mpMap->setScrollMode(XMap::kScrollLocked);
+  if (!std::strcmp(command, "Sync") || !std::strcmp(command, "Start"))
+    mpMap->setScrollMode(XMap::kScrollResync);
+  else if (!std::strcmp(command, "Stop"))
+    mpMap->setScrollMode(XMap::kScrollLocked);
 }
 
 XObject* XBaseGameWorld::createObject(const char* className, const XInitialParams& record, int levelId,

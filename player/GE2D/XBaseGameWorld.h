@@ -70,8 +70,8 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   virtual int insertObject(const XObjectID& id);
   // An entity made at run time, in the screen-cell index at once; null for an
   // unknown class or one whose initialisation fails.
-  virtual XObject* createDynamicObject(const tMath::tAABB<float, 2>& box, const char* typeName,
-                                       const char* spriteName, int directionFlags);
+  virtual XObject* createDynamicObject(const tMath::tAABB<float, 2>& box, const char* typeName, const char* spriteName,
+                                       int directionFlags);
   virtual int load() { return 0; }
   virtual int save() { return 0; }
   virtual int isCallMenu() { return mCallMenu; }
@@ -130,8 +130,8 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   static bool levelPath(const char* name, char* path, std::size_t size);
   // Makes one object of a level or at run time; the object stays only when
   // its initialisation succeeds.
-  XObject* createObject(const char* className, const XInitialParams& record, int levelId, const char* kind,
-                        float x, float y, float z);
+  XObject* createObject(const char* className, const XInitialParams& record, int levelId, const char* kind, float x,
+                        float y, float z);
 
   int mCallMenu = 0;
   int mExitGame = 0;

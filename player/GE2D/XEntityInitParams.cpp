@@ -26,8 +26,10 @@ int directionBit(int direction) {
 bool XEntityInitParams::read(const TiXmlElement& element) {
   reset();
   const char* type = element.Attribute("typeName");
-  if (type && *type) textAttributeTraced(element, "typeName", typeName, sizeof typeName);
-  else std::strcpy(typeName, "Adorning");
+  if (type && *type)
+    textAttributeTraced(element, "typeName", typeName, sizeof typeName);
+  else
+    std::strcpy(typeName, "Adorning");
   textAttributeTraced(element, "spriteName", spriteName, sizeof spriteName);
   textAttributeTraced(element, "motionName", motionName, sizeof motionName);
   const char* shadowText = element.Attribute("shadow");

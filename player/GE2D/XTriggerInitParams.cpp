@@ -12,8 +12,10 @@ void XTriggerInitParams::reset() { *this = XTriggerInitParams(); }
 
 bool XTriggerInitParams::read(const TiXmlElement& element) {
   reset();
-  if (element.Attribute("trigTypeName")) textAttributeTraced(element, "trigTypeName", trigTypeName, sizeof trigTypeName);
-  else std::strcpy(trigTypeName, "XTrigger");
+  if (element.Attribute("trigTypeName"))
+    textAttributeTraced(element, "trigTypeName", trigTypeName, sizeof trigTypeName);
+  else
+    std::strcpy(trigTypeName, "XTrigger");
   textAttributeTraced(element, "motionName", motionName, sizeof motionName);
   textAttributeTraced(element, "trigInCommand", trigInCommand, sizeof trigInCommand);
   textAttributeTraced(element, "trigOutCommand", trigOutCommand, sizeof trigOutCommand);
@@ -46,7 +48,7 @@ bool XTriggerInitParams::read(const TiXmlElement& element) {
   globle = decimalAttribute(&element, "globle");
 
   if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) return true;
-  trace(__FILE__, __LINE__, true, false, false, "Trigger %d of class %s has no finite position, skipped\n",
-        triggerId, trigTypeName);
+  trace(__FILE__, __LINE__, true, false, false, "Trigger %d of class %s has no finite position, skipped\n", triggerId,
+        trigTypeName);
   return false;
 }

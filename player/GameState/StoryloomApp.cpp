@@ -67,7 +67,8 @@ bool BookStartable() {
   std::string book;
   if (!StoryloomConfig::GetParam<std::string>(book, "Root.StartBook") || book.empty()) {
     std::error_code ec;
-    const char* loaded = std::filesystem::is_regular_file("Data/config.par", ec) ? "Data/config.par" : "Data/config.xml";
+    const char* loaded =
+        std::filesystem::is_regular_file("Data/config.par", ec) ? "Data/config.par" : "Data/config.xml";
     reportFailure("%s: no \"Root.StartBook\": the configuration names no book to start", loaded);
     return false;
   }
@@ -83,8 +84,8 @@ bool BookStartable() {
   // they open); one that is there but does not read cannot open a page.
   std::string description;
   std::error_code ec;
-  if (!TitlePath::Resolve("Data/" + book + "/BookConfig.xml", description) ||
-      !TitleFile::Admit(description) || !std::filesystem::is_regular_file(description, ec))
+  if (!TitlePath::Resolve("Data/" + book + "/BookConfig.xml", description) || !TitleFile::Admit(description) ||
+      !std::filesystem::is_regular_file(description, ec))
     return true;
   TiXmlDocument document;
   if (!XmlNesting::AdmitFile(description)) return false;

@@ -91,7 +91,8 @@ void StoryloomGameScene::LoadDefaultFont() {
   XFontManager* fonts = Singleton<XFontManager, Tag_Singleton_Manual>::instance_;
   if (presenter && fonts && fonts->getDefaultFont()) {
     fonts->unloadFont(fonts->getDefaultFont());
-    Xui::XuiLoadTextFont(presenter->Font, static_cast<std::uint32_t>(std::max(0, static_cast<int>(presenter->PointSize))),
+    Xui::XuiLoadTextFont(presenter->Font,
+                         static_cast<std::uint32_t>(std::max(0, static_cast<int>(presenter->PointSize))),
                          presenter->LineSpacingAdjust, presenter->TextStyle, true);
   }
   XuiDestroyObject(visual);
@@ -267,8 +268,8 @@ int StoryloomGameScene::OnUpdate(float seconds) {
 }
 
 int StoryloomGameScene::OnRender() {
-  glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]),
-                tMath::FloatToGLFixed(mColour[2]), tMath::FloatToGLFixed(1.0f));
+  glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]), tMath::FloatToGLFixed(mColour[2]),
+                tMath::FloatToGLFixed(1.0f));
   glClear(GL_COLOR_BUFFER_BIT);
   if (mDemo.Running()) {
     mDemo.Draw();

@@ -36,7 +36,8 @@ bool StoryloomSceneDemo::Start(std::string const& folder) {
   std::string const skin = m_folder + kSkin;
   if (std::FILE* f = TitleFile::Admit(skin) ? std::fopen(skin.c_str(), "rb") : nullptr) {
     std::fclose(f);
-    if (LoadSkin(skin.c_str(), nullptr) < 0) trace(nullptr, 0, false, false, false, "scene demo: bad skin %s\n", skin.c_str());
+    if (LoadSkin(skin.c_str(), nullptr) < 0)
+      trace(nullptr, 0, false, false, false, "scene demo: bad skin %s\n", skin.c_str());
   }
   _XUIOBJ* scene = nullptr;
   std::int32_t const status = LoadFirstScene(m_folder.c_str(), kFirstScene, nullptr, &scene, kFocusedUser);

@@ -19,12 +19,12 @@ namespace IStage {
 class MiniGameHUD : public XuiObjectImplBase<MiniGameHUD> {
  public:
   enum eHudDataType : int {
-    eHudData_TimeLeft = 1,    // float* seconds: "TimeLeft" shows "%2d"
-    eHudData_TimeBar = 2,     // int*: the slider "Time"
-    eHudData_Record = 3,      // char const* [2]: "YourTime", "TimeRecord"
-    eHudData_Score = 4,       // int*: "Score" shows "%d"
-    eHudData_GoalBar = 5,     // int*: the slider "Goal"
-    eHudData_EngineBar = 6,   // int*: the slider "EngineSilder", its effect at 99
+    eHudData_TimeLeft = 1,   // float* seconds: "TimeLeft" shows "%2d"
+    eHudData_TimeBar = 2,    // int*: the slider "Time"
+    eHudData_Record = 3,     // char const* [2]: "YourTime", "TimeRecord"
+    eHudData_Score = 4,      // int*: "Score" shows "%d"
+    eHudData_GoalBar = 5,    // int*: the slider "Goal"
+    eHudData_EngineBar = 6,  // int*: the slider "EngineSilder", its effect at 99
   };
 
   int m_nReserved = 0;

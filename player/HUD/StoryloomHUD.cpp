@@ -354,10 +354,9 @@ void StoryloomHUD::PlayAnimate(int group, _XUIOBJ* control, char const* selStart
 }
 
 void StoryloomHUD::PlayLevalSound(int level) {
-  static char const* const cues[] = {"UI_HUD_Icon_ReadingLevel1_ReadingLevel1",
-                                     "UI_HUD_Icon_ReadingLevel2_ReadingLevel2",
-                                     "UI_HUD_Icon_ReadingLevel3_ReadingLevel3",
-                                     "UI_HUD_Icon_ReadingLevel4_ReadingLevel4"};
+  static char const* const cues[] = {
+      "UI_HUD_Icon_ReadingLevel1_ReadingLevel1", "UI_HUD_Icon_ReadingLevel2_ReadingLevel2",
+      "UI_HUD_Icon_ReadingLevel3_ReadingLevel3", "UI_HUD_Icon_ReadingLevel4_ReadingLevel4"};
   if (level < 1 || level > 3) return;
   // Books of level type 0 count their levels from 2.
   int const sound = BookString("levelType", "0") == "0" ? level + 1 : level;
@@ -542,8 +541,7 @@ void StoryloomHUD::CarryOut() {
     int const number = NumberAfter(item.substr(at), kMiniGameButton);
     if (number < 1) return;
     m_nChosenMiniGame = number - 1;
-    if (ISCore_EnterMiniGame(m_nChosenMiniGame, 1) < 0)
-      HUD_TRACE("ISCore_EnterMiniGame %d failed!", m_nChosenMiniGame);
+    if (ISCore_EnterMiniGame(m_nChosenMiniGame, 1) < 0) HUD_TRACE("ISCore_EnterMiniGame %d failed!", m_nChosenMiniGame);
   } else if (item.find(kPreviewButton) != std::string::npos) {
     if (m_nTargetSpread == ISCore_GetSpreadIndex()) {
       ISCore_GotoPage(1);
@@ -733,7 +731,8 @@ std::int32_t StoryloomHUD::OnNotifyPressRelease(_XUIOBJ* source, std::int32_t& h
                 "Pop_up_3_down", "End_Pop_up_3_down");
     if (id != "Reword page") Close();
   } else if (id == kStartRecording) {
-    if (!Tutorials()->IsTutorialChecked(eTutorial_MicrophoneAppLaunch)) actionInfo.transEnd(HUDActionInfo::HAT_HOLD_INPUT);
+    if (!Tutorials()->IsTutorialChecked(eTutorial_MicrophoneAppLaunch))
+      actionInfo.transEnd(HUDActionInfo::HAT_HOLD_INPUT);
     ItemVoice("All_All_All_Tutorial_MicrophoneAppLaunch", "UI_HUD_Icon_Record_Record", eTutorial_MicrophoneAppLaunch,
               HUDActionInfo::HAT_RECORD);
     PlayAnimate(eGroup_Record, source, "Start recording_small", "End_Start recording_small", "Start recording_big",
@@ -773,8 +772,7 @@ std::int32_t StoryloomHUD::DispatchMessage(StoryloomHUD* self, XUIMessage* messa
       XUINotify const* notify = XuiNotifyOf(message);
       if (!notify) return XUI_S_OK;
       if (notify->dwNotify == XUI_NOTIFY_PRESS) return self->OnNotifyPress(notify->hObjSource, handled);
-      if (notify->dwNotify == XUI_NOTIFY_PRESS_RELEASE)
-        return self->OnNotifyPressRelease(notify->hObjSource, handled);
+      if (notify->dwNotify == XUI_NOTIFY_PRESS_RELEASE) return self->OnNotifyPressRelease(notify->hObjSource, handled);
       return XUI_S_OK;
     }
     case XM_KEY_DOWN:

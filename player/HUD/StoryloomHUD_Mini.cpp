@@ -136,9 +136,7 @@ bool SpreadIdle() {
   return ISSpread_TimelineIsStopped(spread) != 0;
 }
 
-IStage::ISSpreadMonitor* Monitor() {
-  return static_cast<IStage::ISSpreadMonitor*>(ISCore_GetSpreadMonitor(nullptr));
-}
+IStage::ISSpreadMonitor* Monitor() { return static_cast<IStage::ISSpreadMonitor*>(ISCore_GetSpreadMonitor(nullptr)); }
 
 ArchiveMess* StateRecord() { return GetTitleArchiver()->data_of<ArchiveMess>(); }
 
@@ -560,8 +558,7 @@ std::int32_t StoryloomHUD_Mini::DispatchMessage(StoryloomHUD_Mini* self, XUIMess
       XUINotify const* notify = XuiNotifyOf(message);
       if (!notify) return XUI_S_OK;
       if (notify->dwNotify == XUI_NOTIFY_PRESS) return self->OnNotifyPress(notify->hObjSource, handled);
-      if (notify->dwNotify == XUI_NOTIFY_PRESS_RELEASE)
-        return self->OnNotifyPressRelease(notify->hObjSource, handled);
+      if (notify->dwNotify == XUI_NOTIFY_PRESS_RELEASE) return self->OnNotifyPressRelease(notify->hObjSource, handled);
       return XUI_S_OK;
     }
     case XM_SET_SHOW_STATE: {

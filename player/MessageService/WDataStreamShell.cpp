@@ -6,7 +6,8 @@ WDataStreamShell& WDataStreamShell::operator<<(const char* text) {
 
 WDataStreamShell& WDataStreamShell::writeString(const char* text, std::size_t length) {
   // Compared in 64 bits: a text longer than any buffer must not wrap to a small int.
-  const long long room = static_cast<long long>(MaxBufferSize) - mCurPos - (int)sizeof(unsigned int) - (int)sizeof(STRING_FLAG);
+  const long long room =
+      static_cast<long long>(MaxBufferSize) - mCurPos - (int)sizeof(unsigned int) - (int)sizeof(STRING_FLAG);
   if (static_cast<unsigned long long>(length) + 1 > static_cast<unsigned long long>(room < 0 ? 0 : room))
     MessageAssertFailed("MessageService/WDataStreamShell",
                         "(int)len <= MaxBufferSize - mCurPos - (int)sizeof(unsigned int) - (int)sizeof( STRING_FLAG )");

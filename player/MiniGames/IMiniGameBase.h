@@ -37,8 +37,7 @@ struct MouseEventArgs {
 // leave the handled flags as the host set them.
 class IMiniGameBase {
  public:
-  explicit IMiniGameBase(NameValuePairList const& params, void* owner = nullptr)
-      : m_Params(params), m_pOwner(owner) {}
+  explicit IMiniGameBase(NameValuePairList const& params, void* owner = nullptr) : m_Params(params), m_pOwner(owner) {}
   virtual ~IMiniGameBase() = default;
   IMiniGameBase(IMiniGameBase const&) = delete;
   IMiniGameBase& operator=(IMiniGameBase const&) = delete;

@@ -17,5 +17,4 @@ class MiniGameExitState : public FSMState {
   IMiniGameBase* m_pOwner;
   // Null for a game without a world.
   XBaseGameWorld* m_pWorld = nullptr;
-
 };

@@ -18,5 +18,4 @@ class MiniGameOutroState : public FSMState {
   IMiniGameBase* m_pOwner;
   // Null for a game without a world.
   XBaseGameWorld* m_pWorld = nullptr;
-
 };

@@ -151,9 +151,7 @@ float AnimatedModel2D::getActionTime(unsigned action) const {
   return data ? data->mLength : 0.0f;
 }
 
-unsigned AnimatedModel2D::getCurrentAnimationID() const {
-  return isPlaying() ? mController->mTrack.mAction : 255;
-}
+unsigned AnimatedModel2D::getCurrentAnimationID() const { return isPlaying() ? mController->mTrack.mAction : 255; }
 
 void AnimatedModel2D::setAnimationPlaybackEventHandler(AnimationPlaybackEventHandler* handler) {
   if (mController) mController->mPlaybackHandler = handler;
@@ -259,7 +257,8 @@ int AnimatedModel2D::getCurrentRenderRect(tMath::tAABB<float, 2>& rect) {
 }
 
 bool AnimatedModel2D::layerExistNow(eImageLayerDefine layer) const {
-  const SpriteInfo* info = mSpriteData ? mSpriteData->GetSpriteInfo(layer, static_cast<int16_t>(mFrame.mImage)) : nullptr;
+  const SpriteInfo* info =
+      mSpriteData ? mSpriteData->GetSpriteInfo(layer, static_cast<int16_t>(mFrame.mImage)) : nullptr;
   return info && !info->mCells.empty();
 }
 

@@ -13,11 +13,7 @@ class GLTexture;
 namespace anim2d {
 
 // Image layer slots of a sprite; the getters reach slots 0 to 8.
-enum eImageLayerDefine {
-  eImageLayer0 = 0,
-  eImageLayerLastReachable = 8,
-  eImageLayerSlotCount = 10
-};
+enum eImageLayerDefine { eImageLayer0 = 0, eImageLayerLastReachable = 8, eImageLayerSlotCount = 10 };
 
 // Everything loaded for one sprite, shared by every instance showing it:
 // its actions and up to ten image layers on atlas page textures.

@@ -96,8 +96,8 @@ int AnimationController::GotoFrame(unsigned frame) {
 void AnimationController::queue(eAnimationPlaybackEvent event) {
   // A step passing more keys than the queue holds loses the rest, once traced.
   if (sEventCount >= kEventQueueSize) {
-    if (!sOverflowTraced) traceSpriteError(__LINE__, "AnimationController: more than %u events in one step\n",
-                                           kEventQueueSize);
+    if (!sOverflowTraced)
+      traceSpriteError(__LINE__, "AnimationController: more than %u events in one step\n", kEventQueueSize);
     sOverflowTraced = true;
     return;
   }
@@ -182,8 +182,10 @@ void AnimationController::handleKeys(unsigned k, bool still) {
   const int count = static_cast<int>(action.mKeys.size());
   int first, step;
   if (mTrack.mSpeed >= 0.0f) {
-    if (mLastKey != kNoKey && mLastKey > k) first = -1;
-    else first = mLastKey == kNoKey ? 0 : mLastKey + 1;
+    if (mLastKey != kNoKey && mLastKey > k)
+      first = -1;
+    else
+      first = mLastKey == kNoKey ? 0 : mLastKey + 1;
     step = 1;
   } else {
     first = mLastKey == kNoKey ? count - 1 : mLastKey - 1;

@@ -128,8 +128,8 @@ int AnimationSet::LoadFromMemory(const unsigned char* data, std::size_t size, co
     for (KeyFrame& key : action.mKeys) readKey(in, key);
     for (const KeyFrame& key : action.mKeys) {
       if (key.mEvent == kKeyEventGotoKey && key.mEventParam >= action.m_uiKeyNum) {
-        traceSpriteError(__LINE__, "AnimationSet::Load: %s: action %u goes to key %u of %u\n", name, a,
-                         key.mEventParam, action.m_uiKeyNum);
+        traceSpriteError(__LINE__, "AnimationSet::Load: %s: action %u goes to key %u of %u\n", name, a, key.mEventParam,
+                         action.m_uiKeyNum);
         return 0;
       }
     }
@@ -185,8 +185,7 @@ int AnimationSet::LoadFromMemory(const unsigned char* data, std::size_t size, co
 unsigned AnimationSet::GetAnimIndexByName(char const* name) const {
   if (!name) return 255;
   for (std::size_t i = 0; i < mActions.size(); ++i)
-    if (std::strncmp(mActions[i].mName, name, kActionNameSize) == 0)
-      return static_cast<unsigned>(i);
+    if (std::strncmp(mActions[i].mName, name, kActionNameSize) == 0) return static_cast<unsigned>(i);
   return 255;
 }
 

@@ -11,7 +11,7 @@ struct BMPData {
   unsigned bitsPerPixel = 0;
   unsigned paletteMode = 0;
   unsigned pixelFormat = 0;
-  unsigned char* pixels = nullptr;  // new[]
+  unsigned char* pixels = nullptr;     // new[]
   unsigned char* alphaMask = nullptr;  // new[]
   unsigned maskSize = 0;
 

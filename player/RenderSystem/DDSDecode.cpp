@@ -62,12 +62,15 @@ int DECODEDDSFormat(int kind, unsigned char* data, int width, int height, char**
       const unsigned char* colourBlock = block + blockBytes - 8;
       DecodeColourBlock(colourBlock, blockBytes == 16, colours);
       if (explicitAlpha) {
-        for (int i = 0; i < 16; ++i) colours[i][3] = static_cast<unsigned char>(((block[i / 2] >> (4 * (i & 1))) & 0xF) * 17);
+        for (int i = 0; i < 16; ++i)
+          colours[i][3] = static_cast<unsigned char>(((block[i / 2] >> (4 * (i & 1))) & 0xF) * 17);
       } else if (interpolatedAlpha) {
         unsigned a[8] = {block[0], block[1]};
         for (int i = 2; i < 8; ++i) {
-          if (a[0] > a[1]) a[i] = ((8 - i) * a[0] + (i - 1) * a[1]) / 7;
-          else a[i] = i < 6 ? ((6 - i) * a[0] + (i - 1) * a[1]) / 5 : (i == 6 ? 0 : 255);
+          if (a[0] > a[1])
+            a[i] = ((8 - i) * a[0] + (i - 1) * a[1]) / 7;
+          else
+            a[i] = i < 6 ? ((6 - i) * a[0] + (i - 1) * a[1]) / 5 : (i == 6 ? 0 : 255);
         }
         std::uint64_t bits = 0;
         for (int i = 0; i < 6; ++i) bits |= std::uint64_t(block[2 + i]) << (8 * i);

@@ -10,8 +10,8 @@ extern const unsigned char kDefaultFontTexture[];
 extern const unsigned kDefaultFontTextureSize;
 
 // The request that loads the built-in font from memory.
-inline FontInitParam DefaultFontInitParam()
-{
-    return FontInitParam{kDefaultFontName, nullptr, nullptr, kDefaultFontMetrics, kDefaultFontMetricsSize,
-                         kDefaultFontTexture, kDefaultFontTextureSize};
+inline FontInitParam DefaultFontInitParam() {
+  return FontInitParam{
+      kDefaultFontName,       nullptr, nullptr, kDefaultFontMetrics, kDefaultFontMetricsSize, kDefaultFontTexture,
+      kDefaultFontTextureSize};
 }

@@ -15,23 +15,23 @@ const int kColorStackDepth = 16;
 typedef tMath::tVector<float, 4> Color4;
 
 struct GLStateBlock {
-    int32_t mVertexArrayOn = 0;
-    int32_t mNormalArrayOn = 0;
-    int32_t mTexCoordArrayOn = 0;
-    int32_t mColorArrayOn = 0;
-    uint32_t mBoundVertexBuffer = 0;
-    uint32_t mBoundIndexBuffer = 0;
-    uint32_t mBoundTexture = 0;  // the target is not remembered
-    tMath::tVectorStack<Color4, kColorStackDepth> mColorStack;
-    // Pushes refused while the stack was full; their pops only re-apply the
-    // top, so pushes and pops stay paired however deep callers nest.
-    int32_t mColorOverflow = 0;
-    // Open colour batches (see tglBeginColorBatch): while any is open the
-    // stack is kept but not sent to GL.
-    int32_t mColorBatches = 0;
+  int32_t mVertexArrayOn = 0;
+  int32_t mNormalArrayOn = 0;
+  int32_t mTexCoordArrayOn = 0;
+  int32_t mColorArrayOn = 0;
+  uint32_t mBoundVertexBuffer = 0;
+  uint32_t mBoundIndexBuffer = 0;
+  uint32_t mBoundTexture = 0;  // the target is not remembered
+  tMath::tVectorStack<Color4, kColorStackDepth> mColorStack;
+  // Pushes refused while the stack was full; their pops only re-apply the
+  // top, so pushes and pops stay paired however deep callers nest.
+  int32_t mColorOverflow = 0;
+  // Open colour batches (see tglBeginColorBatch): while any is open the
+  // stack is kept but not sent to GL.
+  int32_t mColorBatches = 0;
 
-    // Opaque white as the base entry, which is never popped.
-    GLStateBlock();
+  // Opaque white as the base entry, which is never popped.
+  GLStateBlock();
 };
 
 extern GLStateBlock GGLState;
@@ -97,4 +97,4 @@ void tglDeleteBuffers(int count, unsigned const* buffers);
 
 void tglSwapBuffers();
 
-} // namespace GLPort
+}  // namespace GLPort

@@ -297,8 +297,7 @@ int GLTexture::Load(void* pixels, unsigned width, unsigned height, unsigned bits
 }
 
 int GLTexture::LoadRawPixelData(void* pixels, unsigned format, unsigned char*, unsigned) {
-  if (!pixels || format < 1 || format >= UDImage::kPixelFormatCount || mWidth == 0 || mHeight == 0)
-    return kBadArgument;
+  if (!pixels || format < 1 || format >= UDImage::kPixelFormatCount || mWidth == 0 || mHeight == 0) return kBadArgument;
   const GLPixelFormat& gl = kGLPixelFormats[format];
   const unsigned bytes = static_cast<unsigned>(std::size_t(mWidth) * mHeight * gl.bytes);
   if (!manager().Require(bytes)) return kOutOfVideoMemory;
@@ -334,8 +333,8 @@ int GLTexture::LoadPallettePixelData(void* data, unsigned format, unsigned palet
     std::memcpy(expanded + i * gl.bytes, palette + index * gl.bytes, gl.bytes);
   }
   // The budget is charged the paletted size, as the device's driver keeps it.
-  const unsigned videoSize = static_cast<unsigned>(
-      (paletteMode == UDImage::kPalette16 ? texels / 2 : texels) + entries * gl.bytes);
+  const unsigned videoSize =
+      static_cast<unsigned>((paletteMode == UDImage::kPalette16 ? texels / 2 : texels) + entries * gl.bytes);
   if (!manager().Require(videoSize)) {
     delete[] expanded;
     return kOutOfVideoMemory;
@@ -345,8 +344,8 @@ int GLTexture::LoadPallettePixelData(void* data, unsigned format, unsigned palet
   ImgCacheItem* item = Imgc_GetCurrent(&isNew);
   if (item && isNew) {
     const bool keepMask = mFlags & kKeepAlphaMask;
-    item->Fill(gl.format, mWidth, mHeight, gl.format, gl.type, expanded, expandedSize,
-               keepMask ? mAlphaMask : nullptr, keepMask ? mMaskSize : 0);
+    item->Fill(gl.format, mWidth, mHeight, gl.format, gl.type, expanded, expandedSize, keepMask ? mAlphaMask : nullptr,
+               keepMask ? mMaskSize : 0);
   } else {
     delete[] expanded;
   }

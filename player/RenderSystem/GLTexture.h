@@ -41,13 +41,12 @@ class GLTexture {
   // Status: 0, 0x80070057 bad argument, 0x8007000e no room, 0x80004005 other.
   int Load();
   int Load(const char* file);
-  int Load(void* pixels, unsigned width, unsigned height, unsigned bitsPerPixel, const char* name,
-           unsigned char* mask, unsigned maskSize);
+  int Load(void* pixels, unsigned width, unsigned height, unsigned bitsPerPixel, const char* name, unsigned char* mask,
+           unsigned maskSize);
   int Load(void* pixels, unsigned width, unsigned height, unsigned bitsPerPixel, const char* name, unsigned format,
            unsigned paletteMode, unsigned char* mask, unsigned maskSize);
   int LoadRawPixelData(void* pixels, unsigned format, unsigned char* mask, unsigned maskSize);
-  int LoadPallettePixelData(void* data, unsigned format, unsigned paletteMode, unsigned char* mask,
-                            unsigned maskSize);
+  int LoadPallettePixelData(void* data, unsigned format, unsigned paletteMode, unsigned char* mask, unsigned maskSize);
   int LoadFromCache();
   int Prepare(const char*) { return 0; }
 

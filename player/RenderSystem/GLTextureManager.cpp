@@ -335,8 +335,8 @@ void GLTextureManager::PreAsynLoading(int* count) {
     return a.loadOrder < b.loadOrder;
   });
   if (count) {
-    *count = static_cast<int>(std::count_if(pending.begin(), pending.end(),
-                                            [](const TextureLoadInfo& info) { return info.deferred == 0; }));
+    *count = static_cast<int>(
+        std::count_if(pending.begin(), pending.end(), [](const TextureLoadInfo& info) { return info.deferred == 0; }));
   }
 }
 

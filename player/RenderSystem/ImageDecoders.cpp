@@ -132,11 +132,20 @@ int PngDecodeInto(PngDecode* d, PngSource* source, BMPData* out) {
   if (png_get_bit_depth(d->png, d->info) != 8) return kImageUnsupported;
   unsigned format = 0;
   switch (colourType) {
-    case PNG_COLOR_TYPE_GRAY: format = 7; break;
-    case PNG_COLOR_TYPE_RGB: format = 6; break;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: format = 5; break;
-    case PNG_COLOR_TYPE_RGB_ALPHA: format = 1; break;
-    default: return kImageUnsupported;
+    case PNG_COLOR_TYPE_GRAY:
+      format = 7;
+      break;
+    case PNG_COLOR_TYPE_RGB:
+      format = 6;
+      break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      format = 5;
+      break;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      format = 1;
+      break;
+    default:
+      return kImageUnsupported;
   }
   if (!SideOk(width, height)) return kImageBadData;
   png_set_interlace_handling(d->png);
@@ -435,7 +444,8 @@ int LoadBMPFromMemory(const void* data, std::size_t size, BMPFile* out) {
     return kImageBadData;
   }
   if (bits == 8) {
-    const unsigned entries = out->biClrUsed == 0 || out->biClrUsed > kBmpPaletteEntries ? kBmpPaletteEntries : out->biClrUsed;
+    const unsigned entries =
+        out->biClrUsed == 0 || out->biClrUsed > kBmpPaletteEntries ? kBmpPaletteEntries : out->biClrUsed;
     if (size - headersEnd < std::size_t(entries) * kBmpPaletteEntrySize) return kImageBadData;
     const unsigned char* entry = bytes + headersEnd;
     for (unsigned i = 0; i < entries; ++i, entry += kBmpPaletteEntrySize) {
@@ -503,9 +513,8 @@ int LoadBMPDataBit32(BMPFile* file, BMPData* out) {
 
 int LoadBMPDataBit8_To_24(BMPFile* file, BMPData* out) {
   const unsigned char* palette = file ? file->palette : nullptr;
-  return ConvertBmp(file, out, 8, 24, [palette](const unsigned char* in, unsigned char* o) {
-    std::memcpy(o, palette + *in * 4, 3);
-  });
+  return ConvertBmp(file, out, 8, 24,
+                    [palette](const unsigned char* in, unsigned char* o) { std::memcpy(o, palette + *in * 4, 3); });
 }
 
 int LoadBMPDataBit16_To_24(BMPFile* file, BMPData* out) {
@@ -531,8 +540,8 @@ int WriteImageFile(const char* file, const unsigned char* header, std::size_t he
                    std::size_t bodySize) {
   File out;
   if (!out.open(file, "wb")) return kImageCannotOpen;
-  const bool written = out.write(header, 1, headerSize) == headerSize &&
-                       (bodySize == 0 || out.write(body, 1, bodySize) == bodySize);
+  const bool written =
+      out.write(header, 1, headerSize) == headerSize && (bodySize == 0 || out.write(body, 1, bodySize) == bodySize);
   // The atomic close replaces the target only after everything went out.
   if (!written) {
     out.close();

@@ -26,6 +26,6 @@ class ImgCacheItem {
   // Takes `takenTexels` (new[]); copies the mask when one is given. Adds both
   // sizes to the cache's memory count. False, and nothing kept, when the mask
   // copy cannot be made.
-  bool Fill(unsigned internalFormat, int width, int height, unsigned format, unsigned type,
-            unsigned char* takenTexels, unsigned size, const unsigned char* mask, unsigned maskSize);
+  bool Fill(unsigned internalFormat, int width, int height, unsigned format, unsigned type, unsigned char* takenTexels,
+            unsigned size, const unsigned char* mask, unsigned maskSize);
 };

@@ -11,10 +11,10 @@ class TRibbonEmitter;
 // The registers through which the renderer and a vertex callback talk: the
 // callback reads `input` and writes four vertices at the three cursors.
 struct VSRegisters {
-    Particle const* input = nullptr;
-    int32_t* positions = nullptr;  // 4 x 2 GL fixed-point words
-    int32_t* texCoords = nullptr;  // 4 x 2 GL fixed-point words
-    int32_t* colours = nullptr;    // 4 x 4 GL fixed-point words
+  Particle const* input = nullptr;
+  int32_t* positions = nullptr;  // 4 x 2 GL fixed-point words
+  int32_t* texCoords = nullptr;  // 4 x 2 GL fixed-point words
+  int32_t* colours = nullptr;    // 4 x 4 GL fixed-point words
 };
 
 extern VSRegisters __vs_registers;
@@ -27,49 +27,49 @@ void vs_ribbon_main_default();
 // Draws the live particles of a system as textured, coloured quads, streaming
 // up to `capacity` particles per indexed draw.
 class ParticleRender {
-public:
-    static constexpr unsigned kDefaultCapacity = 256;
-    static constexpr unsigned kMinCapacity = 128;
-    // 16-bit indices reach 65536 vertices, four per particle.
-    static constexpr unsigned kMaxCapacity = 16384;
-    static constexpr unsigned kVerticesPerParticle = 4;
-    static constexpr unsigned kIndicesPerParticle = 6;
-    static constexpr unsigned kPositionWords = kVerticesPerParticle * 2;
-    static constexpr unsigned kTexCoordWords = kVerticesPerParticle * 2;
-    static constexpr unsigned kColourWords = kVerticesPerParticle * 4;
+ public:
+  static constexpr unsigned kDefaultCapacity = 256;
+  static constexpr unsigned kMinCapacity = 128;
+  // 16-bit indices reach 65536 vertices, four per particle.
+  static constexpr unsigned kMaxCapacity = 16384;
+  static constexpr unsigned kVerticesPerParticle = 4;
+  static constexpr unsigned kIndicesPerParticle = 6;
+  static constexpr unsigned kPositionWords = kVerticesPerParticle * 2;
+  static constexpr unsigned kTexCoordWords = kVerticesPerParticle * 2;
+  static constexpr unsigned kColourWords = kVerticesPerParticle * 4;
 
-    ParticleRender();
-    ~ParticleRender();
-    ParticleRender(const ParticleRender&) = delete;
-    ParticleRender& operator=(const ParticleRender&) = delete;
+  ParticleRender();
+  ~ParticleRender();
+  ParticleRender(const ParticleRender&) = delete;
+  ParticleRender& operator=(const ParticleRender&) = delete;
 
-    // Capacity n, at least 128 and at most 16384. Returns 1.
-    int initialize(unsigned n);
-    void release();
+  // Capacity n, at least 128 and at most 16384. Returns 1.
+  int initialize(unsigned n);
+  void release();
 
-    void render(ParticleSystem* system, void (*callback)());
-    void render(TRibbonEmitter* ribbon, void (*callback)());
+  void render(ParticleSystem* system, void (*callback)());
+  void render(TRibbonEmitter* ribbon, void (*callback)());
 
-    unsigned getCapacity() const { return mCapacity; }
-    unsigned long getDrawCallCount() const { return mDrawCallCount; }
-    unsigned long getIndexCount() const { return mIndexCount; }
+  unsigned getCapacity() const { return mCapacity; }
+  unsigned long getDrawCallCount() const { return mDrawCallCount; }
+  unsigned long getIndexCount() const { return mIndexCount; }
 
-    // The GL texture name drawn with, set by the caller before each render.
-    unsigned mTexture = 0;
+  // The GL texture name drawn with, set by the caller before each render.
+  unsigned mTexture = 0;
 
-private:
-    void draw(unsigned particles);
+ private:
+  void draw(unsigned particles);
 
-    unsigned mPositionBuffer = 0;
-    unsigned mTexCoordBuffer = 0;
-    unsigned mColourBuffer = 0;
-    unsigned mIndexBuffer = 0;
-    std::unique_ptr<int32_t[]> mPositions;
-    std::unique_ptr<int32_t[]> mTexCoords;
-    std::unique_ptr<int32_t[]> mColours;
-    unsigned mCapacity = 0;
-    unsigned long mDrawCallCount = 0;
-    unsigned long mIndexCount = 0;
+  unsigned mPositionBuffer = 0;
+  unsigned mTexCoordBuffer = 0;
+  unsigned mColourBuffer = 0;
+  unsigned mIndexBuffer = 0;
+  std::unique_ptr<int32_t[]> mPositions;
+  std::unique_ptr<int32_t[]> mTexCoords;
+  std::unique_ptr<int32_t[]> mColours;
+  unsigned mCapacity = 0;
+  unsigned long mDrawCallCount = 0;
+  unsigned long mIndexCount = 0;
 };
 
-} // namespace TPS
+}  // namespace TPS

@@ -14,27 +14,27 @@ namespace TPS {
 // system itself only frees particles whose life has run out. The game fills
 // the plug-in lists directly.
 class ParticleSystem : public FXMPList<Particle> {
-public:
-    explicit ParticleSystem(unsigned max);
-    ~ParticleSystem() override;
+ public:
+  explicit ParticleSystem(unsigned max);
+  ~ParticleSystem() override;
 
-    void update(float const& dt);
-    // Frees every live particle; plug-ins stay.
-    void reset();
-    // Frees every live particle and drops every plug-in, deleting those that
-    // are marked auto-delete.
-    void shutdown();
+  void update(float const& dt);
+  // Frees every live particle; plug-ins stay.
+  void reset();
+  // Frees every live particle and drops every plug-in, deleting those that
+  // are marked auto-delete.
+  void shutdown();
 
-    // The live particles, newest first, through each node's older link.
-    Node* firstLive() const { return usedHead(); }
-    static Particle* particleOf(Node* node) { return item(node); }
-    static Node* olderThan(Node* node) { return node->mOlder; }
+  // The live particles, newest first, through each node's older link.
+  Node* firstLive() const { return usedHead(); }
+  static Particle* particleOf(Node* node) { return item(node); }
+  static Node* olderThan(Node* node) { return node->mOlder; }
 
-    std::vector<ParticleAdjusterBase*> mAdjusters;
-    std::vector<ParticleEmiterBase*> mEmitters;
-    float mLastTimeStep = 0.0f;
-    PSAttributes mBuiltInAttributes;
-    PSAttributes* mAttributes = &mBuiltInAttributes;
+  std::vector<ParticleAdjusterBase*> mAdjusters;
+  std::vector<ParticleEmiterBase*> mEmitters;
+  float mLastTimeStep = 0.0f;
+  PSAttributes mBuiltInAttributes;
+  PSAttributes* mAttributes = &mBuiltInAttributes;
 };
 
 // x and y each in [-1, 1]; not normalised.
@@ -42,4 +42,4 @@ tMath::tVector<float, 2> getRandomVector();
 // Red, green, blue in [0, 1]; alpha from alphaMin to alphaMax.
 tMath::tVector<float, 4> getRandomColor(float alphaMin, float alphaMax);
 
-} // namespace TPS
+}  // namespace TPS

@@ -5,16 +5,15 @@
 // 4k+3, 4k for quad k, the index order both quad batchers draw with.
 const unsigned kIndicesPerQuad = 6;
 
-inline void fillQuadIndices(uint16_t* indices, unsigned quads)
-{
-    for (unsigned k = 0; k < quads; ++k) {
-        const uint16_t first = static_cast<uint16_t>(k * 4);
-        uint16_t* q = indices + k * kIndicesPerQuad;
-        q[0] = first;
-        q[1] = static_cast<uint16_t>(first + 1);
-        q[2] = static_cast<uint16_t>(first + 2);
-        q[3] = static_cast<uint16_t>(first + 2);
-        q[4] = static_cast<uint16_t>(first + 3);
-        q[5] = first;
-    }
+inline void fillQuadIndices(uint16_t* indices, unsigned quads) {
+  for (unsigned k = 0; k < quads; ++k) {
+    const uint16_t first = static_cast<uint16_t>(k * 4);
+    uint16_t* q = indices + k * kIndicesPerQuad;
+    q[0] = first;
+    q[1] = static_cast<uint16_t>(first + 1);
+    q[2] = static_cast<uint16_t>(first + 2);
+    q[3] = static_cast<uint16_t>(first + 2);
+    q[4] = static_cast<uint16_t>(first + 3);
+    q[5] = first;
+  }
 }

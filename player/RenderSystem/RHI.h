@@ -12,10 +12,10 @@ namespace RHI {
 enum MatrixMode : unsigned { eWorld = 0, eView = 1, eProjection = 2, eWorldView = 3 };
 
 struct Viewport {
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
 };
 
 typedef tMath::tMatrix<float, 4, 4> Matrix4;
@@ -45,4 +45,4 @@ void GetWorldViewMatrix(Fixed* out);
 void GetViewport(Viewport* viewport);
 void SetViewport(Viewport const* viewport);
 
-} // namespace RHI
+}  // namespace RHI

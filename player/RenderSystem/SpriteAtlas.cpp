@@ -14,7 +14,7 @@ const unsigned kLow7 = 0x7F;
 const unsigned kLow3 = (1u << kVersion1PageBits) - 1;
 
 unsigned imageRecordSize(unsigned version) {
-  return version == kAtlasVersion0 ? kImageRecordSizeV0
+  return version == kAtlasVersion0   ? kImageRecordSizeV0
          : version == kAtlasVersion1 ? kImageRecordSizeV1
                                      : kImageRecordSizeV2;
 }

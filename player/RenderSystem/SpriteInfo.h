@@ -40,7 +40,7 @@ struct SpriteInfo {
   std::vector<uint32_t> mCells;
   uint16_t mWidth = 0;
   uint16_t mHeight = 0;
-  uint16_t mRecordWidth = 0;   // a version-2 record's width and height; kept, not used
+  uint16_t mRecordWidth = 0;  // a version-2 record's width and height; kept, not used
   uint16_t mRecordHeight = 0;
   uint16_t mCellCount = 0;
   uint8_t mMinColumn = kEmptyRectMin;

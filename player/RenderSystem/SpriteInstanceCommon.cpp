@@ -90,8 +90,8 @@ tMath::tVector<float, 3> depthShifted(tMath::tVector<float, 3> const& position, 
   return p;
 }
 
-int spriteRenderRect(const AnimatedSpriteData* data, const KeyFrame& key, bool flip,
-                     tMath::tVector<float, 3> const& p, AnimBox& box) {
+int spriteRenderRect(const AnimatedSpriteData* data, const KeyFrame& key, bool flip, tMath::tVector<float, 3> const& p,
+                     AnimBox& box) {
   const SpriteInfo* info = data ? data->GetSpriteInfo(eImageLayer0, static_cast<int16_t>(key.mImage)) : nullptr;
   if (!info) return 0;
   const int halfWidth = info->mWidth / 2;

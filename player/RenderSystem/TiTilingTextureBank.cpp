@@ -137,8 +137,9 @@ int TiTilingTextureBank::LoadTextureByIndex(unsigned image, int alphaMask) {
   for (unsigned page = 0; page < pageCount; ++page) {
     if (!info.pageSet.test(page)) continue;
     char path[kPagePathSize];
-    GLTexture* texture =
-        PagePath(page, path, sizeof path) ? manager.LoadTextureNoExpand(path, nullptr, nullptr, alphaMask != 0) : nullptr;
+    GLTexture* texture = PagePath(page, path, sizeof path)
+                             ? manager.LoadTextureNoExpand(path, nullptr, nullptr, alphaMask != 0)
+                             : nullptr;
     if (!texture) {
       // A half-loaded image has no handle to give its pages back later.
       for (unsigned done : loaded) ReleasePage(done);

@@ -107,8 +107,8 @@ TilingMapFile::TALInfo* TilingMapFile::Find(const std::string& name) {
   TALInfo* info = entry->second;
   if (!info->bank) {
     const std::size_t slash = key.rfind('/');
-    const std::string relative = (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) +
-                                 info->bankFile;
+    const std::string relative =
+        (slash == std::string::npos ? std::string() : key.substr(0, slash + 1)) + info->bankFile;
     // The bank must lie under the database's folder: "../" there would reach
     // other folders (or "/" itself, read as a file of 4 GiB).
     std::string inside;

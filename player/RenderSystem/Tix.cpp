@@ -18,9 +18,9 @@ uint32_t uInstanceIdGenerator = 0;
 
 TixDrawParams GTixDrawParams;
 
+using TilingTexture::g_TilingMapFile;
 using TilingTexture::TiTextureInfo;
 using TilingTexture::TiTextureTileInfo;
-using TilingTexture::g_TilingMapFile;
 
 namespace {
 
@@ -46,11 +46,11 @@ Fixed Whole(int pixels) { return Fixed::FromRaw(static_cast<int32_t>(pixels) << 
 struct ModeGeometry {
   unsigned mode = 0;
   Fixed width, height;
-  int boxW = 0, boxH = 0;      // whole pixels of the box
+  int boxW = 0, boxH = 0;  // whole pixels of the box
   int w = 0, h = 0, gw = 0, gh = 0;
-  int cropW = 0, cropH = 0;    // modes 0 and 1
-  int ox = 0, oy = 0;          // mode 2, pixels
-  Fixed kx, ky, fx, fy;        // modes 4, 8 and 16: scale and offset
+  int cropW = 0, cropH = 0;  // modes 0 and 1
+  int ox = 0, oy = 0;        // mode 2, pixels
+  Fixed kx, ky, fx, fy;      // modes 4, 8 and 16: scale and offset
 };
 
 // False when the mode draws nothing for this image and box.

@@ -14,7 +14,9 @@ int sLastSweepFrame = 0;
 }  // namespace
 
 TixBatchInfo::TixBatchInfo(uint32_t vertices)
-    : capacity(vertices), positions(std::size_t(vertices) * kWordsPerVertex), texCoords(std::size_t(vertices) * kWordsPerVertex) {
+    : capacity(vertices),
+      positions(std::size_t(vertices) * kWordsPerVertex),
+      texCoords(std::size_t(vertices) * kWordsPerVertex) {
   memUsed += capacity * kBytesPerVertex;
 }
 

@@ -62,7 +62,9 @@ std::size_t TexelDataSize(unsigned width, unsigned height, unsigned format, unsi
 namespace {
 
 unsigned Scale(unsigned value, unsigned bits) { return (value * ((1u << bits) - 1) + 127) / 255; }
-unsigned char Widen(unsigned value, unsigned bits) { return static_cast<unsigned char>(value * 255 / ((1u << bits) - 1)); }
+unsigned char Widen(unsigned value, unsigned bits) {
+  return static_cast<unsigned char>(value * 255 / ((1u << bits) - 1));
+}
 
 void PutWord(unsigned char* out, unsigned word) {
   const unsigned short w = static_cast<unsigned short>(word);
@@ -87,14 +89,29 @@ void PackTexel(unsigned format, unsigned bitsPerPixel, const unsigned char rgba[
         out[0] = r, out[1] = g, out[2] = b;
       }
       break;
-    case 1: out[0] = r, out[1] = g, out[2] = b, out[3] = a; break;
-    case 2: PutWord(out, Scale(r, 5) << 11 | Scale(g, 5) << 6 | Scale(b, 5) << 1 | (a >= 128 ? 1 : 0)); break;
-    case 3: PutWord(out, Scale(r, 5) << 11 | Scale(g, 6) << 5 | Scale(b, 5)); break;
-    case 4: PutWord(out, Scale(r, 4) << 12 | Scale(g, 4) << 8 | Scale(b, 4) << 4 | Scale(a, 4)); break;
-    case 5: out[0] = r, out[1] = a; break;
-    case 6: out[0] = r, out[1] = g, out[2] = b; break;
-    case 7: out[0] = r; break;
-    default: break;
+    case 1:
+      out[0] = r, out[1] = g, out[2] = b, out[3] = a;
+      break;
+    case 2:
+      PutWord(out, Scale(r, 5) << 11 | Scale(g, 5) << 6 | Scale(b, 5) << 1 | (a >= 128 ? 1 : 0));
+      break;
+    case 3:
+      PutWord(out, Scale(r, 5) << 11 | Scale(g, 6) << 5 | Scale(b, 5));
+      break;
+    case 4:
+      PutWord(out, Scale(r, 4) << 12 | Scale(g, 4) << 8 | Scale(b, 4) << 4 | Scale(a, 4));
+      break;
+    case 5:
+      out[0] = r, out[1] = a;
+      break;
+    case 6:
+      out[0] = r, out[1] = g, out[2] = b;
+      break;
+    case 7:
+      out[0] = r;
+      break;
+    default:
+      break;
   }
 }
 
@@ -110,7 +127,9 @@ void UnpackTexel(unsigned format, unsigned bitsPerPixel, const unsigned char* in
         rgba[0] = in[0], rgba[1] = in[1], rgba[2] = in[2];
       }
       break;
-    case 1: std::memcpy(rgba, in, 4); break;
+    case 1:
+      std::memcpy(rgba, in, 4);
+      break;
     case 2:
       w = GetWord(in);
       rgba[0] = Widen(w >> 11 & 0x1F, 5), rgba[1] = Widen(w >> 6 & 0x1F, 5), rgba[2] = Widen(w >> 1 & 0x1F, 5);
@@ -125,10 +144,17 @@ void UnpackTexel(unsigned format, unsigned bitsPerPixel, const unsigned char* in
       rgba[0] = Widen(w >> 12 & 0xF, 4), rgba[1] = Widen(w >> 8 & 0xF, 4), rgba[2] = Widen(w >> 4 & 0xF, 4);
       rgba[3] = Widen(w & 0xF, 4);
       break;
-    case 5: rgba[0] = rgba[1] = rgba[2] = in[0], rgba[3] = in[1]; break;
-    case 6: rgba[0] = in[0], rgba[1] = in[1], rgba[2] = in[2]; break;
-    case 7: rgba[0] = rgba[1] = rgba[2] = in[0]; break;
-    default: break;
+    case 5:
+      rgba[0] = rgba[1] = rgba[2] = in[0], rgba[3] = in[1];
+      break;
+    case 6:
+      rgba[0] = in[0], rgba[1] = in[1], rgba[2] = in[2];
+      break;
+    case 7:
+      rgba[0] = rgba[1] = rgba[2] = in[0];
+      break;
+    default:
+      break;
   }
 }
 

@@ -19,10 +19,10 @@ typedef struct FT_FaceRec_* FT_Face;
 // bound both arrays; characters past them, or indices past the palette, are
 // drawn white.
 struct FontColorBuffer {
-    const uint16_t* mIndices;
-    const uint32_t* mColors;  // bytes red, green, blue, alpha
-    unsigned mIndexCount;
-    unsigned mColorCount;
+  const uint16_t* mIndices;
+  const uint32_t* mColors;  // bytes red, green, blue, alpha
+  unsigned mIndexCount;
+  unsigned mColorCount;
 };
 
 // Text-style flags of the layout operations.
@@ -42,166 +42,165 @@ const unsigned kTextAlignBottom = 0x8000;
 // rendered from a TrueType file; and the measuring, layout and drawing of
 // 8-bit text in those fonts.
 class XFontManager : public Singleton<XFontManager, Tag_Singleton_Manual> {
-public:
-    static constexpr unsigned kMaxFonts = 32;
-    static constexpr unsigned kGlyphCount = 256;
-    static constexpr unsigned kNoFont = 0xFFFFFFFFu;
-    static constexpr unsigned kPathSize = 256;
-    static constexpr unsigned kKeySize = 260;
+ public:
+  static constexpr unsigned kMaxFonts = 32;
+  static constexpr unsigned kGlyphCount = 256;
+  static constexpr unsigned kNoFont = 0xFFFFFFFFu;
+  static constexpr unsigned kPathSize = 256;
+  static constexpr unsigned kKeySize = 260;
 
-    // Prebuilt metrics: a 7-byte header, then 256 records of 9 bytes.
-    static constexpr unsigned kMetricsHeaderSize = 7;
-    static constexpr unsigned kMetricsRecordSize = 9;
-    static constexpr unsigned kMetricsSize = kMetricsHeaderSize + kGlyphCount * kMetricsRecordSize;
+  // Prebuilt metrics: a 7-byte header, then 256 records of 9 bytes.
+  static constexpr unsigned kMetricsHeaderSize = 7;
+  static constexpr unsigned kMetricsRecordSize = 9;
+  static constexpr unsigned kMetricsSize = kMetricsHeaderSize + kGlyphCount * kMetricsRecordSize;
 
-    // TrueType rendering: the glyphs 31 to 128, at 96 dots per inch.
-    static constexpr unsigned kFirstRenderedChar = 31;
-    static constexpr unsigned kLastRenderedChar = 128;
-    static constexpr unsigned kRenderDpi = 96;
-    static constexpr unsigned kAtlasFormatL8A8 = 5;
-    static constexpr unsigned kAtlasBitsPerTexel = 16;
+  // TrueType rendering: the glyphs 31 to 128, at 96 dots per inch.
+  static constexpr unsigned kFirstRenderedChar = 31;
+  static constexpr unsigned kLastRenderedChar = 128;
+  static constexpr unsigned kRenderDpi = 96;
+  static constexpr unsigned kAtlasFormatL8A8 = 5;
+  static constexpr unsigned kAtlasBitsPerTexel = 16;
 
-    struct Glyph {
-        int16_t x;  // top-left texel of the cell
-        int16_t y;
-        uint8_t width;
-        uint8_t height;
-        int8_t left;  // pen position to the cell's top-left corner, y downwards
-        int8_t top;
-        uint8_t advance;
-        uint8_t present;
-    };
+  struct Glyph {
+    int16_t x;  // top-left texel of the cell
+    int16_t y;
+    uint8_t width;
+    uint8_t height;
+    int8_t left;  // pen position to the cell's top-left corner, y downwards
+    int8_t top;
+    uint8_t advance;
+    uint8_t present;
+  };
 
-    struct FontInfo {
-        uint16_t atlasWidth;
-        uint16_t atlasHeight;
-        uint8_t lineHeight;
-        uint8_t size;
-        int16_t xSpace;
-        int16_t ySpace;  // line-spacing adjustment
-        int16_t descender;
-        int16_t ascender;
-        GLTexture* texture;
-        XFont* handle;
-        Glyph glyphs[kGlyphCount];
-    };
+  struct FontInfo {
+    uint16_t atlasWidth;
+    uint16_t atlasHeight;
+    uint8_t lineHeight;
+    uint8_t size;
+    int16_t xSpace;
+    int16_t ySpace;  // line-spacing adjustment
+    int16_t descender;
+    int16_t ascender;
+    GLTexture* texture;
+    XFont* handle;
+    Glyph glyphs[kGlyphCount];
+  };
 
-    struct CharInfo {
-        unsigned code;
-        unsigned index;  // FreeType glyph index
-        unsigned width;  // cell
-        unsigned height;
-    };
+  struct CharInfo {
+    unsigned code;
+    unsigned index;  // FreeType glyph index
+    unsigned width;  // cell
+    unsigned height;
+  };
 
-    struct TexturePos {
-        int x;
-        int y;
-        int width;
-        int height;
-    };
+  struct TexturePos {
+    int x;
+    int y;
+    int width;
+    int height;
+  };
 
-    static char sPath[kPathSize];
+  static char sPath[kPathSize];
 
-    XFontManager();
-    ~XFontManager();
-    XFontManager(const XFontManager&) = delete;
-    XFontManager& operator=(const XFontManager&) = delete;
+  XFontManager();
+  ~XFontManager();
+  XFontManager(const XFontManager&) = delete;
+  XFontManager& operator=(const XFontManager&) = delete;
 
-    // Loading and unloading.
-    XFont* loadFont(const FontInitParam& param, bool makeDefault);
-    XFont* loadFont(FontParam& param, bool makeDefault);
-    XFont* loadFont(const char* file, unsigned size, int xSpacing, int ySpacing, bool italic, bool bold,
-                    bool antialias, bool makeDefault);
-    int unloadFont(const XFont* font);
-    void unloadAll();
-    XFont* findFont(const char* name);
-    // Null, with an error trace, when no default font is set.
-    const XFont* getDefaultFont() const;
-    unsigned getFontCount() const { return mFontCount; }
+  // Loading and unloading.
+  XFont* loadFont(const FontInitParam& param, bool makeDefault);
+  XFont* loadFont(FontParam& param, bool makeDefault);
+  XFont* loadFont(const char* file, unsigned size, int xSpacing, int ySpacing, bool italic, bool bold, bool antialias,
+                  bool makeDefault);
+  int unloadFont(const XFont* font);
+  void unloadAll();
+  XFont* findFont(const char* name);
+  // Null, with an error trace, when no default font is set.
+  const XFont* getDefaultFont() const;
+  unsigned getFontCount() const { return mFontCount; }
 
-    // Metrics and settings; a slot without a font answers 0 and changes nothing.
-    int getFontHeight(unsigned slot) const;
-    int getFontDescender(unsigned slot) const;
-    int getFontlineSpaceAdjust(unsigned slot) const;
-    GLTexture* getFontTexture(unsigned slot);
-    int setXSpace(unsigned slot, int value);
-    int setYSpace(unsigned slot, int value);
-    bool doesCharExistInFont(unsigned slot, char c) const;
-    const FontInfo* getFontInfo(unsigned slot) const;
+  // Metrics and settings; a slot without a font answers 0 and changes nothing.
+  int getFontHeight(unsigned slot) const;
+  int getFontDescender(unsigned slot) const;
+  int getFontlineSpaceAdjust(unsigned slot) const;
+  GLTexture* getFontTexture(unsigned slot);
+  int setXSpace(unsigned slot, int value);
+  int setYSpace(unsigned slot, int value);
+  bool doesCharExistInFont(unsigned slot, char c) const;
+  const FontInfo* getFontInfo(unsigned slot) const;
 
-    // Measuring and colours.
-    void setColorBuffer(const FontColorBuffer* buffer) { mColorBuffer = buffer; }
-    int getCharacterWidth(unsigned slot, unsigned char c) const;
-    int getStringWidth(unsigned slot, const char* text) const;
+  // Measuring and colours.
+  void setColorBuffer(const FontColorBuffer* buffer) { mColorBuffer = buffer; }
+  int getCharacterWidth(unsigned slot, unsigned char c) const;
+  int getStringWidth(unsigned slot, const char* text) const;
 
-    // Layout.
-    static int breakToWordListA(const char* text, std::vector<std::string>& words);
-    static int breakToWordListA(const char* text, char* buffer, unsigned capacity);
-    int makeTextLineList(unsigned slot, int maxWidth, const std::vector<std::string>& words,
-                         std::vector<std::string>& lines, bool splitAll) const;
-    int makeTextLineList(unsigned slot, int maxWidth, const char* text, std::vector<std::string>& lines) const;
-    tMath::tVector<Fixed, 2> CalculateStartPos(unsigned slot, const char* text, std::vector<std::string>& lines,
-                                               int left, int top, int right, int bottom, unsigned flags);
-    void getTextAABB(unsigned slot, const char* text, tMath::tAABB<float, 2>& box, int left, int top, int right,
-                     int bottom, unsigned flags) const;
+  // Layout.
+  static int breakToWordListA(const char* text, std::vector<std::string>& words);
+  static int breakToWordListA(const char* text, char* buffer, unsigned capacity);
+  int makeTextLineList(unsigned slot, int maxWidth, const std::vector<std::string>& words,
+                       std::vector<std::string>& lines, bool splitAll) const;
+  int makeTextLineList(unsigned slot, int maxWidth, const char* text, std::vector<std::string>& lines) const;
+  tMath::tVector<Fixed, 2> CalculateStartPos(unsigned slot, const char* text, std::vector<std::string>& lines, int left,
+                                             int top, int right, int bottom, unsigned flags);
+  void getTextAABB(unsigned slot, const char* text, tMath::tAABB<float, 2>& box, int left, int top, int right,
+                   int bottom, unsigned flags) const;
 
-    // Drawing.
-    void draw(unsigned slot, const char* text, int left, int top, int right, int bottom, unsigned flags,
-              tMath::tMatrix<Fixed, 4, 4>* matrix) const;
-    void draw(unsigned slot, const char* text, std::vector<std::string>& lines, const tMath::tVector<Fixed, 2>& pos,
-              unsigned flags, tMath::tMatrix<Fixed, 4, 4>* matrix) const;
-    void drawSingleLine(unsigned slot, int x, int y, const char* text, int count) const;
-    void CalculateVertex(unsigned slot, int x, int y, const char* text, int count,
-                         tMath::tMatrix<Fixed, 4, 4>* matrix) const;
-    void drawMultiLine(unsigned slot, int x, int y, const char* text, int count) const;
-    static void begin(int left, int top, int right, int bottom);
-    static void end();
+  // Drawing.
+  void draw(unsigned slot, const char* text, int left, int top, int right, int bottom, unsigned flags,
+            tMath::tMatrix<Fixed, 4, 4>* matrix) const;
+  void draw(unsigned slot, const char* text, std::vector<std::string>& lines, const tMath::tVector<Fixed, 2>& pos,
+            unsigned flags, tMath::tMatrix<Fixed, 4, 4>* matrix) const;
+  void drawSingleLine(unsigned slot, int x, int y, const char* text, int count) const;
+  void CalculateVertex(unsigned slot, int x, int y, const char* text, int count,
+                       tMath::tMatrix<Fixed, 4, 4>* matrix) const;
+  void drawMultiLine(unsigned slot, int x, int y, const char* text, int count) const;
+  static void begin(int left, int top, int right, int bottom);
+  static void end();
 
-    // Read by the scene framework's text elements, not by the manager.
-    unsigned mImmediateDraw = 1;
+  // Read by the scene framework's text elements, not by the manager.
+  unsigned mImmediateDraw = 1;
 
-    // Rasterises the glyphs 31 to 128 of a face whose character size is set
-    // into a new luminance-alpha atlas (low byte luminance, high byte alpha),
-    // placing each glyph's top `topReference` pixels above the baseline; the
-    // glyph scratch table then holds their records. False, with a trace, when
-    // a glyph cannot be rendered, its metrics do not fit a glyph record, or
-    // the set does not fit the largest atlas. The built-in font's generator
-    // uses it too.
-    bool renderAtlas(FT_Face face, int topReference, bool italic, bool bold, bool antialias,
-                     std::vector<uint16_t>& atlas, unsigned& width, unsigned& height);
-    const Glyph* glyphScratch() const { return mGlyphScratch; }
-    // Parses prebuilt metrics into the slot's record (no texture, no handle):
-    // 1, or 0 for null, short or empty data.
-    int createFontFromMemory(unsigned slot, const void* data, unsigned size);
-    void clearGlyphScratch();
+  // Rasterises the glyphs 31 to 128 of a face whose character size is set
+  // into a new luminance-alpha atlas (low byte luminance, high byte alpha),
+  // placing each glyph's top `topReference` pixels above the baseline; the
+  // glyph scratch table then holds their records. False, with a trace, when
+  // a glyph cannot be rendered, its metrics do not fit a glyph record, or
+  // the set does not fit the largest atlas. The built-in font's generator
+  // uses it too.
+  bool renderAtlas(FT_Face face, int topReference, bool italic, bool bold, bool antialias, std::vector<uint16_t>& atlas,
+                   unsigned& width, unsigned& height);
+  const Glyph* glyphScratch() const { return mGlyphScratch; }
+  // Parses prebuilt metrics into the slot's record (no texture, no handle):
+  // 1, or 0 for null, short or empty data.
+  int createFontFromMemory(unsigned slot, const void* data, unsigned size);
+  void clearGlyphScratch();
 
-private:
-    int createFont(unsigned slot, const char* path);
-    int preLoad(std::list<CharInfo>& glyphs, FT_Face face, bool italic, bool bold, bool antialias);
-    int createBitMap(std::vector<TexturePos>& shelves, short* atlas, FT_Face face, const CharInfo& glyph, int size,
-                     bool italic, bool bold, bool antialias);
-    TexturePos findStartPoint(std::vector<TexturePos>& shelves, int width, int height);
+ private:
+  int createFont(unsigned slot, const char* path);
+  int preLoad(std::list<CharInfo>& glyphs, FT_Face face, bool italic, bool bold, bool antialias);
+  int createBitMap(std::vector<TexturePos>& shelves, short* atlas, FT_Face face, const CharInfo& glyph, int size,
+                   bool italic, bool bold, bool antialias);
+  TexturePos findStartPoint(std::vector<TexturePos>& shelves, int width, int height);
 
-    FontInfo* font(unsigned slot) const { return slot < kMaxFonts ? mFonts[slot] : nullptr; }
-    int findSlotByKey(const char* key) const;
-    int findFreeSlot() const;
-    XFont* takeSlot(unsigned slot, FontInfo* info, GLTexture* texture, bool makeDefault);
+  FontInfo* font(unsigned slot) const { return slot < kMaxFonts ? mFonts[slot] : nullptr; }
+  int findSlotByKey(const char* key) const;
+  int findFreeSlot() const;
+  XFont* takeSlot(unsigned slot, FontInfo* info, GLTexture* texture, bool makeDefault);
 
-    // Layout steps shared by the rectangle operations.
-    struct Placement {
-        int x;
-        int penY;
-        int lineCount;
-        int widest;  // -1 when unmeasured or without lines
-    };
-    Placement placeText(unsigned slot, const FontInfo& info, const char* text, std::vector<std::string>* lines, int left, int top,
-                        int right, int bottom, unsigned flags, bool forBox) const;
-    void drawString(unsigned slot, int x, int y, const char* text, int count,
-                    tMath::tMatrix<Fixed, 4, 4>* matrix) const;
+  // Layout steps shared by the rectangle operations.
+  struct Placement {
+    int x;
+    int penY;
+    int lineCount;
+    int widest;  // -1 when unmeasured or without lines
+  };
+  Placement placeText(unsigned slot, const FontInfo& info, const char* text, std::vector<std::string>* lines, int left,
+                      int top, int right, int bottom, unsigned flags, bool forBox) const;
+  void drawString(unsigned slot, int x, int y, const char* text, int count, tMath::tMatrix<Fixed, 4, 4>* matrix) const;
 
-    unsigned mFontCount = 0;
-    FontInfo* mFonts[kMaxFonts] = {};
-    unsigned mDefaultFont = kNoFont;
-    Glyph mGlyphScratch[kGlyphCount] = {};
-    const FontColorBuffer* mColorBuffer = nullptr;
+  unsigned mFontCount = 0;
+  FontInfo* mFonts[kMaxFonts] = {};
+  unsigned mDefaultFont = kNoFont;
+  Glyph mGlyphScratch[kGlyphCount] = {};
+  const FontColorBuffer* mColorBuffer = nullptr;
 };

@@ -89,7 +89,8 @@ ScriptManager::~ScriptManager() {
 }
 
 Script* ScriptManager::CreateScript(eScriptModuleType type) {
-  if (!IsModuleType(type)) AssertFailed("ScriptManager/ScriptManager", __LINE__, "type >= eSMT_Common && type < eSMT_NUM");
+  if (!IsModuleType(type))
+    AssertFailed("ScriptManager/ScriptManager", __LINE__, "type >= eSMT_Common && type < eSMT_NUM");
   Script* script = new Script(mNextID++);
   script->mState = lua_newthread(mBaseState);
   if (!script->mState) AssertFailed("ScriptManager/ScriptManager", __LINE__, "pScript->mState");
@@ -148,7 +149,8 @@ void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
     }
     return;
   }
-  if (!IsModuleType(type)) AssertFailed("ScriptManager/ScriptManager", __LINE__, "type >= eSMT_Common && type < eSMT_NUM");
+  if (!IsModuleType(type))
+    AssertFailed("ScriptManager/ScriptManager", __LINE__, "type >= eSMT_Common && type < eSMT_NUM");
   ScriptMap& scripts = mScripts[type];
   const auto found = scripts.find(script->mState);
   if (found != scripts.end() && found->second == script && GetScriptFromState(script->mState) == script) {

@@ -15,8 +15,7 @@ const char* fromFirstLetter(const char* text) {
 
 }  // namespace
 
-TypeInfo::TypeInfo(int id, const char* name, const TypeInfo* base, Creator creator, unsigned size,
-                   InitializeHook hook)
+TypeInfo::TypeInfo(int id, const char* name, const TypeInfo* base, Creator creator, unsigned size, InitializeHook hook)
     : mId(id), mName(fromFirstLetter(name)), mSize(size), mBase(base), mCreator(creator), mInitializeHook(hook) {
   TypeInfoManager::instance().addClassObject(this);
 }

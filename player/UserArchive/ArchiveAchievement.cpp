@@ -21,9 +21,12 @@ const std::uint32_t kMinStringBytes = 4;
 
 const char* tableName(ArchiveAchievement::eTable table) {
   switch (table) {
-    case ArchiveAchievement::eTable_Counter: return "counter";
-    case ArchiveAchievement::eTable_CountId: return "collection";
-    default: return "run";
+    case ArchiveAchievement::eTable_Counter:
+      return "counter";
+    case ArchiveAchievement::eTable_CountId:
+      return "collection";
+    default:
+      return "run";
   }
 }
 
@@ -32,7 +35,7 @@ const char* tableName(ArchiveAchievement::eTable table) {
 std::string keyOf(const std::string& base, const char* word, int index = -1) {
   char key[StoryloomConfig::kKeyPathSize];
   const int written = index < 0 ? std::snprintf(key, sizeof key, "%s.%s", base.c_str(), word)
-                                 : std::snprintf(key, sizeof key, "%s.%s%d", base.c_str(), word, index);
+                                : std::snprintf(key, sizeof key, "%s.%s%d", base.c_str(), word, index);
   if (written < 0 || static_cast<std::size_t>(written) >= sizeof key) return "";
   return key;
 }
@@ -140,8 +143,7 @@ class ApplySink : public ArchiveAchievement::StoredSink {
       entry.items.clear();
       for (const std::string& item : record.items) {
         if (isItemTooLong(item)) continue;
-        if (std::find(entry.items.begin(), entry.items.end(), item) == entry.items.end())
-          entry.items.push_back(item);
+        if (std::find(entry.items.begin(), entry.items.end(), item) == entry.items.end()) entry.items.push_back(item);
       }
     }
   }
@@ -163,8 +165,8 @@ bool ArchiveAchievement::ReadStored(BinaryAccess::LoadReader& reader, StoredSink
     if (!reader.Read(count)) return true;
     sink.OnTableCount(table, count, tableOffset);
     if (count > reader.Remaining() / kRecordBytes) {
-      std::snprintf(reason, sizeof reason, "%u %s records do not fit in the %zu bytes left", count,
-                    tableName(table), reader.Remaining());
+      std::snprintf(reason, sizeof reason, "%u %s records do not fit in the %zu bytes left", count, tableName(table),
+                    reader.Remaining());
       sink.OnRefused(tableOffset, reason);
       return false;
     }
@@ -185,8 +187,8 @@ bool ArchiveAchievement::ReadStored(BinaryAccess::LoadReader& reader, StoredSink
         reader.Read(record.goal);
         reader.Read(itemCount);
         if (itemCount > reader.Remaining() / kMinStringBytes) {
-          std::snprintf(reason, sizeof reason, "collection %d: %u item ids do not fit in the %zu bytes left",
-                        record.id, itemCount, reader.Remaining());
+          std::snprintf(reason, sizeof reason, "collection %d: %u item ids do not fit in the %zu bytes left", record.id,
+                        itemCount, reader.Remaining());
           sink.OnRefused(offset, reason);
           return false;
         }
@@ -232,8 +234,7 @@ void ArchiveAchievement::readConfiguredAchievement(int n) {
     const int excludeCount = readInt(keyOf(base, "excludeCount"), -1);
     const int excludeKeys = std::min(excludeCount, kMaxExcludeCount);
     if (excludeKeys < excludeCount)
-      ARCHIVE_TRACE("[ArchiveAchievement] achievement %d: only %d of %d exclusions read", n, excludeKeys,
-                    excludeCount);
+      ARCHIVE_TRACE("[ArchiveAchievement] achievement %d: only %d of %d exclusions read", n, excludeKeys, excludeCount);
     for (int k = 1; k <= excludeKeys; ++k) mExclusions[n].insert(readString(keyOf(base, "exclude", k)));
     if (excludeCount != 0 && !mPageMappingEnabled) judgePageMapping(base);
   } else if (type == kTypeCountInRow) {
@@ -377,8 +378,8 @@ void ArchiveAchievement::traceAchievementData() {
   }
   ARCHIVE_TRACE("CountInRowNum:%d\n", static_cast<int>(mCountInRows.size()));
   for (const auto& run : mCountInRows)
-    ARCHIVE_TRACE("\tid:%d cmp:%d cnt:%d goal:%d\n", run.first, run.second.complete,
-                  static_cast<int>(run.second.run), static_cast<int>(run.second.goal));
+    ARCHIVE_TRACE("\tid:%d cmp:%d cnt:%d goal:%d\n", run.first, run.second.complete, static_cast<int>(run.second.run),
+                  static_cast<int>(run.second.goal));
   ARCHIVE_TRACE("-------traceAchievementData.end-----------\n");
 }
 

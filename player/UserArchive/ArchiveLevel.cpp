@@ -132,9 +132,9 @@ bool ArchiveLevel::deserialize(BinaryAccess::LoadReader& reader) {
 }
 
 ArchiveFileWord ArchiveLevel::FileWord(unsigned index) {
-  static const char* const kHead[kFirstQuestionWord] = {"player level",  "manual level",  "original level",
-                                                       "answers counted", "right answers", "wrong answers",
-                                                       "user grade"};
+  static const char* const kHead[kFirstQuestionWord] = {"player level",    "manual level",  "original level",
+                                                        "answers counted", "right answers", "wrong answers",
+                                                        "user grade"};
   char name[64];
   bool bits = false;
   if (index < kFirstQuestionWord) {

@@ -42,27 +42,48 @@ const unsigned kSpreadFileWord = 3;
 
 const char* wordName(int word) {
   switch (word) {
-    case ArchiveMess::eWord_ReadMode: return "read mode";
-    case ArchiveMess::eWord_UserRecord: return "user record";
-    case ArchiveMess::eWord_ActivityInstructionHeard: return "activity instruction heard";
-    case ArchiveMess::eWord_RestartInstructionHeard: return "restart instruction heard";
-    case ArchiveMess::eWord_TrainBestTime: return "train game best time";
-    case ArchiveMess::eWord_MiniGameIndex: return "mini-game index";
-    case ArchiveMess::eWord_MiniGameReturnSpread: return "mini-game return spread";
-    case ArchiveMess::eWord_MiniGameReturnPage: return "mini-game return page";
-    case ArchiveMess::eWord_MiniGameTutorial1: return "mini-game 1 tutorial seen";
-    case ArchiveMess::eWord_MiniGameTutorial2: return "mini-game 2 tutorial seen";
-    case ArchiveMess::eWord_MiniGameTutorial3: return "mini-game 3 tutorial seen";
-    case ArchiveMess::eWord_NextArrowHintDone: return "next arrow hint done";
-    case ArchiveMess::eWord_MenuArrowHintDone: return "menu arrow hint done";
-    case ArchiveMess::eWord_MiniGameRecord0: return "mini-game 0 record";
-    case ArchiveMess::eWord_MiniGameRecord1: return "mini-game 1 record";
-    case ArchiveMess::eWord_MiniGameRecord2: return "mini-game 2 record";
-    case ArchiveMess::eWord_Valid: return "valid";
-    case ArchiveMess::eWord_SavedInMiniGame: return "saved in mini-game";
-    case ArchiveMess::eWord_LatestPage: return "latest page";
-    case ArchiveMess::eWord_LatestSpread: return "latest spread";
-    default: return "";
+    case ArchiveMess::eWord_ReadMode:
+      return "read mode";
+    case ArchiveMess::eWord_UserRecord:
+      return "user record";
+    case ArchiveMess::eWord_ActivityInstructionHeard:
+      return "activity instruction heard";
+    case ArchiveMess::eWord_RestartInstructionHeard:
+      return "restart instruction heard";
+    case ArchiveMess::eWord_TrainBestTime:
+      return "train game best time";
+    case ArchiveMess::eWord_MiniGameIndex:
+      return "mini-game index";
+    case ArchiveMess::eWord_MiniGameReturnSpread:
+      return "mini-game return spread";
+    case ArchiveMess::eWord_MiniGameReturnPage:
+      return "mini-game return page";
+    case ArchiveMess::eWord_MiniGameTutorial1:
+      return "mini-game 1 tutorial seen";
+    case ArchiveMess::eWord_MiniGameTutorial2:
+      return "mini-game 2 tutorial seen";
+    case ArchiveMess::eWord_MiniGameTutorial3:
+      return "mini-game 3 tutorial seen";
+    case ArchiveMess::eWord_NextArrowHintDone:
+      return "next arrow hint done";
+    case ArchiveMess::eWord_MenuArrowHintDone:
+      return "menu arrow hint done";
+    case ArchiveMess::eWord_MiniGameRecord0:
+      return "mini-game 0 record";
+    case ArchiveMess::eWord_MiniGameRecord1:
+      return "mini-game 1 record";
+    case ArchiveMess::eWord_MiniGameRecord2:
+      return "mini-game 2 record";
+    case ArchiveMess::eWord_Valid:
+      return "valid";
+    case ArchiveMess::eWord_SavedInMiniGame:
+      return "saved in mini-game";
+    case ArchiveMess::eWord_LatestPage:
+      return "latest page";
+    case ArchiveMess::eWord_LatestSpread:
+      return "latest spread";
+    default:
+      return "";
   }
 }
 
@@ -149,10 +170,14 @@ void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
   mWord[eWord_UserRecord] = engine.IsUserRecordEnable() ? 1 : 0;
 
   for (unsigned i = 0; i < kFileWords; ++i) {
-    if (i == kModeFileWord) writer.Write(mode);
-    else if (i == kPageFileWord) writer.Write(page);
-    else if (i == kSpreadFileWord) writer.Write(spread);
-    else writer.Write(mWord[kFileOrder[i]]);
+    if (i == kModeFileWord)
+      writer.Write(mode);
+    else if (i == kPageFileWord)
+      writer.Write(page);
+    else if (i == kSpreadFileWord)
+      writer.Write(spread);
+    else
+      writer.Write(mWord[kFileOrder[i]]);
   }
 }
 

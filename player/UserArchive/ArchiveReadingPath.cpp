@@ -42,11 +42,11 @@ ArchiveReadingPath::ArchiveReadingPath()
   decideCurStoryClueIndex();
 }
 
-void ArchiveReadingPath::pushBranchSelectionInfo(int branchSpread, int selectedSpread, int count,
-                                                 const int* choices) {
+void ArchiveReadingPath::pushBranchSelectionInfo(int branchSpread, int selectedSpread, int count, const int* choices) {
   if (!mBranchRecording) return;
   const int kept = choices ? clampInt(count, 0, kChoicesPerBranch) : 0;
-  if (kept != count) ARCHIVE_TRACE("[ArchiveReadingPath] branch on spread %d keeps %d of %d choices", branchSpread, kept, count);
+  if (kept != count)
+    ARCHIVE_TRACE("[ArchiveReadingPath] branch on spread %d keeps %d of %d choices", branchSpread, kept, count);
   BranchRecord* record = nullptr;
   for (int i = 0; i < recordedBranches() && !record; ++i)
     if (mBranch[i].branchSpread == branchSpread) record = &mBranch[i];

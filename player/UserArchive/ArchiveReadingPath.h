@@ -71,7 +71,7 @@ class ArchiveReadingPath : public ISerializable, public ProfileData<4> {
   ArchiveBitSet<1> mPathSpreads;
   PageState mPageState[kPagedSpreads];
   int mClueIndex;
-  bool mBranchRecording;  // not stored; set by the engine at every start
+  bool mBranchRecording;   // not stored; set by the engine at every start
   int mCulpritIndex = -1;  // not stored; set by the engine at every start
   int mBranchCount;
   BranchRecord mBranch[kBranches];

@@ -16,7 +16,8 @@ namespace {
 
 std::string currentArchivePath() {
   CSystemData* system = CSystemData::Instance();
-  const Glib::ustring folder = system->GetLocalDataPath(system->GetCurrentPlayerID(), system->GetCurrentGamePackageID());
+  const Glib::ustring folder =
+      system->GetLocalDataPath(system->GetCurrentPlayerID(), system->GetCurrentGamePackageID());
   return BuildTitleArchivePath(folder.raw());
 }
 

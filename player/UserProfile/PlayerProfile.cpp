@@ -27,8 +27,7 @@ void traceOutcome(unsigned line, const char* message) {
 
 }  // namespace
 
-PlayerProfile::PlayerProfile(const std::string& path)
-    : mSchema(kDefaultSchema), mMagic(kDefaultMagic), mPath(path) {}
+PlayerProfile::PlayerProfile(const std::string& path) : mSchema(kDefaultSchema), mMagic(kDefaultMagic), mPath(path) {}
 
 PlayerProfile::~PlayerProfile() {
   for (RecordMap::value_type& entry : mRecords) delete entry.second;

@@ -121,9 +121,7 @@ char const* TreeId(_XUIOBJ* h) {
 }  // namespace
 
 std::int32_t XuiElementGetParent(_XUIOBJ* h, _XUIOBJ** out) { return Related(h, out, &XuiElement::m_pParent); }
-std::int32_t XuiElementGetFirstChild(_XUIOBJ* h, _XUIOBJ** out) {
-  return Related(h, out, &XuiElement::m_pFirstChild);
-}
+std::int32_t XuiElementGetFirstChild(_XUIOBJ* h, _XUIOBJ** out) { return Related(h, out, &XuiElement::m_pFirstChild); }
 std::int32_t XuiElementGetLastChild(_XUIOBJ* h, _XUIOBJ** out) { return Related(h, out, &XuiElement::m_pLastChild); }
 std::int32_t XuiElementGetNext(_XUIOBJ* h, _XUIOBJ** out) { return Related(h, out, &XuiElement::m_pNext); }
 std::int32_t XuiElementGetPrev(_XUIOBJ* h, _XUIOBJ** out) { return Related(h, out, &XuiElement::m_pPrev); }

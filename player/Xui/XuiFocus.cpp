@@ -181,8 +181,7 @@ std::int32_t XuiElementInitUserFocus(_XUIOBJ* h, std::uint8_t user, std::int32_t
     _XUIOBJ* visual = nullptr;
     if (play && XuiControlGetVisual(h, &visual) >= 0 && visual) {
       std::int32_t frame = -1;
-      XuiElementFindNamedFrame(visual, XuiControlIsEnabled(XuiGetOuter(h)) ? "InitFocus" : "InitFocusDisable",
-                               &frame);
+      XuiElementFindNamedFrame(visual, XuiControlIsEnabled(XuiGetOuter(h)) ? "InitFocus" : "InitFocusDisable", &frame);
       if (frame != -1) status = XuiElementPlayTimeline(visual, frame, frame, -1, 1, 0);
     }
     return status;
@@ -195,7 +194,9 @@ std::int32_t XuiElementInitUserFocus(_XUIOBJ* h, std::uint8_t user, std::int32_t
   return status;
 }
 
-std::int32_t XuiElementInitFocus(_XUIOBJ* h, std::int32_t play) { return XuiElementInitUserFocus(h, kXuiAnyUser, play); }
+std::int32_t XuiElementInitFocus(_XUIOBJ* h, std::int32_t play) {
+  return XuiElementInitUserFocus(h, kXuiAnyUser, play);
+}
 
 std::int32_t XuiElementTreeHasFocus(_XUIOBJ* h) {
   XuiElement* e = XuiElementFromHandle(h);

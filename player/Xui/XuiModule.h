@@ -35,8 +35,7 @@ class XuiModule {
   std::int32_t InitCommon(XUIInitParams* params);
   // Creates the scene and shows it first on its slot for the user (253:
   // whoever holds focus now); a scene that cannot be shown is destroyed.
-  std::int32_t LoadFirstScene(char const* basePath, char const* file, void* initData, _XUIOBJ** out,
-                              std::uint8_t user);
+  std::int32_t LoadFirstScene(char const* basePath, char const* file, void* initData, _XUIOBJ** out, std::uint8_t user);
   std::int32_t LoadSkin(char const* file, char const* prefix);
   // Queues the canvas for destruction and forgets it.
   void DestroyCanvas();

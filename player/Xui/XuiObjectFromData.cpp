@@ -263,8 +263,8 @@ std::int32_t XuiCreateObjectFromData(XUIObjectData* node, _XUIOBJ** out, std::in
   return result;
 }
 
-std::int32_t XuiCreateTimelineFromData(_XUIOBJ* element, XUIObjectData* node, XUITimeline* timeline,
-                                       std::int32_t share, XUIObjectData* source) {
+std::int32_t XuiCreateTimelineFromData(_XUIOBJ* element, XUIObjectData* node, XUITimeline* timeline, std::int32_t share,
+                                       XUIObjectData* source) {
   if (!node || !timeline) return XUI_E_POINTER;
   timeline->mOwner = element;
   if (share) {

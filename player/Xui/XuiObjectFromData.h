@@ -20,8 +20,8 @@ struct XUITimeline;
 std::int32_t XuiCreateObjectFromData(XUIObjectData* node, _XUIOBJ** out, std::int32_t sendInit,
                                      std::int32_t playTimeline, std::int32_t share);
 // Fills a constructed timeline of element from node's named frames and tracks.
-std::int32_t XuiCreateTimelineFromData(_XUIOBJ* element, XUIObjectData* node, XUITimeline* timeline,
-                                       std::int32_t share, XUIObjectData* source);
+std::int32_t XuiCreateTimelineFromData(_XUIOBJ* element, XUIObjectData* node, XUITimeline* timeline, std::int32_t share,
+                                       XUIObjectData* source);
 // Fills a constructed sub-timeline animating child from one track.
 std::int32_t XuiCreateSubtimelineFromData(_XUIOBJ* child, XUISubtimelineData* track, XUISubtimeline* sub,
                                           std::int32_t share, XUIObjectData* source);

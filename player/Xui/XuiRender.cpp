@@ -57,8 +57,10 @@ bool SizeModeQuad(float tw, float th, float w, float h, std::uint32_t mode, Text
       q = {0, 0, w, h};
       return true;
     case kXuiSizeFit:
-      if (!(r > w / h)) q = {0, 0, h * r, h};
-      else q = {0, 0, w, w / r};
+      if (!(r > w / h))
+        q = {0, 0, h * r, h};
+      else
+        q = {0, 0, w, w / r};
       return true;
     case kXuiSizeFitCentred:
       if (!(r > w / h)) {
@@ -126,8 +128,8 @@ void XuiDrawTexture(float width, float height, XuiTexture const* tex, std::uint3
   }
   if (tex->GetId() == 0) return;
   TextureQuad q;
-  bool const drawn = SizeModeQuad(static_cast<float>(tex->GetWidth()), static_cast<float>(tex->GetHeight()), width,
-                                  height, mode, q);
+  bool const drawn =
+      SizeModeQuad(static_cast<float>(tex->GetWidth()), static_cast<float>(tex->GetHeight()), width, height, mode, q);
   if (drawn && batch.Add(tex->Texture(), q)) return;
   batch.Flush();
   Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();

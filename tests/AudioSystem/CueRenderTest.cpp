@@ -46,8 +46,8 @@ TEST(CueRender, ThreeSoundsOfACueAreMixedAtTheirTimes) {
       <SoundNode FilePath="b.wav" WaitTime="300" Volume="100"/>
       <SoundNode FilePath="c.wav" WaitTime="200" Volume="100"/></SoundCue></SoundCues>)");
   const std::string out = dir / "out.wav";
-  const std::string command = std::string("'" STORYLOOM_TOOL "' cue render '") + (dir / "cues.xml") + "' Three '" + out + "' > '" +
-                              (dir / "log.txt") + "' 2>&1";
+  const std::string command = std::string("'" STORYLOOM_TOOL "' cue render '") + (dir / "cues.xml") + "' Three '" +
+                              out + "' > '" + (dir / "log.txt") + "' 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadAll(dir / "log.txt");
 
@@ -65,8 +65,8 @@ TEST(CueRender, AnUnknownCueFailsAndWritesNoFile) {
   TempFolder dir;
   WriteAll(dir / "cues.xml", R"(<SoundCues/>)");
   const std::string out = dir / "out.wav";
-  const std::string command = std::string("'" STORYLOOM_TOOL "' cue render '") + (dir / "cues.xml") + "' Nope '" + out +
-                              "' > /dev/null 2>&1";
+  const std::string command =
+      std::string("'" STORYLOOM_TOOL "' cue render '") + (dir / "cues.xml") + "' Nope '" + out + "' > /dev/null 2>&1";
   const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
   EXPECT_FALSE(File::isFileExist(out.c_str()));

@@ -172,8 +172,8 @@ TEST(WembSoundBuffer, SourceTypeIsTheFileKind) {
     const char* path;
     eSoundSourceType type;
   };
-  const Case cases[] = {{"Sound/a.WAV", eSoundSourceType_Wav}, {"x.ogg", eSoundSourceType_Ogg},
-                        {"b.mid", eSoundSourceType_Mid},       {"b.MIDI", eSoundSourceType_Mid},
+  const Case cases[] = {{"Sound/a.WAV", eSoundSourceType_Wav},  {"x.ogg", eSoundSourceType_Ogg},
+                        {"b.mid", eSoundSourceType_Mid},        {"b.MIDI", eSoundSourceType_Mid},
                         {"song.mp3", eSoundSourceType_Unknown}, {".ogg", eSoundSourceType_Unknown},
                         {"xxwav", eSoundSourceType_Unknown}};
   for (const Case& c : cases) EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName(c.path), c.type) << c.path;

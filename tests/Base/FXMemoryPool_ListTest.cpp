@@ -19,7 +19,8 @@ struct Particle {
 template <class T>
 std::vector<T*> walk(const FXMPList<T>& list) {
   std::vector<T*> items;
-  for (FXMemoryPool_List::Node* node = list.usedHead(); node; node = node->mOlder) items.push_back(FXMPList<T>::item(node));
+  for (FXMemoryPool_List::Node* node = list.usedHead(); node; node = node->mOlder)
+    items.push_back(FXMPList<T>::item(node));
   return items;
 }
 

@@ -66,9 +66,8 @@ TEST_F(TraceTest, ADiagnosticIsPrintedOnlyWhenTheMaskLetsItThrough) {
 
 TEST_F(TraceTest, PrefixesTheSourceAndLine) {
   setTraceLevel(kTraceLevelStdout);
-  const std::string out = captureStdout([] {
-    return trace("Base/MemoryPool", 84, false, false, false, "%d blocks, %s\n", 3, "100% used");
-  });
+  const std::string out = captureStdout(
+      [] { return trace("Base/MemoryPool", 84, false, false, false, "%d blocks, %s\n", 3, "100% used"); });
   EXPECT_TRUE(sResult);
   EXPECT_EQ("Base/MemoryPool(84): 3 blocks, 100% used\n\n", out);
 }

@@ -21,7 +21,9 @@ struct Msg {
   uint32_t type, a, b;
   bool operator==(const Msg& o) const { return type == o.type && a == o.a && b == o.b; }
 };
-std::ostream& operator<<(std::ostream& os, const Msg& m) { return os << "{" << m.type << "," << m.a << "," << m.b << "}"; }
+std::ostream& operator<<(std::ostream& os, const Msg& m) {
+  return os << "{" << m.type << "," << m.a << "," << m.b << "}";
+}
 
 class RecordingManager : public IGameManager {
  public:

@@ -59,9 +59,9 @@ TEST_F(WbLoggingTest, NestedEventsAndTheirClosingOrder) {
   mLog.logTitleExit(eTitleExitDefault);
   const std::string echo = testing::internal::GetCapturedStdout();
 
-  EXPECT_EQ(records(usagePath()), Lines({"TitleStart\t41007\tPN-77\t1.2.0\t1", "GameStart\tg1", "GameAreaStart\tarea",
-                                         "ActivityStart\tcount\tplay\t2", "ActivityExit\t0\t5", "GameAreaExit",
-                                         "GameExit", "TitleExit\t1"}));
+  EXPECT_EQ(records(usagePath()),
+            Lines({"TitleStart\t41007\tPN-77\t1.2.0\t1", "GameStart\tg1", "GameAreaStart\tarea",
+                   "ActivityStart\tcount\tplay\t2", "ActivityExit\t0\t5", "GameAreaExit", "GameExit", "TitleExit\t1"}));
   EXPECT_EQ(echo,
             "TitleStart\n"
             "\tGameStart id: g1\n"

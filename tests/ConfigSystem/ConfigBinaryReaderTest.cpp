@@ -149,8 +149,8 @@ std::vector<BrokenCase> brokenCases() {
       // No phantom children once the bytes are used up.
       {"HugeChildCount", ParBytes().node("A", 0x7FFFFFFF, 0).node("C", 0, 0).str(), 1, 0, 1},
       {"UnknownTypeEndsTheFile",
-       ParBytes().node("A", 1, 2).intProperty("x", eDT_INT, 1).intProperty("y", 18, 2).node("C", 0, 0).str() + kB, 1,
-       1, 0},
+       ParBytes().node("A", 1, 2).intProperty("x", eDT_INT, 1).intProperty("y", 18, 2).node("C", 0, 0).str() + kB, 1, 1,
+       0},
       {"PropertyNameOverTheCap", ParBytes().node("A", 0, 1).intProperty(std::string(300, 'p'), eDT_INT, 1).str() + kB,
        1, 0, 0},
       {"NegativeTextLength", ParBytes().node("A", 0, 1).property("s", eDT_STRING).i32(-4).raw("abcd").str() + kB, 1, 0,

@@ -27,7 +27,12 @@ class ConfigCommands : public ::testing::Test {
         .raw("\x34\x12\xFF\xFF")
         .textProperty("[inherit]", eDT_STRING, "Base");
     par.node("Child", 0, 1).property("m", eDT_MATRIX2X2).f32(1).f32(0).f32(0.5f).f32(1);
-    par.node("Base", 0, 2).textProperty("Name", eDT_STRING, "say \"hi\"").property("v", eDT_VECTOR3).f32(1).f32(2).f32(3);
+    par.node("Base", 0, 2)
+        .textProperty("Name", eDT_STRING, "say \"hi\"")
+        .property("v", eDT_VECTOR3)
+        .f32(1)
+        .f32(2)
+        .f32(3);
     mPar = mFolder.write("config.par", par.str());
     mXml = mFolder.write("other.xml",
                          X::document(X::node("Root", X::properties(X::property("On", "bool", "value=\"true\"") +

@@ -91,8 +91,7 @@ std::vector<ConfigCase> configCases() {
                      EXPECT_FALSE(config.getProperty_Int("Root.Mode", mode));
                      EXPECT_EQ(0, mode);
                    }});
-  cases.push_back({"SecondLoadIsRefused", parWithMode(1), kNoFile,
-                   [](ConfigFile& config, const std::string& base) {
+  cases.push_back({"SecondLoadIsRefused", parWithMode(1), kNoFile, [](ConfigFile& config, const std::string& base) {
                      ASSERT_TRUE(config.load(base.c_str()));
                      const ConfigTreeNode* root = config.getRoot();
                      EXPECT_FALSE(config.load(base.c_str()));
@@ -113,25 +112,24 @@ std::vector<ConfigCase> configCases() {
                      EXPECT_TRUE(config.getProperty_Int("C.x", x));
                      EXPECT_EQ(3, x);
                    }});
-  cases.push_back({"ExtensionIsCutFromTheLastPathPart", parWithMode(4), kNoFile,
-                   [](ConfigFile& config, const std::string& base) {
-                     ASSERT_TRUE(config.load((base + ".xml").c_str()));
-                     int mode = 0;
-                     EXPECT_TRUE(config.getProperty_Int("Root.Mode", mode));
-                     EXPECT_EQ(4, mode);
-                     config.release();
-                     // "dir/./config" keeps its folder part whole.
-                     const std::string dotted = base.substr(0, base.rfind('/')) + "/./config";
-                     EXPECT_TRUE(config.load(dotted.c_str()));
-                   }});
+  cases.push_back(
+      {"ExtensionIsCutFromTheLastPathPart", parWithMode(4), kNoFile, [](ConfigFile& config, const std::string& base) {
+         ASSERT_TRUE(config.load((base + ".xml").c_str()));
+         int mode = 0;
+         EXPECT_TRUE(config.getProperty_Int("Root.Mode", mode));
+         EXPECT_EQ(4, mode);
+         config.release();
+         // "dir/./config" keeps its folder part whole.
+         const std::string dotted = base.substr(0, base.rfind('/')) + "/./config";
+         EXPECT_TRUE(config.load(dotted.c_str()));
+       }});
   cases.push_back({"NoFileTracesAndFails", kNoFile, kNoFile, failsWith("BASE.par and BASE.xml are missing")});
   cases.push_back({"EmptyXmlTracesAndFails", kNoFile, "", failsWith("BASE.xml is empty")});
   cases.push_back({"TextThatIsNotXmlTracesAndFails", kNoFile, "hello <<<\n", failsWith("BASE.xml: not XML")});
   cases.push_back({"CutXmlTracesTheParseErrorLine", kNoFile, "<config>\n<node name=\"A\">\n<prop",
                    failsWith("BASE.xml: a parse error at line 3: Failed to read Element name")});
-  cases.push_back({"CurrentPathKeys",
-                   ParBytes().node("Debug", 0, 1).intProperty("TraceLevel", eDT_UINT, 5).str(), kNoFile,
-                   [](ConfigFile& config, const std::string& base) {
+  cases.push_back({"CurrentPathKeys", ParBytes().node("Debug", 0, 1).intProperty("TraceLevel", eDT_UINT, 5).str(),
+                   kNoFile, [](ConfigFile& config, const std::string& base) {
                      ASSERT_TRUE(config.load(base.c_str()));
                      unsigned level = 0;
                      config.setCurrentPath("Debug");
@@ -145,8 +143,9 @@ std::vector<ConfigCase> configCases() {
                      EXPECT_EQ(nullptr, config.findPropertyNodeFrom("Debug"));
                    }});
   cases.push_back({"EmptyCurrentPathFindsAnUnnamedNode", kNoFile,
-                   "<config>" + X::node("", X::properties(X::property("TraceLevel", "unsigned int", "value=\"9\"") +
-                                                          X::property("Root", "int", "value=\"1\""))) +
+                   "<config>" +
+                       X::node("", X::properties(X::property("TraceLevel", "unsigned int", "value=\"9\"") +
+                                                 X::property("Root", "int", "value=\"1\""))) +
                        "</config>",
                    [](ConfigFile& config, const std::string& base) {
                      ASSERT_TRUE(config.load(base.c_str()));
@@ -228,32 +227,32 @@ std::vector<ConfigCase> configCases() {
                      EXPECT_EQ(nullptr, config.getRoot()->nextSibling);
                      EXPECT_FALSE(config.load(base.c_str()));
                    }});
-  cases.push_back({"XmlIntegersReadAsAtoi", kNoFile,
-                   X::document(X::node("N", X::properties(X::property("a", "int", "value=\"12abc\"") +
-                                                          X::property("b", "int", "") +
-                                                          X::property("c", "int", "value=\" -7\"") +
-                                                          X::property("d", "short", "value=\"70000\"") +
-                                                          X::property("e", "unsigned int", "value=\"4000000000\"") +
-                                                          X::property("f", "float", "value=\"2.5x\"")))),
-                   [](ConfigFile& config, const std::string& base) {
-                     ASSERT_TRUE(config.load(base.c_str()));
-                     int v = -1;
-                     EXPECT_TRUE(config.getProperty_Int("N.a", v));
-                     EXPECT_EQ(12, v);
-                     EXPECT_TRUE(config.getProperty_Int("N.b", v));
-                     EXPECT_EQ(0, v);
-                     EXPECT_TRUE(config.getProperty_Int("N.c", v));
-                     EXPECT_EQ(-7, v);
-                     short s = 0;
-                     EXPECT_TRUE(config.getProperty_Short("N.d", s));
-                     EXPECT_EQ(70000 & 0xFFFF, s);
-                     unsigned u = 0;
-                     EXPECT_TRUE(config.getProperty_UInt("N.e", u));
-                     EXPECT_EQ(4000000000u, u);
-                     float f = 0;
-                     EXPECT_TRUE(config.getProperty_Real("N.f", f));
-                     EXPECT_EQ(2.5f, f);
-                   }});
+  cases.push_back(
+      {"XmlIntegersReadAsAtoi", kNoFile,
+       X::document(X::node(
+           "N", X::properties(X::property("a", "int", "value=\"12abc\"") + X::property("b", "int", "") +
+                              X::property("c", "int", "value=\" -7\"") + X::property("d", "short", "value=\"70000\"") +
+                              X::property("e", "unsigned int", "value=\"4000000000\"") +
+                              X::property("f", "float", "value=\"2.5x\"")))),
+       [](ConfigFile& config, const std::string& base) {
+         ASSERT_TRUE(config.load(base.c_str()));
+         int v = -1;
+         EXPECT_TRUE(config.getProperty_Int("N.a", v));
+         EXPECT_EQ(12, v);
+         EXPECT_TRUE(config.getProperty_Int("N.b", v));
+         EXPECT_EQ(0, v);
+         EXPECT_TRUE(config.getProperty_Int("N.c", v));
+         EXPECT_EQ(-7, v);
+         short s = 0;
+         EXPECT_TRUE(config.getProperty_Short("N.d", s));
+         EXPECT_EQ(70000 & 0xFFFF, s);
+         unsigned u = 0;
+         EXPECT_TRUE(config.getProperty_UInt("N.e", u));
+         EXPECT_EQ(4000000000u, u);
+         float f = 0;
+         EXPECT_TRUE(config.getProperty_Real("N.f", f));
+         EXPECT_EQ(2.5f, f);
+       }});
   return cases;
 }
 

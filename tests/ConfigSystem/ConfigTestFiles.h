@@ -10,7 +10,9 @@ inline std::string node(const std::string& name, const std::string& inner) {
   return "<node name=\"" + name + "\" nodeType=\"childNode\">" + inner + "</node>\n";
 }
 
-inline std::string properties(const std::string& inner) { return "<props nodeType=\"nodeProperty\">" + inner + "</props>"; }
+inline std::string properties(const std::string& inner) {
+  return "<props nodeType=\"nodeProperty\">" + inner + "</props>";
+}
 
 // `attributes` holds the value attributes, for example "value=\"3\"" or "v0=\"1\" v1=\"2\"".
 inline std::string property(const std::string& name, const std::string& type, const std::string& attributes) {

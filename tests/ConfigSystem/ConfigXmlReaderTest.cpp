@@ -27,14 +27,14 @@ float floatAt(const ConfigTreeNode* node, std::size_t property, int index) {
 }
 
 TEST(ConfigXmlReader, ReadsNodesPropertiesAndComponents) {
-  const std::string xml = X::document(
-      X::node("A", X::properties(X::property("v3", "vector3", "v0=\"1\" v1=\"2.5\" v2=\"-3\"")) +
-                       "<ignored nodeType=\"comment\"><p name=\"no\" type=\"int\" value=\"1\"/></ignored>" +
-                       X::node("C1", "") +
-                       X::properties(X::property("m3", "matrix3X3", "v00=\"1\" v12=\"6\" v21=\"8\"") +
-                                     X::property("t", "string", "value=\"a b\"")) +
-                       X::node("C2", X::properties(X::property("x", "int", "value=\"4\"")))) +
-      X::node("B", ""));
+  const std::string xml =
+      X::document(X::node("A", X::properties(X::property("v3", "vector3", "v0=\"1\" v1=\"2.5\" v2=\"-3\"")) +
+                                   "<ignored nodeType=\"comment\"><p name=\"no\" type=\"int\" value=\"1\"/></ignored>" +
+                                   X::node("C1", "") +
+                                   X::properties(X::property("m3", "matrix3X3", "v00=\"1\" v12=\"6\" v21=\"8\"") +
+                                                 X::property("t", "string", "value=\"a b\"")) +
+                                   X::node("C2", X::properties(X::property("x", "int", "value=\"4\"")))) +
+                  X::node("B", ""));
   Chain chain;
   ASSERT_TRUE(ConfigXmlReader::read(xml, &chain.root));
   const ConfigTreeNode* a = chain.root;
@@ -95,7 +95,8 @@ TEST(ConfigXmlReader, ABrokenDocumentsReasonNamesItsLine) {
     const char* line;
   } cases[] = {
       {"a node left open, found at the end tag on line 4",
-       "<config>\n  <node name=\"A\" nodeType=\"childNode\">\n    <p name=\"x\" type=\"int\" value=\"3\"/>\n</config>\n",
+       "<config>\n  <node name=\"A\" nodeType=\"childNode\">\n    <p name=\"x\" type=\"int\" "
+       "value=\"3\"/>\n</config>\n",
        "line 4: "},
       {"cut short inside a text", "<config>\n  <node name=\"A\" nodeType=\"childNode\"/>\n  <x>abc", "line 3: "},
       {"cut short inside a text, blank lines after", "<config>\n  <x>abc\n\n  \n", "line 2: "},

@@ -101,14 +101,15 @@ class ActionScriptTest : public ::testing::Test {
 
 TEST_F(ActionScriptTest, LoadingReadsGroupsCommandsAndParameters) {
   const std::string longText(71, 'x');
-  write(3, script(group(command("Name=\"WalkTo\" Param=\"120,40,0\" Period=\"-1\" OverTime=\"-1\"") +
-                        command("Name=\"Jump\" StartTime=\"0.5\" Param=\"0,300\"")) +
-                  group(command("Name=\"ChangeDir\" Param=\"left\" Period=\"2\""), "AnyName") +
-                  group(command("Name=\"Idle\" Param=\"1.5\"") + command("Name=\"Jump\"") + command("Name=\"Stop\"")) +
-                  group(command("Name=\"Fly\"") + command("Name=\"Walk\" Param=\"2\"")) +
-                  group(command("Name=\"Teaching\" Param=\"" + longText + "\"") + command("Name=\"Walk\" Param=\"2.5\"")) +
-                  group(command("Name=\"Teaching\" Param=\"hello\"") + command("Name=\"ChangeLayerTo\" Param=\"3\"")) +
-                  group(command("Name=\"ChangeDir\" Param=\"sideways\"") + command("Param=\"1\""))));
+  write(3,
+        script(group(command("Name=\"WalkTo\" Param=\"120,40,0\" Period=\"-1\" OverTime=\"-1\"") +
+                     command("Name=\"Jump\" StartTime=\"0.5\" Param=\"0,300\"")) +
+               group(command("Name=\"ChangeDir\" Param=\"left\" Period=\"2\""), "AnyName") +
+               group(command("Name=\"Idle\" Param=\"1.5\"") + command("Name=\"Jump\"") + command("Name=\"Stop\"")) +
+               group(command("Name=\"Fly\"") + command("Name=\"Walk\" Param=\"2\"")) +
+               group(command("Name=\"Teaching\" Param=\"" + longText + "\"") + command("Name=\"Walk\" Param=\"2.5\"")) +
+               group(command("Name=\"Teaching\" Param=\"hello\"") + command("Name=\"ChangeLayerTo\" Param=\"3\"")) +
+               group(command("Name=\"ChangeDir\" Param=\"sideways\"") + command("Param=\"1\""))));
   const unsigned saved = setTraceCategory(kTraceCategoryAll);
   testing::internal::CaptureStdout();
   ScriptCtrDataContainer* loaded = SCDataManager::load("XAS003.xml");
@@ -184,8 +185,7 @@ TEST_F(ActionScriptTest, UnreadableScriptsRegisterNothing) {
   write(8, script(group(command("Name=\"Stop\""))));
   SCDataManager registry;
   EXPECT_EQ(registry.findID(SCDataManager::Common), 0) << "no common script in this folder";
-  for (unsigned short number : {4, 5, 6, 9})
-    EXPECT_EQ(registry.add(number), 0) << number;
+  for (unsigned short number : {4, 5, 6, 9}) EXPECT_EQ(registry.add(number), 0) << number;
   EXPECT_EQ(SCDataManager::load("../XAS008.xml"), nullptr) << "outside the scripts' folder";
   EXPECT_EQ(SCDataManager::load(nullptr), nullptr);
   EXPECT_EQ(registry.add(8), 1) << "failed loads used no handle";
@@ -281,8 +281,7 @@ TEST_F(ActionScriptTest, AFinishedHalfIsNotAskedAgainWhileTheOtherRuns) {
 }
 
 TEST_F(ActionScriptTest, ARunPlaysItsRangeOfGroupsInOrder) {
-  const auto five =
-      groups({{cmd(1), cmd(0)}, {cmd(2), cmd(0)}, {cmd(3), cmd(0)}, {cmd(4), cmd(0)}, {cmd(5), cmd(0)}});
+  const auto five = groups({{cmd(1), cmd(0)}, {cmd(2), cmd(0)}, {cmd(3), cmd(0)}, {cmd(4), cmd(0)}, {cmd(5), cmd(0)}});
   struct Case {
     int first, count;
     std::vector<std::string> calls;

@@ -192,8 +192,7 @@ TEST_F(BlockObjectTest, AnAllLayerObstacleHitFromTheLeftBreaksAndLeavesAndFromTh
   };
   for (const Case& c : {Case{250, 1, false}, Case{350, 2, true}}) {
     SCOPED_TRACE(c.characterX);
-    AllLayerBlockObject* barrier =
-        add<AllLayerBlockObject>("AllLayerBlockObject", "barrier", 300, 224, 0, "patrol", 7);
+    AllLayerBlockObject* barrier = add<AllLayerBlockObject>("AllLayerBlockObject", "barrier", 300, 224, 0, "patrol", 7);
     XCharacter* runner = add<XCharacter>("XCharacter", "green", c.characterX, 224);
     frames(1);
     hit(barrier, 0, 0, runner->getObjID());

@@ -77,12 +77,11 @@ TEST_F(EntityManagerTest, ScreenCellsAreWholeScreensEightyToARow) {
     Vec2 pos;
     int cell;
   } const cases[] = {
-      {Vec2(100, 100), 0},      {Vec2(480, 0), 1},       {Vec2(479.9f, 271.9f), 0}, {Vec2(0, 272), 80},
-      {Vec2(2000, 100), 4},     {Vec2(-5, -5), 0},       {Vec2(480 * 85, 0), 85},   {Vec2(0, 272 * 50), -1},
-      {Vec2(-480, 0), -1},      {Vec2(1e20f, 0), -1},    {Vec2(0, -1e30f), -1},
+      {Vec2(100, 100), 0},  {Vec2(480, 0), 1},    {Vec2(479.9f, 271.9f), 0}, {Vec2(0, 272), 80},
+      {Vec2(2000, 100), 4}, {Vec2(-5, -5), 0},    {Vec2(480 * 85, 0), 85},   {Vec2(0, 272 * 50), -1},
+      {Vec2(-480, 0), -1},  {Vec2(1e20f, 0), -1}, {Vec2(0, -1e30f), -1},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(IEntityManager::getScreenCell(c.pos), c.cell) << c.pos.x << ", " << c.pos.y;
+  for (const Case& c : cases) EXPECT_EQ(IEntityManager::getScreenCell(c.pos), c.cell) << c.pos.x << ", " << c.pos.y;
 }
 
 TEST_F(EntityManagerTest, AnObjectIsListedInItsCellAndTheEightAround) {

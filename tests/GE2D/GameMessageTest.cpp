@@ -17,7 +17,8 @@ TEST(GameMessage, NamesAndTypesMapBothWays) {
 TEST(GameMessage, UnknownNamesAndTypesFallBackToUnDefine) {
   for (const char* name : {"xgm_changelayer", "", "XGM_ChangeLayer ", "XGM_", static_cast<const char*>(nullptr)})
     EXPECT_EQ(GameMessage::getGameMessageFromName(name), 0u) << (name ? name : "null");
-  for (unsigned type : {44u, 86u, 87u, 0xFFFFFFFFu}) EXPECT_STREQ(GameMessage::getGameMessageName(type), "XGM_UnDefine");
+  for (unsigned type : {44u, 86u, 87u, 0xFFFFFFFFu})
+    EXPECT_STREQ(GameMessage::getGameMessageName(type), "XGM_UnDefine");
   for (int i = XGM_Count; i < GameMessage::kNameTableSize; ++i) EXPECT_STREQ(GameMessage::GameMsgName[i], "") << i;
 }
 
@@ -25,7 +26,7 @@ TEST(GameMessage, WorldLevelTypesRunFromCreateObjectToSwitchTripMode) {
   struct Case {
     unsigned type;
     bool world;
-  } cases[] = {{XGM_Entity_Manager_Begin, false}, {XGM_CreateObject, true}, {XGM_LaunchScript, true},
+  } cases[] = {{XGM_Entity_Manager_Begin, false}, {XGM_CreateObject, true},        {XGM_LaunchScript, true},
                {XGM_SwitchTripMode, true},        {XGM_Entity_Manager_End, false}, {XGM_SetPosition, false}};
   for (const Case& c : cases) EXPECT_EQ(GameMessage::isWorldLevel(c.type), c.world) << c.type;
 }

@@ -25,8 +25,8 @@ TEST_F(GameWorldRenderTest, OverlappingEntitiesShowTheNearest) {
   frame();
   const Frame shot;
   EXPECT_RGB(shot, 240, 136, 0, 255, 0);  // green, depth 1, over blue (3) and red (5)
-  EXPECT_RGB(shot, 60, 200, 255, 0, 0);    // the player
-  EXPECT_RGB(shot, 240, 100, 0, 0, 0);     // nothing above the three
+  EXPECT_RGB(shot, 60, 200, 255, 0, 0);   // the player
+  EXPECT_RGB(shot, 240, 100, 0, 0, 0);    // nothing above the three
 }
 
 TEST_F(GameWorldRenderTest, ThePlayerMovedBySetPositionIsDrawnAtTheScreenCentre) {

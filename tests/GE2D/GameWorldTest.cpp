@@ -89,8 +89,8 @@ class GameWorldTest : public ::testing::Test {
 
 std::string entity(const std::string& attributes) { return "<E typeName=\"LevelThing\" " + attributes + "/>"; }
 std::string level(const std::string& entities, const std::string& triggers = "") {
-  return "<Level><Entities>" + entities + "</Entities>" + (triggers.empty() ? "" : "<Triggers>" + triggers + "</Triggers>") +
-         "</Level>";
+  return "<Level><Entities>" + entities + "</Entities>" +
+         (triggers.empty() ? "" : "<Triggers>" + triggers + "</Triggers>") + "</Level>";
 }
 
 TEST_F(GameWorldTest, AFreshWorldHasNoCellNoPlayerAndTheScreenAsItsView) {
@@ -201,8 +201,8 @@ TEST_F(GameWorldTest, ThePlayerIsTheFirstOfTheHighestPriority) {
   for (const Case& c : cases) {
     std::string entities;
     for (std::size_t i = 0; i < c.priorities.size(); ++i)
-      entities += entity("entityId=\"" + std::to_string(i + 1) + "\" isPlayer=\"" + std::to_string(c.priorities[i]) +
-                         "\"");
+      entities +=
+          entity("entityId=\"" + std::to_string(i + 1) + "\" isPlayer=\"" + std::to_string(c.priorities[i]) + "\"");
     mWorld.reset();
     mWorld.reset(new RecordingWorld);
     int result = 0;
@@ -218,11 +218,11 @@ TEST_F(GameWorldTest, ThePlayerIsTheFirstOfTheHighestPriority) {
 }
 
 TEST_F(GameWorldTest, EntitiesAndTriggersAreMadeByClassNameAndShareTheIdTable) {
-  const std::string traced = load(level(
-      "<E entityId=\"1\" initialPositionX=\"12.7\" initialPositionY=\"-3.9\"/>" + entity("entityId=\"2\"") +
-          entity("entityId=\"7\""),
-      "<T trigglerId=\"3\" initialPositionX=\"5\"/><T trigTypeName=\"LevelTrigger\" trigglerId=\"7\" "
-      "trigAreaStartX=\"10.9\" trigAreaStartY=\"-10.9\" trigAreaEndX=\"1e300\" trigAreaEndY=\"-1e300\"/>"));
+  const std::string traced =
+      load(level("<E entityId=\"1\" initialPositionX=\"12.7\" initialPositionY=\"-3.9\"/>" + entity("entityId=\"2\"") +
+                     entity("entityId=\"7\""),
+                 "<T trigglerId=\"3\" initialPositionX=\"5\"/><T trigTypeName=\"LevelTrigger\" trigglerId=\"7\" "
+                 "trigAreaStartX=\"10.9\" trigAreaStartY=\"-10.9\" trigAreaEndX=\"1e300\" trigAreaEndY=\"-1e300\"/>"));
   EXPECT_NE(traced.find("Create Entity Adorning Error, Position: 12, -3, 0"), std::string::npos) << traced;
   EXPECT_NE(traced.find("Create Triggers XTrigger Error, Position: 5, 0, 0"), std::string::npos) << traced;
   EXPECT_NE(thing(2), nullptr) << "loading goes on after an element it could not make";

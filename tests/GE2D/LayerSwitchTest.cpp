@@ -13,7 +13,8 @@ typedef tMath::tVector<float, 2> Vec2;
 typedef tMath::tVector<float, 3> Vec3;
 
 const float kFrame = 1.0f / 60;
-const std::string kFloor = "<Terrain shapeType=\"Rectangle\" usage=\"Terrain\" x1=\"0\" y1=\"240\" x2=\"960\" y2=\"272\"/>";
+const std::string kFloor =
+    "<Terrain shapeType=\"Rectangle\" usage=\"Terrain\" x1=\"0\" y1=\"240\" x2=\"960\" y2=\"272\"/>";
 
 // Layers z 3, 2, 1 and 0 (indexes 0 to 3); the entity stands on the floor at
 // y 240 at x 100.
@@ -45,10 +46,8 @@ TEST_F(LayerSwitchTest, TheTerrainTestComparesTheFloorsUnderTheBoxOnBothLayers) 
     LayerSwitchInfo reason;
   };
   const Case cases[] = {
-      {1, 2, Box(67, 67.5f, 99, 99.5f), 1, eLSI_Switchable},
-      {1, 2, Box(68, 67.5f, 100, 99.5f), 0, eLSI_HeightStep},
-      {1, 0, Box(67, 67.5f, 99, 99.5f), 0, eLSI_NoTerrain},
-      {1, -1, Box(67, 67.5f, 99, 99.5f), 0, eLSI_NoLayer},
+      {1, 2, Box(67, 67.5f, 99, 99.5f), 1, eLSI_Switchable}, {1, 2, Box(68, 67.5f, 100, 99.5f), 0, eLSI_HeightStep},
+      {1, 0, Box(67, 67.5f, 99, 99.5f), 0, eLSI_NoTerrain},  {1, -1, Box(67, 67.5f, 99, 99.5f), 0, eLSI_NoLayer},
       {1, 3, Box(67, 67.5f, 99, 99.5f), 0, eLSI_NoLayer},
   };
   for (const Case& c : cases) {

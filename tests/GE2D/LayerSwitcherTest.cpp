@@ -86,8 +86,8 @@ TEST(LayerSwitcher, SwitchesThatCouldNeverArriveAreRefused) {
   for (const Case& c : cases) {
     LayerSwitcher switcher;
     switcher.initialize(2);
-    const bool started = c.byTime ? switcher.switchLayerByTime(10, 20, c.value)
-                                  : switcher.switchLayerByVelocity(10, 20, c.value);
+    const bool started =
+        c.byTime ? switcher.switchLayerByTime(10, 20, c.value) : switcher.switchLayerByVelocity(10, 20, c.value);
     EXPECT_FALSE(started) << (c.byTime ? "time " : "speed ") << c.value;
     EXPECT_FALSE(switcher.isSwitching());
     EXPECT_EQ(switcher.getCurrent(), 2) << "nothing changes";

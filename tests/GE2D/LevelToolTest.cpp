@@ -72,9 +72,9 @@ TEST_F(LevelToolTest, InfoMarksWhatTheWorldWouldNotMake) {
 // The sample titles' levels name the game classes of their worlds (the
 // chase's pick-ups and obstacles, the racers, the train): none is unknown.
 TEST(LevelToolSamples, InfoKnowsEveryClassTheSampleGamesLevelsName) {
-  for (const char* level : {"TheChase/Data/Chase/World/Levels/Tow.xml", "TheChase/Data/Chase/World/Levels/Skelvane.xml",
-                            "TheRaceDay/Data/Levels/Race1.xml", "TheRaceDay/Data/Levels/Race2.xml",
-                            "TheRaceDay/Data/Levels/Train.xml"}) {
+  for (const char* level :
+       {"TheChase/Data/Chase/World/Levels/Tow.xml", "TheChase/Data/Chase/World/Levels/Skelvane.xml",
+        "TheRaceDay/Data/Levels/Race1.xml", "TheRaceDay/Data/Levels/Race2.xml", "TheRaceDay/Data/Levels/Train.xml"}) {
     const ToolRun run = runTool("level info " + std::string(SAMPLES) + "/" + level);
     EXPECT_EQ(run.status, 0) << level << "\n" << run.out << run.err;
     EXPECT_EQ(run.out.find("unknown"), std::string::npos) << level << "\n" << run.out;
@@ -103,8 +103,8 @@ TEST_F(LevelToolTest, RunLoadsANodeOfTheConfigurationAndCapturesFrames) {
                "<p name=\"LevelPath\" type=\"string\" value=\"Data/Levels\"/></props></node></config>");
   mTitle.write("events.txt", "1 buttons 0x4\n1 touch 10 10\n2 buttons 0\n");
   const ToolRun run = runTool("level run " + mTitle.path() + " Yard --frames 2 --events " +
-                              (std::filesystem::path(mTitle.path()) / "events.txt").string() + " --print-at 2 --capture " +
-                              shots.path() + " --capture-at 0,2");
+                              (std::filesystem::path(mTitle.path()) / "events.txt").string() +
+                              " --print-at 2 --capture " + shots.path() + " --capture-at 0,2");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("2 4 XEntity 60.00 200.00 0.00 3 0 0\n"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(std::filesystem::path(shots.path()) / "0.png"));

@@ -38,9 +38,7 @@ class MotionTrack : public ::testing::Test {
     fs::current_path(mOld);
     fs::remove_all(mRoot);
   }
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static void Track(const std::string& name, const std::string& attributes, const std::string& keys) {
     Write("Data/MotionTrack/" + name + ".xml", "<AnimatedMotion " + attributes + ">" + keys + "</AnimatedMotion>");
   }
@@ -109,7 +107,8 @@ TEST_F(MotionTrack, BadTracksAreNotLoaded) {
   Track("shortSpline", "curveType='1' speed='10'", "<KeyFrame x='0'/>");
   Track("oneKey", "", "<KeyFrame x='0'/>");
   Track("empty", "", "");
-  for (const char* name : {"missing", "rootless", "broken", "oddKind", "shortSpline", "oneKey", "empty", "../escape", ""}) {
+  for (const char* name :
+       {"missing", "rootless", "broken", "oddKind", "shortSpline", "oneKey", "empty", "../escape", ""}) {
     EXPECT_EQ(Motion2DDataManager::instance().add(name), 0) << name;
     MotionInstance instance(nullptr);
     EXPECT_EQ(instance.init(name, 0), 0) << name;

@@ -46,10 +46,10 @@ TEST_F(PhysicsStateTest, TheAirStateLandsWhenTheFloorIsWithinThisFramesFallAndAU
     int next;
   };
   const Case cases[] = {
-      {1.5f, 0, 1},   // vy 0 lands at once: the test reaches a unit below
-      {3, 0, 0},      {3, 60, 1},  // a frame's fall of 1 brings the floor in reach
-      {1, -60, 0},    // rising
-      {-2, 0, 1},     // sunk into the top band
+      {1.5f, 0, 1},              // vy 0 lands at once: the test reaches a unit below
+      {3, 0, 0},    {3, 60, 1},  // a frame's fall of 1 brings the floor in reach
+      {1, -60, 0},               // rising
+      {-2, 0, 1},                // sunk into the top band
   };
   for (const Case& c : cases) {
     placeAbove(c.gap);

@@ -61,7 +61,8 @@ TEST(TAnimatedInterpolator, VectorSplinesBlendComponentByComponent) {
   EXPECT_EQ(bspline.getValue(0, value, nullptr), 1);
   EXPECT_FLOAT_EQ(value.x, (a.x + 4 * b.x + c.x) / 6);
   EXPECT_FLOAT_EQ(value.y, (a.y + 4 * b.y + c.y) / 6);
-  EXPECT_EQ(catmull.getValue(1.5f, value, nullptr), 2) << "a spline's last segment starts at the third key from the end";
+  EXPECT_EQ(catmull.getValue(1.5f, value, nullptr), 2)
+      << "a spline's last segment starts at the third key from the end";
   EXPECT_EQ(value, b);
 }
 

@@ -27,14 +27,13 @@ TEST_F(TerrainContactTest, ABoxStandsOnABandOneUnitThickAtATopAndOnASegmentThrou
     bool grounded;
   };
   const Case cases[] = {
-      {Box(50, 60, 80, 99.5f), true},    // 0.5 above the top
-      {Box(50, 60, 80, 98.5f), false},   // 1.5 above
-      {Box(50, 90, 80, 100.5f), true},   // sunk half a unit
-      {Box(50, 102, 80, 110), false},    // inside, below the band
-      {Box(200, 60, 230, 100), true},    // touching the right end
-      {Box(200.5f, 60, 230, 100), false},
-      {Box(340, 100, 360, 124.5f), true},  // across the slope
-      {Box(340, 80, 360, 98), false},      // above it
+      {Box(50, 60, 80, 99.5f), true},                                          // 0.5 above the top
+      {Box(50, 60, 80, 98.5f), false},                                         // 1.5 above
+      {Box(50, 90, 80, 100.5f), true},                                         // sunk half a unit
+      {Box(50, 102, 80, 110), false},                                          // inside, below the band
+      {Box(200, 60, 230, 100), true},                                          // touching the right end
+      {Box(200.5f, 60, 230, 100), false}, {Box(340, 100, 360, 124.5f), true},  // across the slope
+      {Box(340, 80, 360, 98), false},                                          // above it
   };
   for (const Case& c : cases)
     EXPECT_EQ(entity->onGroundTest(c.box, 0, nullptr), c.grounded) << c.box.min.x << " " << c.box.max.y;
@@ -58,7 +57,8 @@ TEST_F(TerrainContactTest, TheFloorIsTheHighestTopOrSegmentUnderTheBox) {
       // Past the end of a falling slope it is below everything.
       {"across a falling slope's end", segment(0, 50, 100, 100), Box(90, 56, 122, 88), 95, Vec2(-kDiagonal, -kHalf)},
       // From the side 2 deep, from above 3 deep: a wall, no floor.
-      {"a side contact a unit deeper vertically", rect(100, 100, 200, 200), Box(90, 80, 102, 102), FLT_MAX, Vec2(0, -1)},
+      {"a side contact a unit deeper vertically", rect(100, 100, 200, 200), Box(90, 80, 102, 102), FLT_MAX,
+       Vec2(0, -1)},
       {"less deep from above", rect(100, 100, 200, 200), Box(90, 80, 102, 101.5f), 100, Vec2(1, 0)},
       {"nothing", rect(500, 100, 600, 120), Box(50, 70, 80, 95), FLT_MAX, Vec2(1, 0)},
   };

@@ -37,8 +37,8 @@ class XCameraTest : public ::testing::Test {
   // Loads a configuration whose "Game" node holds the properties.
   void configure(const std::string& properties) {
     gConfigFile.release();
-    ASSERT_TRUE(gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(properties))))
-                                     .c_str()));
+    ASSERT_TRUE(
+        gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(properties)))).c_str()));
     gConfigFile.setCurrentPath("Game");
   }
   ScopedTempFolder mFolder;
@@ -52,8 +52,11 @@ TEST_F(XCameraTest, TheModeComesFromTheConfigurationWhenItIsOneOfTheFour) {
   struct Case {
     const char* value;
     XCamera::eCameraMode mode;
-  } const cases[] = {{"3", XCamera::eStatic}, {"2", XCamera::eNavigate}, {"7", XCamera::eFollow},
-                     {"-1", XCamera::eFollow}, {"1", XCamera::eCentred}};
+  } const cases[] = {{"3", XCamera::eStatic},
+                     {"2", XCamera::eNavigate},
+                     {"7", XCamera::eFollow},
+                     {"-1", XCamera::eFollow},
+                     {"1", XCamera::eCentred}};
   for (const Case& c : cases) {
     configure(X::property("CameraMode", "int", std::string("value=\"") + c.value + "\""));
     XCamera camera;
@@ -261,8 +264,7 @@ TEST_F(XCameraTest, CameraShapesOfTheTerrainPushTheViewBack) {
        Vec2(1000, 464)},
       {"a solid box does not block the camera", eGST_Rectangle, eGA_Solid, Vec2(1200, 400), Vec2(1400, 600),
        Vec2(1000, 500)},
-      {"a box below the view", eGST_Rectangle, eGA_ForbidRight, Vec2(1200, 700), Vec2(1400, 800),
-       Vec2(1000, 500)},
+      {"a box below the view", eGST_Rectangle, eGA_ForbidRight, Vec2(1200, 700), Vec2(1400, 800), Vec2(1000, 500)},
       {"a wall inside the right edge", eGST_LineSegment, eGA_ForbidRight, Vec2(1200, 300), Vec2(1200, 700),
        Vec2(960, 500)},
       {"a floor inside the bottom edge", eGST_LineSegment, eGA_ForbidDown, Vec2(700, 600), Vec2(1300, 600),
@@ -287,18 +289,18 @@ TEST_F(XCameraTest, ScriptsDriveTheCamera) {
   XCamera camera;
   lua_tinker::set<XCamera*>(ScriptManager::instance().getBaseState(), "camera", &camera);
   EXPECT_EQ(runLua("camera:setCameraPosition(10, 20)\n"
-                "assert(camera:getPosX() == 10 and camera:getPosY() == 20)\n"
-                "camera:setTargetPosition(30, 40)\n"
-                "camera:setStaticMode()\n"
-                "assert(camera:getMode() == 3)\n"
-                "camera:lockLeft(5, 0)\n"
-                "assert(camera:isLeftLocked() and camera:isLocked() and not camera:isRightLocked())\n"
-                "camera:unLock()\n"
-                "assert(not camera:isLocked())\n"
-                "camera:setNavigateMode()\n"
-                "assert(camera:isInNav())\n"
-                "camera:shake(3)\n"
-                "camera:setToScreen(1, 0)\n"),
+                   "assert(camera:getPosX() == 10 and camera:getPosY() == 20)\n"
+                   "camera:setTargetPosition(30, 40)\n"
+                   "camera:setStaticMode()\n"
+                   "assert(camera:getMode() == 3)\n"
+                   "camera:lockLeft(5, 0)\n"
+                   "assert(camera:isLeftLocked() and camera:isLocked() and not camera:isRightLocked())\n"
+                   "camera:unLock()\n"
+                   "assert(not camera:isLocked())\n"
+                   "camera:setNavigateMode()\n"
+                   "assert(camera:isInNav())\n"
+                   "camera:shake(3)\n"
+                   "camera:setToScreen(1, 0)\n"),
             "");
   EXPECT_EQ(camera.getFocus(), Vec2(720, 136)) << "setToScreen puts the focus on the screen's centre";
   EXPECT_NE(runLua("camera.getPosX()").find("no class at first argument. (forgot ':' expression ?)"),

@@ -76,8 +76,15 @@ TEST_F(XCharacterTest, TheTransitionTableAllowsOnlyItsRows) {
   std::set<unsigned> all;
   for (unsigned s = 0; s < XCharacter::kStateCount; ++s) all.insert(s);
   const Row rows[] = {
-      {0, all}, {1, {2, 3, 13, 17, 19, 28, 31}}, {2, {1, 2, 3, 10, 11, 13, 19, 24, 27, 31}},
-      {11, {11}}, {19, {20}}, {20, {21}}, {21, {1}}, {4, {}}, {33, {}},
+      {0, all},
+      {1, {2, 3, 13, 17, 19, 28, 31}},
+      {2, {1, 2, 3, 10, 11, 13, 19, 24, 27, 31}},
+      {11, {11}},
+      {19, {20}},
+      {20, {21}},
+      {21, {1}},
+      {4, {}},
+      {33, {}},
   };
   for (const Row& row : rows)
     for (unsigned to = 0; to < XCharacter::kStateCount; ++to)
@@ -201,11 +208,9 @@ TEST_F(XCharacterTest, AWalkToFinishesOnItsTargetAndPutsAnOvershootBack) {
     int code;
   };
   const Case cases[] = {
-      {100, 100, 100, true, 100, 0},    // already there: unmoved
-      {90, 100, 95, true, 95, 0},       // passed it this frame: back on it
-      {110, 100, 105, true, 105, 0},
-      {100, 100, 150, false, 100, 0x100},
-      {100, 100, 50, false, 100, 0x1},
+      {100, 100, 100, true, 100, 0},  // already there: unmoved
+      {90, 100, 95, true, 95, 0},     // passed it this frame: back on it
+      {110, 100, 105, true, 105, 0}, {100, 100, 150, false, 100, 0x100}, {100, 100, 50, false, 100, 0x1},
   };
   for (int move : {eSCMove_WalkTo, eSCMove_RunTo, eSCMove_SprintTo})
     for (const Case& k : cases) {
@@ -232,7 +237,10 @@ TEST_F(XCharacterTest, AChangeLayerToFinishesOnItsLayerUnlessTheCharacterIsInSta
     int param;
   };
   const Case cases[] = {
-      {1, 0, 0, true, 0}, {1, 4, 10, false, 4}, {2, 0, 0, false, 8}, {0, 1, 0, false, 3},
+      {1, 0, 0, true, 0},
+      {1, 4, 10, false, 4},
+      {2, 0, 0, false, 8},
+      {0, 1, 0, false, 3},
   };
   for (const Case& k : cases) {
     c->getEntityState()->setStateForce(k.state, 0, 0, 0, 0, 0);
@@ -257,10 +265,10 @@ TEST_F(XCharacterTest, TheCameraLooksAheadByTheSpeedUpToThreeUnitsAFrame) {
     float offset;
   };
   const Case cases[] = {
-      {1, eDIR_Right, 10}, {2, eDIR_Right, 20}, {3, eDIR_Left, -30},
-      {4, eDIR_Right, -30},   // kept from the frame before
-      {-7, eDIR_Left, -30},   // so is a fast move back
-      {0.5f, eDIR_Up, 0},     // facing up: none
+      {1, eDIR_Right, 10},  {2, eDIR_Right, 20},
+      {3, eDIR_Left, -30},  {4, eDIR_Right, -30},  // kept from the frame before
+      {-7, eDIR_Left, -30},                        // so is a fast move back
+      {0.5f, eDIR_Up, 0},                          // facing up: none
   };
   for (const Case& k : cases) {
     c->forceSetPosition(Vec3(100, 100, 0));

@@ -75,8 +75,10 @@ TEST_F(XEntityTest, OnLevelEntryOnlyThePlayerGetsAPlayerController) {
   loadLevel();
   for (int id = 1; id <= 5; ++id) {
     XController* controller = entity(id)->getController();
-    if (id == 4) EXPECT_NE(dynamic_cast<PlayerController*>(controller), nullptr);
-    else EXPECT_EQ(controller, nullptr) << id;
+    if (id == 4)
+      EXPECT_NE(dynamic_cast<PlayerController*>(controller), nullptr);
+    else
+      EXPECT_EQ(controller, nullptr) << id;
   }
   for (int id = 1; id <= 3; ++id) sendNow(entity(id), XGM_Notify_LevelEnter);
   EXPECT_EQ(entity(1)->getController(), nullptr) << "level entry gives a controller only to the player";

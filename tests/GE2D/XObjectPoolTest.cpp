@@ -41,10 +41,9 @@ TEST_F(XObjectPoolTest, IdsCompareBySlotAndAreValidWithPoolAndSlot) {
   struct Case {
     XObjectID id;
     bool valid;
-  } const cases[] = {{Id(0, 32767), true}, {Id(0, 0), true}, {Id(-1, 3), false}, {Id(4, 65535), false},
-                     {INVALID_OBJID, false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(isObjectIDValid(c.id), c.valid) << c.id.mPoolIndex << "/" << c.id.mSlot;
+  } const cases[] = {
+      {Id(0, 32767), true}, {Id(0, 0), true}, {Id(-1, 3), false}, {Id(4, 65535), false}, {INVALID_OBJID, false}};
+  for (const Case& c : cases) EXPECT_EQ(isObjectIDValid(c.id), c.valid) << c.id.mPoolIndex << "/" << c.id.mSlot;
 }
 
 TEST_F(XObjectPoolTest, PoolsTakeTheLowestFreeEntryOfTheTable) {
@@ -150,7 +149,7 @@ TEST_F(XObjectPoolTest, ClassTestsByNameRecordAndObject) {
     bool kind;
     bool childOf;
   } const cases[] = {
-      {"PoolTestChild", true, false}, {"PoolTestThing", true, true}, {"XObject", true, true},
+      {"PoolTestChild", true, false}, {"PoolTestThing", true, true},   {"XObject", true, true},
       {"BaseObject", true, true},     {"PoolTestPlain", false, false}, {"NoSuchClass", false, false},
   };
   for (const Case& c : cases) {
@@ -218,18 +217,17 @@ TEST_F(XObjectPoolTest, ScriptsReachObjectsAndIds) {
   lua_State* L = ScriptManager::instance().getBaseState();
   lua_tinker::set<XObject*>(L, "thing", object);
   EXPECT_EQ(runLua("local id = thing:getObjID()\n"
-                "assert(isObjectIDValid(id))\n"
-                "assert(isObjectIDEqual(id, id))\n"
-                "assert(id:getObj(true):isKindOfByName('PoolTestThing'))\n"
-                "assert(not thing:isChildOfByName('PoolTestChild'))\n"
-                "assert(thing:isKindOfByObj(id:getObj2()))\n"
-                "thing:setValid(false)\n"
-                "assert(id:getObj(true) == nil)\n"
-                "assert(not isObjectIDValid(nil))\n"),
+                   "assert(isObjectIDValid(id))\n"
+                   "assert(isObjectIDEqual(id, id))\n"
+                   "assert(id:getObj(true):isKindOfByName('PoolTestThing'))\n"
+                   "assert(not thing:isChildOfByName('PoolTestChild'))\n"
+                   "assert(thing:isKindOfByObj(id:getObj2()))\n"
+                   "thing:setValid(false)\n"
+                   "assert(id:getObj(true) == nil)\n"
+                   "assert(not isObjectIDValid(nil))\n"),
             "");
   EXPECT_FALSE(object->isValid());
-  EXPECT_NE(runLua("thing.isValid()").find("no class at first argument. (forgot ':' expression ?)"),
-            std::string::npos);
+  EXPECT_NE(runLua("thing.isValid()").find("no class at first argument. (forgot ':' expression ?)"), std::string::npos);
   lua_tinker::set<XObject*>(L, "thing", nullptr);
 }
 

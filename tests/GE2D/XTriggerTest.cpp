@@ -127,8 +127,9 @@ TEST_F(XTriggerTest, DelaysHoldTheCommandButAScriptLaunchGoesAtOnce) {
   frames(1, 0.125f);
   EXPECT_EQ(targetWords(), std::vector<int>{1});
 
-  load("<T trigglerId=\"10\" trigAreaStartX=\"280\" trigAreaStartY=\"180\" trigAreaEndX=\"320\" trigAreaEndY=\"220\""
-       " trigInCommand=\"XGM_LaunchScript\" delayIn=\"3\"/>");
+  load(
+      "<T trigglerId=\"10\" trigAreaStartX=\"280\" trigAreaStartY=\"180\" trigAreaEndX=\"320\" trigAreaEndY=\"220\""
+      " trigInCommand=\"XGM_LaunchScript\" delayIn=\"3\"/>");
   player()->forceSetPosition(Vec3(300, 200, 0));
   mWorld->update(1.0f / 60);
   EXPECT_EQ(mRecording->mDefault, std::vector<unsigned>{XGM_LaunchScript}) << "in the frame of the entry";
@@ -236,7 +237,7 @@ TEST_F(XTriggerTest, AreasAreListedFromTheirMinimumCorner) {
   struct Case {
     int x0, y0, x1, y1;
     std::vector<int> cells;
-  } const cases[] = {{400, 10, 600, 20, {0}},                // crosses into cell 1 within one step
+  } const cases[] = {{400, 10, 600, 20, {0}},  // crosses into cell 1 within one step
                      {400, 10, 900, 20, {0, 1}},
                      {10, 200, 20, 500, {0, 80}},
                      {-2000000000, 0, 2000000000, 0, {}}};  // the grid's row, and no endless walk

@@ -42,7 +42,8 @@ void WriteBook() {
                                        "</AudioFolderPath><Page Id=\"1\"/><Page Id=\"2\"/></Spread>");
     WriteText(folder + s + ".xui",
               std::string("<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties><Id>") +
-                  s + "</Id><Width>480</Width><Height>272</Height></Properties><XuiElement><Properties><Id>E</Id>"
+                  s +
+                  "</Id><Width>480</Width><Height>272</Height></Properties><XuiElement><Properties><Id>E</Id>"
                   "</Properties></XuiElement><Timelines><NamedFrames><NamedFrame><Name>Turn</Name><Time>0</Time>"
                   "<Command>play</Command></NamedFrame></NamedFrames><Timeline><Id>E</Id><TimelineProp>Opacity"
                   "</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>0"

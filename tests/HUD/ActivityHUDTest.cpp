@@ -38,10 +38,12 @@ std::string ActivityMenuXml() {
       "<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><ActivityHUD><Properties><Id>Menu</Id>"
       "</Properties>";
   for (char const* id : {"ActivityTime", "CorrectAnswer", "WrongAnswer"})
-    text += std::string("<XuiLabel><Properties><Id>") + id + "</Id><Width>60</Width><Height>20</Height>"
+    text += std::string("<XuiLabel><Properties><Id>") + id +
+            "</Id><Width>60</Width><Height>20</Height>"
             "</Properties></XuiLabel>";
   for (char const* id : {"ButtonExit", "ButtonRestart"})
-    text += std::string("<XuiButton><Properties><Id>") + id + "</Id><Width>40</Width><Height>40</Height>"
+    text += std::string("<XuiButton><Properties><Id>") + id +
+            "</Id><Width>40</Width><Height>40</Height>"
             "</Properties></XuiButton>";
   return text + "</ActivityHUD></XuiCanvas>";
 }

@@ -40,15 +40,18 @@ int MakeEffect(char const* visual, _XUIOBJ* parent) {
 }
 
 std::string Label(char const* id) {
-  return std::string("<XuiLabel><Properties><Id>") + id + "</Id><Width>60</Width><Height>20</Height>"
+  return std::string("<XuiLabel><Properties><Id>") + id +
+         "</Id><Width>60</Width><Height>20</Height>"
          "</Properties></XuiLabel>";
 }
 std::string Slider(char const* id) {
-  return std::string("<XuiSlider><Properties><Id>") + id + "</Id><Width>100</Width><Height>10</Height><RangeMax>100"
+  return std::string("<XuiSlider><Properties><Id>") + id +
+         "</Id><Width>100</Width><Height>10</Height><RangeMax>100"
          "</RangeMax></Properties></XuiSlider>";
 }
 std::string Button(char const* id) {
-  return std::string("<XuiButton><Properties><Id>") + id + "</Id><Width>40</Width><Height>40</Height>"
+  return std::string("<XuiButton><Properties><Id>") + id +
+         "</Id><Width>40</Width><Height>40</Height>"
          "</Properties></XuiButton>";
 }
 
@@ -68,10 +71,10 @@ class MiniGameHUDTest : public TitleTest {
       buttons += Button(id);
     WriteText("Data/Xui/MiniHUD.xui",
               "<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><MiniGameHUD><Properties><Id>HUD"
-              "</Id></Properties>" + Label("TimeLeft") + Slider("Time") + Label("Score") +
+              "</Id></Properties>" +
+                  Label("TimeLeft") + Slider("Time") + Label("Score") +
                   "<XuiGroup><Properties><Id>Panel</Id></Properties>" + Label("YourTime") + Label("TimeRecord") +
-                  Slider("Goal") + Slider("EngineSilder") + "</XuiGroup>" + buttons +
-                  "</MiniGameHUD></XuiCanvas>");
+                  Slider("Goal") + Slider("EngineSilder") + "</XuiGroup>" + buttons + "</MiniGameHUD></XuiCanvas>");
     WriteText("Data/Xui/Game.xui",
               "<XuiCanvas version=\"000c\"><Properties><Id>G</Id></Properties><GameSceneSpy><Properties><Id>Game"
               "</Id></Properties></GameSceneSpy></XuiCanvas>");

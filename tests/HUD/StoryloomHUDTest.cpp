@@ -37,7 +37,8 @@ namespace {
 class CommandMonitor : public StandInMonitor {
  public:
   int OnNotify(IStage::ISMonitorNotify* notify) override {
-    if (notify && notify->m_nControlType == IStage::kISMonitorNotifyHUDCommand) mCommands.push_back(notify->m_nControlId);
+    if (notify && notify->m_nControlType == IStage::kISMonitorNotifyHUDCommand)
+      mCommands.push_back(notify->m_nControlId);
     return 0;
   }
   std::vector<int> mCommands;
@@ -63,10 +64,11 @@ struct Frame {
 std::string Timelines(std::vector<Frame> const& frames, int length) {
   std::string text = "<Timelines><NamedFrames>";
   for (Frame const& f : frames)
-    text += std::string("<NamedFrame><Name>") + f.name + "</Name><Time>" + std::to_string(f.time) +
-            "</Time><Command>" + (f.stop ? "stop" : "play") + "</Command></NamedFrame>";
-  return text + "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
-                "<Prop>1</Prop></KeyFrame><KeyFrame><Time>" +
+    text += std::string("<NamedFrame><Name>") + f.name + "</Name><Time>" + std::to_string(f.time) + "</Time><Command>" +
+            (f.stop ? "stop" : "play") + "</Command></NamedFrame>";
+  return text +
+         "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
+         "<Prop>1</Prop></KeyFrame><KeyFrame><Time>" +
          std::to_string(length) + "</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>";
 }
 
@@ -108,8 +110,9 @@ std::string MenuSceneXml(bool slowLeave) {
           Control("XuiRadioButton", "ReadingLevel_3", 90, 100) + "</XuiElement>";
   for (char const* item : {"Title page", "Reword page", "Start recording", "UserRecordSwither", "MiniGameButton2"})
     body += Control("XuiButton", item, 200, 100);
-  body += "<XuiGroup><Properties><Id>PreviewGroup</Id><Width>400</Width><Height>100</Height><Position>0,150,0"
-          "</Position></Properties>";
+  body +=
+      "<XuiGroup><Properties><Id>PreviewGroup</Id><Width>400</Width><Height>100</Height><Position>0,150,0"
+      "</Position></Properties>";
   for (int n = 1; n <= 16; ++n) body += Control("XuiButton", "PreviewButton" + std::to_string(n), 0, 0);
   body += "</XuiGroup>";
   std::string timeline = "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>";
@@ -155,15 +158,16 @@ class MenuTest : public TitleTest {
     WriteText("Data/Xui/Skin/Menu.xui", MenuSkinXml());
     WriteText("Data/Xui/Menu.xui", MenuSceneXml(slowLeave));
     WriteSilence(mTitle.path() + "/long.wav", 20.0);
-    WriteText("Data/cues0.xml",
-              "<SoundCues><SoundCue SoundCueName=\"All_All_All_Tutorial_ReadingMode\"><SoundNode FilePath=\"long.wav\"/>"
-              "</SoundCue><SoundCue SoundCueName=\"UI_HUD_Icon_ReadWithME_ReadWithME\"><SoundNode "
-              "FilePath=\"long.wav\"/></SoundCue></SoundCues>");
-    std::vector<TitleConfig::Row> all = {{"Book.B.SpreadPageCount", "int", "6"},
-                                         {"Book.B.OtherPageCount", "int", "2"},
-                                         {"Book.B.SequencePkg.Pkg_0.AudioFilePath", "string", mTitle.path() + "/"},
-                                         {"Book.B.SequencePkg.Pkg_0.CuesFileFullPath", "string",
-                                          mTitle.path() + "/Data/cues0.xml"}};
+    WriteText(
+        "Data/cues0.xml",
+        "<SoundCues><SoundCue SoundCueName=\"All_All_All_Tutorial_ReadingMode\"><SoundNode FilePath=\"long.wav\"/>"
+        "</SoundCue><SoundCue SoundCueName=\"UI_HUD_Icon_ReadWithME_ReadWithME\"><SoundNode "
+        "FilePath=\"long.wav\"/></SoundCue></SoundCues>");
+    std::vector<TitleConfig::Row> all = {
+        {"Book.B.SpreadPageCount", "int", "6"},
+        {"Book.B.OtherPageCount", "int", "2"},
+        {"Book.B.SequencePkg.Pkg_0.AudioFilePath", "string", mTitle.path() + "/"},
+        {"Book.B.SequencePkg.Pkg_0.CuesFileFullPath", "string", mTitle.path() + "/Data/cues0.xml"}};
     if (skin) all.push_back({"Book.B.HUDSkin_2", "string", "Data\\Xui\\Skin\\Menu.xui"});
     all.insert(all.end(), rows.begin(), rows.end());
     // An earlier test's tear-down put the placeholders back.
@@ -533,8 +537,7 @@ TEST_F(MenuTest, TheContentsGridPlacesHighlightsAndMapsItsPreviews) {
 
 TEST_F(MenuTest, MissingPageCountsAreTracedAndCountNothing) {
   Start();
-  Reconfigure({{"Book.B.HUDSkin_2", "string", "Data/Xui/Skin/Menu.xui"},
-                                 {"Book.B.SpreadPageCount", "int", "3"}});
+  Reconfigure({{"Book.B.HUDSkin_2", "string", "Data/Xui/Skin/Menu.xui"}, {"Book.B.SpreadPageCount", "int", "3"}});
   StoryloomHUD* menu = nullptr;
   std::string const traces = Traced([&] { menu = Open(); });
   ASSERT_NE(nullptr, menu);
@@ -543,8 +546,8 @@ TEST_F(MenuTest, MissingPageCountsAreTracedAndCountNothing) {
   ISCore_NavigateBack(1);
   Frames(10);
   Reconfigure({{"Book.B.HUDSkin_2", "string", "Data/Xui/Skin/Menu.xui"},
-                                 {"Book.B.SpreadPageCount", "int", "-4"},
-                                 {"Book.B.OtherPageCount", "int", "2000000000"}});
+               {"Book.B.SpreadPageCount", "int", "-4"},
+               {"Book.B.OtherPageCount", "int", "2000000000"}});
   menu = Open();
   ASSERT_NE(nullptr, menu);
   EXPECT_EQ(StoryloomHUD::kMaxPageTotal, menu->m_nPageTotal);
@@ -680,10 +683,8 @@ TEST(MenuNames, ControlNamesAndTheirBigRanges) {
       {0, StoryloomHUD::eGroup_Mode, "Reading mode\\Read to me", "Read to me_big", "End_Read to me_big"},
       {1, StoryloomHUD::eGroup_Mode, "Reading mode\\Read with me", "Read with me_big", "End_Read with me_big"},
       {2, StoryloomHUD::eGroup_Mode, "Reading mode\\Read on my own", "Read on my own_big", "End_Read on my own_big"},
-      {1, StoryloomHUD::eGroup_Level, "Reading level\\ReadingLevel_1", "ReadingLevel_1_big",
-       "End_ReadingLevel_1_big"},
-      {3, StoryloomHUD::eGroup_Level, "Reading level\\ReadingLevel_3", "ReadingLevel_3_big",
-       "End_ReadingLevel_3_big"},
+      {1, StoryloomHUD::eGroup_Level, "Reading level\\ReadingLevel_1", "ReadingLevel_1_big", "End_ReadingLevel_1_big"},
+      {3, StoryloomHUD::eGroup_Level, "Reading level\\ReadingLevel_3", "ReadingLevel_3_big", "End_ReadingLevel_3_big"},
       {3, StoryloomHUD::eGroup_Mode, "unchanged", "unchanged", "unchanged"},
       {0, StoryloomHUD::eGroup_Level, "unchanged", "unchanged", "unchanged"},
   };

@@ -86,8 +86,8 @@ class OverlayTest : public TitleTest {
 };
 
 TEST_F(OverlayTest, TheButtonsAtStartAndAPageChangeHidesRepeatAndActivity) {
-  ASSERT_TRUE(mHud->m_hLeftArrow && mHud->m_hRightArrow && mHud->m_hMenuArrow && mHud->m_hRepeat &&
-              mHud->m_hActivity && mHud->m_hReadTheStory);
+  ASSERT_TRUE(mHud->m_hLeftArrow && mHud->m_hRightArrow && mHud->m_hMenuArrow && mHud->m_hRepeat && mHud->m_hActivity &&
+              mHud->m_hReadTheStory);
   EXPECT_FALSE(Shown(mHud->m_hLeftArrow));
   EXPECT_FALSE(Shown(mHud->m_hRepeat));
   EXPECT_FALSE(Shown(mHud->m_hActivity));

@@ -17,8 +17,8 @@ TEST(DataStream, StringRecordLayout) {
   WDataStreamShell out(buffer, sizeof(buffer));
   out << "abc";
   EXPECT_EQ(out.getCurPos(), 12);
-  EXPECT_EQ(bytes(buffer, 12), std::vector<unsigned char>({0x30, 0x52, 0x54, 0x53, 0x04, 0x00, 0x00, 0x00, 'a', 'b',
-                                                            'c', 0x00}));
+  EXPECT_EQ(bytes(buffer, 12),
+            std::vector<unsigned char>({0x30, 0x52, 0x54, 0x53, 0x04, 0x00, 0x00, 0x00, 'a', 'b', 'c', 0x00}));
   EXPECT_EQ(std::memcmp(buffer, "0RTS", 4), 0);
 
   FXDataStream<16> stream;

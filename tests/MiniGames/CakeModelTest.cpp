@@ -21,12 +21,23 @@ void Steps(OpInfo& info, std::string const& steps) {
   while (in >> step) {
     int const value = step.size() > 1 ? std::stoi(step.substr(1)) : 0;
     switch (step[0]) {
-      case 'T': MC_AddCake(info); break;
-      case 'c': MC_AddCream(info, value); break;
-      case 'd': MC_AddDecorate(info, value); break;
-      case 'u': MC_Undo(info); break;
-      case 'x': MC_Clear(info); break;
-      default: FAIL() << "unknown step " << step;
+      case 'T':
+        MC_AddCake(info);
+        break;
+      case 'c':
+        MC_AddCream(info, value);
+        break;
+      case 'd':
+        MC_AddDecorate(info, value);
+        break;
+      case 'u':
+        MC_Undo(info);
+        break;
+      case 'x':
+        MC_Clear(info);
+        break;
+      default:
+        FAIL() << "unknown step " << step;
     }
   }
 }

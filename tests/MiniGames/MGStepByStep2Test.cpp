@@ -63,8 +63,9 @@ std::string Timeline(std::vector<std::string> const& frames, int length) {
             f.substr(eq + 1, f.size() - eq - 1 - (stop ? 1 : 0)) + "</Time><Command>" + (stop ? "stop" : "play") +
             "</Command></NamedFrame>";
   }
-  return text + "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
-                "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>" +
+  return text +
+         "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
+         "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>" +
          std::to_string(length) + "</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>";
 }
 
@@ -73,8 +74,7 @@ std::string Visual(std::string const& id, std::vector<std::string> const& frames
          Timeline(frames, 40) + "</XuiVisual>";
 }
 
-std::string El(char const* cls, std::string const& id, std::string const& children = "",
-               std::string const& more = "") {
+std::string El(char const* cls, std::string const& id, std::string const& children = "", std::string const& more = "") {
   return std::string("<") + cls + "><Properties><Id>" + id + "</Id><Width>20</Width><Height>20</Height>" + more +
          "</Properties>" + children + "</" + cls + ">";
 }
@@ -134,8 +134,9 @@ class MGStepByStep2Test : public ::testing::Test {
   void SetUp() override {
     WriteTitleFile("Data/Xui/Skin/Default.xui",
                    "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
-    WriteTitleFile("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>HUD</Id></Properties>"
-                                       "</XuiScene></XuiCanvas>");
+    WriteTitleFile("Data/Xui/Hud.xui",
+                   "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>HUD</Id></Properties>"
+                   "</XuiScene></XuiCanvas>");
     WriteTitleFile("Data/B/Cake/Hud.xui", HudScene());
     WriteTitleFile("Data/B/Cake/Skin.xui", CakeSkin());
     WriteTitleFile("Data/B/Cake/Game.xui", CakeScene(WithOutro()));
@@ -314,8 +315,8 @@ TEST_F(MGStepByStep2Test, DropsFollowThePhaseAndTheTierCount) {
   EXPECT_TRUE(Enabled(ui.clear));
   EXPECT_TRUE(Enabled(ui.ok));
   Frames(2);
-  EXPECT_EQ(MGStepByStep2::kDropCake | MGStepByStep2::kDropCup | MGStepByStep2::kDropDecorate,
-            mGame->dropMask() & 7) << "the decorate phase";
+  EXPECT_EQ(MGStepByStep2::kDropCake | MGStepByStep2::kDropCup | MGStepByStep2::kDropDecorate, mGame->dropMask() & 7)
+      << "the decorate phase";
 
   Drop(ui.decorates[0]);
   Drop(ui.decorates[3]);

@@ -30,7 +30,8 @@ std::string Scene(std::string const& id) {
 }
 
 std::string TwoPages(std::string const& scene) {
-  return "<Spread><XuiFile>" + scene + ".xui</XuiFile><XuiSkinFile>Skin.xui</XuiSkinFile><AudioFolderPath>Audio"
+  return "<Spread><XuiFile>" + scene +
+         ".xui</XuiFile><XuiSkinFile>Skin.xui</XuiSkinFile><AudioFolderPath>Audio"
          "</AudioFolderPath><Page Id=\"1\"/><Page Id=\"2\"/></Spread>";
 }
 

@@ -138,6 +138,8 @@ TEST_F(MiniGameFactoryTest, GamesWithoutWhatTheyNeedAreRefused) {
   }
 }
 
-TEST_F(MiniGameFactoryTest, DestroyingNothingIsDone) { EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(nullptr)); }
+TEST_F(MiniGameFactoryTest, DestroyingNothingIsDone) {
+  EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(nullptr));
+}
 
 }  // namespace

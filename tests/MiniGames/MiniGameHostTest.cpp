@@ -205,9 +205,7 @@ class MiniGameHostTest : public ::testing::Test {
   static void Frames(int n, int ms = 17) {
     for (int i = 0; i < n; ++i) ISCore_RunFrame(ms);
   }
-  static IStage::ISMiniGameScene* Host() {
-    return IStage::ISMiniGameScene::FromHandle(ISCore_CurrentScene(6));
-  }
+  static IStage::ISMiniGameScene* Host() { return IStage::ISMiniGameScene::FromHandle(ISCore_CurrentScene(6)); }
 
   ClassRowsKept mRows;
   ScopedTempFolder mDevice;
@@ -316,17 +314,16 @@ TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefused
   WriteTitleFile("Data/B/Games/Berry/Berry.xui",
                  "<XuiCanvas version=\"000c\"><Properties><Id>C</Id><Width>480</Width><Height>272</Height>"
                  "</Properties><ISBerryCatchScene><Properties><Id>Berry</Id><Width>480</Width><Height>272</Height>"
-                 "</Properties>" + parts + "</ISBerryCatchScene></XuiCanvas>");
-  WriteTitleFile("Data/B/Games/Berry/berry.xml",
-                 TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"}}));
+                 "</Properties>" +
+                     parts + "</ISBerryCatchScene></XuiCanvas>");
+  WriteTitleFile("Data/B/Games/Berry/berry.xml", TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"}}));
   // A configuration file the title does not hold is refused at launch; a
   // game without one refuses itself on its first tick.
   struct Case {
     char const* config;
     bool runs, launched;
-  } const cases[] = {{"Data/B/Games/Berry/berry.xml", true, true},
-                     {"", false, true},
-                     {"Data/B/Games/Berry/short.xml", false, false}};
+  } const cases[] = {
+      {"Data/B/Games/Berry/berry.xml", true, true}, {"", false, true}, {"Data/B/Games/Berry/short.xml", false, false}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.config);
     TitleConfig config(Keys({{"Book.B.MiniGame1.Name", "string", "BerryCatch"},
@@ -361,10 +358,11 @@ class HostSceneTest : public MiniGameHostTest {
     MiniGameHostTest::SetUp();
     mConfig.reset(new TitleConfig(Keys()));
     Start();
-    WriteTitleFile("Data/B/Host.xui",
-                   SceneText("Host", "ISMiniGameScene", Child("XuiElement", "Exit") + Child("XuiDragableItem", "itemA", "hat") +
-                                 Child("ISDragableImage", "itemB", "cap") + Child("ISDragableContainer", "any", "&lt;any&gt;") +
-                                 Child("ISDragableContainer", "box0", "hat")));
+    WriteTitleFile("Data/B/Host.xui", SceneText("Host", "ISMiniGameScene",
+                                                Child("XuiElement", "Exit") + Child("XuiDragableItem", "itemA", "hat") +
+                                                    Child("ISDragableImage", "itemB", "cap") +
+                                                    Child("ISDragableContainer", "any", "&lt;any&gt;") +
+                                                    Child("ISDragableContainer", "box0", "hat")));
     ASSERT_EQ(0, XuiSceneCreate("", "Data/B/Host.xui", nullptr, &mScene));
     mHost = IStage::ISMiniGameScene::FromHandle(mScene);
     ASSERT_NE(nullptr, mHost);
@@ -511,7 +509,8 @@ class StepHostTest : public HostSceneTest {
   }
   char const* GameName() const override { return "StepByStep"; }
   void Drop(char const* item, char const* container) {
-    XUIMessageDragDrop drop{0, 0, ISCore_FindObject(item, mScene, nullptr), ISCore_FindObject(container, mScene, nullptr)};
+    XUIMessageDragDrop drop{0, 0, ISCore_FindObject(item, mScene, nullptr),
+                            ISCore_FindObject(container, mScene, nullptr)};
     XUIMessage m;
     XuiMessage(&m, XM_DRAG_DROP);
     m.pvData = &drop;

@@ -186,7 +186,8 @@ TEST_F(MiniGameRunTest, IntroGameAndOutroLeadFromSpreadOnePageTwoToSpreadTwo) {
   Drag(70, 210, 200, 200);
   Frames(4);
   EXPECT_TRUE(Near(At(230, 230), kRightItem)) << At(230, 230);
-  EXPECT_EQ(4, GetTitleArchiver()->data_of<ArchiveReadingPath>()->getMinigameChoiceId(static_cast<ArchiveReadingPath::MINIGAME_CHOICE_TYPE>(1)))
+  EXPECT_EQ(4, GetTitleArchiver()->data_of<ArchiveReadingPath>()->getMinigameChoiceId(
+                   static_cast<ArchiveReadingPath::MINIGAME_CHOICE_TYPE>(1)))
       << "the item's label 5, less 1";
 
   // "done" plays the closing voice-over (0.6 s); the outro follows its end.

@@ -93,8 +93,9 @@ class MiniGameStatesTest : public ::testing::Test {
                  R"(<SFXList><SFXNode SFXName="tune"><SFXSample FileName="tune.wav"/></SFXNode></SFXList>)");
     mTitle.write("Data/Xui/Skin/Default.xui",
                  "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
-    mTitle.write("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
-                                     "</XuiScene></XuiCanvas>");
+    mTitle.write("Data/Xui/Hud.xui",
+                 "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
+                 "</XuiScene></XuiCanvas>");
     mTitle.write("Data/B/Hud/MiniGameHUD.xui", HudScene());
     mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
                                    {"Root.UIBasePath", "string", "Data\\Xui\\"},

@@ -30,8 +30,8 @@ using IStage::ISStepbyStepMGMonitor;
 
 std::string Anim(int id, int type, int trigger, char const* source, char const* label, std::string pre = "") {
   return "<Animation Id=\"" + std::to_string(id) + "\" ControlType=\"0\" Type=\"" + std::to_string(type) +
-         "\" TriggerType=\"" + std::to_string(trigger) + "\" SourceName=\"" + source + "\" StartFrameLabel=\"" +
-         label + "\">" + pre + "</Animation>";
+         "\" TriggerType=\"" + std::to_string(trigger) + "\" SourceName=\"" + source + "\" StartFrameLabel=\"" + label +
+         "\">" + pre + "</Animation>";
 }
 std::string Audio(int id, int type, int trigger, char const* file, std::string pre = "") {
   return "<Audio Id=\"" + std::to_string(id) + "\" ControlType=\"1\" Type=\"" + std::to_string(type) +
@@ -48,20 +48,20 @@ std::string Pre(int id, int kind) {
 // "done" plays the closing voice-over 60.
 std::string const kGame = InnerSpread(
     "<Step><A>" + Anim(1, 5, 1, "choice", "3") + Anim(10, 2, 1, "itemA", "5") + Anim(11, 2, 1, "itemB", "6") +
-    Anim(20, 2, 0, "picA", "Normal", Pre(0, 6) + Pre(10, 0)) + Anim(21, 2, 0, "picB", "Normal", Pre(11, 0) + Pre(0, 6)) +
+    Anim(20, 2, 0, "picA", "Normal", Pre(0, 6) + Pre(10, 0)) +
+    Anim(21, 2, 0, "picB", "Normal", Pre(11, 0) + Pre(0, 6)) +
     Anim(22, 2, 0, "picC", "Normal", Pre(1, 6) + Pre(10, 0)) + Anim(30, 1, 0, "sparkle", "Normal", Pre(0, 6)) +
     Anim(40, 2, 0, "hooray", "Normal", Pre(0, 6) + Pre(1, 6)) + Anim(70, 2, 1, "done", "Press") +
-    Anim(80, 2, 1, "left arrow", "Press") +
-    "</A><B>" + Audio(2, 8, 0, "long.wav", Pre(1, 0)) + Audio(51, 0, 1, "short.wav", Pre(50, 2)) +
-    Audio(52, 0, 1, "short.wav", Pre(50, 2)) + Audio(53, 0, 1, "short.wav", Pre(50, 2)) +
-    Audio(60, 6, 0, "long.wav", Pre(70, 0)) +
+    Anim(80, 2, 1, "left arrow", "Press") + "</A><B>" + Audio(2, 8, 0, "long.wav", Pre(1, 0)) +
+    Audio(51, 0, 1, "short.wav", Pre(50, 2)) + Audio(52, 0, 1, "short.wav", Pre(50, 2)) +
+    Audio(53, 0, 1, "short.wav", Pre(50, 2)) + Audio(60, 6, 0, "long.wav", Pre(70, 0)) +
     "</B><C><Text Id=\"50\" ControlType=\"2\" Type=\"1\" TriggerType=\"0\" Content=\"9\" SubId=\"3\"/></C><D/><E/><F/>"
     "<G><Container Id=\"0\" ControlType=\"6\" Type=\"0\" TriggerType=\"1\" PositionKey=\"box0\"/>"
     "<Container Id=\"1\" ControlType=\"6\" Type=\"0\" TriggerType=\"1\" PositionKey=\"box1\"/></G></Step>");
 
 std::string Element(char const* cls, char const* id) {
-  return std::string("<") + cls + "><Properties><Id>" + id + "</Id><Width>10</Width><Height>10</Height></Properties></" +
-         cls + ">";
+  return std::string("<") + cls + "><Properties><Id>" + id +
+         "</Id><Width>10</Width><Height>10</Height></Properties></" + cls + ">";
 }
 
 class StepByStepRuntimeTest : public SoundTest::SoundInterfaceTest {

@@ -191,7 +191,8 @@ TEST_F(SpriteInstance, APositionBeyondTheIntRangeOrNaNDrawsNothing) {
     model.render(eImageLayer0, 255, 0);
     Frame frame;
     for (int x = 0; x < 480; x += 8)
-      for (int y = 0; y < 272; y += 8) ASSERT_EQ(frame.at(x, y).r, 0) << at[0] << ", " << at[1] << ": " << x << ", " << y;
+      for (int y = 0; y < 272; y += 8)
+        ASSERT_EQ(frame.at(x, y).r, 0) << at[0] << ", " << at[1] << ": " << x << ", " << y;
   }
   beginTestFrame();
   model.mPosition = tMath::tVector<float, 3>(100, 50, 0);

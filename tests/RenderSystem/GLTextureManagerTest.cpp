@@ -20,7 +20,7 @@ namespace {
 const unsigned kKiB = 1024;
 
 // Six texels, 3 x 2: red, green, blue / white, yellow with alpha 0, cyan.
-const unsigned char kColours[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+const unsigned char kColours[6][4] = {{255, 0, 0, 255},     {0, 255, 0, 255}, {0, 0, 255, 255},
                                       {255, 255, 255, 255}, {255, 255, 0, 0}, {0, 255, 255, 255}};
 
 // What the texel shows over black: its colour after the format's rounding, times its alpha.
@@ -72,8 +72,10 @@ TEST_F(TextureManager, EveryPixelFormatAndPaletteModeDrawsFromAUdiFile) {
       for (int i = 0; i < 6; ++i) UDImage::PackTexel(c.format, c.bits, kColours[i], image.pixels + (9 - i) * entry);
       unsigned char* indices = image.pixels + entries * entry;
       for (int i = 0; i < 6; ++i) {
-        if (c.palette == 2) indices[i] = static_cast<unsigned char>(9 - i);
-        else indices[i / 2] |= static_cast<unsigned char>((9 - i) << (i % 2 ? 0 : 4));
+        if (c.palette == 2)
+          indices[i] = static_cast<unsigned char>(9 - i);
+        else
+          indices[i / 2] |= static_cast<unsigned char>((9 - i) << (i % 2 ? 0 : 4));
       }
     }
     const std::string path = dir / ("f" + std::to_string(n++) + ".udi");
@@ -101,7 +103,12 @@ TEST_F(TextureManager, DecodedFilesDrawUprightInTheirOwnColours) {
   std::string rgba;
   for (int i = 0; i < 256; ++i) rgba += rgb.substr(i * 3, 3) + '\xFF';
   // 2 x 2 file rows, B, G, R(, A), bottom row first.
-  const std::string bgrBottomUp("\xFF\x00\x00" "\xFF\xFF\xFF" "\x00\x00\xFF" "\x00\xFF\x00", 12);
+  const std::string bgrBottomUp(
+      "\xFF\x00\x00"
+      "\xFF\xFF\xFF"
+      "\x00\x00\xFF"
+      "\x00\xFF\x00",
+      12);
   struct Case {
     std::string name, bytes;
     unsigned size;
@@ -111,15 +118,26 @@ TEST_F(TextureManager, DecodedFilesDrawUprightInTheirOwnColours) {
       {"q4.png", EncodePng(16, 16, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), 16, false},
       {"q.jpg", EncodeJpeg(16, 16, 3, rgb), 16, true},
       {"raw.tga", TgaHeader(2, 2, 2, 24, 0) + bgrBottomUp, 2, false},
-      {"bmp24.bmp", BmpHeaders(2, 2, 24, 54, 70) + bgrBottomUp.substr(0, 6) + std::string(2, '\0') +
-                        bgrBottomUp.substr(6, 6) + std::string(2, '\0'), 2, false},
-      {"bmp32.bmp", BmpHeaders(2, 2, 32, 54, 70) + std::string("\xFF\x00\x00\xFF" "\xFF\xFF\xFF\xFF"
-                                                               "\x00\x00\xFF\xFF" "\x00\xFF\x00\xFF", 16), 2, false},
+      {"bmp24.bmp",
+       BmpHeaders(2, 2, 24, 54, 70) + bgrBottomUp.substr(0, 6) + std::string(2, '\0') + bgrBottomUp.substr(6, 6) +
+           std::string(2, '\0'),
+       2, false},
+      {"bmp32.bmp",
+       BmpHeaders(2, 2, 32, 54, 70) + std::string("\xFF\x00\x00\xFF"
+                                                  "\xFF\xFF\xFF\xFF"
+                                                  "\x00\x00\xFF\xFF"
+                                                  "\x00\xFF\x00\xFF",
+                                                  16),
+       2, false},
   };
   // Run-length, top-left origin: a run of one red, then three raw texels.
   std::string tgaRle = TgaHeader(10, 2, 2, 24, 0x20);
-  tgaRle += '\x80' + std::string("\x00\x00\xFF", 3);                  // red once (a run of 1)
-  tgaRle += '\x02' + std::string("\x00\xFF\x00" "\xFF\x00\x00" "\xFF\xFF\xFF", 9);  // green, blue, white
+  tgaRle += '\x80' + std::string("\x00\x00\xFF", 3);  // red once (a run of 1)
+  tgaRle += '\x02' + std::string(
+                         "\x00\xFF\x00"
+                         "\xFF\x00\x00"
+                         "\xFF\xFF\xFF",
+                         9);  // green, blue, white
   for (Case c : cases) {
     const std::string path = dir.write(c.name, c.bytes);
     GLTexture* texture = tm().LoadTexture(path.c_str(), nullptr, nullptr, false);
@@ -424,7 +442,10 @@ TEST_F(TextureManager, AlphaMaskBitsAreRowMajorMostSignificantFirst) {
   std::string bits;
   for (unsigned y = 0; y < 3; ++y)
     for (unsigned x = 0; x < 10; ++x) bits += texture->GetAlphaMaskValue(x, y) ? '1' : '0';
-  EXPECT_EQ(bits, "1000000001" "0001000000" "1000000001");
+  EXPECT_EQ(bits,
+            "1000000001"
+            "0001000000"
+            "1000000001");
   EXPECT_EQ(texture->GetAlphaMaskValue(10, 0), 0u) << "outside is never a hit";
   EXPECT_EQ(texture->GetAlphaMaskValue(0, 3), 0u);
   EXPECT_EQ(texture->GetAlphaMaskValue(0xFFFFFFFFu, 0xFFFFFFFFu), 0u);

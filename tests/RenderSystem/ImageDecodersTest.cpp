@@ -18,9 +18,19 @@ std::string Bytes(const BMPData& d) {
 }
 
 // The 2 x 2 test picture, top row first: red, green / blue, white.
-const std::string kRgbTopDown("\xFF\x00\x00" "\x00\xFF\x00" "\x00\x00\xFF" "\xFF\xFF\xFF", 12);
+const std::string kRgbTopDown(
+    "\xFF\x00\x00"
+    "\x00\xFF\x00"
+    "\x00\x00\xFF"
+    "\xFF\xFF\xFF",
+    12);
 // The same in A, R, G, B with the white texel half transparent.
-const std::string kArgbTopDown("\xFF\xFF\x00\x00" "\xFF\x00\xFF\x00" "\xFF\x00\x00\xFF" "\x80\xFF\xFF\xFF", 16);
+const std::string kArgbTopDown(
+    "\xFF\xFF\x00\x00"
+    "\xFF\x00\xFF\x00"
+    "\xFF\x00\x00\xFF"
+    "\x80\xFF\xFF\xFF",
+    16);
 
 // Rows of the picture as a file stores them: B, G, R(, A), from `top` down or bottom up.
 std::string FileRows(bool alpha, bool bottomUp, unsigned rowPadding = 0) {
@@ -31,8 +41,10 @@ std::string FileRows(bool alpha, bool bottomUp, unsigned rowPadding = 0) {
     const int row = bottomUp ? 1 - r : r;
     for (int x = 0; x < 2; ++x) {
       const char* t = src.data() + (row * 2 + x) * texel;
-      if (alpha) out += {t[3], t[2], t[1], t[0]};
-      else out += {t[2], t[1], t[0]};
+      if (alpha)
+        out += {t[3], t[2], t[1], t[0]};
+      else
+        out += {t[2], t[1], t[0]};
     }
     out.append(rowPadding, '\0');
   }
@@ -52,9 +64,8 @@ TEST_F(ImageDecoders, ExtensionChoosesTheDecoderWithoutRegardToCase) {
     std::string name, bytes;
     int expected;
   } cases[] = {
-      {"upper.PNG", png, 0},  {"mixed.Png", png, 0},     {"lower.png", png, 0}, {"long.bmpx", bmp, 0},
-      {"nodot", png, -1},     {"short.pn", png, -4},     {"photo.jpeg", png, -5}, {"anim.gif", png, -5},
-      {"wrong.bmp", png, -5},
+      {"upper.PNG", png, 0}, {"mixed.Png", png, 0},   {"lower.png", png, 0}, {"long.bmpx", bmp, 0},  {"nodot", png, -1},
+      {"short.pn", png, -4}, {"photo.jpeg", png, -5}, {"anim.gif", png, -5}, {"wrong.bmp", png, -5},
   };
   for (const Case& c : cases) {
     const std::string path = dir.write(c.name, c.bytes);
@@ -142,7 +153,13 @@ TEST_F(ImageDecoders, PngColourTypesMapToPixelFormats) {
       {PNG_COLOR_TYPE_GRAY, std::string("\x10\x20\x30\x40", 4), 7, 8},
       {PNG_COLOR_TYPE_GRAY_ALPHA, std::string("\x10\xFF\x20\x80\x30\x00\x40\x01", 8), 5, 16},
       {PNG_COLOR_TYPE_RGB, kRgbTopDown, 6, 24},
-      {PNG_COLOR_TYPE_RGB_ALPHA, std::string("\xFF\x00\x00\xFF" "\x00\xFF\x00\x80" "\x00\x00\xFF\x00" "\x01\x02\x03\x04", 16), 1, 32},
+      {PNG_COLOR_TYPE_RGB_ALPHA,
+       std::string("\xFF\x00\x00\xFF"
+                   "\x00\xFF\x00\x80"
+                   "\x00\x00\xFF\x00"
+                   "\x01\x02\x03\x04",
+                   16),
+       1, 32},
   };
   for (const Case& c : cases) {
     for (bool interlaced : {false, true}) {

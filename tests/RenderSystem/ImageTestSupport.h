@@ -91,7 +91,8 @@ inline void DrawTexture(unsigned glName, int x, int y, int w, int h) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4x(kOne, kOne, kOne, kOne);
-  const GLfixed v[] = {x * kOne, y * kOne, (x + w) * kOne, y * kOne, x * kOne, (y + h) * kOne, (x + w) * kOne, (y + h) * kOne};
+  const GLfixed v[] = {x * kOne, y * kOne,       (x + w) * kOne, y * kOne,
+                       x * kOne, (y + h) * kOne, (x + w) * kOne, (y + h) * kOne};
   const GLfixed t[] = {0, 0, kOne, 0, 0, kOne, kOne, kOne};
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -188,10 +189,10 @@ struct UdiFields {
   unsigned width = 1, height = 1;
   unsigned compression = 0;
   unsigned format = 1, bits = 32, palette = 0;
-  std::string mask;     // version 2 only
-  std::string texels;   // as stored
-  long unpackedDelta = 0;   // added to the true unpacked size
-  long fileSizeDelta = 0;   // added to the true file size
+  std::string mask;        // version 2 only
+  std::string texels;      // as stored
+  long unpackedDelta = 0;  // added to the true unpacked size
+  long fileSizeDelta = 0;  // added to the true file size
   long maskSizeDelta = 0;
   unsigned unpackedTexels = 0;  // 0: the stored length
 };

@@ -268,9 +268,9 @@ TEST(TixBankTest, BanksTheReaderDoesNotTakeAreRefused) {
   std::string cellsCut = good;
   cellsCut.resize(good.size() - 2);
   const std::string cases[] = {
-      BankBytes({SkyImage()}, 0x5354414D),   // another tag
+      BankBytes({SkyImage()}, 0x5354414D),                      // another tag
       BankBytes({SkyImage()}, TiTilingTextureBank::kMagic, 1),  // another version
-      good.substr(0, 14),                    // header cut
+      good.substr(0, 14),                                       // header cut
       hugeImageCount,
       cellsCut,
   };
@@ -365,11 +365,11 @@ TEST_F(TixTest, HitTestsThroughTheTileMasks) {
     int useMask, opaque;
   };
   const Case cases[] = {
-      {100, 40, 0, 1}, {101, 0, 0, 0}, {0, 41, 0, 0}, {85, 20, 0, 1},  // without the mask: the box
-      {10, 10, 1, 1},  {99, 39, 1, 1}, {50, 33, 1, 1},                   // opaque texels of cells
-      {1, 1, 1, 0},                                                      // the notch in the mask
-      {85, 20, 1, 0},                                                    // no cell at column 5, row 1
-      {100, 10, 1, 0}, {20, 40, 1, 0},                                   // grid texels past the image
+      {100, 40, 0, 1}, {101, 0, 0, 0}, {0, 41, 0, 0},  {85, 20, 0, 1},  // without the mask: the box
+      {10, 10, 1, 1},  {99, 39, 1, 1}, {50, 33, 1, 1},                  // opaque texels of cells
+      {1, 1, 1, 0},                                                     // the notch in the mask
+      {85, 20, 1, 0},                                                   // no cell at column 5, row 1
+      {100, 10, 1, 0}, {20, 40, 1, 0},                                  // grid texels past the image
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Tix_IsOpaque(tex, c.x, c.y, c.useMask), c.opaque) << c.x << ", " << c.y << " mask " << c.useMask;
@@ -418,18 +418,32 @@ const std::vector<DrawCase>& SizeModeCases() {
       // Centred at (-18, 12): column 0 falls left of the box, column 1 is cut
       // by 2 texels, column 5 ends at the box's right edge. Only the box cuts
       // cells here, so row 2 runs on to 12 + 48.
-      {kTixModeCentre, 64, 64,
-       {{0, 12, 18, 0}, {2, 20, 20, 8}, {63, 51, 81, 39}, {63, 20, 81, 8}, {-1, 20, -1, -1}, {64, 20, -1, -1},
-        {10, 11, -1, -1}, {10, 60, -1, -1}}},
+      {kTixModeCentre,
+       64,
+       64,
+       {{0, 12, 18, 0},
+        {2, 20, 20, 8},
+        {63, 51, 81, 39},
+        {63, 20, 81, 8},
+        {-1, 20, -1, -1},
+        {64, 20, -1, -1},
+        {10, 11, -1, -1},
+        {10, 60, -1, -1}}},
       // Stretched to 200 x 80: every cell doubled, the last column ends at 200
       // with its coordinates cut by 112 - 100 texels; the missing cell stays empty.
-      {kTixModeStretch, 200, 80,
+      {kTixModeStretch,
+       200,
+       80,
        {{1, 1, 0, 0}, {150, 50, 75, 25}, {198, 10, 99, 5}, {199, 79, 99, 39}, {200, 10, -1, -1}, {170, 40, -1, -1}}},
       // Fitted by width at 0.5 into 50 x 50: 50 x 20 at the top, 30 empty below.
-      {kTixModeFit, 50, 50,
+      {kTixModeFit,
+       50,
+       50,
        {{0, 0, 0, 0}, {20, 10, 40, 20}, {48, 18, 96, 36}, {10, 19, 20, 38}, {10, 25, -1, -1}, {44, 12, -1, -1}}},
       // The same, centred: 15 pixels down.
-      {kTixModeFitCentred, 50, 50,
+      {kTixModeFitCentred,
+       50,
+       50,
        {{0, 15, 0, 0}, {20, 25, 40, 20}, {48, 34, 96, 38}, {10, 14, -1, -1}, {10, 35, -1, -1}}},
   };
   return cases;

@@ -166,8 +166,11 @@ TEST_F(UdiReading, WriterOutputReadsBackInEveryLayout) {
   struct Case {
     unsigned format, bits, palette;
     bool mask, zlib;
-  } cases[] = {{0, 32, 0, false, false}, {0, 24, 0, true, true}, {4, 16, 1, true, false},
-               {1, 32, 2, false, true},  {7, 8, 0, true, true}};
+  } cases[] = {{0, 32, 0, false, false},
+               {0, 24, 0, true, true},
+               {4, 16, 1, true, false},
+               {1, 32, 2, false, true},
+               {7, 8, 0, true, true}};
   for (const Case& c : cases) {
     BMPData image;
     const std::size_t size = StartRecord(image, 5, 3, c.format, c.bits, c.palette);

@@ -240,8 +240,9 @@ TEST_F(ScriptHost, WaitsThatCannotSuspendAndForgedModuleTypesDoNotHangOrStop) {
 
 TEST_F(ScriptHost, TracePrintTracesTextAndNumbersOnly) {
   lua_State* L = manager.getBaseState();
-  ASSERT_EQ(luaL_dostring(L, "return select('#', TracePrint('hello')), select('#', TracePrint(42)),"
-                             " select('#', TracePrint({})), select('#', TracePrint())"),
+  ASSERT_EQ(luaL_dostring(L,
+                          "return select('#', TracePrint('hello')), select('#', TracePrint(42)),"
+                          " select('#', TracePrint({})), select('#', TracePrint())"),
             0);
   EXPECT_EQ(lua_tointeger(L, -4), 1);
   EXPECT_EQ(lua_tointeger(L, -3), 1);
@@ -286,8 +287,7 @@ struct HostileScript {
   const char* traced;
 };
 const HostileScript kHostileScripts[] = {
-    {"dofile", "function main() WaitFrame(0) dofile('/etc/hostname') end", nullptr,
-     "attempt to call global 'dofile'"},
+    {"dofile", "function main() WaitFrame(0) dofile('/etc/hostname') end", nullptr, "attempt to call global 'dofile'"},
     {"loadfile", "function main() WaitFrame(0) local f = loadfile('/etc/hostname') end", nullptr,
      "attempt to call global 'loadfile'"},
     {"dumped chunk", "function main() WaitFrame(0) assert(loadstring(string.dump(function() end))) end", nullptr,

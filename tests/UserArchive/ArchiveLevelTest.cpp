@@ -22,9 +22,18 @@ TEST_F(ArchiveLevelTest, AllActivitiesCheckedCountsFromOne) {
     std::vector<unsigned> checked;
     int expected;
   } cases[] = {
-      {"nothing checked", {{"AutoLeveling.NumActivity", "unsigned int", "3"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}}, {}, 0},
-      {"bit 0 is no activity", {{"AutoLeveling.NumActivity", "unsigned int", "3"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}}, {0, 1, 2}, 0},
-      {"1 to 3", {{"AutoLeveling.NumActivity", "unsigned int", "3"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}}, {1, 2, 3}, 1},
+      {"nothing checked",
+       {{"AutoLeveling.NumActivity", "unsigned int", "3"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}},
+       {},
+       0},
+      {"bit 0 is no activity",
+       {{"AutoLeveling.NumActivity", "unsigned int", "3"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}},
+       {0, 1, 2},
+       0},
+      {"1 to 3",
+       {{"AutoLeveling.NumActivity", "unsigned int", "3"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}},
+       {1, 2, 3},
+       1},
       {"flag missing", {{"AutoLeveling.NumActivity", "unsigned int", "3"}}, {}, 1},
       {"no activities", {{"AutoLeveling.bAccessEachActivity", "bool", "true"}}, {}, 1},
   };
@@ -37,8 +46,8 @@ TEST_F(ArchiveLevelTest, AllActivitiesCheckedCountsFromOne) {
 }
 
 TEST_F(ArchiveLevelTest, AnActivityCountAbove255CountsAs255) {
-  TitleConfig config({{"AutoLeveling.NumActivity", "unsigned int", "4000"},
-                      {"AutoLeveling.bAccessEachActivity", "bool", "true"}});
+  TitleConfig config(
+      {{"AutoLeveling.NumActivity", "unsigned int", "4000"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}});
   ArchiveLevel level;
   EXPECT_EQ(255u, level.mActivityCount);
   for (unsigned n = 1; n < 255; ++n) level.SetActivityChecked(n);

@@ -142,10 +142,10 @@ TEST_F(ArchiveReadingPathTest, LoadingBringsCountsInsideTheTables) {
   mPath.serialize(writer);
   ASSERT_EQ(ArchiveReadingPath::kFileWords * 4, writer.GetPosition());
   std::string bytes(reinterpret_cast<const char*>(writer.GetBuffer().data()), writer.GetPosition());
-  setWordAt(bytes, 12, 100);         // spread 0 page count
-  setWordAt(bytes, 140, 9);          // clue index
-  setWordAt(bytes, 144, 40);         // branch count
-  setWordAt(bytes, 148 + 8, 9);      // branch 0 choices
+  setWordAt(bytes, 12, 100);           // spread 0 page count
+  setWordAt(bytes, 140, 9);            // clue index
+  setWordAt(bytes, 144, 40);           // branch count
+  setWordAt(bytes, 148 + 8, 9);        // branch 0 choices
   setWordAt(bytes, 148 + 28 + 8, -3);  // branch 1 choices
   ArchiveReadingPath loaded;
   loaded.mBranchRecording = true;

@@ -37,7 +37,9 @@ TEST(ArchiveResource, ReadingTable) {
       {"blank lines and no last line feed", "\n   \n@Id\tS1\n\n\t\ta", {{"S1", {"a"}}}},
       {"@Id without a key", "@Id\n\t\ta\n", {}},
       {"a long line", "@Id\tS1\n\t\t" + longValue + "\n", {{"S1", {longValue}}}},
-      {"NUL bytes are text", std::string("@Id\tS\0T\n\t\ta\0b\n", 14), {{std::string("S\0T", 3), {std::string("a\0b", 3)}}}},
+      {"NUL bytes are text",
+       std::string("@Id\tS\0T\n\t\ta\0b\n", 14),
+       {{std::string("S\0T", 3), {std::string("a\0b", 3)}}}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, parse(c.text)) << c.name;
 }

@@ -77,16 +77,15 @@ TEST_F(TitleArchiverTest, KnownStateLaysOutAtTheseOffsets) {
     std::size_t offset;
     std::int32_t word;
   } table[] = {
-      {0x0004, 0x18290018},
-      {0x0008, 2}, {0x000C, 2}, {0x0010, 1}, {0x0020, 3},  // levels, grade
-      {0x04C8, 4},                                          // C: the level-change counters
-      {0x04CC, 17}, {0x04D8, 1}, {0x04DC, 18}, {0x04EC, 19}, {0x04FC, 20}, {0x0508, 1},
-      {0x050C, 0}, {0x0510, 0},                             // D, R
-      {0x0514, 1}, {0x0518, 1}, {0x051C, 2}, {0x0520, 3},   // valid, mode, page, spread
-      {0x0564, 0x21},                                       // tutorials 0 and 5
-      {0x056C, 0x3},                                        // spreads 0 and 1 visited
-      {0x05F8, 1},                                          // branch count
-      {0x05FC, 2}, {0x0600, 4}, {0x0604, 2}, {0x0608, 3}, {0x060C, 4}, {0x0610, -1}, {0x0614, -1},
+      {0x0004, 0x18290018}, {0x0008, 2}, {0x000C, 2},  {0x0010, 1},  {0x0020, 3},  // levels, grade
+      {0x04C8, 4},                                                                 // C: the level-change counters
+      {0x04CC, 17},         {0x04D8, 1}, {0x04DC, 18}, {0x04EC, 19}, {0x04FC, 20}, {0x0508, 1},  {0x050C, 0},
+      {0x0510, 0},                                                   // D, R
+      {0x0514, 1},          {0x0518, 1}, {0x051C, 2},  {0x0520, 3},  // valid, mode, page, spread
+      {0x0564, 0x21},                                                // tutorials 0 and 5
+      {0x056C, 0x3},                                                 // spreads 0 and 1 visited
+      {0x05F8, 1},                                                   // branch count
+      {0x05FC, 2},          {0x0600, 4}, {0x0604, 2},  {0x0608, 3},  {0x060C, 4},  {0x0610, -1}, {0x0614, -1},
   };
   for (const auto& row : table) EXPECT_EQ(row.word, wordAt(bytes, row.offset)) << std::hex << row.offset;
 }
@@ -169,17 +168,32 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
       {"wrong magic", [](std::string& b) { b[0] = 'F'; }, false, defaults, "bad header"},
       {"older schema", [](std::string& b) { setWordAt(b, 4, 0x18250000); }, false, defaults, "another schema"},
       {"cut inside section 2",
-       [&](std::string& b) { b.resize(section2 + 16); }, true, {2, 3, -1, 0, 0}, "cut short at byte 1340"},
+       [&](std::string& b) { b.resize(section2 + 16); },
+       true,
+       {2, 3, -1, 0, 0},
+       "cut short at byte 1340"},
       {"8-byte section 2", [&](std::string& b) { b.resize(section2 + 8); }, true, {2, -1, -1, 0, 0}, "cut short"},
-      {"counter count past the data", [](std::string& b) { setWordAt(b, 0x04C8, 0x7FFFFFFF); }, false,
-       {2, -1, -1, 0, 0}, "section 1 unreadable"},
-      {"item length past the data", [](std::string& b) { setWordAt(b, 0x0520, 0x10000); }, false,
-       {2, -1, -1, 0, 0}, "section 1"},
-      {"item count past the data", [](std::string& b) { setWordAt(b, 0x051C, 0xFFFFFFFF); }, false,
-       {2, -1, -1, 0, 0}, "section 1"},
+      {"counter count past the data",
+       [](std::string& b) { setWordAt(b, 0x04C8, 0x7FFFFFFF); },
+       false,
+       {2, -1, -1, 0, 0},
+       "section 1 unreadable"},
+      {"item length past the data",
+       [](std::string& b) { setWordAt(b, 0x0520, 0x10000); },
+       false,
+       {2, -1, -1, 0, 0},
+       "section 1"},
+      {"item count past the data",
+       [](std::string& b) { setWordAt(b, 0x051C, 0xFFFFFFFF); },
+       false,
+       {2, -1, -1, 0, 0},
+       "section 1"},
       // The reading path is the last section, 270 words; its word 36 is the branch count.
-      {"branch count out of range", [](std::string& b) { setWordAt(b, b.size() - (270 - 36) * 4, 0xFFFFFFFF); }, true,
-       {2, 3, 1, 0x21, 0}, "its branch count is out of range"},
+      {"branch count out of range",
+       [](std::string& b) { setWordAt(b, b.size() - (270 - 36) * 4, 0xFFFFFFFF); },
+       true,
+       {2, 3, 1, 0x21, 0},
+       "its branch count is out of range"},
       {"8 MB appended", [](std::string& b) { b.append(8u << 20, '\xFF'); }, true, everything,
        "8388608 bytes after its end"},
   };

@@ -15,8 +15,8 @@ ToolRun runSaveDump(const std::string& path) { return runTool("save dump " + pat
 
 TEST(SaveCommands, DumpPrintsHeaderAndRecordWords) {
   ScopedTempFolder folder;
-  const std::string path = folder.write(
-      "Profile.dat", std::string("FAWL\x00\x00\x25\x18\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x0A\x0B", 18));
+  const std::string path =
+      folder.write("Profile.dat", std::string("FAWL\x00\x00\x25\x18\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x0A\x0B", 18));
   const ToolRun run = runSaveDump(path);
   EXPECT_EQ(0, run.status);
   EXPECT_EQ(

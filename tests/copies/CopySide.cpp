@@ -61,7 +61,7 @@ SideImage FromFile(int code, BMPFile const& file) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) SideImage CopySideLoadFile(char const* loader, char const* path,
-                                                                            int nullOut) {
+                                                                             int nullOut) {
   BMPData data;
   BMPData* out = nullOut ? nullptr : &data;
   std::string const name = loader;
@@ -73,7 +73,7 @@ extern "C" __attribute__((visibility("default"))) SideImage CopySideLoadFile(cha
 }
 
 extern "C" __attribute__((visibility("default"))) SideImage CopySideLoadMemory(char const* loader, void const* bytes,
-                                                                              std::size_t size, int nullOut) {
+                                                                               std::size_t size, int nullOut) {
   std::string const name = loader;
   if (name == "tga-memory") {
     BMPData data;
@@ -94,18 +94,31 @@ extern "C" __attribute__((visibility("default"))) void CopySideLog(char const* s
     std::string call, a, b, c;
     in >> call >> a >> b >> c;
     int const n = std::atoi(a.c_str());
-    if (call == "titleStart") log.logTitleStart();
-    else if (call == "titleExit") log.logTitleExit(static_cast<TitleExitReason>(n));
-    else if (call == "gameStart") log.logGameStart(a.c_str());
-    else if (call == "gameAreaStart") log.logGameAreaStart(a.c_str());
-    else if (call == "cyoStart") log.logCyoStart(a.c_str(), b.c_str());
-    else if (call == "cyoExit") log.logCyoExit(a.c_str(), b.c_str());
-    else if (call == "levelUp") log.logLevelUp(a.c_str());
-    else if (call == "levelDown") log.logLevelDown(a.c_str());
-    else if (call == "tutorialStart") log.logTutorialStart(a.c_str());
-    else if (call == "tutorialExit") log.logTutorialExit();
-    else if (call == "hintRequest") log.logHintRequest(n, b.c_str());
-    else if (call == "question") log.logQuestion(static_cast<AnswerType>(n), std::atoi(b.c_str()), c.c_str(), "ans", 7);
-    else std::abort();
+    if (call == "titleStart")
+      log.logTitleStart();
+    else if (call == "titleExit")
+      log.logTitleExit(static_cast<TitleExitReason>(n));
+    else if (call == "gameStart")
+      log.logGameStart(a.c_str());
+    else if (call == "gameAreaStart")
+      log.logGameAreaStart(a.c_str());
+    else if (call == "cyoStart")
+      log.logCyoStart(a.c_str(), b.c_str());
+    else if (call == "cyoExit")
+      log.logCyoExit(a.c_str(), b.c_str());
+    else if (call == "levelUp")
+      log.logLevelUp(a.c_str());
+    else if (call == "levelDown")
+      log.logLevelDown(a.c_str());
+    else if (call == "tutorialStart")
+      log.logTutorialStart(a.c_str());
+    else if (call == "tutorialExit")
+      log.logTutorialExit();
+    else if (call == "hintRequest")
+      log.logHintRequest(n, b.c_str());
+    else if (call == "question")
+      log.logQuestion(static_cast<AnswerType>(n), std::atoi(b.c_str()), c.c_str(), "ans", 7);
+    else
+      std::abort();
   }
 }

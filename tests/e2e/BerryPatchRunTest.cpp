@@ -60,8 +60,8 @@ std::string CopyTitle(const TempFolder& dir, int page) {
 // from about 1975 with `drags`, "Continue" at 3240 and the outro's start
 // button at 3370.
 std::string Script(const std::string& badly, const std::string& drags) {
-  return "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + badly + Tap(1870, "180 215") + Tap(1910, "240 100") +
-         drags + Tap(3240, "300 215") + Tap(3370, "240 210");
+  return "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + badly + Tap(1870, "180 215") +
+         Tap(1910, "240 100") + drags + Tap(3240, "300 215") + Tap(3370, "240 210");
 }
 const int kHalf = 1215;  // the first round's first half, left alone, ends
 
@@ -104,9 +104,9 @@ Rounds ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& i
     int frame;
     Box box;
     std::string word;
-  } reads[] = {{r.intro, kStartButton, "start"},        {r.lost, kCardTitle, "time'sup"}, {r.lost, kCardLine, lostLine},
-               {r.lost, kRetry, "retry"},               {r.lost, kContinue, "continue"},  {r.won, kCardTitle, "youdidit"},
-               {r.won, kCardLine, name}, {r.won, kRetry, "retry"},     {r.won, kContinue, "continue"}};
+  } reads[] = {{r.intro, kStartButton, "start"}, {r.lost, kCardTitle, "time'sup"}, {r.lost, kCardLine, lostLine},
+               {r.lost, kRetry, "retry"},        {r.lost, kContinue, "continue"},  {r.won, kCardTitle, "youdidit"},
+               {r.won, kCardLine, name},         {r.won, kRetry, "retry"},         {r.won, kContinue, "continue"}};
   for (const auto& read : reads) {
     const std::string words = Read(dir, read.frame, read.box);
     EXPECT_NE(words.find(read.word), std::string::npos) << "frame " << read.frame << ": read \"" << words << "\"";
@@ -118,7 +118,8 @@ Rounds ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& i
   const Mix mix = ReadMix(dir / "out.wav");
   for (int f = r.tutorial + 60; f < r.tutorial + 150; f += 30)
     EXPECT_GT(mix.Peak(f, f + 30), 0.05f) << "the rule said at frame " << f;
-  for (const auto& round : std::vector<std::pair<int, int>>{{r.countdown + 70, r.lost - 10}, {skipped + 70, r.won - 10}})
+  for (const auto& round :
+       std::vector<std::pair<int, int>>{{r.countdown + 70, r.lost - 10}, {skipped + 70, r.won - 10}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
       EXPECT_GT(mix.Strength(f, f + 30, musicHz), 0.008) << "the music at frame " << f;
   EXPECT_LT(mix.Strength(r.intro, r.intro + 60, musicHz), 0.01) << "none on the intro";
@@ -131,12 +132,10 @@ Rounds ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& i
 TEST(BerryPatchRun, ReachedFromTheTitlePageTheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderTheBerries) {
   TempFolder dir;
   const std::string title = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
-  // The title page's arrow turns to the berry game's page. Round one: left alone, the basket stays at its start under Worm2,
-  // clear of every berry; then played badly, held under Worm1 (x 142),
-  // between the berries. Round two: from there (the basket keeps its place
-  // from round to round) under Berry1 (x 72), Berry2 (212) and Berry3 (352)
-  // as each falls. The drags start on the basket's top, where
-  // the result page's "Continue" lies hidden: it takes no touch.
+  // The title page's arrow turns to the berry game's page. Round one: left alone, the basket stays at its start under
+  // Worm2, clear of every berry; then played badly, held under Worm1 (x 142), between the berries. Round two: from
+  // there (the basket keeps its place from round to round) under Berry1 (x 72), Berry2 (212) and Berry3 (352) as each
+  // falls. The drags start on the basket's top, where the result page's "Continue" lies hidden: it takes no touch.
   const RunResult run =
       Play(dir, title,
            Tap(60, "456 136") +
@@ -172,7 +171,8 @@ TEST(BerryPatchRun, ReachedFromTheTitlePageTheBerryGameIsLostLeftAloneAndWonByDr
   const std::string dump = SaveDump(dir, "Patch");
   EXPECT_EQ(1, SavedWord(dump, "latest spread"));
   EXPECT_EQ(2, SavedWord(dump, "latest page"));
-  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen")) << "slot 3, whose record word the berry game keeps\n" << dump;
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen")) << "slot 3, whose record word the berry game keeps\n"
+                                                             << dump;
   EXPECT_EQ(3, SavedWord(dump, "mini-game 2 record")) << "word 17, the berry best";
 }
 
@@ -192,7 +192,8 @@ TEST(BerryPatchRun, ThePenguinGameIsLostLeftAloneAndWonWhenPenguinsDropIntoTheDr
            3610);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), kPenguinPage));
-  const Rounds r = ExpectTheRounds(dir, run, {20, 60, 140}, {160, 210, 250}, "penguins", "catch3penguins", kPenguinMusicHz);
+  const Rounds r =
+      ExpectTheRounds(dir, run, {20, 60, 140}, {160, 210, 250}, "penguins", "catch3penguins", kPenguinMusicHz);
   EXPECT_GT(FirstShowing(dir, 3375, 3610, kPageX, kPageY, kEndPage), 0) << "the closing page";
   // The count toward the goal on the bar, and the one each round ended
   // with over its card.

@@ -48,8 +48,7 @@ inline RunResult Play(const TempFolder& dir, const std::string& title, const std
 
 // The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0
 // when none; the run captured every `every` frames.
-inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour,
-                        int every = kEvery) {
+inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour, int every = kEvery) {
   for (int frame = from + (every - from % every) % every; frame <= to; frame += every)
     if (Near(At(dir, frame, x, y), colour)) return frame;
   return 0;

@@ -10,8 +10,8 @@ namespace {
 using namespace HostRun;
 
 const Rgb kMeadow{60, 160, 80};
-const Rgb kFruit{240, 200, 40};   // the item's picture
-const Rgb kBasket{200, 90, 40};   // the picture under the container
+const Rgb kFruit{240, 200, 40};  // the item's picture
+const Rgb kBasket{200, 90, 40};  // the picture under the container
 
 bool Near(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
@@ -35,7 +35,8 @@ const char kSkin[] = R"(<XuiCanvas version="000c"><Properties><Id>Skin</Id></Pro
 
 // A meadow with the basket picture under a container at (300, 150) and the
 // fruit at (40, 170).
-const char kScene[] = R"(<XuiCanvas version="000c"><Properties><Id>Root</Id><Width>480</Width><Height>272</Height></Properties>
+const char kScene[] =
+    R"(<XuiCanvas version="000c"><Properties><Id>Root</Id><Width>480</Width><Height>272</Height></Properties>
   <XuiScene><Properties><Id>Meadow</Id><Width>480</Width><Height>272</Height></Properties>
     <XuiImage><Properties><Id>Background</Id><Width>480</Width><Height>272</Height><ImagePath>meadow.png</ImagePath></Properties></XuiImage>
     <XuiImage><Properties><Id>BasketPicture</Id><Position>300,150,0</Position><Width>80</Width><Height>60</Height><ImagePath>back.png</ImagePath></Properties></XuiImage>
@@ -59,8 +60,7 @@ TEST(DragDropRun, AnItemDraggedOntoItsContainerIsDrawnDockedThere) {
   WriteAll(dir / "Title/Data/config.xml", config);
   // Grabbed 40, 30 into the picture, dragged by (260, -20) and let go over
   // the container.
-  WriteAll(dir / "events.txt",
-           "30 touch 80 200\n32 touch 150 190\n34 touch 250 185\n36 touch 340 180\n40 release\n");
+  WriteAll(dir / "events.txt", "30 touch 80 200\n32 touch 150 190\n34 touch 250 185\n36 touch 340 180\n40 release\n");
   RunResult run = RunHost(dir, "--virtual-clock --frames 60 --events " + Quote(dir / "events.txt") + " --capture " +
                                    Quote(dir / "cap") + " --capture-at 20,38,60 " + Quote(STORYLOOM_LIB) + " " +
                                    Quote(dir / "Title"));

@@ -100,8 +100,8 @@ class GameWorldRunTest : public ::testing::Test {
     std::string every;
     for (long f = 0; f <= kFrames; ++f) every += (f ? "," : "") + std::to_string(f);
     sRun = new ToolRun(runTool("level run " + std::string(GAMEWORLD_TITLE) + " Yard --frames " +
-                               std::to_string(kFrames) + " --events " + (fs::path(sShots->path()) / "events.txt").string() +
-                               " --print-at " + every));
+                               std::to_string(kFrames) + " --events " +
+                               (fs::path(sShots->path()) / "events.txt").string() + " --print-at " + every));
     sListing = new Listing(parse(sRun->out));
   }
   static void TearDownTestSuite() {

@@ -21,7 +21,6 @@
 // Running zuli-host as a separate process, and reading what it left behind.
 namespace HostRun {
 
-
 struct RunResult {
   int status = -1;
   std::string output;  // standard error and output
@@ -78,8 +77,8 @@ inline RunResult RunHostFrom(const TempFolder& dir, const std::string& cwd, cons
                              bool trace = true) {
   const std::string out = dir / "host-output.txt";
   const std::string err = dir / "host-errors.txt";
-  const std::string command = "cd " + Quote(cwd) + " && " + Quote(ZULI_HOST) + " --headless " + (trace ? "--trace " : "") + args + " > " +
-                              Quote(out) + " 2> " + Quote(err);
+  const std::string command = "cd " + Quote(cwd) + " && " + Quote(ZULI_HOST) + " --headless " +
+                              (trace ? "--trace " : "") + args + " > " + Quote(out) + " 2> " + Quote(err);
   RunResult result;
   const int raw = std::system(command.c_str());
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -121,9 +120,8 @@ inline std::map<long, long long> HeapByFrame(const std::string& output) {
 
 // Starts zuli-host in the background; returns its process id.
 inline pid_t StartHost(const TempFolder& dir, const std::string& args) {
-  const std::string command = "exec " + Quote(ZULI_HOST) +
-                              " --headless --device " + Quote(dir / "device") + " " + args + " > " +
-                              Quote(dir / "host-output.txt") + " 2>&1";
+  const std::string command = "exec " + Quote(ZULI_HOST) + " --headless --device " + Quote(dir / "device") + " " +
+                              args + " > " + Quote(dir / "host-output.txt") + " 2>&1";
   const pid_t child = fork();
   if (child == 0) {
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

@@ -20,8 +20,8 @@ const char* kPlainTitle = R"({"name": "fixture", "background": [32, 96, 160], "q
 TEST(HostRun, CapturesTheRequestedFramePixelExact) {
   TempFolder dir;
   const std::string title = MakeTitle(dir, "Title", kPlainTitle);
-  RunResult run = RunHost(dir, "--virtual-clock --frames 3 --capture " + Quote(dir / "cap") +
-                                   " --capture-at 2 " + Quote(FIXTURE_APP) + " " + Quote(title));
+  RunResult run = RunHost(dir, "--virtual-clock --frames 3 --capture " + Quote(dir / "cap") + " --capture-at 2 " +
+                                   Quote(FIXTURE_APP) + " " + Quote(title));
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string png = dir / "cap/2.png";
   EXPECT_EQ(PixelOf(png, 10, 10), (Rgb{255, 200, 0})) << "quad corner at (10, 10) from the top-left";
@@ -106,8 +106,8 @@ TEST(HostRun, PushedApplicationRunsOnTopAndReturnsItsResult) {
   WriteAll(widgets + "/FixtureWidget/fixture.json",
            R"({"name": "widget", "background": [0, 0, 255], "quad": [255, 255, 0], "popAt": 3})");
 
-  RunResult run = RunHost(dir, "--virtual-clock --frames 8 --capture " + Quote(dir / "cap") +
-                                   " --capture-at 1,4,7 " + Quote(FIXTURE_APP) + " " + Quote(title));
+  RunResult run = RunHost(dir, "--virtual-clock --frames 8 --capture " + Quote(dir / "cap") + " --capture-at 1,4,7 " +
+                                   Quote(FIXTURE_APP) + " " + Quote(title));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(PixelOf(dir / "cap/1.png", 200, 200), (Rgb{0, 255, 0}));
   EXPECT_EQ(PixelOf(dir / "cap/4.png", 200, 200), (Rgb{0, 0, 255})) << "the pushed application is shown";

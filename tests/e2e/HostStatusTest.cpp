@@ -60,7 +60,8 @@ TEST(HostPaths, ReadmeCaptureExampleWorksFromAnotherFolder) {
   EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 2.0, 0.05) << "120 frames of the virtual clock";
 
   bool exitReason3 = false;
-  for (const std::string& line : UsageLog(work + "/dev")) exitReason3 |= line.find("\tTitleExit\t3") != std::string::npos;
+  for (const std::string& line : UsageLog(work + "/dev"))
+    exitReason3 |= line.find("\tTitleExit\t3") != std::string::npos;
   EXPECT_TRUE(exitReason3) << "the relative event script was read";
 }
 
@@ -112,7 +113,8 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
        "zuli-host: --mic " + dir / "not-a-wav.wav" + ": is not a WAV file"},
       {"--audio-out " + Quote(dir / "no/such/folder.wav") + " " + fixture, "", 1,
        "zuli-host: --audio-out cannot write " + dir / "no/such/folder.wav"},
-      {"--audio-out " + Quote(empty) + " " + fixture, "", 1, "zuli-host: --audio-out " + empty + ": not a regular file"},
+      {"--audio-out " + Quote(empty) + " " + fixture, "", 1,
+       "zuli-host: --audio-out " + empty + ": not a regular file"},
       {"--events " + Quote(empty) + " " + fixture, "", 2, "zuli-host: --events " + empty + ": not a regular file"},
       {"--params " + Quote(dir / "deep.json") + " " + fixture, "", 2,
        "zuli-host: --params " + dir / "deep.json" + ": nested deeper than 64 levels"},
@@ -205,7 +207,8 @@ TEST(PlayScript, RefusesWhatIsNotATitleFolderAndPrintsItsUsageWithoutBuilding) {
     EXPECT_EQ(ReadAll(errors), c.errors) << c.args;
   }
   const std::string out = dir / "usage.txt";
-  const int raw = std::system(("bash " + Quote(PLAY_SCRIPT) + " --help > " + Quote(out) + " 2> " + Quote(errors)).c_str());
+  const int raw =
+      std::system(("bash " + Quote(PLAY_SCRIPT) + " --help > " + Quote(out) + " 2> " + Quote(errors)).c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   EXPECT_EQ(ReadAll(out).rfind("usage: play.sh ", 0), 0u) << ReadAll(out);
   EXPECT_EQ(ReadAll(errors), "");
@@ -254,10 +257,10 @@ TEST(HostWindowless, ADisplayThatIsGoneIsOneLineAndStatusOne) {
   TempFolder dir;
   const std::string title = MakeTitle(dir, "Title", kPlainTitle);
   const std::string errors = dir / "errors.txt";
-  const int raw = std::system(("cd " + Quote(dir / ".") + " && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4711 " +
-                               Quote(ZULI_HOST) + " --frames 30 " + Quote(FIXTURE_APP) + " " + Quote(title) +
-                               " > /dev/null 2> " + Quote(errors) + " < /dev/null")
-                                  .c_str());
+  const int raw = std::system(
+      ("cd " + Quote(dir / ".") + " && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4711 " + Quote(ZULI_HOST) +
+       " --frames 30 " + Quote(FIXTURE_APP) + " " + Quote(title) + " > /dev/null 2> " + Quote(errors) + " < /dev/null")
+          .c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string out = ReadAll(errors);
   EXPECT_EQ(out.rfind("zuli-host: no window on the display :4711 (", 0), 0u) << out;
@@ -271,11 +274,11 @@ TEST(HostWindowless, ADisplayThatIsGoneIsOneLineAndStatusOne) {
 TEST(HostWindowless, AGlContextThatCannotBeMadeEndsTheRunSayingSo) {
   TempFolder dir;
   const std::string errors = dir / "errors.txt";
-  const int raw = std::system(("cd " + Quote(dir / ".") + " && __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " +
-                               Quote(ZULI_HOST) + " --headless --virtual-clock --frames 10 --device " +
-                               Quote(dir / "device") + " " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE) +
-                               " > /dev/null 2> " + Quote(errors))
-                                  .c_str());
+  const int raw =
+      std::system(("cd " + Quote(dir / ".") + " && __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " +
+                   Quote(ZULI_HOST) + " --headless --virtual-clock --frames 10 --device " + Quote(dir / "device") +
+                   " " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE) + " > /dev/null 2> " + Quote(errors))
+                      .c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_NE(ReadAll(errors).find(
                 "Storyloom: no OpenGL ES context could be made (short of memory, or no usable graphics driver)\n"),
@@ -293,8 +296,9 @@ TEST(HostSignals, StopSignalsEndTheRunThroughExit) {
     TempFolder dir;
     const std::string title = MakeTitle(dir, "Title", kPlainTitle);
     // Headless without --frames: it runs until stopped.
-    const pid_t host = StartHost(dir, "--virtual-clock " + (c.player ? "--trace " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE)
-                                                                     : Quote(FIXTURE_APP) + " " + Quote(title)));
+    const pid_t host =
+        StartHost(dir, "--virtual-clock " + (c.player ? "--trace " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE)
+                                                      : Quote(FIXTURE_APP) + " " + Quote(title)));
     ASSERT_GT(host, 0);
     WaitFor(dir / "device/Logs/usage.log", c.player ? "\tTitleStart\t" : "\tGameStart\t");
     ASSERT_EQ(kill(host, c.signal), 0);
@@ -354,8 +358,8 @@ TEST(HostInput, TapsWithinOneFrameAreSeenPressedThenReleased) {
 
 TEST(HostHeap, PrintsTheLiveHeapAfterEachChosenFrame) {
   TempFolder dir;
-  RunResult run = RunHost(dir, "--virtual-clock --frames 30 --heap-at 10,30 " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(DEMO_TITLE));
+  RunResult run =
+      RunHost(dir, "--virtual-clock --frames 30 --heap-at 10,30 " + Quote(STORYLOOM_LIB) + " " + Quote(DEMO_TITLE));
   ASSERT_EQ(run.status, 0) << run.output;
   std::istringstream in(run.output);
   std::vector<long> frames;
@@ -379,8 +383,8 @@ TEST(HostHeap, StaysLevelWhileTheBookShowsTheSamePicture) {
   std::string frames;
   // The sample title's first page, still once its narration has ended.
   for (int frame = 400; frame <= 600; frame += 20) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
-  RunResult run = RunHost(dir, "--virtual-clock --frames 600 --heap-at " + frames + " " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(SAMPLE_TITLE));
+  RunResult run = RunHost(
+      dir, "--virtual-clock --frames 600 --heap-at " + frames + " " + Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE));
   ASSERT_EQ(run.status, 0) << run.output;
   const std::map<long, long long> heap = HeapByFrame(run.output);
   ASSERT_EQ(heap.size(), 11u) << run.output;

@@ -29,15 +29,14 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
   struct Case {
     const char* what;
     std::string file, text;  // a title file written with this text
-    std::string title;   // a shell command in the title's folder
-    std::string device;  // a shell command in the save file's folder, after a first run made it
+    std::string title;       // a shell command in the title's folder
+    std::string device;      // a shell command in the save file's folder, after a first run made it
     int status;
     std::string line;  // the first line of standard error, after "Storyloom: "
     size_t lines = 1;  // a font is named by the player and by the skin, each told
   } const cases[] = {
       {"configuration nested 50,000 deep", "Data/config.xml", "<config>" + deep + "</config>", "rm -f Data/config.par",
-       "", 1,
-       "the configuration Data/config cannot be read: Data/config.xml: nested deeper than 256 levels"},
+       "", 1, "the configuration Data/config cannot be read: Data/config.xml: nested deeper than 256 levels"},
       {"cue package nested 50,000 deep", "Data/Sound/Cues/BookCues.xml", deep, "true", "", 0,
        "Data/Sound/Cues/BookCues.xml: nested deeper than 256 levels"},
       {"narration a named pipe", "", "", "rm " + s0 + "Audio/title.wav && mkfifo " + s0 + "Audio/title.wav", "", 0,
@@ -52,7 +51,8 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
        s0 + "Audio/title.wav: not a sound file the player reads ("},
       {"narration garbage MIDI", "", "", "printf 'MThd and then nothing of MIDI' > " + s0 + "Audio/title.wav", "", 0,
        s0 + "Audio/title.wav: not a MIDI file the player reads"},
-      {"save file a named pipe", "", "", "true", "rm Book.dat && mkfifo Book.dat", 0, "Book.dat: is not a regular file"},
+      {"save file a named pipe", "", "", "true", "rm Book.dat && mkfifo Book.dat", 0,
+       "Book.dat: is not a regular file"},
       {"save file with 8 MB appended", "", "", "true", "head -c 8388608 /dev/zero >> Book.dat", 0,
        "Book.dat: 8388608 bytes after its end; set aside as "},
       // The reading path is the save's last section, 270 words; its word 36 is the branch count.
@@ -70,8 +70,8 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
     WriteAll(config, std::regex_replace(ReadAll(config), std::regex("\\s*<p name=\"Logo1\"[^>]*/>"), ""));
     const std::string run = "cd " + Quote(dir.Path()) + " && timeout -s KILL 60 " + Quote(ZULI_HOST) +
                             " --headless --virtual-clock --device " + Quote(dir / "device") + " --frames ";
-    const std::string tail = " " + Quote(STORYLOOM_LIB) + " " + Quote(title) + " > " + Quote(dir / "out.txt") +
-                             " 2> " + Quote(dir / "err.txt");
+    const std::string tail = " " + Quote(STORYLOOM_LIB) + " " + Quote(title) + " > " + Quote(dir / "out.txt") + " 2> " +
+                             Quote(dir / "err.txt");
     if (!c.device.empty()) {
       ASSERT_EQ(std::system((run + "2" + tail).c_str()), 0) << ReadAll(dir / "err.txt");
       const std::string save = SavePath(dir, "Starter");

@@ -174,23 +174,45 @@ TEST(LanternFoxActivityRun, RightAnswersRaiseTheLevelFromOneToThreeAndWrongOnesL
     std::vector<std::string> counters;
     std::vector<int32_t> global;
   } rounds[] = {
-      {"level 1 to 2", 300, {true, true, false}, false, true, true, kLevelTwo,
+      {"level 1 to 2",
+       300,
+       {true, true, false},
+       false,
+       true,
+       true,
+       kLevelTwo,
        {"CorrectAnswer 110", "CorrectAnswer 120", "WrongAnswer 130", "CorrectAnswer 130", "CorrectAnswer 140",
         "CorrectAnswer 150", "CorrectAnswer 110", "LevelUp 3.0", "AchievementEarned 17"},
-       {"ActivityStart 1 2.0", "ActivityStart 1 2.0"}, 2,
+       {"ActivityStart 1 2.0", "ActivityStart 1 2.0"},
+       2,
        {"counter 17 complete 1 count 1", "counter 18 complete 0 count 0", "counter 19 complete 0 count 0"},
        {kBookMagic, 2, -1, -1, -1}},
-      {"level 2 to 3", 260, {true, false, true}, true, false, true, kLevelThree,
+      {"level 2 to 3",
+       260,
+       {true, false, true},
+       true,
+       false,
+       true,
+       kLevelThree,
        {"CorrectAnswer 210", "WrongAnswer 220", "CorrectAnswer 220", "CorrectAnswer 230", "CorrectAnswer 240",
         "CorrectAnswer 250", "CorrectAnswer 210", "LevelUp 4.0", "AchievementEarned 19"},
-       {"ActivityStart 1 3.0", "ActivityStart 1 3.0"}, 3,
+       {"ActivityStart 1 3.0", "ActivityStart 1 3.0"},
+       3,
        {"counter 19 complete 1 count 1", "counter 20 complete 0 count 0"},
        {kBookMagic, 3, -1, -1, -1}},
-      {"level 3 to 2", 260, {false, false, false}, true, false, false, nullptr,
+      {"level 3 to 2",
+       260,
+       {false, false, false},
+       true,
+       false,
+       false,
+       nullptr,
        {"WrongAnswer 310", "CorrectAnswer 310", "WrongAnswer 320", "CorrectAnswer 320", "WrongAnswer 330",
         "CorrectAnswer 330", "CorrectAnswer 340", "CorrectAnswer 350", "CorrectAnswer 310", "LevelDown 3.0",
         "AchievementEarned 20"},
-       {"ActivityStart 1 4.0", "ActivityStart 1 4.0"}, 2, {"counter 20 complete 1 count 1"},
+       {"ActivityStart 1 4.0", "ActivityStart 1 4.0"},
+       2,
+       {"counter 20 complete 1 count 1"},
        {kBookMagic, -1, 2, -1, -1}},
   };
   std::vector<std::string> records, starts;
@@ -210,10 +232,10 @@ TEST(LanternFoxActivityRun, RightAnswersRaiseTheLevelFromOneToThreeAndWrongOnesL
     }
     WriteAll(dir / "events.txt", a.events);
     const int frames = end;
-    RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
-                                     Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
-                                     CaptureList(a.captures, lastAnswer, frames) + " " + Quote(STORYLOOM_LIB) + " " +
-                                     Quote(book));
+    RunResult run =
+        RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                         " --capture " + Quote(dir / "cap") + " --capture-at " +
+                         CaptureList(a.captures, lastAnswer, frames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(MissingIn(run.output, round.resume), "");
     ExpectBoxesAndMarks(dir, a);
@@ -223,7 +245,8 @@ TEST(LanternFoxActivityRun, RightAnswersRaiseTheLevelFromOneToThreeAndWrongOnesL
       // The round button's face above its icon.
       EXPECT_TRUE(Near(At(dir, lastAnswer + 400, 80, 231), kQuiz))
           << "the activity button is hidden: " << At(dir, lastAnswer + 400, 80, 231);
-      EXPECT_TRUE(Near(At(dir, frames, 80, 231), kOverlayButton)) << "and back at the new level: " << At(dir, frames, 80, 231);
+      EXPECT_TRUE(Near(At(dir, frames, 80, 231), kOverlayButton))
+          << "and back at the new level: " << At(dir, frames, 80, 231);
     } else {
       EXPECT_EQ(card, -1) << "no level-up page";
     }

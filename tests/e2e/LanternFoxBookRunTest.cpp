@@ -211,7 +211,7 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
     int x, y;
     Rgb rim;
     const char* badge;
-  } badges[] = {{64, 83, kEarned, "1"},    {64, 153, kUnearned, "10"},  {64, 223, kUnearned, "11"},
+  } badges[] = {{64, 83, kEarned, "1"},     {64, 153, kUnearned, "10"},  {64, 223, kUnearned, "11"},
                 {276, 83, kUnearned, "14"}, {276, 153, kUnearned, "15"}, {276, 223, kUnearned, "16"}};
   // Each medal's rim, left of its star.
   for (const auto& b : badges)

@@ -60,7 +60,7 @@ struct Read {
 };
 // The words' lines inside the buttons and the card, their icons beside.
 const Box kStartButton{202, 214, 76, 24};
-const Box kRetry{134, 174, 92, 42}, kContinue{254, 174, 92, 42};  // under the HUD's result cards
+const Box kRetry{134, 174, 92, 42}, kContinue{254, 174, 92, 42};              // under the HUD's result cards
 const Box kBongoRetry{130, 174, 104, 36}, kBongoContinue{250, 174, 104, 36};  // under Thrumbo's
 const Box kCakeOk{342, 242, 56, 18};
 const Box kCakeCard{196, 68, 156, 36};  // the won card's title
@@ -115,7 +115,9 @@ std::vector<FairGame> Games() {
   // the second game's tutorial is skipped, the cake, a cup and a decoration
   // go onto the plate, the music loops on, and "OK" wins: the won card
   // waits for a touch.
-  games.push_back({"Cake", 1, 2660,
+  games.push_back({"Cake",
+                   1,
+                   2660,
                    Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(900, "440 242") + Tap(1060, kStart) +
                        Key(1150, "0x2") + Key(1250, "0x1") + Tap(1400, kStart) + Tap(1480, "240 60") +
                        DragToPlate(1860, 60, 140) + DragToPlate(1940, 318, 48) + DragToPlate(2020, 314, 144) +
@@ -135,12 +137,21 @@ std::vector<FairGame> Games() {
                     {"the won card, waiting for a touch", kCardX, kBongoCardY, kWinCard, 2390, 2390},
                     {"the outro", kPageX, kPageY, cakeOutro, 2400, 2550},
                     {"the next page", 100, 100, page[1], 2550, 2660}},
-                   262, 1560, 2300, 14, "mini-game 1 tutorial seen", kCardY,
-                   {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}, {"the won card", kCakeCard, "cake"},
+                   262,
+                   1560,
+                   2300,
+                   14,
+                   "mini-game 1 tutorial seen",
+                   kCardY,
+                   {{"the intro", kStartButton, "start"},
+                    {"the game", kCakeOk, "ok"},
+                    {"the won card", kCakeCard, "cake"},
                     {"the won card", kCakeGo, "continue"}}});
   // Whack-a-mole: no taps, time up; "Retry" and a tap past the tutorial;
   // taps on the three holes until three moles are hit; "ExitGame".
-  games.push_back({"WhackAMole", 2, 2500,
+  games.push_back({"WhackAMole",
+                   2,
+                   2500,
                    Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1350, "180 195") +
                        Tap(1375, "240 120") + Taps(1460, 2050, 8, {"90 170", "240 170", "390 170"}) +
                        Tap(2150, "300 195") + Tap(2300, kStart),
@@ -156,7 +167,12 @@ std::vector<FairGame> Games() {
                     {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
                     {"the outro", kPageX, kPageY, moleOutro, 2150, 2300},
                     {"the next page", 100, 100, page[2], 2300, 2500}},
-                   294, 1460, 1600, 15, "mini-game 2 tutorial seen", kCardY,
+                   294,
+                   1460,
+                   1600,
+                   15,
+                   "mini-game 2 tutorial seen",
+                   kCardY,
                    {{"the intro", kStartButton, "start"},
                     {"the lost card at time up", kRetry, "retry"},
                     {"the lost card at time up", kContinue, "continue"},
@@ -165,7 +181,9 @@ std::vector<FairGame> Games() {
   // Thrumbo: no bongo, time up (after its spoken rule, the countdown and
   // the round); "Retry" and a tap past the tutorial; the two bongos in turn
   // until three robots ride; "Continue".
-  games.push_back({"Thrumbo", 3, 2950,
+  games.push_back({"Thrumbo",
+                   3,
+                   2950,
                    Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1650, "180 190") +
                        Tap(1670, "240 100") + Taps(1750, 2550, 10, {"190 235", "290 235"}) + Tap(2650, "300 190") +
                        Tap(2800, kStart),
@@ -180,7 +198,12 @@ std::vector<FairGame> Games() {
                     {"the won card", kCardX, kBongoCardY, kWinCard, 1750, 2550},
                     {"the outro", kPageX, kPageY, bongoOutro, 2650, 2800},
                     {"the next page", 100, 100, page[3], 2800, 2950}},
-                   294, 1750, 1950, 16, "mini-game 3 tutorial seen", kBongoCardY,
+                   294,
+                   1750,
+                   1950,
+                   16,
+                   "mini-game 3 tutorial seen",
+                   kBongoCardY,
                    {{"the intro", kStartButton, "start"},
                     {"the lost card at time up", kBongoRetry, "retry"},
                     {"the lost card at time up", kBongoContinue, "continue"},
@@ -201,8 +224,8 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
   std::vector<int> at;
   for (const Showing& s : game.states) {
     const int frame = FirstShowing(dir, std::max(s.from, after), s.to, s.x, s.y, s.colour);
-    ASSERT_GT(frame, 0) << s.what << " never showed in [" << std::max(s.from, after) << ", " << s.to
-                        << "]; at the end " << At(dir, s.to / kEvery * kEvery, s.x, s.y) << "\n"
+    ASSERT_GT(frame, 0) << s.what << " never showed in [" << std::max(s.from, after) << ", " << s.to << "]; at the end "
+                        << At(dir, s.to / kEvery * kEvery, s.x, s.y) << "\n"
                         << run.output;
     at.push_back(after = frame);
   }
@@ -227,9 +250,10 @@ TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
                                            [&](const Showing& s) { return std::string(s.what) == r.state; }) -
                               game.states.begin();
     ASSERT_LT(state, at.size()) << r.state;
-    const std::string read = WordsIn(dir / ("cap/" + std::to_string(at[state]) + ".png"), r.box.x, r.box.y, r.box.w,
-                                     r.box.h, dir / "ocr");
-    EXPECT_NE(read.find(r.word), std::string::npos) << r.state << " at frame " << at[state] << ": read \"" << read << "\"";
+    const std::string read =
+        WordsIn(dir / ("cap/" + std::to_string(at[state]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h, dir / "ocr");
+    EXPECT_NE(read.find(r.word), std::string::npos)
+        << r.state << " at frame " << at[state] << ": read \"" << read << "\"";
   }
 
   // A game with a tutorial card says its rule while the card shows.
@@ -293,9 +317,9 @@ TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrame
   std::string list;
   for (const auto& w : windows)
     for (int frame = w[0]; frame < w[1]; ++frame) list += (list.empty() ? "" : ",") + std::to_string(frame);
-  RunResult run = RunHost(dir, "--virtual-clock --frames 860 --events " + Quote(dir / "events.txt") + " --capture " +
-                                   Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(book));
+  RunResult run =
+      RunHost(dir, "--virtual-clock --frames 860 --events " + Quote(dir / "events.txt") + " --capture " +
+                       Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   const int countdown = FirstFrame(dir, 200, 360, kCountX, kCountY, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
@@ -314,7 +338,7 @@ struct Refusal {
   int page;
   const char* file;  // under the title's Data/
   const char* from;
-  const char* to;  // what replaces the first `from`; null: the file ends before the last
+  const char* to;    // what replaces the first `from`; null: the file ends before the last
   const char* line;  // after "Storyloom: Data/config.xml: "
 };
 
@@ -364,8 +388,8 @@ TEST(LanternFoxFairRun, InReadToMeABackSwipeOnTheLastPageOpensThePageBeforeWhich
   TempFolder dir;
   const char kModeTab[] = "44 19", kReadToMe[] = "78 62";  // the menu's, opened by the key 0x8
   const int kSwipe = 430, kFrames = 840;
-  const std::string events = Key(100, "0x8") + Tap(160, kModeTab) + Tap(240, kReadToMe) + Tap(300, "240 100") +
-                             Swipe(kSwipe, 200, 20, 100);
+  const std::string events =
+      Key(100, "0x8") + Tap(160, kModeTab) + Tap(240, kReadToMe) + Tap(300, "240 100") + Swipe(kSwipe, 200, 20, 100);
   RunResult run = PlayFair(dir, 4, kFrames, events, CopyBook(dir, kFair), kSwipe);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output, true), "");
@@ -416,10 +440,9 @@ TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhic
                Quote(dir / "build") + " && ln -s " + Quote(build) + " " + Quote(dir / "build/play"))
                   .c_str());
   const std::string walked = dir / "walked.txt";
-  const int status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) +
-                                  ":$PATH bash -e walk.sh > " +
-                                  Quote(walked) + " 2>&1")
-                                     .c_str());
+  const int status = std::system(
+      ("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " + Quote(walked) + " 2>&1")
+          .c_str());
   const std::string out = ReadAll(walked);
   ASSERT_EQ(status, 0) << out;
   const std::size_t entry = out.find("MiniGame3 (XUI2 BerryCatch, slot 3 ");
@@ -429,7 +452,9 @@ TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhic
 
   // The run's frames: the berry game's intro from the menu's third button,
   // the game under the catch HUD, the won card, the title page again.
-  const auto shot = [&](int frame, int x, int y) { return PixelOf(dir / ("shots/" + std::to_string(frame) + ".png"), x, y); };
+  const auto shot = [&](int frame, int x, int y) {
+    return PixelOf(dir / ("shots/" + std::to_string(frame) + ".png"), x, y);
+  };
   EXPECT_TRUE(Near(shot(480, 12, 196), {170, 40, 60})) << shot(480, 12, 196);
   EXPECT_TRUE(Near(shot(1010, 420, 12), kHudBar)) << shot(1010, 420, 12);
   EXPECT_TRUE(Near(shot(1010, 100, 200), {140, 200, 80})) << "the grass: " << shot(1010, 100, 200);

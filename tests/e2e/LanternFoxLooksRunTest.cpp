@@ -52,8 +52,7 @@ TEST(LanternFoxLooksRun, TheBranchBoxShowsItsPromptAndTheWordOfEachChoice) {
   TempFolder dir;
   // The branch page's right arrow asks which way.
   const Frame f = Look(dir, 2, 300, "200 touch 458 136\n204 release\n");
-  ExpectWords(f, kInk,
-              {{"the prompt", 90, 42, 390, 76}, {"Woods", 120, 152, 230, 182}, {"River", 250, 152, 360, 182}},
+  ExpectWords(f, kInk, {{"the prompt", 90, 42, 390, 76}, {"Woods", 120, 152, 230, 182}, {"River", 250, 152, 360, 182}},
               {{"the card below the choices (no button before a choice)", 90, 188, 390, 228}});
 }
 
@@ -91,9 +90,9 @@ TEST(LanternFoxLooksRun, TheActivityWritesEachQuestionAboveItsAnswers) {
   // offer's and the second's ("Was the night dark?"), which follows "Yes".
   const std::string book = CopyBook(dir, 5);
   WriteAll(dir / "events.txt", Tap(150, "80 246") + Tap(450, "150 135"));
-  RunResult run = RunHost(dir, "--virtual-clock --frames 601 --events " + Quote(dir / "events.txt") + " --capture " +
-                                   Quote(dir / "cap") + " --capture-at 100,440,600 " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(book));
+  RunResult run =
+      RunHost(dir, "--virtual-clock --frames 601 --events " + Quote(dir / "events.txt") + " --capture " +
+                       Quote(dir / "cap") + " --capture-at 100,440,600 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   const Area words{"the line's first words", 16, 66, 300, 106}, end{"the line's right end", 390, 66, 464, 106};
   const Area below{"between the line and the answers", 16, 108, 464, 114};

@@ -34,8 +34,8 @@ inline std::string Spread(int n) {
 
 // What a run must never trace: a file, cue, visual or control the book
 // names and does not have.
-const char* const kMissing[] = {"failed", "Failed", "not found", "Can't find", "Can not find", "cannot", "missing",
-                                "Unknown"};
+const char* const kMissing[] = {"failed",       "Failed", "not found", "Can't find",
+                                "Can not find", "cannot", "missing",   "Unknown"};
 
 // A spread change rebinds the text elements of the page being left against
 // the next spread's records, which have none for them; runs that change

@@ -67,8 +67,8 @@ TEST(SampleFiles, APageSceneRendersAsItPlays) {
     const std::string png = dir / "page.png";
     std::remove(png.c_str());
     const std::string errors = dir / "errors.txt";
-    const int raw = std::system(("cd " + Quote(from) + " && " + Quote(STORYLOOM_TOOL) + " scene render " + Quote(scene) +
-                                 " --at 0 " + Quote(png) + " > /dev/null 2> " + Quote(errors))
+    const int raw = std::system(("cd " + Quote(from) + " && " + Quote(STORYLOOM_TOOL) + " scene render " +
+                                 Quote(scene) + " --at 0 " + Quote(png) + " > /dev/null 2> " + Quote(errors))
                                     .c_str());
     ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << ReadAll(errors);
     EXPECT_EQ(ReadAll(errors).find("is wrong"), std::string::npos) << ReadAll(errors);
@@ -207,8 +207,8 @@ TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRight
 TEST(LanternFoxRun, TheConsoleIsQuietUnlessTheTraceIsAskedFor) {
   TempFolder dir;
   const std::string book = CopyBook(dir, 0);
-  const std::string args = "--virtual-clock --frames 900 --capture " + Quote(dir / "cap") + " --capture-at 60,300,900 " +
-                           Quote(STORYLOOM_LIB) + " " + Quote(book);
+  const std::string args = "--virtual-clock --frames 900 --capture " + Quote(dir / "cap") +
+                           " --capture-at 60,300,900 " + Quote(STORYLOOM_LIB) + " " + Quote(book);
   RunResult quiet = RunHost(dir, args, false);
   ASSERT_EQ(quiet.status, 0) << quiet.output;
   EXPECT_EQ(quiet.output, "");
@@ -229,14 +229,17 @@ TEST(LanternFoxRun, AMissingSpreadIsOneLineAtTheTurnAndTheBookGoesOn) {
   const std::string book = CopyBook(dir, 1);
   std::system(("rm -r " + Quote(book + "/Data/LanternFox/Spread02")).c_str());
   // The right arrow to page 2, then on to spread 2; the left arrow back.
-  WriteAll(dir / "events.txt", "500 touch 458 136\n504 release\n800 touch 458 136\n804 release\n"
-                               "1000 touch 22 136\n1004 release\n");
-  RunResult run = RunHost(dir, "--virtual-clock --frames 1100 --events " + Quote(dir / "events.txt") + " --capture " +
-                                   Quote(dir / "cap") + " --capture-at 790,990,1100 " + Quote(STORYLOOM_LIB) + " " +
-                                   Quote(book),
-                          false);
+  WriteAll(dir / "events.txt",
+           "500 touch 458 136\n504 release\n800 touch 458 136\n804 release\n"
+           "1000 touch 22 136\n1004 release\n");
+  RunResult run =
+      RunHost(dir,
+              "--virtual-clock --frames 1100 --events " + Quote(dir / "events.txt") + " --capture " +
+                  Quote(dir / "cap") + " --capture-at 790,990,1100 " + Quote(STORYLOOM_LIB) + " " + Quote(book),
+              false);
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.errors, "Storyloom: spread description Data/LanternFox/Spread02/Spread02.xml does not open: no such file\n");
+  EXPECT_EQ(run.errors,
+            "Storyloom: spread description Data/LanternFox/Spread02/Spread02.xml does not open: no such file\n");
   EXPECT_TRUE(Near(At(dir, 790, 300, 70), kPaper2)) << At(dir, 790, 300, 70);
   EXPECT_TRUE(ArrowAt(dir, 990, 9)) << "the book goes on";
   EXPECT_TRUE(Near(At(dir, 1100, 300, 70), kPaper2)) << "back on spread 1: " << At(dir, 1100, 300, 70);
@@ -267,8 +270,8 @@ TEST(LanternFoxRun, AfterAnExitOnAStoryPageTheNextStartAsksAndYesGoesOnThereInTh
   const int frames = 300, answer = 60;
   WriteAll(dir / "events.txt", std::to_string(answer) + " touch 190 156\n" + std::to_string(answer + 6) + " release\n");
   run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
-                     " --capture " + Quote(dir / "cap") + " --capture-at " + EveryFrame(frames) + " " +
-                     Quote(STORYLOOM_LIB) + " " + Quote(book));
+                         " --capture " + Quote(dir / "cap") + " --capture-at " + EveryFrame(frames) + " " +
+                         Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output, true), "");
   EXPECT_TRUE(Near(At(dir, answer - 5, 145, 90), kResumeBox)) << At(dir, answer - 5, 145, 90);
@@ -312,9 +315,9 @@ TEST(LanternFoxRun, TheResumeQuestionIsAnsweredByKeysAlone) {
     WriteAll(book + "/Data/config.xml", xml);
     WriteAll(dir / "events.txt", answer.keys);
     const int frames = 240;
-    run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " +
-                           Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
-                           EveryFrame(frames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+    run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                           " --capture " + Quote(dir / "cap") + " --capture-at " + EveryFrame(frames) + " " +
+                           Quote(STORYLOOM_LIB) + " " + Quote(book));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(MissingIn(run.output, true), "") << answer.how;
     EXPECT_TRUE(Near(At(dir, 55, 145, 90), kResumeBox)) << answer.how << ": " << At(dir, 55, 145, 90);

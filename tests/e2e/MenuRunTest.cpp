@@ -38,10 +38,9 @@ const char kStartRecording[] = "400 62";
 TEST(MenuRun, ALevelAReadModeAndAPreviewChosenFromTheMenuStayInTheSaveFile) {
   TempFolder dir;
   std::system(("cp -r " + Quote(PAGEBOOK_TITLE) + " " + Quote(dir / "PageBook")).c_str());
-  const std::string events = Tap(300, kMenuArrow) + Tap(340, kLevelTab) + Tap(420, kLevelThree) +
-                             Tap(600, kMenuArrow) + Tap(640, kModeTab) + Tap(720, kOnMyOwn) +
-                             Tap(900, kMenuArrow) + Tap(940, kContentsTab) + Tap(1100, kSecondPreview) +
-                             "1300 exit\n";
+  const std::string events = Tap(300, kMenuArrow) + Tap(340, kLevelTab) + Tap(420, kLevelThree) + Tap(600, kMenuArrow) +
+                             Tap(640, kModeTab) + Tap(720, kOnMyOwn) + Tap(900, kMenuArrow) + Tap(940, kContentsTab) +
+                             Tap(1100, kSecondPreview) + "1300 exit\n";
   WriteAll(dir / "events.txt", events);
   RunResult run = RunHost(dir, "--virtual-clock --frames 1400 --events " + Quote(dir / "events.txt") + " --capture " +
                                    Quote(dir / "cap") + " --capture-at 290,330,1000,1250 " + Quote(STORYLOOM_LIB) +

@@ -38,7 +38,8 @@ inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, c
   if (std::system(command.c_str()) != 0) return "";
   std::string letters;
   for (char c : ReadAll(scratch + ".txt"))
-    if (!std::isspace(static_cast<unsigned char>(c))) letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return letters;
 }
 

@@ -24,10 +24,10 @@ TEST(PageBookElementsRun, ATapPlaysTheOwlsPressThenItsSoundThenItLooksAroundWhen
   KeepHudFromTouches(CopyPageBook(dir, 3));
   ASSERT_TRUE(PrepareSave(dir, {{"read mode", 1}, {"latest spread", -1}, {"latest page", -1}}));
   WriteAll(dir / "events.txt", std::to_string(kTap) + " touch 330 130\n" + std::to_string(kTap + 6) + " release\n");
-  RunResult run =
-      RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " + Quote(dir / "events.txt") +
-                       " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") + " --capture-at " +
-                       EveryFrame(kFrames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " +
+                                   Quote(dir / "events.txt") + " --audio-out " + Quote(dir / "out.wav") +
+                                   " --capture " + Quote(dir / "cap") + " --capture-at " + EveryFrame(kFrames) + " " +
+                                   Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
   ASSERT_EQ(run.status, 0) << run.output;
   auto owl = [&](int frame) { return At(dir, frame, 330, 130); };
   EXPECT_TRUE(Near(owl(kTap - 1), kRest)) << owl(kTap - 1);
@@ -58,7 +58,8 @@ const double kYipHz = 1320;
 std::string Drag(int frame, int x, int y, int dx, int dy, int steps) {
   std::string events = std::to_string(frame) + " touch " + std::to_string(x) + " " + std::to_string(y) + "\n";
   for (int i = 1; i <= steps; ++i)
-    events += std::to_string(frame + i) + " touch " + std::to_string(x + i * dx) + " " + std::to_string(y + i * dy) + "\n";
+    events +=
+        std::to_string(frame + i) + " touch " + std::to_string(x + i * dx) + " " + std::to_string(y + i * dy) + "\n";
   return events + std::to_string(frame + steps + 2) + " release\n";
 }
 
@@ -87,9 +88,12 @@ TEST(PageBookElementsRun, TheFoxStopsAtTheWallAndTheLedgeAndTheDialShowsSeventyF
     bool fox;
     const char* what;
   } const pixels[] = {
-      {up - 5, 119, 190, false, "left of the stopped fox"}, {up - 5, 120, 190, true, "its left column"},
-      {up - 5, 159, 190, true, "its right column"},         {up - 5, 160, 190, false, "the wall's first column"},
-      {tap - 5, 139, 119, false, "above the ledge"},       {tap - 5, 139, 120, true, "its top row under the ledge"},
+      {up - 5, 119, 190, false, "left of the stopped fox"},
+      {up - 5, 120, 190, true, "its left column"},
+      {up - 5, 159, 190, true, "its right column"},
+      {up - 5, 160, 190, false, "the wall's first column"},
+      {tap - 5, 139, 119, false, "above the ledge"},
+      {tap - 5, 139, 120, true, "its top row under the ledge"},
       {tap - 5, 159, 159, true, "its bottom right pixel, still off the wall"},
       {tap - 5, 139, 160, false, "below the fox"},
   };

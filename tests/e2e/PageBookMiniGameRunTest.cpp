@@ -45,10 +45,10 @@ TEST(PageBookMiniGameRun, FromTheIntroThroughTheGameAndOutroToTheNextSpread) {
                                    " touch 240 210\n724 release\n");
   std::string frames;
   for (int i = kEvery; i <= kFrames; i += kEvery) frames += (i > kEvery ? "," : "") + std::to_string(i);
-  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " +
-                                   Quote(dir / "events.txt") + " --audio-out " + Quote(dir / "out.wav") +
-                                   " --capture " + Quote(dir / "cap") + " --capture-at " + frames + " " +
-                                   Quote(STORYLOOM_LIB) + " " + Quote(book));
+  RunResult run =
+      RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " + Quote(dir / "events.txt") +
+                       " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
+                       " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
 
   const int intro = FirstShowing(dir, 152, kLaunch, 240, 100, kIntro);

@@ -57,9 +57,9 @@ RunResult Play(const TempFolder& dir) {
            "650 buttons 0x1\n652 buttons 0\n");
   std::string frames;
   for (int i = 200; i <= kFrames; i += 4) frames += (i > 200 ? "," : "") + std::to_string(i);
-  return RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " +
-                          Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " + frames +
-                          " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --events " + Quote(dir / "events.txt") +
+                          " --capture " + Quote(dir / "cap") + " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) +
+                          " " + Quote(title));
 }
 
 TEST(PageBookOverlayRun, AfterTheLogoSwipesArrowsAndKeysTurnThePages) {
@@ -112,9 +112,9 @@ TEST(PageBookOverlayRun, TheTitlePageOfANewSaveBlinksTheArrowsAndTheNextRunShows
   for (int i = kFrom; i <= kFrames; i += 2) frames += (i > kFrom ? "," : "") + std::to_string(i);
   // The lowest and highest blue of each arrow over the captured frames.
   auto run = [&](const std::string& cap) {
-    RunResult result = RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --capture " +
-                                        Quote(dir / cap) + " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) +
-                                        " " + Quote(book));
+    RunResult result =
+        RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --capture " + Quote(dir / cap) +
+                         " --capture-at " + frames + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
     EXPECT_EQ(result.status, 0) << result.output;
     std::vector<std::pair<int, int>> blues;
     for (const Arrow& a : arrows) {

@@ -38,9 +38,9 @@ int FirstFrameOf(const TempFolder& dir, int page, int from = 1) {
 RunResult PlaySpreadThree(const TempFolder& dir, int mode) {
   CopyPageBook(dir, 3);
   EXPECT_TRUE(PrepareSave(dir, {{"read mode", mode}, {"latest spread", -1}, {"latest page", -1}}));
-  return RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --audio-out " +
-                          Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") + " --capture-at " +
-                          EveryFrame(kFrames) + " " + Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
+  return RunHost(dir, "--virtual-clock --frames " + std::to_string(kFrames) + " --audio-out " + Quote(dir / "out.wav") +
+                          " --capture " + Quote(dir / "cap") + " --capture-at " + EveryFrame(kFrames) + " " +
+                          Quote(STORYLOOM_LIB) + " " + Quote(dir / "PageBook"));
 }
 
 TEST(PageBookPagesRun, ReadToMeTurnsThePageTheFirstFrameASecondAfterTheMusicEnds) {

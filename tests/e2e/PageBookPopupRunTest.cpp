@@ -58,7 +58,8 @@ RunResult Play(const TempFolder& dir, int frames, int step, const std::string& e
 bool SetSaveWords(const TempFolder& dir, const std::vector<std::pair<std::string, int32_t>>& words) {
   const std::string save = dir / "device/Players/1/LocalData/PageBook/Book.dat";
   const std::string dump = dir / "save-dump.txt";
-  if (std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(save) + " > " + Quote(dump)).c_str()) != 0) return false;
+  if (std::system((Quote(STORYLOOM_TOOL) + " save dump " + Quote(save) + " > " + Quote(dump)).c_str()) != 0)
+    return false;
   const std::string lines = ReadAll(dump);
   std::string bytes = ReadAll(save);
   for (const auto& word : words) {
@@ -67,7 +68,8 @@ bool SetSaveWords(const TempFolder& dir, const std::vector<std::pair<std::string
     const std::size_t line = lines.rfind('\n', named) + 1;
     const unsigned long offset = std::stoul(lines.substr(line, named - line), nullptr, 16);
     if (offset + 4 > bytes.size()) return false;
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((static_cast<uint32_t>(word.second) >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+      bytes[offset + i] = static_cast<char>((static_cast<uint32_t>(word.second) >> (8 * i)) & 0xff);
   }
   WriteAll(save, bytes);
   return true;
@@ -102,14 +104,14 @@ TEST(PageBookPopupRun, AGlossaryWordOpensItsDictionaryBoxThatSpeaksItAgainOnRepl
   // box, then the right-arrow key twice: the glossary's second page, then
   // the book's next spread.
   const int kTouch = 60, kReplay = 150, kClose = 220, kTurn = 280, kTurnAgain = 340, kFrames = 420, kStep = 10;
-  RunResult run = Play(dir, kFrames, kStep,
-                       std::to_string(kTouch) + " touch 110 86\n" + std::to_string(kTouch + 2) + " release\n" +
-                           std::to_string(kReplay) + " touch 120 206\n" + std::to_string(kReplay + 2) + " release\n" +
-                           std::to_string(kClose) + " touch 360 206\n" + std::to_string(kClose + 2) + " release\n" +
-                           std::to_string(kTurn) + " buttons 0x1\n" + std::to_string(kTurn + 2) + " buttons 0\n" +
-                           std::to_string(kTurnAgain) + " buttons 0x1\n" + std::to_string(kTurnAgain + 2) +
-                           " buttons 0\n",
-                       "--audio-out " + Quote(dir / "out.wav"));
+  RunResult run =
+      Play(dir, kFrames, kStep,
+           std::to_string(kTouch) + " touch 110 86\n" + std::to_string(kTouch + 2) + " release\n" +
+               std::to_string(kReplay) + " touch 120 206\n" + std::to_string(kReplay + 2) + " release\n" +
+               std::to_string(kClose) + " touch 360 206\n" + std::to_string(kClose + 2) + " release\n" +
+               std::to_string(kTurn) + " buttons 0x1\n" + std::to_string(kTurn + 2) + " buttons 0\n" +
+               std::to_string(kTurnAgain) + " buttons 0x1\n" + std::to_string(kTurnAgain + 2) + " buttons 0\n",
+           "--audio-out " + Quote(dir / "out.wav"));
   ASSERT_EQ(run.status, 0) << run.output;
   auto frame = [&](int n) {
     Frame f;
@@ -129,9 +131,12 @@ TEST(PageBookPopupRun, AGlossaryWordOpensItsDictionaryBoxThatSpeaksItAgainOnRepl
     int x, y;
     Rgb colour;
     const char* what;
-  } points[] = {{142, 86, kFoxPicture, "the picture's left end"},  {338, 86, kFoxPicture, "its right end"},
-                {240, 76, kFoxPicture, "its top"},                 {240, 96, kFoxPicture, "its bottom"},
-                {240, 60, kDictionaryCard, "the card above it"},   {240, 110, kDictionaryCard, "the card below it"},
+  } points[] = {{142, 86, kFoxPicture, "the picture's left end"},
+                {338, 86, kFoxPicture, "its right end"},
+                {240, 76, kFoxPicture, "its top"},
+                {240, 96, kFoxPicture, "its bottom"},
+                {240, 60, kDictionaryCard, "the card above it"},
+                {240, 110, kDictionaryCard, "the card below it"},
                 {360, 86, kDictionaryCard, "the card right of it"}};
   for (const auto& p : points) EXPECT_TRUE(Near(box(p.x, p.y), p.colour)) << p.what << ": " << box(p.x, p.y);
   int word = 0;
@@ -164,9 +169,9 @@ TEST(PageBookPopupRun, ReadingTheRewardSpreadOnOnesOwnEarnsBadgeOneWhosePageShow
   // A first visit leaves the save file; the reader then reads on their own
   // (read mode 2) from the start spread.
   ASSERT_EQ(Play(dir, 5, 5, "").status, 0);
-  ASSERT_TRUE(SetSaveWords(dir, {{"ArchiveMess w2 read mode", 2},
-                                 {"ArchiveMess w22 latest page", -1},
-                                 {"ArchiveMess w23 latest spread", -1}}));
+  ASSERT_TRUE(SetSaveWords(
+      dir,
+      {{"ArchiveMess w2 read mode", 2}, {"ArchiveMess w22 latest page", -1}, {"ArchiveMess w23 latest spread", -1}}));
   const int kFrames = 300, kStep = 5;
   RunResult run = Play(dir, kFrames, kStep, "");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -194,7 +199,8 @@ TEST(PageBookPopupRun, ReadingTheRewardSpreadOnOnesOwnEarnsBadgeOneWhosePageShow
   // Once in, the card says what it is along its top; below, its middle is flat.
   Frame card;
   ASSERT_TRUE(card.Read(dir / ("cap/" + std::to_string(shown + 4 * kStep) + ".png")));
-  LooksRun::ExpectWords(card, kCardInk, {{"New Badge", 180, 100, 300, 132}}, {{"the card's middle", 200, 134, 280, 170}});
+  LooksRun::ExpectWords(card, kCardInk, {{"New Badge", 180, 100, 300, 132}},
+                        {{"the card's middle", 200, 134, 280, 170}});
   EXPECT_TRUE(Near(At(dir, gone, 240, 136), kBoard));
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 1"), 1u) << run.output;
   // A shown badge goes to the player's profile.
@@ -244,7 +250,8 @@ TEST(PageBookPopupRun, TiltsCloseTheShakeHintTheWordsFlyOutAndDroppedWrongOnesCo
   // right and confirmed. The shuffled row reads "ran The fox".
   const int kShake = 440, kLastDrop = 635, kConfirm = 680, kConfirmAgain = 960, kFrames = 1100;
   std::string events = "220 touch 80 246\n222 release\n";
-  for (int i = 0; i < 7; ++i) events += std::to_string(kShake + 3 * i) + " tilt " + std::to_string(10 * (i + 1)) + " 0 0\n";
+  for (int i = 0; i < 7; ++i)
+    events += std::to_string(kShake + 3 * i) + " tilt " + std::to_string(10 * (i + 1)) + " 0 0\n";
   events += Drag(540, 167, 138, 94, 80) + Drag(580, 297, 138, 172, 80) + Drag(kLastDrop - 10, 233, 138, 252, 80) +
             std::to_string(kConfirm) + " touch 380 190\n" + std::to_string(kConfirm + 2) + " release\n" +
             Drag(880, 233, 138, 94, 80) + Drag(920, 167, 138, 252, 80) + std::to_string(kConfirmAgain) +

@@ -138,8 +138,8 @@ TEST(PageBookResumeRun, LeavingAtTheQuestionKeepsTheSavedPlace) {
     EXPECT_EQ(SaveWord(dir, "latest page"), 1);
     EXPECT_EQ(SaveWord(dir, "read mode"), 5);
     // The next start asks again.
-    RunResult again = RunHost(dir, "--virtual-clock --frames 40 --capture " + Quote(dir / "again") +
-                                       " --capture-at 35 " + app);
+    RunResult again =
+        RunHost(dir, "--virtual-clock --frames 40 --capture " + Quote(dir / "again") + " --capture-at 35 " + app);
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_TRUE(Near(PixelOf(dir / "again/35.png", 145, 90), kBox)) << PixelOf(dir / "again/35.png", 145, 90);
   }

@@ -79,7 +79,7 @@ TEST(PageBookStoryRun, TheWordsLightUpInTheirTimeWindowsAndATouchedWordPlaysItsS
 // early; after the reading the left-arrow key turns back to text pages 2
 // and 1 and then to the book's page 1 (the four words of page 1's text).
 const int kTextFrames = 480;
-const int kFirstLit = 11;               // the frame word 1 lights in, about
+const int kFirstLit = 11;                // the frame word 1 lights in, about
 const int kEarlyTurn = kFirstLit + 170;  // late in word 5's window
 const int kBackTurns[] = {kFirstLit + 380, kFirstLit + 410, kFirstLit + 440};
 

@@ -11,7 +11,9 @@ using namespace HostRun;
 // The scene demo title's background colour, 0.96 0.82 0.45.
 const Rgb kDemoBackground{245, 209, 115};
 
-bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1; }
+bool Near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
 
 TEST(PlayerRun, DemoTitlePlaysAndShowsItsColour) {
   TempFolder dir;

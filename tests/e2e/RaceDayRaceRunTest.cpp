@@ -51,7 +51,7 @@ const Rgb kDogIntro{30, 50, 140};
 const Rgb kDogOutro{160, 180, 240};
 const Rgb kBobBlock{70, 0, 140};
 const Rgb kDropBlock{100, 100, 0};
-const Rgb kBackFloor{90, 70, 50};     // the lane behind's strip of the ground
+const Rgb kBackFloor{90, 70, 50};      // the lane behind's strip of the ground
 const Rgb kFrontFloor{200, 170, 110};  // the lane in front's
 const Rgb kRacerFast{250, 130, 0};
 const Rgb kPet{120, 70, 30};
@@ -411,9 +411,9 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
   // before the rocks behind; "ExitGame" on the win page at 2250.
   std::string events = std::string(kLaunch) + Tap(300, "240 210") + Tap(1060, "180 195") + Tap(1090, "240 100") +
                        "1150 buttons 0x8\n1700 buttons 0\n" + Tap(1720, "180 195") + Tap(1750, "240 100");
-  for (const char* press : {"1820 buttons 0x1", "1878 buttons 0x9", "1886 buttons 0x1", "1950 buttons 0x5",
-                            "1958 buttons 0x1", "2025 buttons 0x9", "2033 buttons 0x1", "2090 buttons 0x5",
-                            "2098 buttons 0x1", "2220 buttons 0"})
+  for (const char* press :
+       {"1820 buttons 0x1", "1878 buttons 0x9", "1886 buttons 0x1", "1950 buttons 0x5", "1958 buttons 0x1",
+        "2025 buttons 0x9", "2033 buttons 0x1", "2090 buttons 0x5", "2098 buttons 0x1", "2220 buttons 0"})
     events += std::string(press) + "\n";
   const RunResult run = PlayRace(dir, title, events + Tap(2250, "300 195"), 2450);
   ASSERT_EQ(0, run.status) << run.output;
@@ -429,7 +429,9 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
     const char* ride;
     int from, to;
     bool won;
-  } rides[] = {{"left alone", countdown, 1060, false}, {"held behind", 1090, 1720, false}, {"fast past the rocks", 1750, 2250, true}};
+  } rides[] = {{"left alone", countdown, 1060, false},
+               {"held behind", 1090, 1720, false},
+               {"fast past the rocks", 1750, 2250, true}};
   int wonAt = 0, startedAt = 0, cardSeconds = -1;
   const Mix mix = ReadMix(dir / "out.wav");
   for (const auto& r : rides) {

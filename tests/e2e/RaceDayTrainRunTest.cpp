@@ -36,7 +36,7 @@ const Rgb kSmoke{240, 240, 240};
 const Rgb kIntro{180, 60, 20};
 const Rgb kOutro{250, 200, 150};
 const Rgb kEndPage{240, 200, 120};
-const Rgb kVoid{20, 20, 30};  // the host's background, where no map is drawn
+const Rgb kVoid{20, 20, 30};   // the host's background, where no map is drawn
 const Rgb kClear{26, 26, 38};  // the title's background, where no layer draws
 // The tune's held organ note and a note of each cue that tells it from the
 // others where it plays; the spoken rule and prompts are louder than the
@@ -174,7 +174,8 @@ TEST(RaceDayTrainRun, AStartTheGameCannotMakeIsRefusedAndTheBookComesBack) {
     const char* trace;
   } cases[] = {
       {"Data/config.xml", "name=\"TotalDistance\" type=\"int\" value=\"1400\"",
-       "name=\"TotalDistance\" type=\"int\" value=\"0\"", "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
+       "name=\"TotalDistance\" type=\"int\" value=\"0\"",
+       "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
       {hud.c_str(), "<Name>321GO</Name>", "<Name>Count</Name>", "the HUD lacks \"321GO\""},
       {hud.c_str(), "<Id>321GO</Id>", "<Id>Go</Id>", "the HUD's \"321GO\" has no visual"},
   };

@@ -193,8 +193,9 @@ TEST(RecorderRun, KeyFiveEndsTheWidget) {
 TEST(RecorderRun, AnUnpluggedMicrophoneFilesWhatWasRecordedAndOffersPlayback) {
   Recorder r;
   WriteSpeech(r.dir / "speech.wav");
-  RunResult run = r.Run(Tap(40, kRecord, 1) + "300 mic 0\n" + Tap(400, kPlay, 1) + Tap(460, kRecord, 1) + Tap(500, kBack, 1), 600, "{}", "",
-                        "--mic " + Quote(r.dir / "speech.wav"));
+  RunResult run =
+      r.Run(Tap(40, kRecord, 1) + "300 mic 0\n" + Tap(400, kPlay, 1) + Tap(460, kRecord, 1) + Tap(500, kBack, 1), 600,
+            "{}", "", "--mic " + Quote(r.dir / "speech.wav"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Stop microphone works."), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("[Play Record Voice]"), std::string::npos) << run.output;
@@ -282,12 +283,12 @@ TEST(RecorderRun, TheBooksRecordActionPushesTheInstalledRecorderTwiceAndThePageP
            tap(at + 170 + 60 * seconds, kRecord, 1) + tap(at + 260 + 60 * seconds, kBack, 1);
   };
   const int kRepeat1 = 840, kRepeat2 = 1520;
-  WriteAll(dir / "events.txt", recording(300, 3) + tap(kRepeat1, "30 246", 3) + recording(1040, 2) +
-                                   tap(kRepeat2, "30 246", 3));
-  RunResult run = RunHost(dir, "--virtual-clock --frames 1700 --events " + Quote(dir / "events.txt") + " --mic " +
-                                   Quote(dir / "speech.wav") + " --audio-out " + Quote(dir / "out.wav") +
-                                   " --capture " + Quote(dir / "cap") + " --capture-at 460 " + Quote(STORYLOOM_LIB) +
-                                   " " + Quote(book));
+  WriteAll(dir / "events.txt",
+           recording(300, 3) + tap(kRepeat1, "30 246", 3) + recording(1040, 2) + tap(kRepeat2, "30 246", 3));
+  RunResult run =
+      RunHost(dir, "--virtual-clock --frames 1700 --events " + Quote(dir / "events.txt") + " --mic " +
+                       Quote(dir / "speech.wav") + " --audio-out " + Quote(dir / "out.wav") + " --capture " +
+                       Quote(dir / "cap") + " --capture-at 460 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
   // The recorder over the page, "record" glowing, each time for the page's file.
@@ -342,7 +343,8 @@ TEST(RecorderRun, TwoHostsRecordingIntoOneDeviceLoseNoTake) {
     SCOPED_TRACE(round);
     const std::string both = "cd " + Quote(r.dir.Path()) + " && { " + host("a.txt") + " & a=$!; " + host("b.txt") +
                              " & b=$!; wait $a && wait $b; }";
-    ASSERT_EQ(std::system(("bash -c " + Quote(both)).c_str()), 0) << ReadAll(r.dir / "a.txt") << ReadAll(r.dir / "b.txt");
+    ASSERT_EQ(std::system(("bash -c " + Quote(both)).c_str()), 0)
+        << ReadAll(r.dir / "a.txt") << ReadAll(r.dir / "b.txt");
     for (const char* out : {"a.txt", "b.txt"}) {
       const std::string text = ReadAll(r.dir / out);
       EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;

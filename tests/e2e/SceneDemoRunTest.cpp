@@ -17,7 +17,9 @@ const Rgb kNight{40, 50, 120};
 const Rgb kBack{200, 90, 40};
 const Rgb kTitleBackground{245, 209, 115};
 
-bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+bool Near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
 
 TEST(SceneDemoRun, TouchesNavigateBetweenTheTwoScenesWithTheirTransitions) {
   TempFolder dir;

@@ -60,7 +60,8 @@ const int kIntroX = 12, kIntroY = 196;
 // intro's start button at open + 200.
 std::string FromTheMenu(int open, int n) {
   return Key(open, "0x8") + Tap(open + 40, "302 19") +
-         Tap(open + 100, (std::to_string(ButtonX(n)) + " " + std::to_string(kButtonY)).c_str()) + Tap(open + 200, kStart);
+         Tap(open + 100, (std::to_string(ButtonX(n)) + " " + std::to_string(kButtonY)).c_str()) +
+         Tap(open + 200, kStart);
 }
 
 struct MenuGame {
@@ -108,106 +109,170 @@ std::vector<ShelfTitle> Titles() {
        1,
        {250, 235, 200},
        4400,
-       {{"WhackAMole", 2, 100, {60, 110, 30},
-         Taps(440, 1150, 4, {"90 170", "240 170", "390 170"}) + Tap(1250, "300 195") + Tap(1400, kStart), 240, 58,
-         kWinCard, 294},
-        {"StepByStep2", 1, 1500, {200, 60, 120},
-         DragToPlate(2300, 60, 140) + DragToPlate(2380, 318, 48) + DragToPlate(2460, 314, 144) +
-             Tap(2540, "370 242") + Tap(2650, "240 136") + Tap(2780, kStart),
-         240, 68, kWinCard, 262},
-        {"Thrumbo", 3, 2900, {200, 100, 20},
-         Taps(3610, 4010, 10, {"190 235", "290 235"}) + Tap(4150, "300 190") + Tap(4300, kStart), 240, 68, kWinCard,
+       {{"WhackAMole",
+         2,
+         100,
+         {60, 110, 30},
+         Taps(440, 1150, 4, {"90 170", "240 170", "390 170"}) + Tap(1250, "300 195") + Tap(1400, kStart),
+         240,
+         58,
+         kWinCard,
+         294},
+        {"StepByStep2",
+         1,
+         1500,
+         {200, 60, 120},
+         DragToPlate(2300, 60, 140) + DragToPlate(2380, 318, 48) + DragToPlate(2460, 314, 144) + Tap(2540, "370 242") +
+             Tap(2650, "240 136") + Tap(2780, kStart),
+         240,
+         68,
+         kWinCard,
+         262},
+        {"Thrumbo",
+         3,
+         2900,
+         {200, 100, 20},
+         Taps(3610, 4010, 10, {"190 235", "290 235"}) + Tap(4150, "300 190") + Tap(4300, kStart),
+         240,
+         68,
+         kWinCard,
          294}},
        {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 3 tutorial seen", 1, 1}},
        {14, 15, 16}});
   // Berries and penguins come at random too; the drags follow where they
   // fall on the draws of this run.
-  titles.push_back({"TheBerryPatch",
-                    BERRYPATCH_TITLE,
-                    0,
-                    {60, 140, 70},
-                    4070,
-                    {{"BerryCatch", 1, 100, {170, 40, 60},
-                      "605 touch 282 248\n606 touch 152 237\n607 touch 72 237\n710 touch 200 237\n711 touch 300 "
-                      "237\n712 touch 352 237\n835 touch 280 237\n836 touch 212 237\n940 release\n" +
-                          Tap(1870, "300 215") + Tap(2000, kStart),
-                      240, 66, kWinCard, 261.63},
-                     {"PenguinCatch", 2, 2060, {20, 60, 140},
-                      "2600 touch 165 175\n2601 touch 390 175\n2700 touch 240 175\n2800 touch 90 175\n2920 release\n" +
-                          Tap(3820, "300 215") + Tap(3950, kStart),
-                      240, 66, kWinCard, 174.61}},
-                    {{"mini-game 3 tutorial seen", 1, 1},
-                     {"mini-game 2 tutorial seen", 1, 1},
-                     {"mini-game 2 record", 3, 100}},
-                    {}});
+  titles.push_back(
+      {"TheBerryPatch",
+       BERRYPATCH_TITLE,
+       0,
+       {60, 140, 70},
+       4070,
+       {{"BerryCatch",
+         1,
+         100,
+         {170, 40, 60},
+         "605 touch 282 248\n606 touch 152 237\n607 touch 72 237\n710 touch 200 237\n711 touch 300 "
+         "237\n712 touch 352 237\n835 touch 280 237\n836 touch 212 237\n940 release\n" +
+             Tap(1870, "300 215") + Tap(2000, kStart),
+         240,
+         66,
+         kWinCard,
+         261.63},
+        {"PenguinCatch",
+         2,
+         2060,
+         {20, 60, 140},
+         "2600 touch 165 175\n2601 touch 390 175\n2700 touch 240 175\n2800 touch 90 175\n2920 release\n" +
+             Tap(3820, "300 215") + Tap(3950, kStart),
+         240,
+         66,
+         kWinCard,
+         174.61}},
+       {{"mini-game 3 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 2 record", 3, 100}},
+       {}});
   std::string turns;
-  for (const auto& turn : std::vector<std::pair<int, const char*>>{
-           {2910, kToward162}, {3010, kToward18}, {3250, kToward162}, {3370, kToward126}, {3450, kToward18},
-           {3710, kToward90}})
+  for (const auto& turn : std::vector<std::pair<int, const char*>>{{2910, kToward162},
+                                                                   {3010, kToward18},
+                                                                   {3250, kToward162},
+                                                                   {3370, kToward126},
+                                                                   {3450, kToward18},
+                                                                   {3710, kToward90}})
     turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
   titles.push_back({"TheToyFactory",
                     TOYFACTORY_TITLE,
                     0,
                     {150, 100, 50},
                     4070,
-                    {{"Crateloft", 1, 100, {120, 60, 20},
+                    {{"Crateloft",
+                      1,
+                      100,
+                      {120, 60, 20},
                       "750 touch 240 245\n751 touch 200 245\n752 touch 125 245\n1410 release\n" + Key(1870, "0x1") +
                           Tap(2010, kStart),
-                      240, 68, kWinCard, 349},
-                     {"Gantrix", 2, 2110, {30, 40, 90}, turns + "3780 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
-                      240, 68, kWinCard, 294}},
+                      240,
+                      68,
+                      kWinCard,
+                      349},
+                     {"Gantrix",
+                      2,
+                      2110,
+                      {30, 40, 90},
+                      turns + "3780 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
+                      240,
+                      68,
+                      kWinCard,
+                      294}},
                     {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}},
                     {}});
   // A chase's "ExitGame" shows the outro, which goes back to the book by itself.
-  titles.push_back({"TheChase",
-                    CHASE_TITLE,
-                    0,
-                    {230, 150, 60},
-                    4300,
-                    {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 34,
-                      kWinCard, 392},
-                     {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 34,
-                      kWinCard, 294},
-                     // The dog's record run: touches jump it over the crosses.
-                     {"VozozerAderi", 3, 2900, {140, 80, 30}, Tap(3475, "240 150") + Tap(3675, "240 150") +
-                      Tap(4000, "300 195"), 240, 34, kWinCard, 330}},
-                    {{"mini-game 1 tutorial seen", 1, 1},
-                     {"mini-game 2 tutorial seen", 1, 1},
-                     {"mini-game 3 tutorial seen", 1, 1},
-                     {"mini-game 0 record", 1, 15},
-                     {"mini-game 1 record", 1, 30},
-                     {"mini-game 2 record", 1, 60}},
-                    {14, 15, 16}});
+  titles.push_back(
+      {"TheChase",
+       CHASE_TITLE,
+       0,
+       {230, 150, 60},
+       4300,
+       {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 34, kWinCard, 392},
+        {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 34, kWinCard, 294},
+        // The dog's record run: touches jump it over the crosses.
+        {"VozozerAderi",
+         3,
+         2900,
+         {140, 80, 30},
+         Tap(3475, "240 150") + Tap(3675, "240 150") + Tap(4000, "300 195"),
+         240,
+         34,
+         kWinCard,
+         330}},
+       {{"mini-game 1 tutorial seen", 1, 1},
+        {"mini-game 2 tutorial seen", 1, 1},
+        {"mini-game 3 tutorial seen", 1, 1},
+        {"mini-game 0 record", 1, 15},
+        {"mini-game 1 record", 1, 30},
+        {"mini-game 2 record", 1, 60}},
+       {14, 15, 16}});
   std::string presses;
   for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame, "410 220");
   // The dog's race is won running fast (up held) and changing lanes past
   // the rocks: the left arrow to the lane behind, the right arrow to the
   // one in front.
   std::string dash;
-  for (const char* press : {"1850 buttons 0x1", "1908 buttons 0x9", "1916 buttons 0x1", "1980 buttons 0x5",
-                            "1988 buttons 0x1", "2055 buttons 0x9", "2063 buttons 0x1", "2120 buttons 0x5",
-                            "2128 buttons 0x1", "2250 buttons 0"})
+  for (const char* press :
+       {"1850 buttons 0x1", "1908 buttons 0x9", "1916 buttons 0x1", "1980 buttons 0x5", "1988 buttons 0x1",
+        "2055 buttons 0x9", "2063 buttons 0x1", "2120 buttons 0x5", "2128 buttons 0x1", "2250 buttons 0"})
     dash += std::string(press) + "\n";
-  titles.push_back({"TheRaceDay",
-                    RACEDAY_TITLE,
-                    0,
-                    {220, 150, 60},
-                    4000,
-                    {{"DerUvad", 1, 100, {30, 110, 30},
-                      "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart), 240, 34, kWinCard,
-                      196},
-                     {"DerUvad", 2, 1450, {30, 50, 140}, dash + Tap(2550, "300 195") + Tap(2700, kStart), 240, 34, kWinCard,
-                      196},
-                     // The train's new record card.
-                     {"HobrinTrainTrip", 3, 2800, {180, 60, 20}, presses + Tap(3700, "300 195") + Tap(3850, kStart),
-                      240, 58, {240, 120, 200}, 92.5}},
-                    {{"mini-game 1 tutorial seen", 1, 1},
-                     {"mini-game 2 tutorial seen", 1, 1},
-                     {"mini-game 3 tutorial seen", 1, 1},
-                     {"mini-game 0 record", 1, 29},
-                     {"mini-game 1 record", 1, 29},
-                     {"train game best time", 1, 29}},
-                    {16}});
+  titles.push_back(
+      {"TheRaceDay",
+       RACEDAY_TITLE,
+       0,
+       {220, 150, 60},
+       4000,
+       {{"DerUvad",
+         1,
+         100,
+         {30, 110, 30},
+         "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart),
+         240,
+         34,
+         kWinCard,
+         196},
+        {"DerUvad", 2, 1450, {30, 50, 140}, dash + Tap(2550, "300 195") + Tap(2700, kStart), 240, 34, kWinCard, 196},
+        // The train's new record card.
+        {"HobrinTrainTrip",
+         3,
+         2800,
+         {180, 60, 20},
+         presses + Tap(3700, "300 195") + Tap(3850, kStart),
+         240,
+         58,
+         {240, 120, 200},
+         92.5}},
+       {{"mini-game 1 tutorial seen", 1, 1},
+        {"mini-game 2 tutorial seen", 1, 1},
+        {"mini-game 3 tutorial seen", 1, 1},
+        {"mini-game 0 record", 1, 29},
+        {"mini-game 1 record", 1, 29},
+        {"train game best time", 1, 29}},
+       {16}});
   return titles;
 }
 
@@ -238,7 +303,8 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
         EXPECT_GT(Differing(games, g.button, other.button), 60) << "the same picture as " << other.name << "'s";
     // A book of two games has no third button.
     for (int n = static_cast<int>(t.games.size()) + 1; n <= 3; ++n)
-      EXPECT_TRUE(Near(At(dir, tab, ButtonX(n), kPictureY), kMenuBack)) << "button " << n << ": " << At(dir, tab, ButtonX(n), kPictureY);
+      EXPECT_TRUE(Near(At(dir, tab, ButtonX(n), kPictureY), kMenuBack))
+          << "button " << n << ": " << At(dir, tab, ButtonX(n), kPictureY);
     EXPECT_GT(Loudest(mix, g.open + 95, g.open + 140, kGamesSelectHz), 0.02) << "the menu's cue for the button";
     const int intro = FirstShowing(dir, g.open + 100, g.open + 200, kIntroX, kIntroY, g.intro);
     EXPECT_GT(intro, 0) << "the intro";
@@ -262,7 +328,8 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
   }
   for (int badge : t.badges)
     EXPECT_NE(dump.find("counter " + std::to_string(badge) + " complete 1 count 1 "), std::string::npos)
-        << "badge " << badge << "\n" << dump;
+        << "badge " << badge << "\n"
+        << dump;
 
   // The usage log has the title's start and its exit at the last frame, by
   // the device clock (1 s at the start): the book logs no game launches.

@@ -117,10 +117,14 @@ class Writer {
       frame += mDice.Between(2, 45);  // the reader looks before acting again
       if (frame + kLongestAction > until) return until;
       const long pick = mDice.Between(0, 99);
-      if (pick < 30) frame = Tap(frame);
-      else if (pick < 60) frame = Drag(frame);
-      else if (pick < 85) frame = Key(frame);
-      else frame = Tilt(frame);
+      if (pick < 30)
+        frame = Tap(frame);
+      else if (pick < 60)
+        frame = Drag(frame);
+      else if (pick < 85)
+        frame = Key(frame);
+      else
+        frame = Tilt(frame);
     }
   }
 
@@ -234,8 +238,7 @@ Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed
 long RoundFrames(const Title& title) {
   long frames = kEndFrames + 2 * kBookFrames + StepsFrames(kToOwnReading) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
-    frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kToBook) +
-              kOnThePage;
+    frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kToBook) + kOnThePage;
   return frames;
 }
 

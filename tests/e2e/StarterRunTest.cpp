@@ -125,9 +125,9 @@ std::string Walk(const TempFolder& dir, const std::string& script, int& status) 
   std::string tool = STORYLOOM_TOOL;
   tool.erase(tool.rfind('/'));
   const std::string walked = dir / "walked.txt";
-  status = std::system(("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " +
-                        Quote(walked) + " 2>&1")
-                           .c_str());
+  status = std::system(
+      ("cd " + Quote(dir / ".") + " && PATH=" + Quote(tool) + ":$PATH bash -e walk.sh > " + Quote(walked) + " 2>&1")
+          .c_str());
   return ReadAll(walked);
 }
 

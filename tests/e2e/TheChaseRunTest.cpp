@@ -270,7 +270,8 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   ASSERT_GT(won, 0) << "WinPage at the finish\n" << run.output;
   EXPECT_EQ(0, FirstShowing(dir, running, 1200, kCardX, kCardY, kLose));
   EXPECT_EQ(0, FirstWith(dir, running, won - 5, kTowBumped)) << "never bumped";
-  EXPECT_GT(FirstShowing(dir, 1205, 1500, kPageX, kPageY, kSkelvanePage), 0) << "\"ExitGame\": the games spread's next page";
+  EXPECT_GT(FirstShowing(dir, 1205, 1500, kPageX, kPageY, kSkelvanePage), 0)
+      << "\"ExitGame\": the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, running + 10, won - 10, kTowMusicHz);
@@ -296,10 +297,8 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   const std::string title = CopyTitle(dir, 2);
   // The up arrow at 560 takes Skelvane into the lane behind; "Retry" on the
   // win card at 1200, a touch at 1260 skips the tutorial; no input then.
-  const RunResult run = Play(dir, title,
-                             Launch() + "560 buttons 0x1\n564 buttons 0\n" + Tap(1200, "180 195") +
-                                 Tap(1260, "240 100"),
-                             2100);
+  const RunResult run = Play(
+      dir, title, Launch() + "560 buttons 0x1\n564 buttons 0\n" + Tap(1200, "180 195") + Tap(1260, "240 100"), 2100);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, {20, 100, 110});
   ASSERT_GT(running, 0);

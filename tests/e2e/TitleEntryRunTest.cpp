@@ -86,8 +86,8 @@ TEST(TitleEntryRun, AGarbageFileIsSetAsideWithOneLineAndTheBookStartsAfresh) {
 TEST(TitleEntryRun, AFullDeviceTellsEachFailingFileOnceAndKeepsEveryOldFile) {
   TempFolder dir;
   ASSERT_EQ(Play(dir, "30 power 3\n").status, 0) << "a first run leaves a real save file";
-  std::system(("rm -rf " + Quote(dir / "PageBook") + " && mv " + Quote(dir / "device") + " " + Quote(dir / "kept"))
-                  .c_str());
+  std::system(
+      ("rm -rf " + Quote(dir / "PageBook") + " && mv " + Quote(dir / "device") + " " + Quote(dir / "kept")).c_str());
   // A page of whole records: the next one needs a page the device lacks.
   const std::string record = "1000\tTitleStart\t1\tFX-1\t1.0\t1\n";
   std::string log;
@@ -109,8 +109,10 @@ TEST(TitleEntryRun, AFullDeviceTellsEachFailingFileOnceAndKeepsEveryOldFile) {
   RunResult run = Play(dir, "30 power 3\n", "", false);
   const std::string device = RealPath(dir / "device");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.errors, "device: cannot write " + device + "/Logs/usage.log: No space left on device; the old file stays\n"
-                        "device: cannot write " + device + "/" + files[1] + ": No space left on device; the old file stays\n");
+  EXPECT_EQ(run.errors, "device: cannot write " + device +
+                            "/Logs/usage.log: No space left on device; the old file stays\n"
+                            "device: cannot write " +
+                            device + "/" + files[1] + ": No space left on device; the old file stays\n");
   for (const std::string& file : files) {
     const std::string old = ReadAll(dir / ("kept/" + file));
     EXPECT_FALSE(old.empty()) << file;

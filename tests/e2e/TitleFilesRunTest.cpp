@@ -54,13 +54,12 @@ std::vector<std::string> PlayTraced(const TempFolder& dir, const std::string& bo
   mkdir((dir / "home").c_str(), 0755);
   // The leak checker cannot trace a process that strace traces; GL keeps its
   // caches and settings under HOME.
-  const std::string command = "cd " + Quote(dir.Path()) + " && HOME=" + Quote(dir / "home") +
-                              " XDG_CACHE_HOME=" + Quote(dir / "home/.cache") +
-                              " ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 60 strace -f -qq -e trace=openat -o " +
-                              Quote(log) + " " + Quote(ZULI_HOST) + " --headless --virtual-clock --frames " +
-                              std::to_string(frames) + " --device " + Quote(dir / "device") + " --events " +
-                              Quote(dir / "events.txt") + " " + Quote(STORYLOOM_LIB) + " " + Quote(book) + " > " +
-                              Quote(dir / "out.txt") + " 2> " + Quote(dir / "err.txt");
+  const std::string command =
+      "cd " + Quote(dir.Path()) + " && HOME=" + Quote(dir / "home") + " XDG_CACHE_HOME=" + Quote(dir / "home/.cache") +
+      " ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 60 strace -f -qq -e trace=openat -o " + Quote(log) + " " +
+      Quote(ZULI_HOST) + " --headless --virtual-clock --frames " + std::to_string(frames) + " --device " +
+      Quote(dir / "device") + " --events " + Quote(dir / "events.txt") + " " + Quote(STORYLOOM_LIB) + " " +
+      Quote(book) + " > " + Quote(dir / "out.txt") + " 2> " + Quote(dir / "err.txt");
   EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "err.txt");
   return OpenedPaths(ReadAll(log));
 }
@@ -123,16 +122,17 @@ TEST(TitleFilesRun, EveryReferenceOutOfTheTitleIsRefusedNamingItsFileAndNothingO
   };
 
   // From spread 1 on to spread 2 and back to spread 0 with the page keys.
-  WriteAll(dir / "events.txt",
-           Key(100, "0x1") + Key(200, "0x1") + Key(300, "0x2") + Key(400, "0x2") + Key(500, "0x2"));
+  WriteAll(dir / "events.txt", Key(100, "0x1") + Key(200, "0x1") + Key(300, "0x2") + Key(400, "0x2") + Key(500, "0x2"));
   const std::vector<std::string> opened = PlayTraced(dir, book, 580);
   const std::string errors = ReadAll(dir / "err.txt");
   for (const std::string& line : expected) EXPECT_EQ(Count(errors, line), 1u) << line << "\nin:\n" << errors;
 
   const std::string device = RealPath(dir / "device");
   const std::string build = RealPath(E2E_BUILD_DIR);
-  const std::string allowed[] = {book + "/", device + "/", RealPath(dir / "home") + "/", build + "/", "/usr/",
-                                 "/lib", "/etc/", "/proc/", "/sys/", "/dev/", dir / "events.txt"};
+  const std::string allowed[] = {book + "/",  device + "/",      RealPath(dir / "home") + "/",
+                                 build + "/", "/usr/",           "/lib",
+                                 "/etc/",     "/proc/",          "/sys/",
+                                 "/dev/",     dir / "events.txt"};
   ASSERT_GT(opened.size(), 50u) << "strace saw the run";
   std::set<std::string> strays;
   for (const std::string& path : opened) {
@@ -159,9 +159,23 @@ TEST(TitleFilesRun, EveryConfigurationKeyThatNamesAFileRefusesAnAbsolutePathInto
   const std::string config = "Data/config.xml";
   const std::string other = dir / "device/Players/1/LocalData/Other/";
   std::system(("mkdir -p " + Quote(other)).c_str());
-  const char* const fileKeys[] = {"XuiDefaultSkin", "XuiSkin2", "HUD", "HUDSkin_2", "VDSkin", "SoundList", "SoundPath",
-                                  "ConfigFilePath", "Path", "XuiSkin", "XuiFile", "HudPath", "Hud", "HudSkin",
-                                  "ActivityHUDTop", "AudioFilePath", "CuesFileFullPath"};
+  const char* const fileKeys[] = {"XuiDefaultSkin",
+                                  "XuiSkin2",
+                                  "HUD",
+                                  "HUDSkin_2",
+                                  "VDSkin",
+                                  "SoundList",
+                                  "SoundPath",
+                                  "ConfigFilePath",
+                                  "Path",
+                                  "XuiSkin",
+                                  "XuiFile",
+                                  "HudPath",
+                                  "Hud",
+                                  "HudSkin",
+                                  "ActivityHUDTop",
+                                  "AudioFilePath",
+                                  "CuesFileFullPath"};
   std::vector<std::string> deviceFiles;
   std::string xml = ReadAll(book + "/" + config);
   SetRootKey(xml, "Logo1", "string", other + "Logo1.png");
@@ -180,7 +194,8 @@ TEST(TitleFilesRun, EveryConfigurationKeyThatNamesAFileRefusesAnAbsolutePathInto
   const std::string errors = ReadAll(dir / "err.txt");
   for (const std::string& file : deviceFiles)
     EXPECT_EQ(Count(errors, "Storyloom: " + config + ": \"" + file + "\" is an absolute path\n"), 1u)
-        << file << "\nin:\n" << errors;
+        << file << "\nin:\n"
+        << errors;
   ASSERT_GT(opened.size(), 50u) << "strace saw the run";
   for (const std::string& path : opened) EXPECT_EQ(path.find("/Other/"), std::string::npos) << path;
 }

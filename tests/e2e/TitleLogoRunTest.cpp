@@ -34,7 +34,8 @@ std::string TitleWithLogo(const TempFolder& dir) {
                   .c_str());
   std::string config = ReadAll(title + "/Data/config.xml");
   const std::string anchor = "<p name=\"StartBook\" type=\"string\" value=\"PageBook\"/>";
-  config.replace(config.find(anchor), anchor.size(), anchor + "\n      <p name=\"Logo1\" type=\"string\" value=\"Data/logo.png\"/>");
+  config.replace(config.find(anchor), anchor.size(),
+                 anchor + "\n      <p name=\"Logo1\" type=\"string\" value=\"Data/logo.png\"/>");
   WriteAll(title + "/Data/config.xml", config);
   return title;
 }

@@ -158,7 +158,8 @@ std::vector<int> SlotsOf(const std::string& title) {
     for (size_t at = xml.find("<MiniGame "); at != std::string::npos; at = xml.find("<MiniGame ", at + 1)) {
       const size_t name = xml.find("Name=\"MiniGame", at);
       int slot = 0;
-      if (name != std::string::npos && std::sscanf(xml.c_str() + name, "Name=\"MiniGame%d", &slot) == 1) slots.push_back(slot);
+      if (name != std::string::npos && std::sscanf(xml.c_str() + name, "Name=\"MiniGame%d", &slot) == 1)
+        slots.push_back(slot);
     }
   }
   return slots;
@@ -291,8 +292,8 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
   ASSERT_GT(frames, 0) << "STORYLOOM_SOAK_FRAMES needs a number of frames, at least 1000";
   const uint64_t seed = SeedToPlay(sample.ciSeed);
   const long settled = frames >= kSettledFrame + kHeapWindow ? kSettledFrame : frames / 2;
-  std::cout << "soak: " << sample.name << ", seed " << seed << ", " << frames << " frames (STORYLOOM_SOAK_SEED="
-            << seed << " STORYLOOM_SOAK_FRAMES=" << frames << " repeats it)" << std::endl;
+  std::cout << "soak: " << sample.name << ", seed " << seed << ", " << frames << " frames (STORYLOOM_SOAK_SEED=" << seed
+            << " STORYLOOM_SOAK_FRAMES=" << frames << " repeats it)" << std::endl;
   RecordProperty("seed", std::to_string(seed));
 
   const SoakScript::Script script = SoakScript::Make(seed, frames, plan);
@@ -304,10 +305,10 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
     readings += (readings.empty() ? "" : ",") + std::to_string(frame);
   // The readings and the trace in one stream, in the order they came.
   const std::string output = dir / "host-output.txt";
-  const std::string command = "cd " + Quote(dir.Path()) + " && " + Quote(ZULI_HOST) + " --headless --trace --device " + Quote(dir / "device") +
-                              " --virtual-clock --frames " + std::to_string(frames) + " --events " +
-                              Quote(dir / "soak.txt") + " --heap-at " + readings + " " + Quote(STORYLOOM_LIB) + " " +
-                              Quote(title) + " > " + Quote(output) + " 2>&1";
+  const std::string command = "cd " + Quote(dir.Path()) + " && " + Quote(ZULI_HOST) + " --headless --trace --device " +
+                              Quote(dir / "device") + " --virtual-clock --frames " + std::to_string(frames) +
+                              " --events " + Quote(dir / "soak.txt") + " --heap-at " + readings + " " +
+                              Quote(STORYLOOM_LIB) + " " + Quote(title) + " > " + Quote(output) + " 2>&1";
   const int raw = std::system(command.c_str());
   const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   const std::string run = ReadAll(output);

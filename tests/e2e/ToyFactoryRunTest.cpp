@@ -59,7 +59,8 @@ const Box kCardTitle{212, 92, 146, 28}, kCardLine{212, 136, 146, 22};
 // Whether OCR reads `word` in the box of frame `frame`.
 void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::string& word) {
   const std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
-  EXPECT_NE(read.find(word), std::string::npos) << "\"" << word << "\" at frame " << frame << ": read \"" << read << "\"";
+  EXPECT_NE(read.find(word), std::string::npos)
+      << "\"" << word << "\" at frame " << frame << ": read \"" << read << "\"";
 }
 
 void ExpectNoneOfThree(const TempFolder& dir, int frame) {
@@ -159,18 +160,18 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
   // star as it comes to its gate, once toward an obstacle, and away. Round
   // three ("Retry", the tutorial skipped): the finger holds it toward the
   // rocks' track, which brings nothing that scores.
-  const std::vector<std::pair<int, const char*>> turns = {
-      {1985, kToward162}, {2005, kToward90}, {2025, kToward54},  {2270, kToward126},
-      {2400, kToward18},  {2530, kToward90}, {2655, kToward18},  {2740, kToward54},
-      {2820, kToward18},  {2940, kToward54}, {3040, kToward18}};
+  const std::vector<std::pair<int, const char*>> turns = {{1985, kToward162}, {2005, kToward90}, {2025, kToward54},
+                                                          {2270, kToward126}, {2400, kToward18}, {2530, kToward90},
+                                                          {2655, kToward18},  {2740, kToward54}, {2820, kToward18},
+                                                          {2940, kToward54},  {3040, kToward18}};
   std::string finger;
   for (const auto& turn : turns) finger += std::to_string(turn.first) + " touch " + turn.second + "\n";
-  const RunResult run = PlayToys(dir, title,
-                             "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1870, "180 215") +
-                                 Tap(1910, "240 150") + finger + "3160 release\n" + Tap(3230, "180 215") +
-                                 Tap(3270, "240 150") + "3400 touch " + kToward90 + "\n4580 release\n" +
-                                 Tap(4680, "300 215") + Tap(4760, "240 210"),
-                             4960);
+  const RunResult run =
+      PlayToys(dir, title,
+               "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(1870, "180 215") + Tap(1910, "240 150") +
+                   finger + "3160 release\n" + Tap(3230, "180 215") + Tap(3270, "240 150") + "3400 touch " + kToward90 +
+                   "\n4580 release\n" + Tap(4680, "300 215") + Tap(4760, "240 210"),
+               4960);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kTurnstilePage, kTurnstileIntro);
   const int lost = Showing(dir, running, 1870, kCardX, kCardY, kLose);
@@ -184,8 +185,10 @@ TEST(ToyFactoryRun, TheTurnstileGameIsLostLeftAloneWonTurnedTowardEachArrivingIt
     int frame;
     Rgb colour;
     const char* what;
-  } positions[] = {{2000, {80, 140, 240}, "toward 162 degrees, once the stun of round one's last rock is over"}, {2010, {240, 240, 80}, "toward 90 degrees"},
-                   {2030, {240, 160, 40}, "toward 54 degrees"},  {2290, {80, 200, 120}, "toward 126 degrees"},
+  } positions[] = {{2000, {80, 140, 240}, "toward 162 degrees, once the stun of round one's last rock is over"},
+                   {2010, {240, 240, 80}, "toward 90 degrees"},
+                   {2030, {240, 160, 40}, "toward 54 degrees"},
+                   {2290, {80, 200, 120}, "toward 126 degrees"},
                    {2420, {230, 80, 80}, "toward 18 degrees"}};
   for (const auto& p : positions) EXPECT_TRUE(Near(At(dir, p.frame, 240, 200), p.colour)) << p.what;
   // The obstacle let in on the middle track, a rock, stands at its gate,
@@ -278,7 +281,8 @@ TEST(ToyFactoryRun, ReachedThroughTheBookTheConveyorAndTheGateLeftAloneAreBothLo
   int later = -1;
   for (int f = running + 880; f <= running + 920 && later < 0; f += kTen) later = StripeAt(dir, f);
   EXPECT_GE(later, 0) << "and wrapped";
-  EXPECT_TRUE(ShowsAnywhere(dir, running, lost, 100, 90, 420, 220, {230, 60, 60}, kTen)) << "the red letter A's crate dropping";
+  EXPECT_TRUE(ShowsAnywhere(dir, running, lost, 100, 90, 420, 220, {230, 60, 60}, kTen))
+      << "the red letter A's crate dropping";
 
   ExpectGateLeftAloneLost(dir, 2200, 4300);
   const Mix mix = ReadMix(dir / "out.wav");
@@ -290,23 +294,21 @@ TEST(ToyFactoryRun, ReachedThroughTheBookTheConveyorAndTheGateLeftAloneAreBothLo
 TEST(ToyFactoryRun, TheConveyorGameIsLostWithTheCartAsideRestartsByKeyCodeTwoIsWonByDragsAndLeavesForTheGateLeftAlone) {
   TempFolder dir;
   const std::string title = CatchTitleRun::CopyTitle(dir, TOYFACTORY_TITLE, "Toys", 1, 0);
-  // From the title page the arrow turns to the conveyor's page. Round one: the up arrow (key code 1) drives the cart to the right
-  // border, clear of the three drops. Key code 2 on the result, a touch
-  // skipping the tutorial; round two: the finger drags the cart from where
-  // round one left it under the middle drop, to the left drop for the crate
-  // falling there and back; key code 1 on the second result, the outro's
-  // start button, and the gate's intro by the up arrow, left alone from
-  // there on (a later moment than the run above reaches it).
+  // From the title page the arrow turns to the conveyor's page. Round one: the up arrow (key code 1) drives the cart to
+  // the right border, clear of the three drops. Key code 2 on the result, a touch skipping the tutorial; round two: the
+  // finger drags the cart from where round one left it under the middle drop, to the left drop for the crate falling
+  // there and back; key code 1 on the second result, the outro's start button, and the gate's intro by the up arrow,
+  // left alone from there on (a later moment than the run above reaches it).
   const std::string drags =
       "2210 touch 428 245\n2211 touch 400 245\n2212 touch 300 245\n2213 touch 240 245\n2310 release\n"
       "2710 touch 248 245\n2711 touch 200 245\n2712 touch 125 245\n2810 release\n"
       "2830 touch 140 245\n2831 touch 200 245\n2832 touch 250 245\n2910 release\n";
-  const RunResult run = PlayToys(dir, title,
-                             Tap(60, "456 136") + "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
-                                 "710 buttons 0x1\n810 buttons 0\n2070 buttons 0x2\n2074 buttons 0\n" +
-                                 Tap(2110, "240 150") + drags + "3510 buttons 0x1\n3514 buttons 0\n" +
-                                 Tap(3610, "240 210") + "3800 buttons 0x1\n3804 buttons 0\n",
-                             5900);
+  const RunResult run =
+      PlayToys(dir, title,
+               Tap(60, "456 136") + "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
+                   "710 buttons 0x1\n810 buttons 0\n2070 buttons 0x2\n2074 buttons 0\n" + Tap(2110, "240 150") + drags +
+                   "3510 buttons 0x1\n3514 buttons 0\n" + Tap(3610, "240 210") + "3800 buttons 0x1\n3804 buttons 0\n",
+               5900);
   ASSERT_EQ(0, run.status) << run.output;
   const int running = ExpectTheStart(dir, run, kBeltPage, kBeltIntro);
   const Rgb cart{200, 120, 60};

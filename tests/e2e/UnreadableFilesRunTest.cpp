@@ -30,8 +30,9 @@ std::string CopyStarter(const TempFolder& dir, const std::string& name, const st
 RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames,
                bool trace = false) {
   WriteAll(dir / "events.txt", events);
-  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
-                          " " + Quote(STORYLOOM_LIB) + " " + Quote(title),
+  return RunHost(dir,
+                 "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") + " " +
+                     Quote(STORYLOOM_LIB) + " " + Quote(title),
                  trace);
 }
 
@@ -53,8 +54,8 @@ TEST(UnreadableFilesRun, TheUntouchedTitleTurnsToItsFirstSpreadWithoutAWord) {
 // whose every XML file starts with one plays as the title itself does.
 TEST(UnreadableFilesRun, ATitleWhoseXmlFilesStartWithAByteOrderMarkPlays) {
   TempFolder dir;
-  const std::string title = CopyStarter(
-      dir, "Starter", "find . -name '*.xml' -o -name '*.xui' | xargs sed -i '1s/^/\\xEF\\xBB\\xBF/'");
+  const std::string title =
+      CopyStarter(dir, "Starter", "find . -name '*.xml' -o -name '*.xui' | xargs sed -i '1s/^/\\xEF\\xBB\\xBF/'");
   ASSERT_EQ(0u, ReadAll(title + "/Data/config.xml").find("\xEF\xBB\xBF<?xml"));
   const RunResult run = Play(dir, title, kToTheFirstSpread, 120);
   EXPECT_EQ(0, run.status) << run.output;
@@ -69,7 +70,8 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
     std::string breakIt;  // a shell command in the title's folder
     std::string line;     // what standard error holds after "Storyloom: " and the file's name
   } const cases[] = {
-      {"narration", "echo junk > " + s0 + "Audio/title.wav", s0 + "Audio/title.wav: not a sound file the player reads ("},
+      {"narration", "echo junk > " + s0 + "Audio/title.wav",
+       s0 + "Audio/title.wav: not a sound file the player reads ("},
       {"page picture", "echo junk > " + s0 + "page1.png", s0 + "page1.png: not a PNG file"},
       {"JPEG named .png", "printf '\\377\\330\\377\\340 a JPEG cut short' > " + s0 + "page1.png",
        s0 + "page1.png: a JPEG file named .png"},
@@ -122,7 +124,8 @@ TEST(UnreadableFilesRun, EachMissingFileIsOneLineNamingWhereItIsNamedAndTheBookG
     // Turned to the first spread and on to its second page and back: a file
     // looked for again is not told again.
     const RunResult run =
-        Play(dir, title, std::string(kToTheFirstSpread) + "200 touch 458 136\n203 release\n300 touch 22 136\n303 release\n", 400);
+        Play(dir, title,
+             std::string(kToTheFirstSpread) + "200 touch 458 136\n203 release\n300 touch 22 136\n303 release\n", 400);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_EQ("Storyloom: " + c.file + ": no such file (named in " + c.namedIn + ")\n", run.errors);
     EXPECT_EQ(c.spread, SavedWord(SaveDump(dir, "Starter"), "latest spread"));
@@ -146,8 +149,9 @@ TEST(UnreadableFilesRun, AGameWithoutItsConfigurationIsRefusedWithOneLine) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
     const std::string title = dir / "Patch";
-    std::system(("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title) + " && cd " + Quote(title) + " && " + c.breakIt)
-                    .c_str());
+    std::system(
+        ("cp -r " + Quote(BERRYPATCH_TITLE) + " " + Quote(title) + " && cd " + Quote(title) + " && " + c.breakIt)
+            .c_str());
     std::string xml = ReadAll(title + "/Data/config.xml");
     SetRootKey(xml, "StartSpread", "int", "1");
     SetRootKey(xml, "StartPage", "int", "1");
@@ -175,9 +179,10 @@ TEST(UnreadableFilesRun, AGameWithoutItsHudSceneIsRefusedAtLaunchAndTheNextPageO
   const RunResult run = Play(dir, title, Key(30, "0x1") + Key(90, "0x1") + Key(150, "0x1"), 240, true);
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_EQ(1u, Count(run.errors, "\nStoryloom: ")) << run.errors;
-  EXPECT_NE(std::string::npos,
-            run.errors.find("\nStoryloom: " + hud +
-                            ": no such file (named in Data/config.xml as the mini-game's \"Hud\"): the game cannot start\n"))
+  EXPECT_NE(
+      std::string::npos,
+      run.errors.find("\nStoryloom: " + hud +
+                      ": no such file (named in Data/config.xml as the mini-game's \"Hud\"): the game cannot start\n"))
       << run.errors;
   EXPECT_EQ(std::string::npos, run.errors.find("Can't find SoundCue")) << run.errors;
   const std::string dump = SaveDump(dir, "Patch");

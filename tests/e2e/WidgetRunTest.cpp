@@ -54,7 +54,8 @@ TEST(WidgetRun, ParamsFileMustExistAndBeJson) {
   mkdir(title.c_str(), 0755);
   WriteAll(dir / "broken.json", "{\"filename\": ");
   for (const std::string& file : {dir / "missing.json", dir / "broken.json"}) {
-    RunResult run = RunHost(dir, "--frames 2 --params " + Quote(file) + " " + Quote(FRAMEWORK_WIDGET) + " " + Quote(title));
+    RunResult run =
+        RunHost(dir, "--frames 2 --params " + Quote(file) + " " + Quote(FRAMEWORK_WIDGET) + " " + Quote(title));
     EXPECT_EQ(run.status, 2) << file << "\n" << run.output;
     EXPECT_NE(run.output.find("--params"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("params: "), std::string::npos) << run.output;

@@ -43,15 +43,15 @@ void prepare() {
   startFuzzWorld();
 }
 
-const char* const kKeys[] = {"GameLength", "CutScenePageTotalNum", "CutScenePos0", "CutScenePos1", "CutScenePos2",
-                             "CutScenePos3", "CutScenePos4", "CutScenePos5", "TotalTime", "DefaultRecordTime",
-                             "ScoreRequied", "Gravity", "RunSpeed", "ColliedSpeedReduce", "SpeedUpTime",
-                             "InvincibleTime", "Camera_X_Offset", "SpeedUpModelName", "InvincibleModelName",
-                             "CameraMode"};
+const char* const kKeys[] = {"GameLength",      "CutScenePageTotalNum", "CutScenePos0",        "CutScenePos1",
+                             "CutScenePos2",    "CutScenePos3",         "CutScenePos4",        "CutScenePos5",
+                             "TotalTime",       "DefaultRecordTime",    "ScoreRequied",        "Gravity",
+                             "RunSpeed",        "ColliedSpeedReduce",   "SpeedUpTime",         "InvincibleTime",
+                             "Camera_X_Offset", "SpeedUpModelName",     "InvincibleModelName", "CameraMode"};
 const char* const kNames[] = {"speedup", "invincible", "ruxen", "", "none"};
 // The runners first: a level's player is one of them.
-const char* const kClasses[] = {"Ruxen", "Skelvane", "Dog", "BreakAbleObject", "CrossObject", "CrouchObject",
-                                "Invincible", "SpeedUp", "PomberlyLetter", "BlockObject"};
+const char* const kClasses[] = {"Ruxen",        "Skelvane",   "Dog",     "BreakAbleObject", "CrossObject",
+                                "CrouchObject", "Invincible", "SpeedUp", "PomberlyLetter",  "BlockObject"};
 const char* const kTracks[] = {"", "lift", "none"};
 const int kLevelFrames = 300;
 
@@ -60,9 +60,12 @@ std::string keyRecord(FuzzBytes& in) {
   const char* name = kKeys[in.byte() % (sizeof kKeys / sizeof *kKeys)];
   const std::string head = std::string("<p name=\"") + name + "\" type=\"";
   switch (in.byte() % 4) {
-    case 0: return head + "int\" value=\"" + std::to_string(static_cast<int32_t>(in.word())) + "\"/>";
-    case 1: return head + "float\" value=\"" + fuzzNumber(in.real()) + "\"/>";
-    case 2: return head + "string\" value=\"" + kNames[in.byte() % (sizeof kNames / sizeof *kNames)] + "\"/>";
+    case 0:
+      return head + "int\" value=\"" + std::to_string(static_cast<int32_t>(in.word())) + "\"/>";
+    case 1:
+      return head + "float\" value=\"" + fuzzNumber(in.real()) + "\"/>";
+    case 2:
+      return head + "string\" value=\"" + kNames[in.byte() % (sizeof kNames / sizeof *kNames)] + "\"/>";
     default: {
       const std::string x = fuzzNumber(in.real()), y = fuzzNumber(in.real()), z = fuzzNumber(in.real());
       return head + "vector3\" v0=\"" + x + "\" v1=\"" + y + "\" v2=\"" + z + "\"/>";
@@ -114,13 +117,12 @@ std::string writeLevel(FuzzBytes& in) {
     const int direction = in.byte() % 5;
     const std::string left = place(in, -480, 40), top = place(in, -272, 40);
     const std::string right = place(in, 0, 40), bottom = place(in, 0, 40);
-    text += std::string("<Entity typeName=\"") + type + "\" entityId=\"" + std::to_string(i + 1) +
-            "\" spriteName=\"" + sprite + "\" initialPositionX=\"" + x + "\" initialPositionY=\"" + y +
-            "\" initialPositionZ=\"" + z + "\" param1=\"" + std::to_string(param1) + "\" param2=\"" +
-            std::to_string(param2) + "\" param3=\"" + effect + "\" motionName=\"" + track +
-            "\" initialDirection=\"" + std::to_string(direction) + "\" UpdateRectleft=\"" + left +
-            "\" UpdateRecttop=\"" + top + "\" UpdateRectright=\"" + right + "\" UpdateRectbottom=\"" + bottom +
-            "\"" + (i == 0 ? " isPlayer=\"1\"" : "") + "/>";
+    text += std::string("<Entity typeName=\"") + type + "\" entityId=\"" + std::to_string(i + 1) + "\" spriteName=\"" +
+            sprite + "\" initialPositionX=\"" + x + "\" initialPositionY=\"" + y + "\" initialPositionZ=\"" + z +
+            "\" param1=\"" + std::to_string(param1) + "\" param2=\"" + std::to_string(param2) + "\" param3=\"" +
+            effect + "\" motionName=\"" + track + "\" initialDirection=\"" + std::to_string(direction) +
+            "\" UpdateRectleft=\"" + left + "\" UpdateRecttop=\"" + top + "\" UpdateRectright=\"" + right +
+            "\" UpdateRectbottom=\"" + bottom + "\"" + (i == 0 ? " isPlayer=\"1\"" : "") + "/>";
   }
   std::ofstream("Data/Chase/World/Levels/Fuzz.xml") << text << "</Entities></Level>";
   return player;
@@ -180,8 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string player = writeLevel(in);
   std::string levelFrames;
   for (int frame = 0; frame < kLevelFrames; ++frame) levelFrames.push_back(static_cast<char>(in.byte()));
-  if (player == "Skelvane") play<SkelvaneWorld>("Tow", levelFrames, "Fuzz.xml");
-  else play<VozOzerAderiWorld>("Tow", levelFrames, "Fuzz.xml");
+  if (player == "Skelvane")
+    play<SkelvaneWorld>("Tow", levelFrames, "Fuzz.xml");
+  else
+    play<VozOzerAderiWorld>("Tow", levelFrames, "Fuzz.xml");
   InputManager::instance().getGamePad().reset();
   InputManager::instance().getTouchScreen().reset();
   return 0;

@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MicroModLumbrisk missions;
   missions.SetMicroModPath(folder);
   missions.LoadMicroModFromFile();
-  for (const LumbriskMission& mission : *missions.GetMissionVec())
-    letters += mission.missionName.size();
+  for (const LumbriskMission& mission : *missions.GetMissionVec()) letters += mission.missionName.size();
   volatile size_t sink = letters;
   (void)sink;
   return 0;

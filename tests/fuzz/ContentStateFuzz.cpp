@@ -25,8 +25,8 @@ Device* gDevice = nullptr;
 
 void AddContent(const std::string& downloads, const std::string& folder, const char* kind, const char* packageId) {
   std::filesystem::create_directories(downloads + folder);
-  WriteAll(downloads + folder + "/MetaInfo.json", std::string("{\"packageId\": \"") + packageId +
-                                                      "\", \"tagStrings\": {\"FunlibType\": \"" + kind + "\"}}");
+  WriteAll(downloads + folder + "/MetaInfo.json",
+           std::string("{\"packageId\": \"") + packageId + "\", \"tagStrings\": {\"FunlibType\": \"" + kind + "\"}}");
 }
 
 std::vector<int32_t> States() {

@@ -81,8 +81,7 @@ void prepare() {
   write("race.xml", "<config><node name=\"Game\" nodeType=\"childNode\"><props nodeType=\"nodeProperty\">" +
                         floatKey("RunSpeed", 100) + floatKey("ColliedSpeedReduce", 0.5f) + floatKey("SpeedUpTime", 2) +
                         floatKey("InvincibleTime", 1) + floatKey("FastSpeed", 150) + floatKey("SlowSpeed", 60) +
-                        floatKey("InvincibleSpeed", 300) + intKey("AccelerometerX", 20) +
-                        intKey("AccelerometerY", 20) +
+                        floatKey("InvincibleSpeed", 300) + intKey("AccelerometerX", 20) + intKey("AccelerometerY", 20) +
                         "<p name=\"InvincibleModelName\" type=\"string\" value=\"invincible\"/>"
                         "<p name=\"SpeedUpModelName\" type=\"string\" value=\"speedup\"/></props></node></config>");
   gConfigFile.load("race.xml");

@@ -20,10 +20,10 @@
 namespace {
 
 // Every class a level can name is linked in, as the player links them all.
-const TypeInfo* const kLevelClasses[] = {&XEntity::mTypeInfo, &DynamicTerrain::mTypeInfo, &PickAbleItem::mTypeInfo,
-                                         &XTrigger::mTypeInfo, &XBindTrigger::mTypeInfo,
-                                         &XBindEventTrigger::mTypeInfo, &XCharacter::mTypeInfo,
-                                         &BlockObject::mTypeInfo, &AllLayerBlockObject::mTypeInfo};
+const TypeInfo* const kLevelClasses[] = {
+    &XEntity::mTypeInfo,    &DynamicTerrain::mTypeInfo, &PickAbleItem::mTypeInfo,
+    &XTrigger::mTypeInfo,   &XBindTrigger::mTypeInfo,   &XBindEventTrigger::mTypeInfo,
+    &XCharacter::mTypeInfo, &BlockObject::mTypeInfo,    &AllLayerBlockObject::mTypeInfo};
 const TypeInfo* volatile gLinked;
 
 // The title copied once into a folder of its own, which becomes the working
@@ -42,8 +42,8 @@ void prepare() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepare();
   gLinked = kLevelClasses[size % (sizeof kLevelClasses / sizeof *kLevelClasses)];
-  std::ofstream("Data/Levels/fuzz.xml", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+  std::ofstream("Data/Levels/fuzz.xml", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   XBaseGameWorld world;
   world.loadTerrainFromXML("Level1.xml");
   world.loadEntityFromXML("fuzz.xml");

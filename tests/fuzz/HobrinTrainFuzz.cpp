@@ -41,7 +41,8 @@ void prepare() {
   AddRunnerSprites(folder);
   std::filesystem::current_path(folder);
   std::filesystem::create_directories("Data/Smoke");
-  std::ofstream("Data/Smoke/puff.png", std::ios::binary) << imagetest::EncodePng(4, 4, PNG_COLOR_TYPE_RGBA, 8, std::string(64, '\xff'));
+  std::ofstream("Data/Smoke/puff.png", std::ios::binary)
+      << imagetest::EncodePng(4, 4, PNG_COLOR_TYPE_RGBA, 8, std::string(64, '\xff'));
   std::ofstream("Data/Levels/Floor.xml")
       << "<T id=\"1\" TerrainViewOffsetCoefficient=\"0\" TerrainViewOffsetDegree=\"0\"><Terrains><G z=\"0\">"
          "<Terrain shapeType=\"Rectangle\" x1=\"-400\" y1=\"240\" x2=\"8000\" y2=\"272\"/></G></Terrains></T>";
@@ -90,13 +91,15 @@ struct Reader {
   // keys, the smoke's textures a puff, a missing file or none, by the word.
   std::string text(const std::string& rest) {
     const int choice = integer();
-    if (rest.rfind("AnimationModelName.", 0) == 0)
-      return rest.find("Star") != std::string::npos ? "speedup" : "ruxen";
+    if (rest.rfind("AnimationModelName.", 0) == 0) return rest.find("Star") != std::string::npos ? "speedup" : "ruxen";
     if (rest.rfind("SmokeParam.", 0) != 0) return rest.substr(rest.find('.') + 1);
     switch (choice & 3) {
-      case 0: return "";
-      case 1: return "Data/Smoke/none.png";
-      default: return "Data/Smoke/puff.png";
+      case 0:
+        return "";
+      case 1:
+        return "Data/Smoke/none.png";
+      default:
+        return "Data/Smoke/puff.png";
     }
   }
 };
@@ -109,11 +112,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<TitleConfig::Row> rows;
   for (const Key& key : HobrinMiniGameConfig::Keys()) {
     switch (key.kind) {
-      case Key::eInt: rows.push_back({key.name(), "int", std::to_string(in.integer())}); break;
-      case Key::eFloat: rows.push_back({key.name(), "float", in.real()}); break;
-      case Key::eText: rows.push_back({key.name(), "string", in.text(key.rest)}); break;
-      case Key::eVector2: rows.push_back({key.name(), "vector2", in.real() + " " + in.real()}); break;
-      case Key::eVector3: rows.push_back({key.name(), "vector3", in.real() + " " + in.real() + " " + in.real()}); break;
+      case Key::eInt:
+        rows.push_back({key.name(), "int", std::to_string(in.integer())});
+        break;
+      case Key::eFloat:
+        rows.push_back({key.name(), "float", in.real()});
+        break;
+      case Key::eText:
+        rows.push_back({key.name(), "string", in.text(key.rest)});
+        break;
+      case Key::eVector2:
+        rows.push_back({key.name(), "vector2", in.real() + " " + in.real()});
+        break;
+      case Key::eVector3:
+        rows.push_back({key.name(), "vector3", in.real() + " " + in.real() + " " + in.real()});
+        break;
     }
   }
   TitleConfig config(rows);

@@ -36,18 +36,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BMPData image;
   int result = -1;
   switch (IMAGE_FUZZ_KIND) {
-    case kUdi: result = LoadUDIFromMemory(data, size, &image); break;
-    case kTga: result = LoadTGAFromMemory(data, size, &image); break;
-    case kPng: result = LoadPNGFromMemory(data, size, &image); break;
-    case kJpeg: result = LoadJPGFromMemory(data, size, &image); break;
+    case kUdi:
+      result = LoadUDIFromMemory(data, size, &image);
+      break;
+    case kTga:
+      result = LoadTGAFromMemory(data, size, &image);
+      break;
+    case kPng:
+      result = LoadPNGFromMemory(data, size, &image);
+      break;
+    case kJpeg:
+      result = LoadJPGFromMemory(data, size, &image);
+      break;
     case kBmp: {
       BMPFile file;
       result = LoadBMPFromMemory(data, size, &file);
       if (result == 0) {
-        if (file.biBitCount == 24) result = LoadBMPDataBit24(&file, &image);
-        else if (file.biBitCount == 32) result = LoadBMPDataBit32(&file, &image);
-        else if (file.biBitCount == 8) result = LoadBMPDataBit8_To_24(&file, &image);
-        else result = LoadBMPDataBit16_To_24(&file, &image);
+        if (file.biBitCount == 24)
+          result = LoadBMPDataBit24(&file, &image);
+        else if (file.biBitCount == 32)
+          result = LoadBMPDataBit32(&file, &image);
+        else if (file.biBitCount == 8)
+          result = LoadBMPDataBit8_To_24(&file, &image);
+        else
+          result = LoadBMPDataBit16_To_24(&file, &image);
       }
       break;
     }

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::vector<ActiveInfo> pieces;
-  Split(MarkClosingQuotes(content), {2, 5}, [](std::int32_t n) { return n % 3 == 0 ? 1 : 0; }, pieces);
+  Split(
+      MarkClosingQuotes(content), {2, 5}, [](std::int32_t n) { return n % 3 == 0 ? 1 : 0; }, pieces);
   std::vector<std::int32_t> timeList;
   ParseTimeList(times, timeList);
 

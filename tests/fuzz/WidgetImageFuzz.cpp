@@ -43,10 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       BMPData image;
       int converted = 0;
       switch (file.biBitCount) {
-        case 8: converted = LoadBMPDataBit8_To_24(&file, &image); break;
-        case 16: converted = LoadBMPDataBit16_To_24(&file, &image); break;
-        case 24: converted = LoadBMPDataBit24(&file, &image); break;
-        case 32: converted = LoadBMPDataBit32(&file, &image); break;
+        case 8:
+          converted = LoadBMPDataBit8_To_24(&file, &image);
+          break;
+        case 16:
+          converted = LoadBMPDataBit16_To_24(&file, &image);
+          break;
+        case 24:
+          converted = LoadBMPDataBit24(&file, &image);
+          break;
+        case 32:
+          converted = LoadBMPDataBit32(&file, &image);
+          break;
       }
       if (converted) {
         Touch(image.pixels, std::size_t(image.width) * image.height * (image.bitsPerPixel / 8));

@@ -107,8 +107,8 @@ TEST(AtomicFile, WritersKilledAtRandomLeaveOldOrNewAndAtMostOneTemporary) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     if (trial == 1) {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-      span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - started));
+      span = std::max(
+          span, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
     }
     const std::string now = ReadAll(target);
     if (now == next) {

@@ -140,11 +140,11 @@ TEST_F(AudioTest, UnplayableFilesAreRefused) {
   const std::string brokenMidi[] = {
       "",
       "hello, not a MIDI file",
-      whole.substr(0, 40),                                     // cut inside its track
+      whole.substr(0, 40),                                          // cut inside its track
       whole.substr(0, 18) + "\x7f\xff\xff\xff" + whole.substr(22),  // a track longer than the file
       whole.substr(0, 18) + "\xff\xff\xff\xfc" + whole.substr(22),  // a length past 2^31
-      whole.substr(0, 7) + "\x08" + whole.substr(8),                  // a header of eight bytes
-      std::string("MThd\0\0\0\6\0\0\0\1\1\xe0", 14),             // no track at all
+      whole.substr(0, 7) + "\x08" + whole.substr(8),                // a header of eight bytes
+      std::string("MThd\0\0\0\6\0\0\0\1\1\xe0", 14),                // no track at all
   };
   for (size_t n = 0; n < std::size(brokenMidi); ++n) {
     // One name for each: a line is told once per run.
@@ -320,7 +320,9 @@ TEST_F(AudioTest, MidiFilesPlayAtTheirLengthAndPitchAndRenderTheSameEveryTime) {
     for (double semitones : {-2.0, -1.0, 1.0, 2.0})
       EXPECT_GT(note, 4 * Strength(mix, 0, m.noteFrom, m.noteTo, m.hz * std::pow(2.0, semitones / 12)))
           << semitones << " semitones off";
-    const std::vector<float> tail(mix.begin() + std::min(mix.size(), static_cast<size_t>((m.ms / 1000 + 0.05) * AudioMixer::kRate) * 2), mix.end());
+    const std::vector<float> tail(
+        mix.begin() + std::min(mix.size(), static_cast<size_t>((m.ms / 1000 + 0.05) * AudioMixer::kRate) * 2),
+        mix.end());
     EXPECT_EQ(Peak(tail, 0), 0.0f) << "silent after its end";
   }
   // The one synthesiser starts each file from the same state, whatever it rendered before.

@@ -31,8 +31,8 @@ TEST(DeviceStorage, ContainedKeepsPathsUnderTheirFolder) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"a/b", "a/b"}, {"/etc/passwd", "etc/passwd"}, {"../../x", "x"}, {"a/../../b", "b"},
-               {"a/./b/", "a/b"}, {"", ""}};
+  } cases[] = {{"a/b", "a/b"}, {"/etc/passwd", "etc/passwd"}, {"../../x", "x"}, {"a/../../b", "b"}, {"a/./b/", "a/b"},
+               {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(DeviceStorage::Contained(c.in), c.out) << c.in;
 }
 
@@ -168,13 +168,14 @@ TEST(DeviceStorage, AProfileThatCannotBeWrittenIsToldOnceAndTheOldFileStays) {
   const std::string old = "{\"badges\": [1, 2, 3], \"grade\": 0, \"points\": 50}\n";
   WriteAll(path, old);
   const std::string cannot = "device: cannot write " + path + ": File too large; the old file stays\n";
-  EXPECT_EQ(StderrOfChild(8, [] {
-              for (unsigned badge : {10u, 11u}) {
-                QVR::CPlayerProfile profile(1);
-                profile.AddBadge(badge);
-                profile.Save();
-              }
-            }),
+  EXPECT_EQ(StderrOfChild(8,
+                          [] {
+                            for (unsigned badge : {10u, 11u}) {
+                              QVR::CPlayerProfile profile(1);
+                              profile.AddBadge(badge);
+                              profile.Save();
+                            }
+                          }),
             cannot);
   EXPECT_EQ(ReadAll(path), old);
 

@@ -25,7 +25,9 @@ std::vector<uint8_t> Screen(uint8_t r, uint8_t g, uint8_t b) {
   return rgba;
 }
 
-const uint8_t* At(const std::vector<uint8_t>& rgba, int x, int y) { return &rgba[(static_cast<size_t>(y) * kW + x) * 4]; }
+const uint8_t* At(const std::vector<uint8_t>& rgba, int x, int y) {
+  return &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+}
 
 void Fill(CDisplayKio& kio, tDisplayHandle h, uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
   uint8_t* p = kio.GetBuffer(h);
@@ -45,8 +47,8 @@ TEST(Display, LayersShowTheirLastSwapInZOrderWithAlpha) {
   EXPECT_EQ(kio.GetPitch(back), kW * 4);
   ASSERT_EQ(kio.Register(back, 0, 0, 2), kNoErr);
   ASSERT_EQ(kio.Register(front, 10, 20, 1), kNoErr);  // nearer the viewer
-  Fill(kio, back, 0, 0, 255, 255);                     // opaque red
-  Fill(kio, front, 255, 0, 0, 255);                    // opaque blue
+  Fill(kio, back, 0, 0, 255, 255);                    // opaque red
+  Fill(kio, front, 255, 0, 0, 255);                   // opaque blue
   std::vector<uint8_t> screen = Screen(0, 255, 0);
   DisplayCompositor::Get().Compose(screen, kW, kH);
   EXPECT_EQ(At(screen, 5, 5)[1], 255) << "nothing shows before SwapBuffers";

@@ -44,9 +44,9 @@ TEST(EventTypes, BlockWideTypesMatchTheirBlockOnly) {
     tEventType handled, type;
     bool matches;
   } cases[] = {
-      {kAllButtonEvents, kButtonStateChanged, true}, {kAllButtonEvents, kTouchStateChanged, false},
-      {kAllTouchEvents, kTouchStateChanged, true},   {kAllUSBDeviceEvents, kUSBDeviceStateChange, true},
-      {kAllAudioEvents, kAudioCompletedEvent, true}, {kAllAudioEvents, kAudioTimeEvent, true},
+      {kAllButtonEvents, kButtonStateChanged, true},  {kAllButtonEvents, kTouchStateChanged, false},
+      {kAllTouchEvents, kTouchStateChanged, true},    {kAllUSBDeviceEvents, kUSBDeviceStateChange, true},
+      {kAllAudioEvents, kAudioCompletedEvent, true},  {kAllAudioEvents, kAudioTimeEvent, true},
       {kPowerStateChanged, kPowerStateChanged, true}, {kOrientationChanged, kAccelerometerDataChanged, false},
   };
   for (const Case& c : cases) EXPECT_EQ(EventTypeMatches(c.handled, c.type), c.matches) << std::hex << c.handled;

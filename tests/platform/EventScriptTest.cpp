@@ -8,13 +8,14 @@ using ZuliHost::ScriptEvent;
 TEST(EventScript, ParsesKindsInFrameOrder) {
   EventScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("# a comment\n"
-                           "5 touch 10 20\n"
-                           "2 buttons 0x210   # hex mask\n"
-                           "5 release\n"
-                           "7 tilt -3 4 5\n"
-                           "8 suspend\n9 resume\n9 power 3\n10 appstate 4\n11 exit\n12 mic 0\n",
-                           error))
+  ASSERT_TRUE(
+      script.Parse("# a comment\n"
+                   "5 touch 10 20\n"
+                   "2 buttons 0x210   # hex mask\n"
+                   "5 release\n"
+                   "7 tilt -3 4 5\n"
+                   "8 suspend\n9 resume\n9 power 3\n10 appstate 4\n11 exit\n12 mic 0\n",
+                   error))
       << error;
   const auto& e = script.Events();
   ASSERT_EQ(e.size(), 10u);
@@ -34,13 +35,31 @@ TEST(EventScript, ParsesKindsInFrameOrder) {
 
 TEST(EventScript, RejectsBadLinesNamingTheLine) {
   const char* bad[] = {
-      "x touch 1 2",     "3 jump",           "3 touch 1",          "3 release 1",
-      "-1 release",      "3 touch 1 2 3",    "3 buttons banana",   "3 touch 40000 1",
+      "x touch 1 2",
+      "3 jump",
+      "3 touch 1",
+      "3 release 1",
+      "-1 release",
+      "3 touch 1 2 3",
+      "3 buttons banana",
+      "3 touch 40000 1",
       // Values outside their kind's range, frames that are not plain decimals.
-      "3 buttons -1",    "3 buttons 0x100000000", "3 power -1",    "3 power 5",
-      "3 orientation 99", "3 orientation -1", "3 appstate 999",    "3 appstate -1",
-      "3 usb 2",         "0x10 release",     "+3 release",         "3.0 release",
-      "1e2 release",     "3 tilt 1 2 3000000000", "3 mic 2",       "3 mic",
+      "3 buttons -1",
+      "3 buttons 0x100000000",
+      "3 power -1",
+      "3 power 5",
+      "3 orientation 99",
+      "3 orientation -1",
+      "3 appstate 999",
+      "3 appstate -1",
+      "3 usb 2",
+      "0x10 release",
+      "+3 release",
+      "3.0 release",
+      "1e2 release",
+      "3 tilt 1 2 3000000000",
+      "3 mic 2",
+      "3 mic",
   };
   for (const char* text : bad) {
     EventScript script;

@@ -16,10 +16,12 @@ bool Parse(std::vector<const char*> args, HostOptions& options, std::string& err
 TEST(HostOptions, ReadsEveryOption) {
   HostOptions o;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless", "--frames", "60", "--virtual-clock", "--events", "e.txt", "--capture", "out",
-                     "--capture-at", "1,30,60", "--heap-at", "10,60", "--audio-out", "a.wav", "--accel-log", "s.txt", "--mic", "m.wav", "--device", "dev",
-                     "--player", "7", "--params", "p.json", "app.so", "title"},
-                    o, error))
+  ASSERT_TRUE(
+      Parse({"--headless",  "--frames",     "60",      "--virtual-clock", "--events", "e.txt",       "--capture",
+             "out",         "--capture-at", "1,30,60", "--heap-at",       "10,60",    "--audio-out", "a.wav",
+             "--accel-log", "s.txt",        "--mic",   "m.wav",           "--device", "dev",         "--player",
+             "7",           "--params",     "p.json",  "app.so",          "title"},
+            o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.virtualClock);

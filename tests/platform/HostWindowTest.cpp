@@ -35,9 +35,8 @@ TEST(HostWindow, ArrowsAndKeysPressTheDeviceButtons) {
     SDL_Keycode key;
     long mask;
   } const cases[] = {
-      {SDLK_UP, 0x1},     {SDLK_DOWN, 0x2}, {SDLK_RIGHT, 0x4}, {SDLK_LEFT, 0x8},   {SDLK_z, 0x10},
-      {SDLK_x, 0x20},     {SDLK_a, 0x40},   {SDLK_s, 0x80},    {SDLK_RETURN, 0x100}, {SDLK_h, 0x200},
-      {SDLK_p, 0x400},    {SDLK_b, 0x800},
+      {SDLK_UP, 0x1}, {SDLK_DOWN, 0x2}, {SDLK_RIGHT, 0x4},    {SDLK_LEFT, 0x8}, {SDLK_z, 0x10},  {SDLK_x, 0x20},
+      {SDLK_a, 0x40}, {SDLK_s, 0x80},   {SDLK_RETURN, 0x100}, {SDLK_h, 0x200},  {SDLK_p, 0x400}, {SDLK_b, 0x800},
   };
   for (const Case& c : cases) {
     PushKey(c.key, true);

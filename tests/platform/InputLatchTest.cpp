@@ -25,11 +25,21 @@ std::string Names(const std::vector<ScriptEvent>& events) {
   for (const ScriptEvent& e : events) {
     if (!out.empty()) out += ", ";
     switch (e.kind) {
-      case ScriptEvent::Buttons: out += "buttons " + std::to_string(e.args[0]); break;
-      case ScriptEvent::Touch: out += "touch"; break;
-      case ScriptEvent::Release: out += "release"; break;
-      case ScriptEvent::Exit: out += "exit"; break;
-      default: out += "other"; break;
+      case ScriptEvent::Buttons:
+        out += "buttons " + std::to_string(e.args[0]);
+        break;
+      case ScriptEvent::Touch:
+        out += "touch";
+        break;
+      case ScriptEvent::Release:
+        out += "release";
+        break;
+      case ScriptEvent::Exit:
+        out += "exit";
+        break;
+      default:
+        out += "other";
+        break;
     }
   }
   return out;

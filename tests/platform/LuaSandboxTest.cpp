@@ -48,7 +48,8 @@ class Sandbox : public ::testing::Test {
 
 TEST_F(Sandbox, ScriptsGetNoFilesNoBytecodeAndNoHooksOfTheirOwn) {
   for (const char* name : {"dofile", "loadfile", "newproxy"}) EXPECT_FALSE(Global(name)) << name;
-  for (const char* name : {"print", "pcall", "coroutine", "string", "loadstring", "load"}) EXPECT_TRUE(Global(name)) << name;
+  for (const char* name : {"print", "pcall", "coroutine", "string", "loadstring", "load"})
+    EXPECT_TRUE(Global(name)) << name;
 
   EXPECT_EQ(Run("assert(loadstring('return 2 + 3')() == 5)"
                 " local parts, n = {'return ', '7'}, 0"
@@ -73,8 +74,7 @@ TEST_F(Sandbox, ScriptsGetNoFilesNoBytecodeAndNoHooksOfTheirOwn) {
 
 TEST_F(Sandbox, ARunPastItsBudgetFailsWhereItLoopsAndCannotBeCaught) {
   const std::string stopped = Run("local n = 0\nwhile true do n = n + 1 end");
-  EXPECT_NE(stopped.find(":2: script ran more than 200000 instructions without waiting"), std::string::npos)
-      << stopped;
+  EXPECT_NE(stopped.find(":2: script ran more than 200000 instructions without waiting"), std::string::npos) << stopped;
 
   // Catching the error buys no more time: the next instruction fails too,
   // on the same thread or in the one that made a coroutine.
@@ -276,7 +276,8 @@ TEST_F(Sandbox, OneChunkCannotChangeWhatTheNextSees) {
       {"rawset(_G, 'print', nil) rawset(string, 'extra', 1) rawset(coroutine, 'create', nil)"
        " assert(print == nil and string.extra == 1 and coroutine.create == nil)",
        false},
-      {"tostring = nil string.upper = nil assert(tostring == nil and string.upper == nil and rawget(_G, 'type') == type)"
+      {"tostring = nil string.upper = nil assert(tostring == nil and string.upper == nil and rawget(_G, 'type') == "
+       "type)"
        " for name in pairs(string) do string[name] = nil end assert(next(string) == nil)",
        false},
   };

@@ -154,7 +154,8 @@ TEST_F(LuaTinker, TablesAndGlobalFunctions) {
     EXPECT_EQ(copy.get<int>("speed"), 3);
   }
   EXPECT_EQ(Run("assert(settings.speed == 3 and settings.title == 'fox')"), "");
-  lua_tinker::def(L, "twice", +[](int x) { return 2 * x; });
+  lua_tinker::def(
+      L, "twice", +[](int x) { return 2 * x; });
   EXPECT_EQ(Run("assert(twice(21) == 42)"), "");
   lua_tinker::table fromStack(L, (lua_getglobal(L, "settings"), -1));
   lua_pop(L, 1);

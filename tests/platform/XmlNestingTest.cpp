@@ -30,7 +30,8 @@ TEST(XmlNesting, CountsOnlyTheElementsTheParserDescendsInto) {
       {"the crash's 50,000 levels", Nested(50000), false},
       {"opened and never closed", std::string(50000, '<') + "a", true},
       {"elements never closed", Nested(deepest + 1, "<a>", ""), false},
-      {"siblings", [] {
+      {"siblings",
+       [] {
          std::string t = "<r>";
          for (int i = 0; i < 5000; ++i) t += "<a x='1'/><b></b>";
          return t + "</r>";

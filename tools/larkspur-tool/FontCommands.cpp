@@ -113,7 +113,8 @@ int Make(const std::vector<std::string>& args) {
     return 1;
   }
   File out;
-  if (!out.open(bin.c_str(), "wb") || out.write(metrics.data(), 1, static_cast<unsigned>(metrics.size())) != metrics.size()) {
+  if (!out.open(bin.c_str(), "wb") ||
+      out.write(metrics.data(), 1, static_cast<unsigned>(metrics.size())) != metrics.size()) {
     std::fprintf(stderr, "font make: cannot write %s\n", bin.c_str());
     return 1;
   }

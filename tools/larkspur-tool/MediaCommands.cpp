@@ -17,8 +17,14 @@
 
 namespace {
 
-const char* const kTypeNames[eRT_Num] = {"photo", "audio", "video", "art", "scrapbook",
-                                         "unshared photo", "specific-folder photo", "specific-folder art",
+const char* const kTypeNames[eRT_Num] = {"photo",
+                                         "audio",
+                                         "video",
+                                         "art",
+                                         "scrapbook",
+                                         "unshared photo",
+                                         "specific-folder photo",
+                                         "specific-folder art",
                                          "specific-folder audio"};
 
 struct DeviceArgs {
@@ -111,7 +117,9 @@ void DumpJournal(MediaCenter& media, EResType type) {
     std::printf("journal %s: %zu bytes, not replayed\n", path.c_str(), bytes.size());
     return;
   }
-  const char* operation = journal.operation == ePOT_Create ? "create" : journal.operation == ePOT_Delete ? "delete" : "?";
+  const char* operation = journal.operation == ePOT_Create   ? "create"
+                          : journal.operation == ePOT_Delete ? "delete"
+                                                             : "?";
   std::printf("journal %s: %s type %d id %d\n", path.c_str(), operation, journal.type, journal.id);
 }
 
@@ -168,7 +176,9 @@ int Recover(const std::vector<std::string>& args) {
   });
 }
 
-ToolCommand dumpCommand("media", "dump", "[--device DIR] [--player ID]   indexes, id files, journals, upload lists", Dump);
-ToolCommand recoverCommand("media", "recover", "[--device DIR] [--player ID]   load and replay as at start-up", Recover);
+ToolCommand dumpCommand("media", "dump", "[--device DIR] [--player ID]   indexes, id files, journals, upload lists",
+                        Dump);
+ToolCommand recoverCommand("media", "recover", "[--device DIR] [--player ID]   load and replay as at start-up",
+                           Recover);
 
 }  // namespace

@@ -76,8 +76,9 @@ std::string TitleFolder(const std::string& page) {
 int Render(const std::vector<std::string>& args) {
   RenderArgs parsed;
   if (!ParseArgs(args, parsed)) {
-    std::fprintf(stderr, "page render: PAGE.xml OUT.png [--orientation 0-3] [--anim NAME --at SECONDS] "
-                         "[--focus CONTROL] [--disable CONTROL]...\n");
+    std::fprintf(stderr,
+                 "page render: PAGE.xml OUT.png [--orientation 0-3] [--anim NAME --at SECONDS] "
+                 "[--focus CONTROL] [--disable CONTROL]...\n");
     return 2;
   }
   char resolved[PATH_MAX];

@@ -82,8 +82,8 @@ int Render(const std::vector<std::string>& args) {
   return 0;
 }
 
-ToolCommand renderCommand("sound", "render",
-                          "PROJECT CUE OUT.wav [--seconds S]   the cue mixed into a WAV file (PROJECT in TITLE/res/Sound/)",
-                          Render, 1);
+ToolCommand renderCommand(
+    "sound", "render",
+    "PROJECT CUE OUT.wav [--seconds S]   the cue mixed into a WAV file (PROJECT in TITLE/res/Sound/)", Render, 1);
 
 }  // namespace

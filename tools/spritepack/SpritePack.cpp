@@ -221,9 +221,12 @@ int main(int argc, char** argv) {
       ok = static_cast<bool>(words >> key.time >> frame >> key.x >> key.y);
       if (ok && frame != "-") ok = (key.image = packer.image(frame)) >= 0;
       while (ok && words >> option) {
-        if (option == "event") ok = static_cast<bool>(words >> key.event) && (words >> key.param || true);
-        else if (option == "sound") ok = static_cast<bool>(words >> key.sound);
-        else ok = false;
+        if (option == "event")
+          ok = static_cast<bool>(words >> key.event) && (words >> key.param || true);
+        else if (option == "sound")
+          ok = static_cast<bool>(words >> key.sound);
+        else
+          ok = false;
         words.clear();
       }
       actions.back().keys.push_back(key);

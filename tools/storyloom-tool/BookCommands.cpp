@@ -66,7 +66,8 @@ int runInfo(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kInfo("book", "info", "TITLE/Data/BOOK/BookConfig.xml   print a book description's spreads and mini-games",
-                        runInfo, 1);
+const ToolCommand kInfo("book", "info",
+                        "TITLE/Data/BOOK/BookConfig.xml   print a book description's spreads and mini-games", runInfo,
+                        1);
 
 }  // namespace

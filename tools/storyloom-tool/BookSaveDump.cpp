@@ -46,8 +46,10 @@ bool dumpWords(BinaryAccess::LoadReader& reader, const char* section, unsigned w
       return false;
     }
     const ArchiveFileWord info = fileWord(i);
-    if (info.isBitSet) std::printf("0x%04X %s %s 0x%X\n", offset, section, info.name.c_str(), word);
-    else std::printf("0x%04X %s %s %d\n", offset, section, info.name.c_str(), static_cast<int>(word));
+    if (info.isBitSet)
+      std::printf("0x%04X %s %s 0x%X\n", offset, section, info.name.c_str(), word);
+    else
+      std::printf("0x%04X %s %s %d\n", offset, section, info.name.c_str(), static_cast<int>(word));
   }
   return true;
 }
@@ -77,16 +79,19 @@ class PrintSink : public ArchiveAchievement::StoredSink {
                 record.id, record.complete, counter ? "count" : "run", record.progress, record.goal);
   }
   void OnRefused(std::uint32_t offset, const char* reason) override {
-    std::printf("0x%04X %s refused: %s; the player keeps sections 2 to 4 at their defaults\n", offset,
-                kAchievementName, reason);
+    std::printf("0x%04X %s refused: %s; the player keeps sections 2 to 4 at their defaults\n", offset, kAchievementName,
+                reason);
   }
 
  private:
   static const char* tableCountName(ArchiveAchievement::eTable table) {
     switch (table) {
-      case ArchiveAchievement::eTable_Counter: return "counters";
-      case ArchiveAchievement::eTable_CountId: return "collections";
-      default: return "runs";
+      case ArchiveAchievement::eTable_Counter:
+        return "counters";
+      case ArchiveAchievement::eTable_CountId:
+        return "collections";
+      default:
+        return "runs";
     }
   }
 };
@@ -106,12 +111,11 @@ bool dumpAchievements(BinaryAccess::LoadReader& reader) {
 }  // namespace
 
 void DumpBookSave(BinaryAccess::LoadReader& reader) {
-  const bool whole = dumpWords(reader, "ArchiveLevel", ArchiveLevel::kFileWords, ArchiveLevel::FileWord) &&
-                     dumpAchievements(reader) &&
-                     dumpWords(reader, "ArchiveMess", ArchiveMess::kFileWords, ArchiveMess::FileWord) &&
-                     dumpWords(reader, "ArchiveTutorial", ArchiveTutorial::kFileWords, ArchiveTutorial::FileWord) &&
-                     dumpWords(reader, "ArchiveReadingPath", ArchiveReadingPath::kFileWords,
-                               ArchiveReadingPath::FileWord);
+  const bool whole =
+      dumpWords(reader, "ArchiveLevel", ArchiveLevel::kFileWords, ArchiveLevel::FileWord) && dumpAchievements(reader) &&
+      dumpWords(reader, "ArchiveMess", ArchiveMess::kFileWords, ArchiveMess::FileWord) &&
+      dumpWords(reader, "ArchiveTutorial", ArchiveTutorial::kFileWords, ArchiveTutorial::FileWord) &&
+      dumpWords(reader, "ArchiveReadingPath", ArchiveReadingPath::kFileWords, ArchiveReadingPath::FileWord);
   if (whole && reader.Remaining())
     std::printf("0x%04X %zu bytes after the last section\n", reader.GetPosition(), reader.Remaining());
 }

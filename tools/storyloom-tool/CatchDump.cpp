@@ -28,34 +28,56 @@ std::FILE* sOut = stdout;
 
 // What the item factories read of an item type, an effect or a tree item
 // while a game runs, whichever kind it makes of it.
-const char* const kItemSuffixes[] = {
-    ".AccelerateX", ".AccelerateXDelta", ".AccelerateY", ".AccelerateYDelta", ".FlashTime", ".Height",
-    ".HotPointDelta", ".HotPointX", ".HotPointY", ".ItemType", ".PreNameInXUI", ".Radio", ".Score", ".Sound",
-    ".Speed", ".SpeedDelta", ".SpeedEx", ".SpeedFall", ".StartPosX", ".StartPosXDelta", ".StartPosY",
-    ".StartPosYDelta", ".TimeBonus", ".Visual", ".Width", ".MinOnTree", ".RestoreCount", ".TargetPoint"};
+const char* const kItemSuffixes[] = {".AccelerateX",   ".AccelerateXDelta",
+                                     ".AccelerateY",   ".AccelerateYDelta",
+                                     ".FlashTime",     ".Height",
+                                     ".HotPointDelta", ".HotPointX",
+                                     ".HotPointY",     ".ItemType",
+                                     ".PreNameInXUI",  ".Radio",
+                                     ".Score",         ".Sound",
+                                     ".Speed",         ".SpeedDelta",
+                                     ".SpeedEx",       ".SpeedFall",
+                                     ".StartPosX",     ".StartPosXDelta",
+                                     ".StartPosY",     ".StartPosYDelta",
+                                     ".TimeBonus",     ".Visual",
+                                     ".Width",         ".MinOnTree",
+                                     ".RestoreCount",  ".TargetPoint"};
 
 // What a catch game cannot do without: it reads 0 for them.
 const char* const kNeeded[] = {"CatchObject.Game.Goal", "CatchObject.Game.TotalTime", "CatchObject.ItemType.Count"};
 
 // The keys the games read as floats: a node of another type reads as 0.
-const char* const kFloatKeys[] = {
-    "CatchObject.Game.CreateIntervalMin", "CatchObject.Game.CreateIntervalMax",
-    "CatchObject.Game.CreateIntervalMinEx", "CatchObject.Game.CreateIntervalMaxEx",
-    "CatchObject.Game.CreateCount2Rate", "CatchObject.Game.CreateCountMinEx", "CatchObject.Game.CreateCountMaxEx",
-    "CatchObject.Game.TotalTime", "CatchObject.Game.FirstHalfTime", "CatchObject.Game.RollingSpeed",
-    "CatchObject.Game.RollingSpeedEx", "CatchObject.Game.RollingLoop", "CatchObject.Game.DisappearLine",
-    "CatchObject.Game.MidLine", "CatchObject.Game.AppearLine", "CatchObject.Vehicle.Speed",
-    "CatchObject.Vehicle.SpeedEx", "CatchObject.Vehicle.StunTime", "CatchObject.Vehicle.SpeedUpTime",
-    "CatchObject.Vehicle.Border", "CatchObject.ItemBaseType.Normal.SpeedEx",
-    "CatchObject.ItemBaseType.GXItem.ObstacleStunTime", "CatchObject.ItemBaseType.GXItem.EnterRadio"};
-const char* const kTypeFloatSuffixes[] = {".Frequency",        ".TimeBonus",        ".AccelerateX", ".AccelerateY",
-                                          ".AccelerateXDelta", ".AccelerateYDelta"};
+const char* const kFloatKeys[] = {"CatchObject.Game.CreateIntervalMin",
+                                  "CatchObject.Game.CreateIntervalMax",
+                                  "CatchObject.Game.CreateIntervalMinEx",
+                                  "CatchObject.Game.CreateIntervalMaxEx",
+                                  "CatchObject.Game.CreateCount2Rate",
+                                  "CatchObject.Game.CreateCountMinEx",
+                                  "CatchObject.Game.CreateCountMaxEx",
+                                  "CatchObject.Game.TotalTime",
+                                  "CatchObject.Game.FirstHalfTime",
+                                  "CatchObject.Game.RollingSpeed",
+                                  "CatchObject.Game.RollingSpeedEx",
+                                  "CatchObject.Game.RollingLoop",
+                                  "CatchObject.Game.DisappearLine",
+                                  "CatchObject.Game.MidLine",
+                                  "CatchObject.Game.AppearLine",
+                                  "CatchObject.Vehicle.Speed",
+                                  "CatchObject.Vehicle.SpeedEx",
+                                  "CatchObject.Vehicle.StunTime",
+                                  "CatchObject.Vehicle.SpeedUpTime",
+                                  "CatchObject.Vehicle.Border",
+                                  "CatchObject.ItemBaseType.Normal.SpeedEx",
+                                  "CatchObject.ItemBaseType.GXItem.ObstacleStunTime",
+                                  "CatchObject.ItemBaseType.GXItem.EnterRadio"};
+const char* const kTypeFloatSuffixes[] = {".Frequency",   ".TimeBonus",        ".AccelerateX",
+                                          ".AccelerateY", ".AccelerateXDelta", ".AccelerateYDelta"};
 const char* const kTreeFloatSuffixes[] = {".Width", ".Height", ".FlashTime"};
-const char* const kEffects[] = {
-    "ScoreEffect",    "AddScoreEffect2",   "CatchBerryEffect",   "CatchWormEffect",     "MinusScoreEffect",
-    "MinusScoreEffect2", "CatchEffect",    "ScoreMinusEffect",   "CatchObstacleEffect", "MissEffect",
-    "MissEffect1",    "OutEffect",         "CatchWordEffect1",   "CatchWordEffect2",    "CatchStarEffect",
-    "SpeedUpEffect",  "AddTimeEffect",     "CatchPenguinEffect", "AddScoreEffect"};
+const char* const kEffects[] = {"ScoreEffect",         "AddScoreEffect2",    "CatchBerryEffect", "CatchWormEffect",
+                                "MinusScoreEffect",    "MinusScoreEffect2",  "CatchEffect",      "ScoreMinusEffect",
+                                "CatchObstacleEffect", "MissEffect",         "MissEffect1",      "OutEffect",
+                                "CatchWordEffect1",    "CatchWordEffect2",   "CatchStarEffect",  "SpeedUpEffect",
+                                "AddTimeEffect",       "CatchPenguinEffect", "AddScoreEffect"};
 
 struct Dump {
   ConfigFile const& file;
@@ -111,7 +133,8 @@ void DumpTracks(Dump& d, Reader const& reader) {
   tMath::generateFloatTrigonometricFunctionTable();
   std::fprintf(sOut, "turnstile: pivot %g,%g, lines", g.mRadioPoint.x, g.mRadioPoint.y);
   for (float line : g.mRadio) std::fprintf(sOut, " %g", line);
-  std::fprintf(sOut, "; entry %g,%g within %g; gates", reader.mGXEnterPoint.x, reader.mGXEnterPoint.y, reader.mGXEnterRadio);
+  std::fprintf(sOut, "; entry %g,%g within %g; gates", reader.mGXEnterPoint.x, reader.mGXEnterPoint.y,
+               reader.mGXEnterRadio);
   for (CatchVec3 const& gate : reader.mGXGatePoints) std::fprintf(sOut, " %g,%g", gate.x, gate.y);
   std::fprintf(sOut, "\n");
   for (std::size_t n = 1; n <= g.mRadio.size(); ++n) d.CheckFloat("CatchObject.Vehicle.Radio" + std::to_string(n));
@@ -126,8 +149,8 @@ void DumpTracks(Dump& d, Reader const& reader) {
     float angle = 0;
     bool const hasAngle = GantrixVehicle::AngleOf(g, h.x, h.y, angle);
     int const sector = GantrixVehicle::SectorOf(g, h.x, h.y);
-    std::fprintf(sOut, "  Type%zu: %s, hot point %g,%g, radius %g, ", i + 1, d.Text(key + ".ItemType").c_str(), h.x, h.y,
-                radius);
+    std::fprintf(sOut, "  Type%zu: %s, hot point %g,%g, radius %g, ", i + 1, d.Text(key + ".ItemType").c_str(), h.x,
+                 h.y, radius);
     if (hasAngle) {
       std::fprintf(sOut, "angle %.1f, ", angle);
     } else {
@@ -170,19 +193,19 @@ void DumpBelt(Dump& d, Reader const& reader) {
   for (CatchObjectParamGame::ItemType const& type : g.mItemTypes) letters = letters || type.baseType == "Letter";
   if (!letters) return;
   CrateloftLetterParam const& l = reader.mLetter;
-  std::fprintf(sOut, 
-      "belt: crates \"%s\" from %d,%d (y spread %d) at %g,%g, dropping "
-      "at %g,%g (spread %g,%g); fully on "
-      "past x %d, lost below %d; bonus items turn at %d and %d; "
-      "graphic %g px/s (x%g sped up), loop %g\n",
-      l.mVisual.c_str(), l.mStartPosX, l.mStartPosY, l.mStartPosYDelta, l.mSpeed.x, l.mSpeed.y, l.mSpeedFall.x,
-      l.mSpeedFall.y, l.mSpeedFallDelta.x, l.mSpeedFallDelta.y, l.mCompleteAppearLine, l.mDisappearLine,
-      reader.mNormalReverseLineLeft, reader.mNormalReverseLineRight, g.mRollingSpeed, g.mRollingSpeedEx,
-      g.mRollingLoop);
+  std::fprintf(sOut,
+               "belt: crates \"%s\" from %d,%d (y spread %d) at %g,%g, dropping "
+               "at %g,%g (spread %g,%g); fully on "
+               "past x %d, lost below %d; bonus items turn at %d and %d; "
+               "graphic %g px/s (x%g sped up), loop %g\n",
+               l.mVisual.c_str(), l.mStartPosX, l.mStartPosY, l.mStartPosYDelta, l.mSpeed.x, l.mSpeed.y, l.mSpeedFall.x,
+               l.mSpeedFall.y, l.mSpeedFallDelta.x, l.mSpeedFallDelta.y, l.mCompleteAppearLine, l.mDisappearLine,
+               reader.mNormalReverseLineLeft, reader.mNormalReverseLineRight, g.mRollingSpeed, g.mRollingSpeedEx,
+               g.mRollingLoop);
   for (std::size_t n = 0; n < reader.mNormalAutoActions.size(); ++n) {
     AutoActionChange::AutoActionData const& box = reader.mNormalAutoActions[n];
-    std::fprintf(sOut, "  box %zu: \"%s\" %g,%g..%g,%g at rate %g\n", n + 1, box.mAction.c_str(), box.mMin.x, box.mMin.y,
-                box.mMax.x, box.mMax.y, box.rate);
+    std::fprintf(sOut, "  box %zu: \"%s\" %g,%g..%g,%g at rate %g\n", n + 1, box.mAction.c_str(), box.mMin.x,
+                 box.mMin.y, box.mMax.x, box.mMax.y, box.rate);
   }
   bool bonus = false;
   for (CatchObjectParamGame::ItemType const& type : g.mItemTypes) bonus = bonus || type.baseType == "Normal";
@@ -194,20 +217,20 @@ void DumpBelt(Dump& d, Reader const& reader) {
 }
 
 void PrintGame(CatchObjectParamGame const& g) {
-  std::fprintf(sOut, "game: time %g, first half %g, goal %d, best at least %d\n", g.mTotalTime, g.mFirstHalfTime, g.mGoal,
-              g.mHighScoreMin);
+  std::fprintf(sOut, "game: time %g, first half %g, goal %d, best at least %d\n", g.mTotalTime, g.mFirstHalfTime,
+               g.mGoal, g.mHighScoreMin);
   std::fprintf(sOut, "  creation every %g..%g s (%g..%g s sped up), second at %g, %d..%d more sped up\n",
-              g.mCreateIntervalMin, g.mCreateIntervalMax, g.mCreateIntervalMinEx, g.mCreateIntervalMaxEx,
-              g.mCreateCount2Rate, g.mCreateCountMinEx, g.mCreateCountMaxEx);
+               g.mCreateIntervalMin, g.mCreateIntervalMax, g.mCreateIntervalMinEx, g.mCreateIntervalMaxEx,
+               g.mCreateCount2Rate, g.mCreateCountMinEx, g.mCreateCountMaxEx);
   std::fprintf(sOut, "  lines: disappear %g, mid %g, appear %g; band %d..%d, clean border %d; borders %d..%d\n",
-              g.mDisappearLine, g.mMidLine, g.mAppearLine, g.mScreenBottom, g.mScreenTop, g.mCleanBorder,
-              g.mBorderLeft, g.mBorderRight);
+               g.mDisappearLine, g.mMidLine, g.mAppearLine, g.mScreenBottom, g.mScreenTop, g.mCleanBorder,
+               g.mBorderLeft, g.mBorderRight);
   std::fprintf(sOut, "vehicle: start %d,%d, speed %g (%g sped up), judge %dx%d, stun %g, border %g\n", g.mStartPosX,
-              g.mStartPosY, g.mVehicleSpeed, g.mVehicleSpeedEx, g.mJudgeWidth, g.mJudgeHeight, g.mStunTime, g.mBorder);
+               g.mStartPosY, g.mVehicleSpeed, g.mVehicleSpeedEx, g.mJudgeWidth, g.mJudgeHeight, g.mStunTime, g.mBorder);
   std::fprintf(sOut, "  get in %g,%g..%g,%g; caught %g,%g..%g,%g; no catch %g,%g..%g,%g\n", g.mCheckGetInAA.x,
-              g.mCheckGetInAA.y, g.mCheckGetInBB.x, g.mCheckGetInBB.y, g.mCheckGetCatchedAA.x, g.mCheckGetCatchedAA.y,
-              g.mCheckGetCatchedBB.x, g.mCheckGetCatchedBB.y, g.mCheckNoCatchAA.x, g.mCheckNoCatchAA.y,
-              g.mCheckNoCatchBB.x, g.mCheckNoCatchBB.y);
+               g.mCheckGetInAA.y, g.mCheckGetInBB.x, g.mCheckGetInBB.y, g.mCheckGetCatchedAA.x, g.mCheckGetCatchedAA.y,
+               g.mCheckGetCatchedBB.x, g.mCheckGetCatchedBB.y, g.mCheckNoCatchAA.x, g.mCheckNoCatchAA.y,
+               g.mCheckNoCatchBB.x, g.mCheckNoCatchBB.y);
   std::fprintf(sOut, "sounds: 321Go \"%s\"", g.mSound321Go.c_str());
   for (int n = 0; n < 7; ++n) std::fprintf(sOut, ", Sound%d \"%s\"", n + 1, g.mSound[n].c_str());
   std::fprintf(sOut, "\n");
@@ -241,7 +264,7 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
     int const weight = CatchObjectItemFactory::Weight(type.frequency);
     int const kind = CatchObjectItemFactory::KindOfBaseType(type.baseType);
     std::fprintf(sOut, "  Type%zu: %s (kind %d), weight %d", i + 1, type.baseType.c_str(),
-                type.baseType == "Clickable" ? BerryCatchItemFactory::kTreeItem : kind, weight);
+                 type.baseType == "Clickable" ? BerryCatchItemFactory::kTreeItem : kind, weight);
     if (type.baseType == "Clickable") {
       std::string const tree = d.Text(key + ".PreNameInXUI");
       std::fprintf(sOut, ", shakes \"%s\"", tree.c_str());
@@ -249,9 +272,9 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
         d.Warn(key + ".PreNameInXUI \"" + tree + "\" is neither \"Berry\" nor \"Worm\": its draws make nothing fall");
     } else if (kind >= 0) {
       std::fprintf(sOut, ", visual \"%s\", score %d, speed %s, start %d,%d", d.Text(key + ".Visual").c_str(),
-                  Reader::ReadInt(reader, (key + ".Score").c_str()), d.Pair(key + ".Speed").c_str(),
-                  Reader::ReadInt(reader, (key + ".StartPosX").c_str()),
-                  Reader::ReadInt(reader, (key + ".StartPosY").c_str()));
+                   Reader::ReadInt(reader, (key + ".Score").c_str()), d.Pair(key + ".Speed").c_str(),
+                   Reader::ReadInt(reader, (key + ".StartPosX").c_str()),
+                   Reader::ReadInt(reader, (key + ".StartPosY").c_str()));
     } else {
       d.Warn(key + ".BaseType \"" + type.baseType + "\" is no item kind: its draws are drawn again");
     }
@@ -272,17 +295,17 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
     std::string const key = std::string("CatchObject.ItemType.") + effect;
     if (!d.Has(key + ".Visual")) continue;
     std::fprintf(sOut, "  %s: visual \"%s\", delta %s\n", effect, d.Text(key + ".Visual").c_str(),
-                d.Pair(key + ".HotPointDelta").c_str());
+                 d.Pair(key + ".HotPointDelta").c_str());
   }
   std::fprintf(sOut, "tree:\n");
   for (char const* tree : {"Berry", "Worm"}) {
     std::string const key = std::string("CatchObject.ItemType.") + tree;
     for (char const* suffix : kTreeFloatSuffixes) d.CheckFloat(key + suffix);
     std::fprintf(sOut, "  %s: score %d, fall %s, delta %s, %gx%g, flash %g, min on tree %d, restore %d\n", tree,
-                Reader::ReadInt(reader, (key + ".Score").c_str()), d.Pair(key + ".SpeedFall").c_str(),
-                d.Pair(key + ".HotPointDelta").c_str(), d.Float(key + ".Width"), d.Float(key + ".Height"),
-                d.Float(key + ".FlashTime"), Reader::ReadInt(reader, (key + ".MinOnTree").c_str()),
-                Reader::ReadInt(reader, (key + ".RestoreCount").c_str()));
+                 Reader::ReadInt(reader, (key + ".Score").c_str()), d.Pair(key + ".SpeedFall").c_str(),
+                 d.Pair(key + ".HotPointDelta").c_str(), d.Float(key + ".Width"), d.Float(key + ".Height"),
+                 d.Float(key + ".FlashTime"), Reader::ReadInt(reader, (key + ".MinOnTree").c_str()),
+                 Reader::ReadInt(reader, (key + ".RestoreCount").c_str()));
   }
   ConfigFile::RecordKeys(nullptr);
   std::ifstream in(path, std::ios::binary);
@@ -304,8 +327,8 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
                         number >= 1 && number <= g.mItemTypeCount;
     const bool named = item == "Berry" || item == "Worm" ||
                        std::find(std::begin(kEffects), std::end(kEffects), item) != std::end(kEffects);
-    if ((listed || named) && std::find(std::begin(kItemSuffixes), std::end(kItemSuffixes), suffix) !=
-                                 std::end(kItemSuffixes))
+    if ((listed || named) &&
+        std::find(std::begin(kItemSuffixes), std::end(kItemSuffixes), suffix) != std::end(kItemSuffixes))
       read.insert(p.first);
   }
   *unread = ConfigKeys::Unread(path, properties, "CatchObject.", read,
@@ -317,4 +340,3 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
   sOut = stdout;
   return 0;
 }
-

@@ -39,8 +39,8 @@ std::string readText(const ConfigFile& file, const char* key, const char* fallba
 }
 
 bool isListed(const std::string& type) {
-  static const char* const kClasses[] = {"BreakAbleObject", "CrossObject", "CrouchObject", "BlockObject",
-                                         "AllLayerBlockObject", "Invincible", "SpeedUp", "PomberlyLetter"};
+  static const char* const kClasses[] = {"BreakAbleObject",     "CrossObject", "CrouchObject", "BlockObject",
+                                         "AllLayerBlockObject", "Invincible",  "SpeedUp",      "PomberlyLetter"};
   for (const char* name : kClasses)
     if (type == name) return true;
   return false;
@@ -54,12 +54,16 @@ bool isListed(const std::string& type) {
 // which do not read it).
 bool knockDown(const std::string& runner, const XEntityInitParams& object, unsigned& param) {
   const std::string type = object.typeName;
-  if (type == "CrossObject") param = static_cast<unsigned>(object.param1);
+  if (type == "CrossObject")
+    param = static_cast<unsigned>(object.param1);
   else if (runner == "Dog" && (type == "BlockObject" || type == "AllLayerBlockObject"))
     param = static_cast<unsigned>(object.param1);
-  else if (runner == "Dog" && (type == "BreakAbleObject" || type == "CrouchObject")) param = 0;
-  else if (runner != "Dog" && type == "BreakAbleObject") param = 6;
-  else return false;
+  else if (runner == "Dog" && (type == "BreakAbleObject" || type == "CrouchObject"))
+    param = 0;
+  else if (runner != "Dog" && type == "BreakAbleObject")
+    param = 6;
+  else
+    return false;
   return true;
 }
 
@@ -155,7 +159,8 @@ int runInfo(const std::vector<std::string>& args) {
   if (std::string(player.typeName) == "Skelvane" && letters < required)
     warnings.push_back("the level has " + std::to_string(letters) + " letter" + (letters == 1 ? "" : "s") +
                        " for ScoreRequied " + std::to_string(required) + ": the run cannot be won by letters");
-  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], WorldGameKeys::MadeAs(VozozerAderiDescription(), player), args[1]);
+  const std::vector<std::string> unread =
+      WorldGameKeys::UnreadKeys(args[0], WorldGameKeys::MadeAs(VozozerAderiDescription(), player), args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   const std::size_t told = warnings.size() + unread.size();

@@ -43,10 +43,14 @@ std::string formatFloats(const float* floats, int count, int rowLength) {
 
 int rowLengthOf(int type) {
   switch (type) {
-    case ConfigDefine::eDT_MATRIX2X2: return 2;
-    case ConfigDefine::eDT_MATRIX3X3: return 3;
-    case ConfigDefine::eDT_MATRIX4X4: return 4;
-    default: return ConfigDefine::floatCountOf(type);
+    case ConfigDefine::eDT_MATRIX2X2:
+      return 2;
+    case ConfigDefine::eDT_MATRIX3X3:
+      return 3;
+    case ConfigDefine::eDT_MATRIX4X4:
+      return 4;
+    default:
+      return ConfigDefine::floatCountOf(type);
   }
 }
 
@@ -182,14 +186,20 @@ std::string formatStored(const ConfigDataNode& property) {
   if (ConfigDefine::isFloatType(type))
     return formatFloats(property.floats(), static_cast<int>(property.floatsHeld()), rowLengthOf(type));
   switch (type) {
-    case ConfigDefine::eDT_BOOL: return *static_cast<const unsigned char*>(property.value) ? "true" : "false";
-    case ConfigDefine::eDT_SHORT: return std::to_string(*static_cast<const short*>(property.value));
-    case ConfigDefine::eDT_USHORT: return std::to_string(*static_cast<const unsigned short*>(property.value));
+    case ConfigDefine::eDT_BOOL:
+      return *static_cast<const unsigned char*>(property.value) ? "true" : "false";
+    case ConfigDefine::eDT_SHORT:
+      return std::to_string(*static_cast<const short*>(property.value));
+    case ConfigDefine::eDT_USHORT:
+      return std::to_string(*static_cast<const unsigned short*>(property.value));
     case ConfigDefine::eDT_INT:
-    case ConfigDefine::eDT_LONG: return std::to_string(*static_cast<const int*>(property.value));
+    case ConfigDefine::eDT_LONG:
+      return std::to_string(*static_cast<const int*>(property.value));
     case ConfigDefine::eDT_UINT:
-    case ConfigDefine::eDT_ULONG: return std::to_string(*static_cast<const unsigned*>(property.value));
-    case ConfigDefine::eDT_FLOAT: return formatFloat(*static_cast<const float*>(property.value));
+    case ConfigDefine::eDT_ULONG:
+      return std::to_string(*static_cast<const unsigned*>(property.value));
+    case ConfigDefine::eDT_FLOAT:
+      return formatFloat(*static_cast<const float*>(property.value));
   }
   return std::string();
 }
@@ -210,7 +220,8 @@ bool loadConfig(ConfigFile& config, const std::string& path) {
   // The loader tries the name with ".par" and ".xml" in place of its extension.
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
-  const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+  const std::string base =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   struct stat st;
   if (stat(path.c_str(), &st) != 0 && stat((base + ".par").c_str(), &st) != 0 &&
       stat((base + ".xml").c_str(), &st) != 0)

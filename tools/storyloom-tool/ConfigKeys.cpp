@@ -45,7 +45,8 @@ std::size_t Distance(const std::string& a, const std::string& b) {
   for (std::size_t i = 1; i <= a.size(); ++i)
     for (std::size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   return d[a.size()][b.size()];
 }
@@ -89,7 +90,8 @@ std::vector<std::string> ConfigKeys::Unread(const std::string& file, const std::
   std::vector<std::string> warnings;
   for (const auto& p : properties) {
     if (p.first.compare(0, under.size(), under) != 0 || read.count(p.first)) continue;
-    std::string said = file + ":" + std::to_string(p.second.line) + ": warning: the game never reads \"" + p.first + "\"";
+    std::string said =
+        file + ":" + std::to_string(p.second.line) + ": warning: the game never reads \"" + p.first + "\"";
     const std::string near = Nearest(p.first, read);
     if (!near.empty()) said += " (" + Leaf(p.first) + ": did you mean " + Leaf(near) + "?)";
     warnings.push_back(said);

@@ -43,12 +43,12 @@ constexpr char kConfig[] = "Data/config.xml";
 struct GameCheck::Render {
   Render() { RH_InitRenderSystem(); }
   ~Render() { RH_UninitRenderSystem(); }
-  Render(const Render &) = delete;
-  Render &operator=(const Render &) = delete;
+  Render(const Render&) = delete;
+  Render& operator=(const Render&) = delete;
   Morvanta::Zuli::ZuliOpenGLConfig gl{4, 12};
 };
 
-GameCheck::GameCheck(TitleCheck &title) : mTitle(title) {}
+GameCheck::GameCheck(TitleCheck& title) : mTitle(title) {}
 
 GameCheck::~GameCheck() = default;
 
@@ -57,19 +57,19 @@ GameCheck::~GameCheck() = default;
 struct GameCheck::Launch {
   std::string file;  // the book description and the entry's line there
   int line = 0;
-  std::string name;    // "MiniGame2"
-  std::string node;    // "Book.B.MiniGame2"
-  std::string type;    // "XUI2"
-  std::string game;    // the factory name
-  const MiniGameDescription *description = nullptr;
-  TitleCheck *title = nullptr;
+  std::string name;  // "MiniGame2"
+  std::string node;  // "Book.B.MiniGame2"
+  std::string type;  // "XUI2"
+  std::string game;  // the factory name
+  const MiniGameDescription* description = nullptr;
+  TitleCheck* title = nullptr;
 
-  std::string Key(const char *k) const {
-    const TitleCheck::Setting *s = title->Find(node + "." + k);
+  std::string Key(const char* k) const {
+    const TitleCheck::Setting* s = title->Find(node + "." + k);
     return s ? s->value : std::string();
   }
-  int LineOf(const char *k) const {
-    const TitleCheck::Setting *s = title->Find(node + "." + k);
+  int LineOf(const char* k) const {
+    const TitleCheck::Setting* s = title->Find(node + "." + k);
     return s ? s->line : 0;
   }
   int NodeLine() const { return title->mNodeLines[node]; }
@@ -86,8 +86,8 @@ std::string GameCheck::Reason(std::size_t errors) {
   return why;
 }
 
-std::string GameCheck::Entry(const std::string &file, int line, const std::string &name, const std::string &,
-                             std::string *about) {
+std::string GameCheck::Entry(const std::string& file, int line, const std::string& name, const std::string&,
+                             std::string* about) {
   Launch launch;
   launch.file = file;
   launch.line = line;
@@ -135,7 +135,7 @@ std::string GameCheck::Entry(const std::string &file, int line, const std::strin
   return CheckHud(launch, errors);
 }
 
-void GameCheck::CheckConfiguration(const Launch &launch, const char *k) {
+void GameCheck::CheckConfiguration(const Launch& launch, const char* k) {
   // A configuration file a game reads at its start, as the factory loads it.
   const std::string value = launch.Key(k);
   if (value.empty()) {
@@ -152,7 +152,7 @@ void GameCheck::CheckConfiguration(const Launch &launch, const char *k) {
     mTitle.Error(kConfig, launch.LineOf(k), "the file " + path + " of \"" + k + "\" does not load");
 }
 
-std::string GameCheck::CheckSceneGame(Launch &launch, std::size_t errors) {
+std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
   if (launch.Key("XuiFile").empty()) return Launch::At(launch.NodeLine()) + launch.node + " has no \"XuiFile\"";
   const std::string path = GameScene(launch.name);
   std::string why;
@@ -168,21 +168,22 @@ std::string GameCheck::CheckSceneGame(Launch &launch, std::size_t errors) {
       return Launch::At(launch.LineOf("Name")) + "the mini-game factory knows no game \"" + launch.game + "\"";
     launch.description = nullptr;
   }
-  if (!launch.Key("XuiSkin").empty()) mTitle.CheckScene(launch.Key("XuiSkin"), kConfig, launch.LineOf("XuiSkin"), nullptr);
+  if (!launch.Key("XuiSkin").empty())
+    mTitle.CheckScene(launch.Key("XuiSkin"), kConfig, launch.LineOf("XuiSkin"), nullptr);
   if (!(why = Reason(errors)).empty()) return why;
   if (!launch.description) return why;
-  for (const char *k : launch.description->files) {
+  for (const char* k : launch.description->files) {
     CheckConfiguration(launch, k);
     if (!(why = Reason(errors)).empty()) return why;
   }
-  if (const char *texts = launch.description->commandTexts) CheckMoleTexts(launch.Key(texts));
+  if (const char* texts = launch.description->commandTexts) CheckMoleTexts(launch.Key(texts));
   if (!(why = Reason(errors)).empty()) return why;
   // A catch game: the keys of its file that no catch game reads, and those
   // it needs that it lacks.
-  const char *parameters = launch.description->catchParameters;
+  const char* parameters = launch.description->catchParameters;
   if (parameters && mTitle.Exists(launch.Key(parameters))) {
     std::vector<std::string> unread;
-    std::FILE *nowhere = std::fopen("/dev/null", "w");
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
     if (nowhere && CatchDump::Write(launch.Key(parameters), nowhere, &unread) == 0)
       mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
     if (nowhere) std::fclose(nowhere);
@@ -190,22 +191,23 @@ std::string GameCheck::CheckSceneGame(Launch &launch, std::size_t errors) {
   return why;
 }
 
-std::string GameCheck::CheckPageGame(const Launch &launch, std::size_t errors) {
+std::string GameCheck::CheckPageGame(const Launch& launch, std::size_t errors) {
   // An entry of this type names the page its step-by-step game is on; the
   // player finds the game's description and scene from the book there.
   if (launch.description->type != launch.type) {
     std::string pageGames;
-    for (const MiniGameDescription *d : MiniGameFactory::Descriptions())
-      if (d->name && launch.type == d->type) pageGames += (pageGames.empty() ? "\"" : ", \"") + std::string(d->name) + "\"";
+    for (const MiniGameDescription* d : MiniGameFactory::Descriptions())
+      if (d->name && launch.type == d->type)
+        pageGames += (pageGames.empty() ? "\"" : ", \"") + std::string(d->name) + "\"";
     return Launch::At(launch.LineOf("Type")) + "\"Type\" XUI launches only the step-by-step game (" + pageGames +
            "), not " + launch.game;
   }
   int spread = 0, page = 0;
-  for (const auto &index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
+  for (const auto& index : {std::make_pair("SpreadIndex", &spread), std::make_pair("PageIndex", &page)})
     if (!TitleXml::WholeNumber(launch.Key(index.first).c_str(), *index.second))
       return Launch::At(launch.NodeLine()) + launch.node + " has no whole-number \"" + index.first +
              "\": the step-by-step game is found by its spread and page";
-  const TitleCheck::Setting *base = mTitle.Find("Book." + mTitle.mBook + ".BasePath");
+  const TitleCheck::Setting* base = mTitle.Find("Book." + mTitle.mBook + ".BasePath");
   IStage::ISStepbyStepMGMonitor::_ISMGSceneInitData scene;
   if (!IStage::ISStepbyStepMGMonitor::LoadGlobalConfig(TitleXml::Slashed(base ? base->value : std::string()), spread,
                                                        page, scene))
@@ -221,18 +223,18 @@ std::string GameCheck::CheckPageGame(const Launch &launch, std::size_t errors) {
   return Reason(errors);
 }
 
-std::string GameCheck::CheckWorldGame(const Launch &launch, std::size_t errors) {
+std::string GameCheck::CheckWorldGame(const Launch& launch, std::size_t errors) {
   const std::string path = launch.Key("Path");
   if (path.empty()) return Launch::At(launch.NodeLine()) + launch.node + " has no \"Path\"";
   if (!mTitle.mNodeLines.count(path))
     return Launch::At(launch.LineOf("Path")) + "\"Path\" names " + path + ", which is no node of the configuration";
   // The level under the game's node, read as the world reads it.
-  const auto setting = [&](const char *k) { return mTitle.Find(path + "." + k); };
-  const TitleCheck::Setting *levels = setting("LevelPath");
+  const auto setting = [&](const char* k) { return mTitle.Find(path + "." + k); };
+  const TitleCheck::Setting* levels = setting("LevelPath");
   std::string folder = TitleXml::Slashed(levels ? levels->value : std::string("Data/Levels"));
   if (!folder.empty() && folder.back() != '/') folder += '/';
   std::string level;
-  if (const TitleCheck::Setting *entities = setting("EntityFile")) {
+  if (const TitleCheck::Setting* entities = setting("EntityFile")) {
     level = mTitle.Resolved(folder + entities->value, kConfig, entities->line);
     TiXmlDocument document;
     if (!level.empty() && !mTitle.Exists(level))
@@ -250,7 +252,7 @@ std::string GameCheck::CheckWorldGame(const Launch &launch, std::size_t errors) 
   if (!mRender) mRender.reset(new Render);
   if (!mRender->gl.IsValid()) return "no GL pbuffer: the world's textures cannot be loaded";
   const std::string textures = WorldFolder(path, "MapPath", "Data/MapTextures");
-  if (const TitleCheck::Setting *map = setting("MapFile")) {
+  if (const TitleCheck::Setting* map = setting("MapFile")) {
     const std::string file = mTitle.Resolved(folder + map->value, kConfig, map->line);
     if (!file.empty() && !mTitle.Exists(file))
       mTitle.Error(kConfig, map->line, "the map " + file + " of \"MapFile\" is missing");
@@ -264,20 +266,21 @@ std::string GameCheck::CheckWorldGame(const Launch &launch, std::size_t errors) 
   return Reason(errors);
 }
 
-std::string GameCheck::CheckMusic(const Launch &launch, std::size_t errors) {
+std::string GameCheck::CheckMusic(const Launch& launch, std::size_t errors) {
   // The game's music: a name of the book's sound list, whose sample the
   // sound system decodes.
-  const TitleCheck::Setting *bgm = mTitle.Find(launch.node + ".BGM");
+  const TitleCheck::Setting* bgm = mTitle.Find(launch.node + ".BGM");
   if (launch.type == "GE2D") bgm = mTitle.Find(launch.Key("Path") + ".BGM");
   if (!bgm || bgm->value.empty()) return std::string();
-  const TitleCheck::Setting *list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
-  const TitleCheck::Setting *folder = mTitle.Find("Book." + mTitle.mBook + ".SoundPath");
-  const std::string listPath = list ? mTitle.Resolved(TitleXml::Slashed(list->value), kConfig, list->line) : std::string();
+  const TitleCheck::Setting* list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
+  const TitleCheck::Setting* folder = mTitle.Find("Book." + mTitle.mBook + ".SoundPath");
+  const std::string listPath =
+      list ? mTitle.Resolved(TitleXml::Slashed(list->value), kConfig, list->line) : std::string();
   TiXmlDocument sounds;
-  const TiXmlElement *sample = nullptr;
+  const TiXmlElement* sample = nullptr;
   if (!listPath.empty() && (XmlNesting::AdmitFile(listPath) && sounds.LoadFile(listPath.c_str())) &&
       sounds.RootElement())
-    for (const TiXmlElement *e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
+    for (const TiXmlElement* e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
          e = e->NextSiblingElement("SFXNode"))
       if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName")) sample = e->FirstChildElement("SFXSample");
   if (!sample || !sample->Attribute("FileName"))
@@ -289,10 +292,10 @@ std::string GameCheck::CheckMusic(const Launch &launch, std::size_t errors) {
   return Reason(errors);
 }
 
-std::string GameCheck::CheckHud(const Launch &launch, std::size_t errors) {
+std::string GameCheck::CheckHud(const Launch& launch, std::size_t errors) {
   // The HUD scene and its skins.
   const std::string hud = TitleXml::Slashed(launch.Key("HudPath"));
-  for (const char *k : {"Hud", "HudSkin", "HudSkin2"})
+  for (const char* k : {"Hud", "HudSkin", "HudSkin2"})
     if (!launch.Key(k).empty()) {
       mTitle.CheckScene(hud + launch.Key(k), kConfig, launch.LineOf(k), nullptr);
       const std::string why = Reason(errors);
@@ -304,7 +307,7 @@ std::string GameCheck::CheckHud(const Launch &launch, std::size_t errors) {
   TiXmlDocument document;
   bool start = false, end = false, countdown = false;
   if (!scene.empty() && (XmlNesting::AdmitFile(scene) && document.LoadFile(scene.c_str())) && document.RootElement())
-    TitleXml::Walk(document.RootElement(), [&](const TiXmlElement *e) {
+    TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
       const std::string name = e->Value();
       if (name == "NamedFrame") {
         const std::string frame = TitleXml::TextOf(e->FirstChildElement("Name"));
@@ -314,7 +317,7 @@ std::string GameCheck::CheckHud(const Launch &launch, std::size_t errors) {
         countdown = countdown || *TitleXml::TextOf(e->FirstChildElement("Visual"));
       }
     });
-  const char *family = launch.description->words.family;
+  const char* family = launch.description->words.family;
   const std::string refuses = std::string(": ") + (family ? family : "the game") + " refuses to start without it";
   if (!start || !end) return scene + ":0: the HUD has no page \"321GO\" .. \"End321GO\"" + refuses;
   if (!countdown) return scene + ":0: the HUD has no element \"321GO\" with a look" + refuses;
@@ -323,21 +326,21 @@ std::string GameCheck::CheckHud(const Launch &launch, std::size_t errors) {
 
 // ---- a world game's files ----
 
-std::string GameCheck::WorldFolder(const std::string &node, const char *key, const char *fallback) const {
-  const TitleCheck::Setting *s = mTitle.Find(node + "." + key);
+std::string GameCheck::WorldFolder(const std::string& node, const char* key, const char* fallback) const {
+  const TitleCheck::Setting* s = mTitle.Find(node + "." + key);
   std::string folder = TitleXml::Slashed(s ? s->value : std::string(fallback));
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   return folder;
 }
 
-void GameCheck::CheckMap(const std::string &file, const std::string &textures, const std::string &config, int line) {
+void GameCheck::CheckMap(const std::string& file, const std::string& textures, const std::string& config, int line) {
   std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", textures.c_str());
   XMap map;
   if (!map.loadMapFile(file.c_str())) {
     mTitle.Error(config, line, "the map " + file + " of \"MapFile\" does not load");
     return;
   }
-  const CompressedMap::XCompressedMapData *layer = map.mCompressedMap.getLayerData(2);
+  const CompressedMap::XCompressedMapData* layer = map.mCompressedMap.getLayerData(2);
   char folder[16];
   std::snprintf(folder, sizeof folder, "/%02u/", layer ? static_cast<unsigned>(layer->mDesc.textureFolder) : 0u);
   const std::string list = textures + folder + "MapTextureNameList.mtext";
@@ -345,7 +348,7 @@ void GameCheck::CheckMap(const std::string &file, const std::string &textures, c
   std::ifstream in(list, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.is_open() || map.mTextures.size() <= 1 ||
-      !XMap::readTextureNames(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), names)) {
+      !XMap::readTextureNames(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), names)) {
     mTitle.Error(file, 0,
                  "the map's texture list " + list + (in.is_open() ? " does not read" : " is missing") +
                      ": the map draws nothing");
@@ -356,7 +359,7 @@ void GameCheck::CheckMap(const std::string &file, const std::string &textures, c
       mTitle.Error(list, 0, "the map texture " + textures + folder + names[i - 1] + ".udi (or .tga) does not load");
 }
 
-void GameCheck::CheckLevelFiles(const std::string &node, const std::string &level) {
+void GameCheck::CheckLevelFiles(const std::string& node, const std::string& level) {
   // The terrain is the level's name with "_Game.xml" for its extension.
   TerrainManager terrain;
   const std::string ground = level.substr(0, level.size() < 4 ? 0 : level.size() - 4) + "_Game.xml";
@@ -375,8 +378,8 @@ void GameCheck::CheckLevelFiles(const std::string &node, const std::string &leve
   Motion2DDataManager::setMotionFolder(tracks.c_str());
   TiXmlDocument document;
   if (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()) return;
-  const TiXmlElement *entities = document.RootElement()->FirstChildElement("Entities");
-  for (const TiXmlElement *e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+  const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities");
+  for (const TiXmlElement* e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
     XEntityInitParams record;
     if (!record.read(*e)) continue;
     // An entity whose sprite does not load is left out of the level.
@@ -394,7 +397,7 @@ void GameCheck::CheckLevelFiles(const std::string &node, const std::string &leve
   }
 }
 
-std::string GameCheck::SpriteFault(const std::string &folder, const std::string &sprite) {
+std::string GameCheck::SpriteFault(const std::string& folder, const std::string& sprite) {
   if (!anim2d::AnimatedSpriteData::isPlainName(sprite.c_str()))
     return "the sprite name \"" + sprite + "\" is no plain name of a folder of " + folder;
   anim2d::AnimatedSpriteDataManager::setPath(folder.c_str());
@@ -402,7 +405,7 @@ std::string GameCheck::SpriteFault(const std::string &folder, const std::string 
   anim2d::AnimatedSpriteData data(sprite.c_str());
   if (!data.Load(sprite.c_str()))
     return "the sprite " + base + ".anim " + (mTitle.Exists(base + ".anim") ? "does not read" : "is missing");
-  const anim2d::AnimationSet &set = *data.GetAnimationSet();
+  const anim2d::AnimationSet& set = *data.GetAnimationSet();
   for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
     if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
     const std::string layer = base + "_" + set.mLayerNames[slot];
@@ -416,7 +419,7 @@ std::string GameCheck::SpriteFault(const std::string &folder, const std::string 
   return std::string();
 }
 
-void GameCheck::CheckWorldKeys(const MiniGameDescription &game, const std::string &node, const std::string &level) {
+void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::string& node, const std::string& level) {
   const int line = mTitle.mNodeLines[node];
   // The games read their node as the configuration's current path.
   const std::string previous = gConfigFile.getCurrentPath();
@@ -424,10 +427,10 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription &game, const std::strin
   XEntityInitParams player;
   const bool read = WorldGameKeys::ReadLevel(level, player);
   const std::vector<std::string> refusals = game.world.refusals(gConfigFile, level, read, &player);
-  const MiniGameDescription::Settings models = game.world.models ? game.world.models(gConfigFile)
-                                                                 : MiniGameDescription::Settings();
-  const MiniGameDescription::Settings textures = game.world.textures ? game.world.textures(gConfigFile)
-                                                                     : MiniGameDescription::Settings();
+  const MiniGameDescription::Settings models =
+      game.world.models ? game.world.models(gConfigFile) : MiniGameDescription::Settings();
+  const MiniGameDescription::Settings textures =
+      game.world.textures ? game.world.textures(gConfigFile) : MiniGameDescription::Settings();
   gConfigFile.setCurrentPath(previous.c_str());
   if (!refusals.empty()) {
     mTitle.Error(kConfig, line, node + ": " + refusals.front());
@@ -436,21 +439,21 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription &game, const std::strin
   // The keys of its node that the game never reads, and those it lacks.
   const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(kConfig, WorldGameKeys::MadeAs(game, player), node);
   mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
-  const auto keyLine = [&](const std::string &key) {
-    const TitleCheck::Setting *s = mTitle.Find(key.find('.') == std::string::npos ? node + "." + key : key);
+  const auto keyLine = [&](const std::string& key) {
+    const TitleCheck::Setting* s = mTitle.Find(key.find('.') == std::string::npos ? node + "." + key : key);
     return s ? s->line : line;
   };
   const std::string sprites = WorldFolder(node, "AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath);
-  for (const auto &model : models) {
+  for (const auto& model : models) {
     const std::string fault = SpriteFault(sprites, model.second);
     if (!fault.empty())
       mTitle.Error(kConfig, keyLine(model.first), "\"" + model.first + "\" " + model.second + ": " + fault);
   }
-  GLTextureManager &manager = gxGetTextureManager();
-  for (const auto &texture : textures) {
+  GLTextureManager& manager = gxGetTextureManager();
+  for (const auto& texture : textures) {
     const std::string path = mTitle.Resolved(TitleXml::Slashed(texture.second), kConfig, keyLine(texture.first));
     if (path.empty()) continue;
-    GLTexture *loaded = manager.LoadTextureNoExpand(path.c_str(), nullptr, nullptr, false);
+    GLTexture* loaded = manager.LoadTextureNoExpand(path.c_str(), nullptr, nullptr, false);
     if (loaded)
       manager.ReleaseTexture(loaded);
     else
@@ -460,12 +463,12 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription &game, const std::strin
   }
 }
 
-void GameCheck::CheckMoleTexts(const std::string &named) {
+void GameCheck::CheckMoleTexts(const std::string& named) {
   const std::string path = TitleXml::Slashed(named);
   ConfigFile file;
   if (!file.load(path.c_str())) return;
   // A trace names the player's source first: the reason follows it.
-  const auto reason = [](const std::string &traces) {
+  const auto reason = [](const std::string& traces) {
     std::istringstream lines(traces);
     for (std::string line; std::getline(lines, line);) {
       if (line.empty()) continue;
@@ -480,7 +483,7 @@ void GameCheck::CheckMoleTexts(const std::string &named) {
     mTitle.Error(path, 0, "the command texts do not prepare: " + prepared);
     return;
   }
-  for (const ZebCheck::Text &text : texts) {
+  for (const ZebCheck::Text& text : texts) {
     const std::string traced = reason(ZebCheck::TracesOf([&] { ZebCheck::Run(text); }));
     if (!traced.empty()) {
       mTitle.Error(path, 0, "the command text " + text.key + " (\"" + text.text.c_str() + "\"): " + traced);
@@ -492,7 +495,7 @@ void GameCheck::CheckMoleTexts(const std::string &named) {
 void GameCheck::CheckGameCues() {
   const std::string config = "Data/config.xml";
   const std::string node = "Book." + mTitle.mBook + ".SequencePkg.Pkg_2";
-  const TitleCheck::Setting *cues = mTitle.Find(node + ".CuesFileFullPath");
+  const TitleCheck::Setting* cues = mTitle.Find(node + ".CuesFileFullPath");
   if (!cues || cues->value.empty()) {
     const auto at = mTitle.mNodeLines.find(node);
     mTitle.Error(config, at == mTitle.mNodeLines.end() ? 0 : at->second,
@@ -507,7 +510,7 @@ void GameCheck::CheckGameCues() {
     mTitle.Error(config, cues->line, "the cue package " + path + " of \"CuesFileFullPath\" is missing");
     return;
   }
-  const TitleCheck::Setting *audio = mTitle.Find(node + ".AudioFilePath");
+  const TitleCheck::Setting* audio = mTitle.Find(node + ".AudioFilePath");
   const std::string folder = audio ? TitleXml::Slashed(audio->value) : std::string();
   IStage::ISSequencer::MapNameToCue slot;
   if (IStage::ISSequencer::Load(folder, path, 2, slot) != 0) {
@@ -519,42 +522,42 @@ void GameCheck::CheckGameCues() {
   }
   // The sequencer joins the package's audio path and each node's file name
   // as they stand.
-  for (const auto &cue : slot.cues)
-    for (const IStage::ISSequencer::SoundNode *n = cue.second->firstNode; n; n = n->next)
+  for (const auto& cue : slot.cues)
+    for (const IStage::ISSequencer::SoundNode* n = cue.second->firstNode; n; n = n->next)
       mTitle.CheckSound(folder + n->file, path, 0);
   IStage::ISSequencer::Unload(slot);
 }
 
-std::string GameCheck::GameScene(const std::string &name) const {
+std::string GameCheck::GameScene(const std::string& name) const {
   const std::string prefix = "Book." + mTitle.mBook + "." + name + ".";
-  const TitleCheck::Setting *base = mTitle.Find(prefix + "BathPath");
-  const TitleCheck::Setting *scene = mTitle.Find(prefix + "XuiFile");
+  const TitleCheck::Setting* base = mTitle.Find(prefix + "BathPath");
+  const TitleCheck::Setting* scene = mTitle.Find(prefix + "XuiFile");
   if (!scene || scene->value.empty()) return std::string();
   if (scene->value.find_first_of("/\\") != std::string::npos) return scene->value;
   return TitleXml::Slashed(base ? base->value : std::string()) + scene->value;
 }
 
-std::string GameCheck::SceneClass(const std::string &path) const {
+std::string GameCheck::SceneClass(const std::string& path) const {
   // The scene is the canvas's first element besides its properties.
   TiXmlDocument document;
   std::string inside;
   if (path.empty() || !TitlePath::Resolve(TitleXml::Slashed(path), inside) ||
       !(XmlNesting::AdmitFile(inside) && document.LoadFile(inside.c_str())) || !document.RootElement())
     return std::string();
-  for (const TiXmlElement *e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+  for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     if (std::string(e->Value()) != "Properties") return e->Value();
   return std::string();
 }
 
-std::vector<GameSaveWords::Entry> GameCheck::BookGames(const std::string &file, const TiXmlElement *book) const {
+std::vector<GameSaveWords::Entry> GameCheck::BookGames(const std::string& file, const TiXmlElement* book) const {
   std::vector<GameSaveWords::Entry> games;
-  for (const TiXmlElement *e = book->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
+  for (const TiXmlElement* e = book->FirstChildElement("MiniGame"); e; e = e->NextSiblingElement("MiniGame")) {
     GameSaveWords::Entry game;
     game.name = e->Attribute("Name") ? e->Attribute("Name") : "";
     game.place = static_cast<int>(games.size());
     const std::string prefix = "Book." + mTitle.mBook + "." + game.name + ".";
-    if (const TitleCheck::Setting *type = mTitle.Find(prefix + "Type")) game.type = type->value;
-    if (const TitleCheck::Setting *name = mTitle.Find(prefix + "Name")) game.game = name->value;
+    if (const TitleCheck::Setting* type = mTitle.Find(prefix + "Type")) game.type = type->value;
+    if (const TitleCheck::Setting* name = mTitle.Find(prefix + "Name")) game.game = name->value;
     if (game.type == "XUI2") game.sceneClass = SceneClass(GameScene(game.name));
     game.file = file;
     game.line = e->Row();
@@ -576,7 +579,7 @@ int GameCheck::Run() {
     const std::vector<GameSaveWords::Entry> games = BookGames(file, document.RootElement());
     const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
     std::size_t warnings = 0;
-    const TiXmlElement *e = document.RootElement()->FirstChildElement("MiniGame");
+    const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame");
     for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
       std::string about;
       std::string why =
@@ -585,7 +588,7 @@ int GameCheck::Run() {
       const std::string words = GameSaveWords::Text(GameSaveWords::Of(games[i]));
       if (!words.empty()) about += " (" + words + ")";
       std::printf("%s (%s): %s\n", games[i].name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
-      for (const std::string &warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
+      for (const std::string& warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
       warnings += verdicts[i].warnings.size();
       if (!why.empty()) status = 1;
     }

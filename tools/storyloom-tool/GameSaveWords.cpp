@@ -87,13 +87,15 @@ std::vector<GameSaveWords::Verdict> GameSaveWords::Judge(const std::vector<Entry
                            "'s), not in word " + std::to_string(SlotRecord(slot)) + " of its slot " +
                            std::to_string(slot) + ": give it slot " + std::to_string(SlotOfRecord(w.record)));
     if (slot && w.recordByPlace && e.place + 1 != slot) {
-      const std::string by = At(e) + e.name + ": " + w.family + " keeps its best time by its place in the book's list, " +
-                             Ordinal(e.place + 1) + ", not by its slot " + std::to_string(slot) + ": ";
-      v.warnings.push_back(by + (w.record >= 0 ? "in word " + std::to_string(w.record) + " (slot " +
-                                                     std::to_string(SlotOfRecord(w.record)) + "'s), not in word " +
-                                                     std::to_string(SlotRecord(slot))
-                                               : std::string("a place past the third has no record word, so it "
-                                                             "keeps no best and every run is against the default")) +
+      const std::string by = At(e) + e.name + ": " + w.family +
+                             " keeps its best time by its place in the book's list, " + Ordinal(e.place + 1) +
+                             ", not by its slot " + std::to_string(slot) + ": ";
+      v.warnings.push_back(by +
+                           (w.record >= 0 ? "in word " + std::to_string(w.record) + " (slot " +
+                                                std::to_string(SlotOfRecord(w.record)) + "'s), not in word " +
+                                                std::to_string(SlotRecord(slot))
+                                          : std::string("a place past the third has no record word, so it "
+                                                        "keeps no best and every run is against the default")) +
                            "; list the entries in the order of their digits");
     }
   }
@@ -103,11 +105,12 @@ std::vector<GameSaveWords::Verdict> GameSaveWords::Judge(const std::vector<Entry
       if (i == j || !verdicts[i].clobbers.empty()) continue;
       const std::string other = entries[j].name + " (" + entries[j].game + ")";
       if (words[i].tutorial >= 0 && words[i].tutorial == words[j].tutorial)
-        verdicts[i].clobbers = Place(entries[i]) + "save word " + std::to_string(words[i].tutorial) + ", its tutorial word, is also " +
-                               other + "'s: a tutorial seen in one game is skipped unheard in the other";
+        verdicts[i].clobbers = Place(entries[i]) + "save word " + std::to_string(words[i].tutorial) +
+                               ", its tutorial word, is also " + other +
+                               "'s: a tutorial seen in one game is skipped unheard in the other";
       else if (words[i].record >= 0 && words[i].record == words[j].record)
-        verdicts[i].clobbers = Place(entries[i]) + "save word " + std::to_string(words[i].record) + ", its record word, is also " + other +
-                               "'s: each game overwrites the other's best";
+        verdicts[i].clobbers = Place(entries[i]) + "save word " + std::to_string(words[i].record) +
+                               ", its record word, is also " + other + "'s: each game overwrites the other's best";
     }
   return verdicts;
 }

@@ -27,8 +27,8 @@ class GameSaveWords {
   struct Words {
     int tutorial = -1;  // -1: none
     int record = -1;
-    std::string family;            // "the berry game", for the messages; "" for a game that keeps the slot's words
-    bool fixedTutorial = false;    // the same word whatever the slot
+    std::string family;          // "the berry game", for the messages; "" for a game that keeps the slot's words
+    bool fixedTutorial = false;  // the same word whatever the slot
     bool fixedRecord = false;
     bool recordByPlace = false;
   };

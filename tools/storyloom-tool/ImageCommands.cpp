@@ -65,13 +65,13 @@ int RunInfo(const std::vector<std::string>& args) {
   for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::printf("format: %s\n", kind.c_str());
   std::printf("size: %u x %u\n", image.width, image.height);
-  const char* formatName = image.pixelFormat < UDImage::kPixelFormatCount
-                               ? UDImage::PreDefinePixelFormatTable[image.pixelFormat].name
-                               : "?";
+  const char* formatName =
+      image.pixelFormat < UDImage::kPixelFormatCount ? UDImage::PreDefinePixelFormatTable[image.pixelFormat].name : "?";
   std::printf("pixel format: %u %s, %u bits per %s\n", image.pixelFormat, formatName, image.bitsPerPixel,
               image.paletteMode ? "palette entry" : "texel");
   static const char* const kPaletteNames[] = {"none", "16 entries, 4-bit indices", "256 entries, 8-bit indices"};
-  std::printf("palette mode: %u %s\n", image.paletteMode, image.paletteMode < 3 ? kPaletteNames[image.paletteMode] : "?");
+  std::printf("palette mode: %u %s\n", image.paletteMode,
+              image.paletteMode < 3 ? kPaletteNames[image.paletteMode] : "?");
   if (image.maskSize) {
     std::printf("mask: %u bytes\n", image.maskSize);
   } else {
@@ -248,9 +248,10 @@ void BuildMask(const std::vector<unsigned char>& rgba, unsigned width, unsigned 
 int RunConvert(const std::vector<std::string>& args) {
   ConvertOptions options;
   if (args.size() < 2 || !ParseOptions(args, &options)) {
-    std::fputs("usage: storyloom-tool image convert IN OUT.png|OUT.udi [--format N] [--bits 24|32] "
-               "[--palette 0|1|2] [--zlib] [--mask]\n",
-               stderr);
+    std::fputs(
+        "usage: storyloom-tool image convert IN OUT.png|OUT.udi [--format N] [--bits 24|32] "
+        "[--palette 0|1|2] [--zlib] [--mask]\n",
+        stderr);
     return 2;
   }
   BMPData image;
@@ -300,7 +301,8 @@ int RunConvert(const std::vector<std::string>& args) {
 }
 
 const ToolCommand kInfo("image", "info", "FILE", RunInfo, 1);
-const ToolCommand kConvert("image", "convert", "IN OUT.png|OUT.udi [--format N] [--bits 24|32] [--palette 0|1|2] [--zlib] [--mask]",
+const ToolCommand kConvert("image", "convert",
+                           "IN OUT.png|OUT.udi [--format N] [--bits 24|32] [--palette 0|1|2] [--zlib] [--mask]",
                            RunConvert, 1);
 
 }  // namespace

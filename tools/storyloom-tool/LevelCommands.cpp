@@ -89,7 +89,8 @@ int RunInfo(const std::vector<std::string>& args) {
   std::string player = "-";
   if (const TiXmlElement* entities = root->FirstChildElement("Entities")) {
     int index = 0;
-    for (const TiXmlElement* element = entities->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (const TiXmlElement* element = entities->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
       ++index;
       XEntityInitParams record;
       if (!record.read(*element)) {
@@ -99,10 +100,10 @@ int RunInfo(const std::vector<std::string>& args) {
         continue;
       }
       const bool known = isObjectClass(record.typeName);
-      std::printf("entity %d %s %s %s %s %s %s %s %d%s\n", record.entityId, record.typeName,
-                  decimals(record.x).c_str(), decimals(record.y).c_str(), decimals(record.z).c_str(),
-                  layerOf(record.z).c_str(), orNone(record.spriteName).c_str(), orNone(record.motionName).c_str(),
-                  record.isPlayer, known ? "" : " unknown");
+      std::printf("entity %d %s %s %s %s %s %s %s %d%s\n", record.entityId, record.typeName, decimals(record.x).c_str(),
+                  decimals(record.y).c_str(), decimals(record.z).c_str(), layerOf(record.z).c_str(),
+                  orNone(record.spriteName).c_str(), orNone(record.motionName).c_str(), record.isPlayer,
+                  known ? "" : " unknown");
       if (!known) {
         status = 1;
         continue;
@@ -116,12 +117,13 @@ int RunInfo(const std::vector<std::string>& args) {
   }
   if (const TiXmlElement* triggers = root->FirstChildElement("Triggers")) {
     int index = 0;
-    for (const TiXmlElement* element = triggers->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (const TiXmlElement* element = triggers->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
       ++index;
       XTriggerInitParams record;
       if (!record.read(*element)) {
-        std::fprintf(stderr, "storyloom-tool: %s: line %d: trigger element %d has no finite position\n",
-                     path.c_str(), element->Row(), index);
+        std::fprintf(stderr, "storyloom-tool: %s: line %d: trigger element %d has no finite position\n", path.c_str(),
+                     element->Row(), index);
         status = 1;
         continue;
       }

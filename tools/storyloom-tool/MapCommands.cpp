@@ -205,7 +205,7 @@ bool parseDescription(const fs::path& path, Description& d, std::string& error) 
 
 // Everything the pack writes, made before anything is written.
 struct Pack {
-  std::vector<TextureEntry> textures;  // entry i + 1
+  std::vector<TextureEntry> textures;    // entry i + 1
   std::map<std::string, MapTile> known;  // cell bytes to its tile
   Layer layers[kLayers];
   std::vector<AnimLine> anims;
@@ -231,7 +231,8 @@ struct Pack {
       generated = 0;
     }
     Picture& page = textures.back().picture;
-    const unsigned px = (generated % (kGeneratedSide / kCell)) * kCell, py = (generated / (kGeneratedSide / kCell)) * kCell;
+    const unsigned px = (generated % (kGeneratedSide / kCell)) * kCell,
+                   py = (generated / (kGeneratedSide / kCell)) * kCell;
     for (unsigned y = 0; y < kCell; ++y)
       std::memcpy(&page.rgba[((py + y) * kGeneratedSide + px) * 4], cell.data() + y * kCell * 4, kCell * 4);
     out = MapTile();
@@ -418,8 +419,8 @@ bool mapFile(const Pack& pack, std::string& out, std::string& error) {
 
 bool writeWhole(const std::string& path, const std::string& bytes) {
   File file;
-  return file.open(path.c_str(), "wb") && file.write(bytes.data(), 1, static_cast<unsigned>(bytes.size())) == bytes.size() &&
-         file.close() == 1;
+  return file.open(path.c_str(), "wb") &&
+         file.write(bytes.data(), 1, static_cast<unsigned>(bytes.size())) == bytes.size() && file.close() == 1;
 }
 
 bool writeTga(const std::string& path, const Picture& picture) {
@@ -429,7 +430,8 @@ bool writeTga(const std::string& path, const Picture& picture) {
   image.bitsPerPixel = 32;
   image.pixelFormat = 0;
   image.pixels = new unsigned char[picture.rgba.size()];
-  for (std::size_t i = 0; i < picture.rgba.size(); i += 4) UDImage::PackTexel(0, 32, &picture.rgba[i], image.pixels + i);
+  for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+    UDImage::PackTexel(0, 32, &picture.rgba[i], image.pixels + i);
   return SaveTGA32Data(path.c_str(), &image) == kImageOk;
 }
 

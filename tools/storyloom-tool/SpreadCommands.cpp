@@ -152,9 +152,11 @@ bool readDescription(const std::string& path, SpreadData& data, std::string& err
   ISSpreadMonitor monitor;
   monitor.loadBookConfig(folder.book);
   int spread = -1;
-  for (const TiXmlElement* e = root->FirstChildElement("Spread"); e && spread < 0; e = e->NextSiblingElement("Spread")) {
+  for (const TiXmlElement* e = root->FirstChildElement("Spread"); e && spread < 0;
+       e = e->NextSiblingElement("Spread")) {
     int id = 0;
-    if (e->QueryIntAttribute("Id", &id) == TIXML_SUCCESS && monitor.getSpreadXmlPath(id) == folder.relative) spread = id;
+    if (e->QueryIntAttribute("Id", &id) == TIXML_SUCCESS && monitor.getSpreadXmlPath(id) == folder.relative)
+      spread = id;
   }
   if (spread < 0) {
     error = "is not the description of any spread of " + configPath;
@@ -218,8 +220,8 @@ int runDump(const std::vector<std::string>& args) {
     // Refused as the player refuses it, which then reads the description.
     File file;
     const unsigned end = file.open(args[0].c_str(), "rb") ? file.getFileSize() : 0;
-    std::fprintf(stderr, "storyloom-tool: %s is cut short: it ends at byte %u, inside its records\n",
-                 args[0].c_str(), end);
+    std::fprintf(stderr, "storyloom-tool: %s is cut short: it ends at byte %u, inside its records\n", args[0].c_str(),
+                 end);
     return 1;
   } else if (!data.fitsItsLists()) {
     std::fprintf(stderr, "storyloom-tool: %s has a record pointing outside its lists; the player does not read it\n",

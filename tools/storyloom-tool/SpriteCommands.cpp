@@ -11,10 +11,14 @@ namespace {
 
 const char* PlayModeName(unsigned mode) {
   switch (mode) {
-    case anim2d::kPlayOnce: return "once";
-    case anim2d::kPlayLoop: return "loop";
-    case anim2d::kPlayPingPong: return "ping-pong";
-    default: return "still";
+    case anim2d::kPlayOnce:
+      return "once";
+    case anim2d::kPlayLoop:
+      return "loop";
+    case anim2d::kPlayPingPong:
+      return "ping-pong";
+    default:
+      return "still";
   }
 }
 

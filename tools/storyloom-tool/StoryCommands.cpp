@@ -71,7 +71,8 @@ int RunSplit(const std::vector<std::string>& args) {
       ++ordinal;
     }
     std::printf("%-4zu %-20s %-9d %-4s %-4s %-7s %s%s\n", i, Quoted(p.m_sText).c_str(), p.m_nIsSeparator,
-                number.c_str(), sub.c_str(), order.c_str(), window.c_str(), p.m_nLineBreak ? " (line break after)" : "");
+                number.c_str(), sub.c_str(), order.c_str(), window.c_str(),
+                p.m_nLineBreak ? " (line break after)" : "");
   }
   if (args.size() == 2 && times.size() != static_cast<std::size_t>(ordinal)) {
     std::fprintf(stderr, "storyloom-tool: %zu time values for %d narration words: each word needs its own\n",
@@ -116,7 +117,8 @@ bool Speak(const std::string& word, const std::string& wav, std::string& why) {
   close(in[0]);
   if (spawned != 0) {
     close(in[1]);
-    why = "espeak-ng cannot be run (" + std::string(std::strerror(spawned)) + "); bash tools/install-deps.sh installs it";
+    why =
+        "espeak-ng cannot be run (" + std::string(std::strerror(spawned)) + "); bash tools/install-deps.sh installs it";
     return false;
   }
   const std::string text = word + "\n";
@@ -141,7 +143,8 @@ bool SpeechOf(const std::string& wav, std::vector<short>& out, std::string& why)
     return false;
   }
   std::vector<short> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-  samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()))));
+  samples.resize(
+      static_cast<std::size_t>(sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()))));
   sf_close(file);
   if (info.samplerate != kRate || info.channels != 1) {
     why = "espeak-ng spoke at " + std::to_string(info.samplerate) + " Hz in " + std::to_string(info.channels) +

@@ -56,9 +56,12 @@ int checkSource(const std::string& path, const TiXmlElement& root) {
     for (const TiXmlElement* e = group->FirstChildElement("Terrain"); e; e = e->NextSiblingElement()) {
       ++shapes;
       const char* why = nullptr;
-      if (!oneOf(e->Attribute("shapeType"), kShapeTypes)) why = "shapeType";
-      else if (!oneOf(e->Attribute("usage"), kUsages)) why = "usage";
-      else if (e->Attribute("attribute") && !oneOf(e->Attribute("attribute"), kAttributes)) why = "attribute";
+      if (!oneOf(e->Attribute("shapeType"), kShapeTypes))
+        why = "shapeType";
+      else if (!oneOf(e->Attribute("usage"), kUsages))
+        why = "usage";
+      else if (e->Attribute("attribute") && !oneOf(e->Attribute("attribute"), kAttributes))
+        why = "attribute";
       if (!why) continue;
       const char* given = e->Attribute(why);
       std::fprintf(stderr, "storyloom-tool: %s: line %d: shape %d: %s \"%s\" is not one the player reads\n",
@@ -194,8 +197,8 @@ int RunBuild(const std::vector<std::string>& args) {
   levelTerrain(terrain, id).Accept(&printer);
   File file;
   const std::string text = printer.Str();
-  if (!file.open(out.c_str(), "wb") ||
-      file.write(text.data(), 1, static_cast<unsigned>(text.size())) != text.size() || file.close() != 1) {
+  if (!file.open(out.c_str(), "wb") || file.write(text.data(), 1, static_cast<unsigned>(text.size())) != text.size() ||
+      file.close() != 1) {
     std::fprintf(stderr, "storyloom-tool: cannot write %s\n", out.c_str());
     return 1;
   }
@@ -234,10 +237,9 @@ int RunInfo(const std::vector<std::string>& args) {
     float p[4];
     points(shape, p);
     std::printf("shape %zu %s %u %u %s %s %s %s %s %s\n", i,
-                shape->type == Terrain2D::eGST_Rectangle ? "Rectangle" : "LineSegment", shape->usage,
-                shape->attribute, decimals(p[0]).c_str(), decimals(p[1]).c_str(), decimals(p[2]).c_str(),
-                decimals(p[3]).c_str(), decimals(tree.mShapeData[i].z).c_str(),
-                shape->parameter[0] ? shape->parameter : "-");
+                shape->type == Terrain2D::eGST_Rectangle ? "Rectangle" : "LineSegment", shape->usage, shape->attribute,
+                decimals(p[0]).c_str(), decimals(p[1]).c_str(), decimals(p[2]).c_str(), decimals(p[3]).c_str(),
+                decimals(tree.mShapeData[i].z).c_str(), shape->parameter[0] ? shape->parameter : "-");
   }
   int leaves = 0;
   for (const QuadTreeNode* node : tree.mNodes) leaves += node->child[0] == nullptr;

@@ -96,12 +96,10 @@ std::string Folder(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-
 // What an author changes in a description, read from both forms.
 bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
   if (a.m_nControlList.size() != b.m_nControlList.size() || a.m_nTextInfoList.size() != b.m_nTextInfoList.size() ||
-      a.m_nAudioInfoList.size() != b.m_nAudioInfoList.size() ||
-      a.m_nPageInfoList.size() != b.m_nPageInfoList.size())
+      a.m_nAudioInfoList.size() != b.m_nAudioInfoList.size() || a.m_nPageInfoList.size() != b.m_nPageInfoList.size())
     return false;
   for (std::size_t i = 0; i < a.m_nControlList.size(); ++i) {
     const IStage::CommonControlInfo* x = a.m_nControlList[i];
@@ -142,15 +140,18 @@ std::string Undrawable(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++place) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 1;
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
     length = std::min(length, text.size() - i);
     // 0x1F is the closing quote the splitter marks; a tab or line break lays out, it is not drawn.
     const bool drawn = length == 1 && (lead >= 31 || lead == '\n' || lead == '\t' || lead == '\r');
     if (!drawn) {
-      found += (found.empty() ? "" : ", ") + ("\"" + text.substr(i, length) + "\" at character " +
-                                              std::to_string(place + 1));
+      found += (found.empty() ? "" : ", ") +
+               ("\"" + text.substr(i, length) + "\" at character " + std::to_string(place + 1));
     }
     i += length;
   }
@@ -248,7 +249,8 @@ int TitleCheck::Run() {
   }
   // The looks the scenes name, once every skin is known.
   for (const VisualUse& use : mVisualUses)
-    if (!mVisuals.count(use.name)) Error(use.file, use.line, "the look \"" + use.name + "\" is in none of the title's skins");
+    if (!mVisuals.count(use.name))
+      Error(use.file, use.line, "the look \"" + use.name + "\" is in none of the title's skins");
   for (const std::string& line : mErrors) std::printf("%s\n", line.c_str());
   for (const std::string& line : mWarnings) std::printf("%s\n", line.c_str());
   std::printf("%zu error%s, %zu warning%s\n", mErrors.size(), mErrors.size() == 1 ? "" : "s", mWarnings.size(),
@@ -312,8 +314,8 @@ bool TitleCheck::CheckConfig() {
     return false;
   }
   if (!Exists("Data/" + mBook + "/BookConfig.xml")) {
-    Error(file, start->line, "\"StartBook\" names the book \"" + mBook + "\", but Data/" + mBook +
-                                 "/BookConfig.xml is missing");
+    Error(file, start->line,
+          "\"StartBook\" names the book \"" + mBook + "\", but Data/" + mBook + "/BookConfig.xml is missing");
     return false;
   }
   return true;
@@ -378,8 +380,9 @@ void TitleCheck::CheckMenuPictures() {
       if (Exists(path))
         CheckPicture(path, file, format->line);
       else
-        Warning(file, format->line, std::string("the menu's ") + menu.what + " " + std::to_string(n) + ", " + path +
-                                        ", is missing: its button shows no picture");
+        Warning(file, format->line,
+                std::string("the menu's ") + menu.what + " " + std::to_string(n) + ", " + path +
+                    ", is missing: its button shows no picture");
     }
   }
 }
@@ -390,7 +393,8 @@ void TitleCheck::CheckBook() {
   const std::string file = "Data/" + mBook + "/BookConfig.xml";
   TiXmlDocument document;
   if (!(XmlNesting::AdmitFile(file) && document.LoadFile(file.c_str())) || !document.RootElement()) {
-    Error(file, TitleXml::ErrorLine(document, file), std::string("the book description does not read: ") + document.ErrorDesc());
+    Error(file, TitleXml::ErrorLine(document, file),
+          std::string("the book description does not read: ") + document.ErrorDesc());
     return;
   }
   const TiXmlElement* root = document.RootElement();
@@ -416,8 +420,8 @@ void TitleCheck::CheckBook() {
   for (const auto& s : spreads)
     if (s.first < from || s.first >= from + count)
       Error(file, s.second,
-            "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) +
-                "-" + std::to_string(from + count - 1) + ": the page turns never reach it");
+            "spread id " + std::to_string(s.first) + " is outside the book's numbering " + std::to_string(from) + "-" +
+                std::to_string(from + count - 1) + ": the page turns never reach it");
   GameCheck check(*this);
   const std::vector<GameSaveWords::Entry> games = check.BookGames(file, root);
   const std::vector<GameSaveWords::Verdict> verdicts = GameSaveWords::Judge(games);
@@ -435,8 +439,8 @@ void TitleCheck::CheckBook() {
     if (const Setting* s = Find("Book." + mBook + "." + key)) {
       int id = 0;
       if (!TitleXml::WholeNumber(s->value.c_str(), id) || !mSpreadIds.count(id))
-        Error("Data/config.xml", s->line, std::string("\"") + key + "\" names spread " + s->value +
-                                              ", which the book does not list");
+        Error("Data/config.xml", s->line,
+              std::string("\"") + key + "\" names spread " + s->value + ", which the book does not list");
     }
   for (const auto& s : spreads) {
     IStage::ISSpreadMonitor monitor;
@@ -446,24 +450,25 @@ void TitleCheck::CheckBook() {
   }
   for (const Choice& c : mChoices)
     if (mSpreadIds.count(c.spread) && !mPages.count(std::to_string(c.spread) + "_" + std::to_string(c.page)))
-      Error(c.file, c.line, "the branch choice leads to page " + std::to_string(c.page) + " of spread " +
-                                std::to_string(c.spread) + ", which has no such page (its pages: " +
-                                PagesOf(c.spread) + ")");
+      Error(c.file, c.line,
+            "the branch choice leads to page " + std::to_string(c.page) + " of spread " + std::to_string(c.spread) +
+                ", which has no such page (its pages: " + PagesOf(c.spread) + ")");
   // A game stands on a page of the book: one on a page that is not there is
   // never offered.
   for (const TiXmlElement* g = root->FirstChildElement("MiniGame"); g; g = g->NextSiblingElement("MiniGame")) {
     const std::string name = g->Attribute("Name") ? g->Attribute("Name") : "";
     int spread = 0, page = 0;
     if (!TitleXml::WholeNumber(g->Attribute("SpreadId"), spread) || !mSpreadIds.count(spread)) {
-      Error(file, g->Row(), "the game entry " + name + " stands on spread \"" +
-                                (g->Attribute("SpreadId") ? g->Attribute("SpreadId") : "") +
-                                "\", which the book does not list: the game is never offered");
+      Error(file, g->Row(),
+            "the game entry " + name + " stands on spread \"" +
+                (g->Attribute("SpreadId") ? g->Attribute("SpreadId") : "") +
+                "\", which the book does not list: the game is never offered");
     } else if (!TitleXml::WholeNumber(g->Attribute("PageId"), page) ||
                !mPages.count(std::to_string(spread) + "_" + std::to_string(page))) {
-      Error(file, g->Row(), "the game entry " + name + " stands on page \"" +
-                                (g->Attribute("PageId") ? g->Attribute("PageId") : "") + "\" of spread " +
-                                std::to_string(spread) + ", which has no such page (its pages: " + PagesOf(spread) +
-                                "): the game is never offered");
+      Error(file, g->Row(),
+            "the game entry " + name + " stands on page \"" + (g->Attribute("PageId") ? g->Attribute("PageId") : "") +
+                "\" of spread " + std::to_string(spread) + ", which has no such page (its pages: " + PagesOf(spread) +
+                "): the game is never offered");
     }
   }
 }
@@ -518,8 +523,9 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   TiXmlDocument document;
   if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement() ||
       !monitor.readSpreadXml(path)) {
-    Error(path, TitleXml::ErrorLine(document, path), std::string("the spread description does not read: ") +
-                                         (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
+    Error(path, TitleXml::ErrorLine(document, path),
+          std::string("the spread description does not read: ") +
+              (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
     return;
   }
   const IStage::SpreadResourceData& r = monitor.m_nSpreadResource;
@@ -549,8 +555,9 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     if (!compiled.load(twin) || !compiled.isComplete() || !compiled.fitsItsLists()) {
       Warning(twin, 0, "the compiled twin does not read; the player reads " + path + " instead");
     } else if (!SameRecords(compiled, written)) {
-      Warning(twin, 0, "the compiled twin differs from " + path +
-                           ", and the player reads the twin: make it again with storyloom-tool spread convert");
+      Warning(twin, 0,
+              "the compiled twin differs from " + path +
+                  ", and the player reads the twin: make it again with storyloom-tool spread convert");
     }
   }
   CheckPageIds(path, root);
@@ -559,8 +566,9 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     int pageId = 0;
     TitleXml::WholeNumber(page->Attribute("Id"), pageId);
     if (id == 0 && pageId > 1)
-      Warning(path, page->Row(), "spread 0 is the book's title page, of which the player shows page 1 only: page " +
-                                     std::to_string(pageId) + " never shows");
+      Warning(path, page->Row(),
+              "spread 0 is the book's title page, of which the player shows page 1 only: page " +
+                  std::to_string(pageId) + " never shows");
     const std::string item = std::to_string(id) + "_" + std::to_string(pageId);
     mPages.insert(item);
     CheckGlossaryWords(path, page);
@@ -595,15 +603,16 @@ void TitleCheck::CheckPageIds(const std::string& file, const TiXmlElement* sprea
     ++count;
     int id = 0;
     if (!TitleXml::WholeNumber(page->Attribute("Id"), id)) {
-      Error(file, page->Row(), std::string("a page without a whole-number \"Id\" (") +
-                                   (page->Attribute("Id") ? "\"" + std::string(page->Attribute("Id")) + "\"" : "none") +
-                                   ")");
+      Error(file, page->Row(),
+            std::string("a page without a whole-number \"Id\" (") +
+                (page->Attribute("Id") ? "\"" + std::string(page->Attribute("Id")) + "\"" : "none") + ")");
       continue;
     }
     const auto first = lines.find(id);
     if (first != lines.end()) {
-      Error(file, page->Row(), "page " + std::to_string(id) + " is listed twice (first at line " +
-                                   std::to_string(first->second) + "): one of them never shows");
+      Error(file, page->Row(),
+            "page " + std::to_string(id) + " is listed twice (first at line " + std::to_string(first->second) +
+                "): one of them never shows");
       continue;
     }
     lines[id] = page->Row();
@@ -613,9 +622,10 @@ void TitleCheck::CheckPageIds(const std::string& file, const TiXmlElement* sprea
       std::string missing;
       for (int n = 1; n <= count; ++n)
         if (!lines.count(n)) missing += (missing.empty() ? "" : ", ") + std::to_string(n);
-      Error(file, page.second, "page id " + std::to_string(page.first) + " is outside the spread's numbering 1-" +
-                                   std::to_string(count) + (missing.empty() ? std::string() : ", which lacks page " + missing) +
-                                   ": the pages are numbered from 1 without gaps");
+      Error(file, page.second,
+            "page id " + std::to_string(page.first) + " is outside the spread's numbering 1-" + std::to_string(count) +
+                (missing.empty() ? std::string() : ", which lacks page " + missing) +
+                ": the pages are numbered from 1 without gaps");
     }
 }
 
@@ -623,8 +633,11 @@ void TitleCheck::CheckDrawable(const std::string& file, int line, const char* wh
   if (!text) return;
   const std::string undrawn = Undrawable(text);
   if (!undrawn.empty())
-    Error(file, line, std::string(what) + " \"" + text + "\" holds what the title's fonts cannot draw (they hold codes "
-                      "31 to 128): " + undrawn + " will not show");
+    Error(file, line,
+          std::string(what) + " \"" + text +
+              "\" holds what the title's fonts cannot draw (they hold codes "
+              "31 to 128): " +
+              undrawn + " will not show");
 }
 
 void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlElement* page) {
@@ -655,8 +668,9 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
     if (same) continue;
     std::string shown;
     for (const std::string& entry : read) shown += (shown.empty() ? "\"" : ", \"") + entry + "\"";
-    Error(file, page->Row(), std::string(list) + " \"" + value + "\" reads as " + shown +
-                                 ": separate its entries with a comma and a space");
+    Error(
+        file, page->Row(),
+        std::string(list) + " \"" + value + "\" reads as " + shown + ": separate its entries with a comma and a space");
   }
   const std::string sounds = "Data/" + mBook + "/Sounds/";
   if (const char* prompt = page->Attribute("PromptAudioFile")) CheckSound(sounds + prompt, file, page->Row());
@@ -689,9 +703,10 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
     if (index < pageIds.size()) TitleXml::WholeNumber(Trimmed(pageIds[index]).c_str(), target);
     mChoices.push_back({file, page->Row(), id, target});
     if (id == spread)
-      Warning(file, page->Row(), "a branch choice leads into its own spread " + std::to_string(spread) +
-                                     ": once it is chosen the way on from spread " + std::to_string(spread) +
-                                     " leads back into it, and the spreads after it are not reached");
+      Warning(file, page->Row(),
+              "a branch choice leads into its own spread " + std::to_string(spread) +
+                  ": once it is chosen the way on from spread " + std::to_string(spread) +
+                  " leads back into it, and the spreads after it are not reached");
   }
 }
 
@@ -722,7 +737,8 @@ void TitleCheck::CheckGlossaryWords(const std::string& file, const TiXmlElement*
       const char* word = t->Attribute("Content");
       const char* source = t->Attribute("SourceName");
       int number = 0;
-      if (!sub || !word || !source || !TitleXml::WholeNumber(Trimmed(std::string(sub).substr(0, std::string(sub).find(','))).c_str(), number))
+      if (!sub || !word || !source ||
+          !TitleXml::WholeNumber(Trimmed(std::string(sub).substr(0, std::string(sub).find(','))).c_str(), number))
         continue;
       const auto story = stories.find({level ? level : "", source});
       if (story == stories.end()) continue;
@@ -738,9 +754,9 @@ void TitleCheck::CheckGlossaryWords(const std::string& file, const TiXmlElement*
         std::string place;
         for (std::size_t i = 0; i < words.size(); ++i)
           if (lower(words[i]) == lower(word)) place = ": it is word " + std::to_string(i + 1);
-        Error(file, t->Row(), "the glossary word \"" + std::string(word) + "\" has SubId " + std::to_string(number) +
-                                  ", but word " + std::to_string(number) + " of " + source + " at level " +
-                                  (level ? level : "") + " is " + at + place);
+        Error(file, t->Row(),
+              "the glossary word \"" + std::string(word) + "\" has SubId " + std::to_string(number) + ", but word " +
+                  std::to_string(number) + " of " + source + " at level " + (level ? level : "") + " is " + at + place);
       }
     }
   }
@@ -759,10 +775,11 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
       const bool read = place < (inQuestion ? 7 : 5) && kind == kLists[place];
       if (!read && (kind == "Animation" || kind == "Audio" || kind == "Text" || kind == "VDPage" ||
                     kind == "RewardPage" || kind == "Container")) {
-        Error(file, list->Row(), "this " + kind + " is never read: the list " + std::to_string(place + 1) +
-                                  " of a group holds " + (place < 7 && *kLists[place] ? kLists[place] : "nothing") +
-                                  "s (the lists are Animations, Audios, Texts, RewardPages, VDPages, in that order, "
-                                  "each written even when empty)");
+        Error(file, list->Row(),
+              "this " + kind + " is never read: the list " + std::to_string(place + 1) + " of a group holds " +
+                  (place < 7 && *kLists[place] ? kLists[place] : "nothing") +
+                  "s (the lists are Animations, Audios, Texts, RewardPages, VDPages, in that order, "
+                  "each written even when empty)");
         continue;
       }
       if (kind != "Animation" && kind != "Audio" && kind != "Text" && kind != "VDPage" && kind != "RewardPage" &&
@@ -771,8 +788,10 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
       int value = 0;
       const char* trigger = c->Attribute("TriggerType");
       if (trigger && (!TitleXml::WholeNumber(trigger, value) || !OneOf(value, kTriggerTypes)))
-        Error(file, c->Row(), std::string("TriggerType \"") + trigger + "\" is none of 0 (at once), 1 (on a press), "
-                                                                         "2 (after its PreTrigger)");
+        Error(file, c->Row(),
+              std::string("TriggerType \"") + trigger +
+                  "\" is none of 0 (at once), 1 (on a press), "
+                  "2 (after its PreTrigger)");
       const char* control = c->Attribute("ControlType");
       if (control && (!TitleXml::WholeNumber(control, value) || !OneOf(value, kControlTypes)))
         Error(file, c->Row(), std::string("ControlType \"") + control + "\" is none of 0-6");
@@ -798,9 +817,9 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
           std::vector<std::int32_t> list;
           IStage::StoryText::ParseTimeList(times, list);
           if (static_cast<long>(list.size()) != words)
-            Error(file, c->Row(), std::to_string(list.size()) + " TimeParam value" + (list.size() == 1 ? "" : "s") +
-                                      " for " + std::to_string(words) +
-                                      " words: each word needs the time its narration reaches it");
+            Error(file, c->Row(),
+                  std::to_string(list.size()) + " TimeParam value" + (list.size() == 1 ? "" : "s") + " for " +
+                      std::to_string(words) + " words: each word needs the time its narration reaches it");
         }
       }
       // Names looked up in the page's scene: the story animations and the
@@ -837,8 +856,7 @@ void TitleCheck::CheckWordTimes(const std::string& file, int line, const char* t
 
 // ---- files ----
 
-bool TitleCheck::CheckScene(const std::string& named, const std::string& from, int line,
-                            std::set<std::string>* ids) {
+bool TitleCheck::CheckScene(const std::string& named, const std::string& from, int line, std::set<std::string>* ids) {
   const std::string path = Resolved(TitleXml::Slashed(named), from, line);
   if (path.empty()) return false;
   if (!Exists(path)) {
@@ -883,8 +901,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
       CheckPicture(folder + TitleXml::Slashed(text), path, e->Row());
     } else if (name == "PressPath" && !text.empty()) {
       pressed.push_back({folder + TitleXml::Slashed(text), e->Row()});
-    } else if (name == "Text" && !text.empty() && e->Parent() &&
-               std::string(e->Parent()->Value()) == "Properties") {
+    } else if (name == "Text" && !text.empty() && e->Parent() && std::string(e->Parent()->Value()) == "Properties") {
       CheckDrawable(path, e->Row(), "the label", text.c_str());
     } else if (name == "Font" && !text.empty()) {
       CheckFont(text, path, e->Row());
@@ -895,8 +912,7 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
     } else if (name == "XuiVisual") {
       if (const TiXmlElement* p = e->FirstChildElement("Properties"))
         if (const TiXmlElement* id = p->FirstChildElement("Id")) mVisuals.insert(TitleXml::TextOf(id));
-    } else if (name == "Visual" && !text.empty() && e->Parent() &&
-               std::string(e->Parent()->Value()) == "Properties") {
+    } else if (name == "Visual" && !text.empty() && e->Parent() && std::string(e->Parent()->Value()) == "Properties") {
       mVisualUses.push_back({path, e->Row(), text});
     }
   });
@@ -918,10 +934,11 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
       if (!TitlePath::Resolve(folder + TitleXml::Slashed(TitleXml::TextOf(image)), picture)) return;
       const auto size = mPictureSizes.find(picture);
       if (size == mPictureSizes.end() || (size->second.first == width && size->second.second == height)) return;
-      Warning(path, image->Row(), "the picture " + picture + " is " + std::to_string(size->second.first) + " x " +
-                                      std::to_string(size->second.second) + ", but its element " +
-                                      TitleXml::TextOf(p->FirstChildElement("Id")) + " is " + std::to_string(width) +
-                                      " x " + std::to_string(height) + ": it is drawn at its own size");
+      Warning(path, image->Row(),
+              "the picture " + picture + " is " + std::to_string(size->second.first) + " x " +
+                  std::to_string(size->second.second) + ", but its element " +
+                  TitleXml::TextOf(p->FirstChildElement("Id")) + " is " + std::to_string(width) + " x " +
+                  std::to_string(height) + ": it is drawn at its own size");
     });
   }
   return true;
@@ -982,16 +999,18 @@ void TitleCheck::CheckSound(const std::string& named, const std::string& from, i
   // The player plays a file as the kind it finds, or refuses it.
   const SoundFileKind::eKind kind = SoundFileKind::Of(path);
   if (kind == SoundFileKind::eUnknown) {
-    Error(from, line, "the sound " + Quoted(path) +
-                          " is no kind the player plays: neither its first bytes nor its extension say WAV, OGG or MIDI");
+    Error(from, line,
+          "the sound " + Quoted(path) +
+              " is no kind the player plays: neither its first bytes nor its extension say WAV, OGG or MIDI");
     return;
   }
   ZuliHost::AudioMixer& mixer = ZuliHost::AudioMixer::Get();
   const unsigned long id = mixer.Start(path, 0, 0, 0, nullptr, 0, 0);
   if (id == Morvanta::Zuli::kInvalidAudioId) {
     const std::string midi = kind == SoundFileKind::eMidi ? MidiRefusal(path) : std::string();
-    Error(from, line, "the sound " + Quoted(path) +
-                          (midi.empty() ? std::string(" does not decode (WAV or OGG Vorbis)") : " is not a MIDI file: " + midi));
+    Error(from, line,
+          "the sound " + Quoted(path) +
+              (midi.empty() ? std::string(" does not decode (WAV or OGG Vorbis)") : " is not a MIDI file: " + midi));
     return;
   }
   mixer.Stop(id);
@@ -1033,19 +1052,24 @@ void TitleCheck::CheckAchievements() {
     }
     const std::string badge = "badge " + name;
     if (id >= 17) {
-      Warning(file, line, badge + " is always the level change's own counter with goal 1; its type and goal here "
-                                  "are not used");
+      Warning(file, line,
+              badge +
+                  " is always the level change's own counter with goal 1; its type and goal here "
+                  "are not used");
       continue;
     }
     if (!typeKey || !goalKey || !TitleXml::WholeNumber(typeKey->value.c_str(), type) ||
         !TitleXml::WholeNumber(goalKey->value.c_str(), goal) || type < 1 || type > 3 || goal <= 0) {
-      Error(file, line, badge + " declares nothing: it needs a \"type\" of 1 (counter), 2 (collection) or 3 (run) "
-                                "and a \"goal\" above 0");
+      Error(file, line,
+            badge +
+                " declares nothing: it needs a \"type\" of 1 (counter), 2 (collection) or 3 (run) "
+                "and a \"goal\" above 0");
       continue;
     }
     if (type != KindOf(id)) {
-      Error(file, typeKey->line, badge + " is declared a " + std::string(KindName(type)) + ", but the book reports it as a " +
-                                     KindName(KindOf(id)) + ": it is never earned");
+      Error(file, typeKey->line,
+            badge + " is declared a " + std::string(KindName(type)) + ", but the book reports it as a " +
+                KindName(KindOf(id)) + ": it is never earned");
       continue;
     }
     const std::string never = badge + " (goal " + std::to_string(goal) + ") is never earned: ";
@@ -1058,14 +1082,16 @@ void TitleCheck::CheckAchievements() {
       for (int k = 1; k <= excluded; ++k)
         if (const Setting* e = Find(key + "exclude" + std::to_string(k))) pages.erase(e->value);
       if (static_cast<int>(pages.size()) < goal)
-        Error(file, goalKey->line, never + "the book has " + std::to_string(pages.size()) + " page" +
-                                       (pages.size() == 1 ? "" : "s") + " that count for it");
+        Error(file, goalKey->line,
+              never + "the book has " + std::to_string(pages.size()) + " page" + (pages.size() == 1 ? "" : "s") +
+                  " that count for it");
     } else if (id == 2) {
       if (mGlossaryPages == 0) Error(file, goalKey->line, never + "the book shows no glossary word page");
     } else if (id >= 4 && id <= 8) {
       if (static_cast<int>(mActivityPages.size()) < goal)
-        Error(file, goalKey->line, never + "right answers count once per activity page, and the book has " +
-                                       std::to_string(mActivityPages.size()));
+        Error(file, goalKey->line,
+              never + "right answers count once per activity page, and the book has " +
+                  std::to_string(mActivityPages.size()));
     } else if (id >= 14 && id <= 16) {
       // The player counts it when the game named "MiniGameN" is won.
       const std::string game = "MiniGame" + std::to_string(id - 13);
@@ -1087,8 +1113,9 @@ void TitleCheck::CheckLevelling() {
   if (assessKey) TitleXml::WholeNumber(assessKey->value.c_str(), assess);
   const float up = upKey ? std::strtof(upKey->value.c_str(), nullptr) : 0.0f;
   if (up <= 0.0f)
-    Warning(file, upKey ? upKey->line : 0, "\"" + book + "LvUpThreshold\" is " + (upKey ? "0" : "missing (0)") +
-                                               ": every assessment raises the level, a wrong answer too");
+    Warning(file, upKey ? upKey->line : 0,
+            "\"" + book + "LvUpThreshold\" is " + (upKey ? "0" : "missing (0)") +
+                ": every assessment raises the level, a wrong answer too");
   else if (up > 1.0f)
     Warning(file, upKey->line, "\"LvUpThreshold\" " + upKey->value + " is above 1: no level ever rises");
   // Each question counts once until an assessment, which needs LvAssessment
@@ -1108,10 +1135,10 @@ void TitleCheck::CheckLevelling() {
     if (ids.empty()) continue;
     const std::string at = "at level " + std::to_string(level);
     if (static_cast<int>(questions.size()) < assess)
-      Warning(file, assessKey->line, at + " the book asks " + std::to_string(questions.size()) +
-                                         " different question" + (questions.size() == 1 ? "" : "s") +
-                                         ", fewer than \"LvAssessment\" " + assessKey->value +
-                                         ": the level never changes there");
+      Warning(file, assessKey->line,
+              at + " the book asks " + std::to_string(questions.size()) + " different question" +
+                  (questions.size() == 1 ? "" : "s") + ", fewer than \"LvAssessment\" " + assessKey->value +
+                  ": the level never changes there");
     if (!visitEach || level == 3) continue;
     // The checked activities are cleared on every level change, and a level
     // offers only its own activities.
@@ -1119,10 +1146,11 @@ void TitleCheck::CheckLevelling() {
       if (!ids.count(n)) {
         std::string offered;
         for (int id : ids) offered += (offered.empty() ? "" : ", ") + std::to_string(id);
-        Warning(file, visitKey->line, at + " no activity has the Id " + std::to_string(n) +
-                                          " that \"bAccessEachActivity\" with \"NumActivity\" " + countKey->value +
-                                          " needs checked (its activities: " + offered +
-                                          "): the level cannot rise from " + std::to_string(level));
+        Warning(file, visitKey->line,
+                at + " no activity has the Id " + std::to_string(n) +
+                    " that \"bAccessEachActivity\" with \"NumActivity\" " + countKey->value +
+                    " needs checked (its activities: " + offered + "): the level cannot rise from " +
+                    std::to_string(level));
         break;
       }
   }

@@ -83,13 +83,13 @@ class TitleCheck {
 
   std::string mTitle;
   std::string mBook;
-  std::map<std::string, Setting> mConfig;  // "Root.StartBook" -> value and line
-  std::map<std::string, int> mNodeLines;   // "Book.B.Achievements.1" -> line
+  std::map<std::string, Setting> mConfig;                    // "Root.StartBook" -> value and line
+  std::map<std::string, int> mNodeLines;                     // "Book.B.Achievements.1" -> line
   std::map<std::string, std::pair<int, int>> mPictureSizes;  // width and height of every picture that decoded
-  std::set<std::string> mFonts;            // fonts loaded, or told once
-  std::set<std::string> mChecked;          // files that loaded (a faulty one is reported wherever it is named)
+  std::set<std::string> mFonts;                              // fonts loaded, or told once
+  std::set<std::string> mChecked;  // files that loaded (a faulty one is reported wherever it is named)
   std::map<std::string, std::vector<std::string>> mSceneFaults;  // what the walk of a scene found
-  std::set<std::string> mVisuals;          // every look of the title's skins
+  std::set<std::string> mVisuals;                                // every look of the title's skins
   struct VisualUse {
     std::string file;
     int line;
@@ -104,16 +104,16 @@ class TitleCheck {
     std::set<int> questions;
   };
   std::vector<Activity> mActivities;
-  std::set<std::string> mPages;          // "spread_page" of every page
+  std::set<std::string> mPages;  // "spread_page" of every page
   struct Choice {
     std::string file;
     int line;
     int spread, page;
   };
-  std::vector<Choice> mChoices;  // every branch choice, checked once every spread is read
+  std::vector<Choice> mChoices;          // every branch choice, checked once every spread is read
   std::set<std::string> mActivityPages;  // "spread_page" of every page with an activity
   int mGlossaryPages = 0;
-  std::set<std::string> mMiniGames;     // the names of the book's games
+  std::set<std::string> mMiniGames;  // the names of the book's games
   std::vector<std::string> mErrors;
   std::vector<std::string> mWarnings;
 };

@@ -32,8 +32,8 @@ int RunGameCheck(const std::vector<std::string>& args) {
   return check.Run();
 }
 
-const ToolCommand kCheck("title", "check", "TITLE_FOLDER   check every file and value of a title as the player reads them",
-                         RunCheck);
+const ToolCommand kCheck("title", "check",
+                         "TITLE_FOLDER   check every file and value of a title as the player reads them", RunCheck);
 
 const ToolCommand kGameCheck("game", "check",
                              "TITLE_FOLDER   each mini-game entry of the book as its launch would meet it: ok or "

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
-bool TitleXml::WholeNumber(const char *text, int &value) {
+bool TitleXml::WholeNumber(const char* text, int& value) {
   if (!text || !*text) return false;
-  char *end = nullptr;
+  char* end = nullptr;
   const long n = std::strtol(text, &end, 10);
   while (*end == ' ') ++end;
   if (*end || n < -1000000000L || n > 1000000000L) return false;
@@ -14,7 +14,7 @@ bool TitleXml::WholeNumber(const char *text, int &value) {
   return true;
 }
 
-int TitleXml::ErrorLine(const TiXmlDocument &document, const std::string &path) {
+int TitleXml::ErrorLine(const TiXmlDocument& document, const std::string& path) {
   int row = document.ErrorRow();
   if (row > 0 || !document.Error()) return row;
   std::ifstream file(path);
@@ -29,4 +29,4 @@ std::string TitleXml::Slashed(std::string path) {
   return path;
 }
 
-const char *TitleXml::TextOf(const TiXmlElement *e) { return e && e->GetText() ? e->GetText() : ""; }
+const char* TitleXml::TextOf(const TiXmlElement* e) { return e && e->GetText() ? e->GetText() : ""; }

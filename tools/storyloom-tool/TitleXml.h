@@ -10,22 +10,22 @@ class TitleXml {
  public:
   // The whole text as a decimal number, as the author meant it; atoi would
   // read "zero" as 0 and "2x" as 2.
-  static bool WholeNumber(const char *text, int &value);
+  static bool WholeNumber(const char* text, int& value);
   // The line of a file's read error. TinyXML places one at the end of the
   // file (a file cut short) at no line: it is at the last line that holds
   // anything.
-  static int ErrorLine(const TiXmlDocument &document, const std::string &path);
+  static int ErrorLine(const TiXmlDocument& document, const std::string& path);
   static std::string Slashed(std::string path);
-  static const char *TextOf(const TiXmlElement *e);
+  static const char* TextOf(const TiXmlElement* e);
   // Every element of an XML tree, depth first.
   template <typename F>
-  static void Walk(const TiXmlElement *e, F &&visit);
+  static void Walk(const TiXmlElement* e, F&& visit);
 };
 
 #include <tinyxml.h>
 
 template <typename F>
-void TitleXml::Walk(const TiXmlElement *e, F &&visit) {
+void TitleXml::Walk(const TiXmlElement* e, F&& visit) {
   for (; e; e = e->NextSiblingElement()) {
     visit(e);
     Walk(e->FirstChildElement(), visit);

@@ -48,8 +48,10 @@ int runInfo(const std::vector<std::string>& args) {
       case Key::eFloat: {
         std::printf("%g\n", config.*key.f);
         const ConfigDefine::ConfigDataNode* node = file.findPropertyNodeFrom(name.c_str());
-        if (!node) warnings.push_back(name + " is missing: it is 0");
-        else if (node->type != kFloatType) warnings.push_back(name + " is not stored as a float: it is left 0");
+        if (!node)
+          warnings.push_back(name + " is missing: it is 0");
+        else if (node->type != kFloatType)
+          warnings.push_back(name + " is not stored as a float: it is left 0");
         break;
       }
       case Key::eText: {

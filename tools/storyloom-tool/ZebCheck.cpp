@@ -114,8 +114,8 @@ std::vector<ZebCheck::Text> ZebCheck::Collect(ConfigFile& file) {
       }
     }
   if (whacker)
-    for (char const* key : {"Whacker.IntroPrevEvent", "Whacker.IntroPostEvent", "Whacker.OutroPrevEvent",
-                            "Whacker.OutroPostEvent"}) {
+    for (char const* key :
+         {"Whacker.IntroPrevEvent", "Whacker.IntroPostEvent", "Whacker.OutroPrevEvent", "Whacker.OutroPostEvent"}) {
       std::string value;
       if (!file.getProperty_String(key, value)) continue;
       Text t{key, MoleCommand(), false};
@@ -140,10 +140,10 @@ std::vector<std::string> ZebCheck::Run(Text const& text) {
   for (EvalFuncInfo& row : rows)
     for (char const* own : {"if", "pass", "return"})
       if (std::strcmp(row.name, own) == 0)
-        row.handler = static_cast<EvalFuncInfo const*>(std::bsearch(own, EVAL_FUNC_INFO, EVAL_FUNC_INFO_COUNT,
-                                                                    sizeof(EvalFuncInfo),
-                                                                    &EvalFuncInfo::cmpSchEvalFuncInfo))
-                          ->handler;
+        row.handler =
+            static_cast<EvalFuncInfo const*>(std::bsearch(own, EVAL_FUNC_INFO, EVAL_FUNC_INFO_COUNT,
+                                                          sizeof(EvalFuncInfo), &EvalFuncInfo::cmpSchEvalFuncInfo))
+                ->handler;
   std::vector<std::string> record;
   RecordingGame game;
   IMoleLogic* const before = MoleInfo::moleLogic;

@@ -93,7 +93,8 @@ int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, co
   mName.clear();
   if (!folder.empty()) {
     mFolder = AcceptFolder(*mMediaCenter, folder);
-    if (mFolder.empty()) std::printf("[Microphone] folder %s refused; recording into the music folder\n", folder.c_str());
+    if (mFolder.empty())
+      std::printf("[Microphone] folder %s refused; recording into the music folder\n", folder.c_str());
   }
   if (!name.empty()) {
     mName = AcceptAudioFile(*mMediaCenter, name);

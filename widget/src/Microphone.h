@@ -9,7 +9,7 @@ class MediaCenter;
 // Result codes of the microphone operations.
 enum EMicErrorCode {
   eMEC_MicOk = 0,
-  eMEC_MicNoSpace = 1,         // no media resource could be created
+  eMEC_MicNoSpace = 1,          // no media resource could be created
   eMEC_MicPlatformRefused = 3,  // the platform refused to pause or resume
   EMC_InvalidDevice = 4,        // not open, or no microphone attached
   eMEC_MicNotRecording = 5,     // pause asked while not recording
@@ -46,8 +46,7 @@ class Microphone {
   // A new recording into a new resource, or a new take of the type-8 record
   // already holding `name`. At most one of `folder` and `name` may be given;
   // one that is not an acceptable destination is traced and dropped.
-  int StartRecord(float, int* outResId, MicStateObserver* observer, const std::string& folder,
-                  const std::string& name);
+  int StartRecord(float, int* outResId, MicStateObserver* observer, const std::string& folder, const std::string& name);
   // A new take into an existing resource, filed like the last StartRecord's.
   int StartRecordByResID(float, int resId, MicStateObserver* observer);
   int StopRecord(EMicStateEvent reason);

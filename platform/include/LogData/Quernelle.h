@@ -101,9 +101,7 @@ class CTutorialExit : public CLogData {
 
 class CAchievementEarned : public CLogData {
  public:
-  explicit CAchievementEarned(unsigned short id) : CLogData("AchievementEarned") {
-    AddField(static_cast<int>(id));
-  }
+  explicit CAchievementEarned(unsigned short id) : CLogData("AchievementEarned") { AddField(static_cast<int>(id)); }
 };
 
 class CHintRequest : public CLogData {
@@ -128,7 +126,8 @@ class CAnswerRecord : public CLogData {
 
 class CCorrectAnswer : public CAnswerRecord {
  public:
-  CCorrectAnswer(unsigned long q, const std::string& p, const std::string& a) : CAnswerRecord("CorrectAnswer", q, p, a) {}
+  CCorrectAnswer(unsigned long q, const std::string& p, const std::string& a)
+      : CAnswerRecord("CorrectAnswer", q, p, a) {}
 };
 
 class CWrongAnswer : public CAnswerRecord {

@@ -40,7 +40,7 @@ class AudioCapture {
   uint32_t mHandle = 0;
   uint32_t mNextHandle = 1;
   bool mPaused = false;
-  void* mFile = nullptr;  // SNDFILE*
+  void* mFile = nullptr;      // SNDFILE*
   std::vector<float> mInput;  // the --mic file, mono at kRate
   size_t mInputAt = 0;
   uint32_t mDevice = 0;  // SDL capture device

@@ -28,9 +28,9 @@ class AudioMixer {
 
   struct Voice {
     std::shared_ptr<SoundSamples> samples;
-    size_t frame = 0;                                    // next frame to play
-    int volume = 100;                                    // 0..100
-    int pan = 0;                                         // -100..100
+    size_t frame = 0;  // next frame to play
+    int volume = 100;  // 0..100
+    int pan = 0;       // -100..100
     int priority = 128;
     bool paused = false;
     bool held = false;  // paused by PauseAll, which holds only the sounds of that moment
@@ -88,8 +88,8 @@ class AudioMixer {
   uint64_t mFramesMixed = 0;
   uint64_t mFrameRemainderUs = 0;  // microseconds x kRate not yet mixed
   std::string mOutputPath;
-  void* mFile = nullptr;   // SNDFILE*
-  uint32_t mDevice = 0;    // SDL_AudioDeviceID
+  void* mFile = nullptr;  // SNDFILE*
+  uint32_t mDevice = 0;   // SDL_AudioDeviceID
   std::vector<float> mMixBuffer;
 };
 

@@ -38,7 +38,7 @@ class DisplayCompositor {
   static DisplayCompositor& Get();
 
   Morvanta::Zuli::tDisplayLayer* Create(uint16_t width, uint16_t height, Morvanta::Zuli::tPixelFormat format,
-                                         uint8_t* buffer);
+                                        uint8_t* buffer);
   bool Destroy(Morvanta::Zuli::tDisplayLayer* layer, bool destroyBuffer);
   bool Owns(const Morvanta::Zuli::tDisplayLayer* layer) const;
   void Register(Morvanta::Zuli::tDisplayLayer* layer, int16_t x, int16_t y, int zOrder);

@@ -22,9 +22,12 @@ Value FromJson(const Json::Value& json) {
     case Json::uintValue:
       if (json.isUInt()) return Value(json.asUInt());
       return Value(json.asDouble());
-    case Json::realValue: return Value(json.asDouble());
-    case Json::stringValue: return Value(json.asString());
-    case Json::booleanValue: return Value(json.asBool());
+    case Json::realValue:
+      return Value(json.asDouble());
+    case Json::stringValue:
+      return Value(json.asString());
+    case Json::booleanValue:
+      return Value(json.asBool());
     case Json::arrayValue: {
       Value out(arrayValue);
       for (const Json::Value& item : json) out.append(FromJson(item));
@@ -35,17 +38,23 @@ Value FromJson(const Json::Value& json) {
       for (const std::string& name : json.getMemberNames()) out[name.c_str()] = FromJson(json[name]);
       return out;
     }
-    default: return Value();
+    default:
+      return Value();
   }
 }
 
 Json::Value ToJson(const Value& value) {
   switch (value.type()) {
-    case intValue: return Json::Value(value.asInt());
-    case uintValue: return Json::Value(value.asUInt());
-    case realValue: return Json::Value(value.asDouble());
-    case stringValue: return Json::Value(value.asString().raw());
-    case booleanValue: return Json::Value(value.asBool());
+    case intValue:
+      return Json::Value(value.asInt());
+    case uintValue:
+      return Json::Value(value.asUInt());
+    case realValue:
+      return Json::Value(value.asDouble());
+    case stringValue:
+      return Json::Value(value.asString().raw());
+    case booleanValue:
+      return Json::Value(value.asBool());
     case arrayValue: {
       Json::Value out(Json::arrayValue);
       for (size_t i = 0; i < value.size(); ++i) out.append(ToJson(value.at(i)));
@@ -56,7 +65,8 @@ Json::Value ToJson(const Value& value) {
       for (const std::string& name : value.getMemberNames()) out[name] = ToJson(value[name.c_str()]);
       return out;
     }
-    default: return Json::Value();
+    default:
+      return Json::Value();
   }
 }
 

@@ -52,8 +52,8 @@ void EntityManager_Array2DTree::refresh(XObjectID id) {
   if (!object) return;
   std::vector<int> cells;
   object->getLocatedScreen(cells);
-  static const int kAround[9] = {0, -1, 1, -kCellsPerRow, -kCellsPerRow - 1, -kCellsPerRow + 1,
-                                 kCellsPerRow, kCellsPerRow - 1, kCellsPerRow + 1};
+  static const int kAround[9] = {
+      0, -1, 1, -kCellsPerRow, -kCellsPerRow - 1, -kCellsPerRow + 1, kCellsPerRow, kCellsPerRow - 1, kCellsPerRow + 1};
   for (int cell : cells)
     for (int offset : kAround)
       if (cell >= 0 && cell < kCellCount) insertObj(id, cell + offset);

@@ -8,8 +8,10 @@ std::vector<XObjectPool*> XObjectPool::sPoolTable;
 XObjectPool::XObjectPool() {
   std::size_t index = 0;
   while (index < sPoolTable.size() && sPoolTable[index]) ++index;
-  if (index == sPoolTable.size()) sPoolTable.push_back(this);
-  else sPoolTable[index] = this;
+  if (index == sPoolTable.size())
+    sPoolTable.push_back(this);
+  else
+    sPoolTable[index] = this;
   mPoolIndex = static_cast<short>(index);
 }
 

@@ -40,9 +40,12 @@ bool PlayerController::update(float dt) {
     // With both sideways buttons the word goes without a direction.
     mMoveCmd.mCode = kMoveUpDown;
     const int vertical = up ? eDIR_Up : eDIR_Down;
-    if (right && !left) mMoveCmd.mParams << (vertical | eDIR_Right);
-    else if (left && !right) mMoveCmd.mParams << (vertical | eDIR_Left);
-    else if (!left && !right) mMoveCmd.mParams << vertical;
+    if (right && !left)
+      mMoveCmd.mParams << (vertical | eDIR_Right);
+    else if (left && !right)
+      mMoveCmd.mParams << (vertical | eDIR_Left);
+    else if (!left && !right)
+      mMoveCmd.mParams << vertical;
   } else if (right && !left) {
     mMoveCmd.mCode = kMoveRight;
   } else if (left && !right) {

@@ -31,8 +31,8 @@ bool loadDocument(TiXmlDocument& document, const char* fileName) {
   std::string resolved;
   if (!TitlePath::Resolve(path, resolved)) return false;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxScriptFileSize ||
-      ec)
+  if (!std::filesystem::is_regular_file(resolved, ec) ||
+      std::filesystem::file_size(resolved, ec) > kMaxScriptFileSize || ec)
     return false;
   return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
 }
@@ -121,7 +121,8 @@ ScriptCtrDataContainer* SCDataManager::load(const char* fileName) {
     }
     SCmdGroup group;
     const TiXmlElement* command = element->FirstChildElement("Command");
-    for (int read = 0; command && read < 2; ++read, command = command->NextSiblingElement()) readCommand(command, group);
+    for (int read = 0; command && read < 2; ++read, command = command->NextSiblingElement())
+      readCommand(command, group);
     container->mGroups.push_back(group);
   }
   return container;

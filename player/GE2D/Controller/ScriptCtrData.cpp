@@ -16,15 +16,10 @@ const XCommandStringMapItem XSMCommandStringMapItems[] = {
 const unsigned XSMCommandStringMapItemCount = sizeof XSMCommandStringMapItems / sizeof XSMCommandStringMapItems[0];
 
 const XCommandStringMapItem XSACommandStringMapItems[] = {
-    {eSCAction_NoAction, "NoAction", eCCPT_None},
-    {eSCAction_Jump, "Jump", eCCPT_Vector2},
-    {eSCAction_Stop, "Stop", eCCPT_None},
-    {eSCAction_ChangeDir, "ChangeDir", eCCPT_Direction},
-    {eSCAction_Wait, "Wait", eCCPT_None},
-    {eSCAction_Resume, "Resume", eCCPT_None},
-    {eSCAction_Teaching, "Teaching", eCCPT_String},
-    {eSCAction_Blink, "Blink", eCCPT_Vector3},
-    {eSCAction_UseTool, "UseTool", eCCPT_Int},
-    {eSCAction_Pick, "Pick", eCCPT_None},
+    {eSCAction_NoAction, "NoAction", eCCPT_None},   {eSCAction_Jump, "Jump", eCCPT_Vector2},
+    {eSCAction_Stop, "Stop", eCCPT_None},           {eSCAction_ChangeDir, "ChangeDir", eCCPT_Direction},
+    {eSCAction_Wait, "Wait", eCCPT_None},           {eSCAction_Resume, "Resume", eCCPT_None},
+    {eSCAction_Teaching, "Teaching", eCCPT_String}, {eSCAction_Blink, "Blink", eCCPT_Vector3},
+    {eSCAction_UseTool, "UseTool", eCCPT_Int},      {eSCAction_Pick, "Pick", eCCPT_None},
 };
 const unsigned XSACommandStringMapItemCount = sizeof XSACommandStringMapItems / sizeof XSACommandStringMapItems[0];

@@ -26,7 +26,8 @@ const unsigned kFollowUpState = 2;
 }  // namespace
 
 void AllLayerBlockObject::InitializeHook() {
-  bindObjectClass<AllLayerBlockObject, BlockObject>(ScriptManager::instance().getBaseState(), "AllLayerBlockObject", "getAllLayerBlockObject");
+  bindObjectClass<AllLayerBlockObject, BlockObject>(ScriptManager::instance().getBaseState(), "AllLayerBlockObject",
+                                                    "getAllLayerBlockObject");
 }
 
 int AllLayerBlockObject::initialize(const XInitialParams* params) {
@@ -62,8 +63,10 @@ bool AllLayerBlockObject::dealMessage(const XGameMsg& msg) {
 }
 
 void AllLayerBlockObject::onStateEnter(unsigned state, unsigned) {
-  if (state == 0) mModel.startAnimation(kBreakAction, 0, 0);
-  else if (state == 1) mModel.startAnimation(kIdleAction, 0, 0);
+  if (state == 0)
+    mModel.startAnimation(kBreakAction, 0, 0);
+  else if (state == 1)
+    mModel.startAnimation(kIdleAction, 0, 0);
 }
 
 void AllLayerBlockObject::updateLogic() {

@@ -47,8 +47,8 @@ void BlockObject::getLocatedScreen(std::vector<int>& cells) {
   // A level's rectangle may be of any size: past the number of cells, or
   // where a screen step no longer moves a huge coordinate, sampling stops.
   unsigned samples = 0;
-  for (float x = centre.x + mUpdateRect.min.x; x <= centre.x + mUpdateRect.max.x && samples < IEntityManager::kCellCount;
-       x += GScreenWidth) {
+  for (float x = centre.x + mUpdateRect.min.x;
+       x <= centre.x + mUpdateRect.max.x && samples < IEntityManager::kCellCount; x += GScreenWidth) {
     ++samples;
     for (float y = centre.y + mUpdateRect.min.y;
          y <= centre.y + mUpdateRect.max.y && samples < IEntityManager::kCellCount; y += GScreenHeight) {
@@ -85,14 +85,18 @@ void BlockObject::restartMotion() {
   float time;
   int playing, paused;
   mpMotion->getStatus(time, playing, paused);
-  if (paused) paused = 0;
-  else time = 0;
+  if (paused)
+    paused = 0;
+  else
+    time = 0;
   mpMotion->setStatus(time, 1, paused);
 }
 
 void BlockObject::keepPlayerSide(bool right) { keepSide(right); }
 
-void BlockObject::keepSide(bool right) { mModel.mAlignFlags |= right ? anim2d::kAlignKeepRight : anim2d::kAlignKeepLeft; }
+void BlockObject::keepSide(bool right) {
+  mModel.mAlignFlags |= right ? anim2d::kAlignKeepRight : anim2d::kAlignKeepLeft;
+}
 
 bool BlockObject::dealMessage(const XGameMsg& msg) {
   switch (msg.mType) {
@@ -129,8 +133,10 @@ bool BlockObject::followMotion() {
   Vec2 offset;
   if (!mpMotion->getPosValue(offset)) {
     // A looping track starts again, a waiting one stops at its end.
-    if (*mpMotion->getMotionInfo() == 0) restartMotion();
-    else setMotionFlags(0, 0);
+    if (*mpMotion->getMotionInfo() == 0)
+      restartMotion();
+    else
+      setMotionFlags(0, 0);
   }
   mModel.mPosition.x = base.x + offset.x;
   mModel.mPosition.y = base.y + offset.y;

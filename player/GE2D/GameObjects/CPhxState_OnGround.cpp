@@ -44,8 +44,7 @@ CPhxState_OnGround::CPhxState_OnGround(XCharacter* owner) : FSMState(kID), mpOwn
 }
 
 int CPhxState_OnGround::checkTransitions(float) {
-  const bool ground =
-      mpOwner->onGroundTest(boxOf(*mpOwner), static_cast<unsigned>(mpOwner->getLayerIndex()), nullptr);
+  const bool ground = mpOwner->onGroundTest(boxOf(*mpOwner), static_cast<unsigned>(mpOwner->getLayerIndex()), nullptr);
   return ground && mpOwner->mVelocityY >= 0 ? 1 : 0;
 }
 
@@ -91,8 +90,10 @@ void CPhxState_OnGround::update(float dt) {
   const Vec2 move(way * along.x * std::fabs(m.x), way * along.y * std::fabs(m.x) + m.y);
   owner.mVelocityX /= 2;
   owner.mVelocityY /= 2;
-  if ((along.x > 0 && along.y > 0) || (along.x < 0 && along.y < 0)) owner.mStatusFlags |= kFallingRightFlag;
-  else if ((along.x > 0 && along.y < 0) || (along.x < 0 && along.y > 0)) owner.mStatusFlags |= kRisingRightFlag;
+  if ((along.x > 0 && along.y > 0) || (along.x < 0 && along.y < 0))
+    owner.mStatusFlags |= kFallingRightFlag;
+  else if ((along.x > 0 && along.y < 0) || (along.x < 0 && along.y > 0))
+    owner.mStatusFlags |= kRisingRightFlag;
 
   // One command: a layer change, else a jump, else the action button.
   if (direction == kMoveChangeLayer && states && states->canBeSet(kLayerState, 0)) {

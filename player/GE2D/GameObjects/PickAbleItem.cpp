@@ -66,8 +66,10 @@ int PickAbleItem::initialize(const XInitialParams* params) {
 
 void PickAbleItem::update(float dt) {
   XEntity::update(dt);
-  if (mState == eNormal) updateNormal(dt);
-  else if (mState == eFlyIntoBackpack) updateFlyIntoBackpack(dt);
+  if (mState == eNormal)
+    updateNormal(dt);
+  else if (mState == eFlyIntoBackpack)
+    updateFlyIntoBackpack(dt);
   if (mpEffectModel) mpEffectModel->update(dt);
 }
 
@@ -76,8 +78,8 @@ void PickAbleItem::updateNormal(float) {
   const XEntity* player = world ? world->getPlayerID().getTypedObj2<XEntity>() : nullptr;
   if (!player || player->getLayerIndex() != getLayerIndex()) return;
   const Box mine = sorted(mCurrentBox), theirs = sorted(player->getCurrentBox());
-  const bool apart = theirs.max.y < mine.min.y || theirs.min.y > mine.max.y || mine.min.x > theirs.max.x ||
-                     mine.max.x < theirs.min.x;
+  const bool apart =
+      theirs.max.y < mine.min.y || theirs.min.y > mine.max.y || mine.min.x > theirs.max.x || mine.max.x < theirs.min.x;
   if (!apart && mpEffectModel && mEffectAction >= 0)
     mpEffectModel->startAnimation(static_cast<unsigned>(mEffectAction), 0, 0);
 }
@@ -147,8 +149,10 @@ XRenderParams PickAbleItem::getRenderParams() {
 }
 
 void PickAbleItem::render() {
-  if (mState == eNormal) XEntity::render();
-  else if (mState == eFlyIntoBackpack) renderFlyIntoBackpack();
+  if (mState == eNormal)
+    XEntity::render();
+  else if (mState == eFlyIntoBackpack)
+    renderFlyIntoBackpack();
   if (mpEffectModel) mpEffectModel->render(anim2d::eImageLayer0, 255, anim2d::kCurrentFrame);
 }
 
@@ -175,8 +179,8 @@ void PickAbleItem::endRender() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   XBaseGameWorld* world = getWorld();
-  const Box view = world ? world->getViewFrustum()
-                         : Box(0, 0, static_cast<float>(GScreenWidth), static_cast<float>(GScreenHeight));
+  const Box view =
+      world ? world->getViewFrustum() : Box(0, 0, static_cast<float>(GScreenWidth), static_cast<float>(GScreenHeight));
   glOrthox(fixed(view.min.x), fixed(view.max.x), fixed(view.max.y), fixed(view.min.y), fixed(-1.0f), fixed(1.0f));
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();

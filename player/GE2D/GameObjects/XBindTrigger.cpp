@@ -18,8 +18,10 @@ void XBindTrigger::updateAAbb() {
   }
   if (positionCell() == mScreenCell) return;
   XBaseGameWorld* world = getWorld();
-  if (world && world->getEntityManager()) world->getEntityManager()->refresh(getObjID());
-  else mScreenCell = positionCell();
+  if (world && world->getEntityManager())
+    world->getEntityManager()->refresh(getObjID());
+  else
+    mScreenCell = positionCell();
 }
 
 void XBindTrigger::testTrigger() {

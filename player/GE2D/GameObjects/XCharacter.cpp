@@ -49,8 +49,6 @@ Box shifted(const Box& box, float dx, float dy) {
   return Box(box.min.x + dx, box.min.y + dy, box.max.x + dx, box.max.y + dy);
 }
 
-
-
 // The direction of a walk, run or sprint: the script loader writes its number
 // as a float, a game may write the bits; 0 for neither.
 int walkDirection(const ScriptCtrData& command) {
@@ -64,11 +62,16 @@ int walkDirection(const ScriptCtrData& command) {
 
 int moveCodeOf(int direction) {
   switch (direction) {
-    case eDIR_Left: return kMoveLeft;
-    case eDIR_Up: return kMoveUp;
-    case eDIR_Right: return kMoveRight;
-    case eDIR_Down: return kMoveDown;
-    default: return 0;
+    case eDIR_Left:
+      return kMoveLeft;
+    case eDIR_Up:
+      return kMoveUp;
+    case eDIR_Right:
+      return kMoveRight;
+    case eDIR_Down:
+      return kMoveDown;
+    default:
+      return 0;
   }
 }
 
@@ -234,8 +237,10 @@ void XCharacter::setCameraForcus(XCamera& camera) {
   const int speed = static_cast<int>(moved);
   const float distance = speed < 2 ? mCameraOffsetSlow : speed == 2 ? mCameraOffsetMedium : mCameraOffsetFast;
   Vec2 lookAhead(0, 0);
-  if (mDirection == eDIR_Right) lookAhead = Vec2(distance, 0);
-  else if (mDirection == eDIR_Left) lookAhead = Vec2(-distance, 0);
+  if (mDirection == eDIR_Right)
+    lookAhead = Vec2(distance, 0);
+  else if (mDirection == eDIR_Left)
+    lookAhead = Vec2(-distance, 0);
   camera.setFocusOffset(1, lookAhead);
 }
 
@@ -304,8 +309,10 @@ bool XCharacter::SCMoveCmd_translating(const ScriptCtrData& command, XCtrCmd& ou
       int flags = readCommandParam<int>(command.mParams, 4);
       const unsigned state = mpEntityState ? mpEntityState->getCurrentState() : 0;
       if (mLayerIndex == target && state != kLayerChangeState) return true;
-      if (mLayerIndex < target) flags |= kLayerFront;
-      else if (mLayerIndex > target) flags |= kLayerBack;
+      if (mLayerIndex < target)
+        flags |= kLayerFront;
+      else if (mLayerIndex > target)
+        flags |= kLayerBack;
       out.mCode = kMoveChangeLayer;
       out.mParams << flags;
       return false;

@@ -56,9 +56,7 @@ class XCharacter
   virtual bool isInvincible() const { return false; }
   virtual void setInvincible(bool) {}
   virtual void setSpeedUp(bool) {}
-  virtual bool HandleSpeechEvent(const WembSound::WembSoundFXInstance*, WembSound::eSFXCallbackMsgType) {
-    return true;
-  }
+  virtual bool HandleSpeechEvent(const WembSound::WembSoundFXInstance*, WembSound::eSFXCallbackMsgType) { return true; }
 
   template <class Archive>
   void Serialize(Archive&) {}

@@ -57,9 +57,7 @@ Box shifted(const Box& box, const Vec2& by) {
 int payloadWord(const XGameMsg& msg, int index) { return msg.read<int>(index * 4); }
 
 // Parameters of a scripted command, at byte offsets of its stream.
-float paramFloat(const ScriptCtrData& command, int offset) {
-  return readCommandParam<float>(command.mParams, offset);
-}
+float paramFloat(const ScriptCtrData& command, int offset) { return readCommandParam<float>(command.mParams, offset); }
 int paramInt(const ScriptCtrData& command, int offset) { return readCommandParam<int>(command.mParams, offset); }
 
 const int kCommandIdle = 0x7FFF0000;
@@ -107,13 +105,26 @@ void XEntity::InitializeHook() {
     int value;
   };
   static const Number kNumbers[] = {
-      {"eCCMD_UnDefine", 0},           {"eCCMD_GoLeft", 0x1},          {"eCCMD_GoUp", 0x10},
-      {"eCCMD_GoRight", 0x100},        {"eCCMD_GoDown", 0x1000},       {"eCCMD_GoLeftUp", 0x11},
-      {"eCCMD_GoLeftDown", 0x1001},    {"eCCMD_GoRightUp", 0x110},     {"eCCMD_GoRightDown", 0x1100},
-      {"eCCMD_ChangeLayer", 0x1010},   {"eCCMD_WaitInteraction", 0x7FFF0001},
-      {"eCCMD_Interaction", 0x7FFF0002}, {"eDIR_Left", eDIR_Left},     {"eDIR_Up", eDIR_Up},
-      {"eDIR_Right", eDIR_Right},      {"eDIR_Down", eDIR_Down},       {"eDIR_LeftUp", eDIR_LeftUp},
-      {"eDIR_LeftDown", eDIR_LeftDown}, {"eDIR_RightUp", eDIR_RightUp}, {"eDIR_RightDown", eDIR_RightDown},
+      {"eCCMD_UnDefine", 0},
+      {"eCCMD_GoLeft", 0x1},
+      {"eCCMD_GoUp", 0x10},
+      {"eCCMD_GoRight", 0x100},
+      {"eCCMD_GoDown", 0x1000},
+      {"eCCMD_GoLeftUp", 0x11},
+      {"eCCMD_GoLeftDown", 0x1001},
+      {"eCCMD_GoRightUp", 0x110},
+      {"eCCMD_GoRightDown", 0x1100},
+      {"eCCMD_ChangeLayer", 0x1010},
+      {"eCCMD_WaitInteraction", 0x7FFF0001},
+      {"eCCMD_Interaction", 0x7FFF0002},
+      {"eDIR_Left", eDIR_Left},
+      {"eDIR_Up", eDIR_Up},
+      {"eDIR_Right", eDIR_Right},
+      {"eDIR_Down", eDIR_Down},
+      {"eDIR_LeftUp", eDIR_LeftUp},
+      {"eDIR_LeftDown", eDIR_LeftDown},
+      {"eDIR_RightUp", eDIR_RightUp},
+      {"eDIR_RightDown", eDIR_RightDown},
   };
   for (const Number& number : kNumbers) lua_tinker::set(L, number.name, number.value);
 
@@ -135,8 +146,8 @@ int XEntity::initialize(const XInitialParams* params) {
   mDepthOffset = record.Zoffset;
   mDirection = static_cast<eDirection>(record.directionFlags);
   mModel.mPosition = Vec3(record.x, record.y, record.z);
-  const Box area = ordered(record.UpdateRectleft, record.UpdateRecttop, record.UpdateRectright,
-                           record.UpdateRectbottom);
+  const Box area =
+      ordered(record.UpdateRectleft, record.UpdateRecttop, record.UpdateRectright, record.UpdateRectbottom);
   mUpdateRect = shifted(area, Vec2(-record.x, -record.y));
 
   mModel.changeDirection(mDirection);
@@ -147,8 +158,8 @@ int XEntity::initialize(const XInitialParams* params) {
   mModel.setAnimationSFXHandler(this);
   mPreviousBox = mCurrentBox;
   const anim2d::AnimationController* controller = mModel.getController();
-  mOutlineAnimation = controller && controller->mSet ? static_cast<int>(controller->mSet->GetAnimIndexByName("outline"))
-                                                     : kNoOutline;
+  mOutlineAnimation =
+      controller && controller->mSet ? static_cast<int>(controller->mSet->GetAnimIndexByName("outline")) : kNoOutline;
 
   if (record.motionName[0]) {
     mpMotion = new MotionInstance(this);
@@ -267,8 +278,10 @@ int XEntity::detectCollision(const tMath::tAABB<float, 2>&, XCollisionData*) { r
 void XEntity::refreshScreenID() {
   if (projectedCell() == mScreenCell) return;
   XBaseGameWorld* world = getWorld();
-  if (world && world->getEntityManager()) world->getEntityManager()->refresh(getObjID());
-  else mScreenCell = projectedCell();
+  if (world && world->getEntityManager())
+    world->getEntityManager()->refresh(getObjID());
+  else
+    mScreenCell = projectedCell();
 }
 
 void XEntity::getLocatedScreen(std::vector<int>& cells) {
@@ -284,8 +297,8 @@ void XEntity::render() {
   mModel.mPosition = Vec3(position.x, position.y, mLayerSwitcher.getCurrent());
   const anim2d::AnimationController* controller = mModel.getController();
   const unsigned action = controller ? controller->mTrack.mAction : anim2d::kNoAction;
-  const bool outlined = mpRenderController && mpRenderController->getRenderMode() == kOutlineRenderMode &&
-                        mOutlineAnimation != -1;
+  const bool outlined =
+      mpRenderController && mpRenderController->getRenderMode() == kOutlineRenderMode && mOutlineAnimation != -1;
   if (!outlined) {
     if (mpRenderController) mpRenderController->beginRender();
     renderShadow();
@@ -296,8 +309,10 @@ void XEntity::render() {
     renderShadow();
     mModel.render(anim2d::eImageLayer0, action, anim2d::kCurrentFrame);
     mpRenderController->beginRender();
-    if (mOutlineAnimation == kNoOutline) mModel.render(anim2d::eImageLayer0, action, anim2d::kCurrentFrame);
-    else mModel.render(anim2d::eImageLayer0, static_cast<unsigned>(mOutlineAnimation), 0);
+    if (mOutlineAnimation == kNoOutline)
+      mModel.render(anim2d::eImageLayer0, action, anim2d::kCurrentFrame);
+    else
+      mModel.render(anim2d::eImageLayer0, static_cast<unsigned>(mOutlineAnimation), 0);
     mpRenderController->endRender();
   }
   if (mpMotion) mpMotion->render();
@@ -374,9 +389,7 @@ bool XEntity::isEntityCollisionNeedDetect(const XEntity* other, unsigned* layer)
 
 bool XEntity::isEntityCollisionNeedDetect(unsigned layer) const { return layer == static_cast<unsigned>(mLayerIndex); }
 
-bool XEntity::isTerrainCollisionNeedDetect(unsigned layer) const {
-  return layer == static_cast<unsigned>(mLayerIndex);
-}
+bool XEntity::isTerrainCollisionNeedDetect(unsigned layer) const { return layer == static_cast<unsigned>(mLayerIndex); }
 
 bool XEntity::setRenderMode(int mode, int milliseconds) {
   if (!mpRenderController) return false;
@@ -390,16 +403,21 @@ int XEntity::getStateTransitionInfo(unsigned, unsigned) { return 0; }
 
 void XEntity::onStateEnter(unsigned state, unsigned param) {
   int animation = -1;
-  if (state == 1 || state == 22) animation = 1;
-  else if (state == 2) animation = 2;
-  else if (state == 10 && param >= 1 && param <= 6) animation = 1;
+  if (state == 1 || state == 22)
+    animation = 1;
+  else if (state == 2)
+    animation = 2;
+  else if (state == 10 && param >= 1 && param <= 6)
+    animation = 1;
   if (animation >= 0) mModel.startAnimation(static_cast<unsigned>(animation), 0, 0);
 }
 
 void XEntity::HandleMotionEvent(eMotionEvent event, const char*) {
   if (event != ChangeDirection) return;
-  if (mDirection == eDIR_Left) mDirection = eDIR_Right;
-  else if (mDirection == eDIR_Right) mDirection = eDIR_Left;
+  if (mDirection == eDIR_Left)
+    mDirection = eDIR_Right;
+  else if (mDirection == eDIR_Right)
+    mDirection = eDIR_Left;
 }
 
 void XEntity::HandleMotionAnimation(int animation) {
@@ -596,8 +614,10 @@ int XEntity::HandleSFXCallback(int& soundInstance, int sound, const anim2d::Anim
     WembSound::sndStopSound(soundInstance);
     return 1;
   }
-  if (track.mAction != sLastKeySoundAnimation) WembSound::sndStopSound(soundInstance);
-  else if (!WembSound::sndIsCurrentSoundFinished(soundInstance)) return 0;
+  if (track.mAction != sLastKeySoundAnimation)
+    WembSound::sndStopSound(soundInstance);
+  else if (!WembSound::sndIsCurrentSoundFinished(soundInstance))
+    return 0;
   soundInstance = WembSound::sndPlay(sound, WembSound::eSoundType_Normal, nullptr, 0, 0, 0, 0, 0, -1, nullptr);
   mBoundSound = soundInstance;
   sLastKeySoundAnimation = track.mAction;
@@ -621,16 +641,17 @@ bool XEntity::playBound(const char* name, int a, int b, int force, bool allowLoo
   const WembSound::SoundFXID fx = WembSound::sndGetSFXID(name);
   const WembSound::WembSoundFX* effect = fx >= 0 ? WembSound::sndGetSFXID(fx) : nullptr;
   bool played = false;
-  if (effect && (effect->soundType == WembSound::eSoundType_Normal || effect->soundType == WembSound::eSoundType_Speech) &&
+  if (effect &&
+      (effect->soundType == WembSound::eSoundType_Normal || effect->soundType == WembSound::eSoundType_Speech) &&
       (allowLooping || !effect->isLoop())) {
     WembSound::SFXInstID instance;
     if (effect->maxDist != 0 || effect->minDist != 0) {
       instance = WembSound::sndPlay(fx, WembSound::eSoundType_Normal, nullptr, 0, 0, 0, 0, 0, -1, nullptr);
     } else {
       const Vec2 centre = getBoxCentre();
-      instance = WembSound::sndPlay(fx, WembSound::eSoundType_Normal, nullptr, a && b ? 1 : 0,
-                                    static_cast<int>(centre.x), static_cast<int>(centre.y), GScreenWidth, GScreenHeight,
-                                    -1, nullptr);
+      instance =
+          WembSound::sndPlay(fx, WembSound::eSoundType_Normal, nullptr, a && b ? 1 : 0, static_cast<int>(centre.x),
+                             static_cast<int>(centre.y), GScreenWidth, GScreenHeight, -1, nullptr);
     }
     controller->mSoundInstance = instance;
     played = true;
@@ -736,7 +757,8 @@ bool XEntity::obstacleBox(const BlockObject& obstacle, unsigned layer, float dep
   return isEntityCollisionNeedDetect(&obstacle, &layer);
 }
 
-void XEntity::obstacleBoxesIn(int cell, unsigned layer, float depth, XSimpleArray<tMath::tAABB<float, 2>, 200>& out) const {
+void XEntity::obstacleBoxesIn(int cell, unsigned layer, float depth,
+                              XSimpleArray<tMath::tAABB<float, 2>, 200>& out) const {
   out.clear();
   XSimpleArray<XObjectID, 200> ids;
   blockObjectsIn(cell, ids);
@@ -747,8 +769,8 @@ void XEntity::obstacleBoxesIn(int cell, unsigned layer, float depth, XSimpleArra
   }
 }
 
-void XEntity::floorFromTerrain(const tMath::tAABB<float, 2>& box, unsigned layer, const tMath::tVector<float, 2>* motion,
-                               TerrainInfo& found) {
+void XEntity::floorFromTerrain(const tMath::tAABB<float, 2>& box, unsigned layer,
+                               const tMath::tVector<float, 2>* motion, TerrainInfo& found) {
   XBaseGameWorld* world = getWorld();
   if (!world) return;
   std::vector<Terrain2D::GeoShape*> shapes;
@@ -769,13 +791,19 @@ void XEntity::floorFromTerrain(const tMath::tAABB<float, 2>& box, unsigned layer
     const auto& r = *static_cast<const Terrain2D::Rectangle*>(shape);
     const int h = intervalRelation(q.min.x, q.max.x, r.x1, r.x2);
     float dh = 0;
-    if (q.min.x <= r.x1 && r.x1 <= q.max.x) dh = minByAbs(r.x1 - q.max.x, q.min.x - r.x2);
-    else if (r.x1 < q.min.x && q.min.x < r.x2) dh = r.x2 - q.min.x;
+    if (q.min.x <= r.x1 && r.x1 <= q.max.x)
+      dh = minByAbs(r.x1 - q.max.x, q.min.x - r.x2);
+    else if (r.x1 < q.min.x && q.min.x < r.x2)
+      dh = r.x2 - q.min.x;
     float dv;
-    if (q.min.y <= r.y1 && q.max.y >= r.y1) dv = minByAbs(r.y1 - q.max.y, q.min.y - r.y2);
-    else if (r.y1 < q.min.y && q.min.y < r.y2) dv = r.y2 - q.min.y;
-    else if (q.min.y == r.y2) dv = 0;
-    else continue;
+    if (q.min.y <= r.y1 && q.max.y >= r.y1)
+      dv = minByAbs(r.y1 - q.max.y, q.min.y - r.y2);
+    else if (r.y1 < q.min.y && q.min.y < r.y2)
+      dv = r.y2 - q.min.y;
+    else if (q.min.y == r.y2)
+      dv = 0;
+    else
+      continue;
     if (h == 0 || !(best > r.y1)) continue;
     found.mAttribute = shape->attribute;
     if (std::fabs(dv) - 1.0f < std::fabs(dh)) {
@@ -968,9 +996,12 @@ int XEntity::getTerrainLayerSwitchable(int from, int to, const tMath::tAABB<floa
     TerrainManager& terrain = world->getTerrain();
     const float here = terrain.getTerrainHeight(box, static_cast<unsigned>(from), motion);
     const float there = terrain.getTerrainHeight(box, static_cast<unsigned>(to), motion);
-    if (there == kNoFloor) reason = eLSI_NoTerrain;
-    else if (std::fabs(here - there) < 1.0f) reason = eLSI_Switchable;
-    else reason = eLSI_HeightStep;
+    if (there == kNoFloor)
+      reason = eLSI_NoTerrain;
+    else if (std::fabs(here - there) < 1.0f)
+      reason = eLSI_Switchable;
+    else
+      reason = eLSI_HeightStep;
   }
   if (info) *info = reason;
   return reason == eLSI_Switchable ? 1 : 0;
@@ -1060,7 +1091,8 @@ int XEntity::switchToBackLayer(unsigned layer, eSwitchWay way, float amount) {
 bool XEntity::detectBlockCollision(const tMath::tAABB<float, 2>& box, XCollisionData* data) {
   XBaseGameWorld* world = getWorld();
   if (!data || !world || !world->getEntityManager()) return false;
-  Box moved = shifted(ordered(box.min.x, box.min.y, box.max.x, box.max.y), Vec2(data->mCorrectionX, data->mCorrectionY));
+  Box moved =
+      shifted(ordered(box.min.x, box.min.y, box.max.x, box.max.y), Vec2(data->mCorrectionX, data->mCorrectionY));
   const int cell = projectedCell();
   if (cell < 0) return false;
   XSimpleArray<XObjectID, 200> ids;
@@ -1100,8 +1132,10 @@ bool XEntity::detectBlockCollision(const tMath::tAABB<float, 2>& box, XCollision
     const BoxPenetration contact = boxPenetration(ours, theirs);
     if (contact.horizontal && contact.vertical) {
       float h = contact.h, v = contact.v;
-      if (std::fabs(h) > std::fabs(v)) h = 0;
-      else v = 0;
+      if (std::fabs(h) > std::fabs(v))
+        h = 0;
+      else
+        v = 0;
       backOff = Vec2(backOff.x - h, backOff.y - v);
     }
     moved = shifted(moved, Vec2(-backOff.x, -backOff.y));

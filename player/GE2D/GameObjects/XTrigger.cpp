@@ -49,8 +49,8 @@ int XTrigger::initialize(const XInitialParams* params) {
   mGlobal = record.globle;
   mIn = Command{GameMessage::getGameMessageFromName(record.trigInCommand), record.trigInParam1, record.trigInParam2,
                 record.trigInStr, record.delayIn};
-  mOut = Command{GameMessage::getGameMessageFromName(record.trigOutCommand), record.trigOutParam1,
-                 record.trigOutParam2, record.trigOutStr, record.delayOut};
+  mOut = Command{GameMessage::getGameMessageFromName(record.trigOutCommand), record.trigOutParam1, record.trigOutParam2,
+                 record.trigOutStr, record.delayOut};
   mLayer = getWorld() ? getWorld()->getTerrain().getLegalLayerIndex(mPosition.z) : 0u;
   return 1;
 }
@@ -100,8 +100,10 @@ void XTrigger::testTrigger() {
     return;
   }
   mInsideNow = watchedInside(*entity) ? 1 : 0;
-  if (!mInsideBefore && mInsideNow) triggerIn();
-  else if (mInsideBefore && !mInsideNow) triggerOut();
+  if (!mInsideBefore && mInsideNow)
+    triggerIn();
+  else if (mInsideBefore && !mInsideNow)
+    triggerOut();
   mInsideBefore = mInsideNow;
 }
 
@@ -156,8 +158,10 @@ void XTrigger::send(const Command& command) {
     payloadText.resize(kMaxPayloadString);
   }
   XGameMsg immediate;
-  if (command.mType == XGM_LaunchScript) msg = &immediate;
-  else if (!world->postMessage(&msg, command.mDelay)) return;
+  if (command.mType == XGM_LaunchScript)
+    msg = &immediate;
+  else if (!world->postMessage(&msg, command.mDelay))
+    return;
   msg->mType = command.mType;
   msg->mReceiver = mTargetObject;
   msg->write(command.mParam1);
@@ -197,8 +201,8 @@ void XTrigger::getLocatedScreen(std::vector<int>& cells) {
   if (width > 0 && height > 0) {
     for (double y = firstStepFrom(mUpdateBox.min.y, -dy - height + 1, height); y <= mUpdateBox.max.y && y + dy < bottom;
          y += height)
-      for (double x = firstStepFrom(mUpdateBox.min.x, -dx - width + 1, width);
-           x <= mUpdateBox.max.x && x + dx < right; x += width) {
+      for (double x = firstStepFrom(mUpdateBox.min.x, -dx - width + 1, width); x <= mUpdateBox.max.x && x + dx < right;
+           x += width) {
         const int cell = IEntityManager::getScreenCell(Vec2(static_cast<float>(x + dx), static_cast<float>(y + dy)));
         if (cell >= 0) cells.push_back(cell);
       }
@@ -216,7 +220,8 @@ void XTrigger::saveStatus(XObjectStatusSaveData& data) const {
   const std::int32_t words[2] = {isValid() ? 1 : 0, mFiredCount};
   unsigned char* out = static_cast<unsigned char*>(data.mpBuffer);
   for (int w = 0; w < 2; ++w)
-    for (int b = 0; b < 4; ++b) out[w * 4 + b] = static_cast<unsigned char>(static_cast<std::uint32_t>(words[w]) >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+      out[w * 4 + b] = static_cast<unsigned char>(static_cast<std::uint32_t>(words[w]) >> (8 * b));
 }
 
 void XTrigger::loadStatus(const XObjectStatusSaveData& data) {

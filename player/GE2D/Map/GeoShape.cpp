@@ -91,13 +91,26 @@ void Rectangle::setData(tMath::tVector<float, 2>* in) { setPoints(*this, in); }
 GeoShape* createShape(eGeoShapeType type) {
   GeoShape* shape = nullptr;
   switch (type) {
-    case eGST_LineSegment: shape = new LineSegment; break;
-    case eGST_Triangle: shape = new Triangle; break;
-    case eGST_Rectangle: shape = new Rectangle; break;
-    case eGST_Sphere: shape = new Sphere; break;
-    case eGST_Polygon: shape = new Polygon; break;
-    case eGST_Curve: shape = new Curve; break;
-    default: return nullptr;
+    case eGST_LineSegment:
+      shape = new LineSegment;
+      break;
+    case eGST_Triangle:
+      shape = new Triangle;
+      break;
+    case eGST_Rectangle:
+      shape = new Rectangle;
+      break;
+    case eGST_Sphere:
+      shape = new Sphere;
+      break;
+    case eGST_Polygon:
+      shape = new Polygon;
+      break;
+    case eGST_Curve:
+      shape = new Curve;
+      break;
+    default:
+      return nullptr;
   }
   shape->type = type;
   return shape;

@@ -11,9 +11,9 @@
 #include "Base/Math/float/ttyper.h"
 #include "GE2D/Map/XmlAttributes.h"
 
+using Terrain2D::GeoShape;
 using tMath::tAABB;
 using tMath::tVector;
-using Terrain2D::GeoShape;
 
 namespace {
 
@@ -66,10 +66,8 @@ bool QuadTree::pushData(unsigned index, float z, GeoShape* shape) {
   return true;
 }
 
-bool QuadTree::segmentTouchesBox(const tVector<float, 2>& p0, const tVector<float, 2>& p1,
-                                 const tAABB<float, 2>& box) {
-  const tAABB<float, 2> own(std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fmax(p0.x, p1.x),
-                            std::fmax(p0.y, p1.y));
+bool QuadTree::segmentTouchesBox(const tVector<float, 2>& p0, const tVector<float, 2>& p1, const tAABB<float, 2>& box) {
+  const tAABB<float, 2> own(std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fmax(p0.x, p1.x), std::fmax(p0.y, p1.y));
   if (!boxesTouch(own, box)) return false;
   const float dx = p1.x - p0.x;
   const float dy = p1.y - p0.y;
@@ -321,9 +319,8 @@ bool QuadTree::LoadFromXML(TiXmlElement* element) {
   // their names; the announced count must be there.
   const int nodeCount = intAttribute(treeElement, "QuadTreeSize");
   std::vector<TiXmlElement*> nodeElements;
-  for (TiXmlElement* e = treeElement->FirstChildElement("QuadTreeNode"); e && nodeCount > 0 &&
-                                                                         nodeElements.size() < size_t(nodeCount);
-       e = e->NextSiblingElement())
+  for (TiXmlElement* e = treeElement->FirstChildElement("QuadTreeNode");
+       e && nodeCount > 0 && nodeElements.size() < size_t(nodeCount); e = e->NextSiblingElement())
     nodeElements.push_back(e);
   if (nodeCount < 0 || nodeElements.size() != size_t(nodeCount)) return false;
 
@@ -346,8 +343,7 @@ bool QuadTree::LoadFromXML(TiXmlElement* element) {
     }
   }
   static const char* const kChildNames[4] = {"indexChild0", "indexChild1", "indexChild2", "indexChild3"};
-  static const char* const kNeighborNames[4] = {"indexNeighbor0", "indexNeighbor1", "indexNeighbor2",
-                                                "indexNeighbor3"};
+  static const char* const kNeighborNames[4] = {"indexNeighbor0", "indexNeighbor1", "indexNeighbor2", "indexNeighbor3"};
   for (TiXmlElement* e : nodeElements) {
     QuadTreeNode* node = mNodes[intAttribute(e, "QTNodeIndex")];
     for (int k = 0; k < 4; ++k) {
@@ -385,9 +381,8 @@ bool QuadTree::LoadFromXML(TiXmlElement* element) {
     const int kind = intAttribute(e, "geoShapeType");
     if (kind != Terrain2D::eGST_LineSegment && kind != Terrain2D::eGST_Rectangle) continue;
     GeoShape* shape = Terrain2D::createShape(static_cast<Terrain2D::eGeoShapeType>(kind));
-    tVector<float, 2> points[2] = {
-        tVector<float, 2>(float(intAttribute(e, "X1")), float(intAttribute(e, "Y1"))),
-        tVector<float, 2>(float(intAttribute(e, "X2")), float(intAttribute(e, "Y2")))};
+    tVector<float, 2> points[2] = {tVector<float, 2>(float(intAttribute(e, "X1")), float(intAttribute(e, "Y1"))),
+                                   tVector<float, 2>(float(intAttribute(e, "X2")), float(intAttribute(e, "Y2")))};
     shape->setData(points);
     shape->usage = static_cast<uint8_t>(intAttribute(e, "geoUsage"));
     shape->attribute = static_cast<uint8_t>(intAttribute(e, "geoAttribute"));
@@ -458,12 +453,10 @@ bool QuadTree::LoadFromBin(char*& cursor, const char* end) {
     filled[slot] = 1;
     QuadTreeNode* node = mNodes[slot];
     for (int k = 0; k < 4; ++k) {
-      if (!linkToSlot(links[2 * k], mNodes, node->child[k]) ||
-          !linkToSlot(links[2 * k + 1], mNodes, node->neighbor[k]))
+      if (!linkToSlot(links[2 * k], mNodes, node->child[k]) || !linkToSlot(links[2 * k + 1], mNodes, node->neighbor[k]))
         return refuse();
     }
-    node->bbox.min.x = in.f32(), node->bbox.min.y = in.f32(), node->bbox.max.x = in.f32(),
-    node->bbox.max.y = in.f32();
+    node->bbox.min.x = in.f32(), node->bbox.min.y = in.f32(), node->bbox.max.x = in.f32(), node->bbox.max.y = in.f32();
     const int32_t layerCount = static_cast<int32_t>(in.u32());
     if (!in.ok() || layerCount < 0 || !in.has(layerCount, kLayerHeadSize)) return refuse();
     node->layers.resize(layerCount);

@@ -17,11 +17,11 @@
 #include "TitleFile.h"
 #include "XmlNesting.h"
 
-using tMath::tAABB;
-using tMath::tVector;
 using Terrain2D::GeoShape;
 using Terrain2D::LineSegment;
 using Terrain2D::Rectangle;
+using tMath::tAABB;
+using tMath::tVector;
 
 namespace {
 
@@ -50,7 +50,6 @@ tAABB<float, 2> rectangleOf(const Rectangle& r) { return tAABB<float, 2>(r.x1, r
 bool touches(const tAABB<float, 2>& box, const tAABB<float, 2>& r) {
   return box.max.y >= r.min.y && box.min.y <= r.max.y && box.max.x >= r.min.x && box.min.x <= r.max.x;
 }
-
 
 // Overlap depth on one axis of box [b0, b1] and rectangle [r0, r1]; false
 // when they do not overlap.
@@ -87,8 +86,8 @@ bool TerrainManager::loadFromXML(const char* levelFile) {
   const size_t length = levelFile ? std::strlen(levelFile) : 0;
   if (length < kExtensionLength) return false;
   char path[kMaxTerrainPathSize];
-  const int written = std::snprintf(path, sizeof path, "%.*s_Game.xml", static_cast<int>(length - kExtensionLength),
-                                    levelFile);
+  const int written =
+      std::snprintf(path, sizeof path, "%.*s_Game.xml", static_cast<int>(length - kExtensionLength), levelFile);
   if (written < 0 || static_cast<size_t>(written) >= sizeof path) return false;
 
   TiXmlDocument document;
@@ -177,16 +176,19 @@ bool TerrainManager::loadFromOriXML(const char* path) {
                                      tVector<float, 2>(float(intAttribute(e, "x2")), float(intAttribute(e, "y2")))};
       shape->setData(points);
       const char* usage = e->Attribute("usage");
-      shape->usage = !usage                              ? Terrain2D::eGU_None
+      shape->usage = !usage                               ? Terrain2D::eGU_None
                      : std::strcmp(usage, "Terrain") == 0 ? Terrain2D::eGU_Terrain
                      : std::strcmp(usage, "Camera") == 0  ? Terrain2D::eGU_Camera
                                                           : Terrain2D::eGU_None;
       static const struct {
         const char* name;
         uint8_t value;
-      } kAttributes[] = {{"Solid", Terrain2D::eGA_Solid},           {"Slope", Terrain2D::eGA_Slope},
-                         {"ForbidLeft", Terrain2D::eGA_ForbidLeft}, {"ForbidUp", Terrain2D::eGA_ForbidUp},
-                         {"ForbidRight", Terrain2D::eGA_ForbidRight}, {"ForbidDown", Terrain2D::eGA_ForbidDown}};
+      } kAttributes[] = {{"Solid", Terrain2D::eGA_Solid},
+                         {"Slope", Terrain2D::eGA_Slope},
+                         {"ForbidLeft", Terrain2D::eGA_ForbidLeft},
+                         {"ForbidUp", Terrain2D::eGA_ForbidUp},
+                         {"ForbidRight", Terrain2D::eGA_ForbidRight},
+                         {"ForbidDown", Terrain2D::eGA_ForbidDown}};
       const char* attribute = e->Attribute("attribute");
       for (const auto& known : kAttributes)
         if (attribute && std::strcmp(attribute, known.name) == 0) shape->attribute = known.value;
@@ -375,8 +377,7 @@ bool TerrainManager::detectTerrainCollision(const tAABB<float, 2>& box, unsigned
     for (GeoShape* shape : mQueryShapes) {
       if (shape->type == Terrain2D::eGST_LineSegment) {
         const auto& s = *static_cast<LineSegment*>(shape);
-        if (QuadTree::segmentTouchesBox(tVector<float, 2>(s.x1, s.y1), tVector<float, 2>(s.x2, s.y2), box))
-          return true;
+        if (QuadTree::segmentTouchesBox(tVector<float, 2>(s.x1, s.y1), tVector<float, 2>(s.x2, s.y2), box)) return true;
       } else if (shape->type == Terrain2D::eGST_Rectangle) {
         if (touches(box, rectangleOf(*static_cast<Rectangle*>(shape)))) return true;
       }

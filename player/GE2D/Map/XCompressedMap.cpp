@@ -116,8 +116,7 @@ bool XCompressedMap::readBody(const unsigned char* data, size_t size, const char
     XCompressedMapData* layer = nullptr;
     if (d.arrangement == eArrangeStandard) {
       const uint64_t entries = area / kBlockTiles;
-      if (d.width % kBlockTiles != 0 || d.blockIndexPos + entries > mBlockIndexCount ||
-          d.tilePos > mTileCount) {
+      if (d.width % kBlockTiles != 0 || d.blockIndexPos + entries > mBlockIndexCount || d.tilePos > mTileCount) {
         why = "pointing a layer outside its block index";
         return false;
       }

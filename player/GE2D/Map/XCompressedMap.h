@@ -10,8 +10,8 @@ namespace CompressedMap {
 // One texture-animation record of the map file.
 struct XTexAnimRecord {
   static constexpr unsigned kSize = 20;
-  uint32_t texture = 0;  // index into the map's texture list
-  uint8_t flags = 0;     // 8 frames, 2 scroll along u, 4 scroll along v
+  uint32_t texture = 0;     // index into the map's texture list
+  uint8_t flags = 0;        // 8 frames, 2 scroll along u, 4 scroll along v
   uint32_t frameCount = 0;  // only the low byte is used
   float scrollSpeed = 0;
   float frameTime = 0;

@@ -15,7 +15,8 @@ unsigned roundedWidth(unsigned width) { return (width + kBlockTiles - 1) / kBloc
 
 int XOrigArrangeMapCompresser::compress(XCompressedMapData* data, const Layer& layer, uint16_t*, MapTile* tiles,
                                         int& indexCount, int& tileCount) {
-  if (!data || layer.desc.width > Layer::kRowStride || layer.tiles.size() < size_t(layer.desc.height) * Layer::kRowStride)
+  if (!data || layer.desc.width > Layer::kRowStride ||
+      layer.tiles.size() < size_t(layer.desc.height) * Layer::kRowStride)
     return 0;
   data->mDesc = layer.desc;
   data->mDesc.arrangement = eArrangeFull;
@@ -40,7 +41,8 @@ int XOrigArrangeMapCompresser::unCompress(XCompressedMapData* data, Layer& layer
 int XStandardArrangeMapCompresser::compress(XCompressedMapData* base, const Layer& layer, uint16_t* index,
                                             MapTile* tiles, int& indexCount, int& tileCount) {
   auto* data = dynamic_cast<XStandardArrangeCompressData*>(base);
-  if (!data || layer.desc.width > Layer::kRowStride || layer.tiles.size() < size_t(layer.desc.height) * Layer::kRowStride)
+  if (!data || layer.desc.width > Layer::kRowStride ||
+      layer.tiles.size() < size_t(layer.desc.height) * Layer::kRowStride)
     return 0;
   const unsigned w = layer.desc.width;
   const unsigned rounded = roundedWidth(w);

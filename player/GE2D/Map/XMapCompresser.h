@@ -15,8 +15,8 @@ class XMapCompresser {
   // tiles (the output arrays hold at least height x rounded width / 16
   // entries and height x rounded width tiles); returns the tiles written, 0
   // without a data object or for a layer wider than a Layer row.
-  virtual int compress(XCompressedMapData* data, const Layer& layer, uint16_t* index, MapTile* tiles,
-                       int& indexCount, int& tileCount) = 0;
+  virtual int compress(XCompressedMapData* data, const Layer& layer, uint16_t* index, MapTile* tiles, int& indexCount,
+                       int& tileCount) = 0;
   // Rebuilds the layer from the data; 1, or 0 without a data object.
   virtual int unCompress(XCompressedMapData* data, Layer& layer) = 0;
 };

@@ -9,9 +9,7 @@ bool ISArchiveEngineState::IsReadToMeEnable() const { return ISCore_IsReadToMeEn
 bool ISArchiveEngineState::IsUserRecordEnable() const { return ISCore_IsUserRecordEnable() != 0; }
 bool ISArchiveEngineState::IsMiniGameRunning() const { return ISCore_IsMiniGameRunning() != 0; }
 int ISArchiveEngineState::GetSpreadIdForMiniGameReturn() const { return ISCore_GetSpreadIdForMiniGameReturn(); }
-int ISArchiveEngineState::GetSpreadPageIdForMiniGameReturn() const {
-  return ISCore_GetSpreadPageIdForMiniGameReturn();
-}
+int ISArchiveEngineState::GetSpreadPageIdForMiniGameReturn() const { return ISCore_GetSpreadPageIdForMiniGameReturn(); }
 int ISArchiveEngineState::GetSpreadIndex() const { return ISCore_GetSpreadIndex(); }
 int ISArchiveEngineState::GetPageId() const { return ISCore_GetPageId(); }
 

@@ -38,8 +38,8 @@ char const* const CLUE_NUM_STR = "VisualNum";
 char const* const CLUE_VISUAL_STR = "Visual";
 char const* const CLUE_ID_STR = "ClueID";
 char const* const CLUE_TOUCH_AUDIO_FILE_STR = "AudioFile";
-char const* const CONTROL_NODE_TYPE_STR[kControlNodeTypeCount] = {"Animation",  "Audio", "Text",     "RewardPage",
-                                                                  "VDPage",     "",      "Container"};
+char const* const CONTROL_NODE_TYPE_STR[kControlNodeTypeCount] = {"Animation", "Audio", "Text",     "RewardPage",
+                                                                  "VDPage",    "",      "Container"};
 char const* const SOURCE_NAME_STR = "SourceName";
 char const* const START_FRAME_LABLE_STR = "StartFrameLabel";
 char const* const VOLUME_STR = "Volume";
@@ -50,8 +50,8 @@ char const* const POS_RESOURCE_STR = "PositionKey";
 char const* const CA_ID_SET_STR = "CAIDs";
 char const* const TRIGGER_NODE_STR = "PreTrigger";
 
-char const* const CONTROL_TYPE_STRING[kControlTypeStringCount] = {"InValid", "Animation",  "Audio",     "Text",
-                                                                  "RewardPage", "VDPage", "HUDButton", "Container"};
+char const* const CONTROL_TYPE_STRING[kControlTypeStringCount] = {"InValid",    "Animation", "Audio",     "Text",
+                                                                  "RewardPage", "VDPage",    "HUDButton", "Container"};
 
 char const* ControlTypeName(int kind) {
   if (kind < -1 || kind >= kControlTypeStringCount - 1) return CONTROL_TYPE_STRING[0];

@@ -126,7 +126,8 @@ void ReadLevelType(ArchiveLevel& section, char const* book) {
   std::string type;
   if (StoryloomConfig::GetBookParam<std::string>(type, "levelType", book)) section.mLevelType = type == "1" ? 1 : 0;
   static char const* const kType0[4] = {"", "2.0", "3.0", "4.0"};
-  for (int i = 1; i < 4; ++i) IStage::StrLevelToString[i] = section.mLevelType == 1 ? IStage::_StrLevelToString[i] : kType0[i];
+  for (int i = 1; i < 4; ++i)
+    IStage::StrLevelToString[i] = section.mLevelType == 1 ? IStage::_StrLevelToString[i] : kType0[i];
 }
 
 char const* LevelName(int level) { return level >= 0 && level < 4 ? IStage::StrLevelToString[level] : ""; }

@@ -193,8 +193,7 @@ int ISCore_EnterMiniGame(int index, int fromHUD) {
   if (context.m_bMiniGameRunning || ISCore_InTransition(0)) return kISFail;
   IStage::ISSpreadMonitor* monitor = Monitor();
   // A bad index would leave the book counting a mini-game that never shows.
-  if (monitor && (index < 0 || static_cast<std::size_t>(index) >= monitor->m_nMiniGameInfoList.size()))
-    return kISFail;
+  if (monitor && (index < 0 || static_cast<std::size_t>(index) >= monitor->m_nMiniGameInfoList.size())) return kISFail;
   if (ISCore_GetReadMode() == IStage::eReadMode_ReadToMe || ISCore_IsReadToMeEnable())
     ISCore_SetReadMode(IStage::eReadMode_NoNarration, 1);
   ISCore_Interrupt();
@@ -297,10 +296,11 @@ int ISCore_LaunchMiniGame(char const* id) {
     return status;
   }
   // The book lists a game its configuration does not describe.
-  TitleFile::Report(gConfigFile.fileName(),
-                    type.empty() ? "no \"" + prefix + "Type\": the mini-game " + id + " cannot start"
-                                 : "\"" + prefix + "Type\" is \"" + type +
-                                       "\", none of XUI, XUI2, GE2D: the mini-game " + std::string(id) + " cannot start");
+  TitleFile::Report(gConfigFile.fileName(), type.empty()
+                                                ? "no \"" + prefix + "Type\": the mini-game " + id + " cannot start"
+                                                : "\"" + prefix + "Type\" is \"" + type +
+                                                      "\", none of XUI, XUI2, GE2D: the mini-game " + std::string(id) +
+                                                      " cannot start");
   return RefuseAtLaunch();
 }
 
@@ -322,9 +322,8 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
       MINIGAME_TRACE("it != params.end()\n");
       return kISFail;
     }
-    if (!IStage::GLoadStepByStepScene ||
-        !IStage::GLoadStepByStepScene(basePath, std::atoi(spread->second.c_str()), std::atoi(page->second.c_str()),
-                                      stepScene))
+    if (!IStage::GLoadStepByStepScene || !IStage::GLoadStepByStepScene(basePath, std::atoi(spread->second.c_str()),
+                                                                       std::atoi(page->second.c_str()), stepScene))
       return kISFail;
   }
 
@@ -454,6 +453,4 @@ char const* ISCore_GetCurrentMiniGameId() { return g_pIStageContext ? g_pIStageC
 
 int ISCore_GetSpreadIdForMiniGameReturn() { return g_pIStageContext ? g_pIStageContext->m_nMiniGameReturnSpread : -1; }
 
-int ISCore_GetSpreadPageIdForMiniGameReturn() {
-  return g_pIStageContext ? g_pIStageContext->m_nMiniGameReturnPage : 0;
-}
+int ISCore_GetSpreadPageIdForMiniGameReturn() { return g_pIStageContext ? g_pIStageContext->m_nMiniGameReturnPage : 0; }

@@ -292,7 +292,9 @@ int ISCore_GetTotalPageNum() {
 }
 
 int ISCore_IsOnTitlePage() { return ISCore_GetSpreadIndex() == 0 ? 1 : 0; }
-int ISCore_GetGlossarySpreadId() { return g_pIStageContext ? g_pIStageContext->m_nGlossarySpreadId : IStage::kISNoSpread; }
+int ISCore_GetGlossarySpreadId() {
+  return g_pIStageContext ? g_pIStageContext->m_nGlossarySpreadId : IStage::kISNoSpread;
+}
 int ISCore_GetRewardSpreadId() { return g_pIStageContext ? g_pIStageContext->m_nRewardSpreadId : IStage::kISNoSpread; }
 int ISCore_IsGlossarySpread() { return ISCore_GetSpreadIndex() == ISCore_GetGlossarySpreadId() ? 1 : 0; }
 int ISCore_IsRewardSpread() { return ISCore_GetSpreadIndex() == ISCore_GetRewardSpreadId() ? 1 : 0; }

@@ -80,7 +80,6 @@ int ISSpreadMonitor::GetSpreadId() const { return m_nSpreadId; }
 int ISSpreadMonitor::GetTotalPageNum() const { return m_nTotalPageNum; }
 READ_MODE ISSpreadMonitor::GetReadMode() const { return static_cast<READ_MODE>(m_nReadMode); }
 
-
 int ISSpreadMonitor::SetReadMode(READ_MODE mode, int notify) {
   if (static_cast<unsigned>(mode) > 3u || mode == m_nReadMode) return 0;
   m_nReadMode = mode;
@@ -191,8 +190,7 @@ int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
       if (notify->m_pSource) XuiElementGetId(notify->m_pSource, &sourceId);
       TraceCategoryGuard guard(kMonitorTraceCategory);
       trace(__FILE__, __LINE__, false, false, false, "trigger not found! id = %d, type = %s, sourceId = %s",
-            notify->m_nControlId, ControlTypeName(kind),
-            notify->m_pSource ? (sourceId ? sourceId : "") : "<noname>");
+            notify->m_nControlId, ControlTypeName(kind), notify->m_pSource ? (sourceId ? sourceId : "") : "<noname>");
     }
   }
 

@@ -253,7 +253,6 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void showStoryText(_XUIOBJ* root, int show);
   ContainerInfo* containerRecord(int containerId);
 
-
   SpreadResourceData m_nSpreadResource;
   _XUIOBJ* m_pTargetObject = nullptr;
   int m_nPageId = 1;

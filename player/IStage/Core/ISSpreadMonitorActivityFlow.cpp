@@ -127,7 +127,8 @@ void ISSpreadMonitor::playActivityIntro() {
     if (!isOnPage(c) || !isAudio(c, kAudioOffer)) continue;
     bool chained = false;
     for (TriggerInfo* t : c->m_nPreTriggerList)
-      if (t && isAudio(findInfoNode(t->m_nId, static_cast<CONTROL_TYPE>(t->m_nControlType)), kAudioOffer)) chained = true;
+      if (t && isAudio(findInfoNode(t->m_nId, static_cast<CONTROL_TYPE>(t->m_nControlType)), kAudioOffer))
+        chained = true;
     if (!chained) {
       offer = c;
       break;
@@ -441,7 +442,8 @@ void ISSpreadMonitor::replayCurVD() {
   if (!word) return;
   CommonControlInfo* page = nullptr;
   for (CommonControlInfo* c : m_nControlList) {
-    if (isOnPage(c) && c->m_nControlType == eControlType_VDPage && isControlTrigger(c, word->m_nId, eControlType_Text)) {
+    if (isOnPage(c) && c->m_nControlType == eControlType_VDPage &&
+        isControlTrigger(c, word->m_nId, eControlType_Text)) {
       page = c;
       break;
     }

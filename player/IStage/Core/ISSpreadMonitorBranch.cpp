@@ -55,7 +55,8 @@ void ISSpreadMonitor::showBranchPopup() {
     params.texts.push_back(choice ? choice->m_sChoiceText : std::string());
   }
   params.nPictureAndTextCount = params.nChoiceCount;
-  if (params.nChoiceCount >= kMinChoices && params.nChoiceCount <= kMaxChoices) GMonitorCalls.MessageBox_Branch(&params);
+  if (params.nChoiceCount >= kMinChoices && params.nChoiceCount <= kMaxChoices)
+    GMonitorCalls.MessageBox_Branch(&params);
 }
 
 void ISSpreadMonitor::branchPrompt() {

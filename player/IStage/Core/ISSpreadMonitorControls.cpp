@@ -41,7 +41,9 @@ bool isTouchAnimation(_XUIOBJ* obj) {
   return ISApiIsInstance(obj, GApiElementOps.touchAnimation.szClass, GApiElementOps.touchAnimation.PlayAnimation);
 }
 
-bool isScene(_XUIOBJ* obj) { return ISApiIsInstance(obj, GApiElementOps.scene.szClass, GApiElementOps.scene.SetControlId); }
+bool isScene(_XUIOBJ* obj) {
+  return ISApiIsInstance(obj, GApiElementOps.scene.szClass, GApiElementOps.scene.SetControlId);
+}
 
 void recordControl(_XUIOBJ* obj, CommonControlInfo const* c) {
   if (isTouchAnimation(obj) && GApiElementOps.touchAnimation.SetControlId)
@@ -236,8 +238,8 @@ int ISSpreadMonitor::activeAnimation(CommonControlInfo* c) {
       recordControl(element, c);
       started = ISAnim_Play(element, record->m_sStartFrameLabel.c_str(), nullptr);
       if (!started)
-        MONITOR_TRACE(kTraceCategoryMonitor, "[ISSpreadMonitor] VDItem : ISAnim_Play failed: %s, %s",
-                      objectId(element), record->m_sStartFrameLabel.c_str());
+        MONITOR_TRACE(kTraceCategoryMonitor, "[ISSpreadMonitor] VDItem : ISAnim_Play failed: %s, %s", objectId(element),
+                      record->m_sStartFrameLabel.c_str());
       break;
     }
     case kAnimAnswer:

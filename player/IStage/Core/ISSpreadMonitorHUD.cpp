@@ -19,10 +19,18 @@ constexpr int kLastPage = 2147483647;
 
 void ISSpreadMonitor::onRecieveHUDNotify(HUD_COMMAND command, int value) {
   switch (command) {
-    case eHUD_PrevPage: previousPage(); break;
-    case eHUD_NextPage: nextPage(); break;
-    case eHUD_ReplayPage: rePlayStoryContent(); break;
-    case eHUD_Activity: startPageActivity(); break;
+    case eHUD_PrevPage:
+      previousPage();
+      break;
+    case eHUD_NextPage:
+      nextPage();
+      break;
+    case eHUD_ReplayPage:
+      rePlayStoryContent();
+      break;
+    case eHUD_Activity:
+      startPageActivity();
+      break;
     case eHUD_OverlayClosed:
       if (m_nInActivity) {
         updateActivityControls(eHUD_OverlayClosed, eControlType_HUDButton);
@@ -34,9 +42,15 @@ void ISSpreadMonitor::onRecieveHUDNotify(HUD_COMMAND command, int value) {
         playAmbiAudio();
       }
       break;
-    case eHUD_MenuClosed: playAmbiAudio(); break;
-    case eHUD_DeviceShaken: deviceShaken(); break;
-    case eHUD_StopDelayedTriggers: stopWaitingControls(); break;
+    case eHUD_MenuClosed:
+      playAmbiAudio();
+      break;
+    case eHUD_DeviceShaken:
+      deviceShaken();
+      break;
+    case eHUD_StopDelayedTriggers:
+      stopWaitingControls();
+      break;
     case eHUD_LeaveActivity:
       if (!m_nInActivity && activityOnPage()) {
         stopAllControls();
@@ -51,13 +65,26 @@ void ISSpreadMonitor::onRecieveHUDNotify(HUD_COMMAND command, int value) {
       if (m_nInActivity && questionType() == 1 && activityAnsweredRight()) break;
       replayQuestionVO();
       break;
-    case eHUD_ReplayVD: replayCurVD(); break;
-    case eHUD_BranchShown: branchPrompt(); break;
-    case eHUD_BranchChoice: branchChoice(value); break;
-    case eHUD_BranchConfirm: branchContinue(); break;
-    case eHUD_BranchCancel: branchCancelled(); break;
-    case eHUD_BadgeClosed: badgeClosed(); break;
-    default: break;
+    case eHUD_ReplayVD:
+      replayCurVD();
+      break;
+    case eHUD_BranchShown:
+      branchPrompt();
+      break;
+    case eHUD_BranchChoice:
+      branchChoice(value);
+      break;
+    case eHUD_BranchConfirm:
+      branchContinue();
+      break;
+    case eHUD_BranchCancel:
+      branchCancelled();
+      break;
+    case eHUD_BadgeClosed:
+      badgeClosed();
+      break;
+    default:
+      break;
   }
 }
 
@@ -154,7 +181,8 @@ void ISSpreadMonitor::nextPage() {
   resetRecordVO();
   const bool readToMe = ISCore_IsReadToMeEnable() != 0;
   // 1. A branch page without a choice asks for one.
-  if (m_nIsMiniGameSpread && !GMonitorCalls.IsMiniGameFromHUD() && needsChoice(GMonitorCalls.GetSpreadPageIdForMiniGameReturn())) {
+  if (m_nIsMiniGameSpread && !GMonitorCalls.IsMiniGameFromHUD() &&
+      needsChoice(GMonitorCalls.GetSpreadPageIdForMiniGameReturn())) {
     showBranchPopup();
     return;
   }
@@ -228,7 +256,8 @@ void ISSpreadMonitor::deviceShaken() {
     }
     return;
   }
-  if (!GMonitorCalls.IsShakeDlgVisible() || questionType() != 1 || GMonitorCalls.IsActivityMenuShown() || activityAnsweredRight())
+  if (!GMonitorCalls.IsShakeDlgVisible() || questionType() != 1 || GMonitorCalls.IsActivityMenuShown() ||
+      activityAnsweredRight())
     return;
   stopWaitingControls();
   stopCurActiveControls(0);

@@ -167,8 +167,8 @@ bool loadXml(TiXmlDocument& document, const std::string& path) {
   }
   // A folder opens as a file of unbounded length: only regular files are read.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxDescriptionSize ||
-      ec)
+  if (!std::filesystem::is_regular_file(resolved, ec) ||
+      std::filesystem::file_size(resolved, ec) > kMaxDescriptionSize || ec)
     return false;
   return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
 }
@@ -421,8 +421,9 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
 int ISSpreadMonitor::loadSpreadBin(const std::string& path) {
   SpreadData data;
   if (!data.load(path) || !data.isComplete() || !data.fitsItsLists()) {
-    TitleFile::Report(path, "not a compiled spread the player reads (a wrong header, cut short or inconsistent); "
-                            "its description is read instead");
+    TitleFile::Report(path,
+                      "not a compiled spread the player reads (a wrong header, cut short or inconsistent); "
+                      "its description is read instead");
     return 0;
   }
   m_nTotalPageNum = data.m_nTotalPageNum;
@@ -633,8 +634,8 @@ void ISSpreadMonitor::createTypeInfoForControl(const TiXmlElement* element, Comm
         text->m_sTimeParam = attrText(element, TIME_PARAM_STR);
         text->m_sSourceName = attrText(element, SOURCE_NAME_STR);
       }
-      text->m_nSubIdList = hasAttr(element, SUBID_STR) ? commaNumbers(attrText(element, SUBID_STR), false)
-                                                       : NumberList{-1};
+      text->m_nSubIdList =
+          hasAttr(element, SUBID_STR) ? commaNumbers(attrText(element, SUBID_STR), false) : NumberList{-1};
       text->m_nLinkedId = -1;
       if (control->m_nSubType == eTextSub_Sisi && control->m_nTriggerType == 0) {
         for (auto it = m_nControlList.rbegin(); it != m_nControlList.rend(); ++it) {
@@ -787,8 +788,7 @@ void ISSpreadMonitor::intiNeedIdAnimNode() {
   m_nNeedIdAnimList.clear();
   auto record = [this](const CommonControlInfo* c) -> AnimationControlInfo* {
     const int index = c->m_nInfoIndex;
-    return index >= 0 && index < static_cast<int>(m_nAnimationInfoList.size()) ? m_nAnimationInfoList[index]
-                                                                                 : nullptr;
+    return index >= 0 && index < static_cast<int>(m_nAnimationInfoList.size()) ? m_nAnimationInfoList[index] : nullptr;
   };
   std::vector<CommonControlInfo*> pressed;
   for (CommonControlInfo* c : m_nControlList) {
@@ -866,7 +866,9 @@ int ISSpreadMonitor::getNextPageId(int page) const {
   if (page == 0) return 1;
   const int count = static_cast<int>(m_nPageInfoList.size());
   const int current = m_nPageId;
-  auto pageAt = [this, count](int n) -> const PageInfo* { return n >= 1 && n <= count ? m_nPageInfoList[n - 1] : nullptr; };
+  auto pageAt = [this, count](int n) -> const PageInfo* {
+    return n >= 1 && n <= count ? m_nPageInfoList[n - 1] : nullptr;
+  };
 
   // A branch of this spread whose choice led to the current page: the pages
   // of the choices not taken are skipped.

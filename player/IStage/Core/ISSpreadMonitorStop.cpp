@@ -155,8 +155,8 @@ void ISSpreadMonitor::stopControlRelateToTrigger(CommonControlInfo* c) {
         break;
       case kAudioNarrationLike:
         stopActive([](CommonControlInfo* a) {
-          return (a->m_nControlType == eControlType_Animation && a->m_nSubType == kAnimTouch) ||
-                 isText(a, kTextWord) || isText(a, kTextSisi) || isText(a, kTextVisualDictionary);
+          return (a->m_nControlType == eControlType_Animation && a->m_nSubType == kAnimTouch) || isText(a, kTextWord) ||
+                 isText(a, kTextSisi) || isText(a, kTextVisualDictionary);
         });
         break;
       case kAudioNarration:

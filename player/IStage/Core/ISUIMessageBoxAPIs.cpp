@@ -231,12 +231,12 @@ int ISUI_MessageBox_Branch(IStage::ISSpreadBranchSelectionParams const* params) 
   if (GBranchSelectionCount != 0 || !params) return kISFail;
   int const buttons = std::clamp(params->nChoiceCount, 0, ISSpreadBranchSelectionParams::kMaxButtons);
   _XUIOBJ* box = nullptr;
-  std::int32_t const status = XuiShowMessageBoxEx(
-      VisualFor(params->nChoiceCount), 0, ISCore_GetPopupPage(), params->szTitle, params->szMessage,
-      static_cast<std::uint32_t>(buttons), params->szButtons, 0, 1, &box,
-      params->pfnClose ? params->pfnClose : &ISBranchSelectionHandle,
-      params->pfnPress ? params->pfnPress : &ISBranchSelectionButtonsHandle,
-      params->pfnTransition ? params->pfnTransition : &ISBranchSelectionTransHandle);
+  std::int32_t const status =
+      XuiShowMessageBoxEx(VisualFor(params->nChoiceCount), 0, ISCore_GetPopupPage(), params->szTitle, params->szMessage,
+                          static_cast<std::uint32_t>(buttons), params->szButtons, 0, 1, &box,
+                          params->pfnClose ? params->pfnClose : &ISBranchSelectionHandle,
+                          params->pfnPress ? params->pfnPress : &ISBranchSelectionButtonsHandle,
+                          params->pfnTransition ? params->pfnTransition : &ISBranchSelectionTransHandle);
   if (status < 0) {
     // A box that could not come in is not left on the page unprepared.
     if (box) Xui::XuiMessageBox_Close(box);

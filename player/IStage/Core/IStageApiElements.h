@@ -85,8 +85,7 @@ struct ISUITimerOps {
 struct ISPopupOps {
   int (*ShowMessageBoxGP)(char const* visual, _XUIOBJ* owner, int id) = nullptr;
   int (*ShowMessageBoxYesNo)(char const* visual, _XUIOBJ* owner, int id, ISMBYesNo const* record) = nullptr;
-  int (*ShowVisualDictionary)(char const* visual, _XUIOBJ* owner, int id, ISMBVisualDictionary const* record) =
-      nullptr;
+  int (*ShowVisualDictionary)(char const* visual, _XUIOBJ* owner, int id, ISMBVisualDictionary const* record) = nullptr;
   int (*ShowShakeAndDrag)(char const* visual, _XUIOBJ* owner, int id, ShakeDragInfo* info) = nullptr;
 };
 

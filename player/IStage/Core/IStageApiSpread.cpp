@@ -103,8 +103,8 @@ _XUIOBJ* ISCore_FindFirstOfObject(char const* id, _XUIOBJ* root, _XUICLASS* cls)
 int ISCore_GetCurrentResourceId(char* out) {
   if (!out) return 0;
   char const* book = ISCore_GetBookName();
-  const int n = std::snprintf(out, kISResourceIdSize, "%s_%d_%d", book ? book : "", ISCore_GetSpreadIndex(),
-                              ISCore_GetPageId());
+  const int n =
+      std::snprintf(out, kISResourceIdSize, "%s_%d_%d", book ? book : "", ISCore_GetSpreadIndex(), ISCore_GetPageId());
   if (n < 0) {
     out[0] = '\0';
     return 0;

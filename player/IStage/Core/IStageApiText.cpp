@@ -18,9 +18,8 @@ namespace {
 
 bool isMediaText(_XUIOBJ* obj) {
   const IStage::ISMediaTextOps& row = GApiElementOps.mediaText;
-  return IStage::ISApiIsInstance(obj, row.szClass,
-                                 row.GetControlId && row.GetLevel && row.GetPageId && row.Play && row.Stop &&
-                                     row.FindWord);
+  return IStage::ISApiIsInstance(
+      obj, row.szClass, row.GetControlId && row.GetLevel && row.GetPageId && row.Play && row.Stop && row.FindWord);
 }
 
 bool isActiveText(_XUIOBJ* obj) {

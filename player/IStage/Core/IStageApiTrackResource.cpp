@@ -36,9 +36,7 @@ void releaseAll(std::set<Xui::XuiTexture*>& textures) {
   textures.clear();
 }
 
-unsigned freeVideoBytes() {
-  return GLTextureManager::s_MaxVRamSize - GLTextureManager::s_uiTotalTextualSizeInMem;
-}
+unsigned freeVideoBytes() { return GLTextureManager::s_MaxVRamSize - GLTextureManager::s_uiTotalTextualSizeInMem; }
 
 // Loads the queued textures now, stopping early to keep some video memory
 // free, or when a queued load gives nothing back.
@@ -124,7 +122,8 @@ void ISCore_UseTrackResource(int release) {
 
 void ISCore_LoadTextureCallBack(std::string const& name) {
   const std::string id = currentResourceId();
-  if (store().Set(id, name)) trace(nullptr, 0, false, false, false, "LoadTextureCallBack: %s\t%s\n", id.c_str(), name.c_str());
+  if (store().Set(id, name))
+    trace(nullptr, 0, false, false, false, "LoadTextureCallBack: %s\t%s\n", id.c_str(), name.c_str());
 }
 
 void ISCore_SaveTrackResource() {}

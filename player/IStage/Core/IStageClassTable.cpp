@@ -144,8 +144,16 @@ std::int32_t ISRegisterClassTable() {
   for (Xui::XuiBuiltInClass const& row : table.mRows) {
     unsigned long count = 0;
     XUIElementPropDef const* props = row.mGetPropDef ? row.mGetPropDef(&count) : nullptr;
-    XUIClass const record = {0, row.mName, row.mBaseName, 0, row.mObjectProc, row.mCreateInstance,
-                             row.mDestroyInstance, props, static_cast<std::uint32_t>(props ? count : 0), 0};
+    XUIClass const record = {0,
+                             row.mName,
+                             row.mBaseName,
+                             0,
+                             row.mObjectProc,
+                             row.mCreateInstance,
+                             row.mDestroyInstance,
+                             props,
+                             static_cast<std::uint32_t>(props ? count : 0),
+                             0};
     _XUICLASS* handle = nullptr;
     if (XuiRegisterClass(&record, &handle) >= 0) *row.mClassHandle = handle;
   }

@@ -158,7 +158,8 @@ std::int32_t IStageContext::Init_Storyloom_Resource() {
   std::string vdSkin;
   StoryloomConfig::GetBookParam<std::string>(vdSkin, "VDSkin", startBook.c_str());
   tTransPath(vdSkin);
-  if (!vdSkin.empty() && LoadSkin(vdSkin, "GlossaryPrefix") < 0) CONTEXT_TRACE("Load VD skin %s failed!", vdSkin.c_str());
+  if (!vdSkin.empty() && LoadSkin(vdSkin, "GlossaryPrefix") < 0)
+    CONTEXT_TRACE("Load VD skin %s failed!", vdSkin.c_str());
 
   status = m_pModule ? m_pModule->CreateLayerRoots(uiBasePath, hud) : kISFail;
   if (status < 0) return status;

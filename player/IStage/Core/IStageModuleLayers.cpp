@@ -36,9 +36,11 @@ struct LayerRoot {
   bool mSized;
 };
 constexpr LayerRoot kLayerRoots[] = {
-    {0, "XuiScene", true},           {5, "ISDynamicVisualScene", false}, {1, "XuiScene", true},
-    {2, "ISRootPopupScene", true},   {3, "XuiScene", false},             {4, "ISRootPopupScene", true},
-    {6, "XuiScene", false},          {7, "XuiScene", false},             {8, "ISRootPopupScene", true},
+    {0, "XuiScene", true},         {5, "ISDynamicVisualScene", false},
+    {1, "XuiScene", true},         {2, "ISRootPopupScene", true},
+    {3, "XuiScene", false},        {4, "ISRootPopupScene", true},
+    {6, "XuiScene", false},        {7, "XuiScene", false},
+    {8, "ISRootPopupScene", true},
 };
 constexpr int kHUDLayer = 1;
 constexpr int kRewardQueueLayer = 4;

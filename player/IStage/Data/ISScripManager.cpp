@@ -22,10 +22,10 @@ LuaContext GLuaContext;
 
 namespace {
 
-#define SCRIPT_TRACE(...)                                              \
-  do {                                                                 \
-    TraceCategoryGuard all(kTraceCategoryAll);                         \
-    trace(__FILE__, __LINE__, false, false, false, __VA_ARGS__);       \
+#define SCRIPT_TRACE(...)                                        \
+  do {                                                           \
+    TraceCategoryGuard all(kTraceCategoryAll);                   \
+    trace(__FILE__, __LINE__, false, false, false, __VA_ARGS__); \
   } while (0)
 
 const std::int32_t kMaxWait = std::numeric_limits<std::int32_t>::max();
@@ -211,7 +211,8 @@ std::int32_t startScript(const Chunk& chunk, _XUIOBJ* owner, _ISScript* script, 
   node->m_hOwner = owner;
   lua_tinker::set<_XUIOBJ*>(L, "g_hOwner", owner);
   if (!isLiveBank(bank)) bank = nullptr;
-  if (bank && bank->m_hScene) lua_tinker::set<_XUIOBJ*>(L, "g_hScene", isScene(bank->m_hScene) ? bank->m_hScene : nullptr);
+  if (bank && bank->m_hScene)
+    lua_tinker::set<_XUIOBJ*>(L, "g_hScene", isScene(bank->m_hScene) ? bank->m_hScene : nullptr);
 
   node->m_sFile = fromFile ? chunk.path : "";
   lua_State* thread = node->m_pThread;
@@ -397,9 +398,7 @@ std::int32_t ISScript_HandleIsValid(_ISScript* script) {
   return node && node->m_nState != eScriptDead ? 1 : 0;
 }
 
-std::int32_t ISScript_IsRunning(_ISScript* script) {
-  return script && registeredRunning(script->m_pThread) ? 1 : 0;
-}
+std::int32_t ISScript_IsRunning(_ISScript* script) { return script && registeredRunning(script->m_pThread) ? 1 : 0; }
 
 // Only marks the script: the frame leaves suspended scripts alone. (Yielding
 // a thread from outside its own coroutine is not something Lua allows.)

@@ -88,20 +88,30 @@ bool ISSpreadActivity::AndControlNodeToCurQuestion(CommonControlInfo* control) {
   std::vector<CommonControlInfo*>* list = nullptr;
   switch (control->m_nControlType) {
     case 0:
-      if (oneOf(sub, {0, 5, 9})) list = &m_pCurQuestion->m_nQuestionControls;
-      else if (oneOf(sub, {6, 7, 8})) list = &m_pCurQuestion->m_nAnswerControls;
-      else ACTIVITY_TRACE("unknown animation type = %d", sub);
+      if (oneOf(sub, {0, 5, 9}))
+        list = &m_pCurQuestion->m_nQuestionControls;
+      else if (oneOf(sub, {6, 7, 8}))
+        list = &m_pCurQuestion->m_nAnswerControls;
+      else
+        ACTIVITY_TRACE("unknown animation type = %d", sub);
       break;
     case 1:
-      if (oneOf(sub, {4, 5, 8})) list = &m_pCurQuestion->m_nQuestionControls;
-      else if (oneOf(sub, {0, 6, 9})) list = &m_pCurQuestion->m_nAnswerControls;
-      else if (sub == 10) list = &m_pCurQuestion->m_nHintControls;
-      else ACTIVITY_TRACE("unknown audio type = %d", sub);
+      if (oneOf(sub, {4, 5, 8}))
+        list = &m_pCurQuestion->m_nQuestionControls;
+      else if (oneOf(sub, {0, 6, 9}))
+        list = &m_pCurQuestion->m_nAnswerControls;
+      else if (sub == 10)
+        list = &m_pCurQuestion->m_nHintControls;
+      else
+        ACTIVITY_TRACE("unknown audio type = %d", sub);
       break;
     case 2:
-      if (sub == 5) list = &m_pCurQuestion->m_nQuestionControls;
-      else if (oneOf(sub, {0, 6, 7, 8})) list = &m_pCurQuestion->m_nAnswerControls;
-      else ACTIVITY_TRACE("unknown text type = %d", sub);
+      if (sub == 5)
+        list = &m_pCurQuestion->m_nQuestionControls;
+      else if (oneOf(sub, {0, 6, 7, 8}))
+        list = &m_pCurQuestion->m_nAnswerControls;
+      else
+        ACTIVITY_TRACE("unknown text type = %d", sub);
       break;
     case 6:
       list = &m_pCurQuestion->m_nAnswerControls;

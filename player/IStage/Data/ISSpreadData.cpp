@@ -14,10 +14,10 @@ namespace {
 bool gCheckSourceFileDate = true;
 
 // The compiled file's traces are printed whatever category the caller set.
-#define SPREAD_TRACE(message)                                        \
-  do {                                                               \
-    TraceCategoryGuard all(kTraceCategoryAll);                       \
-    trace(__FILE__, __LINE__, false, false, false, "%s", message);   \
+#define SPREAD_TRACE(message)                                      \
+  do {                                                             \
+    TraceCategoryGuard all(kTraceCategoryAll);                     \
+    trace(__FILE__, __LINE__, false, false, false, "%s", message); \
   } while (0)
 
 template <class T>
@@ -283,11 +283,16 @@ bool SpreadData::controlFits(const CommonControlInfo* control) const {
     return control->m_nInfoIndex >= 0 && static_cast<std::size_t>(control->m_nInfoIndex) < size;
   };
   switch (control->m_nControlType) {
-    case 0: return inside(m_nAnimationInfoList.size());
-    case 1: return inside(m_nAudioInfoList.size());
-    case 2: return inside(m_nTextInfoList.size());
-    case 6: return inside(m_nContainerInfoList.size());
-    default: return true;
+    case 0:
+      return inside(m_nAnimationInfoList.size());
+    case 1:
+      return inside(m_nAudioInfoList.size());
+    case 2:
+      return inside(m_nTextInfoList.size());
+    case 6:
+      return inside(m_nContainerInfoList.size());
+    default:
+      return true;
   }
 }
 
@@ -312,8 +317,8 @@ bool SpreadData::fitsItsLists() const {
     for (const std::vector<Question*>* questions : {&activity->m_nQuestionList, &activity->m_nQuestionSet}) {
       for (const Question* question : *questions) {
         if (!question) continue;
-        for (const auto* controls : {&question->m_nQuestionControls, &question->m_nAnswerControls,
-                                     &question->m_nHintControls})
+        for (const auto* controls :
+             {&question->m_nQuestionControls, &question->m_nAnswerControls, &question->m_nHintControls})
           for (const CommonControlInfo* control : *controls)
             if (!controlFits(control)) return false;
       }

@@ -137,8 +137,9 @@ _XUIOBJ* ISStepbyStepMGMonitor::elementOf(CommonControlInfo const* control) cons
 }
 
 int ISStepbyStepMGMonitor::containerPreTriggers(CommonControlInfo const* control) const {
-  return static_cast<int>(std::count_if(control->m_nPreTriggerList.begin(), control->m_nPreTriggerList.end(),
-                                        [](TriggerInfo const* t) { return t->m_nControlType == eControlType_Container; }));
+  return static_cast<int>(
+      std::count_if(control->m_nPreTriggerList.begin(), control->m_nPreTriggerList.end(),
+                    [](TriggerInfo const* t) { return t->m_nControlType == eControlType_Container; }));
 }
 
 CommonControlInfo* ISStepbyStepMGMonitor::findInfoNode(int id, int kind) {
@@ -223,10 +224,18 @@ int ISStepbyStepMGMonitor::activeAudio(CommonControlInfo* c) {
   payload.hObj = m_pTargetObject;
   std::string const file = m_SceneInitData.m_sAudioFolderPath + r->m_sFilePath;
   switch (type) {
-    case 4: r->m_nPlayingId = ISSnd_PlayMusic(file.c_str(), &payload); break;
-    case 5: r->m_nPlayingId = ISSnd_PlaySFX(file.c_str(), &payload); break;
-    case 10: r->m_nPlayingId = ISSnd_PlayAmbient(file.c_str(), &payload); break;
-    default: r->m_nPlayingId = ISSnd_PlaySpeech(file.c_str(), &payload); break;
+    case 4:
+      r->m_nPlayingId = ISSnd_PlayMusic(file.c_str(), &payload);
+      break;
+    case 5:
+      r->m_nPlayingId = ISSnd_PlaySFX(file.c_str(), &payload);
+      break;
+    case 10:
+      r->m_nPlayingId = ISSnd_PlayAmbient(file.c_str(), &payload);
+      break;
+    default:
+      r->m_nPlayingId = ISSnd_PlaySpeech(file.c_str(), &payload);
+      break;
   }
   if (r->m_nPlayingId == -1) {
     ISSnd_Speak(r->m_sAuxName.c_str());
@@ -374,9 +383,8 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
     }
     for (CommonControlInfo* t : m_nStepControlList) {
       if (!isControlTrigger(t, c->m_nId, c->m_nControlType)) continue;
-      bool const startable =
-          (t->m_nControlType == eControlType_Animation || t->m_nControlType == eControlType_Audio) &&
-          t->m_nTriggerType == 0;
+      bool const startable = (t->m_nControlType == eControlType_Animation || t->m_nControlType == eControlType_Audio) &&
+                             t->m_nTriggerType == 0;
       if (t->m_nPreTriggerList.size() == 1) {
         if (startable) triggerControl(t);
       } else if (isControlReadyToBeTriggered(t)) {
@@ -461,11 +469,9 @@ void ISStepbyStepMGMonitor::playContainerResponse(int containerId, int itemId) {
 }
 
 int ISStepbyStepMGMonitor::allContainerFilled() const {
-  int const filled = static_cast<int>(std::count_if(m_nStepControlList.begin(), m_nStepControlList.end(),
-                                                    [](CommonControlInfo const* c) {
-                                                      return c->m_nControlType == eControlType_Container &&
-                                                             c->m_nState == kDone;
-                                                    }));
+  int const filled = static_cast<int>(std::count_if(
+      m_nStepControlList.begin(), m_nStepControlList.end(),
+      [](CommonControlInfo const* c) { return c->m_nControlType == eControlType_Container && c->m_nState == kDone; }));
   return filled == 2 ? 1 : 0;
 }
 

@@ -174,7 +174,7 @@ void ISStepbyStepMGMonitor::loadSceneInitData(TiXmlElement const* root) {
 }
 
 CommonControlInfo* ISStepbyStepMGMonitor::createCommonInfoForControl(TiXmlElement const* element, int pageId,
-                                                                      int level) {
+                                                                     int level) {
   int kind = 0, subType = 0, triggerType = 0;
   // A control without its kind, type or trigger type cannot run: skipped.
   if (element->QueryIntAttribute("ControlType", &kind) != TIXML_SUCCESS ||

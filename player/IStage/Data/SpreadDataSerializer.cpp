@@ -122,7 +122,9 @@ void SpreadDataSerializer::_ReadV(NumberList& numbers) {
 
 SpreadDataSerializer& SpreadDataSerializer::operator>>(SpreadResourceData& record) { return ReadFields(*this, record); }
 SpreadDataSerializer& SpreadDataSerializer::operator>>(TriggerInfo& record) { return ReadFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator>>(AnimationControlInfo& record) { return ReadFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator>>(AnimationControlInfo& record) {
+  return ReadFields(*this, record);
+}
 SpreadDataSerializer& SpreadDataSerializer::operator>>(AudioControlInfo& record) { return ReadFields(*this, record); }
 SpreadDataSerializer& SpreadDataSerializer::operator>>(TextInfo& record) { return ReadFields(*this, record); }
 SpreadDataSerializer& SpreadDataSerializer::operator>>(ContainerInfo& record) { return ReadFields(*this, record); }
@@ -155,20 +157,36 @@ void SpreadDataSerializer::_WriteV(const NumberList& numbers) {
   for (std::int32_t number : numbers) *this << number;
 }
 
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const SpreadResourceData& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const SpreadResourceData& record) {
+  return WriteFields(*this, record);
+}
 SpreadDataSerializer& SpreadDataSerializer::operator<<(const TriggerInfo& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const AnimationControlInfo& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const AudioControlInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const AnimationControlInfo& record) {
+  return WriteFields(*this, record);
+}
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const AudioControlInfo& record) {
+  return WriteFields(*this, record);
+}
 SpreadDataSerializer& SpreadDataSerializer::operator<<(const TextInfo& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const ContainerInfo& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const CommonControlInfo& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const BranchSelection& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const ContainerInfo& record) {
+  return WriteFields(*this, record);
+}
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const CommonControlInfo& record) {
+  return WriteFields(*this, record);
+}
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const BranchSelection& record) {
+  return WriteFields(*this, record);
+}
 SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageInfo& record) { return WriteFields(*this, record); }
 SpreadDataSerializer& SpreadDataSerializer::operator<<(const VDInfo& record) { return WriteFields(*this, record); }
 SpreadDataSerializer& SpreadDataSerializer::operator<<(const ClueSetting& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageClueSetting& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const PageClueSetting& record) {
+  return WriteFields(*this, record);
+}
 SpreadDataSerializer& SpreadDataSerializer::operator<<(const Question& record) { return WriteFields(*this, record); }
-SpreadDataSerializer& SpreadDataSerializer::operator<<(const ActivityInfo& record) { return WriteFields(*this, record); }
+SpreadDataSerializer& SpreadDataSerializer::operator<<(const ActivityInfo& record) {
+  return WriteFields(*this, record);
+}
 
 bool SpreadDataSerializer::writeFile(const std::string& target) const {
   File file;

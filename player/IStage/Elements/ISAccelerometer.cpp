@@ -100,7 +100,8 @@ void ISAccelerometer::OnTimer() {
   if (m_nState == 0 || !XuiControlIsEnabled(XuiGetOuter(m_hObj)) || !ISCore_IsReadingSpread()) return;
   Morvanta::Zuli::tAccelerometerData sample{};
   Accelerometer().getAccelData(sample);
-  bool const still = std::abs(sample.x - m_Reference.x) < kShakeDelta && std::abs(sample.y - m_Reference.y) < kShakeDelta &&
+  bool const still = std::abs(sample.x - m_Reference.x) < kShakeDelta &&
+                     std::abs(sample.y - m_Reference.y) < kShakeDelta &&
                      std::abs(sample.z - m_Reference.z) < kShakeDelta;
   if (still) {
     if (++m_nStillCount == 2) {

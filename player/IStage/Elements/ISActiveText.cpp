@@ -84,8 +84,9 @@ tMath::tMatrix<Fixed, 4, 4> ToFixed(Xui::XuiMatrix const& m) {
 XUIElementPropDef const* ISActiveText::_GetPropDef(unsigned long* count) {
   static XUIElementPropDef rows[1];
   static bool const prepared = [] {
-    rows[0] = XuiPropRow<ISActiveText>("CanBeDraged", kXUIPropValTypeBool, Xui::XuiPropOffset(&ISActiveText::m_nCanBeDraged),
-                                       XuiDefault_False(), 0, "lineedit string");
+    rows[0] =
+        XuiPropRow<ISActiveText>("CanBeDraged", kXUIPropValTypeBool, Xui::XuiPropOffset(&ISActiveText::m_nCanBeDraged),
+                                 XuiDefault_False(), 0, "lineedit string");
     rows[0].mSetter = &ISActiveText_SetCanBeDraged;
     Xui::XuiSortPropDefTable(rows, 1);
     return true;
@@ -132,9 +133,9 @@ void ISActiveText::SetText(const std::string& text) {
   FindFontInfo();
   if (!m_pFont) return;
   m_nLineList.clear();
-  tMath::tVector<Fixed, 2> const start = XFontManager::instance().CalculateStartPos(
-      m_pFont->mSlot, m_sText.c_str(), m_nLineList, 0, 0, static_cast<int>(width), static_cast<int>(height),
-      m_nTextStyle);
+  tMath::tVector<Fixed, 2> const start =
+      XFontManager::instance().CalculateStartPos(m_pFont->mSlot, m_sText.c_str(), m_nLineList, 0, 0,
+                                                 static_cast<int>(width), static_cast<int>(height), m_nTextStyle);
   m_fStartX = static_cast<float>(start.x.raw()) / Fixed::kOneRaw;
   m_fStartY = static_cast<float>(start.y.raw()) / Fixed::kOneRaw - kStartYLift;
 }

@@ -16,7 +16,8 @@ namespace {
 
 std::int32_t ISAutoButton::OnPress(std::int32_t& handled) {
   handled = 1;
-  if (!XuiControlIsEnabled(m_hObj)) return XuiControlPlayVisualRange(m_hObj, "PressDisable", nullptr, "EndPressDisable");
+  if (!XuiControlIsEnabled(m_hObj))
+    return XuiControlPlayVisualRange(m_hObj, "PressDisable", nullptr, "EndPressDisable");
   XuiControlPlayVisualRange(m_hObj, "Press", nullptr, "EndPress");
   return Xui::XuiBubblePressNotify(m_hObj, XUI_NOTIFY_PRESS);
 }

@@ -260,10 +260,9 @@ void ISAutoNavigateScene::LoadOneTexture() {
   }
   if (loaded == total) stop = true;
   // No goal counts as no progress rather than a division by zero.
-  float const share =
-      m_nTextureGoal > 0 ? 10000.0f / static_cast<float>(m_nProgressScale) * static_cast<float>(loaded) /
-                               static_cast<float>(m_nTextureGoal)
-                         : 0.0f;
+  float const share = m_nTextureGoal > 0 ? 10000.0f / static_cast<float>(m_nProgressScale) *
+                                               static_cast<float>(loaded) / static_cast<float>(m_nTextureGoal)
+                                         : 0.0f;
   SetProgressValue(m_nProgressBase + static_cast<std::int32_t>(share));
   if (!stop) return;
   if (textures) textures->ClearAsynLoadingCache();
@@ -291,8 +290,8 @@ std::int32_t ISAutoNavigateScene::Navigate(XUIMessageRender* render) {
   }
   Xui::XuiCanvas* canvas = Canvas();
   _XUIOBJ* const scene = m_NavigationRequest.hScene;
-  std::int32_t const status = canvas ? canvas->NavigateNewPage(m_StoredTransition.dwNavSlot, &m_NavigationRequest)
-                                     : kISFail;
+  std::int32_t const status =
+      canvas ? canvas->NavigateNewPage(m_StoredTransition.dwNavSlot, &m_NavigationRequest) : kISFail;
   m_nLoadingStatus = eIdle;
   if (status < 0) {
     Xui::XuiTrace("ISAutoNavigateScene: NavigateNewPage failed");

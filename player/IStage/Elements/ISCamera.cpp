@@ -59,8 +59,7 @@ XUIElementPropDef const* ISCamera::_GetPropDef(unsigned long* count) {
   static XUIElementPropDef rows[3] = {
       XuiPropRow<S>("NearZ", kXUIPropValTypeFloat, Xui::XuiPropOffset(&S::NearZ), XuiDefault_FloatZero()),
       XuiPropRow<S>("FarZ", kXUIPropValTypeFloat, Xui::XuiPropOffset(&S::FarZ), XuiDefault_FloatOne()),
-      XuiPropRow<S>("Perspective", kXUIPropValTypeBool, Xui::XuiPropOffset(&S::Perspective),
-                    XuiDefault_EmptyString()),
+      XuiPropRow<S>("Perspective", kXUIPropValTypeBool, Xui::XuiPropOffset(&S::Perspective), XuiDefault_EmptyString()),
   };
   // The rows have no accessors: the framework refuses reading and writing
   // them (0x80004005), and the camera keeps what its creation sets.

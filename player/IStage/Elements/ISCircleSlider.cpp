@@ -84,8 +84,7 @@ std::int32_t ISCircleSlider::DispatchMessage(ISCircleSlider* self, XUIMessage* m
     case XM_MOUSE_UP: {
       Xui::XuiSlider* slider = self->Slider();
       if (slider) slider->m_bDragging = 0;
-      std::int32_t const status =
-          self->CommonMouseEvent(mouse, message->bHandled, Xui::XuiSlider::eChanged, slider);
+      std::int32_t const status = self->CommonMouseEvent(mouse, message->bHandled, Xui::XuiSlider::eChanged, slider);
       if (slider) slider->Value = slider->m_currentValue;
       return status;
     }

@@ -22,8 +22,8 @@ class ISCircleSlider : public XuiObjectImplBase<ISCircleSlider> {
   static std::int32_t DispatchMessage(ISCircleSlider* self, XUIMessage* message);
 
   // The fraction of the range the touch stands at, handed to the slider.
-  std::int32_t CommonMouseEvent(XUIMessageMouse* mouse, std::int32_t& handled,
-                                Xui::XuiSlider::ValueChangingMode mode, Xui::XuiSlider* slider);
+  std::int32_t CommonMouseEvent(XUIMessageMouse* mouse, std::int32_t& handled, Xui::XuiSlider::ValueChangingMode mode,
+                                Xui::XuiSlider* slider);
   std::int32_t BindMonitorControl();
   std::int32_t OnRender(XUIMessageRender* render, int& handled);
 

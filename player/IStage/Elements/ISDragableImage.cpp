@@ -8,7 +8,8 @@ namespace IStage {
 
 namespace {
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISDragableImage::BuiltInClass("ISDragableImage", "XuiDragableItem"));
+[[maybe_unused]] bool const kGlued =
+    ISSetClassGlue(ISDragableImage::BuiltInClass("ISDragableImage", "XuiDragableItem"));
 }  // namespace
 
 std::int32_t ISDragableImage::OnCreate() {

@@ -81,8 +81,7 @@ std::int32_t ISGlossaryManager::BindMonitorControl() {
   ISSMonitorInterface* found = ISCore_GetSpreadMonitor(m_hObj);
   if (!found) found = ISCore_GetSpreadMonitor(nullptr);
   ISSpreadMonitor* monitor = dynamic_cast<ISSpreadMonitor*>(found);
-  if (!monitor || !g_pIStageContext || monitor->GetSpreadId() != g_pIStageContext->m_nGlossarySpreadId)
-    return XUI_S_OK;
+  if (!monitor || !g_pIStageContext || monitor->GetSpreadId() != g_pIStageContext->m_nGlossarySpreadId) return XUI_S_OK;
   std::vector<std::string> words;
   std::vector<std::int32_t> ids;
   for (TextInfo const* record : monitor->GetTextTankForTextButton()) {
@@ -253,7 +252,8 @@ std::int32_t ISGlossaryManager::DispatchMessage(ISGlossaryManager* self, XUIMess
       return XUI_S_OK;
     case XM_NOTIFY: {
       XUINotify const* notify = XuiNotifyOf(message);
-      if (notify && notify->dwNotify == XUI_NOTIFY_PRESS) return self->OnNotifyPress(notify->hObjSource, message->bHandled);
+      if (notify && notify->dwNotify == XUI_NOTIFY_PRESS)
+        return self->OnNotifyPress(notify->hObjSource, message->bHandled);
       return XUI_S_OK;
     }
     case XM_DESTROY:

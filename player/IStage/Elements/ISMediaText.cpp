@@ -105,8 +105,9 @@ ISMediaText::HudRefreshHook ISMediaText::GetHudRefreshHook() { return sHudRefres
 XUIElementPropDef const* ISMediaText::_GetPropDef(unsigned long* count) {
   static XUIElementPropDef rows[6];
   static bool const prepared = [] {
-    rows[0] = XuiPropRow<ISMediaText>("CanBeDraged", kXUIPropValTypeBool, Xui::XuiPropOffset(&ISMediaText::m_nCanBeDraged),
-                                      XuiDefault_False(), 0, "checkbox bool");
+    rows[0] =
+        XuiPropRow<ISMediaText>("CanBeDraged", kXUIPropValTypeBool, Xui::XuiPropOffset(&ISMediaText::m_nCanBeDraged),
+                                XuiDefault_False(), 0, "checkbox bool");
     rows[0].mSetter = &ISMediaText_SetCanBeDraged;
     rows[1] = XuiPropRow<ISMediaText>("Level", kXUIPropValTypeInt, Xui::XuiPropOffset(&ISMediaText::m_nLevel),
                                       XuiDefault_IntegerOne());
@@ -181,7 +182,8 @@ std::int32_t ISMediaText::BindMonitorControl() {
   if (m_nLevel == monitor->GetCurrentLevel() && m_nPageId == monitor->GetPageId()) {
     TraceCategoryGuard category(kTraceCategoryElements);
     // The id is outside data: it is an argument, never the format.
-    trace("IStage/ISMediaText", __LINE__, false, false, false, "ISMediaText::BindMonitorControl failed! SourceName : [%s]",
+    trace("IStage/ISMediaText", __LINE__, false, false, false,
+          "ISMediaText::BindMonitorControl failed! SourceName : [%s]",
           Xui::XuiObjectId(m_hObj) ? Xui::XuiObjectId(m_hObj) : "");
   }
   return XUI_S_OK;
@@ -212,7 +214,8 @@ void ISMediaText::ReflushContent(const std::string& text) {
 }
 
 void ISMediaText::InitVectorFrom(std::vector<ActiveInfo>& out, const std::string& text) {
-  StoryText::Split(text, m_nDragIndexList, [this](std::int32_t word) { return IsInVDDictionary(word); }, out);
+  StoryText::Split(
+      text, m_nDragIndexList, [this](std::int32_t word) { return IsInVDDictionary(word); }, out);
 }
 
 std::int32_t ISMediaText::InitActiveText(ISActiveText** out, const ActiveInfo& info) {
@@ -355,7 +358,8 @@ void ISMediaText::TurnTo(std::int32_t line) {
     m_nDragTextInfoList.push_back(info);
   }
   ApplyContainerIds();
-  for (const StoryText::LayoutRect& box : laid.vdRects) m_nVDRectList.push_back({box.left, box.top, box.right, box.bottom});
+  for (const StoryText::LayoutRect& box : laid.vdRects)
+    m_nVDRectList.push_back({box.left, box.top, box.right, box.bottom});
   m_pFont->setXSpace(savedSpace);
   m_nLineCount = laid.lineCount;
   ReflushVisibility(m_nFirstLine);
@@ -534,9 +538,7 @@ void ISMediaText::OnDestroy() {
 
 namespace {
 
-ISSpreadMonitor* DragMonitor() {
-  return dynamic_cast<ISSpreadMonitor*>(ISCore_GetSpreadMonitor(nullptr));
-}
+ISSpreadMonitor* DragMonitor() { return dynamic_cast<ISSpreadMonitor*>(ISCore_GetSpreadMonitor(nullptr)); }
 
 }  // namespace
 
@@ -788,7 +790,8 @@ void ISMediaText::DrawUnderlines() {
     lines.DrawLine(left, y + kUnderlineSpread, right, y + kUnderlineSpread, outer);
   };
   for (const DragTextInfo& info : m_nDragTextInfoList) {
-    if (info.m_rcFrame.right - info.m_rcFrame.left != 0) underline(info.m_rcFrame.left, info.m_rcFrame.right, info.m_rcFrame.bottom);
+    if (info.m_rcFrame.right - info.m_rcFrame.left != 0)
+      underline(info.m_rcFrame.left, info.m_rcFrame.right, info.m_rcFrame.bottom);
   }
   for (const XUIRect& box : m_nVDRectList) underline(box.left, box.right, box.bottom);
 }

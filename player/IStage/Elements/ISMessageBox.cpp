@@ -239,8 +239,7 @@ std::int32_t ISMessageBox::OnNotifyPress(_XUIOBJ* source, std::int32_t& handled)
   return XUI_S_OK;
 }
 
-std::int32_t ISMessageBox::OnNotifyTimelineStateChanged(ISTimelineStateChanged const* change,
-                                                        std::int32_t& handled) {
+std::int32_t ISMessageBox::OnNotifyTimelineStateChanged(ISTimelineStateChanged const* change, std::int32_t& handled) {
   if (!change || change->mState != kISTimelineFinished) return XUI_S_OK;
   ISTouchAnimation* animation = ISTouchAnimation::FromHandle(change->mElement);
   if (!animation) return XUI_S_OK;

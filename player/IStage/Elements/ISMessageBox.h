@@ -27,15 +27,15 @@ enum ISMessageBoxKind : std::int32_t {
 struct ISMessageBoxUserData {
   std::int32_t nKind = 0;
   std::int32_t nControlId = -1;
-  char const* szPicture = nullptr;      // dictionary
-  char const* szWord = nullptr;         // dictionary
-  char const* szExplanation = nullptr;  // dictionary
-  VDInfo const* pEntry = nullptr;       // dictionary
-  char const* szTitle = nullptr;        // reward
-  char const* szMessage = nullptr;      // reward
-  std::int32_t nRewardKind = 0;         // reward
-  std::int32_t nYesId = -1;             // yes/no
-  std::int32_t nNoId = -1;              // yes/no
+  char const* szPicture = nullptr;       // dictionary
+  char const* szWord = nullptr;          // dictionary
+  char const* szExplanation = nullptr;   // dictionary
+  VDInfo const* pEntry = nullptr;        // dictionary
+  char const* szTitle = nullptr;         // reward
+  char const* szMessage = nullptr;       // reward
+  std::int32_t nRewardKind = 0;          // reward
+  std::int32_t nYesId = -1;              // yes/no
+  std::int32_t nNoId = -1;               // yes/no
   char const* szVisualPrefix = nullptr;  // the skin prefix inside the box
 };
 constexpr std::uint32_t kISMessageBoxUserDataSize = 24;

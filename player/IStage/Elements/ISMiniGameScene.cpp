@@ -295,7 +295,8 @@ std::int32_t ISMiniGameScene::OnTimelineEnd(XUIMessage* message, std::int32_t& h
 std::int32_t ISMiniGameScene::BindMonitorControl() {
   if (!m_pStepMonitor) return 0;
   m_pStepMonitor->bindTargetObject(m_hObj);
-  if (AnimationControlInfo* record = ISFindAnimationRecord(m_pStepMonitor->GetAnimationInfoTank(), ISSlashPath(IdOf(m_hObj)))) {
+  if (AnimationControlInfo* record =
+          ISFindAnimationRecord(m_pStepMonitor->GetAnimationInfoTank(), ISSlashPath(IdOf(m_hObj)))) {
     m_binding.mControlId = record->m_nId;
     m_binding.mIndex = -1;
     m_binding.mControlType = eControlType_Animation;

@@ -52,7 +52,6 @@ inline ContainerInfo* ISFindContainerRecord(std::vector<ContainerInfo*> const& r
 
 }  // namespace IStage
 
-
 namespace IStage {
 
 class ISSMonitorInterface;

@@ -35,8 +35,7 @@ int GTimerTickCount[kUITimerCount] = {};
 
 namespace {
 
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISRootPopupScene::BuiltInClass("ISRootPopupScene", "XuiScene"));
+[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISRootPopupScene::BuiltInClass("ISRootPopupScene", "XuiScene"));
 
 constexpr int kTimerStartButton = 1;
 constexpr int kTimerRewardQueue = 2;
@@ -132,7 +131,8 @@ std::int32_t ISRootPopupScene::OnTimer(std::uint32_t id) {
 }
 
 std::int32_t ISRootPopupScene::OnDestroy() {
-  for (std::uint32_t id = 0; id < static_cast<std::uint32_t>(kUITimerCount); ++id) XuiKillTimer(XuiGetOuter(m_hObj), id);
+  for (std::uint32_t id = 0; id < static_cast<std::uint32_t>(kUITimerCount); ++id)
+    XuiKillTimer(XuiGetOuter(m_hObj), id);
   return XUI_S_OK;
 }
 

@@ -316,7 +316,8 @@ std::int32_t ISScene::BindMonitorControl() {
   ISSMonitorInterface* monitor = Monitor();
   if (!monitor) return kISFail;
   monitor->bindTargetObject(m_hObj);
-  AnimationControlInfo const* record = ISFindAnimationRecord(monitor->GetAnimationInfoTank(), ISSlashPath(IdOf(m_hObj)));
+  AnimationControlInfo const* record =
+      ISFindAnimationRecord(monitor->GetAnimationInfoTank(), ISSlashPath(IdOf(m_hObj)));
   if (record) {
     m_nControlId = record->m_nId;
     m_nIndex = -1;

@@ -63,7 +63,8 @@ void ISShakeHint::OnTimer(std::uint32_t id) {
     m_nHasPrevious = 1;
     return;
   }
-  bool const moving = std::abs(sample.x - m_Previous.x) > kStillDelta || std::abs(sample.y - m_Previous.y) > kStillDelta ||
+  bool const moving = std::abs(sample.x - m_Previous.x) > kStillDelta ||
+                      std::abs(sample.y - m_Previous.y) > kStillDelta ||
                       std::abs(sample.z - m_Previous.z) > kStillDelta;
   m_Previous = sample;
   if (moving) {

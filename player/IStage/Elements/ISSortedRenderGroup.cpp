@@ -17,7 +17,8 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISSortedRenderGroup::BuiltInClass("ISSortedRenderGroup", "XuiRadioGroup"));
+[[maybe_unused]] bool const kGlued =
+    ISSetClassGlue(ISSortedRenderGroup::BuiltInClass("ISSortedRenderGroup", "XuiRadioGroup"));
 
 bool IsShown(Xui::XuiElement* e) {
   XUIMessage message;
@@ -33,9 +34,7 @@ std::int32_t RenderOne(Xui::XuiElement* e, XUIMessageRender* render) {
   return XuiInvokeRender(XuiGetOuter(e->m_hObj), &message);
 }
 
-bool IsContainer(Xui::XuiElement* e) {
-  return e->m_pFirstChild || Xui::XuiControlFromHandle(e->m_hObj);
-}
+bool IsContainer(Xui::XuiElement* e) { return e->m_pFirstChild || Xui::XuiControlFromHandle(e->m_hObj); }
 
 }  // namespace
 

@@ -29,8 +29,8 @@ ISSoundSequence::ISSoundSequence()
 XUIElementPropDef const* ISSoundSequence::_GetPropDef(unsigned long* count) {
   typedef ISSoundSequence S;
   static XUIElementPropDef rows[1] = {
-      XuiPropRow<S>("File", kXUIPropValTypeString, Xui::XuiPropOffset(&S::m_sSequenceName), XuiDefault_EmptyString(),
-                    0, "lineedit string"),
+      XuiPropRow<S>("File", kXUIPropValTypeString, Xui::XuiPropOffset(&S::m_sSequenceName), XuiDefault_EmptyString(), 0,
+                    "lineedit string"),
   };
   static bool const prepared = [] {
     rows[0].mSetter = &ISSoundSequence_Path;

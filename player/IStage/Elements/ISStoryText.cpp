@@ -170,7 +170,8 @@ LayoutResult Layout(const LayoutParams& p, std::vector<LayoutPiece>& pieces) {
     std::int32_t const w = piece.width;
     std::int32_t const h = p.fontHeight;
     if (i == 0 && piece.isDrag) x += (blank - w) / 2;
-    std::int64_t const right = piece.isDrag ? static_cast<std::int64_t>(x) + blank - 10 : static_cast<std::int64_t>(x) + w;
+    std::int64_t const right =
+        piece.isDrag ? static_cast<std::int64_t>(x) + blank - 10 : static_cast<std::int64_t>(x) + w;
     bool const wanted = right >= p.width || (prev && prev->lineBreak);
     if (wanted && KeepsLine(piece.first)) {
       if (prev && prev->lineBreak) {
@@ -193,8 +194,8 @@ LayoutResult Layout(const LayoutParams& p, std::vector<LayoutPiece>& pieces) {
       x = x + blank - off;
     } else if (piece.isVDWord) {
       float const left = static_cast<float>(x + 1);
-      result.vdRects.push_back({left, static_cast<float>(y - 4), left + static_cast<float>(w),
-                                static_cast<float>(y - 4 + h)});
+      result.vdRects.push_back(
+          {left, static_cast<float>(y - 4), left + static_cast<float>(w), static_cast<float>(y - 4 + h)});
       x += w;
     } else {
       x += w;

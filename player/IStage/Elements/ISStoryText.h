@@ -78,8 +78,8 @@ struct LayoutParams {
 
 struct LayoutResult {
   std::int32_t lineCount = 0;
-  std::vector<LayoutFrame> frames;       // one per drag word, in text order
-  std::vector<LayoutRect> vdRects;       // one per visual-dictionary word
+  std::vector<LayoutFrame> frames;  // one per drag word, in text order
+  std::vector<LayoutRect> vdRects;  // one per visual-dictionary word
 };
 
 // Lines per text page: height / line height, 0 for a line height of 0 or less.

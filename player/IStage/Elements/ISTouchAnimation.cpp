@@ -220,8 +220,8 @@ std::int32_t ISTouchAnimation::OnTimer(std::int32_t& handled) {
   // The idle loop reaches its stopping end frame first.
   XUINamedFrame const* endNormal = XUITimeline_FindNamedFrame(timeline, "EndNormal");
   if (endNormal && endNormal->mCommand == kNamedFrameStop) {
-    std::int32_t const wait = static_cast<std::int32_t>(static_cast<float>(endNormal->mTime) * kFrameMs) -
-                              timeline->mTime;
+    std::int32_t const wait =
+        static_cast<std::int32_t>(static_cast<float>(endNormal->mTime) * kFrameMs) - timeline->mTime;
     if (wait > 0) {
       m_nIdleRemaining = wait;
       return XUI_S_OK;

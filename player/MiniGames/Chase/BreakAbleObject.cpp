@@ -16,7 +16,8 @@ typedef tMath::tVector<float, 2> Vec2;
 }  // namespace
 
 void BreakAbleObject::InitializeHook() {
-  bindObjectClass<BreakAbleObject, XEntity>(ScriptManager::instance().getBaseState(), "BreakAbleObject", "getBreakAbleObject");
+  bindObjectClass<BreakAbleObject, XEntity>(ScriptManager::instance().getBaseState(), "BreakAbleObject",
+                                            "getBreakAbleObject");
 }
 
 int BreakAbleObject::initialize(const XInitialParams* params) {

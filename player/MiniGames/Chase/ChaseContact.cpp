@@ -36,9 +36,14 @@ bool ChaseContact::overlap(const Box& a, const Box& b) {
 
 unsigned ChaseContact::flightAction(unsigned current) {
   switch (current) {
-    case 3: case 4: return 5;
-    case 6: case 7: return 8;
-    default: return 2;
+    case 3:
+    case 4:
+      return 5;
+    case 6:
+    case 7:
+      return 8;
+    default:
+      return 2;
   }
 }
 
@@ -76,7 +81,8 @@ std::vector<double> pointsInside(double from, double to, double step, double lim
 
 }  // namespace
 
-void ChaseContact::gridCells(const Box& area, float z, const tMath::tVector<float, 2>& offset, std::vector<int>& cells) {
+void ChaseContact::gridCells(const Box& area, float z, const tMath::tVector<float, 2>& offset,
+                             std::vector<int>& cells) {
   if (GScreenWidth <= 0 || GScreenHeight <= 0) return;
   const double dx = static_cast<double>(z) * offset.x, dy = static_cast<double>(z) * offset.y;
   const int columns = IEntityManager::kCellsPerRow, rows = IEntityManager::kCellCount / columns;

@@ -40,8 +40,10 @@ const float kLayerTime = 0.5f;
 // else, whichever runner class registered last.
 int getRuxen(lua_State* L) {
   ChaseRunner* runner = lua_tinker::read<XObjectID>(L, 1).getTypedObj2<ChaseRunner>();
-  if (runner) runner->pushToLua(L);
-  else lua_pushnil(L);
+  if (runner)
+    runner->pushToLua(L);
+  else
+    lua_pushnil(L);
   return 1;
 }
 
@@ -186,8 +188,10 @@ void ChaseRunner::setTimed(unsigned state, unsigned param, bool force) {
   StateMachine* states = getEntityState();
   if (!states) return;
   const float time = getStateTime(state, param);
-  if (force) states->setStateForce(state, param, time, kRunState, 0, 0);
-  else states->setState(state, param, time, kRunState, 0, 0);
+  if (force)
+    states->setStateForce(state, param, time, kRunState, 0, 0);
+  else
+    states->setState(state, param, time, kRunState, 0, 0);
 }
 
 void ChaseRunner::setLayerChange(unsigned param, bool fastAfter) {

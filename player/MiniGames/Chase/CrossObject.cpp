@@ -72,7 +72,8 @@ bool CrossObject::dealMessage(const XGameMsg& msg) {
   if (!character) return true;
   keepSide(character->getBoxCentre().x > getBoxCentre().x);
   const XCharacter* typed = character->isKindOf(&XCharacter::mTypeInfo) ? static_cast<XCharacter*>(character) : nullptr;
-  if (!typed || !typed->isInvincible()) ChaseContact::knockDown(*character, kHitState, static_cast<unsigned>(mParameter));
+  if (!typed || !typed->isInvincible())
+    ChaseContact::knockDown(*character, kHitState, static_cast<unsigned>(mParameter));
   moveBox(-backOff.x, -backOff.y);
   // Stopped for good: a looping track too is never started again.
   if (mpMotion) setMotionFlags(0, 0);

@@ -40,13 +40,24 @@ int Dog::initialize(const XInitialParams* params) {
 
 int Dog::actionOf(unsigned state) {
   switch (state) {
-    case 1: case 2: case 22: case 25: return 0;
-    case 11: case 23: return 1;
-    case 19: return 7;
-    case 20: return 8;
-    case 21: return 9;
-    case 27: return 5;
-    default: return -1;
+    case 1:
+    case 2:
+    case 22:
+    case 25:
+      return 0;
+    case 11:
+    case 23:
+      return 1;
+    case 19:
+      return 7;
+    case 20:
+      return 8;
+    case 21:
+      return 9;
+    case 27:
+      return 5;
+    default:
+      return -1;
   }
 }
 
@@ -64,11 +75,17 @@ void Dog::onStateExit(unsigned state, unsigned) {
 
 float Dog::getStateTime(unsigned state, unsigned param) {
   switch (state) {
-    case kLayerState: case kBumpState: return mModel.getActionTime(param);
-    case kJumpState: return mModel.getActionTime(7);
-    case kLandState: return mModel.getActionTime(9);
-    case kCrossHitState: return mModel.getActionTime(1);
-    default: return 0;
+    case kLayerState:
+    case kBumpState:
+      return mModel.getActionTime(param);
+    case kJumpState:
+      return mModel.getActionTime(7);
+    case kLandState:
+      return mModel.getActionTime(9);
+    case kCrossHitState:
+      return mModel.getActionTime(1);
+    default:
+      return 0;
   }
 }
 

@@ -61,8 +61,8 @@ bool Dog_OnGround::dealInteraction(const XCtrCmd& command) {
       return states->setState(value == 0 ? 1 : 5, 0, 0, 0, 0, 0) != 0;
     case 11:
       if (value != 6 && value != 9 && value != 1) return false;
-      return states->setState(static_cast<unsigned>(value), 0,
-                              mpDog->getStateTime(static_cast<unsigned>(value), 0), 0, 0, 0) != 0;
+      return states->setState(static_cast<unsigned>(value), 0, mpDog->getStateTime(static_cast<unsigned>(value), 0), 0,
+                              0, 0) != 0;
     case 8:
       return states->setState(33, static_cast<unsigned>(value), 0, 0, 0, 0) != 0;
     default:

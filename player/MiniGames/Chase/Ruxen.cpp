@@ -27,7 +27,11 @@ void Ruxen::pushToLua(lua_State* L) { lua_tinker::push(L, this); }
 
 int Ruxen::actionOf(unsigned state, unsigned param) {
   switch (state) {
-    case 1: case 2: case 22: case 25: return 0;
+    case 1:
+    case 2:
+    case 22:
+    case 25:
+      return 0;
     case 10:
       if (param == 1 || param == 3) return 4;
       if (param == 2 || param == 5) return 3;
@@ -38,9 +42,12 @@ int Ruxen::actionOf(unsigned state, unsigned param) {
       if (param == 4) return 2;
       if (param == 6) return 1;
       return -1;
-    case 23: return 6;
-    case 27: return 5;
-    default: return -1;
+    case 23:
+      return 6;
+    case 27:
+      return 5;
+    default:
+      return -1;
   }
 }
 
@@ -57,9 +64,7 @@ float Ruxen::getStateTime(unsigned state, unsigned param) {
   return action >= 0 ? mModel.getActionTime(static_cast<unsigned>(action)) : 0.0f;
 }
 
-int Ruxen::initialIndividuality() {
-  return individuality(mpPhysicsMachine ? nullptr : new Ruxen_OnGround(this));
-}
+int Ruxen::initialIndividuality() { return individuality(mpPhysicsMachine ? nullptr : new Ruxen_OnGround(this)); }
 
 void Ruxen::dodge() {
   StateMachine* states = getEntityState();

@@ -34,9 +34,13 @@ bool RuxenController::update(float dt) {
   mMoveCmd.mCode = 0;
   const uint32_t held = pad.getCurrent();
   const auto only = [held](uint32_t bit, uint32_t other) { return (held & bit) && !(held & other); };
-  if (only(kPadUp, kPadDown)) mMoveCmd.mCode = kGoUp;
-  else if (only(kPadDown, kPadUp)) mMoveCmd.mCode = kGoDown;
-  else if (only(kPadRight, kPadLeft)) mMoveCmd.mCode = kGoRight;
-  else if (only(kPadLeft, kPadRight)) mMoveCmd.mCode = kGoLeft;
+  if (only(kPadUp, kPadDown))
+    mMoveCmd.mCode = kGoUp;
+  else if (only(kPadDown, kPadUp))
+    mMoveCmd.mCode = kGoDown;
+  else if (only(kPadRight, kPadLeft))
+    mMoveCmd.mCode = kGoRight;
+  else if (only(kPadLeft, kPadRight))
+    mMoveCmd.mCode = kGoLeft;
   return true;
 }

@@ -40,8 +40,7 @@ float signOf(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 Ruxen_OnGround::Ruxen_OnGround(ChaseRunner* owner) : FSMState(kID), mpOwner(owner) { mFloor.mDirection = Vec2(0, 0); }
 
 int Ruxen_OnGround::checkTransitions(float) {
-  const bool ground =
-      mpOwner->onGroundTest(boxOf(*mpOwner), static_cast<unsigned>(mpOwner->getLayerIndex()), nullptr);
+  const bool ground = mpOwner->onGroundTest(boxOf(*mpOwner), static_cast<unsigned>(mpOwner->getLayerIndex()), nullptr);
   return ground && mpOwner->mVelocityY >= 0 ? 1 : 0;
 }
 
@@ -74,8 +73,10 @@ float Ruxen_OnGround::probeReach() const { return mpOwner->isInvincible() ? kInv
 void Ruxen_OnGround::meet(const XCollisionData& contact) {
   ChaseRunner& owner = *mpOwner;
   if (BreakAbleObject* breakable = contact.mObjectHit.getTypedObj2<BreakAbleObject>()) {
-    if (owner.isInvincible()) breakable->startToFly();
-    else ChaseContact::knockDown(owner, kBumpState, kBumpParam);
+    if (owner.isInvincible())
+      breakable->startToFly();
+    else
+      ChaseContact::knockDown(owner, kBumpState, kBumpParam);
   } else if (bumpsAtCross() && !owner.isInvincible() && contact.mObjectHit.getTypedObj2<CrossObject>()) {
     ChaseContact::knockDown(owner, kBumpState, kBumpParam);
   }
@@ -110,8 +111,10 @@ void Ruxen_OnGround::update(float dt) {
   probed(owner.detectCollision(Box(box.min.x + shift, box.min.y, box.max.x + shift, box.max.y), &contact) != 0,
          contact);
 
-  if ((along.x > 0 && along.y > 0) || (along.x < 0 && along.y < 0)) owner.mStatusFlags |= kFallingRightFlag;
-  else if ((along.x > 0 && along.y < 0) || (along.x < 0 && along.y > 0)) owner.mStatusFlags |= kRisingRightFlag;
+  if ((along.x > 0 && along.y > 0) || (along.x < 0 && along.y < 0))
+    owner.mStatusFlags |= kFallingRightFlag;
+  else if ((along.x > 0 && along.y < 0) || (along.x < 0 && along.y > 0))
+    owner.mStatusFlags |= kRisingRightFlag;
 
   const XController* controller = owner.getController();
   const bool jump = controller && controller->mActionCmd.mCode == kActionJump && states;

@@ -26,11 +26,19 @@ void Skelvane::pushToLua(lua_State* L) { lua_tinker::push(L, this); }
 
 int Skelvane::actionOf(unsigned state, unsigned) {
   switch (state) {
-    case 1: case 2: case 22: case 25: return 0;
-    case 11: return 1;
-    case 24: return 6;
-    case 27: return 5;
-    default: return -1;
+    case 1:
+    case 2:
+    case 22:
+    case 25:
+      return 0;
+    case 11:
+      return 1;
+    case 24:
+      return 6;
+    case 27:
+      return 5;
+    default:
+      return -1;
   }
 }
 
@@ -45,9 +53,7 @@ float Skelvane::getStateTime(unsigned state, unsigned) {
   return 0;
 }
 
-int Skelvane::initialIndividuality() {
-  return individuality(mpPhysicsMachine ? nullptr : new Skelvane_OnGround(this));
-}
+int Skelvane::initialIndividuality() { return individuality(mpPhysicsMachine ? nullptr : new Skelvane_OnGround(this)); }
 
 void Skelvane::pickLetter() {
   setTimed(kLetterState, 0, true);

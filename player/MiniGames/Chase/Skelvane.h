@@ -3,8 +3,7 @@
 
 // The runner of "SkelvaneWorld": changes lanes with the pad and collects
 // letters, each worth a point.
-class Skelvane
-    : public TypeInfoSupport<Skelvane, ChaseRunner, Tag_Concrete_Class, DefaultObjectCreater<Skelvane>, 0> {
+class Skelvane : public TypeInfoSupport<Skelvane, ChaseRunner, Tag_Concrete_Class, DefaultObjectCreater<Skelvane>, 0> {
  public:
   static void InitializeHook();
 

@@ -49,9 +49,7 @@ VozOzerAderiWorld::VozOzerAderiWorld() {
 
 VozOzerAderiWorld::~VozOzerAderiWorld() { releaseLevel(); }
 
-int VozOzerAderiWorld::cameraScreenCell() const {
-  return IEntityManager::getScreenCell(mCamera.getPosition());
-}
+int VozOzerAderiWorld::cameraScreenCell() const { return IEntityManager::getScreenCell(mCamera.getPosition()); }
 
 void VozOzerAderiWorld::update(float dt) {
   if (mPaused) return;

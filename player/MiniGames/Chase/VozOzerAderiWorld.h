@@ -6,9 +6,8 @@
 // HUD's clock, and up to five cut scenes are asked for on the way, each the
 // first time the runner's centre passes its position. Once the run has
 // ended the world holds still until the screen is touched.
-class VozOzerAderiWorld
-    : public TypeInfoSupport<VozOzerAderiWorld, XBaseGameWorld, Tag_Concrete_Class,
-                             DefaultObjectCreater<VozOzerAderiWorld>, 0> {
+class VozOzerAderiWorld : public TypeInfoSupport<VozOzerAderiWorld, XBaseGameWorld, Tag_Concrete_Class,
+                                                 DefaultObjectCreater<VozOzerAderiWorld>, 0> {
  public:
   static constexpr int kMaxCutScenes = 5;
 

@@ -23,7 +23,8 @@ const int kCollisionPayload = 2 * static_cast<int>(sizeof(float)) + static_cast<
 }  // namespace
 
 void DerUvadBlockObject::InitializeHook() {
-  bindObjectClass<DerUvadBlockObject, XEntity>(ScriptManager::instance().getBaseState(), "DerUvadBlockObject", "getDerUvadBlockObject");
+  bindObjectClass<DerUvadBlockObject, XEntity>(ScriptManager::instance().getBaseState(), "DerUvadBlockObject",
+                                               "getDerUvadBlockObject");
 }
 
 int DerUvadBlockObject::initialize(const XInitialParams* params) {

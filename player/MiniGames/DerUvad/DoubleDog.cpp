@@ -38,7 +38,8 @@ void DoubleDog::InitializeHook() {
   lua_State* L = ScriptManager::instance().getBaseState();
   lua_tinker::class_add<DoubleDog>(L, "DoubleDog");
   lua_tinker::class_inh<DoubleDog, XCharacter>(L);
-  lua_tinker::class_def<DoubleDog>(L, "crouchEnable", static_cast<bool (DoubleDog::*)(bool)>(&ChaseRunner::crouchEnable));
+  lua_tinker::class_def<DoubleDog>(L, "crouchEnable",
+                                   static_cast<bool (DoubleDog::*)(bool)>(&ChaseRunner::crouchEnable));
   lua_tinker::class_def<XObjectID>(L, "getDoubleDog", &XObjectID::getTypedObj2<DoubleDog>);
 }
 
@@ -89,13 +90,22 @@ void DoubleDog::render() {
 
 int DoubleDog::actionOf(unsigned state, unsigned param) {
   switch (state) {
-    case 1: case 22: return 0;
-    case 2: case 25: return 1;
-    case 10: return 5;
-    case 11: return static_cast<int>(param);
-    case 23: return static_cast<int>(kCrossAction);
-    case 27: return 2;
-    default: return -1;
+    case 1:
+    case 22:
+      return 0;
+    case 2:
+    case 25:
+      return 1;
+    case 10:
+      return 5;
+    case 11:
+      return static_cast<int>(param);
+    case 23:
+      return static_cast<int>(kCrossAction);
+    case 27:
+      return 2;
+    default:
+      return -1;
   }
 }
 

@@ -14,10 +14,10 @@ const uint32_t kPadRight = 0x4;
 const uint32_t kPadLeft = 0x8;
 
 // The per-frame lines of the tilt, silent unless diagnostics are let through.
-#define DOG_DIAGNOSTIC(...)                                                       \
-  do {                                                                            \
-    TraceCategoryGuard diagnostics(kTraceCategoryDiagnostics);                    \
-    trace("MiniGames/DerUvad", __LINE__, false, false, false, __VA_ARGS__);       \
+#define DOG_DIAGNOSTIC(...)                                                 \
+  do {                                                                      \
+    TraceCategoryGuard diagnostics(kTraceCategoryDiagnostics);              \
+    trace("MiniGames/DerUvad", __LINE__, false, false, false, __VA_ARGS__); \
   } while (0)
 
 }  // namespace
@@ -56,10 +56,14 @@ bool DoubleDogController::update(float dt) {
     DOG_DIAGNOSTIC("eCCMD_GoUp");
     command |= kGoUp;
   }
-  if ((held & kPadDown) && !(held & kPadUp)) command = kGoLeft;
-  else if ((held & kPadUp) && !(held & kPadDown)) command = kGoRight;
-  if ((held & kPadLeft) && !(held & kPadRight)) command |= kGoUp;
-  else if ((held & kPadRight) && !(held & kPadLeft)) command |= kGoDown;
+  if ((held & kPadDown) && !(held & kPadUp))
+    command = kGoLeft;
+  else if ((held & kPadUp) && !(held & kPadDown))
+    command = kGoRight;
+  if ((held & kPadLeft) && !(held & kPadRight))
+    command |= kGoUp;
+  else if ((held & kPadRight) && !(held & kPadLeft))
+    command |= kGoDown;
   mMoveCmd.mCode = command;
   return true;
 }

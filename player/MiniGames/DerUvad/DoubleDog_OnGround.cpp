@@ -63,7 +63,8 @@ void DoubleDog_OnGround::afterJump(bool jumped) {
   const int command = controller->mMoveCmd.mCode;
   const unsigned layer = static_cast<unsigned>(mpDog->getLayerIndex());
   unsigned param = 0;
-  if ((command & kMoveUp) && mpDog->switchToBackLayer(layer, eSwitchByTime, kLayerTime)) param = kBackParam;
+  if ((command & kMoveUp) && mpDog->switchToBackLayer(layer, eSwitchByTime, kLayerTime))
+    param = kBackParam;
   else if (!(command & kMoveUp) && (command & kMoveDown) && mpDog->switchToPreLayer(layer, eSwitchByTime, kLayerTime))
     param = kFrontParam;
   if (!param) return;

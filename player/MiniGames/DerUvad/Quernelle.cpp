@@ -28,7 +28,8 @@ void Quernelle::InitializeHook() {
   lua_State* L = ScriptManager::instance().getBaseState();
   lua_tinker::class_add<Quernelle>(L, "Quernelle");
   lua_tinker::class_inh<Quernelle, XCharacter>(L);
-  lua_tinker::class_def<Quernelle>(L, "crouchEnable", static_cast<bool (Quernelle::*)(bool)>(&ChaseRunner::crouchEnable));
+  lua_tinker::class_def<Quernelle>(L, "crouchEnable",
+                                   static_cast<bool (Quernelle::*)(bool)>(&ChaseRunner::crouchEnable));
   lua_tinker::class_def<XObjectID>(L, "getQuernelle", &XObjectID::getTypedObj2<Quernelle>);
 }
 

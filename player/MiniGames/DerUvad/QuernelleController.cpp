@@ -44,11 +44,15 @@ bool QuernelleController::update(float dt) {
   if (!world->isPlayerInputEnable()) return true;
 
   mMoveCmd.mCode = 0;
-  if (tilt.isTurnDown()) mMoveCmd.mCode = kGoDown;
-  else if (tilt.isTurnUp()) mMoveCmd.mCode = kGoUp;
+  if (tilt.isTurnDown())
+    mMoveCmd.mCode = kGoDown;
+  else if (tilt.isTurnUp())
+    mMoveCmd.mCode = kGoUp;
   const uint32_t held = pad.getCurrent();
-  if ((held & kPadLeft) && !(held & kPadRight)) mMoveCmd.mCode = kGoUp;
-  else if ((held & kPadRight) && !(held & kPadLeft)) mMoveCmd.mCode = kGoDown;
+  if ((held & kPadLeft) && !(held & kPadRight))
+    mMoveCmd.mCode = kGoUp;
+  else if ((held & kPadRight) && !(held & kPadLeft))
+    mMoveCmd.mCode = kGoDown;
 
   // A touch counts on the frame the finger comes down, as the button does.
   if ((pad.getPressed() & kPadAction) || touch.isPointerHit()) {

@@ -73,9 +73,7 @@ int HobrinMiniGame::exit() {
   return 0;
 }
 
-int HobrinMiniGame::isMiniGameOver() {
-  return stateId() == kOutroState && m_pWorld && m_pWorld->isExitGame() ? 1 : 0;
-}
+int HobrinMiniGame::isMiniGameOver() { return stateId() == kOutroState && m_pWorld && m_pWorld->isExitGame() ? 1 : 0; }
 
 void HobrinMiniGame::refuse(std::string const& why) {
   if (m_bRefused) return;

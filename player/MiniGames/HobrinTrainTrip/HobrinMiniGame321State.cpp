@@ -48,9 +48,12 @@ void HobrinMiniGame321State::enter() {
 bool HobrinMiniGame321State::hudCanCount() {
   HobrinMiniGame* game = dynamic_cast<HobrinMiniGame*>(m_pOwner);
   const char* missing = nullptr;
-  if (!MiniGameHud_Timeline()) missing = "the HUD did not open";
-  else if (MiniGameHud_Frame("321GO") < 0 || MiniGameHud_Frame("End321GO") < 0) missing = "the HUD lacks \"321GO\"";
-  else if (!CountdownTimeline()) missing = "the HUD's \"321GO\" has no visual";
+  if (!MiniGameHud_Timeline())
+    missing = "the HUD did not open";
+  else if (MiniGameHud_Frame("321GO") < 0 || MiniGameHud_Frame("End321GO") < 0)
+    missing = "the HUD lacks \"321GO\"";
+  else if (!CountdownTimeline())
+    missing = "the HUD's \"321GO\" has no visual";
   if (!missing) return true;
   if (game) game->refuse(missing);
   return false;
@@ -71,6 +74,7 @@ int HobrinMiniGame321State::checkTransitions(float) {
   m_pTimeline = MiniGameHud_Timeline();
   if (!world || !m_pTimeline || !world->isCountdownStarted()) return kId;
   XUITimeline const* countdown = CountdownTimeline();
-  bool const played = XUITimeline_IsStopped(m_pTimeline) && m_fTimer < 0 && (!countdown || XUITimeline_IsStopped(countdown));
+  bool const played =
+      XUITimeline_IsStopped(m_pTimeline) && m_fTimer < 0 && (!countdown || XUITimeline_IsStopped(countdown));
   return played ? MiniGameState::kId : kId;
 }

@@ -38,8 +38,8 @@ class HobrinMiniGameSequencer : public XuiObjectImplBase<HobrinMiniGameSequencer
   // Acts on a stop only; never marks the message handled.
   std::int32_t OnSequencerStateChanged(IStage::ISSequencerStateChanged const* change, std::int32_t& handled);
 
-  typedef int (*PlayFunction)(char const* name, unsigned long callerId, int type, int package,
-                              unsigned long exclusive, _XUIOBJ* owner, int notify);
+  typedef int (*PlayFunction)(char const* name, unsigned long callerId, int type, int package, unsigned long exclusive,
+                              _XUIOBJ* owner, int notify);
   // ISSnd_PlaySequence; the tests listen through it.
   static PlayFunction sPlay;
 

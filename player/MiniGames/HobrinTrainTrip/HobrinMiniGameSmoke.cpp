@@ -21,7 +21,9 @@ float AlphaOf(TPS::Particle const& p) { return p.lifeSpan > 0 ? p.life / p.lifeS
 
 GLTextureManager& Textures() { return gxGetTextureManager(); }
 
-GLTexture* Load(std::string const& name) { return Textures().LoadTextureNoExpand(name.c_str(), nullptr, nullptr, false); }
+GLTexture* Load(std::string const& name) {
+  return Textures().LoadTextureNoExpand(name.c_str(), nullptr, nullptr, false);
+}
 
 void Release(GLTexture* texture) {
   if (texture) Textures().ReleaseTexture(texture);

@@ -50,8 +50,10 @@ IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_Curre
 // XObjectID:HobrinMiniGameTrain(): the train of the id, nil for anything else.
 int trainOf(lua_State* L) {
   HobrinMiniGameTrain* train = lua_tinker::read<XObjectID>(L, 1).getTypedObj2<HobrinMiniGameTrain>();
-  if (train) lua_tinker::push(L, train);
-  else lua_pushnil(L);
+  if (train)
+    lua_tinker::push(L, train);
+  else
+    lua_pushnil(L);
   return 1;
 }
 
@@ -127,8 +129,7 @@ int HobrinMiniGameTrain::initialIndividuality() {
   return 1;
 }
 
-void HobrinMiniGameTrain::animationModelUpdate(anim2d::AnimatedModel2D* model, float offsetX, float offsetY,
-                                               float dt) {
+void HobrinMiniGameTrain::animationModelUpdate(anim2d::AnimatedModel2D* model, float offsetX, float offsetY, float dt) {
   if (!model) return;
   model->changeDirection(getDirection());
   const tMath::tVector<float, 3> at = getPosition();
@@ -155,8 +156,10 @@ void HobrinMiniGameTrain::update(float dt) {
   } else {
     mInactivityTime += dt;
   }
-  if (mSliderFrames <= 0) ++mSliderFrames;
-  else moveEngineSlider(0);
+  if (mSliderFrames <= 0)
+    ++mSliderFrames;
+  else
+    moveEngineSlider(0);
   if (mStarTime > 0) {
     mStarTime -= dt;
     if (mStarTime <= 0) setSpeedUp(false);
@@ -167,8 +170,10 @@ void HobrinMiniGameTrain::update(float dt) {
   animationModelUpdate(mpEffect2, 50, 0, dt);
   for (int i = 0; i < 4; ++i) animationModelUpdate(mpPenguins[i], -75.0f - 20.0f * static_cast<float>(i), 0, dt);
   if (!(dt > 0)) return;
-  if (mSpecialSmokeTime > 0) mSpecialSmokeTime -= dt;
-  else mpSmoke->mKind = HobrinMiniGameSmoke::kNormal;
+  if (mSpecialSmokeTime > 0)
+    mSpecialSmokeTime -= dt;
+  else
+    mpSmoke->mKind = HobrinMiniGameSmoke::kNormal;
   const tMath::tVector<float, 3> at = getPosition();
   mpSmoke->mEmitX = at.x + kSmokeX;
   mpSmoke->mEmitY = at.y + kSmokeY;
@@ -244,8 +249,7 @@ void HobrinMiniGameTrain::playAnimation() {
   mCurrentAnimation = a;
 }
 
-void HobrinMiniGameTrain::switchCue(unsigned long& current, unsigned long wanted, const std::string& name,
-                                    bool owned) {
+void HobrinMiniGameTrain::switchCue(unsigned long& current, unsigned long wanted, const std::string& name, bool owned) {
   if (wanted == current) return;
   if (current != 0) ISSnd_StopSequence(0, current, S::kPackage);
   S::Play(name, wanted, owned);
@@ -270,15 +274,14 @@ void HobrinMiniGameTrain::playSoundSequnecer() {
                                 : train == S::eCaller_Normal  ? c.HobrinNormal
                                                               : c.HobrinSlowly;
   switchCue(mTrainCaller, train, trainCue, true);
-  switchCue(mPenguinCaller, penguin, penguin == S::eCaller_PenguinQuickly ? c.PenguinQuickly : c.PenguinSlowly,
-            false);
+  switchCue(mPenguinCaller, penguin, penguin == S::eCaller_PenguinQuickly ? c.PenguinQuickly : c.PenguinSlowly, false);
 }
 
 void HobrinMiniGameTrain::CloseAllSFX() {
   mEffectsShown = false;
   mpSmoke->mShown = false;
-  for (unsigned long caller : {S::eCaller_Tutorial, S::eCaller_Slowly, S::eCaller_Normal, S::eCaller_Quickly,
-                               S::eCaller_GetStar})
+  for (unsigned long caller :
+       {S::eCaller_Tutorial, S::eCaller_Slowly, S::eCaller_Normal, S::eCaller_Quickly, S::eCaller_GetStar})
     ISSnd_StopSequence(0, caller, S::kPackage);
 }
 
@@ -288,8 +291,7 @@ bool HobrinMiniGameTrain::crouchEnable(bool on) {
 }
 
 void HobrinMiniGameTrain::setCameraForcus(XCamera& camera) {
-  camera.setFocus(tMath::tVector<float, 2>(getProjectAABB().getCenter().x + mCameraOffsetSlow,
-                                           camera.getPosition().y));
+  camera.setFocus(tMath::tVector<float, 2>(getProjectAABB().getCenter().x + mCameraOffsetSlow, camera.getPosition().y));
 }
 
 void HobrinMiniGameTrain::render() {

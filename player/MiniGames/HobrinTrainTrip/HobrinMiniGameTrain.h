@@ -12,10 +12,9 @@ class HobrinMiniGameSmoke;
 // "SpeedStar" after catching a star, picks its animation and sound loops by
 // speed, carries its face, body, penguins and star effects, puffs smoke and
 // prompts a child who has not pressed for 5 seconds.
-class HobrinMiniGameTrain
-    : public TypeInfoSupport<HobrinMiniGameTrain, XCharacter, Tag_Concrete_Class,
-                             DefaultObjectCreater<HobrinMiniGameTrain>, 0>,
-      public anim2d::AnimationPlaybackEventHandler {
+class HobrinMiniGameTrain : public TypeInfoSupport<HobrinMiniGameTrain, XCharacter, Tag_Concrete_Class,
+                                                   DefaultObjectCreater<HobrinMiniGameTrain>, 0>,
+                            public anim2d::AnimationPlaybackEventHandler {
  public:
   static constexpr float kInactivityPrompt = 5.0f;
   static constexpr float kGaugeFull = 100.0f;

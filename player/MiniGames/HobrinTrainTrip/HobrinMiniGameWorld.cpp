@@ -43,7 +43,9 @@ int Truncated(float v) { return FloatHack::FloatToInt(std::trunc(v)); }
 
 IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)); }
 
-void Minutes(char (&text)[16], int seconds) { std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60); }
+void Minutes(char (&text)[16], int seconds) {
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+}
 
 }  // namespace
 
@@ -99,11 +101,10 @@ void HobrinMiniGameWorld::update(float dt) {
   mCamera.update(dt);
   if (mpMap) mpMap->update(dt);
 
-  const tMath::tAABB<float, 2> box(
-      std::min(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
-      std::min(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin),
-      std::max(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
-      std::max(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin));
+  const tMath::tAABB<float, 2> box(std::min(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
+                                   std::min(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin),
+                                   std::max(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
+                                   std::max(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin));
   mCurrentScreenCell = IEntityManager::getScreenCell(mCamera.getPosition());
   mUpdateCollector.mItems.clear();
   mUpdateCollector.mVisibleRect = box;

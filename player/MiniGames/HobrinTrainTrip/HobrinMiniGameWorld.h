@@ -10,9 +10,8 @@ class HobrinMiniGameSequencer;
 // file, the engine button turned into speed, gauge and stars, and the HUD's
 // time texts and goal slider. It owns the game's settings and its sound-loop
 // element, and plays the background music from its making to its end.
-class HobrinMiniGameWorld
-    : public TypeInfoSupport<HobrinMiniGameWorld, XBaseGameWorld, Tag_Concrete_Class,
-                             DefaultObjectCreater<HobrinMiniGameWorld>, 0> {
+class HobrinMiniGameWorld : public TypeInfoSupport<HobrinMiniGameWorld, XBaseGameWorld, Tag_Concrete_Class,
+                                                   DefaultObjectCreater<HobrinMiniGameWorld>, 0> {
  public:
   static constexpr float kUpdateMargin = 50.0f;
 

@@ -326,7 +326,6 @@ int MGStepByStep2::onNotifyTimelineStateChanged(XUINotify* notify, std::int32_t&
 
 int MGStepByStep2::onTimelineEnd(_XUIOBJ* obj, std::int32_t& handled) {
   handled = 1;
-  if (obj && m_pScene && Outer(obj) == Outer(m_pScene) && stateId() == SbsMiniGameOutroState::kId)
-    m_bOutroShown = true;
+  if (obj && m_pScene && Outer(obj) == Outer(m_pScene) && stateId() == SbsMiniGameOutroState::kId) m_bOutroShown = true;
   return 0;
 }

@@ -43,8 +43,8 @@ std::int32_t ISThrumboDriver::OnDestroy() {
 }
 
 void ISThrumboDriver::SpeedUp(float v) {
-  float const top = ISThrumboScene::pThrumboConfig ? ISThrumboScene::pThrumboConfig->Param().ConstValue.TerminalSpeed
-                                                   : 0.0f;
+  float const top =
+      ISThrumboScene::pThrumboConfig ? ISThrumboScene::pThrumboConfig->Param().ConstValue.TerminalSpeed : 0.0f;
   float const sum = m_fSpeed + v;
   m_fSpeed = sum >= top ? top : sum;
 }
@@ -136,9 +136,9 @@ void ISThrumboDriver::PlayTurnVisual() {
 
 void ISThrumboDriver::SetObjectBehind(ISThrumboObject* robot) {
   if (!robot) return;
-  float const width =
-      ISThrumboScene::pThrumboConfig ? static_cast<float>(ISThrumboScene::pThrumboConfig->Param().ConstValue.ClankardWidth)
-                                     : 0.0f;
+  float const width = ISThrumboScene::pThrumboConfig
+                          ? static_cast<float>(ISThrumboScene::pThrumboConfig->Param().ConstValue.ClankardWidth)
+                          : 0.0f;
   Vec3 position, direction;
   int segment = 0;
   if (m_Train.empty()) {

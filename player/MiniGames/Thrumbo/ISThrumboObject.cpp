@@ -137,7 +137,8 @@ std::int32_t ISThrumboObject::OnDestroy() {
 
 void ISThrumboObject::Reset() {
   m_bCaught = 0;
-  m_fSpeed = ISThrumboScene::pThrumboConfig ? ISThrumboScene::pThrumboConfig->Param().ConstValue.ClankardGadSpeed : 0.0f;
+  m_fSpeed =
+      ISThrumboScene::pThrumboConfig ? ISThrumboScene::pThrumboConfig->Param().ConstValue.ClankardGadSpeed : 0.0f;
   XuiSetTimer(m_hObj, kWanderTimer, 0);
 }
 

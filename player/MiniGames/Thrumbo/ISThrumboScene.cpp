@@ -80,15 +80,12 @@ std::int32_t Percent(float part, float whole) {
 }
 
 ThrumboConfig::ConfigParam_ConstValue const& Const() { return ISThrumboScene::pThrumboConfig->Param().ConstValue; }
-ThrumboConfig::ConfigParam_SoundSequence const& Cues() {
-  return ISThrumboScene::pThrumboConfig->Param().SoundSequence;
-}
+ThrumboConfig::ConfigParam_SoundSequence const& Cues() { return ISThrumboScene::pThrumboConfig->Param().SoundSequence; }
 
 // The first robot from `it` on whose walking direction is not `walk`; a
 // loop of its own, without a call, so that `walk` stays in registers while
 // it runs over every robot.
-[[gnu::noinline]] ISThrumboObject* const* NextWalkingOtherwise(ISThrumboObject* const* it,
-                                                               ISThrumboObject* const* end,
+[[gnu::noinline]] ISThrumboObject* const* NextWalkingOtherwise(ISThrumboObject* const* it, ISThrumboObject* const* end,
                                                                ISThrumboScene::Vec3 const walk) {
   while (it != end && ISThrumboScene::SameDirection((*it)->m_WalkDirection, walk)) ++it;
   return it;
@@ -319,9 +316,9 @@ void ISThrumboScene::RandomObjectPostion() {
     PointInfo const* cur = &m_Track[segment];
     PointInfo const* next = &m_Track[(segment + 1) % m_nTrackPointCount];
     position = Along(position, cur->direction, spacing);
-    while (SameDirection(Unit(Vec3(position.x - next->position.x, position.y - next->position.y,
-                                   position.z - next->position.z)),
-                         cur->direction)) {
+    while (SameDirection(
+        Unit(Vec3(position.x - next->position.x, position.y - next->position.y, position.z - next->position.z)),
+        cur->direction)) {
       float const overshoot = Distance(next->position, position);
       position = Along(next->position, next->direction, overshoot);
       segment = (segment + 1) % m_nTrackPointCount;
@@ -341,8 +338,8 @@ void ISThrumboScene::RandomObjectPostion() {
     m_Objects.push_back(robot);
     robot->m_nSegment = segment;
     robot->m_TrackDirection = cur->direction;
-    robot->m_WalkDirection = (tMath::iRandom() & 1) ? cur->direction
-                                                     : Vec3(-cur->direction.x, -cur->direction.y, -cur->direction.z);
+    robot->m_WalkDirection =
+        (tMath::iRandom() & 1) ? cur->direction : Vec3(-cur->direction.x, -cur->direction.y, -cur->direction.z);
     robot->PlayWalkVisual();
     float const p[3] = {position.x, position.y, position.z};
     XuiElementSetPosition(h, p);

@@ -17,7 +17,7 @@ struct MoleInfo {
   int typeIndex = -1;
   int status = 0;  // the phase index
   bool finished = false;
-  _XUIOBJ* xuiObj = nullptr;  // destroyed by the game
+  _XUIOBJ* xuiObj = nullptr;      // destroyed by the game
   std::vector<_XUIOBJ*> effects;  // owned
   int priority = 0;
   wam_real phaseTime = 0;

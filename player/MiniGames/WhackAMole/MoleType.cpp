@@ -7,8 +7,8 @@
 #include "Xui/Core/XUITimeline.h"
 #include "Xui/Core/XuiObjectHandles.h"
 
-char const* const kMolePhaseKeys[eMolePhase_Count] = {".Born", ".Intro",   ".Living", ".Outro", ".Drop(Dummy)",
-                                                      ".Hit",  ".Docking", ".Docked"};
+char const* const kMolePhaseKeys[eMolePhase_Count] = {".Born",        ".Intro", ".Living",  ".Outro",
+                                                      ".Drop(Dummy)", ".Hit",   ".Docking", ".Docked"};
 
 namespace {
 

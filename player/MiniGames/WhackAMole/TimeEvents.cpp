@@ -51,8 +51,12 @@ bool TimeEvents::config(ConfigFile& file) {
     char const* name;
     MoleCommand* text;
   };
-  Named const named[] = {{"MissEvent", &missEvent}, {"GameEnter", &gameEnter}, {"GameStart", &gameStart},
-                         {"GameOver", &gameOver},   {"Win", &win},             {"Lose", &lose}};
+  Named const named[] = {{"MissEvent", &missEvent},
+                         {"GameEnter", &gameEnter},
+                         {"GameStart", &gameStart},
+                         {"GameOver", &gameOver},
+                         {"Win", &win},
+                         {"Lose", &lose}};
   for (ConfigDefine::ConfigDataNode const* property : node->properties) {
     char const* name = property->name.c_str();
     char const* value = property->text();

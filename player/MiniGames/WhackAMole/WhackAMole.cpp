@@ -160,8 +160,10 @@ void WhackAMole::readHud(ConfigFile& file) {
   m_fTimeLeft = m_fTotalTime;
   m_nScore = 0;
   std::string id;
-  if (file.getProperty_String("HUD.TimerObj", id)) m_hTimeSlider = MoleXui::findInScene(id.c_str(), Xui::XuiSlider::s_hClass);
-  if (file.getProperty_String("HUD.ScoreObj", id)) m_hScoreSlider = MoleXui::findInScene(id.c_str(), Xui::XuiSlider::s_hClass);
+  if (file.getProperty_String("HUD.TimerObj", id))
+    m_hTimeSlider = MoleXui::findInScene(id.c_str(), Xui::XuiSlider::s_hClass);
+  if (file.getProperty_String("HUD.ScoreObj", id))
+    m_hScoreSlider = MoleXui::findInScene(id.c_str(), Xui::XuiSlider::s_hClass);
 }
 
 int WhackAMole::swichState(int id) { return m_pMachine ? m_pMachine->switchState(id) : 0; }

@@ -62,9 +62,7 @@ char const* findFrom(CommandContext const& c, char const* from, char const* word
 }
 
 // The character after a found keyword must end it.
-bool endsWord(CommandContext const& c, char const* after) {
-  return after == c.end || *after == ' ' || *after == '\t';
-}
+bool endsWord(CommandContext const& c, char const* after) { return after == c.end || *after == ' ' || *after == '\t'; }
 
 void runStep(MoleType const* type, MoleInfo* mole, MoleCommand const& text, CommandContext* c) {
   evalOneStep(type, mole, text, c);

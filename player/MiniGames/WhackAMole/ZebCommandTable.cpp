@@ -28,7 +28,7 @@ namespace {
 constexpr int kMiniGameChoiceType = 5;
 
 // Every handler has the one signature; most read only the context.
-#define ZEB_HANDLER(name) \
+#define ZEB_HANDLER(name)                                                                               \
   bool name([[maybe_unused]] MoleType const* type, [[maybe_unused]] MoleInfo* mole, MoleCommand const&, \
             [[maybe_unused]] CommandContext* c)
 

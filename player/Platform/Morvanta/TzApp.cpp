@@ -81,7 +81,9 @@ TzApp::~TzApp() {
   delete mTitleSystem;
 }
 
-uint64_t TzApp::Clock() const { return mKernel ? mKernel->GetElapsedTimeAsUSecs() : CKernelKio().GetElapsedTimeAsUSecs(); }
+uint64_t TzApp::Clock() const {
+  return mKernel ? mKernel->GetElapsedTimeAsUSecs() : CKernelKio().GetElapsedTimeAsUSecs();
+}
 
 float TzApp::getTime() { return static_cast<float>(Clock() - mTimeBase) / 1000000.0f; }
 
@@ -184,8 +186,10 @@ void TzApp::Update() {
   if (mFrameDuration <= kMinFrameSeconds) return;
   try {
     AppGameManager* manager = appGet();
-    if (manager->Update(mFrameDuration) == 0) RH_ClearScreen();
-    else manager->Render();
+    if (manager->Update(mFrameDuration) == 0)
+      RH_ClearScreen();
+    else
+      manager->Render();
   } catch (...) {
     // A failing frame shows a cleared screen; the next frame runs normally.
     RH_ClearScreen();

@@ -47,7 +47,8 @@ std::int32_t XuiButton::OnMouseUp(XUIMessageMouse const* mouse, std::int32_t& ha
 }
 
 std::int32_t XuiButton::OnPress() {
-  if (!XuiControlIsEnabled(m_hObj)) return XuiControlPlayVisualRange(m_hObj, "PressDisable", nullptr, "EndPressDisable");
+  if (!XuiControlIsEnabled(m_hObj))
+    return XuiControlPlayVisualRange(m_hObj, "PressDisable", nullptr, "EndPressDisable");
   XuiControlPlayVisualRange(m_hObj, "Press", nullptr, "EndPress");
   return XuiBubblePressNotify(m_hObj, XUI_NOTIFY_PRESS);
 }

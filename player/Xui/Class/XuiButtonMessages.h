@@ -44,8 +44,7 @@ inline void XuiMessageCheckState(XUIMessage* m, XUIMessageCheckState* p, std::ui
 namespace Xui {
 
 // Bubbles XM_NOTIFY {code, source, data} from h, the level given.
-inline std::int32_t XuiBubbleNotify(_XUIOBJ* h, std::uint32_t code, _XUIOBJ* source, void* data,
-                                    std::uint32_t size) {
+inline std::int32_t XuiBubbleNotify(_XUIOBJ* h, std::uint32_t code, _XUIOBJ* source, void* data, std::uint32_t size) {
   XUIMessage message;
   XuiMessage(&message, XM_NOTIFY);
   XUINotify notify{code, source, size, data};

@@ -108,24 +108,23 @@ XUIElementPropDef const* XuiControl::_GetPropDef(unsigned long* count) {
   std::uint32_t const nav = XuiPropOffset(&C::Nav);
   std::uint32_t const step = sizeof(char const*);
   static XUIElementPropDef rows[12] = {
-      XuiPropRow<C>("ClassOverride", kXUIPropValTypeString, XuiPropOffset(&C::ClassOverride),
-                    XuiDefault_EmptyString(), 0, "lineedit string"),
-      XuiPropRow<C>("Enabled", kXUIPropValTypeBool, XuiPropOffset(&C::Enabled), XuiDefault_True(), 0,
-                    "checkbox bool"),
+      XuiPropRow<C>("ClassOverride", kXUIPropValTypeString, XuiPropOffset(&C::ClassOverride), XuiDefault_EmptyString(),
+                    0, "lineedit string"),
+      XuiPropRow<C>("Enabled", kXUIPropValTypeBool, XuiPropOffset(&C::Enabled), XuiDefault_True(), 0, "checkbox bool"),
       XuiPropRow<C>("ImagePath", kXUIPropValTypeString, XuiPropOffset(&C::ImagePath), XuiDefault_EmptyString(),
                     kXUIPropDefFlagFilePath, "pathedit string image"),
-      XuiPropRow<C>("NavDown", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_DOWN * step,
-                    XuiDefault_EmptyString(), 0, "combobox string nav"),
-      XuiPropRow<C>("NavLeft", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_LEFT * step,
-                    XuiDefault_EmptyString(), 0, "combobox string nav"),
+      XuiPropRow<C>("NavDown", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_DOWN * step, XuiDefault_EmptyString(),
+                    0, "combobox string nav"),
+      XuiPropRow<C>("NavLeft", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_LEFT * step, XuiDefault_EmptyString(),
+                    0, "combobox string nav"),
       XuiPropRow<C>("NavRight", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_RIGHT * step,
                     XuiDefault_EmptyString(), 0, "combobox string nav"),
       XuiPropRow<C>("NavTabBackward", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_TABBACKWARD * step,
                     XuiDefault_EmptyString(), 0, "combobox string nav"),
       XuiPropRow<C>("NavTabForward", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_TABFORWARD * step,
                     XuiDefault_EmptyString(), 0, "combobox string nav"),
-      XuiPropRow<C>("NavUp", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_UP * step, XuiDefault_EmptyString(),
-                    0, "combobox string nav"),
+      XuiPropRow<C>("NavUp", kXUIPropValTypeString, nav + XUI_CONTROL_NAVIGATE_UP * step, XuiDefault_EmptyString(), 0,
+                    "combobox string nav"),
       XuiPropRow<C>("Text", kXUIPropValTypeString, XuiPropOffset(&C::Text), XuiDefault_EmptyString(),
                     kXUIPropDefFlagLibraryString, "textedit string"),
       XuiPropRow<C>("UnfocusedInput", kXUIPropValTypeBool, XuiPropOffset(&C::UnfocusedInput), XuiDefault_False(), 0,
@@ -384,8 +383,7 @@ void XuiControl::DrawVisual(XUIMessageRender* render) {
 
 void XuiControl::DrawVisualClipped(XUIMessageRender* render) {
   XuiElement* e = ElementOf(this);
-  XuiDrawClipped(e->Width, e->Height, e->m_matFullXForm.data(), render,
-                 [this, render] { DrawVisual(render); });
+  XuiDrawClipped(e->Width, e->Height, e->m_matFullXForm.data(), render, [this, render] { DrawVisual(render); });
 }
 
 void XuiDrawClipped(float width, float height, float const* world, XUIMessageRender* render,

@@ -86,8 +86,7 @@ std::int32_t XuiElement::OnCreate() {
 XUIElementPropDef const* XuiElement::_GetPropDef(unsigned long* count) {
   typedef XuiElement E;
   static XUIElementPropDef rows[16] = {
-      XuiPropRow<E>("Id", kXUIPropValTypeString, XuiPropOffset(&E::Id), XuiDefault_EmptyString(), 0,
-                    "lineedit string"),
+      XuiPropRow<E>("Id", kXUIPropValTypeString, XuiPropOffset(&E::Id), XuiDefault_EmptyString(), 0, "lineedit string"),
       XuiPropRow<E>("Pivot", kXUIPropValTypeVector, XuiPropOffset(&E::Pivot), XuiDefault_Vector(), 0,
                     "lineedit vector"),
       XuiPropRow<E>("Opacity", kXUIPropValTypeFloat, XuiPropOffset(&E::Opacity), XuiDefault_FloatOne(), 0,
@@ -445,8 +444,7 @@ std::int32_t XuiElement::OnDestroy() {
     XuiElement* next = c->m_pNext;
     if (XuiDestroyObject(XuiGetOuter(c->m_hObj)) < 0) {
       TraceCategoryGuard guard(kTraceCategoryAll);
-      trace(nullptr, 0, true, false, false, "%s %s XM_DESTROY message not handled!", "[Xui Runtime] Error:",
-            c->Id);
+      trace(nullptr, 0, true, false, false, "%s %s XM_DESTROY message not handled!", "[Xui Runtime] Error:", c->Id);
     }
     c = next;
   }

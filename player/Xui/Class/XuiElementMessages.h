@@ -54,8 +54,8 @@ inline void XuiMessageHittest(XUIMessage* m, XUIMessageHittest* p, float x, floa
   p->y = y;
 }
 
-inline void XuiMessageParentChanged(XUIMessage* m, XUIMessageParentChanged* p, std::uint32_t kind,
-                                    _XUIOBJ* parent, _XUIOBJ* third) {
+inline void XuiMessageParentChanged(XUIMessage* m, XUIMessageParentChanged* p, std::uint32_t kind, _XUIOBJ* parent,
+                                    _XUIOBJ* third) {
   XuiMessage(m, XM_PARENT_CHANGED);
   _XuiMessageExtra(m, p, 12);
   p->dwChange = kind;

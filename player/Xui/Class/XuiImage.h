@@ -45,7 +45,6 @@ class XuiImage : public XuiObjectImplBase<XuiImage> {
   void OnInitResources();
   void OnDiscardResources(std::uint32_t flags);
   void OnDestroy();
-
 };
 
 std::int32_t XuiImage_SetImagePath(std::uint32_t id, void* instance, XUIElementPropVal const* value);
@@ -53,8 +52,7 @@ std::int32_t XuiImage_SetImagePath(std::uint32_t id, void* instance, XUIElementP
 // Maps a point of an element of size (width, height) to texels of a
 // texture of (texWidth, texHeight) drawn in the size mode; (0, 0) for other
 // modes.
-void XuiTransTexCoord(float point[2], std::uint32_t mode, float texWidth, float texHeight, float width,
-                      float height);
+void XuiTransTexCoord(float point[2], std::uint32_t mode, float texWidth, float texHeight, float width, float height);
 
 // The size rule shared with the presenter: mode 1 takes the texture size,
 // a zero side takes the other side or, both zero, the texture size.

@@ -42,7 +42,8 @@ XUIElementPropDef const* XuiImagePresenter::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiImagePresenter::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiImagePresenter, &XuiImagePresenter::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate =
+      XuiRenderDelegate::Bind<XuiImagePresenter, &XuiImagePresenter::OnRender>(this).QuadsOnly();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);

@@ -104,8 +104,7 @@ std::int32_t XuiMessageBoxOpen(_XUIOBJ* box);
 
 std::int32_t XuiShowMessageBoxEx(char const* visual, std::uint32_t wordA, _XUIOBJ* owner, char const* title,
                                  char const* text, std::uint32_t buttonCount, char const* const* buttons,
-                                 std::uint32_t wordB, std::uint32_t wordC, _XUIOBJ** out,
-                                 XuiMessageBoxCloseFunc close, XuiMessageBoxPressFunc press,
-                                 XuiMessageBoxTransitionFunc transition);
+                                 std::uint32_t wordB, std::uint32_t wordC, _XUIOBJ** out, XuiMessageBoxCloseFunc close,
+                                 XuiMessageBoxPressFunc press, XuiMessageBoxTransitionFunc transition);
 std::int32_t XuiShowMessageBox(_XUIOBJ* owner, char const* title, char const* text, std::uint32_t buttonCount,
                                char const* const* buttons);

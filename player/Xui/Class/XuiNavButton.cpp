@@ -26,12 +26,12 @@ XuiNavButton::XuiNavButton() : PressPath(XuiName::s_EmptyString) {}
 XUIElementPropDef const* XuiNavButton::_GetPropDef(unsigned long* count) {
   typedef XuiNavButton N;
   static XUIElementPropDef rows[4] = {
-      XuiPropRow<N>("DestTransIndex", kXUIPropValTypeUint, XuiPropOffset(&N::DestTransIndex),
-                    XuiDefault_UnsignedZero(), 0, "lineedit unsigned"),
+      XuiPropRow<N>("DestTransIndex", kXUIPropValTypeUint, XuiPropOffset(&N::DestTransIndex), XuiDefault_UnsignedZero(),
+                    0, "lineedit unsigned"),
       XuiPropRow<N>("PressPath", kXUIPropValTypeString, XuiPropOffset(&N::PressPath), XuiDefault_EmptyString(), 0,
                     "pathedit string xur"),
-      XuiPropRow<N>("SrcTransIndex", kXUIPropValTypeUint, XuiPropOffset(&N::SrcTransIndex),
-                    XuiDefault_UnsignedZero(), 0, "lineedit unsigned"),
+      XuiPropRow<N>("SrcTransIndex", kXUIPropValTypeUint, XuiPropOffset(&N::SrcTransIndex), XuiDefault_UnsignedZero(),
+                    0, "lineedit unsigned"),
       XuiPropRow<N>("StayVisible", kXUIPropValTypeBool, XuiPropOffset(&N::StayVisible), XuiDefault_False(), 0,
                     "checkbox bool"),
   };

@@ -145,12 +145,12 @@ XuiScene::XuiScene()
 XUIElementPropDef const* XuiScene::_GetPropDef(unsigned long* count) {
   typedef XuiScene S;
   static XUIElementPropDef rows[7] = {
-      XuiPropRow<S>("DefaultFocus", kXUIPropValTypeString, XuiPropOffset(&S::DefaultFocus), XuiDefault_EmptyString(),
-                    0, "combobox string child"),
-      XuiPropRow<S>("TransBackFrom", kXUIPropValTypeString, XuiPropOffset(&S::TransBackFrom),
-                    XuiDefault_EmptyString(), 0, "combobox string frame"),
-      XuiPropRow<S>("TransBackTo", kXUIPropValTypeString, XuiPropOffset(&S::TransBackTo), XuiDefault_EmptyString(),
+      XuiPropRow<S>("DefaultFocus", kXUIPropValTypeString, XuiPropOffset(&S::DefaultFocus), XuiDefault_EmptyString(), 0,
+                    "combobox string child"),
+      XuiPropRow<S>("TransBackFrom", kXUIPropValTypeString, XuiPropOffset(&S::TransBackFrom), XuiDefault_EmptyString(),
                     0, "combobox string frame"),
+      XuiPropRow<S>("TransBackTo", kXUIPropValTypeString, XuiPropOffset(&S::TransBackTo), XuiDefault_EmptyString(), 0,
+                    "combobox string frame"),
       XuiPropRow<S>("TransFrom", kXUIPropValTypeString, XuiPropOffset(&S::TransFrom), XuiDefault_EmptyString(), 0,
                     "combobox string frame"),
       XuiPropRow<S>("TransTo", kXUIPropValTypeString, XuiPropOffset(&S::TransTo), XuiDefault_EmptyString(), 0,
@@ -636,9 +636,7 @@ std::int32_t XuiSceneNavigateBackToFirst(_XUIOBJ* scene) {
 
 std::int32_t XuiScenePlayToTransition(_XUIOBJ* scene) { return Xui::PlayTransition(scene, kXuiTransitionTo); }
 std::int32_t XuiScenePlayFromTransition(_XUIOBJ* scene) { return Xui::PlayTransition(scene, kXuiTransitionFrom); }
-std::int32_t XuiScenePlayBackToTransition(_XUIOBJ* scene) {
-  return Xui::PlayTransition(scene, kXuiTransitionBackTo);
-}
+std::int32_t XuiScenePlayBackToTransition(_XUIOBJ* scene) { return Xui::PlayTransition(scene, kXuiTransitionBackTo); }
 std::int32_t XuiScenePlayBackFromTransition(_XUIOBJ* scene) {
   return Xui::PlayTransition(scene, kXuiTransitionBackFrom);
 }

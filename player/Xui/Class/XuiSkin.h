@@ -11,10 +11,10 @@ namespace Xui {
 // One registered skin: scene data whose top-level "XuiVisual" objects are
 // the visuals, found by id, under a visual prefix.
 struct XuiSkin {
-  char const* m_prefix;    // interned; empty for the default skin
-  char const* m_basePath;  // the skin file's folder with its separator
-  char const* m_fileName;  // empty while nothing is loaded
-  XUIObjectData* m_data = nullptr;  // one reference held
+  char const* m_prefix;                        // interned; empty for the default skin
+  char const* m_basePath;                      // the skin file's folder with its separator
+  char const* m_fileName;                      // empty while nothing is loaded
+  XUIObjectData* m_data = nullptr;             // one reference held
   std::vector<XUIObjectData*> m_extraVisuals;  // one reference each
 
   XuiSkin();

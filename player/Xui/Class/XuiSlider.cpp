@@ -166,8 +166,8 @@ std::int32_t XuiSlider::OnFocus(void const* payload, bool gaining) {
   if (!IsShown(XuiGetOuter(m_hObj))) return XUI_S_OK;
   ChangeValue(XuiElementFromHandle(m_hObj), FractionOf(Value), eSet);
   XUINotifyFocus other{payload ? static_cast<XUIMessageFocus const*>(payload)->hOther : nullptr};
-  return XuiBubbleNotify(XuiGetOuter(m_hObj), gaining ? XUI_NOTIFY_SET_FOCUS : XUI_NOTIFY_KILL_FOCUS, m_hObj,
-                         &other, 4);
+  return XuiBubbleNotify(XuiGetOuter(m_hObj), gaining ? XUI_NOTIFY_SET_FOCUS : XUI_NOTIFY_KILL_FOCUS, m_hObj, &other,
+                         4);
 }
 
 std::int32_t XuiSlider::OnInitResources(XUIMessage* message) {

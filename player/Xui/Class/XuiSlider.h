@@ -22,9 +22,9 @@ class XuiSlider : public XuiObjectImplBase<XuiSlider> {
   std::int32_t RangeMax = 0;
   std::int32_t Value = 0;
   std::int32_t Step = 1;
-  std::int32_t Vertical = 0;   // stored and answered
-  std::int32_t AccelInc = 0;   // stored and answered
-  std::int32_t AccelTime = 0;  // stored and answered
+  std::int32_t Vertical = 0;        // stored and answered
+  std::int32_t AccelInc = 0;        // stored and answered
+  std::int32_t AccelTime = 0;       // stored and answered
   std::int32_t m_currentValue = 0;  // where the body is seated: the value being dragged
   std::uint32_t m_bDragging = 0;
   std::uint32_t m_bFocused = 0;

@@ -124,7 +124,8 @@ std::int32_t XuiSwitchTab(_XUIOBJ* h, std::uint32_t from, std::uint32_t to) {
 }
 
 std::int32_t XuiTabSceneGoto(_XUIOBJ* h, std::uint32_t tab) {
-  return WithTabScene(h, XUI_E_INVALID_HANDLE, [&](Xui::XuiTabScene* t) { return t->SwitchTab(t->m_nCurrentTab, tab); });
+  return WithTabScene(h, XUI_E_INVALID_HANDLE,
+                      [&](Xui::XuiTabScene* t) { return t->SwitchTab(t->m_nCurrentTab, tab); });
 }
 
 std::int32_t XuiTabSceneGotoNext(_XUIOBJ* h) {

@@ -59,8 +59,8 @@ XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSp
 
 void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style, float out[4]) {
   tMath::tAABB<float, 2> box;
-  XFontManager::instance().getTextAABB(font->mSlot, text, box, 0, 0, static_cast<int>(width),
-                                       static_cast<int>(height), style);
+  XFontManager::instance().getTextAABB(font->mSlot, text, box, 0, 0, static_cast<int>(width), static_cast<int>(height),
+                                       style);
   out[0] = box.min.x;
   out[1] = box.min.y;
   out[2] = box.max.x;

@@ -66,8 +66,7 @@ void XuiFontPropRows(XUIElementPropDef* rows);
 XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style,
                        bool makeDefault = false);
 // The text bounds of text laid out in (0, 0, width, height) with style.
-void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style,
-                 float out[4]);
+void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style, float out[4]);
 
 template <class T>
 void XuiFontPropRows(XUIElementPropDef* rows) {
@@ -79,8 +78,8 @@ void XuiFontPropRows(XUIElementPropDef* rows) {
                           "lineedit float");
   rows[3] = XuiPropRow<T>("Font", kXUIPropValTypeString, XuiPropOffset(&T::Font), XuiDefault_EmptyString(), 0,
                           "combobox string font");
-  rows[4] = XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(),
-                          0, "dialog unsigned textstyle");
+  rows[4] = XuiPropRow<T>("TextStyle", kXUIPropValTypeUint, XuiPropOffset(&T::TextStyle), XuiDefault_UnsignedZero(), 0,
+                          "dialog unsigned textstyle");
   rows[5] = XuiPropRow<T>("LineSpacingAdjust", kXUIPropValTypeInt, XuiPropOffset(&T::LineSpacingAdjust),
                           XuiDefault_IntegerZero(), 0, "lineedit int");
 }

@@ -104,8 +104,7 @@ std::int32_t XuiVisual::DispatchMessage(XuiVisual* self, XUIMessage* message) {
     case XM_GET_BASE_PATH:
       message->bHandled = 1;
       if (data) {
-        static_cast<XUIMessageGetBasePath*>(data)->szPath =
-            self->m_basePath ? self->m_basePath : XuiName::s_NullString;
+        static_cast<XUIMessageGetBasePath*>(data)->szPath = self->m_basePath ? self->m_basePath : XuiName::s_NullString;
       }
       return XUI_S_OK;
     case XM_SET_BASE_PATH:

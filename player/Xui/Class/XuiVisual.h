@@ -15,7 +15,7 @@ class XuiVisual : public XuiObjectImplBase<XuiVisual> {
  public:
   char const* m_basePath;
   char const* m_fileName = nullptr;  // its skin file, which names what its elements load
-  _XUIOBJ* m_hOwner = nullptr;  // outer handle of the owning control
+  _XUIOBJ* m_hOwner = nullptr;       // outer handle of the owning control
 
   XuiVisual();
   std::int32_t OnCreate();

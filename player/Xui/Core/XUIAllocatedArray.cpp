@@ -73,11 +73,10 @@ XUIAllocatedArray* XUIAllocatedArray_Allocate(std::int32_t count, std::uint32_t 
                                               XUIAllocatedArrayConstructor constructor) {
   if (count < 0) return nullptr;
   // The elements, then room for the index of count entries when it fits.
-  std::uint64_t const bytes =
-      XUIAllocatedArray::HasIndexRoom(count, elementSize)
-          ? sizeof(XUIAllocatedArray) + XUIAllocatedArray::IndexOffset(count, elementSize) +
-                static_cast<std::uint64_t>(count) * sizeof(std::uint32_t)
-          : sizeof(XUIAllocatedArray) + static_cast<std::uint64_t>(count) * elementSize;
+  std::uint64_t const bytes = XUIAllocatedArray::HasIndexRoom(count, elementSize)
+                                  ? sizeof(XUIAllocatedArray) + XUIAllocatedArray::IndexOffset(count, elementSize) +
+                                        static_cast<std::uint64_t>(count) * sizeof(std::uint32_t)
+                                  : sizeof(XUIAllocatedArray) + static_cast<std::uint64_t>(count) * elementSize;
   if (bytes > UINT32_MAX) return nullptr;
   XUIAllocatedArray* array = static_cast<XUIAllocatedArray*>(
       XuiAllocTaggedFunc(static_cast<std::uint32_t>(bytes), __FILE__, __func__, __LINE__));
@@ -100,8 +99,7 @@ void XUIAllocatedArray_Free(XUIAllocatedArray* array, XUIAllocatedArrayDestructo
 }
 
 XUIAllocatedArray* XUIAllocatedArray_Insert(XUIAllocatedArray* array, std::uint32_t position, void const* element,
-                                            XUIAllocatedArrayConstructor constructor,
-                                            XUIAllocatedArrayDestructor) {
+                                            XUIAllocatedArrayConstructor constructor, XUIAllocatedArrayDestructor) {
   if (!array || !element || array->mCount < 0 || array->mCount == INT32_MAX) return nullptr;
   std::uint32_t const count = static_cast<std::uint32_t>(array->mCount);
   std::size_t const size = array->mElementSize;

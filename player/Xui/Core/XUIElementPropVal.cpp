@@ -28,8 +28,8 @@ char* DuplicateText(char const* text) {
   if (!text) text = "";
   std::size_t const length = std::strlen(text);
   if (length >= UINT32_MAX) return nullptr;
-  char* copy = static_cast<char*>(
-      XuiAllocTaggedFunc(static_cast<std::uint32_t>(length + 1), __FILE__, __func__, __LINE__));
+  char* copy =
+      static_cast<char*>(XuiAllocTaggedFunc(static_cast<std::uint32_t>(length + 1), __FILE__, __func__, __LINE__));
   if (copy) std::memcpy(copy, text, length + 1);
   return copy;
 }
@@ -61,8 +61,7 @@ int Print(XUIElementPropVal const* v, char* buffer, std::size_t size) {
     case kXUIPropValTypeString:
       return std::snprintf(buffer, size, "%s", v->mString ? v->mString : "");
     case kXUIPropValTypeColor: {
-      std::uint32_t const argb = ColorByte(f[3]) << 24 | ColorByte(f[0]) << 16 | ColorByte(f[1]) << 8 |
-                                 ColorByte(f[2]);
+      std::uint32_t const argb = ColorByte(f[3]) << 24 | ColorByte(f[0]) << 16 | ColorByte(f[1]) << 8 | ColorByte(f[2]);
       return std::snprintf(buffer, size, "0x%x", argb);
     }
     case kXUIPropValTypeVector:

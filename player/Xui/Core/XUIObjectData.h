@@ -7,17 +7,17 @@ struct XUINamedFrame;
 struct XUISubtimelineData;
 
 // Flags of a scene-data node.
-constexpr std::uint32_t kXUIObjectDataNotOwner = 2;       // destroy leaves everything alone
+constexpr std::uint32_t kXUIObjectDataNotOwner = 2;  // destroy leaves everything alone
 constexpr std::uint32_t kXUIObjectDataOwnsChildren = 8;
 constexpr std::uint32_t kXUIObjectDataOwnsProperties = 16;
 
 // One node of loaded scene data. Children are held in place in the parent's
 // children array, so the node is a plain record without a vtable.
 struct XUIObjectData {
-  char const* mId;  // cached "Id" text, not owned; null until first asked
-  char const* mClassName;  // not owned: interned, or the registered class's own text
-  XUIAllocatedArray* mProperties;  // of XUIPropertyData, sorted by name
-  XUIAllocatedArray* mChildren;    // of XUIObjectData, sorted by id
+  char const* mId;                  // cached "Id" text, not owned; null until first asked
+  char const* mClassName;           // not owned: interned, or the registered class's own text
+  XUIAllocatedArray* mProperties;   // of XUIPropertyData, sorted by name
+  XUIAllocatedArray* mChildren;     // of XUIObjectData, sorted by id
   XUINamedframeData* mNamedFrames;  // counted array
   std::int32_t mNamedFrameCount;
   // Exactly mNamedFrameCount run-time frames, built on the first shared

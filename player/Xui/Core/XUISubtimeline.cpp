@@ -242,8 +242,8 @@ XUIKeyFrame* XUISubtimeline_InsertKeyFrame(XUISubtimeline* sub, XUIKeyFrame cons
     }
     return &stored;
   }
-  XUIKeyFrame* array = XUIKeyFrame_AllocArray(static_cast<std::uint32_t>(count + 1),
-                                              static_cast<std::uint32_t>(values), nullptr);
+  XUIKeyFrame* array =
+      XUIKeyFrame_AllocArray(static_cast<std::uint32_t>(count + 1), static_cast<std::uint32_t>(values), nullptr);
   if (!array) return nullptr;
   XUIKeyFrame* inserted = nullptr;
   std::int32_t from = 0;
@@ -282,8 +282,7 @@ void XUIApplyKeyFrame(_XUIOBJ* target, XUISubtimeline* sub, std::int32_t keyfram
   WriteKeyFrame(target, sub, keyframe, all != 0);
 }
 
-void XUIInterpolateKeyFrame(_XUIOBJ* target, XUISubtimeline* sub, std::int32_t, std::int32_t from,
-                            std::int32_t to) {
+void XUIInterpolateKeyFrame(_XUIOBJ* target, XUISubtimeline* sub, std::int32_t, std::int32_t from, std::int32_t to) {
   if (!HasKeyframes(sub) || from < 0 || to < 0 || from >= sub->mKeyframeCount || to >= sub->mKeyframeCount) return;
   XUIKeyFrame const& a = sub->mKeyframes[from];
   XUIKeyFrame const& b = sub->mKeyframes[to];
@@ -320,9 +319,9 @@ void XUIInterpolateKeyFrame(_XUIOBJ* target, XUISubtimeline* sub, std::int32_t, 
     void* storage = nullptr;
     // Values of another type than the row's are stepped, through the setter's
     // type check, never read as floats.
-    bool const blend = !(definition->mFlags & kXUIPropDefFlagNoInterpolation) && components != 0 &&
-                       va.mType == type && vb.mType == type &&
-                       binding.mPropObj->GetPropertyRef(definition->mIndex, &storage) >= 0 && storage;
+    bool const blend = !(definition->mFlags & kXUIPropDefFlagNoInterpolation) && components != 0 && va.mType == type &&
+                       vb.mType == type && binding.mPropObj->GetPropertyRef(definition->mIndex, &storage) >= 0 &&
+                       storage;
     if (!blend) {
       SetValue(binding, va);
     } else if (type == kXUIPropValTypeQuaternion) {

@@ -14,10 +14,10 @@ struct XUISubtimelineData {
   std::uint32_t mFlags;
   char const* mId;  // interned id of the animated child
   std::int32_t mPathCount;
-  XUITimelinePropPath* mPaths;      // counted array
-  std::uint32_t* mPathWords;        // plain array of path-count words, unused at run time
+  XUITimelinePropPath* mPaths;  // counted array
+  std::uint32_t* mPathWords;    // plain array of path-count words, unused at run time
   std::int32_t mKeyframeCount;
-  XUIKeyframeData* mKeyframes;      // counted array
+  XUIKeyframeData* mKeyframes;  // counted array
   // The interpolation-ready keyframes, built on the first shared binding and
   // then lent to every binding; null until then.
   XUIKeyFrame* mRuntimeKeyframes;

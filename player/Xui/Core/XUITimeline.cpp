@@ -90,8 +90,10 @@ void RunNamedFrame(XUITimeline* timeline, XUINamedFrame const& frame) {
   // A stop owed by the play wins over a play owed before it, so a play from a
   // play frame still ends at the first stop frame; only a gotoandplay (play
   // pending alone) plays through a stop.
-  if (timeline->mStopPending) command = kXUINamedFrameStop;
-  else if (timeline->mPlayPending && command == kXUINamedFrameStop) command = kXUINamedFramePlay;
+  if (timeline->mStopPending)
+    command = kXUINamedFrameStop;
+  else if (timeline->mPlayPending && command == kXUINamedFrameStop)
+    command = kXUINamedFramePlay;
   std::int32_t const t = static_cast<std::int32_t>(frame.mTime);
   std::int32_t const target = frame.mTarget;
   XUITimeline_GotoFrame(timeline, t);

@@ -21,7 +21,7 @@ struct XUITimeline {
   std::int32_t mNamedFrameCount;
   std::uint32_t mNamedFramesShared;
   XUIObjectData* mSourceData;
-  std::int32_t mLength;  // last animated frame
+  std::int32_t mLength;     // last animated frame
   std::uint32_t mAckState;  // the state the running list last acted on
   std::int32_t mInitialOffset;
   std::int32_t mNextNamedFrame;  // index, -1 for none

@@ -115,11 +115,10 @@ void _XuiAnimRun(std::int32_t milliseconds) {
   Notify(started, XM_TIMELINE_START);
   Notify(ended, XM_TIMELINE_END);
 
-  g_vTimelineNodes.erase(std::remove_if(g_vTimelineNodes.begin(), g_vTimelineNodes.end(),
-                                        [](TimelineNode const& node) {
-                                          return node.mRemoved || XUITimeline_IsStopped(node.mTimeline);
-                                        }),
-                         g_vTimelineNodes.end());
+  g_vTimelineNodes.erase(
+      std::remove_if(g_vTimelineNodes.begin(), g_vTimelineNodes.end(),
+                     [](TimelineNode const& node) { return node.mRemoved || XUITimeline_IsStopped(node.mTimeline); }),
+      g_vTimelineNodes.end());
 }
 
 std::int32_t XuiGetTimelineCount() { return static_cast<std::int32_t>(g_vTimelineNodes.size()); }

@@ -17,8 +17,9 @@ struct alignas(alignof(std::max_align_t)) XuiCountedArrayHeader {
 };
 
 inline XuiCountedArrayHeader* XuiCountedArrayHeaderOf(void const* first) {
-  return first ? reinterpret_cast<XuiCountedArrayHeader*>(const_cast<unsigned char*>(
-                     static_cast<unsigned char const*>(first))) - 1
+  return first ? reinterpret_cast<XuiCountedArrayHeader*>(
+                     const_cast<unsigned char*>(static_cast<unsigned char const*>(first))) -
+                     1
                : nullptr;
 }
 

@@ -14,12 +14,12 @@ namespace {
 
 // The built-in classes in the order they are released.
 char const* const kBuiltInUnregisterOrder[] = {
-    "XuiLabel",      "XuiTabScene",        "XuiTextPresenter",     "XuiSound",
-    "XuiSoundXAudio", "XuiText",           "XuiGroup",             "XuiNavButton",
-    "XuiBackButton", "XuiButton",          "XuiVisual",            "XuiImage",
-    "XuiImagePresenter", "XuiScene",       "XuiSlider",            "XuiDragableContainer",
-    "XuiDragableItem", "XuiControl",       "XuiCanvas",            "XuiElement",
-    "XuiCheckbox",   "XuiRadioButton",     "XuiRadioGroup",        "XuiMessageBox",
+    "XuiLabel",          "XuiTabScene",    "XuiTextPresenter", "XuiSound",
+    "XuiSoundXAudio",    "XuiText",        "XuiGroup",         "XuiNavButton",
+    "XuiBackButton",     "XuiButton",      "XuiVisual",        "XuiImage",
+    "XuiImagePresenter", "XuiScene",       "XuiSlider",        "XuiDragableContainer",
+    "XuiDragableItem",   "XuiControl",     "XuiCanvas",        "XuiElement",
+    "XuiCheckbox",       "XuiRadioButton", "XuiRadioGroup",    "XuiMessageBox",
 };
 
 struct BuiltIns {
@@ -65,8 +65,16 @@ std::int32_t XuiInit(XUIInitParams*) {
     Xui::XuiBuiltInClass const& entry = builtIns.mClasses[i];
     unsigned long rows = 0;
     XUIElementPropDef const* table = entry.mGetPropDef ? entry.mGetPropDef(&rows) : nullptr;
-    XUIClass const record = {0, entry.mName, entry.mBaseName, 0, entry.mObjectProc, entry.mCreateInstance,
-                             entry.mDestroyInstance, table, static_cast<std::uint32_t>(table ? rows : 0), 0};
+    XUIClass const record = {0,
+                             entry.mName,
+                             entry.mBaseName,
+                             0,
+                             entry.mObjectProc,
+                             entry.mCreateInstance,
+                             entry.mDestroyInstance,
+                             table,
+                             static_cast<std::uint32_t>(table ? rows : 0),
+                             0};
     _XUICLASS* handle = nullptr;
     // A failed registration is skipped: its objects then cannot be created.
     if (XuiRegisterClass(&record, &handle) >= 0 && entry.mClassHandle) *entry.mClassHandle = handle;

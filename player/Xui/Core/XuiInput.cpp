@@ -27,18 +27,30 @@ void InputPayload(XUIMessage* m, XUIMessageInput* p, std::uint32_t id, std::uint
 
 std::uint32_t XuiInputCodeFromMask(std::uint32_t mask) {
   switch (mask) {
-    case 1: return 1;
-    case 2: return 2;
-    case 4: return 4;
-    case 8: return 3;
-    case 16: return 5;
-    case 32: return 6;
-    case 64: return 7;
-    case 128: return 8;
-    case 256: return 9;
-    case 512: return 10;
-    case 1024: return 11;
-    default: return 0;
+    case 1:
+      return 1;
+    case 2:
+      return 2;
+    case 4:
+      return 4;
+    case 8:
+      return 3;
+    case 16:
+      return 5;
+    case 32:
+      return 6;
+    case 64:
+      return 7;
+    case 128:
+      return 8;
+    case 256:
+      return 9;
+    case 512:
+      return 10;
+    case 1024:
+      return 11;
+    default:
+      return 0;
   }
 }
 

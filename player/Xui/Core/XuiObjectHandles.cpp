@@ -104,9 +104,8 @@ std::int32_t XuiPutObjectInDestroyQueue(_XUIOBJ* object) {
   _XuiGlobal& global = XuiGetGlobal();
   if (global.mDraining) {
     DestroyNow(object);
-  } else if (IsLiveNode(object) &&
-             std::find(global.mDestroyQueue.begin(), global.mDestroyQueue.end(), object) ==
-                 global.mDestroyQueue.end()) {
+  } else if (IsLiveNode(object) && std::find(global.mDestroyQueue.begin(), global.mDestroyQueue.end(), object) ==
+                                       global.mDestroyQueue.end()) {
     global.mDestroyQueue.push_back(object);
   }
   return XUI_S_OK;
@@ -187,8 +186,7 @@ std::int32_t XuiCreateObject(char const* className, _XUIOBJ** out) {
   Xui::XuiElement* element = nullptr;
   for (XuiObject* node = root; node; node = node->mDerived) {
     node->mElement = element;
-    status = node->mClass->mCreateInstance ? node->mClass->mCreateInstance(node, &node->mInstance)
-                                           : XUI_E_FAIL;
+    status = node->mClass->mCreateInstance ? node->mClass->mCreateInstance(node, &node->mInstance) : XUI_E_FAIL;
     if (status < 0) break;
     void* propBlock = XuiAllocTaggedFunc(sizeof(Xui::XuiStaticPropObjImp), __FILE__, __func__, __LINE__);
     if (!propBlock) {
@@ -220,9 +218,7 @@ std::int32_t XuiCreateObject(char const* className, _XUIOBJ** out) {
 
 std::int32_t XuiDestroyObject(_XUIOBJ* object) { return Xui::XuiPutObjectInDestroyQueue(object); }
 
-std::int32_t XuiHandleIsValid(_XUIOBJ* object) {
-  return IsLiveNode(object) && XuiNode(object)->mInstance != nullptr;
-}
+std::int32_t XuiHandleIsValid(_XUIOBJ* object) { return IsLiveNode(object) && XuiNode(object)->mInstance != nullptr; }
 
 std::int32_t XuiObjectFromHandle(_XUIOBJ* object, void** out) {
   if (!out) return XUI_E_POINTER;
@@ -232,9 +228,7 @@ std::int32_t XuiObjectFromHandle(_XUIOBJ* object, void** out) {
   return XUI_S_OK;
 }
 
-_XUIOBJ* XuiGetOuter(_XUIOBJ* object) {
-  return IsLiveNode(object) ? XuiNode(object)->mOuter : nullptr;
-}
+_XUIOBJ* XuiGetOuter(_XUIOBJ* object) { return IsLiveNode(object) ? XuiNode(object)->mOuter : nullptr; }
 
 std::int32_t XuiGetBaseObject(_XUIOBJ* object, _XUIOBJ** out) {
   if (!out) return XUI_E_POINTER;
@@ -244,9 +238,7 @@ std::int32_t XuiGetBaseObject(_XUIOBJ* object, _XUIOBJ** out) {
   return XUI_S_OK;
 }
 
-_XUICLASS* XuiGetObjectClass(_XUIOBJ* object) {
-  return IsLiveNode(object) ? XuiNode(object)->mClass : nullptr;
-}
+_XUICLASS* XuiGetObjectClass(_XUIOBJ* object) { return IsLiveNode(object) ? XuiNode(object)->mClass : nullptr; }
 
 std::int32_t XuiIsInstanceOf(_XUIOBJ* object, _XUICLASS* handle) {
   if (!IsLiveNode(object) || !handle) return 0;

@@ -75,14 +75,22 @@ class XuiObjectImplBase {
   static XUIClass ClassRecord(char const* name, char const* baseName) {
     unsigned long rows = 0;
     XUIElementPropDef const* table = T::_GetPropDef(&rows);
-    return XUIClass{0, name, baseName, 0, &T::_ObjectProc, &T::CreateInstance, &T::DestroyInstance, table,
-                    static_cast<std::uint32_t>(table ? rows : 0), 0};
+    return XUIClass{0,
+                    name,
+                    baseName,
+                    0,
+                    &T::_ObjectProc,
+                    &T::CreateInstance,
+                    &T::DestroyInstance,
+                    table,
+                    static_cast<std::uint32_t>(table ? rows : 0),
+                    0};
   }
 
   // T's entry in the table of built-in classes that XuiInit registers.
   static Xui::XuiBuiltInClass BuiltInClass(char const* name, char const* baseName) {
-    return Xui::XuiBuiltInClass{name, baseName, &T::_ObjectProc, &T::CreateInstance, &T::DestroyInstance,
-                                &T::_GetPropDef, &s_hClass};
+    return Xui::XuiBuiltInClass{
+        name, baseName, &T::_ObjectProc, &T::CreateInstance, &T::DestroyInstance, &T::_GetPropDef, &s_hClass};
   }
 };
 

@@ -76,7 +76,8 @@ void XuiClassInfo::IndexNames() {
     // A text the search misses (a table not sorted by name) stays missed.
     char const* text = name ? name : "";
     void const* found = std::bsearch(text, mPropDefs, mPropDefCount, sizeof(XUIElementPropDef), _propDefSchCmpFunc);
-    if (found) mRowByText.emplace(text, static_cast<std::uint32_t>(static_cast<XUIElementPropDef const*>(found) - mPropDefs));
+    if (found)
+      mRowByText.emplace(text, static_cast<std::uint32_t>(static_cast<XUIElementPropDef const*>(found) - mPropDefs));
   }
 }
 

@@ -118,8 +118,8 @@ int XuiAddMuiltKeyFrame(XUIData* data, std::list<std::string> path, std::uint32_
   return 1;
 }
 
-int XuiAddMuiltKeyFrameandImg(XUIData* data, std::list<std::string> path, std::uint32_t count,
-                              std::uint32_t interval, std::uint32_t time, std::vector<std::string> const& images) {
+int XuiAddMuiltKeyFrameandImg(XUIData* data, std::list<std::string> path, std::uint32_t count, std::uint32_t interval,
+                              std::uint32_t time, std::vector<std::string> const& images) {
   XUISubtimelineData* timeline = XuiFindFObjSubTimeLine(data, path);
   if (!timeline) return -1;
   XUIElementPropDef const* imageRow = XuiFindPropDefName("ImagePath");

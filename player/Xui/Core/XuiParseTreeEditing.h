@@ -43,13 +43,13 @@ int XuiAddMuiltKeyFrame(XUIData* data, std::list<std::string> path, std::uint32_
                         std::uint32_t time);
 // The same, the new keyframes showing the images in turn through the
 // target's "ImagePath" track (added when the timeline has none).
-int XuiAddMuiltKeyFrameandImg(XUIData* data, std::list<std::string> path, std::uint32_t count,
-                              std::uint32_t interval, std::uint32_t time, std::vector<std::string> const& images);
+int XuiAddMuiltKeyFrameandImg(XUIData* data, std::list<std::string> path, std::uint32_t count, std::uint32_t interval,
+                              std::uint32_t time, std::vector<std::string> const& images);
 // Shifts the position of every keyframe at or after time so that the first of
 // them lands on (x, y, z): -1 when the timeline is not found, 0 when nothing
 // moved, 1 otherwise.
-int XuiMoveMuiltKeyFrame(XUIData* data, std::list<std::string> path, std::uint32_t time, std::uint32_t ignored,
-                         float x, float y, float z);
+int XuiMoveMuiltKeyFrame(XUIData* data, std::list<std::string> path, std::uint32_t time, std::uint32_t ignored, float x,
+                         float y, float z);
 
 }  // namespace Xui
 

@@ -23,9 +23,7 @@ struct XuiRenderDelegate {
   }
 
   bool IsEmpty() const { return mFunction == nullptr; }
-  std::int32_t operator()(XUIMessageRender* render, int& handled) const {
-    return mFunction(mObject, render, handled);
-  }
+  std::int32_t operator()(XUIMessageRender* render, int& handled) const { return mFunction(mObject, render, handled); }
 
   template <class T, std::int32_t (T::*Member)(XUIMessageRender*, int&)>
   static XuiRenderDelegate Bind(T* object) {

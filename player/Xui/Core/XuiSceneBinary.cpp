@@ -167,7 +167,9 @@ bool Fits(XUIElementPropDef const* row, XUIElementPropVal const& value) {
   return !row || value.mType == row->mType || value.mType == kXUIPropValTypeEmpty;
 }
 
-void ConstructProperty(void* element, std::uint32_t) { XUIPropertyData_Construct(static_cast<XUIPropertyData*>(element)); }
+void ConstructProperty(void* element, std::uint32_t) {
+  XUIPropertyData_Construct(static_cast<XUIPropertyData*>(element));
+}
 void ConstructNode(void* element, std::uint32_t) { XUIObjectData_Construct(static_cast<XUIObjectData*>(element)); }
 
 // Element size and count of an array section: the device's size with a
@@ -350,8 +352,8 @@ bool ReadTimelines(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count)
     }
     std::uint32_t const hasKeyframes = cursor.u32();
     std::uint32_t const keyframesAgain = cursor.u32();
-    if (!cursor.ok() || hasKeyframes > 1 || keyframesAgain != keyframes ||
-        hasKeyframes != (keyframes > 0 ? 1u : 0u) || !cursor.has(keyframes, kMinKeyframeSize)) {
+    if (!cursor.ok() || hasKeyframes > 1 || keyframesAgain != keyframes || hasKeyframes != (keyframes > 0 ? 1u : 0u) ||
+        !cursor.has(keyframes, kMinKeyframeSize)) {
       return false;
     }
     if (keyframes && !ReadKeyframes(cursor, track, keyframes)) return false;
@@ -547,8 +549,8 @@ std::int32_t LoadRecord(ByteCursor& cursor, XUIObjectData* node, int depth, Defi
   // Ownership follows what was allocated here, whatever the file says, so
   // the tree is freed whole and never twice.
   std::uint32_t const owned = node->mFlags & (kXUIObjectDataOwnsChildren | kXUIObjectDataOwnsProperties);
-  node->mFlags = (flags & ~(kXUIObjectDataNotOwner | kXUIObjectDataOwnsChildren | kXUIObjectDataOwnsProperties)) |
-                 owned;
+  node->mFlags =
+      (flags & ~(kXUIObjectDataNotOwner | kXUIObjectDataOwnsChildren | kXUIObjectDataOwnsProperties)) | owned;
   node->mRefCount = references;
   return XUI_S_OK;
 }
@@ -580,7 +582,8 @@ std::int32_t XuiLoadObjectDataFromBinaryImage(unsigned char const* data, std::si
     XuiTrace("XuiLoadObjectDataFromBinary failed! error binary format!");
     return XUI_E_FAIL;
   }
-  XUIObjectData* root = static_cast<XUIObjectData*>(XuiAllocTaggedFunc(sizeof(XUIObjectData), __FILE__, __func__, __LINE__));
+  XUIObjectData* root =
+      static_cast<XUIObjectData*>(XuiAllocTaggedFunc(sizeof(XUIObjectData), __FILE__, __func__, __LINE__));
   if (!root) return XUI_E_OUTOFMEMORY;
   XUIObjectData_Construct(root);
   ByteCursor body(cursor.here(), cursor.remaining());

@@ -236,7 +236,9 @@ bool ReadChildren(Xui::XUIData* data, TiXmlElement const* element, int depth) {
 
 // --- Conversion into scene data -------------------------------------------
 
-void ConstructObjectData(void* element, std::uint32_t) { XUIObjectData_Construct(static_cast<::XUIObjectData*>(element)); }
+void ConstructObjectData(void* element, std::uint32_t) {
+  XUIObjectData_Construct(static_cast<::XUIObjectData*>(element));
+}
 void ConstructPropertyData(void* element, std::uint32_t) {
   XUIPropertyData_Construct(static_cast<XUIPropertyData*>(element));
 }
@@ -311,8 +313,8 @@ std::int32_t ConvertNamedFrames(Xui::XUIObjectData const* node, ::XUIObjectData*
 std::int32_t ConvertProperties(Xui::XUIObjectData const* node, char const* className, ::XUIObjectData* out) {
   std::vector<Xui::XUIPropertie*> const& list = node->mProperties.mList;
   if (list.empty()) return XUI_S_OK;
-  XUIAllocatedArray* array = XUIAllocatedArray_Allocate(static_cast<std::int32_t>(list.size()),
-                                                        sizeof(XUIPropertyData), ConstructPropertyData);
+  XUIAllocatedArray* array = XUIAllocatedArray_Allocate(static_cast<std::int32_t>(list.size()), sizeof(XUIPropertyData),
+                                                        ConstructPropertyData);
   if (!array) return XUI_E_OUTOFMEMORY;
   out->mProperties = array;
   out->mFlags |= kXUIObjectDataOwnsProperties;
@@ -321,8 +323,8 @@ std::int32_t ConvertProperties(Xui::XUIObjectData const* node, char const* class
     char const* name = list[i]->mDefinition ? list[i]->mDefinition->mName : "";
     record->mDefinition = Xui::XuiFindClassPropertyDef(className, name);
     if (!record->mDefinition) XuiTrace("%s Unknown propertie!\n", kXuiError);
-    record->mValue = static_cast<XUIElementPropVal*>(XuiAllocTaggedFunc(sizeof(XUIElementPropVal), __FILE__,
-                                                                         __func__, __LINE__));
+    record->mValue =
+        static_cast<XUIElementPropVal*>(XuiAllocTaggedFunc(sizeof(XUIElementPropVal), __FILE__, __func__, __LINE__));
     if (!record->mValue) return XUI_E_OUTOFMEMORY;
     record->mFlags = kXUIPropertyDataOwnsValue;
     if (XUIElementPropVal_CopyConstruct(record->mValue, &list[i]->mValue) < 0) return XUI_E_OUTOFMEMORY;
@@ -360,7 +362,8 @@ void WriteTimelines(Xui::XUIObjectData const* node, TiXmlElement* element) {
       TiXmlElement* entry = AddElement(frames, "NamedFrame");
       AddTextElement(entry, "Name", frame->mName);
       AddTextElement(entry, "Time", std::to_string(static_cast<int>(frame->mTime)));
-      if (frame->mCommand >= 1 && frame->mCommand <= 4) AddTextElement(entry, "Command", kCommandWords[frame->mCommand]);
+      if (frame->mCommand >= 1 && frame->mCommand <= 4)
+        AddTextElement(entry, "Command", kCommandWords[frame->mCommand]);
       if (!frame->mParameter.empty()) AddTextElement(entry, "CommandParams", frame->mParameter);
     }
   }

@@ -49,8 +49,7 @@ std::int32_t XuiSetTimer(_XUIOBJ* owner, std::uint32_t id, std::uint32_t millise
   Xui::XuiTimer& timers = Xui::Timers();
   // An owner with a live timer keeps its place; a new one comes last.
   auto const same = timers.lower_bound(TimerID{owner, 0});
-  std::uint64_t const order =
-      same != timers.end() && same->first.mOwner == owner ? same->second.mOwnerOrder : ++owners;
+  std::uint64_t const order = same != timers.end() && same->first.mOwner == owner ? same->second.mOwnerOrder : ++owners;
   TimerDetails const details = {static_cast<std::int32_t>(milliseconds), 0, owner, order};
   return timers.emplace(TimerID{owner, id}, details).second ? XUI_S_OK : XUI_E_FAIL;
 }
@@ -75,8 +74,7 @@ std::int32_t XuiTimersRun(int milliseconds) {
       pending.push_back({{timer.mOwnerOrder, entry.first.mId}, entry.first});
     }
   }
-  std::sort(pending.begin(), pending.end(),
-            [](auto const& a, auto const& b) { return a.first < b.first; });
+  std::sort(pending.begin(), pending.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
   // Collected first, so handlers may set and kill timers freely.
   for (auto const& due : pending) {
     TimerID const& key = due.second;

@@ -25,8 +25,17 @@ struct MapFileWriter {
   std::string body() const {
     ByteWriter w;
     for (const auto& d : layers)
-      w.u8(d.scrollPercentX).u8(d.scrollPercentY).u8(d.unused2).u8(d.unused3).u8(d.textureFolder)
-          .u8(d.arrangement).i16(d.depth).u16(d.width).u16(d.height).u32(d.blockIndexPos).u32(d.tilePos);
+      w.u8(d.scrollPercentX)
+          .u8(d.scrollPercentY)
+          .u8(d.unused2)
+          .u8(d.unused3)
+          .u8(d.textureFolder)
+          .u8(d.arrangement)
+          .i16(d.depth)
+          .u16(d.width)
+          .u16(d.height)
+          .u32(d.blockIndexPos)
+          .u32(d.tilePos);
     for (uint16_t e : index) w.u16(e);
     for (const MapTile& t : tiles) w.u8(t.tile).u8(t.texture).u8(t.flags).u8(t.extra);
     w.u32(static_cast<uint32_t>(anims.size()));

@@ -52,11 +52,13 @@ class MapPackRenderTest : public ::testing::Test {
 
   ToolRun pack(const std::string& description) {
     mFolder.write("map.txt", description);
-    return runTool("map pack " + (std::filesystem::path(mFolder.path()) / "map.txt").string() + " " + (std::filesystem::path(mFolder.path()) / "yard.map").string());
+    return runTool("map pack " + (std::filesystem::path(mFolder.path()) / "map.txt").string() + " " +
+                   (std::filesystem::path(mFolder.path()) / "yard.map").string());
   }
   static std::string layers(const char* extra = "") {
-    return std::string("layer 0 sky.png depth 60\nlayer 1 - depth 50\nlayer 2 ground.png depth 30 occluder\n"
-                       "layer 3 lamp.png depth 20 scroll 50 100\nlayer 4 - depth 10\nlayer 5 - depth 5\n") +
+    return std::string(
+               "layer 0 sky.png depth 60\nlayer 1 - depth 50\nlayer 2 ground.png depth 30 occluder\n"
+               "layer 3 lamp.png depth 20 scroll 50 100\nlayer 4 - depth 10\nlayer 5 - depth 5\n") +
            extra;
   }
   void drawFrame(const Box& view) { drawMapFrame(mMap, view); }
@@ -69,7 +71,8 @@ TEST_F(MapPackRenderTest, APackedMapDrawsThePicturesColoursAndItsParallax) {
   const ToolRun run = pack("textures tex 5\ntexture bricks.png\n" + layers("anim 1 scroll-u 0.5\n"));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "layers 6 textures 2 tiles 16\n") << "bricks, and one made for the other cells";
-  std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", (std::filesystem::path(mFolder.path()) / "tex").c_str());
+  std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s",
+                (std::filesystem::path(mFolder.path()) / "tex").c_str());
   ASSERT_EQ(mMap.loadMapFile((std::filesystem::path(mFolder.path()) / "yard.map").c_str()), 1);
 
   drawFrame(Box(0, 0, 480, 272));
@@ -95,7 +98,8 @@ TEST_F(MapPackRenderTest, APackedMapDrawsThePicturesColoursAndItsParallax) {
   }
 
   const std::string root = (std::filesystem::path(mFolder.path()) / "tex").string();
-  const ToolRun info = runTool("map info " + (std::filesystem::path(mFolder.path()) / "yard.map").string() + " " + root);
+  const ToolRun info =
+      runTool("map info " + (std::filesystem::path(mFolder.path()) / "yard.map").string() + " " + root);
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_EQ(info.out,
             "layer 0 full 4 x 2 depth 60 scroll 100 100 folder 05\n"
@@ -104,9 +108,12 @@ TEST_F(MapPackRenderTest, APackedMapDrawsThePicturesColoursAndItsParallax) {
             "layer 3 standard 16 x 2 depth 20 scroll 50 100 folder 05\n"
             "layer 4 standard 16 x 2 depth 10 scroll 100 100 folder 05\n"
             "layer 5 standard 16 x 2 depth 5 scroll 100 100 folder 05\n"
-            "texture 1 " + root + "/05/bricks.tga\n"
-            "anim 1 scroll-u 0.50\n"
-            "texture 2 " + root + "/05/tiles2.tga\n");
+            "texture 1 " +
+                root +
+                "/05/bricks.tga\n"
+                "anim 1 scroll-u 0.50\n"
+                "texture 2 " +
+                root + "/05/tiles2.tga\n");
 }
 
 TEST_F(MapPackRenderTest, PicturesThePlayerCannotHoldWriteNothing) {

@@ -191,8 +191,8 @@ TEST(QuadTreeNeighborTest, BuiltNodesLinkAcrossTheirEdgesAndTheSmallestCoveringN
     auto* node = new QuadTreeNode{Box(0, 0, 100, 400), {}, {}, {}};
     auto* tall = new QuadTreeNode{Box(100, 0, 200, 800), {}, {}, {}};
     auto* shorter = new QuadTreeNode{Box(100, 0, 200, 400), {}, {}, {}};
-    manual.mNodes = tallFirst ? std::vector<QuadTreeNode*>{node, tall, shorter}
-                              : std::vector<QuadTreeNode*>{node, shorter, tall};
+    manual.mNodes =
+        tallFirst ? std::vector<QuadTreeNode*>{node, tall, shorter} : std::vector<QuadTreeNode*>{node, shorter, tall};
     manual.buildNodeNeighbor(node);
     EXPECT_EQ(node->neighbor[2], shorter) << tallFirst;
   }

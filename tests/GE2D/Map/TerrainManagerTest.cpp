@@ -182,10 +182,8 @@ TEST_F(TerrainManagerTest, PushOutOfTheTerrain) {
     bool hit;
     Vec push;
   } cases[] = {
-      {Box(0, 0, 10, 10), true, Vec(3, 0)},
-      {Box(25, 0, 35, 10), true, Vec(-6, 0)},
-      {Box(10, -5, 20, 4), true, Vec(0, 3)},
-      {Box(-10, 0, 8, 10), false, Vec(99, 99)},
+      {Box(0, 0, 10, 10), true, Vec(3, 0)},     {Box(25, 0, 35, 10), true, Vec(-6, 0)},
+      {Box(10, -5, 20, 4), true, Vec(0, 3)},    {Box(-10, 0, 8, 10), false, Vec(99, 99)},
       {Box(40, 0, 50, 10), false, Vec(99, 99)},
   };
   for (const auto& c : cases) {
@@ -331,7 +329,7 @@ TEST(TerrainInfoTest, SlopeDirectionOfAVector) {
   const struct {
     Vec v;
     unsigned dir;
-  } cases[] = {{Vec(1, 0), 2}, {Vec(-1, 0), 8}, {Vec(1, 1), 1},  {Vec(-1, -1), 1},
+  } cases[] = {{Vec(1, 0), 2},  {Vec(-1, 0), 8}, {Vec(1, 1), 1}, {Vec(-1, -1), 1},
                {Vec(1, -1), 4}, {Vec(-1, 1), 4}, {Vec(0, 1), 0}, {Vec(0, 0), 0}};
   for (const auto& c : cases) EXPECT_EQ(TerrainInfo::getTerrainSlopeDir(c.v), c.dir) << c.v.x << ", " << c.v.y;
 }

@@ -28,7 +28,8 @@ std::string source(const std::string& extra = "") {
   ground += shape("LineSegment", 0, 300, 250, 200, "Terrain", "Slope") + shape("LineSegment", 600, 150, 900, 350);
   ground += shape("Rectangle", 1050, 0, 1100, 600, "Camera", "ForbidRight");
   return "<Terrain id=\"7\" TerrainViewOffsetCoefficient=\"0.5\" TerrainViewOffsetDegree=\"1.25\"><Terrains>"
-         "<G z=\"0\">" + ground + "</G><G z=\"30\">" + shape("Rectangle", 100, 350, 700, 380) +
+         "<G z=\"0\">" +
+         ground + "</G><G z=\"30\">" + shape("Rectangle", 100, 350, 700, 380) +
          shape("LineSegment", 700, 380, 1000, 250) + extra + "</G></Terrains></Terrain>";
 }
 
@@ -36,7 +37,8 @@ TEST(TerrainToolTest, ABuiltTerrainAnswersAsItsSourceDoes) {
   ScopedTempFolder folder;
   folder.write("yard.xml", source());
   const std::string built = (std::filesystem::path(folder.path()) / "Yard_Game.xml").string();
-  const ToolRun run = runTool("terrain build " + (std::filesystem::path(folder.path()) / "yard.xml").string() + " " + built);
+  const ToolRun run =
+      runTool("terrain build " + (std::filesystem::path(folder.path()) / "yard.xml").string() + " " + built);
   ASSERT_EQ(run.status, 0) << run.err;
   TerrainManager original, loaded;
   ASSERT_TRUE(original.loadFromOriXML((std::filesystem::path(folder.path()) / "yard.xml").c_str()));
@@ -94,18 +96,20 @@ TEST(TerrainToolTest, ShapesThePlayerWouldDropRefuseTheBuild) {
   for (const Case& c : cases) {
     ScopedTempFolder folder;
     folder.write("s.xml", source(c.extra));
-    const ToolRun run =
-        runTool("terrain build " + (std::filesystem::path(folder.path()) / "s.xml").string() + " " + (std::filesystem::path(folder.path()) / "s_Game.xml").string());
+    const ToolRun run = runTool("terrain build " + (std::filesystem::path(folder.path()) / "s.xml").string() + " " +
+                                (std::filesystem::path(folder.path()) / "s_Game.xml").string());
     EXPECT_EQ(run.status, 1) << c.said;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "s_Game.xml"));
   }
   ScopedTempFolder folder;
   folder.write("broken.xml", "<Terrain>\n<Terrains>");
-  const ToolRun broken = runTool("terrain build " + (std::filesystem::path(folder.path()) / "broken.xml").string() + " out_Game.xml");
+  const ToolRun broken =
+      runTool("terrain build " + (std::filesystem::path(folder.path()) / "broken.xml").string() + " out_Game.xml");
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.err.find("broken.xml: line"), std::string::npos) << broken.err;
-  EXPECT_EQ(runTool("terrain info " + (std::filesystem::path(folder.path()) / "broken.xml").string()).status, 2) << "not a _Game.xml";
+  EXPECT_EQ(runTool("terrain info " + (std::filesystem::path(folder.path()) / "broken.xml").string()).status, 2)
+      << "not a _Game.xml";
 }
 
 }  // namespace

@@ -101,39 +101,46 @@ TEST_F(CompressedMapTest, BrokenFilesAreRefusedWhole) {
       {"length field one byte off", [] { return twoLayerMap().file(0, 1); }},
       {"a file of 28 bytes", [] { return std::string(28, '\0'); }},
       {"a file of 3 bytes", [] { return std::string(3, '\1'); }},
-      {"seven layers", [] {
+      {"seven layers",
+       [] {
          MapFileWriter m = twoLayerMap();
          m.layerCountOverride = 7;
          return m.file();
        }},
-      {"an unknown arrangement", [] {
+      {"an unknown arrangement",
+       [] {
          MapFileWriter m = twoLayerMap();
          m.layers[1].arrangement = 2;
          return m.file();
        }},
-      {"a full layer beyond the pool", [] {
+      {"a full layer beyond the pool",
+       [] {
          MapFileWriter m = twoLayerMap();
          m.layers[0].tilePos = 18;
          return m.file();
        }},
-      {"a block beyond the pool", [] {
+      {"a block beyond the pool",
+       [] {
          MapFileWriter m = twoLayerMap();
          m.index[4] = 1;
          return m.file();
        }},
-      {"an index beyond the block index", [] {
+      {"an index beyond the block index",
+       [] {
          MapFileWriter m = twoLayerMap();
          m.layers[1].blockIndexPos = 2;
          return m.file();
        }},
-      {"a standard width that is no multiple of 16", [] {
+      {"a standard width that is no multiple of 16",
+       [] {
          MapFileWriter m = twoLayerMap();
          m.layers[1].width = 31;
          return m.file();
        }},
       {"a body shorter than announced", [] { return twoLayerMap().file(-8); }},
       {"a body announced far beyond the stream", [] { return twoLayerMap().file(0x7FFFFFFF); }},
-      {"a stream that is no zlib stream", [] {
+      {"a stream that is no zlib stream",
+       [] {
          std::string file = twoLayerMap().file();
          for (size_t i = 24; i < file.size() - 4; ++i) file[i] = char(0x55);
          return file;

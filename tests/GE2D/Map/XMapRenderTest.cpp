@@ -72,8 +72,8 @@ struct MapBuilder {
     m.layers.push_back(descOf(eArrangeFull, 32, 17, 0, 0, 60));
     m.tiles = background;
     for (int i = 0; i < 5; ++i) {
-      XLayerDesc d = descOf(eArrangeStandard, 32, 17, uint32_t(m.index.size()), uint32_t(m.tiles.size()),
-                            int16_t(10 * (i + 1)));
+      XLayerDesc d =
+          descOf(eArrangeStandard, 32, 17, uint32_t(m.index.size()), uint32_t(m.tiles.size()), int16_t(10 * (i + 1)));
       d.scrollPercentX = scroll[i][0];
       d.scrollPercentY = scroll[i][1];
       d.textureFolder = i == 1 ? folder : 0;
@@ -135,7 +135,7 @@ TEST_F(XMapRenderTest, TilesDrawTheirCellMirroredAsFlagged) {
   EXPECT_RGB(frame, 72, 24, 0, 255, 0);  // tile 1 is the texture's second cell
   EXPECT_RGB(frame, 99, 19, 0, 0, 255);  // mirrored horizontally
   EXPECT_RGB(frame, 108, 19, 255, 0, 0);
-  EXPECT_RGB(frame, 131, 19, 255, 0, 255);  // mirrored both ways
+  EXPECT_RGB(frame, 131, 19, 255, 0, 255);    // mirrored both ways
   EXPECT_RGB(frame, 164, 19, 255, 255, 255);  // background mirrored vertically
   EXPECT_RGB(frame, 196, 24, 0, 0, 0);
   EXPECT_RGB(frame, 228, 24, 0, 0, 0);
@@ -296,7 +296,8 @@ TEST_F(XMapRenderTest, MissingOrBrokenTextureListsLoadTheMapAndDrawNothing) {
       {"a name too long", textureList({std::string(32, 'n') + ".udi"})},
       {"a name too short", textureList({"abc"})},
       {"cut short", textureList({"cells.udi"}).substr(0, 14)},
-      {"too many names", [] {
+      {"too many names",
+       [] {
          std::string list = textureList({"cells.udi"});
          list[4] = char(101);
          return list;

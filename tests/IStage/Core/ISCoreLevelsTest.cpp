@@ -162,10 +162,12 @@ std::list<IStage::AnswerGroup> Answers(std::initializer_list<std::pair<int, int>
 class LevellingTest : public LevelsTest {
  protected:
   // LvAssessment 5, up at 0.8, down at 0.5; one activity that must be checked.
-  std::vector<TitleConfig::Row> const mRows = {
-      {"Root.StartBook", "string", "T"},        {"Book.T.LvAssessment", "int", "5"},
-      {"Book.T.LvUpThreshold", "float", "0.8"}, {"Book.T.LvDownThreshold", "float", "0.5"},
-      {"AutoLeveling.NumActivity", "unsigned int", "1"}, {"AutoLeveling.bAccessEachActivity", "bool", "true"}};
+  std::vector<TitleConfig::Row> const mRows = {{"Root.StartBook", "string", "T"},
+                                               {"Book.T.LvAssessment", "int", "5"},
+                                               {"Book.T.LvUpThreshold", "float", "0.8"},
+                                               {"Book.T.LvDownThreshold", "float", "0.5"},
+                                               {"AutoLeveling.NumActivity", "unsigned int", "1"},
+                                               {"AutoLeveling.bAccessEachActivity", "bool", "true"}};
   TitleConfig mConfig{mRows};
   BareEngine mEngine;
 

@@ -414,7 +414,8 @@ TEST_F(SpreadTwinTest, ACompiledTwinLoadsFieldForFieldAsItsDescription) {
   IStage::SpreadData fromTwin;
   twin.exportSpreadData(fromTwin);
   ASSERT_TRUE(fromTwin.save(mTitle / "again.spd", source));
-  EXPECT_EQ(ScopedTempFolder::read(mTitle / "Data/Bk/Spread03/Spread03.spd"), ScopedTempFolder::read(mTitle / "again.spd"));
+  EXPECT_EQ(ScopedTempFolder::read(mTitle / "Data/Bk/Spread03/Spread03.spd"),
+            ScopedTempFolder::read(mTitle / "again.spd"));
 }
 
 TEST_F(SpreadTwinTest, EachDamagedTwinFallsBackToTheDescription) {

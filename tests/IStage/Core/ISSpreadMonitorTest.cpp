@@ -48,13 +48,14 @@ void WriteFile(std::string const& path, std::string const& text) {
 }
 
 std::string Scene(char const* id) {
-  return std::string("<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties><Id>") +
-         id + "</Id><Width>480</Width><Height>272</Height></Properties><TestProbe><Properties><Id>P</Id>"
+  return std::string("<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties><Id>") + id +
+         "</Id><Width>480</Width><Height>272</Height></Properties><TestProbe><Properties><Id>P</Id>"
          "</Properties></TestProbe></XuiScene></XuiCanvas>";
 }
 
 std::string Spread(char const* scene, int pages, std::string const& page1 = "") {
-  std::string xml = std::string("<Spread><XuiFile>") + scene + "</XuiFile><XuiSkinFile>Skin.xui</XuiSkinFile>"
+  std::string xml = std::string("<Spread><XuiFile>") + scene +
+                    "</XuiFile><XuiSkinFile>Skin.xui</XuiSkinFile>"
                     "<AudioFolderPath>Audio</AudioFolderPath>";
   for (int p = 1; p <= pages; ++p) xml += "<Page Id=\"" + std::to_string(p) + "\">" + (p == 1 ? page1 : "") + "</Page>";
   return xml + "</Spread>";

@@ -133,7 +133,6 @@ class ElementHelpersTest : public ControlTest {
     StateOf(t) = state;
     return t;
   }
-
 };
 
 TEST_F(ElementHelpersTest, AnimationActions) {
@@ -145,10 +144,10 @@ TEST_F(ElementHelpersTest, AnimationActions) {
     char const* played;  // the frame PlayAnimation is given, null for none
     bool switches;       // to the visual "v2"
   } cases[] = {
-      {"[Show]", 0, 1, 1, 1, nullptr, false},  {"[hide]", 1, 1, 0, 1, nullptr, false},
-      {"[foo]", 0, 0, 0, 0, nullptr, false},   {"[enable", 1, 0, 1, 1, nullptr, false},
+      {"[Show]", 0, 1, 1, 1, nullptr, false},    {"[hide]", 1, 1, 0, 1, nullptr, false},
+      {"[foo]", 0, 0, 0, 0, nullptr, false},     {"[enable", 1, 0, 1, 1, nullptr, false},
       {"[DISABLE]", 1, 1, 1, 0, nullptr, false}, {"<v2>Jump", 1, 1, 1, 1, "Jump", true},
-      {"<Jump", 1, 1, 1, 1, "<Jump", false},   {"Jump", 1, 1, 1, 1, "Jump", false},
+      {"<Jump", 1, 1, 1, 1, "<Jump", false},     {"Jump", 1, 1, 1, 1, "Jump", false},
   };
   for (const auto& c : cases) {
     gCalls.clear();
@@ -253,9 +252,8 @@ TEST_F(ElementHelpersTest, WordsAndLetters) {
   EXPECT_EQ(ISText_PlaySisi(word, letters, 2), 1);
   EXPECT_EQ(ISText_StopSisi(story), 0);
   EXPECT_EQ(ISText_StopSisi(word), 1);
-  EXPECT_EQ(gCalls, (std::vector<Call>{{story, "highlight", "3", "1"},
-                                       {word, "letters", "1 3 ", ""},
-                                       {word, "letters off", "", ""}}));
+  EXPECT_EQ(gCalls, (std::vector<Call>{
+                        {story, "highlight", "3", "1"}, {word, "letters", "1 3 ", ""}, {word, "letters off", "", ""}}));
 }
 
 TEST_F(ElementHelpersTest, TimelineStopFrames) {

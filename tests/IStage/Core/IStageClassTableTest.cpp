@@ -45,10 +45,10 @@ TEST_F(ClassTableTest, RowsStandInRegistrationOrderOnTheirBases) {
     char const* name;
     char const* base;
   } const expected[] = {
-      {0, "ISBaseScene", "XuiScene"},        {1, "ISScene", "ISBaseScene"},
-      {3, "ISMediaText", "XuiLabel"},        {13, "ISDynamicVisualScene", "XuiScene"},
-      {16, "ISRootPopupScene", "XuiScene"},  {20, "ISRewardPage", "ISMessageBox"},
-      {27, "ISGlossaryManager", "ISScene"},  {41, "CatchObjectHUD", "MiniGameHUD"},
+      {0, "ISBaseScene", "XuiScene"},          {1, "ISScene", "ISBaseScene"},
+      {3, "ISMediaText", "XuiLabel"},          {13, "ISDynamicVisualScene", "XuiScene"},
+      {16, "ISRootPopupScene", "XuiScene"},    {20, "ISRewardPage", "ISMessageBox"},
+      {27, "ISGlossaryManager", "ISScene"},    {41, "CatchObjectHUD", "MiniGameHUD"},
       {45, "ISCharacter", "ISTouchAnimation"}, {47, "ISSoundSequence", "XuiSoundXAudio"},
   };
   for (auto const& row : expected) {

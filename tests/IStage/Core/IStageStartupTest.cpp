@@ -154,9 +154,9 @@ TEST_F(StartupTest, NineLayersInOrderWithTheirClassesAndSizes) {
     int layer;
     char const* cls;
     bool sized;
-  } const layers[] = {{0, "XuiScene", true},         {1, "XuiScene", true},  {2, "ISRootPopupScene", true},
-                      {3, "XuiScene", false},        {4, "ISRootPopupScene", true}, {5, "ISDynamicVisualScene", false},
-                      {6, "XuiScene", false},        {7, "XuiScene", false}, {8, "ISRootPopupScene", true}};
+  } const layers[] = {{0, "XuiScene", true},  {1, "XuiScene", true},         {2, "ISRootPopupScene", true},
+                      {3, "XuiScene", false}, {4, "ISRootPopupScene", true}, {5, "ISDynamicVisualScene", false},
+                      {6, "XuiScene", false}, {7, "XuiScene", false},        {8, "ISRootPopupScene", true}};
   for (Layer const& l : layers) {
     _XUIOBJ* root = ISCore_CurrentScene(l.layer);
     if (l.layer == 1) {

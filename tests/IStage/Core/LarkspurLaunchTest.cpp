@@ -77,8 +77,10 @@ TEST_F(LarkspurLaunchTest, TheWidgetGetsThePagesRecordingAndTheBooksLimitInOrder
   EXPECT_EQ(CAppManager::Instance()->Depth(), 2u);
   EXPECT_EQ(ReadAll(recordings + "3_2.wav.launch"),
             "usedopengl bool true\n"
-            "audiofilename string " + recordings + "3_2.wav\n"
-            "limittime int 30\n");
+            "audiofilename string " +
+                recordings +
+                "3_2.wav\n"
+                "limittime int 30\n");
   EXPECT_DOUBLE_EQ(SecondsOf(recordings + "3_2.wav"), 30.0);
   // The widget ends itself; the player is on top again.
   ASSERT_TRUE(CAppManager::Instance()->RunFrame());

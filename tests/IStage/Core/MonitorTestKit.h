@@ -23,7 +23,6 @@ namespace monitor_test {
 
 using namespace IStage;
 
-
 // What the monitor asked of the engine's spread opening and the boxes.
 struct Calls {
   static inline std::vector<std::string> log;

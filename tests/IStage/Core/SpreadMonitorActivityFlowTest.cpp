@@ -291,7 +291,7 @@ TEST_P(ConfirmTest, JudgesTheContainersAndPlaysTheMatchingResponse) {
   for (int i = 0; i < 3; ++i) m->SetContainerAnswer(101 + i, c.answers[i]);
 
   Press(ok);
-  const std::string playing = Playing(right)      ? "all right"
+  const std::string playing = Playing(right)       ? "all right"
                               : Playing(allWrong)  ? "none right"
                               : Playing(someWrong) ? "some right"
                                                    : "";
@@ -303,7 +303,8 @@ TEST_P(ConfirmTest, JudgesTheContainersAndPlaysTheMatchingResponse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, ConfirmTest,
-                         ::testing::Values(Confirm{{1, 2, 3}, "all right", true}, Confirm{{3, 1, 2}, "none right", false},
+                         ::testing::Values(Confirm{{1, 2, 3}, "all right", true},
+                                           Confirm{{3, 1, 2}, "none right", false},
                                            Confirm{{1, 3, 2}, "some right", false}));
 
 TEST_F(ActivityFlowTest, TheBoxClosingAfterARightSetLetsTheRightResponsePlayOutAndItsEndEndsTheActivity) {

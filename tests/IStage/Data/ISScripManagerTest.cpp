@@ -42,8 +42,8 @@ class ScriptBridge : public xuitest::XuiFixture {
   // The object behind a handle global, or null for nil.
   _XUIOBJ* Handle(const char* name) {
     lua_getglobal(L, name);
-    void* object = lua_type(L, -1) == LUA_TUSERDATA ? static_cast<lua_tinker::user*>(lua_touserdata(L, -1))->m_p
-                                                    : nullptr;
+    void* object =
+        lua_type(L, -1) == LUA_TUSERDATA ? static_cast<lua_tinker::user*>(lua_touserdata(L, -1))->m_p : nullptr;
     lua_pop(L, 1);
     return static_cast<_XUIOBJ*>(object);
   }
@@ -115,9 +115,8 @@ TEST_F(ScriptBridge, RunFileStartsAtTheEndOfTheSameFrameWithoutOwner) {
   ScopedTempFolder title(true);
   title.write("Scripts/next.lua", "function main() ran = (ran or 0) + 1; ownerless = (g_hOwner == nil) end\n");
   _XUIOBJ* owner = Make("XuiButton");
-  ASSERT_EQ(ISScript_RunString("function main() WaitFrame(1); RunFile('Scripts/next.lua') end", owner, nullptr,
-                               nullptr),
-            0);
+  ASSERT_EQ(
+      ISScript_RunString("function main() WaitFrame(1); RunFile('Scripts/next.lua') end", owner, nullptr, nullptr), 0);
   EXPECT_EQ(Handle("g_hOwner"), owner);
   ISScript_Run(16);
   EXPECT_EQ(Number("ran"), -1);
@@ -240,8 +239,8 @@ TEST_F(ScriptBridge, ScriptsReachOnlyTextInsideTheTitleFolder) {
 
   EXPECT_EQ(ISScript_RunFile("ok.lua", nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(Number("fromFile"), 1);
-  for (const std::string& path : {std::string("../x.lua"), title / "ok.lua", std::string("compiled.lua"),
-                                  std::string("missing.lua")}) {
+  for (const std::string& path :
+       {std::string("../x.lua"), title / "ok.lua", std::string("compiled.lua"), std::string("missing.lua")}) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(ISScript_RunFile(path.c_str(), nullptr, nullptr, nullptr), kFail) << path;
     EXPECT_NE(testing::internal::GetCapturedStdout().find("load failed"), std::string::npos) << path;
@@ -283,8 +282,7 @@ struct HostileScript {
   const char* traced;
 };
 const HostileScript kHostileScripts[] = {
-    {"dofile", "function main() WaitFrame(0) dofile('/etc/hostname') end", nullptr,
-     "attempt to call global 'dofile'"},
+    {"dofile", "function main() WaitFrame(0) dofile('/etc/hostname') end", nullptr, "attempt to call global 'dofile'"},
     {"loadfile", "function main() WaitFrame(0) local f = loadfile('/etc/hostname') end", nullptr,
      "attempt to call global 'loadfile'"},
     {"dumped chunk", "function main() WaitFrame(0) assert(loadstring(string.dump(function() end))) end", nullptr,
@@ -309,8 +307,8 @@ TEST_F(ScriptBridge, HostileScriptsAreTracedAndTheFrameGoesOn) {
   LuaSandbox::SetLimits(L, small);
 
   _ISScript* steady = ISScript_CreateThread();
-  ASSERT_EQ(ISScript_RunString("function main() while true do beats = (beats or 0) + 1 WaitFrame(0) end end",
-                               nullptr, steady, nullptr),
+  ASSERT_EQ(ISScript_RunString("function main() while true do beats = (beats or 0) + 1 WaitFrame(0) end end", nullptr,
+                               steady, nullptr),
             0);
   for (const HostileScript& hostile : kHostileScripts) {
     _ISScript* script = ISScript_CreateThread();

@@ -12,10 +12,11 @@ namespace {
 class BookTitle : public ::testing::Test {
  protected:
   void SetUp() override {
-    mTitle.write("Data/Bk/BookConfig.xml",
-                 "<Book><LoadingScene>Load\\L.xui</LoadingScene><LoadingSceneSkin>LS.xui</LoadingSceneSkin>"
-                 "<Spread Id=\"1\" FilePath=\"S01\\\" Name=\"S01.xml\"/><Spread Id=\"0\" FilePath=\"S00/\""
-                 " Name=\"S00.xml\"/><MiniGame SpreadId=\"1\" PageId=\"2\" Name=\"Catch\" FilePath=\"M\\C.xml\"/></Book>");
+    mTitle.write(
+        "Data/Bk/BookConfig.xml",
+        "<Book><LoadingScene>Load\\L.xui</LoadingScene><LoadingSceneSkin>LS.xui</LoadingSceneSkin>"
+        "<Spread Id=\"1\" FilePath=\"S01\\\" Name=\"S01.xml\"/><Spread Id=\"0\" FilePath=\"S00/\""
+        " Name=\"S00.xml\"/><MiniGame SpreadId=\"1\" PageId=\"2\" Name=\"Catch\" FilePath=\"M\\C.xml\"/></Book>");
     mTitle.write("Data/Bk/S01/S01.xml",
                  "<Spread><XuiFile>S.xui</XuiFile><XuiSkinFile>K.xui</XuiSkinFile><AudioFolderPath>Audio"
                  "</AudioFolderPath><Page Id=\"1\"><G Level=\"0\" Type=\"\"><A/><B><Audio Id=\"2\" ControlType=\"1\""
@@ -66,11 +67,10 @@ TEST_F(BookTitle, BookInfoListsSpreadsAndMiniGames) {
   runTool("spread convert " + mTitle / "Data/Bk/S01/S01.xml" + " " + mTitle / "Data/Bk/S01/S01.spd");
   const ToolRun run = runTool("book info " + mTitle / "Data/Bk/BookConfig.xml");
   ASSERT_EQ(run.status, 0) << run.err;
-  for (const char* line :
-       {"book folder: \"Data/Bk/\"\n", "loading scene: \"Load/L.xui\"\n", "spreads: 2\n",
-        "  spread 1: \"Data/Bk/S01/S01.xml\" (present, twin present)\n",
-        "  spread 0: \"Data/Bk/S00/S00.xml\" (missing, twin missing)\n", "numbered from 0: yes\n",
-        "  mini-game 0: spread 1 page 2 name \"Catch\" file \"M\\C.xml\"\n"})
+  for (const char* line : {"book folder: \"Data/Bk/\"\n", "loading scene: \"Load/L.xui\"\n", "spreads: 2\n",
+                           "  spread 1: \"Data/Bk/S01/S01.xml\" (present, twin present)\n",
+                           "  spread 0: \"Data/Bk/S00/S00.xml\" (missing, twin missing)\n", "numbered from 0: yes\n",
+                           "  mini-game 0: spread 1 page 2 name \"Catch\" file \"M\\C.xml\"\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 

@@ -100,7 +100,7 @@ TEST(SpreadData, ActivityWhoseSetBorrowsFromItsListFreesEachQuestionOnce) {
   activity->m_nQuestionList.push_back(spreadtest::MakeQuestion(2));
   activity->m_nQuestionSet.push_back(activity->m_nQuestionList[1]);
   activity->m_nQuestionSet.push_back(spreadtest::MakeQuestion(3));  // one of its own
-  SpreadData::pointer_clear()(activity);  // a double free would stop the test under ASan
+  SpreadData::pointer_clear()(activity);                            // a double free would stop the test under ASan
   EXPECT_EQ(activity, nullptr);
 }
 

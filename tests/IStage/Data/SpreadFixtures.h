@@ -97,7 +97,7 @@ inline AnimationControlInfo* MakeAnimation(int id) {
 inline void FillEveryKind(SpreadData& data) {
   data.m_nTotalPageNum = 2;
   data.m_nSpreadResource = {"Data/Book/Spread03/", "Spread03.xui", "Spread03Skin.xui", "Data/Book/Audio/",
-                            "Data/Book/Sisi/", "Loading.xui", "LoadingSkin.xui"};
+                            "Data/Book/Sisi/",     "Loading.xui",  "LoadingSkin.xui"};
   data.m_nPageInfoList.push_back(new PageInfo);
   data.m_nPageInfoList.push_back(MakeBranchPage());
   data.m_nControlList.push_back(MakeControl(1, 0));

@@ -41,9 +41,7 @@ std::string Control(char const* id, int x, int y, int w, int h, char const* visu
 class BranchBoxTest : public PopupTest {
  protected:
   void SetUp() override {
-    auto colour = [](std::array<unsigned char, 4> c) {
-      return [c](unsigned, unsigned) { return c; };
-    };
+    auto colour = [](std::array<unsigned char, 4> c) { return [c](unsigned, unsigned) { return c; }; };
     // Images draw at their own size.
     ASSERT_TRUE(WriteTextureFile("Data/Xui/Skin/Glow.udi", 8, 8, colour({255, 255, 255, 255})));
     ASSERT_TRUE(WriteTextureFile("Data/Xui/Skin/Face.udi", 80, 40, colour({255, 255, 255, 255})));

@@ -55,8 +55,7 @@ class PageElementTest : public ControlTest {
     Standin("XuiRadioGroup", "XuiControl");
     Standin("XuiSoundXAudio", "XuiElement");
     Register(IStage::ISAnimation::ClassRecord("ISAnimation", "XuiControl"), &IStage::ISAnimation::s_hClass);
-    Register(IStage::ISCollisionData::ClassRecord("ISCollisionData", "XuiElement"),
-             &IStage::ISCollisionData::s_hClass);
+    Register(IStage::ISCollisionData::ClassRecord("ISCollisionData", "XuiElement"), &IStage::ISCollisionData::s_hClass);
     Register(IStage::ISSortedRenderGroup::ClassRecord("ISSortedRenderGroup", "XuiRadioGroup"),
              &IStage::ISSortedRenderGroup::s_hClass);
     Register(IStage::ISSoundSequence::ClassRecord("ISSoundSequence", "XuiSoundXAudio"),

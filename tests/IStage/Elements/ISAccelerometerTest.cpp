@@ -87,10 +87,10 @@ TEST_F(AccelerometerTest, AChangeOfEightOnOneAxisIsAShakeAndSevenIsNot) {
     int hud7;  // commands sent so far
   };
   Step const steps[] = {
-      {7, -7, 7, 0},    // 7 on every axis: still
-      {7, 1, 7, 1},     // 8 on one axis from the last sample
-      {7, 1, 7, 1},     // still
-      {7, 1, -1, 2},    // -8
+      {7, -7, 7, 0},  // 7 on every axis: still
+      {7, 1, 7, 1},   // 8 on one axis from the last sample
+      {7, 1, 7, 1},   // still
+      {7, 1, -1, 2},  // -8
       {7, 1, -1, 2},
   };
   for (Step const& s : steps) {

@@ -8,11 +8,11 @@ class AnimationTest : public PageElementTest {
  protected:
   void SetUp() override {
     PageElementTest::SetUp();
-    ASSERT_EQ(XuiLoadVisualFromText(
-                  Skin("anim", Visual("ISAnimation", 60, {"Normal=0", "EndNormal=5", "Focus=10", "EndFocus=20"}))
-                      .c_str(),
-                  nullptr),
-              0);
+    ASSERT_EQ(
+        XuiLoadVisualFromText(
+            Skin("anim", Visual("ISAnimation", 60, {"Normal=0", "EndNormal=5", "Focus=10", "EndFocus=20"})).c_str(),
+            nullptr),
+        0);
   }
   ISAnimation* A(_XUIOBJ* h) { return Instance<ISAnimation>(h, ISAnimation::s_hClass); }
   // Frames run until the visual's timeline stops or the time is up.

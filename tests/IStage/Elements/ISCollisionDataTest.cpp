@@ -39,7 +39,7 @@ TEST_F(CollisionDataTest, ShapesComeFromTheSceneTransform) {
   };
   Case const cases[] = {
       {0, 40, 10, IStage::eCollisionAABB, {120, 40, 200, 60}},
-      {2, 40, 10, IStage::eCollisionLineSeg, {120, 50, 200, 50}},  // wider: left to right through the middle
+      {2, 40, 10, IStage::eCollisionLineSeg, {120, 50, 200, 50}},   // wider: left to right through the middle
       {2, 10, 40, IStage::eCollisionLineSeg, {130, 40, 130, 120}},  // higher: top to bottom
   };
   for (Case const& c : cases) {
@@ -51,8 +51,7 @@ TEST_F(CollisionDataTest, ShapesComeFromTheSceneTransform) {
     EXPECT_EQ(Floats(*data), c.floats) << c.type << " " << c.w << "x" << c.h;
     EXPECT_EQ(ISCollisionData::DestroyInstanceData(data), 0);
   }
-  EXPECT_EQ(Instance<ISCollisionData>(Shape(1, 0, 0, 5, 5), ISCollisionData::s_hClass)->CreateInstanceData(),
-            nullptr);
+  EXPECT_EQ(Instance<ISCollisionData>(Shape(1, 0, 0, 5, 5), ISCollisionData::s_hClass)->CreateInstanceData(), nullptr);
   EXPECT_EQ(ISCollisionData::DestroyInstanceData(nullptr), 0);
 }
 

@@ -44,9 +44,7 @@ std::array<float, 3> Position(ISActiveText* w) {
   return p;
 }
 
-std::array<float, 2> Centre(ISMediaText::XUIRect const& r) {
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+std::array<float, 2> Centre(ISMediaText::XUIRect const& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 void SendMouse(_XUIOBJ* h, std::uint32_t id, float x, float y) {
   XUIMessage message;
@@ -163,7 +161,8 @@ TEST_F(DragWordsTest, TheFlightSwingsAwayArrivesAndEndsOnceReportingEveryWord) {
   Record const r = m->m_nDragTextInfoList[0];
   for (int i = 0; i < 15; ++i) Tick(10);
   // At u = 0.5 the words have moved away from the row below.
-  float const half = static_cast<float>(r.m_rcCurrent.top + IStage::StoryText::FlyEase(0.5) * (r.m_rcAnswer.top - r.m_rcCurrent.top));
+  float const half =
+      static_cast<float>(r.m_rcCurrent.top + IStage::StoryText::FlyEase(0.5) * (r.m_rcAnswer.top - r.m_rcCurrent.top));
   EXPECT_NEAR(Position(r.m_pWord)[1], half, 0.01);
   EXPECT_LT(Position(r.m_pWord)[1], r.m_rcCurrent.top);
   EXPECT_TRUE(mDrag.notes.empty());
@@ -189,12 +188,12 @@ struct DropCase {
   char const* name;
   // Word (by record) -> record whose blank it sits in, set up first.
   std::vector<std::pair<int, int>> placed;
-  int lockedRecord;  // word locked after placing, -1 none
-  int dropped;       // the word dropped
-  int onto;          // record whose blank is the target, -1 outside
-  int occupantAfter;   // record of the target's occupant after, -1 none
-  int returnsToRow;    // record of the word sent to its row, -1 none
-  int recordedWord;    // record of the word the target's container records, -1 nothing recorded
+  int lockedRecord;   // word locked after placing, -1 none
+  int dropped;        // the word dropped
+  int onto;           // record whose blank is the target, -1 outside
+  int occupantAfter;  // record of the target's occupant after, -1 none
+  int returnsToRow;   // record of the word sent to its row, -1 none
+  int recordedWord;   // record of the word the target's container records, -1 nothing recorded
 };
 
 TEST_F(DragWordsTest, DroppingAWordFillsABlankSwapsAMovableOneOrSendsItBack) {
@@ -228,7 +227,8 @@ TEST_F(DragWordsTest, DroppingAWordFillsABlankSwapsAMovableOneOrSendsItBack) {
       EXPECT_EQ(target.m_pOccupant, occupant);
       float w = 0, h = 0;
       XuiElementGetBounds(occupant->m_hObj, &w, &h);
-      EXPECT_FLOAT_EQ(Position(occupant)[0], target.m_rcFrame.left + (target.m_rcFrame.right - target.m_rcFrame.left) / 2 - w / 2);
+      EXPECT_FLOAT_EQ(Position(occupant)[0],
+                      target.m_rcFrame.left + (target.m_rcFrame.right - target.m_rcFrame.left) / 2 - w / 2);
       EXPECT_FLOAT_EQ(Position(occupant)[1], target.m_rcFrame.top);
     }
     if (c.returnsToRow >= 0) {
@@ -240,7 +240,8 @@ TEST_F(DragWordsTest, DroppingAWordFillsABlankSwapsAMovableOneOrSendsItBack) {
       EXPECT_TRUE(mDrag.sets.empty());
     } else {
       ASSERT_EQ(mDrag.sets.size(), 1u);
-      EXPECT_EQ(mDrag.sets.back(), (std::pair<int, int>{rec[c.onto].m_nContainerId, rec[c.recordedWord].m_pWord->m_nControlId}));
+      EXPECT_EQ(mDrag.sets.back(),
+                (std::pair<int, int>{rec[c.onto].m_nContainerId, rec[c.recordedWord].m_pWord->m_nControlId}));
     }
   }
 }

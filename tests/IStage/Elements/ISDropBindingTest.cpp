@@ -88,13 +88,14 @@ class DialTest : public DropBindingTest {
         "<Timeline><Id>Knob</Id><TimelineProp>Opacity</TimelineProp>"
         "<KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>100</Time><Prop>1</Prop></KeyFrame>"
         "</Timeline></Timelines></XuiElement>";
-    ASSERT_EQ(XuiLoadVisualFromText(
-                  Skin("dial", "<XuiVisual><Properties><Id>XuiSlider</Id><Width>100</Width><Height>100</Height>"
-                               "</Properties>" +
-                                   body + "</XuiVisual>")
-                      .c_str(),
-                  nullptr),
-              0);
+    ASSERT_EQ(
+        XuiLoadVisualFromText(Skin("dial",
+                                   "<XuiVisual><Properties><Id>XuiSlider</Id><Width>100</Width><Height>100</Height>"
+                                   "</Properties>" +
+                                       body + "</XuiVisual>")
+                                  .c_str(),
+                              nullptr),
+        0);
     mDial = In("ISCircleSlider", mPage, "Dial");
     Place(mDial, 100, 50);
     InitResources(mDial);
@@ -119,7 +120,7 @@ TEST_F(DialTest, TheValueFollowsTheAngleClockwiseFromStraightUp) {
     float x, y;
     int value;
   } const cases[] = {
-      {"right", 190, 100, 25}, {"bottom", 150, 140, 50}, {"left", 110, 100, 75},
+      {"right", 190, 100, 25}, {"bottom", 150, 140, 50},  {"left", 110, 100, 75},
       {"top", 150, 60, 100},   {"centre", 150, 100, 100},
   };
   for (Case const& c : cases) EXPECT_EQ(Touch(c.x, c.y), c.value) << c.where;

@@ -121,7 +121,8 @@ TEST_F(GlossaryTest, ThirteenWordsOnFourLinesMakeTwoPagesOfCentredCells) {
 }
 
 TEST_F(GlossaryTest, OffsetsLinesAndAWordOrderShapeThePages) {
-  BookKeys({{"GlossaryPanelOffsetX", "int", "10"}, {"GlossaryPanelOffsetY", "int", "-5"},
+  BookKeys({{"GlossaryPanelOffsetX", "int", "10"},
+            {"GlossaryPanelOffsetY", "int", "-5"},
             {"GlossaryLineCount", "int", "0"}});
   IStage::ISGlossaryManager* g = Glossary();
   g->TurnToPage(0);
@@ -151,8 +152,8 @@ TEST_F(GlossaryTest, APressedWordReportsItsTextAndARebindMakesOneFreshSet) {
   Mouse(word, XM_MOUSE_DOWN);
   ASSERT_EQ(1u, mMonitor->mNotes.size());
   IStage::ISMonitorNotify const& n = mMonitor->mNotes[0];
-  EXPECT_EQ((std::vector<int>{0, 102, 2, 1}), (std::vector<int>{n.m_nValue, n.m_nControlId, n.m_nControlType,
-                                                                n.m_nIsPress}));
+  EXPECT_EQ((std::vector<int>{0, 102, 2, 1}),
+            (std::vector<int>{n.m_nValue, n.m_nControlId, n.m_nControlType, n.m_nIsPress}));
   EXPECT_EQ(word, n.m_pSource);
 
   XUIMessage rebind;
@@ -213,7 +214,8 @@ TEST_F(GlossaryTest, TheBooksPageTurnsTurnTheGlossaryPagesFirst) {
 
 // The board's glue comes with its object file, which nothing else here
 // calls into. Kept although unused, which clang would otherwise drop.
-[[gnu::used]] std::int32_t (*volatile const gBoardMap)(IStage::ISRewardScene*, XUIMessage*) = &IStage::ISRewardScene::DispatchMessage;
+[[gnu::used]] std::int32_t (*volatile const gBoardMap)(IStage::ISRewardScene*,
+                                                       XUIMessage*) = &IStage::ISRewardScene::DispatchMessage;
 
 class BadgeBoardTest : public PopupTest {};
 

@@ -25,8 +25,7 @@ class MessageBoxTest : public PopupTest {
  protected:
   std::string Visuals() const override {
     std::string const buttons = ButtonXml("Button0") + ButtonXml("Button1");
-    return BoxVisual("GP", "ISMessageBox", buttons, InAndOut()) +
-           BoxVisual("Bare", "ISMessageBox", "", InAndOut()) +
+    return BoxVisual("GP", "ISMessageBox", buttons, InAndOut()) + BoxVisual("Bare", "ISMessageBox", "", InAndOut()) +
            BoxVisual("ISMessageBox_YesNo", "ISMessageBox", buttons, InAndOut()) +
            BoxVisual("VisualDictionary", "ISMessageBox",
                      "<XuiControl><Properties><Id>Animation</Id><Position>100,50,0</Position><Width>160</Width>"
@@ -40,8 +39,10 @@ class MessageBoxTest : public PopupTest {
   // A picture's visual: one white image of its size, "<id>.udi".
   static std::string Picture(char const* id, int w, int h) {
     std::string const size = "<Width>" + std::to_string(w) + "</Width><Height>" + std::to_string(h) + "</Height>";
-    return std::string("<XuiVisual><Properties><Id>") + id + "</Id>" + size + "</Properties><XuiImage><Properties>"
-           "<Id>Picture</Id>" + size + "<ImagePath>" + id + ".udi</ImagePath></Properties></XuiImage></XuiVisual>";
+    return std::string("<XuiVisual><Properties><Id>") + id + "</Id>" + size +
+           "</Properties><XuiImage><Properties>"
+           "<Id>Picture</Id>" +
+           size + "<ImagePath>" + id + ".udi</ImagePath></Properties></XuiImage></XuiVisual>";
   }
   static _XUIOBJ* Popup() {
     _XUIOBJ* top = ISCore_GetCurrentPopupPage(nullptr);
@@ -101,9 +102,9 @@ TEST_F(MessageBoxTest, PressesWhileMovingDoNothingAndAClosedBoxReportsItsId) {
   EXPECT_TRUE(Played(traces, "UI_HUD_Icon_RedX_RedX")) << traces;
   // The root reports the closing general box with its own id.
   ASSERT_EQ(1u, mMonitor->mNotes.size());
-  EXPECT_EQ((std::vector<int>{7, 0, 0}), (std::vector<int>{mMonitor->mNotes[0].m_nControlId,
-                                                            mMonitor->mNotes[0].m_nControlType,
-                                                            mMonitor->mNotes[0].m_nIsPress}));
+  EXPECT_EQ((std::vector<int>{7, 0, 0}),
+            (std::vector<int>{mMonitor->mNotes[0].m_nControlId, mMonitor->mNotes[0].m_nControlType,
+                              mMonitor->mNotes[0].m_nIsPress}));
   Frames(3);
   traces = Capture([&] { Mouse(Child(box, "Button0"), XM_MOUSE_DOWN); });
   EXPECT_FALSE(Played(traces, "UI_HUD_Icon_RedX_RedX")) << "closing";

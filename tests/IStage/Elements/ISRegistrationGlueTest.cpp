@@ -32,7 +32,7 @@ int gInstanceAllocs = 0;
 int gFailInstanceAlloc = 0;
 }  // namespace
 extern "C" void* __wrap__Z18XuiAllocTaggedFuncjPKcS0_l(std::uint32_t size, char const* file, char const* function,
-                                                         long line) {
+                                                       long line) {
   if (function && std::strcmp(function, "CreateInstance") == 0 && ++gInstanceAllocs == gFailInstanceAlloc)
     return nullptr;
   return gf_malloc_d(size, file, function, static_cast<int>(line));

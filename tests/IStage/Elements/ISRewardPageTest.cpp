@@ -120,9 +120,12 @@ TEST_F(RewardTest, LevelUpCuesFollowTheLevelTypeAndTheLevel) {
   struct Case {
     int type, level;
     char const* cue;
-  } const cases[] = {{1, 2, "UI_HUD_Icon_ReadingLevel2_ReadingLevel2"}, {1, 3, "UI_HUD_Icon_ReadingLevel3_ReadingLevel3"},
-                     {0, 2, "UI_HUD_Icon_ReadingLevel3_ReadingLevel3"}, {0, 3, "UI_HUD_Icon_ReadingLevel4_ReadingLevel4"},
-                     {0, 0, nullptr},                                   {1, 1, nullptr}};
+  } const cases[] = {{1, 2, "UI_HUD_Icon_ReadingLevel2_ReadingLevel2"},
+                     {1, 3, "UI_HUD_Icon_ReadingLevel3_ReadingLevel3"},
+                     {0, 2, "UI_HUD_Icon_ReadingLevel3_ReadingLevel3"},
+                     {0, 3, "UI_HUD_Icon_ReadingLevel4_ReadingLevel4"},
+                     {0, 0, nullptr},
+                     {1, 1, nullptr}};
   for (Case const& c : cases) {
     GetTitleArchiver()->data_of<ArchiveLevel>()->mLevelType = c.type;
     IStage::g_pIStageContext->m_nPlayerLevel = static_cast<IStage::LEVEL_ID>(c.level);

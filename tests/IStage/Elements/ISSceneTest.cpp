@@ -22,8 +22,8 @@ class StoryPageTest : public PageSceneTest {
     mPage = Page();
     SetString(mPage, "Id", "Page1");
   }
-  static void Notify(_XUIOBJ* target, std::uint32_t code, _XUIOBJ* source, void* data = nullptr,
-                     std::uint32_t size = 0, std::int32_t* handled = nullptr) {
+  static void Notify(_XUIOBJ* target, std::uint32_t code, _XUIOBJ* source, void* data = nullptr, std::uint32_t size = 0,
+                     std::int32_t* handled = nullptr) {
     XUIMessage m;
     XuiMessage(&m, XM_NOTIFY);
     XUINotify n{code, source, size, data};

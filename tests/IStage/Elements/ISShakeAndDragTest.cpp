@@ -46,12 +46,17 @@ std::string Visuals() {
            {"TransTo", 0}, {"CheckBegin", 20}, {"CheckFinish", 30}, {"TransBackFrom", 40}})
     frames += Frame(name, time) + Frame((std::string("End") + name).c_str(), time + 5, "stop");
   auto popup = [&](char const* visual, std::string const& sentence) {
-    return std::string("<XuiVisual><Properties><Id>") + visual + "</Id></Properties><ISShakeAndDrag><Properties><Id>Popup</Id>"
-           "<Width>400</Width><Height>200</Height></Properties>" + sentence +
+    return std::string("<XuiVisual><Properties><Id>") + visual +
+           "</Id></Properties><ISShakeAndDrag><Properties><Id>Popup</Id>"
+           "<Width>400</Width><Height>200</Height></Properties>" +
+           sentence +
            "<XuiButton><Properties><Id>Confirm</Id><Width>40</Width><Height>20</Height></Properties></XuiButton>"
-           "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" + frames +
-           "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop>"
-           "</KeyFrame><KeyFrame><Time>50</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines></ISShakeAndDrag></XuiVisual>";
+           "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" +
+           frames +
+           "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</"
+           "Prop>"
+           "</KeyFrame><KeyFrame><Time>50</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines></ISShakeAndDrag></"
+           "XuiVisual>";
   };
   std::string const sentence =
       "<ISMediaText><Properties><Id>Sentence</Id><Width>400</Width><Height>60</Height><Visual>StoryTextGroup</Visual>"
@@ -61,7 +66,8 @@ std::string Visuals() {
   std::string const hint =
       "<XuiVisual><Properties><Id>Shake</Id></Properties><ISShakeHint><Properties><Id>Hint</Id><Width>200</Width>"
       "<Height>100</Height></Properties><XuiButton><Properties><Id>XuiButton0</Id><Width>40</Width><Height>20</Height>"
-      "</Properties></XuiButton><XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" +
+      "</Properties></XuiButton><XuiElement><Properties><Id>Pad</Id></Properties></"
+      "XuiElement><Timelines><NamedFrames>" +
       hintFrames +
       "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop>"
       "</KeyFrame><KeyFrame><Time>50</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines></ISShakeHint></XuiVisual>";
@@ -246,7 +252,8 @@ TEST_F(ShakeAndDragTest, TheShakeHintClosesAfterThreeMovingSamplesAndReportsHudS
   accel.init(&kio);
   accel.setMode(2);
   _XUIOBJ* box = nullptr;
-  ASSERT_EQ(XuiShowMessageBoxEx("Shake", 0, mScene, nullptr, nullptr, 0, nullptr, 0, 1, &box, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(
+      XuiShowMessageBoxEx("Shake", 0, mScene, nullptr, nullptr, 0, nullptr, 0, 1, &box, nullptr, nullptr, nullptr), 0);
   IStage::ISShakeHint* hint = IStage::ISShakeHint::FromHandle(box);
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(kio.GetAccelerometerMode(), 1);
@@ -286,7 +293,9 @@ TEST_F(ShakeAndDragTest, TheShakeHintClosesAfterThreeMovingSamplesAndReportsHudS
 
   // A hint destroyed before it was shaken gives the mode back as well.
   _XUIOBJ* other = nullptr;
-  ASSERT_EQ(XuiShowMessageBoxEx("Shake", 0, mScene, nullptr, nullptr, 0, nullptr, 0, 1, &other, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(
+      XuiShowMessageBoxEx("Shake", 0, mScene, nullptr, nullptr, 0, nullptr, 0, 1, &other, nullptr, nullptr, nullptr),
+      0);
   EXPECT_EQ(kio.GetAccelerometerMode(), 1);
   XuiElementUnlink(other);
   XuiDestroyObject(other);

@@ -46,11 +46,11 @@ TEST_F(SortedGroupTest, TheLargestDepthIsDrawnFirstAndTheNearestShowsOnTop) {
 
 TEST_F(SortedGroupTest, DepthsAddUpTiesKeepTreeOrderContainersAndHiddenLeftOut) {
   _XUIOBJ* box = Node("XuiElement", mGroup, "box", 3);
-  Node("Leaf", box, "inBox", 2);        // 5
-  Node("Leaf", mGroup, "four", 4);      // 4
-  Node("Leaf", mGroup, "tieA", 6);      // 6
+  Node("Leaf", box, "inBox", 2);    // 5
+  Node("Leaf", mGroup, "four", 4);  // 4
+  Node("Leaf", mGroup, "tieA", 6);  // 6
   _XUIOBJ* deep = Node("XuiElement", mGroup, "deep", 0);
-  Node("Leaf", deep, "tieB", 6);        // 6, later in tree order
+  Node("Leaf", deep, "tieB", 6);  // 6, later in tree order
   _XUIOBJ* hidden = Node("XuiElement", mGroup, "hidden", 0);
   Node("Leaf", hidden, "underHidden", 9);
   XuiElementSetShow(hidden, 0);

@@ -10,8 +10,8 @@ using IStage::ISTouchAnimation;
 using Morvanta::Zuli::ZuliOpenGLConfig;
 
 // Frames: the idle loop 0..5, random idle animations, a press range.
-std::vector<std::string> const kFrames = {"Normal=0", "EndNormal=5",  "Random3=10", "EndRandom3=15",
-                                          "Press=20", "EndPress=30"};
+std::vector<std::string> const kFrames = {"Normal=0",      "EndNormal=5", "Random3=10",
+                                          "EndRandom3=15", "Press=20",    "EndPress=30"};
 
 // A context with a module, so the frame time the idle count uses is the test's.
 class TouchAnimationTest : public PageTest {
@@ -61,8 +61,7 @@ TEST_F(TouchAnimationTest, IdleTimeComesFromTheElementOrTheBook) {
   // The element's own range, inclusive at both ends.
   struct Case {
     int begin, end, low, high;
-  } const cases[] = {{3000, 3000, 3000, 3000}, {100, 102, 100, 102}, {500, 200, 200, 500} /* swapped */,
-                     {0, 0, 0, 0}};
+  } const cases[] = {{3000, 3000, 3000, 3000}, {100, 102, 100, 102}, {500, 200, 200, 500} /* swapped */, {0, 0, 0, 0}};
   for (Case const& c : cases) {
     SetInt(a, "RandomIntervalBegin", c.begin);
     SetInt(a, "RandomIntervalEnd", c.end);

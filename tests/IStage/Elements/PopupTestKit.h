@@ -87,19 +87,20 @@ inline std::string Timelines(std::vector<PopupFrame> const& frames) {
   if (frames.empty()) return "";
   std::string text = "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>";
   for (PopupFrame const& f : frames)
-    text += std::string("<NamedFrame><Name>") + f.name + "</Name><Time>" + std::to_string(f.time) +
-            "</Time><Command>" + (f.stop ? "stop" : "play") + "</Command></NamedFrame>";
+    text += std::string("<NamedFrame><Name>") + f.name + "</Name><Time>" + std::to_string(f.time) + "</Time><Command>" +
+            (f.stop ? "stop" : "play") + "</Command></NamedFrame>";
   return text +
          "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1"
          "</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>";
 }
 // In over 10 frames, out over 10 frames.
 inline std::vector<PopupFrame> InAndOut() {
-  return {{"TransTo", 0, false}, {"EndTransTo", 10, true}, {"TransBackFrom", 20, false}, {"EndTransBackFrom", 30, true}};
+  return {
+      {"TransTo", 0, false}, {"EndTransTo", 10, true}, {"TransBackFrom", 20, false}, {"EndTransBackFrom", 30, true}};
 }
 inline std::string ButtonXml(char const* id, char const* cls = "XuiButton") {
-  return std::string("<") + cls + "><Properties><Id>" + id + "</Id><Width>40</Width><Height>20</Height></Properties></" +
-         cls + ">";
+  return std::string("<") + cls + "><Properties><Id>" + id +
+         "</Id><Width>40</Width><Height>20</Height></Properties></" + cls + ">";
 }
 // A visual whose one child, of class cls, is the box.
 inline std::string BoxVisual(std::string const& id, char const* cls, std::string const& children,
@@ -113,8 +114,8 @@ class PopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setTraceLevel(1);
-    Write("Data/Xui/Skin/Default.xui", "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" +
-                                           Visuals() + "</XuiCanvas>");
+    Write("Data/Xui/Skin/Default.xui",
+          "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" + Visuals() + "</XuiCanvas>");
     Write("Data/Xui/Hud.xui",
           "<XuiCanvas version=\"000c\"><Properties><Id>R</Id></Properties><XuiScene><Properties><Id>HUD</Id>"
           "</Properties></XuiScene></XuiCanvas>");

@@ -16,7 +16,8 @@ void RegisterIfMissing(XUIClass record, _XUICLASS** handle) {
 
 std::string VisualXml(std::string const& id, std::string const& children) {
   std::string text = "<XuiVisual><Properties><Id>" + id + "</Id><Width>100</Width><Height>40</Height></Properties>" +
-                     children + "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>";
+                     children +
+                     "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>";
   for (char const* f : StoryTextTest::kStates) {
     std::string const item = f;
     std::size_t const eq = item.find('=');
@@ -103,10 +104,11 @@ void StoryTextTest::LoadSkin(std::uint32_t argb, int pointSize, std::string cons
                 "<XuiTextPresenter><Properties><Id>Text</Id><Width>100</Width><Height>30</Height>"
                 "<TextColor>%08X</TextColor><PointSize>%d</PointSize></Properties></XuiTextPresenter>",
                 argb, pointSize);
-  std::string const skin = "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" +
-                           VisualXml("StoryText", presenter) +
-                           VisualXml("StoryTextGroup", std::string(presenter) + "<XuiGroup><Properties><Id>Spin</Id></Properties></XuiGroup>") +
-                           more + "</XuiCanvas>";
+  std::string const skin =
+      "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" + VisualXml("StoryText", presenter) +
+      VisualXml("StoryTextGroup",
+                std::string(presenter) + "<XuiGroup><Properties><Id>Spin</Id></Properties></XuiGroup>") +
+      more + "</XuiCanvas>";
   FILE* f = std::fopen(mSkinFile.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(skin.data(), 1, skin.size(), f);

@@ -122,10 +122,10 @@ class StoryTextTest : public ::testing::Test {
  public:
   // Frames of the word visual: each state (highlighting and the drag
   // activity's) a play range of its own.
-  static constexpr char const* kStates[] = {"Normal=0",     "EndNormal=5",  "Focus=10",    "EndFocus=15",
+  static constexpr char const* kStates[] = {"Normal=0",     "EndNormal=5",     "Focus=10", "EndFocus=15",
                                             "KillFocus=20", "EndKillFocus=25", "Shake=30", "EndShake=35",
-                                            "Scale=40",     "EndScale=45",  "Jump=50",     "EndJump=55",
-                                            "Right=60",     "EndRight=65",  "Wrong=70",    "EndWrong=75"};
+                                            "Scale=40",     "EndScale=45",     "Jump=50",  "EndJump=55",
+                                            "Right=60",     "EndRight=65",     "Wrong=70", "EndWrong=75"};
 
   // The words that are not separators.
   static std::vector<IStage::ISActiveText*> Words(IStage::ISMediaText* block);

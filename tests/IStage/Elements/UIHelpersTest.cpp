@@ -71,11 +71,11 @@ class UIHelpersTest : public PopupTest {
   static IStage::ISMonitorBindingWords Binding(_XUIOBJ* page, char const* id) {
     return IStage::ISButton::FromHandle(Child(page, id))->m_binding;
   }
-  static std::string Text(_XUIOBJ* page, char const* id) {
-    return Xui::XuiControlFromHandle(Child(page, id))->Text;
-  }
+  static std::string Text(_XUIOBJ* page, char const* id) { return Xui::XuiControlFromHandle(Child(page, id))->Text; }
   static bool Shown(_XUIOBJ* page, char const* id) { return XuiElementIsShown(Child(page, id)) != 0; }
-  static bool Enabled(_XUIOBJ* page, char const* id) { return Xui::XuiControlFromHandle(Child(page, id))->Enabled != 0; }
+  static bool Enabled(_XUIOBJ* page, char const* id) {
+    return Xui::XuiControlFromHandle(Child(page, id))->Enabled != 0;
+  }
 
   std::string mTop = "Top.xui";
 };
@@ -237,17 +237,19 @@ TEST_F(UIHelpersTest, TheOverlayGoesBelowAStoryTextInTheUpperHalf) {
     bool camera;
     char const* scene;
   };
-  for (Case const& c : {Case{"", false, "Top"}, Case{"20", false, "Bottom"}, Case{"200", false, "Top"},
-                        Case{"200", true, "Bottom"}}) {
+  for (Case const& c :
+       {Case{"", false, "Top"}, Case{"20", false, "Bottom"}, Case{"200", false, "Top"}, Case{"200", true, "Bottom"}}) {
     SCOPED_TRACE(c.scene + std::string(" for story at ") + c.story + (c.camera ? " with a camera" : ""));
-    std::string page = *c.story ? std::string("<ISMediaText><Properties><Id>Story</Id><Width>400</Width>"
-                                              "<Height>40</Height><Level>0</Level><Position>40,") +
+    std::string page = *c.story ? std::string(
+                                      "<ISMediaText><Properties><Id>Story</Id><Width>400</Width>"
+                                      "<Height>40</Height><Level>0</Level><Position>40,") +
                                       c.story + ",0</Position></Properties></ISMediaText>"
                                 : "";
     // The camera's rectangle is the screen moved 160 down: its centre at y 296.
     if (c.camera)
-      page += "<ISCamera><Properties><Id>Camera</Id><Position>0,160,0</Position><Width>480</Width><Height>272"
-              "</Height></Properties></ISCamera>";
+      page +=
+          "<ISCamera><Properties><Id>Camera</Id><Position>0,160,0</Position><Width>480</Width><Height>272"
+          "</Height></Properties></ISCamera>";
     Page(page, c.camera ? "ISBaseScene" : "XuiScene");
     // The page asks its camera as it draws, every frame.
     xuiTestGL().MakeCurrent();

@@ -20,8 +20,7 @@ struct ToolRun {
 };
 
 ToolRun Dump(std::string const& path) {
-  std::string const command = std::string("'") + STORYLOOM_TOOL +
-                              "' catch dump '" + path + "' 2>&1";
+  std::string const command = std::string("'") + STORYLOOM_TOOL + "' catch dump '" + path + "' 2>&1";
   ToolRun run{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -79,8 +79,7 @@ TEST_F(CatchObjectItemFactoryTest, TheDrawPicksTheFirstTypeWhoseRunningSumReache
     int total;
     int typeOfDraw[6];  // the type chosen for draws 0..total
   } const cases[] = {
-      {{"1", "1", "2"}, 4, {1, 1, 2, 3, 3}},
-      {{"0", "5", "0.9"}, 5, {1, 2, 2, 2, 2, 2}},  // a weight of 0.9 counts as 0
+      {{"1", "1", "2"}, 4, {1, 1, 2, 3, 3}}, {{"0", "5", "0.9"}, 5, {1, 2, 2, 2, 2, 2}},  // a weight of 0.9 counts as 0
   };
   // Weights beyond the int range are held within it, so neither the total nor
   // the running sum overflows and every type stays drawable.
@@ -108,7 +107,7 @@ TEST_F(CatchObjectItemFactoryTest, TheDrawPicksTheFirstTypeWhoseRunningSumReache
 
 TEST_F(CatchObjectItemFactoryTest, AnEventComesWhenTheWaitIsStrictlyExceededAndTheExcessIsDropped) {
   Use(With(Types({{"Effect", "1"}}), {{"CatchObject.Game.CreateIntervalMin", "float", "2"},
-                                     {"CatchObject.Game.CreateIntervalMax", "float", "2"}}));
+                                      {"CatchObject.Game.CreateIntervalMax", "float", "2"}}));
   std::vector<int> made;
   for (int i = 0; i < 10; ++i) made.push_back(Update(0.5f));
   EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), made);
@@ -130,8 +129,8 @@ TEST_F(CatchObjectItemFactoryTest, SecondAndSpedUpItemsComeByTheirRatesAndCounts
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.rate2) + (c.spedUp ? " sped up" : ""));
     Use(With(Types({{"Effect", "1"}}), {{"CatchObject.Game.CreateCount2Rate", "float", c.rate2},
-                                       {"CatchObject.Game.CreateCountMinEx", "float", "1"},
-                                       {"CatchObject.Game.CreateCountMaxEx", "float", "3"}}));
+                                        {"CatchObject.Game.CreateCountMinEx", "float", "1"},
+                                        {"CatchObject.Game.CreateCountMaxEx", "float", "3"}}));
     mFactory.mSpeedUp = c.spedUp;
     int least = 100, most = 0;
     for (int i = 0; i < 40; ++i) {
@@ -146,15 +145,15 @@ TEST_F(CatchObjectItemFactoryTest, SecondAndSpedUpItemsComeByTheirRatesAndCounts
 
 TEST_F(CatchObjectItemFactoryTest, AMovingItemIsPlacedWithinItsSpreadWithItsHotPointShiftedAlike) {
   Use(With(Types({{"Normal", "1"}}), {{"CatchObject.ItemType.Type1.StartPosX", "int", "100"},
-                                     {"CatchObject.ItemType.Type1.StartPosXDelta", "int", "10"},
-                                     {"CatchObject.ItemType.Type1.StartPosY", "int", "-20"},
-                                     {"CatchObject.ItemType.Type1.HotPointX", "int", "115"},
-                                     {"CatchObject.ItemType.Type1.HotPointY", "int", "0"},
-                                     {"CatchObject.ItemType.Type1.Width", "int", "30"},
-                                     {"CatchObject.ItemType.Type1.Height", "int", "24"},
-                                     {"CatchObject.ItemType.Type1.Score", "int", "-2"},
-                                     {"CatchObject.ItemType.Type1.TimeBonus", "float", "3.7"},
-                                     {"CatchObject.ItemType.Type1.Visual", "string", "Ball"}}));
+                                      {"CatchObject.ItemType.Type1.StartPosXDelta", "int", "10"},
+                                      {"CatchObject.ItemType.Type1.StartPosY", "int", "-20"},
+                                      {"CatchObject.ItemType.Type1.HotPointX", "int", "115"},
+                                      {"CatchObject.ItemType.Type1.HotPointY", "int", "0"},
+                                      {"CatchObject.ItemType.Type1.Width", "int", "30"},
+                                      {"CatchObject.ItemType.Type1.Height", "int", "24"},
+                                      {"CatchObject.ItemType.Type1.Score", "int", "-2"},
+                                      {"CatchObject.ItemType.Type1.TimeBonus", "float", "3.7"},
+                                      {"CatchObject.ItemType.Type1.Visual", "string", "Ball"}}));
   float least = 1000, most = -1000;
   for (int i = 0; i < 200; ++i) mFactory.CreateOnce();
   ASSERT_EQ(200u, mItems.size());
@@ -181,14 +180,14 @@ TEST_F(CatchObjectItemFactoryTest, AMovingItemIsPlacedWithinItsSpreadWithItsHotP
 
 TEST_F(CatchObjectItemFactoryTest, InSpeedUpModeNewMovingItemsAreFasterButPhysicalOnesAreNot) {
   Use(With(Types({{"Normal", "1"}}), {{"CatchObject.ItemBaseType.Normal.SpeedEx", "float", "2"},
-                                     {"CatchObject.ItemType.Type1.Speed", "vector2", "0 100"},
-                                     {"CatchObject.ItemType.Type1.Visual", "string", "Ball"},
-                                     {"CatchObject.ItemType.Type1.Width", "int", "30"},
-                                     {"CatchObject.ItemType.Type1.Height", "int", "24"},
-                                     {"CatchObject.ItemType.Rock.Speed", "vector2", "0 100"},
-                                     {"CatchObject.ItemType.Rock.StartPosX", "int", "50"},
-                                     {"CatchObject.ItemType.Rock.StartPosXDelta", "int", "40"},
-                                     {"CatchObject.ItemType.Rock.Visual", "string", "Ball"}}));
+                                      {"CatchObject.ItemType.Type1.Speed", "vector2", "0 100"},
+                                      {"CatchObject.ItemType.Type1.Visual", "string", "Ball"},
+                                      {"CatchObject.ItemType.Type1.Width", "int", "30"},
+                                      {"CatchObject.ItemType.Type1.Height", "int", "24"},
+                                      {"CatchObject.ItemType.Rock.Speed", "vector2", "0 100"},
+                                      {"CatchObject.ItemType.Rock.StartPosX", "int", "50"},
+                                      {"CatchObject.ItemType.Rock.StartPosXDelta", "int", "40"},
+                                      {"CatchObject.ItemType.Rock.Visual", "string", "Ball"}}));
   mFactory.mSpeedUp = 1;
   mFactory.CreateOnce();
   _XUIOBJ* moving = mItems.back();
@@ -230,12 +229,11 @@ TEST_F(CatchObjectItemFactoryTest, TypesThatCannotBeMadeEndTheEventWithoutAnItem
 
 TEST_F(CatchObjectItemFactoryTest, ANegativeSpreadIsTakenAsItsSize) {
   // A spread of -1 would otherwise draw modulo zero.
-  Use(With(Types({{"Normal", "1"}, {"Physical", "1"}}),
-           {{"CatchObject.ItemType.Type1.StartPosX", "int", "100"},
-            {"CatchObject.ItemType.Type1.StartPosXDelta", "int", "-10"},
-            {"CatchObject.ItemType.Type1.StartPosYDelta", "int", "-1"},
-            {"CatchObject.ItemType.Type2.StartPosY", "int", "50"},
-            {"CatchObject.ItemType.Type2.StartPosYDelta", "int", "-1"}}));
+  Use(With(Types({{"Normal", "1"}, {"Physical", "1"}}), {{"CatchObject.ItemType.Type1.StartPosX", "int", "100"},
+                                                         {"CatchObject.ItemType.Type1.StartPosXDelta", "int", "-10"},
+                                                         {"CatchObject.ItemType.Type1.StartPosYDelta", "int", "-1"},
+                                                         {"CatchObject.ItemType.Type2.StartPosY", "int", "50"},
+                                                         {"CatchObject.ItemType.Type2.StartPosYDelta", "int", "-1"}}));
   for (int i = 0; i < 100; ++i) mFactory.CreateOnce();
   ASSERT_EQ(100u, mItems.size());
   for (_XUIOBJ* element : mItems) {

@@ -34,9 +34,9 @@ class CatchObjectItemTest : public CatchTest {
  protected:
   void SetUp() override {
     CatchTest::SetUp();
-    Start(CatchKit::Visual("Ball", {"Normal=0", "EndNormal=10", "Caught=12", "EndCaught=15", "Jump=20",
-                                    "EndJump=23", "Disappear=30", "EndDisappear=33", "Reset=40", "EndReset=43",
-                                    "Left=50", "EndLeft=53"}));
+    Start(CatchKit::Visual(
+        "Ball", {"Normal=0", "EndNormal=10", "Caught=12", "EndCaught=15", "Jump=20", "EndJump=23", "Disappear=30",
+                 "EndDisappear=33", "Reset=40", "EndReset=43", "Left=50", "EndLeft=53"}));
     mScene = Open(6, "Game.xui",
                   CatchKit::Element("XuiScene", "Game", "<Width>480</Width><Height>272</Height>",
                                     CatchKit::Element("XuiElement", "LettersWillAppearInThisLayer")));
@@ -231,8 +231,7 @@ TEST_F(CatchObjectItemTest, ATriggerBoxFiresOnceOnTheFrameTheJudgeBoxEntersIt) {
 TEST_F(CatchObjectItemTest, ATriggerBoxOfRateZeroNeverFires) {
   AutoActionChange boxes;
   boxes.AddActionChange(Vec3(0, 0, 0), Vec3(10, 10, 0), "Jump", 0.0f);
-  for (int i = 0; i < 50; ++i)
-    EXPECT_EQ(nullptr, boxes.ChangeCheck(Vec3(-20, 0, 0), Vec3(15, 0, 0), 10, 10));
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(nullptr, boxes.ChangeCheck(Vec3(-20, 0, 0), Vec3(15, 0, 0), 10, 10));
   boxes.AddActionChange(Vec3(0, 0, 0), Vec3(10, 10, 0), "Fall", 1.0f);
   EXPECT_STREQ("Fall", boxes.ChangeCheck(Vec3(-20, 0, 0), Vec3(10, 0, 0), 10, 10)) << "touching counts";
 }

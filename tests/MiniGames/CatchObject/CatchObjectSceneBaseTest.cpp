@@ -90,14 +90,13 @@ class CatchObjectSceneBaseTest : public CatchTest {
                                      "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
                                      "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time>"
                                      "<Prop>1</Prop></KeyFrame></Timeline></Timelines></CatchObjectHUD>"));
-    CatchKit::Write("Data/G/catch.xml",
-                    TitleConfig::Xml({{"CatchObject.ItemType.Count", "int", "1"},
-                                      {"CatchObject.ItemType.Type1.BaseType", "string", "Effect"},
-                                      {"CatchObject.ItemType.Type1.Frequency", "float", "1"},
-                                      {"CatchObject.ItemType.Type1.Visual", "string", "Ball"},
-                                      {"CatchObject.Game.CleanBorder", "int", "10"},
-                                      {"CatchObject.Game.ScreenBottom", "int", "470"},
-                                      {"CatchObject.Game.ScreenTop", "int", "10"}}));
+    CatchKit::Write("Data/G/catch.xml", TitleConfig::Xml({{"CatchObject.ItemType.Count", "int", "1"},
+                                                          {"CatchObject.ItemType.Type1.BaseType", "string", "Effect"},
+                                                          {"CatchObject.ItemType.Type1.Frequency", "float", "1"},
+                                                          {"CatchObject.ItemType.Type1.Visual", "string", "Ball"},
+                                                          {"CatchObject.Game.CleanBorder", "int", "10"},
+                                                          {"CatchObject.Game.ScreenBottom", "int", "470"},
+                                                          {"CatchObject.Game.ScreenTop", "int", "10"}}));
     *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
   }
   void TearDown() override {
@@ -271,8 +270,7 @@ TEST_F(CatchObjectSceneBaseTest, LeavingClosesTheHudAndTheGoneSceneTakesItsParam
   EXPECT_EQ(HudScene::kNoLayer, mGame->mHudLayer);
   Frames(30);
   typedef Singleton<CatchObjectParamReader, Tag_Singleton_Manual> Reader;
-  EXPECT_EQ(nullptr, Reader::instance_)
-      << "the parameters went with the scene";
+  EXPECT_EQ(nullptr, Reader::instance_) << "the parameters went with the scene";
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ class CatchObjectVehicleTest : public CatchTest {
     Start(CatchKit::Visual("Cart", frames, 60, 40));
     std::vector<TitleConfig::Row> rows = params;
     for (TitleConfig::Row const& row : std::vector<TitleConfig::Row>{{"CatchObject.Vehicle.Speed", "float", "150"},
-                                                                      {"CatchObject.Vehicle.SpeedEx", "float", "300"},
-                                                                      {"CatchObject.Vehicle.StartPosX", "int", "230"},
-                                                                      {"CatchObject.Vehicle.StartPosY", "int", "240"}})
+                                                                     {"CatchObject.Vehicle.SpeedEx", "float", "300"},
+                                                                     {"CatchObject.Vehicle.StartPosX", "int", "230"},
+                                                                     {"CatchObject.Vehicle.StartPosY", "int", "240"}})
       if (std::none_of(params.begin(), params.end(), [&](TitleConfig::Row const& p) { return p.key == row.key; }))
         rows.push_back(row);
     Params(rows);

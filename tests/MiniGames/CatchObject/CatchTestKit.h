@@ -54,14 +54,14 @@ inline void Write(std::string const& path, std::string const& text) {
 // stop, so that a range plays once and its end is reported.
 inline std::string Visual(std::string const& id, std::vector<std::string> const& frames, int width = 30,
                           int height = 20) {
-  std::string text = "<XuiVisual><Properties><Id>" + id + "</Id><Width>" + std::to_string(width) +
-                     "</Width><Height>" + std::to_string(height) +
+  std::string text = "<XuiVisual><Properties><Id>" + id + "</Id><Width>" + std::to_string(width) + "</Width><Height>" +
+                     std::to_string(height) +
                      "</Height></Properties><XuiElement><Properties><Id>Body</Id></Properties></XuiElement>"
                      "<Timelines><NamedFrames>";
   for (std::string const& f : frames) {
     std::size_t const eq = f.find('=');
-    text += "<NamedFrame><Name>" + f.substr(0, eq) + "</Name><Time>" + f.substr(eq + 1) +
-            "</Time><Command>" + (f.compare(0, 3, "End") == 0 ? "stop" : "play") + "</Command></NamedFrame>";
+    text += "<NamedFrame><Name>" + f.substr(0, eq) + "</Name><Time>" + f.substr(eq + 1) + "</Time><Command>" +
+            (f.compare(0, 3, "End") == 0 ? "stop" : "play") + "</Command></NamedFrame>";
   }
   return text +
          "</NamedFrames><Timeline><Id>Body</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
@@ -71,8 +71,8 @@ inline std::string Visual(std::string const& id, std::vector<std::string> const&
 
 inline std::string Element(char const* cls, char const* id, std::string const& properties = "",
                            std::string const& children = "") {
-  return std::string("<") + cls + "><Properties><Id>" + id + "</Id>" + properties + "</Properties>" + children +
-         "</" + cls + ">";
+  return std::string("<") + cls + "><Properties><Id>" + id + "</Id>" + properties + "</Properties>" + children + "</" +
+         cls + ">";
 }
 
 inline std::string Canvas(std::string const& root) {
@@ -89,8 +89,8 @@ inline std::string CatchHud() {
              std::to_string(at + 300) + "</Time><Command>stop</Command></NamedFrame>";
     at += 400;
   }
-  return Canvas("<CatchObjectHUD><Properties><Id>HUD</Id></Properties>" +
-                Element("XuiLabel", "Score") + Element("XuiSlider", "Time") +
+  return Canvas("<CatchObjectHUD><Properties><Id>HUD</Id></Properties>" + Element("XuiLabel", "Score") +
+                Element("XuiSlider", "Time") +
                 "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" + pages +
                 "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
                 "<Prop>1</Prop></KeyFrame><KeyFrame><Time>2100</Time><Prop>1</Prop></KeyFrame></Timeline>"

@@ -42,8 +42,8 @@ std::string Scene(std::string const& skip = "") {
                                   "<Width>40</Width><Height>20</Height><Position>180,190,0</Position>"
                                   "<Visual>Cart</Visual><UnfocusedInput>true</UnfocusedInput>");
   if (keep("Blocker_VehicleControl"))
-    children += CatchKit::Element("ISCatchObjectBlocker", "Blocker_VehicleControl",
-                                  "<Width>480</Width><Height>272</Height>");
+    children +=
+        CatchKit::Element("ISCatchObjectBlocker", "Blocker_VehicleControl", "<Width>480</Width><Height>272</Height>");
   children += CatchKit::Element("XuiElement", "HighterLayerAnimationWillApearHear") +
               CatchKit::Element("XuiSlider", "Time") + CatchKit::Element("XuiLabel", "Score") +
               CatchKit::Element("XuiLabel", "ScoreEnd");
@@ -177,7 +177,8 @@ TEST_F(CrateloftSceneTest, ACrateComingOntoTheBeltHoldsTheFactoryAndItsWaitAndSt
   EXPECT_FLOAT_EQ(-60, CatchKit::X(crate->mObject));
   _XUIOBJ* visual = nullptr;
   XuiControlGetVisual(crate->mObject, &visual);
-  Xui::XuiControl* letter = Xui::XuiControlFromHandle(visual ? Xui::XuiFindChildAll(visual, "Letter", nullptr) : nullptr);
+  Xui::XuiControl* letter =
+      Xui::XuiControlFromHandle(visual ? Xui::XuiFindChildAll(visual, "Letter", nullptr) : nullptr);
   ASSERT_NE(nullptr, letter);
   EXPECT_EQ("LetterA", std::string(letter->Visual ? letter->Visual : "")) << "the letter in the crate";
   // From -60 at 50 px/s its left edge passes 100 after 3.2 s.
@@ -296,9 +297,11 @@ TEST_F(CrateloftSceneTest, TheBeltWrapsByItsLoopRunsFasterInTheSecondHalfAndARes
   mClock.frame = 0.5f;
   mGame->TatchObject();
   EXPECT_FLOAT_EQ(x + 20, CatchKit::X(belt)) << "twice as fast";
-  EXPECT_EQ(1, dynamic_cast<CrateloftLetter*>(CatchObjectItemFrame::FromHandle(
-                   mGame->mFactory->CreateItem(F::eItem_Letter, "CatchObject.ItemType.Type1"))->mItem)
-                   ->mIsSpeedEx)
+  EXPECT_EQ(
+      1, dynamic_cast<CrateloftLetter*>(CatchObjectItemFrame::FromHandle(
+                                            mGame->mFactory->CreateItem(F::eItem_Letter, "CatchObject.ItemType.Type1"))
+                                            ->mItem)
+             ->mIsSpeedEx)
       << "and a new one";
   IStage::ISMessageMiniGameState restart{7};
   Send(mScene, IStage::XM_MINI_GAME_STATE_CHANGED, &restart, sizeof(restart));

@@ -67,8 +67,9 @@ class PenguinCatchSceneTest : public CatchTest {
   void SetUp() override {
     CatchTest::SetUp();
     // A caught penguin plays its catch long enough to be seen riding.
-    std::string visuals = CatchKit::Visual("Boat", {}, 40, 20) +
-                          CatchKit::Visual("Penguin", {"Caught=0", "EndCaught=50", "Disappear=51", "EndDisappear=55"}, 10, 10);
+    std::string visuals =
+        CatchKit::Visual("Boat", {}, 40, 20) +
+        CatchKit::Visual("Penguin", {"Caught=0", "EndCaught=50", "Disappear=51", "EndDisappear=55"}, 10, 10);
     for (char const* v : {"Splash", "BigSplash", "Star"})
       visuals += CatchKit::Visual(v, {"Caught=0", "EndCaught=2", "Disappear=3", "EndDisappear=5"}, 10, 10);
     Start(visuals);
@@ -139,8 +140,8 @@ TEST_F(PenguinCatchSceneTest, ScoresHaveTheirCuesAndMissesBelowTheLineSplash) {
   struct Case {
     int score;
     char const* cue;
-  } const catches[] = {{1, "2_2_A_Game_CA"}, {2, "2_2_A_Game_BonusCatch"}, {3, "2_2_A_Game_Penalty"},
-                       {-1, "2_2_A_Game_Penalty"}};
+  } const catches[] = {
+      {1, "2_2_A_Game_CA"}, {2, "2_2_A_Game_BonusCatch"}, {3, "2_2_A_Game_Penalty"}, {-1, "2_2_A_Game_Penalty"}};
   for (Case const& c : catches) {
     SCOPED_TRACE(c.score);
     gCues.clear();

@@ -160,11 +160,11 @@ TEST_F(AirAndDogTest, InTheAirACrossObstacleAboveOrBelowKnocksTheRunnerDownUnles
     unsigned state;
   };
   const Case cases[] = {
-      {400, 100 + 32 + 5, -50, false, 23},  // rising, 5 units below it
-      {400, 100 - 32 - 5, 50, false, 23},   // falling onto it
-      {400, 100 + 32 + 5, -50, true, 20},   // invincible: passes
+      {400, 100 + 32 + 5, -50, false, 23},   // rising, 5 units below it
+      {400, 100 - 32 - 5, 50, false, 23},    // falling onto it
+      {400, 100 + 32 + 5, -50, true, 20},    // invincible: passes
       {400, 100 + 32 + 15, -50, false, 20},  // beyond the 10-unit probe
-      {800, 100 + 32 + 5, -50, false, 20},  // a plain block
+      {800, 100 + 32 + 5, -50, false, 20},   // a plain block
   };
   for (const Case& c : cases) {
     Dog* runner = dog(c.x, c.y);

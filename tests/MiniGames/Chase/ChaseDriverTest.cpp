@@ -48,8 +48,9 @@ class ChaseDriverTest : public ::testing::Test {
   void SetUp() override {
     mTitle.write("Data/Xui/Skin/Default.xui",
                  "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
-    mTitle.write("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
-                                     "</XuiScene></XuiCanvas>");
+    mTitle.write("Data/Xui/Hud.xui",
+                 "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
+                 "</XuiScene></XuiCanvas>");
     mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
                                    {"Root.UIBasePath", "string", "Data\\Xui\\"},
                                    {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},

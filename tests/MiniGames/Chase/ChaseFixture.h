@@ -46,7 +46,8 @@ class ChaseFixture : public ContactWorld {
                               X::property("InvincibleTime", "float", "value=\"1\"") +
                               X::property("SpeedUpModelName", "string", "value=\"speedup\"") +
                               X::property("InvincibleModelName", "string", "value=\"invincible\"") + more;
-    ASSERT_TRUE(gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(props)))).c_str()));
+    ASSERT_TRUE(
+        gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(props)))).c_str()));
     gConfigFile.setCurrentPath("Game");
   }
   static std::string intKey(const char* name, int v) {

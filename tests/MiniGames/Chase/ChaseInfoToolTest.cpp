@@ -19,10 +19,10 @@ class ChaseInfoToolTest : public ::testing::Test {
  protected:
   void write(const std::string& keys, const char* playerClass, const char* sprite = "ruxen",
              const std::string& more = "") {
-    mTitle.write("game.xml",
-                 X::document(X::node("Chase", X::properties(keys + X::property("EntityFile", "string",
-                                                                                 "value=\"Run.xml\"") +
-                                                             X::property("MapFile", "string", "value=\"Run.map\"")))));
+    mTitle.write(
+        "game.xml",
+        X::document(X::node("Chase", X::properties(keys + X::property("EntityFile", "string", "value=\"Run.xml\"") +
+                                                   X::property("MapFile", "string", "value=\"Run.map\"")))));
     mTitle.write("Data/Levels/Run.xml", std::string("<Level><Entities><E typeName=\"") + playerClass +
                                             "\" spriteName=\"" + sprite +
                                             "\" entityId=\"3\" isPlayer=\"1\" initialPositionX=\"40\" "
@@ -105,14 +105,14 @@ TEST_F(ChaseInfoToolTest, InfoListsObstaclesItemsAndLettersAndWarnsOfSkippedHits
   };
   const Case cases[] = {
       // The tow truck gives parameter 5 no time; its sprite has no action 9.
-      {"Ruxen", "ruxen",
+      {"Ruxen",
+       "ruxen",
        {"CrossObject at x 300: its hit (parameter 5) names no action of \"ruxen\": it is skipped",
         "CrossObject at x 700: its hit (parameter 9) names no action of \"ruxen\": it is skipped"}},
       // The dog has actions 0 to 9, and its own for each parameter.
       {"Dog", "dog", {}},
       // Skelvane's knock-downs all last its action 1; two letters for three.
-      {"Skelvane", "skelvane",
-       {"the level has 2 letters for ScoreRequied 3: the run cannot be won by letters"}},
+      {"Skelvane", "skelvane", {"the level has 2 letters for ScoreRequied 3: the run cannot be won by letters"}},
   };
   for (const Case& c : cases) {
     // Only Skelvane's world asks for a score.
@@ -128,7 +128,7 @@ TEST_F(ChaseInfoToolTest, InfoListsObstaclesItemsAndLettersAndWarnsOfSkippedHits
     for (const std::string& w : c.warnings) expected += "warning: " + w + "\n";
     expected += std::to_string(c.warnings.size()) + (c.warnings.size() == 1 ? " warning\n" : " warnings\n");
     EXPECT_NE(run.out.find("PomberlyLetter lane 1 x 800\n" + expected), std::string::npos) << c.runner << "\n"
-                                                                                          << run.out;
+                                                                                           << run.out;
   }
 }
 

@@ -143,7 +143,8 @@ TEST_F(ChaseRunTest, TheDogJumpsOnATouchLandsAndIsKnockedDownAtTheCross) {
   ASSERT_EQ(dog->getEntityState()->getCurrentState(), Dog::kLandState);
   frames(1);
   const Rgba landing = at(dog->getAABB());
-  EXPECT_TRUE(is(landing, 128, 64, 0)) << "the landing, action 9: " << landing.r << " " << landing.g << " " << landing.b;
+  EXPECT_TRUE(is(landing, 128, 64, 0)) << "the landing, action 9: " << landing.r << " " << landing.g << " "
+                                       << landing.b;
   frames(20);
   EXPECT_TRUE(is(at(dog->getAABB()), 0, 255, 0)) << "running again";
 
@@ -228,16 +229,17 @@ TEST_F(ChaseRunTest, ALevelFileOfEveryChaseClassLoadsRunsAndDraws) {
   EXPECT_NEAR(dog->getAABB().mMaxX, 300 - 16, 3) << "the dog ran up to the first cross, which holds it";
 }
 
-
 // A level's trigger sends the start message to the crouch bar as the truck
 // runs in: the bar's waiting track moves it then, not before.
 TEST_F(ChaseRunTest, ALevelTriggerStartsTheCrouchBarsWaitingTrack) {
   // The level names the trigger class only; this links it in.
   static_cast<void>(&XTrigger::mTypeInfo);
-  const std::string area = R"( initialPositionY="224" initialPositionZ="0" UpdateRectleft="-480" UpdateRecttop="-272" UpdateRectright="480" UpdateRectbottom="272"/>)";
+  const std::string area =
+      R"( initialPositionY="224" initialPositionZ="0" UpdateRectleft="-480" UpdateRecttop="-272" UpdateRectright="480" UpdateRectbottom="272"/>)";
   const std::string level =
       "<Level ZSortOn=\"1\"><Entities>"
-      R"(<Entity typeName="Ruxen" spriteName="ruxen" entityId="1" isPlayer="5" initialPositionX="100")" + area +
+      R"(<Entity typeName="Ruxen" spriteName="ruxen" entityId="1" isPlayer="5" initialPositionX="100")" +
+      area +
       R"(<Entity typeName="CrouchObject" spriteName="obstacle" entityId="5" motionName="wait" initialPositionX="600")" +
       area +
       "</Entities><Triggers>"

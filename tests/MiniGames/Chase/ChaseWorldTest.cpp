@@ -32,8 +32,8 @@ class ChaseWorldTest : public ChaseFixture {
 };
 
 TEST_F(ChaseWorldTest, TheRunnerArrivesOnePixelBeyondTheFinishAndCutScenesComeInTurn) {
-  Ruxen* runner = start(intKey("GameLength", 1000) + intKey("CutScenePageTotalNum", 2) +
-                        intKey("CutScenePos0", 300) + intKey("CutScenePos1", 200));
+  Ruxen* runner = start(intKey("GameLength", 1000) + intKey("CutScenePageTotalNum", 2) + intKey("CutScenePos0", 300) +
+                        intKey("CutScenePos1", 200));
   VozOzerAderiWorld& w = world();
   at(runner, 250);
   EXPECT_FALSE(w.isPlayerArrive());
@@ -75,8 +75,9 @@ TEST_F(ChaseWorldTest, TheCutSceneCountIsCutToFiveAndNoneBelowOne) {
   std::string positions;
   for (int i = 0; i < 7; ++i) positions += intKey(("CutScenePos" + std::to_string(i)).c_str(), 10 * (i + 1));
   for (const Case& c : cases) {
-    configure(positions + (c.count ? X::property("CutScenePageTotalNum", "int", std::string("value=\"") + c.count + "\"")
-                                   : std::string()));
+    configure(positions + (c.count
+                               ? X::property("CutScenePageTotalNum", "int", std::string("value=\"") + c.count + "\"")
+                               : std::string()));
     VozOzerAderiWorld made;
     EXPECT_EQ(made.getCutSceneCount(), c.made) << (c.count ? c.count : "missing");
     for (int i = 0; i < c.made; ++i) EXPECT_EQ(made.getCutScenePosition(i), 10 * (i + 1));
@@ -147,8 +148,7 @@ TEST_F(ChaseWorldTest, TheRecordWorldLosesOnAnEqualTimeAndSkelvaneOnePointShort)
   for (int score : {49, 50}) {
     mWorld.reset();
     mess().mWord[ArchiveMess::eWord_MiniGameRecord0] = 60;
-    Ruxen* runner =
-        start(intKey("GameLength", 1000) + intKey("ScoreRequied", 50) + intKey("CutScenePageTotalNum", 2));
+    Ruxen* runner = start(intKey("GameLength", 1000) + intKey("ScoreRequied", 50) + intKey("CutScenePageTotalNum", 2));
     EXPECT_EQ(world().getCutSceneCount(), 0);
     world().getChaseHud().addScore(score);
     at(runner, 1001);
@@ -166,10 +166,8 @@ TEST_F(ChaseWorldTest, TheDodgeKeyAndATouchDownMakeTheRunnerDodgeATouchUpDoesNot
     bool dodges;
   };
   const Case cases[] = {
-      {InputMessage::eKeyDown, 5, true},
-      {InputMessage::eTouchHit, 0, true},
-      {InputMessage::eTouchReleased, 0, false},
-      {InputMessage::eKeyDown, 4, false},
+      {InputMessage::eKeyDown, 5, true},        {InputMessage::eTouchHit, 0, true},
+      {InputMessage::eTouchReleased, 0, false}, {InputMessage::eKeyDown, 4, false},
       {InputMessage::eTouchDragged, 0, false},
   };
   for (const Case& c : cases) {
@@ -204,7 +202,7 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
       // Time up: nothing stored, and the default, never run, is no record.
       {0, 0, nullptr, 1000, 10, 10.0f, 100, "00:10", "--:--", 10, 0, 0},
       {0, 0, nullptr, 1000, 10, 0.0f, 500, "00:00", "--:--", 50, 100, 0},
-      {0, 0, nullptr, 0, 0, 1.0f, 100, "00:01", "00:01", 100, 0, 1},  // no length, no time
+      {0, 0, nullptr, 0, 0, 1.0f, 100, "00:01", "00:01", 100, 0, 1},          // no length, no time
       {0, 3, nullptr, 1000, 100, 5.0f, 1001, "00:05", "00:05", 100, 95, -1},  // no record slot
   };
   for (const Case& c : cases) {
@@ -235,8 +233,12 @@ TEST(ChaseHudTest, ConversionsSaturateAndNaNIsZero) {
     float in;
     int out;
   };
-  const Case cases[] = {{59.6f, 59}, {-1.7f, -1}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1},
-                        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 2147483647}};
+  const Case cases[] = {{59.6f, 59},
+                        {-1.7f, -1},
+                        {3e9f, 2147483647},
+                        {-3e9f, -2147483647 - 1},
+                        {std::numeric_limits<float>::quiet_NaN(), 0},
+                        {std::numeric_limits<float>::infinity(), 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(ChaseHud::truncated(c.in), c.out) << c.in;
 }
 

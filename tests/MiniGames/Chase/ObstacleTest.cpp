@@ -78,7 +78,7 @@ TEST_F(ObstacleTest, ARunnerBreaksABreakableWhileInvincibleElseIsBumpedAndItGoes
     float boxShift;
   };
   const Case cases[] = {
-      {100, false, 11, 0},     // bumped (11, 6), the dodge failed
+      {100, false, 11, 0},      // bumped (11, 6), the dodge failed
       {100 - 7, true, 27, 40},  // 8 units short: the invincible probe reaches 10
       {100 - 7, false, 2, 0},   // the plain probe does not
   };
@@ -274,11 +274,12 @@ TEST_F(ObstacleTest, ScriptsGetEachObstacleOfAnIdOrNil) {
   lua_tinker::set(L, "b", crate->getObjID());
   lua_tinker::set(L, "x", cross->getObjID());
   lua_tinker::set(L, "c", bar->getObjID());
-  EXPECT_EQ(runLua("assert(getmetatable(b:getBreakAbleObject()) == 'BreakAbleObject')\n"
-                   "assert(getmetatable(x:getCrossObject()) == 'CrossObject')\n"
-                   "assert(getmetatable(c:getCrouchObject()) == 'CrouchObject')\n"
-                   "assert(b:getCrossObject() == nil and x:getCrouchObject() == nil and c:getBreakAbleObject() == nil)"),
-            "");
+  EXPECT_EQ(
+      runLua("assert(getmetatable(b:getBreakAbleObject()) == 'BreakAbleObject')\n"
+             "assert(getmetatable(x:getCrossObject()) == 'CrossObject')\n"
+             "assert(getmetatable(c:getCrouchObject()) == 'CrouchObject')\n"
+             "assert(b:getCrossObject() == nil and x:getCrouchObject() == nil and c:getBreakAbleObject() == nil)"),
+      "");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/BaseObject/XObjectPool.h"
 #include "MiniGames/Chase/ChaseFixture.h"
@@ -45,7 +44,7 @@ TEST_F(PickUpTest, ARunnerCollectsAPowerUpItsKindMayTakeFromEdgeToEdgeOnItsOwnLa
     bool collected, invincible, fast;
   };
   const Case cases[] = {
-      {"Invincible", "Ruxen", "ruxen", 132, 0, true, true, true},    // the edges meet
+      {"Invincible", "Ruxen", "ruxen", 132, 0, true, true, true},  // the edges meet
       {"Invincible", "Ruxen", "ruxen", 132.5f, 0, false, false, false},
       {"Invincible", "Ruxen", "ruxen", 120, 1, false, false, false},  // another lane
       {"SpeedUp", "Ruxen", "ruxen", 120, 0, true, false, true},
@@ -111,7 +110,7 @@ TEST_F(PickUpTest, FiveLettersScoreFiveEachOnceAndNoneInATowTrucksWorld) {
 
 TEST_F(PickUpTest, ALetterGoesOneSecondMinusItsPickUpActionAfterTheTouch) {
   player("Skelvane", "skelvane");
-  PomberlyLetter* quick = item<PomberlyLetter>("PomberlyLetter", "letter", 100);    // action 1: 0.4 s
+  PomberlyLetter* quick = item<PomberlyLetter>("PomberlyLetter", "letter", 100);     // action 1: 0.4 s
   PomberlyLetter* slow = item<PomberlyLetter>("PomberlyLetter", "letterlong", 110);  // 1.2 s
   quick->update(kFrame);
   slow->update(kFrame);

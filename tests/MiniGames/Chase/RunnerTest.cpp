@@ -72,12 +72,12 @@ TEST_F(RunnerTest, TheGroundSpeedRunsUpToTheRunSpeedDoublesWhenSpedUpAndDropsWhe
     float next;
   };
   const Case cases[] = {
-      {0, false, false, R / 2},          // from rest
-      {R / 2, false, false, R / 2 + 25},  // +50 a second
-      {R, false, false, R + 25},          // still gains at the run speed itself
-      {R + 1, false, false, R},           // held at R once past it
-      {0, true, false, 2 * R},            {R / 2, true, true, 2 * R},  // sped up wins
-      {R, false, true, R * 0.5f},         // bumped: R times the reduction
+      {0, false, false, R / 2},                                       // from rest
+      {R / 2, false, false, R / 2 + 25},                              // +50 a second
+      {R, false, false, R + 25},                                      // still gains at the run speed itself
+      {R + 1, false, false, R},                                       // held at R once past it
+      {0, true, false, 2 * R},           {R / 2, true, true, 2 * R},  // sped up wins
+      {R, false, true, R * 0.5f},                                     // bumped: R times the reduction
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(Ruxen_OnGround::nextSpeed(c.vx, R, 0.5f, c.spedUp, c.bumped, dt), c.next)
@@ -96,8 +96,8 @@ TEST_F(RunnerTest, TheGroundStepFollowsTheFloorAndTheVerticalSpeedIsAdded) {
   };
   const float d = 50 * kFrame;
   const Case cases[] = {
-      {Vec2(1, 0), 0, d, 0},                  // flat: (vx dt, vy dt)
-      {Vec2(1, 0), 30, d, 30 * kFrame},       //
+      {Vec2(1, 0), 0, d, 0},                        // flat: (vx dt, vy dt)
+      {Vec2(1, 0), 30, d, 30 * kFrame},             //
       {Vec2(0.6f, 0.8f), 0, 0.6f * d, 0.8f * d},    // down a slope, the step along it
       {Vec2(0.6f, -0.8f), 0, 0.6f * d, -0.8f * d},  // up one
       {Vec2(-0.6f, -0.8f), 0, 0.6f * d, 0.8f * d},  // a floor drawn right to left
@@ -243,10 +243,10 @@ TEST_F(RunnerTest, ABlockingObstaclesPushBumpsTheRunnerIntoAnotherLaneOverThreeS
     int laneAfter;
   };
   const Case cases[] = {
-      {0, 0, 0, true, 2, 0, 0},     // no push
-      {0, 3, 0, false, 2, 0, 0},    // not a block
-      {0, 3, 0, true, 11, 6, 1},    // to the front lane
-      {1, 0, -2, true, 11, 4, 0},   // none in front: behind
+      {0, 0, 0, true, 2, 0, 0},    // no push
+      {0, 3, 0, false, 2, 0, 0},   // not a block
+      {0, 3, 0, true, 11, 6, 1},   // to the front lane
+      {1, 0, -2, true, 11, 4, 0},  // none in front: behind
   };
   for (const Case& c : cases) {
     Ruxen* runner = runner_<Ruxen>(c.lane);

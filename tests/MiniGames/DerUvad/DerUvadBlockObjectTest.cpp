@@ -14,7 +14,6 @@ namespace {
 
 typedef tMath::tVector<float, 3> Vec3;
 
-
 struct Track {
   float time;
   int playing, paused;
@@ -89,7 +88,8 @@ TEST_F(DerUvadBlockObjectTest, OverlappingBlocksTellEachOtherAndTheOneNotHitFrom
     EXPECT_FLOAT_EQ(left(a), aX) << c.why;
     EXPECT_FLOAT_EQ(left(b), bX) << c.why;
     EXPECT_EQ(trackOf(a).playing, 0) << c.why;
-    EXPECT_EQ(a->getModel().getCurrentAnimationID(), DerUvadBlockObject::kRightHitAction) << "its partner is to its right";
+    EXPECT_EQ(a->getModel().getCurrentAnimationID(), DerUvadBlockObject::kRightHitAction)
+        << "its partner is to its right";
     EXPECT_EQ(a->mStatusFlags & 5u, 4u) << c.why;
     EXPECT_EQ(b->getPauseTimer(), DerUvadBlockObject::kStopTime);
     EXPECT_EQ(b->getModel().getCurrentAnimationID(), DerUvadBlockObject::kLeftHitAction);
@@ -187,7 +187,8 @@ TEST_F(DerUvadBlockObjectTest, TheBlockIsListedInEveryScreenItsRectangleCoversAn
       {nan, 300, {}},
   };
   for (const Case& c : cases) {
-    DerUvadBlockObject* b = static_cast<DerUvadBlockObject*>(mWorld->getObjectPool().CreateGameObject("DerUvadBlockObject"));
+    DerUvadBlockObject* b =
+        static_cast<DerUvadBlockObject*>(mWorld->getObjectPool().CreateGameObject("DerUvadBlockObject"));
     b->setWorld(mWorld.get());
     XEntityInitParams r = record("raceblock", 500, 136, 0);
     r.UpdateRectleft = 0;
@@ -241,7 +242,8 @@ TEST_F(DerUvadBlockObjectTest, TheFlightEndsAtTheTopRightAfterTwoSecondsDrawnOnT
 TEST_F(DerUvadBlockObjectTest, ABlockWithoutItsSpriteIsMadeAndMeetsNothing) {
   DerUvadBlockObject* bare = block(100);
   ASSERT_NE(bare, nullptr);
-  DerUvadBlockObject* broken = static_cast<DerUvadBlockObject*>(mWorld->getObjectPool().CreateGameObject("DerUvadBlockObject"));
+  DerUvadBlockObject* broken =
+      static_cast<DerUvadBlockObject*>(mWorld->getObjectPool().CreateGameObject("DerUvadBlockObject"));
   broken->setWorld(mWorld.get());
   XEntityInitParams r = record("no-such-sprite", 100, 200, 0);
   EXPECT_EQ(broken->initialize(&r), 1);

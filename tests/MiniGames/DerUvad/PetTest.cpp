@@ -196,8 +196,10 @@ TEST_F(PetTest, OnASlopeItKeepsItsFeetOnTheFloorWhateverItsDistancesDo) {
     }
     EXPECT_FALSE(onBlock()) << c.what << ": past it";
     EXPECT_EQ(jumped, c.obstacle) << c.what;
-    if (c.racerStep == 0) EXPECT_NEAR(gap(), 40, 1e-3) << c.what;
-    else EXPECT_NEAR(gap(), 200, 1e-3) << c.what;
+    if (c.racerStep == 0)
+      EXPECT_NEAR(gap(), 40, 1e-3) << c.what;
+    else
+      EXPECT_NEAR(gap(), 200, 1e-3) << c.what;
   }
 }
 

@@ -19,9 +19,8 @@ class RaceInfoToolTest : public ::testing::Test {
  protected:
   // The node "Race" with `keys`, its level with `entities` after its player.
   void write(const std::string& keys, const char* playerClass, int stars) {
-    mTitle.write("game.xml",
-                 X::document(X::node("Race", X::properties(keys + key("EntityFile", "string", "Race.xml") +
-                                                             key("MapFile", "string", "Race.map")))));
+    mTitle.write("game.xml", X::document(X::node("Race", X::properties(keys + key("EntityFile", "string", "Race.xml") +
+                                                                       key("MapFile", "string", "Race.map")))));
     std::string level = std::string("<Level><Entities><E typeName=\"") + playerClass +
                         "\" entityId=\"3\" isPlayer=\"1\" "
                         "initialPositionX=\"40\" initialPositionY=\"200\" "

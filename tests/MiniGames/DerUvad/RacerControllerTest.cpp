@@ -21,7 +21,8 @@ const float kSleep = 0.5f;
 
 std::vector<int> streamOf(const XCtrCmd& command) {
   std::vector<int> codes;
-  for (int at = 0; at + 4 <= command.mParams.getCurPos(); at += 4) codes.push_back(readCommandParam<int>(command.mParams, at));
+  for (int at = 0; at + 4 <= command.mParams.getCurPos(); at += 4)
+    codes.push_back(readCommandParam<int>(command.mParams, at));
   return codes;
 }
 

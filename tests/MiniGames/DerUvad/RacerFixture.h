@@ -82,7 +82,8 @@ class RacerFixture : public ContactWorld {
         X::property("InvincibleModelName", "string", "value=\"invincible\"") + floatKey("FastSpeed", kFast) +
         floatKey("SlowSpeed", kSlow) + floatKey("InvincibleSpeed", kInvincibleRun) + intKey("AccelerometerX", kTiltX) +
         intKey("AccelerometerY", kTiltY) + more;
-    ASSERT_TRUE(gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(props)))).c_str()));
+    ASSERT_TRUE(
+        gConfigFile.load(mFolder.write("game.xml", X::document(X::node("Game", X::properties(props)))).c_str()));
     gConfigFile.setCurrentPath("Game");
   }
   static std::string intKey(const char* name, int v) {

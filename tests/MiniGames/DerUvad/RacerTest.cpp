@@ -153,13 +153,10 @@ TEST_F(RacerTest, TheDogsSpeedFollowsItsSteering) {
     float speed;  // negative: the speed before the frame is kept
   };
   const Case cases[] = {
-      {0, 2, kRun},
-      {kPadUp, 27, kFast},   // the pad's 0x1 steers right
-      {0, 2, kRun},
-      {kPadDown, 1, kSlow},  // 0x2 left
-      {kPadLeft, 1, -1},     // up only: no speed change (no lane behind)
-      {0, 2, kRun},
-      {kPadRight, 1, -1},    // down only: it changes lanes at the kept speed
+      {0, 2, kRun},      {kPadUp, 27, kFast},   // the pad's 0x1 steers right
+      {0, 2, kRun},      {kPadDown, 1, kSlow},  // 0x2 left
+      {kPadLeft, 1, -1},                        // up only: no speed change (no lane behind)
+      {0, 2, kRun},      {kPadRight, 1, -1},    // down only: it changes lanes at the kept speed
   };
   for (const Case& c : cases) {
     const float before = dog->mVelocityX;
@@ -236,11 +233,9 @@ TEST_F(RacerTest, ARacingObstacleBumpsQuernelleFromAnySideUnlessItIsInvincible) 
     bool bumped;
   };
   const Case cases[] = {
-      {"DerUvadBlockObject", 224, false, true},
-      {"AllLayerBlockObject", 224, false, true},
+      {"DerUvadBlockObject", 224, false, true},     {"AllLayerBlockObject", 224, false, true},
       {"DerUvadBlockObject", 192 + 1, false, true},  // from above too: no push comparison
-      {"BlockObject", 224, false, false},
-      {"DerUvadBlockObject", 224, true, false},
+      {"BlockObject", 224, false, false},           {"DerUvadBlockObject", 224, true, false},
   };
   for (const Case& c : cases) {
     twoLanes();
@@ -303,8 +298,10 @@ TEST_F(RacerTest, InTheAirQuernelleFallsAt800AndLandsOnlyWhenNotRising) {
   int airborne = 0;
   for (int i = 0; i < 60; ++i) {
     frames(1);
-    if (racer->physicsState() == 0) ++airborne;
-    else if (airborne == 0) landedRising = true;
+    if (racer->physicsState() == 0)
+      ++airborne;
+    else if (airborne == 0)
+      landedRising = true;
     if (airborne && racer->physicsState() == 1) break;
   }
   EXPECT_FALSE(landedRising);

@@ -174,7 +174,7 @@ TEST_F(HobrinMiniGameConfigTest, ThePoolSizeIsClampedWithATrace) {
     int expected;
     bool traced;
   };
-  Case const cases[] = {{nullptr, 1, true}, {"0", 1, true},         {"-5", 1, true},       {"1", 1, false},
+  Case const cases[] = {{nullptr, 1, true},    {"0", 1, true},       {"-5", 1, true},           {"1", 1, false},
                         {"4096", 4096, false}, {"4097", 4096, true}, {"2000000000", 4096, true}};
   for (Case const& c : cases) {
     std::vector<Prop> props{Value("SmokeParam", "ParticleInterval", "float", "0.1")};

@@ -63,24 +63,33 @@ class HobrinTrainFixture : public ContactWorld {
   void configure(const std::vector<TitleConfig::Row>& changes) {
     mWorld.reset();
     std::vector<TitleConfig::Row> rows = {
-        {"SpeedValue.MaxSpeed", "float", "300"},     {"SpeedValue.MinSpeed", "float", "0"},
-        {"SpeedValue.SlowSpeed", "float", "50"},     {"SpeedValue.FastSpeed", "float", "150"},
-        {"SpeedValue.SpeedUp", "float", "20"},       {"SpeedValue.SpeedDown", "float", "0"},
-        {"SpeedValue.SpeedStar", "float", "400"},    {"OtherConfig.TotalDistance", "int", "2000"},
-        {"OtherConfig.TapCountOfStarSmokeAppear", "int", "3"}, {"OtherConfig.FirstTimeRecord", "int", "60"},
-        {"OtherConfig.StarSpeedUpTime", "float", "0.5"}, {"OtherConfig.StarDistance", "vector2", "40 0"},
-        {"OtherConfig.StarIncrease", "float", "26"}, {"OtherConfig.StarDecrease", "float", "0"},
-        {"SmokeParam.ParticleMaxNum", "int", "64"},  {"SmokeParam.ParticleInterval", "float", "0.1"},
-        {"SmokeParam.ParticleTotalLife", "float", "1"}, {"SmokeParam.ParticleMaxSize", "float", "30"},
+        {"SpeedValue.MaxSpeed", "float", "300"},
+        {"SpeedValue.MinSpeed", "float", "0"},
+        {"SpeedValue.SlowSpeed", "float", "50"},
+        {"SpeedValue.FastSpeed", "float", "150"},
+        {"SpeedValue.SpeedUp", "float", "20"},
+        {"SpeedValue.SpeedDown", "float", "0"},
+        {"SpeedValue.SpeedStar", "float", "400"},
+        {"OtherConfig.TotalDistance", "int", "2000"},
+        {"OtherConfig.TapCountOfStarSmokeAppear", "int", "3"},
+        {"OtherConfig.FirstTimeRecord", "int", "60"},
+        {"OtherConfig.StarSpeedUpTime", "float", "0.5"},
+        {"OtherConfig.StarDistance", "vector2", "40 0"},
+        {"OtherConfig.StarIncrease", "float", "26"},
+        {"OtherConfig.StarDecrease", "float", "0"},
+        {"SmokeParam.ParticleMaxNum", "int", "64"},
+        {"SmokeParam.ParticleInterval", "float", "0.1"},
+        {"SmokeParam.ParticleTotalLife", "float", "1"},
+        {"SmokeParam.ParticleMaxSize", "float", "30"},
         {"SmokeParam.HeartSmokeTime", "float", "1"},
     };
     for (const char* model : {"TrainModelName", "HobrinFaceModelName", "Penguin01ModelName", "SFXModelName"})
       rows.push_back({std::string("AnimationModelName.") + model, "string", "ruxen"});
     rows.push_back({"AnimationModelName.StarModelName", "string", "speedup"});
-    for (const char* cue : {"BackgroundMusic", "TutorialSound", "HobrinSlowly", "HobrinNormal", "HobrinQuickly",
-                            "HobrinGetStar", "TapButton", "StarJump", "HobrinRunInStar", "HeartShapeRise",
-                            "PenguinSlowly", "PenguinQuickly", "NormalWin", "BreakRecord", "InactivityPrompt",
-                            "NormalWinSFX", "BreakRecordSFX", "PlayAgain"})
+    for (const char* cue :
+         {"BackgroundMusic", "TutorialSound", "HobrinSlowly", "HobrinNormal", "HobrinQuickly", "HobrinGetStar",
+          "TapButton", "StarJump", "HobrinRunInStar", "HeartShapeRise", "PenguinSlowly", "PenguinQuickly", "NormalWin",
+          "BreakRecord", "InactivityPrompt", "NormalWinSFX", "BreakRecordSFX", "PlayAgain"})
       rows.push_back({std::string("SequenceName.") + cue, "string", cue});
     for (const TitleConfig::Row& change : changes) {
       bool replaced = false;

@@ -38,8 +38,8 @@ TEST_F(HobrinTrainTest, TheSpeedChoosesTheAnimationAndTheLoops) {
   };
   // Walked in order: a normal speed keeps the penguin cue it finds.
   const Row rows[] = {
-      {30, 0, S::eCaller_Slowly, S::eCaller_PenguinSlowly},  {50, 1, S::eCaller_Normal, S::eCaller_PenguinSlowly},
-      {150, 1, S::eCaller_Normal, S::eCaller_PenguinSlowly}, {151, 2, S::eCaller_Quickly, S::eCaller_PenguinQuickly},
+      {30, 0, S::eCaller_Slowly, S::eCaller_PenguinSlowly},   {50, 1, S::eCaller_Normal, S::eCaller_PenguinSlowly},
+      {150, 1, S::eCaller_Normal, S::eCaller_PenguinSlowly},  {151, 2, S::eCaller_Quickly, S::eCaller_PenguinQuickly},
       {100, 1, S::eCaller_Normal, S::eCaller_PenguinQuickly}, {49, 0, S::eCaller_Slowly, S::eCaller_PenguinSlowly},
   };
   for (const Row& row : rows) {

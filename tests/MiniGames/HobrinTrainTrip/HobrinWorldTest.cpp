@@ -50,8 +50,8 @@ TEST_F(HobrinWorldTest, OnlyAFasterTruncatedTimeIsARecordAndAPressClearsTheFlag)
   };
   // One second on the clock in two half-second frames. "FirstTimeRecord"
   // with nothing saved is the time to beat, never a best.
-  for (const Case& c : {Case{"1", 0, false, 0, false, 1}, Case{"2", 0, true, 1, true, 1},
-                        Case{"5", 1, false, 1, true, 1}}) {
+  for (const Case& c :
+       {Case{"1", 0, false, 0, false, 1}, Case{"2", 0, true, 1, true, 1}, Case{"5", 1, false, 1, true, 1}}) {
     mess() = ArchiveMess();
     mess().mWord[ArchiveMess::eWord_TrainBestTime] = c.saved;
     configure({{"OtherConfig.FirstTimeRecord", "int", c.first}, {"OtherConfig.TotalDistance", "int", "50"}});
@@ -85,9 +85,15 @@ TEST_F(HobrinWorldTest, TheElementAnswersEachStoppedCaller) {
     bool owned;
   };
   const Row rows[] = {
-      {1, "BackgroundMusic", 1, true}, {3, "HobrinSlowly", 3, true},  {4, "HobrinNormal", 4, true},
-      {5, "HobrinQuickly", 5, true},   {6, "HobrinGetStar", 6, true}, {7, "", 0, false},
-      {8, "", 0, false},               {9, "PlayAgain", 0, false},    {10, "PlayAgain", 0, false},
+      {1, "BackgroundMusic", 1, true},
+      {3, "HobrinSlowly", 3, true},
+      {4, "HobrinNormal", 4, true},
+      {5, "HobrinQuickly", 5, true},
+      {6, "HobrinGetStar", 6, true},
+      {7, "", 0, false},
+      {8, "", 0, false},
+      {9, "PlayAgain", 0, false},
+      {10, "PlayAgain", 0, false},
   };
   for (const Row& row : rows) {
     sHeard.clear();

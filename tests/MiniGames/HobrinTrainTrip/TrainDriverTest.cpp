@@ -24,16 +24,17 @@ class TrainDriverTest : public ::testing::Test {
   void start(int totalDistance) {
     mTitle.write("Data/Xui/Skin/Default.xui",
                  "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties></XuiCanvas>");
-    mTitle.write("Data/Xui/Hud.xui", "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
-                                     "</XuiScene></XuiCanvas>");
-    mConfig.reset(new TitleConfig({{"Root.StartBook", "string", "B"},
-                                   {"Root.UIBasePath", "string", "Data\\Xui\\"},
-                                   {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
-                                   {"Root.HUD", "string", "Hud.xui"},
-                                   {"Book.B.BasePath", "string", "Data\\B\\"},
-                                   {"Book.B.Game.LoadingTime", "float", "1"},
-                                   {"Book.Hobrin.Game7.OtherConfig.TotalDistance", "int",
-                                    std::to_string(totalDistance)}}));
+    mTitle.write("Data/Xui/Hud.xui",
+                 "<XuiCanvas version=\"000c\"><XuiScene><Properties><Id>H</Id></Properties>"
+                 "</XuiScene></XuiCanvas>");
+    mConfig.reset(
+        new TitleConfig({{"Root.StartBook", "string", "B"},
+                         {"Root.UIBasePath", "string", "Data\\Xui\\"},
+                         {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
+                         {"Root.HUD", "string", "Hud.xui"},
+                         {"Book.B.BasePath", "string", "Data\\B\\"},
+                         {"Book.B.Game.LoadingTime", "float", "1"},
+                         {"Book.Hobrin.Game7.OtherConfig.TotalDistance", "int", std::to_string(totalDistance)}}));
     ASSERT_EQ(0, ISCore_Init_Context(nullptr));
     ISCore_SetBookName("B");
     ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);

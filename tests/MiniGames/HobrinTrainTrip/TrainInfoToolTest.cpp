@@ -36,16 +36,15 @@ TEST_F(TrainInfoToolTest, InfoListsEveryKeyAsReadAndWarnsOfFloatsLeftZeroAndSile
   write(value("MaxSpeed", "float", "250") + value("MinSpeed", "int", "40"), 900, "HobrinMiniGameTrain");
   const ToolRun run = runTool("train info config.xml Train");
   EXPECT_EQ(run.status, 0) << run.err;
-  for (const char* line : {"Book.Hobrin.Game7.SpeedValue.MaxSpeed 250\n", "Book.Hobrin.Game7.SpeedValue.MinSpeed 0\n",
-                           "Book.Hobrin.Game7.OtherConfig.TotalDistance 900\n",
-                           "Book.Hobrin.Game7.SequenceName.TapButton \"Tap\"\n",
-                           "Book.Hobrin.Game7.SequenceName.NormalWin \"\"\n",
-                           "Book.Hobrin.Game7.OtherConfig.StarDistance 0 0\n",
-                           "level Data/Levels/T.xml player HobrinMiniGameTrain\n",
-                           "warning: Book.Hobrin.Game7.SpeedValue.MinSpeed is not stored as a float: it is left 0\n",
-                           "warning: Book.Hobrin.Game7.SpeedValue.SlowSpeed is missing: it is 0\n",
-                           "warning: Book.Hobrin.Game7.SequenceName.NormalWin is empty: that cue plays nothing\n",
-                           "warning: Book.Hobrin.Game7.SmokeParam.StarSmokeTex is empty: that smoke draws nothing\n"})
+  for (const char* line :
+       {"Book.Hobrin.Game7.SpeedValue.MaxSpeed 250\n", "Book.Hobrin.Game7.SpeedValue.MinSpeed 0\n",
+        "Book.Hobrin.Game7.OtherConfig.TotalDistance 900\n", "Book.Hobrin.Game7.SequenceName.TapButton \"Tap\"\n",
+        "Book.Hobrin.Game7.SequenceName.NormalWin \"\"\n", "Book.Hobrin.Game7.OtherConfig.StarDistance 0 0\n",
+        "level Data/Levels/T.xml player HobrinMiniGameTrain\n",
+        "warning: Book.Hobrin.Game7.SpeedValue.MinSpeed is not stored as a float: it is left 0\n",
+        "warning: Book.Hobrin.Game7.SpeedValue.SlowSpeed is missing: it is 0\n",
+        "warning: Book.Hobrin.Game7.SequenceName.NormalWin is empty: that cue plays nothing\n",
+        "warning: Book.Hobrin.Game7.SmokeParam.StarSmokeTex is empty: that smoke draws nothing\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   EXPECT_EQ(run.out.find("TapButton is empty"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;

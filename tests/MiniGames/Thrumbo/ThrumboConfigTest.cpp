@@ -11,9 +11,15 @@ namespace {
 
 namespace X = ConfigXml;
 
-std::string Str(char const* name, char const* value) { return X::property(name, "string", std::string("value=\"") + value + "\""); }
-std::string Int(char const* name, int value) { return X::property(name, "int", "value=\"" + std::to_string(value) + "\""); }
-std::string Real(char const* name, char const* value) { return X::property(name, "float", std::string("value=\"") + value + "\""); }
+std::string Str(char const* name, char const* value) {
+  return X::property(name, "string", std::string("value=\"") + value + "\"");
+}
+std::string Int(char const* name, int value) {
+  return X::property(name, "int", "value=\"" + std::to_string(value) + "\"");
+}
+std::string Real(char const* name, char const* value) {
+  return X::property(name, "float", std::string("value=\"") + value + "\"");
+}
 
 std::string FullFile() {
   return X::document(

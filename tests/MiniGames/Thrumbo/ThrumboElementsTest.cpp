@@ -86,14 +86,10 @@ TEST_F(ThrumboGameTest, WalkAndStandVisualsFollowTheAngleOfTheirDirection) {
   float const d = std::sqrt(0.5f);
   // y grows down the screen: front is down, back up.
   Case const cases[] = {
-      {{1, 0, 0}, "WalkRight", "StandRight"},
-      {{d, d, 0}, "WalkFrontRight", "StandFrontRight"},
-      {{0, 1, 0}, "WalkFront", "StandFront"},
-      {{-d, d, 0}, "WalkFrontLeft", "StandFrontLeft"},
-      {{-1, 0, 0}, "WalkLeft", "StandLeft"},
-      {{-d, -d, 0}, "WalkBackLeft", "StandBackLeft"},
-      {{0, -1, 0}, "WalkBack", "StandBack"},
-      {{d, -d, 0}, "WalkBackRight", "StandBackRight"},
+      {{1, 0, 0}, "WalkRight", "StandRight"}, {{d, d, 0}, "WalkFrontRight", "StandFrontRight"},
+      {{0, 1, 0}, "WalkFront", "StandFront"}, {{-d, d, 0}, "WalkFrontLeft", "StandFrontLeft"},
+      {{-1, 0, 0}, "WalkLeft", "StandLeft"},  {{-d, -d, 0}, "WalkBackLeft", "StandBackLeft"},
+      {{0, -1, 0}, "WalkBack", "StandBack"},  {{d, -d, 0}, "WalkBackRight", "StandBackRight"},
   };
   for (Case const& c : cases) {
     Record::sRanges.clear();

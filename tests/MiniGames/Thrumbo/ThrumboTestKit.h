@@ -76,8 +76,8 @@ struct Record {
     c.FrameTotalTime = [] { return sTotal; };
     c.ExitMiniGame = [](int, int, int) { return ++sExits, 0; };
     c.CheckMiniGameAchievement = [] { return ++sAchievements, 0; };
-    c.PlaySequence = [](char const* name, unsigned long caller, int type, int package, unsigned long,
-                        _XUIOBJ* owner, int notify) {
+    c.PlaySequence = [](char const* name, unsigned long caller, int type, int package, unsigned long, _XUIOBJ* owner,
+                        int notify) {
       sCues.push_back({name ? name : "", caller, type, package, owner != nullptr, notify});
       return 0;
     };
@@ -177,11 +177,11 @@ class ThrumboGameTest : public ControlTest {
     auto real = [](char const* n, std::string const& v) { return X::property(n, "float", "value=\"" + v + "\""); };
     return X::document(
         X::node("Visual", X::properties(str("ClankardVisual", "Robot"))) +
-        X::node("ConstValue", X::properties(num("ClankardCount", t.count) + num("ClankardWidth", t.width) +
-                                            num("ClankardHeight", t.height) + num("TotalTime", t.totalTime) +
-                                            real("SpeedUp", t.speedUp) + real("SpeedDown", t.speedDown) +
-                                            str("TrackInfo", t.track) + real("ClankardGadSpeed", t.gadSpeed) +
-                                            real("TerminalSpeed", t.terminal))) +
+        X::node("ConstValue",
+                X::properties(num("ClankardCount", t.count) + num("ClankardWidth", t.width) +
+                              num("ClankardHeight", t.height) + num("TotalTime", t.totalTime) +
+                              real("SpeedUp", t.speedUp) + real("SpeedDown", t.speedDown) + str("TrackInfo", t.track) +
+                              real("ClankardGadSpeed", t.gadSpeed) + real("TerminalSpeed", t.terminal))) +
         X::node("SoundSequence",
                 X::properties(str("LeftBongo_0", "L0") + str("LeftBongo_1", "L1") + str("LeftBongo_2", "L2") +
                               str("RightBongo_0", "R0") + str("RightBongo_1", "R1") + str("RightBongo_2", "R2") +

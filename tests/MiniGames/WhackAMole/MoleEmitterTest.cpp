@@ -81,13 +81,13 @@ TEST_F(MoleEmitterTest, TheTypesKeysFillTheirFieldsAndPhases) {
       Type("T", P("Probability", "int", "2") + P("PRI", "int", "5") + P("MoleBorningPoints", "string", "[ p1 p2 ]") +
                     P("DropDelayTime", "float", "0.5") + P("GrabType", "string", "grabbed") +
                     P("LivingCommand", "string", "refer MoleTypes.U.LivingCommand") +
-                    P("IntroPrevEvent", "string", "refer MoleTypes.U.Missing") +
-                    P("IntroMotion", "string", "stay") + P("IntroTime", "float", "1.5") +
-                    P("IntroNextRule", "string", "motion_end") + P("OutroAnimation", "string", "timeline") +
-                    P("OutroStartFrame", "string", "Out") + P("OutroEndFrame", "string", "EndOut") +
-                    P("HitNextRule", "string", "sometimes") + P("HitMotion", "string", "wobble") +
-                    P("DockingAnimation", "string", "flipbook")) +
-      Type("U", P("MoleBorningPoints", "string", "p1 p2") + P("LivingCommand", "string", "say u &quot;note&quot; : pass"));
+                    P("IntroPrevEvent", "string", "refer MoleTypes.U.Missing") + P("IntroMotion", "string", "stay") +
+                    P("IntroTime", "float", "1.5") + P("IntroNextRule", "string", "motion_end") +
+                    P("OutroAnimation", "string", "timeline") + P("OutroStartFrame", "string", "Out") +
+                    P("OutroEndFrame", "string", "EndOut") + P("HitNextRule", "string", "sometimes") +
+                    P("HitMotion", "string", "wobble") + P("DockingAnimation", "string", "flipbook")) +
+      Type("U",
+           P("MoleBorningPoints", "string", "p1 p2") + P("LivingCommand", "string", "say u &quot;note&quot; : pass"));
   std::string const out = Configure({"T", "U"}, keys);
   ASSERT_EQ(2u, mEmitter.moleTypes.size());
   MoleType const& t = mEmitter.moleTypes[0];
@@ -140,8 +140,8 @@ TEST_F(MoleEmitterTest, SlotEnoughFreesThePointsOfTheGroupInOrder) {
   for (char const* id : {"P1", "P2", "P3"}) Child(points, id);
   _XUIOBJ* odd = Make("XuiElement", points);
   SetString(odd, "Id", "Odd");
-  std::string const out = Configure({"A"}, Props(P("GeneratableRule", "string", "slot_enough")) +
-                                               Type("A", P("Probability", "int", "3")));
+  std::string const out =
+      Configure({"A"}, Props(P("GeneratableRule", "string", "slot_enough")) + Type("A", P("Probability", "int", "3")));
   ASSERT_NE(nullptr, mEmitter.slotEnoughContext());
   EXPECT_EQ((std::vector<std::string>{"P1", "P2", "P3"}), mEmitter.slotEnoughContext()->freeSlots);
   EXPECT_TRUE(Has(out, "no control: Odd"));

@@ -41,9 +41,12 @@ TEST_F(MoleMotionTest, TheStraightStepIsLinearOrEasedByItsTimeModulus) {
     bool finished;
   };
   Case const cases[] = {
-      {0, 0.5f, 50, false}, {1, 0.5f, 75, false}, {0, 1.0f, 100, true},
+      {0, 0.5f, 50, false},
+      {1, 0.5f, 75, false},
+      {0, 1.0f, 100, true},
       // Above 1 the eased step reaches the end before the time is up.
-      {3, 0.75f, 100, true}, {0, 2.0f, 100, true},
+      {3, 0.75f, 100, true},
+      {0, 2.0f, 100, true},
   };
   for (Case const& c : cases) {
     Born().time = 1;
@@ -185,10 +188,10 @@ TEST_F(MoleMotionTest, TheReadersTakeTheirKeysAndReportTheMissingOnes) {
   SetString(target, "Id", "Goal");
   Place(target, 77, 88);
   ConfigFile file;
-  Load(file, Node("M", Props(P("CTime", "float", "2") + V3("CStart", 1, 2, 3) + V3("CEnd", 4, 5, 6) +
-                             P("CCurveRange", "float", "5") + P("DTime", "float", "1") +
-                             V3("DDirection", 0, 3, 4) + P("TTarget", "string", "Goal") + P("TTime", "float", "1") +
-                             P("XTarget", "string", "Nowhere"))));
+  Load(file,
+       Node("M", Props(P("CTime", "float", "2") + V3("CStart", 1, 2, 3) + V3("CEnd", 4, 5, 6) +
+                       P("CCurveRange", "float", "5") + P("DTime", "float", "1") + V3("DDirection", 0, 3, 4) +
+                       P("TTarget", "string", "Goal") + P("TTime", "float", "1") + P("XTarget", "string", "Nowhere"))));
   struct Case {
     void (*reader)(MoleAction&, ConfigFile&, std::string const&);
     char const* prefix;

@@ -163,7 +163,9 @@ class MoleSceneTest : public ControlTest {
   static std::string Node(std::string const& name, std::string const& inner) {
     return "<node name=\"" + name + "\" nodeType=\"childNode\">" + inner + "</node>\n";
   }
-  static std::string Props(std::string const& inner) { return "<props nodeType=\"nodeProperty\">" + inner + "</props>"; }
+  static std::string Props(std::string const& inner) {
+    return "<props nodeType=\"nodeProperty\">" + inner + "</props>";
+  }
   static std::string P(std::string const& name, std::string const& type, std::string const& value) {
     return "<p name=\"" + name + "\" type=\"" + type + "\" value=\"" + value + "\"/>";
   }

@@ -237,10 +237,10 @@ class TimeEventsTest : public moletest::MoleSceneTest {
 };
 
 TEST_F(TimeEventsTest, EachSecondRunsItsTextOnceUntilARestart) {
-  std::string const out = Configure(P("GameStart", "string", "say start") + P("3", "string", "say three") +
-                                    P("10", "string", "say ten") + P("Intro", "string", "say zero") +
-                                    P("03", "string", "say again") + P("-2", "string", "say minus") +
-                                    P("99999999999", "string", "say far"));
+  std::string const out =
+      Configure(P("GameStart", "string", "say start") + P("3", "string", "say three") + P("10", "string", "say ten") +
+                P("Intro", "string", "say zero") + P("03", "string", "say again") + P("-2", "string", "say minus") +
+                P("99999999999", "string", "say far"));
   EXPECT_EQ(11u, mEvents.events.size());
   EXPECT_TRUE(mEvents.hasCommandAt(0));  // a name without digits is second 0
   EXPECT_FALSE(mEvents.hasCommandAt(1));

@@ -70,9 +70,9 @@ class WhackAMoleTest : public moletest::MoleSceneTest {
   }
   static int Shown(_XUIOBJ* slider) { return Xui::XuiSlider::FromHandle(slider)->m_currentValue; }
   static std::string Pic(char const* id, char const* fill) {
-    return std::string("<XuiVisual><Properties><Id>") + id +
-           "</Id><Width>30</Width><Height>40</Height></Properties><" + fill +
-           "><Properties><Id>Fill</Id><Width>30</Width><Height>40</Height></Properties></" + fill + "></XuiVisual>";
+    return std::string("<XuiVisual><Properties><Id>") + id + "</Id><Width>30</Width><Height>40</Height></Properties><" +
+           fill + "><Properties><Id>Fill</Id><Width>30</Width><Height>40</Height></Properties></" + fill +
+           "></XuiVisual>";
   }
   void TearDown() override {
     if (mGame) {
@@ -88,17 +88,18 @@ class WhackAMoleTest : public moletest::MoleSceneTest {
   // unless told, types that stay living once in, and texts that say when
   // they run.
   static std::string File(GameFile const& s = GameFile()) {
-    std::string const texts = Node("TimeEvents", Props(P("GameEnter", "string", "say enter") +
-                                                        P("MissEvent", "string", "say miss") +
-                                                        P("GameStart", "string", "say start")));
+    std::string const texts =
+        Node("TimeEvents", Props(P("GameEnter", "string", "say enter") + P("MissEvent", "string", "say miss") +
+                                 P("GameStart", "string", "say start")));
     std::string const keep = P("LivingNextRule", "string", "never");
     return "<config>\n" +
            Node("HUD", Props(P("MinGenIntervalRate", "float", "0.5") + P("MaxGenIntervalRate", "float", "2") +
                              P("GoalScore", "int", s.goal) + P("TotalTime", "float", s.total) + s.hud) +
                            texts) +
-           Node("MoleTypes", Props(P("MPS", "float", s.mps)) +
-                                 Node("Front", Props(P("Probability", "int", "1") + P("PRI", "int", "5") + keep + s.front)) +
-                                 Node("Back", Props(P("Probability", "int", "1") + P("PRI", "int", "3") + keep))) +
+           Node("MoleTypes",
+                Props(P("MPS", "float", s.mps)) +
+                    Node("Front", Props(P("Probability", "int", "1") + P("PRI", "int", "5") + keep + s.front)) +
+                    Node("Back", Props(P("Probability", "int", "1") + P("PRI", "int", "3") + keep))) +
            "</config>\n";
   }
   // A game entered and shown its scene, as the host does it.
@@ -156,7 +157,10 @@ TEST_F(WhackAMoleTest, ThePrefixLosesItsLastCharacterAsTheConfigurationPath) {
   gConfigFile.setCurrentPath("Root");
   Start();
   EXPECT_EQ("Book.Name.WhackAMole", gConfigFile.getCurrentPath());
-  EXPECT_EQ(3, [&] { mGame->update(0); return mGame->currentStateId(); }()) << "the countdown comes first";
+  EXPECT_EQ(3, [&] {
+    mGame->update(0);
+    return mGame->currentStateId();
+  }()) << "the countdown comes first";
   EXPECT_EQ(std::vector<std::string>{"enter"}, moletest::gSaid);
 }
 

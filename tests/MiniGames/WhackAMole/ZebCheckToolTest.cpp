@@ -22,25 +22,27 @@ TEST(ZebCheckTool, EachTextIsPreparedAndRunWithWhatItDidAndNoTraceGivesStatusZer
   std::string const file = title.write(
       "Data/wam.xml",
       "<config>\n" +
-          Node("MoleTypes",
-               Node("A", Props(Text("LivingCommand", "change_score 5 : &quot;a comment&quot; freeze 1.5") +
-                               Text("HitCommand", "import Scripts/hit.zeb"))) +
-                   Node("B", Props(Text("LivingCommand", "refer MoleTypes.A.LivingCommand")))) +
-          Node("HUD", Node("TimeEvents", Props(Text("GameOver", "set_minigame_score [ 3 6 ]") +
-                                                           Text("Win", "if is_score_greater_than -1 then check_achievement endif")))) + "</config>\n");
+          Node("MoleTypes", Node("A", Props(Text("LivingCommand", "change_score 5 : &quot;a comment&quot; freeze 1.5") +
+                                            Text("HitCommand", "import Scripts/hit.zeb"))) +
+                                Node("B", Props(Text("LivingCommand", "refer MoleTypes.A.LivingCommand")))) +
+          Node("HUD",
+               Node("TimeEvents", Props(Text("GameOver", "set_minigame_score [ 3 6 ]") +
+                                        Text("Win", "if is_score_greater_than -1 then check_achievement endif")))) +
+          "</config>\n");
   ToolRun const run = runTool("zeb check " + file + " " + title.path());
   EXPECT_EQ(0, run.status) << run.out << run.err;
   std::string const out = run.out;
-  for (char const* part : {"MoleTypes.A.LivingCommand\n  text: change_score 5 :  freeze 1.5\n"
-                           "  call: change_score 5\n  game: change score by 5\n  call: freeze 1.5\n  game: freeze for 1.500000 s\n",
-                           "MoleTypes.B.LivingCommand\n  text: change_score 5 :  freeze 1.5\n",
-                           "MoleTypes.A.HitCommand\n  text: change_time -2 \n  call: change_time -2\n"
-                           "  game: change time by -2\n",
-                           "HUD.TimeEvents.GameOver\n  text: set_minigame_score [ 3 6 ]\n"
-                           "  call: set_minigame_score [ 3 6 ]\n",
-                           "HUD.TimeEvents.Win\n  text: if is_score_greater_than -1 then check_achievement endif\n"
-                           "  call: is_score_greater_than -1\n  call: check_achievement\n",
-                           "5 texts, no traces"})
+  for (char const* part :
+       {"MoleTypes.A.LivingCommand\n  text: change_score 5 :  freeze 1.5\n"
+        "  call: change_score 5\n  game: change score by 5\n  call: freeze 1.5\n  game: freeze for 1.500000 s\n",
+        "MoleTypes.B.LivingCommand\n  text: change_score 5 :  freeze 1.5\n",
+        "MoleTypes.A.HitCommand\n  text: change_time -2 \n  call: change_time -2\n"
+        "  game: change time by -2\n",
+        "HUD.TimeEvents.GameOver\n  text: set_minigame_score [ 3 6 ]\n"
+        "  call: set_minigame_score [ 3 6 ]\n",
+        "HUD.TimeEvents.Win\n  text: if is_score_greater_than -1 then check_achievement endif\n"
+        "  call: is_score_greater_than -1\n  call: check_achievement\n",
+        "5 texts, no traces"})
     EXPECT_NE(std::string::npos, out.find(part)) << part << "\n---\n" << out;
 }
 

@@ -75,10 +75,12 @@ TEST_F(ZebCommandTableTest, TheMiniGameChoiceFollowsTheScoreThresholds) {
     int score;
     int choice;
   };
-  Case const cases[] = {{"[ 7 ]", 0, 7},           {"[ 7 ]", 99, 7},          {"[ 10 20 30 ]", 5, 0},
-                        {"[ 10 20 30 ]", 10, 1},   {"[ 10 20 30 ]", 15, 1},   {"[ 10 20 30 ]", 25, 2},
-                        {"[ 10 20 30 ]", 30, 0},   {"[ 10 20 30 ]", 99, 0},   {"[ ]", 50, 0},
-                        {"", 50, 0},               {"[ x 20 ]", 3, 1},        {"[ 12abc ]", 0, 12}};
+  Case const cases[] = {{"[ 7 ]", 0, 7},         {"[ 7 ]", 99, 7},
+                        {"[ 10 20 30 ]", 5, 0},  {"[ 10 20 30 ]", 10, 1},
+                        {"[ 10 20 30 ]", 15, 1}, {"[ 10 20 30 ]", 25, 2},
+                        {"[ 10 20 30 ]", 30, 0}, {"[ 10 20 30 ]", 99, 0},
+                        {"[ ]", 50, 0},          {"", 50, 0},
+                        {"[ x 20 ]", 3, 1},      {"[ 12abc ]", 0, 12}};
   for (Case const& c : cases) {
     GetTitleArchiver()->data_of<ArchiveReadingPath>()->setMinigameChoiceId(
         static_cast<ArchiveReadingPath::MINIGAME_CHOICE_TYPE>(5), -9);

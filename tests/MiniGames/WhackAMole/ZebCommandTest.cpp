@@ -49,8 +49,8 @@ bool List(MoleType const*, MoleInfo*, MoleCommand const&, CommandContext* c) {
 }
 
 // Deliberately unsorted: the lookup must sort before it searches.
-EvalFuncInfo gRows[] = {{"say", &Say},     {"addi", &AddInt}, {"cond", &Cond},     {"addf", &AddFloat},
-                        {"list", &List},   {"if", &eval_AdvIf}, {"return", &eval_Return}, {"pass", &eval_Pass}};
+EvalFuncInfo gRows[] = {{"say", &Say},   {"addi", &AddInt},   {"cond", &Cond},          {"addf", &AddFloat},
+                        {"list", &List}, {"if", &eval_AdvIf}, {"return", &eval_Return}, {"pass", &eval_Pass}};
 
 class ZebTest : public ::testing::Test {
  protected:
@@ -119,7 +119,8 @@ TEST_F(ZebTest, IfStatementsTakeOneBranchAndGoOnAfterEndif) {
       {"if cond 0 and cond 1 or cond 1 then say A endif", {"c0", "c1", "c1", "A"}, false},
       {"if cond 0 then say A elif cond 1 then say B else say C endif", {"c0", "c1", "B"}, false},
       {"if cond 0 then say A elif cond 0 then say B else say C : say E endif : say D",
-       {"c0", "c0", "C", "E", "D"}, false},
+       {"c0", "c0", "C", "E", "D"},
+       false},
       {"if cond 1 then say A elif cond 1 then say B endif : say D", {"c1", "A", "D"}, false},
       // "endif:" is no endif: the text stops there.
       {"if cond 1 then say A endif: say D", {"c1", "A"}, true},

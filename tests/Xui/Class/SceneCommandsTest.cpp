@@ -56,9 +56,9 @@ TEST(SceneCommands, ConvertBothWaysKeepsWhatDumpShows) {
   std::string const xml = folder.write("in.xui", kScene);
   ToolRun const original = runTool("scene dump " + xml);
   ASSERT_EQ(original.status, 0) << original.err;
-  for (char const* line : {"XuiCanvas \"Root\"", "  XuiElement \"Box\"", "frame \"Jump\" at 10: gotoandplay \"End\"",
-                           "timeline \"Box\": Opacity Position", "key at 30 eased (in 20 out -30 scale 50):",
-                           "Show = false"}) {
+  for (char const* line :
+       {"XuiCanvas \"Root\"", "  XuiElement \"Box\"", "frame \"Jump\" at 10: gotoandplay \"End\"",
+        "timeline \"Box\": Opacity Position", "key at 30 eased (in 20 out -30 scale 50):", "Show = false"}) {
     EXPECT_NE(original.out.find(line), std::string::npos) << line << "\n" << original.out;
   }
   ASSERT_EQ(runTool("scene convert " + xml + " " + (folder / "out.xub")).status, 0);
@@ -108,7 +108,7 @@ TEST(SceneCommands, AFadeFromStartToAStopFrameStaysInOnceItEnds) {
   std::string const xml = folder.write("fade.xui", R"(<XuiCanvas version="000c">
   <Properties><Id>Root</Id><Width>480</Width><Height>272</Height></Properties>
   <XuiImage><Properties><Id>Picture</Id><Width>8</Width><Height>8</Height><ImagePath>)" +
-                                                        (folder / "red.png") + R"(</ImagePath>
+                                                       (folder / "red.png") + R"(</ImagePath>
     <Opacity>0</Opacity></Properties></XuiImage>
   <Timelines>
     <NamedFrames>
@@ -142,7 +142,8 @@ TEST(SceneCommands, TheDemoSceneIsItsTwinAndRenders) {
   std::string const xub = std::string(DEMO_TITLE) + "/Data/Xui/TitleCard.xub";
   ScopedTempFolder folder;
   ASSERT_EQ(runTool("scene convert " + xml + " " + (folder / "fresh.xub")).status, 0);
-  EXPECT_EQ(Bytes(folder / "fresh.xub"), Bytes(xub)) << "the committed twin is up to date (tools/samples/make-scenes.sh)";
+  EXPECT_EQ(Bytes(folder / "fresh.xub"), Bytes(xub))
+      << "the committed twin is up to date (tools/samples/make-scenes.sh)";
   ToolRun const dump = runTool("scene dump " + xub);
   EXPECT_NE(dump.out.find("timeline \"Lantern\": Opacity"), std::string::npos) << dump.out;
   ToolRun const render = runTool("scene render " + xml + " --at 500 " + (folder / "card.png"));

@@ -14,12 +14,11 @@
 
 namespace {
 
-std::vector<std::string> const kButtonFrames = {
-    "Normal=0",          "EndNormal=5",          "Press=10",         "EndPress=15",
-    "PressDisable=20",   "EndPressDisable=25!",  "NormalDisable=30", "EndNormalDisable=35"};
-std::vector<std::string> const kCheckFrames = {
-    "Focus=0",  "EndFocus=5",  "FocusCheck=10",  "EndFocusCheck=15",
-    "Normal=20", "EndNormal=25", "NormalCheck=30", "EndNormalCheck=35"};
+std::vector<std::string> const kButtonFrames = {"Normal=0",         "EndNormal=5",        "Press=10",
+                                                "EndPress=15",      "PressDisable=20",    "EndPressDisable=25!",
+                                                "NormalDisable=30", "EndNormalDisable=35"};
+std::vector<std::string> const kCheckFrames = {"Focus=0",   "EndFocus=5",   "FocusCheck=10",  "EndFocusCheck=15",
+                                               "Normal=20", "EndNormal=25", "NormalCheck=30", "EndNormalCheck=35"};
 
 void Frames(int count) {
   for (int i = 0; i < count; ++i) XuiAnimRun(16);
@@ -37,11 +36,11 @@ class ButtonTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    ASSERT_EQ(XuiLoadVisualFromText(Skin("buttons", Visual("XuiButton", 100, kButtonFrames) +
-                                                         Visual("XuiCheckbox", 100, kCheckFrames) +
-                                                         Visual("XuiRadioButton", 100, kCheckFrames))
-                                        .c_str(),
-                                    nullptr),
+    ASSERT_EQ(XuiLoadVisualFromText(
+                  Skin("buttons", Visual("XuiButton", 100, kButtonFrames) + Visual("XuiCheckbox", 100, kCheckFrames) +
+                                      Visual("XuiRadioButton", 100, kCheckFrames))
+                      .c_str(),
+                  nullptr),
               0);
     mListener = Make("NotifyRecorder");
     XuiElementSetBounds(mListener, 480, 272);

@@ -43,10 +43,9 @@ TEST_F(SceneTest, ForwardKeepsTheOldSceneAliveUndrawnAndBackDestroysTheLeftScene
   EXPECT_EQ(Canvas()->NavigateBack(1), 0);
   EXPECT_EQ(Canvas()->CurrentScene(1), first);
   Frames(30);
-  EXPECT_EQ(Kinds(first, XM_TRANSITION_START), (std::vector<std::uint32_t>{kXuiTransitionTo, kXuiTransitionFrom,
-                                                                             kXuiTransitionBackTo}));
-  EXPECT_EQ(Kinds(second, XM_TRANSITION_START),
-            (std::vector<std::uint32_t>{kXuiTransitionTo, kXuiTransitionBackFrom}));
+  EXPECT_EQ(Kinds(first, XM_TRANSITION_START),
+            (std::vector<std::uint32_t>{kXuiTransitionTo, kXuiTransitionFrom, kXuiTransitionBackTo}));
+  EXPECT_EQ(Kinds(second, XM_TRANSITION_START), (std::vector<std::uint32_t>{kXuiTransitionTo, kXuiTransitionBackFrom}));
   Xui::XuiDestroyObjectInQueue();
   EXPECT_FALSE(XuiHandleIsValid(second)) << "the scene left by going back dies";
   EXPECT_TRUE(Linked(first));
@@ -129,9 +128,8 @@ TEST_F(SceneTest, AFailedOneByOneNavigationDoesNotBlockItsSlot) {
   _XUIOBJ* old = NewScene(1);
   ShowFirst(old);
   XuiSceneInitData init = Request(NewScene(1));
-  XuiMessageFilter previous = XuiSetMessageFilter([](_XUIOBJ*, XUIMessage* m) {
-    return m->dwMessage == XM_TRANSITION_START ? XUI_E_OUTOFMEMORY : XUI_S_OK;
-  });
+  XuiMessageFilter previous = XuiSetMessageFilter(
+      [](_XUIOBJ*, XUIMessage* m) { return m->dwMessage == XM_TRANSITION_START ? XUI_E_OUTOFMEMORY : XUI_S_OK; });
   EXPECT_EQ(Canvas()->NavigateOneByOne(1, &init), XUI_E_OUTOFMEMORY);
   XuiSetMessageFilter(previous);
   EXPECT_EQ(Canvas()->CurrentScene(1), old);

@@ -78,9 +78,9 @@ TEST_F(ControlTest, TheVisualComesFromTheDefaultSkinAndShowsTheState) {
 }
 
 TEST_F(ControlTest, AMissingFocusFrameFallsBackAndTheNotificationBubblesAnyway) {
-  ASSERT_EQ(XuiLoadVisualFromText(Skin("a", Visual("XuiControl", 100, kStates) + Visual("Bare", 50, {})).c_str(),
-                                  nullptr),
-            0);
+  ASSERT_EQ(
+      XuiLoadVisualFromText(Skin("a", Visual("XuiControl", 100, kStates) + Visual("Bare", 50, {})).c_str(), nullptr),
+      0);
   _XUIOBJ* c = Control("SpyControl");
   InitResources(c);
   _XUIOBJ* visual = VisualOf(c);
@@ -116,9 +116,8 @@ TEST_F(ControlTest, AMissingFocusFrameFallsBackAndTheNotificationBubblesAnyway) 
 // The names tried: the Visual name, then the class names upward, never the
 // root element class.
 TEST_F(ControlTest, AButtonFallsBackToTheControlVisualNeverTheElementOne) {
-  ASSERT_EQ(XuiLoadVisualFromText(Skin("a", Visual("XuiControl", 70, kStates) + Visual("XuiElement", 90, kStates))
-                                      .c_str(),
-                                  nullptr),
+  ASSERT_EQ(XuiLoadVisualFromText(
+                Skin("a", Visual("XuiControl", 70, kStates) + Visual("XuiElement", 90, kStates)).c_str(), nullptr),
             0);
   _XUIOBJ* button = Control("XuiButton");
   InitResources(button);
@@ -139,11 +138,10 @@ TEST_F(ControlTest, AButtonFallsBackToTheControlVisualNeverTheElementOne) {
 }
 
 TEST_F(ControlTest, SkinsAreSearchedByPrefixInTheOrderOfTheRules) {
-  ASSERT_EQ(XuiLoadVisualFromText(
-                Skin("d", Visual("Fancy", 10, kStates) + Visual("Button", 11, kStates) +
-                              Visual("XuiControl", 12, kStates))
-                    .c_str(),
-                nullptr),
+  ASSERT_EQ(XuiLoadVisualFromText(Skin("d", Visual("Fancy", 10, kStates) + Visual("Button", 11, kStates) +
+                                                Visual("XuiControl", 12, kStates))
+                                      .c_str(),
+                                  nullptr),
             0);
   ASSERT_EQ(XuiLoadVisualFromText(Skin("s", Visual("Fancy", 20, kStates)).c_str(), "skin2"), 0);
   ASSERT_EQ(XuiLoadVisualFromText(Skin("p", Visual("Button", 30, kStates)).c_str(), "pfx"), 0);
@@ -318,7 +316,8 @@ TEST_F(ControlImageTest, AControlShowsOneTextureOnEveryPresenter) {
   std::string const out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(shown(one), texture);
   std::size_t traces = 0;
-  for (std::size_t at = out.find("failed file"); at != std::string::npos; at = out.find("failed file", at + 1)) ++traces;
+  for (std::size_t at = out.find("failed file"); at != std::string::npos; at = out.find("failed file", at + 1))
+    ++traces;
   EXPECT_EQ(traces, 2u);
   testing::internal::CaptureStdout();
   SetString(c, "ImagePath", "");  // an empty name fails silently

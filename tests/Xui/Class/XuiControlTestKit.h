@@ -123,8 +123,8 @@ class ControlTest : public ElementTest {
   std::string Skin(std::string const& name, std::string const& visuals) {
     std::string const path = mFolder + "_" + name + ".xui";
     FILE* f = std::fopen(path.c_str(), "wb");
-    std::string const text = "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" + visuals +
-                             "</XuiCanvas>";
+    std::string const text =
+        "<XuiCanvas version=\"000c\"><Properties><Id>Skin</Id></Properties>" + visuals + "</XuiCanvas>";
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     mFiles.push_back(path);
@@ -148,9 +148,10 @@ class ControlTest : public ElementTest {
         text += "<NamedFrame><Name>" + frameName + "</Name><Time>" + time + "</Time><Command>" +
                 (stop ? "stop" : "play") + "</Command></NamedFrame>";
       }
-      text += "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
-              "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame>"
-              "</Timeline></Timelines>";
+      text +=
+          "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp>"
+          "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame>"
+          "</Timeline></Timelines>";
     }
     return text + "</XuiVisual>";
   }

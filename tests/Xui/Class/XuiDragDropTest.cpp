@@ -46,11 +46,11 @@ class DragDropTest : public ControlTest {
     Register(DropScene::ClassRecord("DropScene", "XuiElement"), &DropScene::s_hClass);
     XuiBuildInheritingTree();
     DropScene::sDrops.clear();
-    ASSERT_EQ(XuiLoadVisualFromText(
-                  Skin("drag", Visual("XuiDragableItem", 50, kDragFrames) + Visual("XuiDragableContainer", 60, {}))
-                      .c_str(),
-                  nullptr),
-              0);
+    ASSERT_EQ(
+        XuiLoadVisualFromText(
+            Skin("drag", Visual("XuiDragableItem", 50, kDragFrames) + Visual("XuiDragableContainer", 60, {})).c_str(),
+            nullptr),
+        0);
     mScene = Make("DropScene", Make("NotifyRecorder"));
     XuiElementSetBounds(mScene, 480, 272);
     SetString(mScene, "Id", "Scene");
@@ -95,7 +95,7 @@ TEST_F(DragDropTest, ContainersAcceptByTag) {
     char const* item;
     bool accepted;
   } const cases[] = {
-      {"<any>", "apple", true}, {"<any>", "", true}, {"", "", true},          {"", "apple", false},
+      {"<any>", "apple", true}, {"<any>", "", true},      {"", "", true},       {"", "apple", false},
       {"apple", "apple", true}, {"apple", "pear", false}, {"apple", "", false},
   };
   for (Case const& c : cases) {

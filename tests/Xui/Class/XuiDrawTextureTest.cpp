@@ -139,7 +139,7 @@ TEST_F(DrawTextureTest, SizeModesPlaceAndCutATextureLargerThanItsElementOneWay) 
     Box box;
     int firstColumn, lastColumn, firstRow, lastRow;  // texels at the box's edges
   } const cases[] = {
-      {Xui::kXuiSizeNatural, {100, 60, 160, 110}, 0, 59, 0, 49},            // u 0..0.6, natural height
+      {Xui::kXuiSizeNatural, {100, 60, 160, 110}, 0, 59, 0, 49},           // u 0..0.6, natural height
       {Xui::kXuiSizeNaturalUnclipped, {100, 60, 200, 110}, 0, 99, 0, 49},  // out of the box
       {Xui::kXuiSizeCentre, {100, 65, 160, 115}, 20, 79, 0, 49},           // u 0.2..0.8, y 5..55
       {Xui::kXuiSizeStretch, {100, 60, 160, 120}, 0, 99, 0, 49},
@@ -209,8 +209,9 @@ TEST_F(DrawTextureTest, ColourAndAlphaComeFromTheGLStateShadow) {
 }
 
 TEST_F(DrawTextureTest, ABatchLeftOpenIsDrawnOnceBeforeTheTexture) {
-  ASSERT_TRUE(WriteTextureFile(folder / "Grey.udi", 2, 2,
-                               [](unsigned, unsigned) { return std::array<unsigned char, 4>{50, 50, 50, 255}; }));
+  ASSERT_TRUE(WriteTextureFile(folder / "Grey.udi", 2, 2, [](unsigned, unsigned) {
+    return std::array<unsigned char, 4>{50, 50, 50, 255};
+  }));
   XuiTexture* grey = nullptr;
   ASSERT_EQ(Xui::XuiLoadTexture((folder.path() + "/").c_str(), "Grey.udi", &grey, 0), 0);
   Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
@@ -253,8 +254,9 @@ TEST_F(DrawTextureTest, TiledImagesLoadFirstAndDrawThroughTheTiledImageService) 
   std::string const dir = folder.path() + "/";
   ImageRecord const image{32, 16, 20, 10, {{0, 0, 0, 0, 0}, {0, 1, 0, 1, 0}}};
   folder.write("Art/Bank.tal", BankBytes({image}));
-  ASSERT_TRUE(WriteTextureFile(dir + "Art/Bank_page0.udi", 128, 64,
-                               [](unsigned, unsigned) { return std::array<unsigned char, 4>{0, 200, 0, 255}; }));
+  ASSERT_TRUE(WriteTextureFile(dir + "Art/Bank_page0.udi", 128, 64, [](unsigned, unsigned) {
+    return std::array<unsigned char, 4>{0, 200, 0, 255};
+  }));
   folder.write("Tiles.db", DatabaseBytes("Data/Book", {{"Bank.tal", "Art/Sky", 0}}));
   ASSERT_EQ(Tix_LoadDataBase(dir.c_str(), "Tiles.db"), 0);
 
@@ -401,22 +403,25 @@ class QuadBatchTest : public DrawTextureTest {
   void DrawEachAlone(_XUIOBJ* parent) {
     for (Xui::XuiElement* c = E(parent)->m_pFirstChild; c; c = c->m_pNext) {
       _XUIOBJ* h = XuiGetOuter(c->m_hObj);
-      if (Picture::sLooks.count(h)) Picture::Draw(h, dc);
-      else if (XuiDynamicCast(h, Panel::s_hClass)) Panel::Draw(h);
-      else DrawEachAlone(h);
+      if (Picture::sLooks.count(h))
+        Picture::Draw(h, dc);
+      else if (XuiDynamicCast(h, Panel::s_hClass))
+        Panel::Draw(h);
+      else
+        DrawEachAlone(h);
     }
   }
 };
 
 TEST_F(QuadBatchTest, PicturesDrawnTogetherShowEveryPixelAsEachDrawnAlone) {
   Child(root, "TestPicture", red, 10, 10, 40, 40);
-  Child(root, "TestPicture", red, 30, 20, 40, 40);                  // over the one before, in its draw
+  Child(root, "TestPicture", red, 30, 20, 40, 40);                     // over the one before, in its draw
   _XUIOBJ* added = Child(root, "TestPicture", green, 60, 10, 40, 40);  // another texture, added
   XuiElementSetBlendMode(added, kXuiBlendAdd);
   _XUIOBJ* faint = Child(root, "TestPicture", red, 110, 10, 40, 40);  // another alpha
   XuiElementSetOpacity(faint, 0.5f);
-  Child(root, "TestPanel", nullptr, 130, 10, 40, 40);  // drawn otherwise, over the faint red
-  Child(root, "TestPicture", red, 160, 10, 20, 20);    // over the panel
+  Child(root, "TestPanel", nullptr, 130, 10, 40, 40);                         // drawn otherwise, over the faint red
+  Child(root, "TestPicture", red, 160, 10, 20, 20);                           // over the panel
   _XUIOBJ* turned = Child(root, "TestPicture", tex, 250.25f, 60.5f, 60, 30);  // turned: drawn alone
   float const eighth[4] = {0, 0, 0.38268343f, 0.92387953f};
   XuiElementSetRotation(turned, eighth);
@@ -462,7 +467,7 @@ TEST_F(QuadBatchTest, PicturesDrawnTogetherShowEveryPixelAsEachDrawnAlone) {
     // The reds, green, faint red, red over the panel; the row in three.
     EXPECT_EQ(batch.Draws() - batched, 7u);
     Frame const together;
-    EXPECT_EQ(together.At(90, 15)[1], 255);  // green alone
+    EXPECT_EQ(together.At(90, 15)[1], 255);   // green alone
     EXPECT_EQ(together.At(140, 20)[0], 255);  // the panel over the faint red
     EXPECT_EQ(together.At(165, 15)[1], 0);    // red over the panel
 

@@ -98,9 +98,8 @@ TEST_F(ElementTimelineTest, GotoAndStopReachTheSubtreeOnlyWithRecurse) {
 }
 
 TEST_F(ElementTimelineTest, PlayByNamedFramesAndFrameLookUp) {
-  std::vector<Frame> const frames = {{"Intro", 0, kXUINamedFramePlay},
-                                     {"Middle", 10, kXUINamedFramePlay},
-                                     {"Outro", 20, kXUINamedFrameStop}};
+  std::vector<Frame> const frames = {
+      {"Intro", 0, kXUINamedFramePlay}, {"Middle", 10, kXUINamedFramePlay}, {"Outro", 20, kXUINamedFrameStop}};
   _XUIOBJ* h = Animated(nullptr, 30, frames);
   _XUIOBJ* bare = Make();
 

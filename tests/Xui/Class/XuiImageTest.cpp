@@ -186,11 +186,11 @@ TEST_F(ImageTest, TheAlphaMaskDecidesHitsWithEffectsOn) {
   SetPath(masked, "m.udi");
   InitResources(masked);
   ASSERT_TRUE(I(masked)->m_pTexture->m_bAlphaMask);
-  EXPECT_TRUE(Hit(masked, 20, 10));    // texel 10: set
-  EXPECT_TRUE(Hit(masked, 62, 10));    // texel 31: set
-  EXPECT_FALSE(Hit(masked, 66, 10));   // texel 33: clear
+  EXPECT_TRUE(Hit(masked, 20, 10));       // texel 10: set
+  EXPECT_TRUE(Hit(masked, 62, 10));       // texel 31: set
+  EXPECT_FALSE(Hit(masked, 66, 10));      // texel 33: clear
   EXPECT_FALSE(Hit(masked, 127.9f, 10));  // texel 64 is past the texture
-  EXPECT_FALSE(Hit(masked, 200, 10));  // outside the box
+  EXPECT_FALSE(Hit(masked, 200, 10));     // outside the box
 }
 
 TEST_F(ImageTest, ScenePathsAndDiscarding) {

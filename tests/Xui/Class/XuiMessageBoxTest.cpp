@@ -15,7 +15,8 @@ namespace {
 struct BoxOwner : XuiObjectImplBase<BoxOwner> {
   static inline std::vector<std::int32_t> sReturns;
   static std::int32_t DispatchMessage(BoxOwner*, XUIMessage* m) {
-    if (m->dwMessage == XM_MSGBOX_RETURN) sReturns.push_back(static_cast<XUIMessageMessageBoxReturn*>(m->pvData)->nButton);
+    if (m->dwMessage == XM_MSGBOX_RETURN)
+      sReturns.push_back(static_cast<XUIMessageMessageBoxReturn*>(m->pvData)->nButton);
     return 0;
   }
 };
@@ -36,10 +37,11 @@ void OnPress(_XUIOBJ*, std::int32_t result, _XUIOBJ*) { gCalls.pressed.push_back
 void OnTransition(_XUIOBJ*, std::uint32_t, std::uint32_t phase) { gCalls.phases.push_back(phase); }
 
 std::string Box(std::string const& id, std::string const& frames) {
-  std::string children = "<XuiTextPresenter><Properties><Id>Title</Id></Properties></XuiTextPresenter>"
-                         "<XuiGroup><Properties><Id>Deep</Id></Properties>"
-                         "<XuiTextPresenter><Properties><Id>MessageText</Id></Properties></XuiTextPresenter>"
-                         "</XuiGroup>";
+  std::string children =
+      "<XuiTextPresenter><Properties><Id>Title</Id></Properties></XuiTextPresenter>"
+      "<XuiGroup><Properties><Id>Deep</Id></Properties>"
+      "<XuiTextPresenter><Properties><Id>MessageText</Id></Properties></XuiTextPresenter>"
+      "</XuiGroup>";
   for (char const* b : {"Button", "Button0", "Button3", "Button12"}) {
     children += std::string("<XuiButton><Properties><Id>") + b +
                 "</Id><Width>40</Width><Height>20</Height></Properties></XuiButton>";
@@ -52,8 +54,10 @@ std::string Box(std::string const& id, std::string const& frames) {
                "<KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>40</Time><Prop>1</Prop></KeyFrame>"
                "</Timeline></Timelines>";
   }
-  return "<XuiVisual><Properties><Id>" + id + "</Id></Properties><XuiMessageBox><Properties><Id>Box</Id>"
-         "<Width>200</Width><Height>100</Height></Properties>" + children + timeline + "</XuiMessageBox></XuiVisual>";
+  return "<XuiVisual><Properties><Id>" + id +
+         "</Id></Properties><XuiMessageBox><Properties><Id>Box</Id>"
+         "<Width>200</Width><Height>100</Height></Properties>" +
+         children + timeline + "</XuiMessageBox></XuiVisual>";
 }
 
 std::string Frame(char const* name, int time, char const* command = "play") {
@@ -98,8 +102,8 @@ class MessageBoxTest : public SceneTest {
   }
   _XUIOBJ* Show(char const* visual, std::uint32_t count, std::int32_t expected = 0) {
     _XUIOBJ* box = nullptr;
-    EXPECT_EQ(XuiShowMessageBoxEx(visual, 0, mOwner, "Hello", "Pick one", count, kTexts, 0, 1, &box, &OnClose,
-                                  &OnPress, &OnTransition),
+    EXPECT_EQ(XuiShowMessageBoxEx(visual, 0, mOwner, "Hello", "Pick one", count, kTexts, 0, 1, &box, &OnClose, &OnPress,
+                                  &OnTransition),
               expected);
     return box;
   }

@@ -72,7 +72,8 @@ class TestModule : public Xui::XuiModule {
   }
   std::int32_t ProcessInput(void const* input) override {
     InputMessage const& event = *static_cast<InputMessage const*>(input);
-    if (event.type < InputMessage::eTouchHit || event.type > 7) return XuiProcessInputMessage(m_hCanvas, event, nullptr);
+    if (event.type < InputMessage::eTouchHit || event.type > 7)
+      return XuiProcessInputMessage(m_hCanvas, event, nullptr);
     tMath::tVector<float, 2> const point(static_cast<float>(static_cast<std::int16_t>(event.b & 0xFFFF)),
                                          static_cast<float>(static_cast<std::int16_t>(event.b >> 16)));
     tMath::tVector<float, 2> moved;

@@ -36,7 +36,7 @@ std::map<std::pair<int, _XUIOBJ*>, int>& Inits() {
 // A class level that counts XM_INIT without handling it and has a
 // "ClassOverride" row.
 template <int N>
-struct Level : XuiObjectImplBase<Level<N> > {
+struct Level : XuiObjectImplBase<Level<N>> {
   char const* mOverride = nullptr;
   static std::int32_t DispatchMessage(Level* self, XUIMessage* message) {
     if (message->dwMessage == XM_INIT) ++Inits()[std::make_pair(N, XuiGetOuter(self->m_hObj))];

@@ -17,7 +17,7 @@ struct SceneLog {
   struct Seen {
     _XUIOBJ* who;
     std::uint32_t id;
-    std::uint32_t kind;   // transition kind, or the scene XM_NAVIGATE_END names
+    std::uint32_t kind;  // transition kind, or the scene XM_NAVIGATE_END names
     _XUIOBJ* named;
   };
   std::vector<_XUIOBJ*> drawn;
@@ -108,9 +108,9 @@ class SceneTest : public ControlTest {
     std::uint32_t at = 0;
     std::uint32_t const lengths[4] = {to, from, backTo, backFrom};
     char const* const names[4][2] = {{"TransTo", "EndTransTo"},
-                                      {"TransFrom", "EndTransFrom"},
-                                      {"TransBackTo", "EndTransBackTo"},
-                                      {"TransBackFrom", "EndTransBackFrom"}};
+                                     {"TransFrom", "EndTransFrom"},
+                                     {"TransBackTo", "EndTransBackTo"},
+                                     {"TransBackFrom", "EndTransBackFrom"}};
     for (int k = 0; k < 4; ++k) {
       if (!lengths[k]) continue;
       frames.push_back({names[k][0], at, 0});

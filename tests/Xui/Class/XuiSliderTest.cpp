@@ -33,8 +33,7 @@ class SliderTest : public ControlTest {
     ControlTest::SetUp();
     std::string const visuals =
         SliderVisual("XuiSlider", {{"Normal", 0}, {"EndNormal", 100}, {"Focus", 200}, {"EndFocus", 300}}) +
-        SliderVisual("PlainSlider", {{"Normal", 0}, {"EndNormal", 100}}) +
-        SliderVisual("HalfPair", {{"Normal", 0}}) +
+        SliderVisual("PlainSlider", {{"Normal", 0}, {"EndNormal", 100}}) + SliderVisual("HalfPair", {{"Normal", 0}}) +
         "<XuiVisual><Properties><Id>NoBody</Id><Width>100</Width><Height>20</Height></Properties></XuiVisual>";
     ASSERT_EQ(XuiLoadVisualFromText(Skin("sliders", visuals).c_str(), nullptr), 0);
     mListener = Make("NotifyRecorder");
@@ -92,9 +91,8 @@ TEST_F(SliderTest, FractionsBecomeValuesOnTheStepWithinTheRange) {
     float fraction;
     std::int32_t value;
   } const cases[] = {
-      {0, 10, 3, 0.5f, 6}, {0, 10, 3, 1.0f, 9},  {0, 100, 1, -0.5f, 0}, {0, 100, 1, 7.0f, 100},
-      {20, 30, 1, 0.5f, 25}, {20, 30, 5, 1.0f, 30}, {0, 10, 0, 0.5f, 5},  {0, 10, -2, 0.5f, 5},
-      {5, 5, 1, 0.5f, 5},  {8, 3, 1, 0.5f, 8},
+      {0, 10, 3, 0.5f, 6},   {0, 10, 3, 1.0f, 9}, {0, 100, 1, -0.5f, 0}, {0, 100, 1, 7.0f, 100}, {20, 30, 1, 0.5f, 25},
+      {20, 30, 5, 1.0f, 30}, {0, 10, 0, 0.5f, 5}, {0, 10, -2, 0.5f, 5},  {5, 5, 1, 0.5f, 5},     {8, 3, 1, 0.5f, 8},
   };
   Xui::XuiSlider* s = Slider();
   for (Case const& c : cases) {

@@ -99,8 +99,7 @@ TEST_F(AllocatedArray, InsertPlacesTheElementAndClampsThePosition) {
     std::uint32_t position;
     std::vector<int> expected;
   };
-  Case const cases[] = {
-      {0, {99, 10, 20, 30}}, {1, {10, 99, 20, 30}}, {3, {10, 20, 30, 99}}, {7, {10, 20, 30, 99}}};
+  Case const cases[] = {{0, {99, 10, 20, 30}}, {1, {10, 99, 20, 30}}, {3, {10, 20, 30, 99}}, {7, {10, 20, 30, 99}}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.position);
     XUIAllocatedArray* array = MakeArray({10, 20, 30});
@@ -237,8 +236,8 @@ TEST(AllocatedArrayQuickSort, OrdersTheIndexAscending) {
 class PropertySearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    char const* const names[] = {"Width", "Id", "Anchor", "Position", "Height", "Visible",
-                                 "Opacity", "Text", "Blend", "Scale", "Rotation", "Pivot"};
+    char const* const names[] = {"Width",   "Id",   "Anchor", "Position", "Height",   "Visible",
+                                 "Opacity", "Text", "Blend",  "Scale",    "Rotation", "Pivot"};
     for (std::size_t i = 0; i < kRows; ++i) {
       mRows[i] = XUIElementPropDef{};
       mRows[i].mName = names[i];
@@ -263,9 +262,9 @@ TEST_F(PropertySearch, FindsEveryRowByPointerOrText) {
     EXPECT_EQ(XUIAllocatedArray_SearchByPropName(copy.c_str(), mArray), &Property(i));
   }
   for (std::int32_t i = 1; i < mArray->mCount; ++i) {
-    EXPECT_LT(std::strcmp(Property(mArray->mIndex[i - 1]).mDefinition->mName,
-                          Property(mArray->mIndex[i]).mDefinition->mName),
-              0);
+    EXPECT_LT(
+        std::strcmp(Property(mArray->mIndex[i - 1]).mDefinition->mName, Property(mArray->mIndex[i]).mDefinition->mName),
+        0);
   }
   EXPECT_EQ(XUIAllocatedArray_SearchByPropName("Colour", mArray), nullptr);
   EXPECT_EQ(XUIAllocatedArray_SearchByPropName("", mArray), nullptr);
@@ -316,8 +315,8 @@ class ChildSearch : public ::testing::Test {
     mIdRow.mName = "Id";
     mWidthRow = XUIElementPropDef{};
     mWidthRow.mName = "Width";
-    char const* const ids[] = {"page", "button", "title", nullptr, "zebra", "apple", "mid", "k",
-                               "b2", "b1", "q", "r", "s"};
+    char const* const ids[] = {"page", "button", "title", nullptr, "zebra", "apple", "mid",
+                               "k",    "b2",     "b1",    "q",     "r",     "s"};
     mChildren = XUIAllocatedArray_Allocate(kChildren, sizeof(XUIObjectData), nullptr);
     for (std::uint32_t i = 0; i < kChildren; ++i) {
       mValues[i] = XUIElementPropVal{};

@@ -17,8 +17,7 @@ TEST_F(XuiFixture, RegistrationCopiesTheRecordAndRenumbersTheRows) {
   rows[0].mIndex = 7;
   rows[1].mName = "Beta";
   rows[1].mIndex = 9;
-  XUIClass record = {11, "XuiRowsTest", "XuiControl", 22, xuitest::Proc, xuitest::Create,
-                     xuitest::Destroy, rows, 2, 0};
+  XUIClass record = {11, "XuiRowsTest", "XuiControl", 22, xuitest::Proc, xuitest::Create, xuitest::Destroy, rows, 2, 0};
   _XUICLASS* handle = nullptr;
   ASSERT_EQ(XuiRegisterClass(&record, &handle), 0);
   rows[0].mName = "Changed";

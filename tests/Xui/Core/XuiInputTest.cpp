@@ -62,8 +62,8 @@ class XuiInput : public XuiFixture {
 TEST_F(XuiInput, KeyMasksBecomeCodesSentToTheRootOnly) {
   struct Case {
     std::uint32_t mask, code;
-  } const cases[] = {{1, 1},  {2, 2},   {4, 4},   {8, 3},   {16, 5},   {32, 6}, {64, 7},
-                     {128, 8}, {256, 9}, {512, 10}, {1024, 11}, {3, 0}, {0, 0}, {2048, 0}};
+  } const cases[] = {{1, 1},   {2, 2},   {4, 4},    {8, 3},     {16, 5}, {32, 6}, {64, 7},
+                     {128, 8}, {256, 9}, {512, 10}, {1024, 11}, {3, 0},  {0, 0},  {2048, 0}};
   for (Case const& c : cases) {
     EXPECT_EQ(Process(InputMessage::eKeyDown, c.mask, 0), 0);
     ASSERT_EQ(gReceived.size(), 1u) << c.mask;

@@ -58,8 +58,8 @@ TEST_F(XuiFixture, SendWalksTheLevelsUntilHandled) {
   XuiMessage(&message, XM_GET_BOUNDS);
   EXPECT_EQ(XuiSendMessage(button, &message), 0);
   EXPECT_TRUE(message.bHandled);
-  EXPECT_EQ(Log(), (std::vector<Delivery>{{button, "XuiButton", XM_GET_BOUNDS},
-                                          {button, "XuiControl", XM_GET_BOUNDS}}));
+  EXPECT_EQ(Log(),
+            (std::vector<Delivery>{{button, "XuiButton", XM_GET_BOUNDS}, {button, "XuiControl", XM_GET_BOUNDS}}));
 
   // A send starts at the level it is given.
   Log().clear();

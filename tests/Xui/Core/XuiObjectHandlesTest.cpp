@@ -160,8 +160,8 @@ TEST_F(XuiFixture, ChildrenDieBeforeTheirParentDuringTheDrain) {
   XuiDestroyObject(parent);
   XuiDestroyObject(child);  // a second entry for an object gone by then
   Xui::XuiDestroyObjectInQueue();
-  EXPECT_EQ(Destroyed(), (std::vector<std::string>{"XuiButton", "XuiControl", "XuiElement", "XuiScene",
-                                                   "XuiControl", "XuiElement"}));
+  EXPECT_EQ(Destroyed(), (std::vector<std::string>{"XuiButton", "XuiControl", "XuiElement", "XuiScene", "XuiControl",
+                                                   "XuiElement"}));
   EXPECT_FALSE(XuiHandleIsValid(child));
 }
 
@@ -210,8 +210,16 @@ int GlueThing::sLive = 0;
 }  // namespace
 
 TEST_F(XuiFixture, ClassGlueCreatesAnswersAndDestroys) {
-  XUIClass record = {0, "XuiGlueThing", "XuiElement", 0, GlueThing::_ObjectProc, GlueThing::CreateInstance,
-                     GlueThing::DestroyInstance, nullptr, 0, 0};
+  XUIClass record = {0,
+                     "XuiGlueThing",
+                     "XuiElement",
+                     0,
+                     GlueThing::_ObjectProc,
+                     GlueThing::CreateInstance,
+                     GlueThing::DestroyInstance,
+                     nullptr,
+                     0,
+                     0};
   ASSERT_EQ(XuiRegisterClass(&record, &GlueThing::s_hClass), 0);
   _XUIOBJ* thing = Make("XuiGlueThing");
   EXPECT_EQ(GlueThing::sLive, 1);

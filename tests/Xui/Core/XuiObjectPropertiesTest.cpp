@@ -46,8 +46,7 @@ struct PropElement : XuiObjectImplBase<PropElement> {
                                 XuiDefault_EmptyString(), kXUIPropDefFlagLibraryString),
         XuiPropRow<PropElement>("TextColor", kXUIPropValTypeColor, Xui::XuiPropOffset(&PropElement::mColor),
                                 XuiDefault_ColorWhite()),
-        XuiPropRow<PropElement>("Custom", kXUIPropValTypeCustom, Xui::XuiPropOffset(&PropElement::mCustom),
-                                nullptr),
+        XuiPropRow<PropElement>("Custom", kXUIPropValTypeCustom, Xui::XuiPropOffset(&PropElement::mCustom), nullptr),
     };
     static bool const sorted = (Xui::XuiSortPropDefTable(rows, 7), true);
     (void)sorted;
@@ -87,8 +86,7 @@ struct PropButton : XuiObjectImplBase<PropButton> {
   static std::int32_t DispatchMessage(PropButton* self, XUIMessage* m) { return IgnoreAll(self, m); }
   static XUIElementPropDef const* _GetPropDef(unsigned long* count) {
     static XUIElementPropDef rows[2] = {
-        XuiPropRow<PropButton>("Embedded", kXUIPropValTypePropObj, Xui::XuiPropOffset(&PropButton::mEmbedded),
-                               nullptr),
+        XuiPropRow<PropButton>("Embedded", kXUIPropValTypePropObj, Xui::XuiPropOffset(&PropButton::mEmbedded), nullptr),
         XuiPropRow<PropButton>("PressKey", kXUIPropValTypeUint, Xui::XuiPropOffset(&PropButton::mPressKey),
                                XuiDefault_UnsignedZero()),
     };

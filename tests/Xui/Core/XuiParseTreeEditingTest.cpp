@@ -119,6 +119,5 @@ TEST_F(ParseTreeEditing, MovingAPositionTrack) {
   EXPECT_EQ(Xui::XuiMoveMuiltKeyFrame(mData, Path(), 11, 0, 0, 0, 0), 0) << "no keyframe at or after";
   Xui::XUISubtimelineData* opacityOnly = Xui::XuiGetRootFObjData(mData)->mChildren[0]->mTimelines[1];
   opacityOnly->mId = "Other";
-  EXPECT_EQ(Xui::XuiMoveMuiltKeyFrame(mData, {"XuiCanvas", "Page", "Other"}, 0, 0, 1, 1, 1), 0)
-      << "no Position path";
+  EXPECT_EQ(Xui::XuiMoveMuiltKeyFrame(mData, {"XuiCanvas", "Page", "Other"}, 0, 0, 1, 1, 1), 0) << "no Position path";
 }

@@ -334,9 +334,14 @@ TEST_F(SceneFiles, BinaryRoundTripKeepsEverything) {
 // must still find each of their own properties by name.
 TEST_F(SceneFiles, BinaryElementsFindEachPropertyByNameWhateverOrderTheyListThem) {
   std::vector<std::vector<std::string>> const lists = {
-      {"Show", "Id", "Opacity", "Width"}, {"Show", "Id", "Opacity", "Width"}, {"Width", "Opacity", "Id", "Show"},
-      {"Id", "Width"},                    {"Height", "Id", "Index"},          {"Text", "Id"},
-      {"Frame", "Id", "Show"},            {"Show", "Id", "Opacity", "Width"},
+      {"Show", "Id", "Opacity", "Width"},
+      {"Show", "Id", "Opacity", "Width"},
+      {"Width", "Opacity", "Id", "Show"},
+      {"Id", "Width"},
+      {"Height", "Id", "Index"},
+      {"Text", "Id"},
+      {"Frame", "Id", "Show"},
+      {"Show", "Id", "Opacity", "Width"},
   };
   auto text = [](std::string const& name, std::size_t element) {
     if (name == "Id") return "E" + std::to_string(element);

@@ -11,7 +11,6 @@ using animtest::AnimFixture;
 
 namespace {
 
-
 class NamedFrameFallback : public AnimFixture {
  protected:
   XUITimeline* Frames(std::vector<char const*> const& names) {

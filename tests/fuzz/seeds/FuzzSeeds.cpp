@@ -44,8 +44,8 @@ void PutU32(std::string& out, uint32_t v) {
 
 // A resource archive of two members, one of two blocks, as the packer lays it out.
 std::string WafSeed() {
-  const std::vector<std::pair<std::string, std::string>> members = {
-      {"res/a.xml", "<a>\r\n<b v=\"1\"/>\r\n</a>\r\n"}, {"big.bin", std::string(70000, 'z')}};
+  const std::vector<std::pair<std::string, std::string>> members = {{"res/a.xml", "<a>\r\n<b v=\"1\"/>\r\n</a>\r\n"},
+                                                                    {"big.bin", std::string(70000, 'z')}};
   std::string head("waf\0", 4), data;
   PutU32(head, 0x00010000);
   PutU32(head, static_cast<uint32_t>(members.size()));
@@ -78,10 +78,22 @@ void PutBigEndian(std::string& out, uint32_t v, int bytes) {
 // tracks (format 1), a tempo change, running status, a control change, a
 // pitch bend, a drum note, a note ended by a zero velocity, a system message.
 std::string MidiSeed() {
-  static const char kTempo[] = "\0\xff\x51\x03\x07\xa1\x20" "\x60\xff\x51\x03\x0f\x42\x40" "\0\xff\x2f\0";
+  static const char kTempo[] =
+      "\0\xff\x51\x03\x07\xa1\x20"
+      "\x60\xff\x51\x03\x0f\x42\x40"
+      "\0\xff\x2f\0";
   static const char kNotes[] =
-      "\0\xc0\x0b" "\0\x90\x3c\x64" "\x30\x40\x64" "\x30\xb0\x07\x50" "\0\xe0\0\x50" "\0\x99\x24\x64"
-      "\x30\x80\x3c\0" "\0\x90\x40\0" "\0\x89\x24\0" "\0\xf0\x05\x7e\x7f\x09\x01\xf7" "\x10\xff\x2f\0";
+      "\0\xc0\x0b"
+      "\0\x90\x3c\x64"
+      "\x30\x40\x64"
+      "\x30\xb0\x07\x50"
+      "\0\xe0\0\x50"
+      "\0\x99\x24\x64"
+      "\x30\x80\x3c\0"
+      "\0\x90\x40\0"
+      "\0\x89\x24\0"
+      "\0\xf0\x05\x7e\x7f\x09\x01\xf7"
+      "\x10\xff\x2f\0";
   std::string out("MThd\0\0\0\x06\0\x01\0\x02\0\x60", 14);
   for (const std::string& track : {std::string(kTempo, sizeof kTempo - 1), std::string(kNotes, sizeof kNotes - 1)}) {
     out += "MTrk";
@@ -176,24 +188,24 @@ std::string ChaseSeed(bool run) {
     PutU32(in, bits);
   };
   in += '\x09';
-  real(12, 600);  // RunSpeed
+  real(12, 600);    // RunSpeed
   integer(0, 400);  // GameLength
-  real(8, 30);  // TotalTime
-  integer(1, 2);  // CutScenePageTotalNum
+  real(8, 30);      // TotalTime
+  integer(1, 2);    // CutScenePageTotalNum
   integer(2, 200);
   integer(3, 150);
-  integer(10, 50);  // ScoreRequied
-  real(14, 0.5f);  // SpeedUpTime
+  integer(10, 50);                       // ScoreRequied
+  real(14, 0.5f);                        // SpeedUpTime
   in += std::string("\x11\x02\x00", 3);  // SpeedUpModelName "speedup"
   for (int32_t word : {0, 0, 5, 0}) PutU32(in, static_cast<uint32_t>(word));
   std::string frames(120, '\0');
-  frames[10] = 1;           // the dodge key
-  frames[30] = 2 | 8;       // a touch down, held
+  frames[10] = 1;      // the dodge key
+  frames[30] = 2 | 8;  // a touch down, held
   frames[31] = 8;
-  frames[32] = 4;           // and up
-  frames[50] = 0x10;        // the pad up
-  frames[70] = 0x20;        // the pad down
-  frames[100] = 8;          // a touch after the end
+  frames[32] = 4;     // and up
+  frames[50] = 0x10;  // the pad up
+  frames[70] = 0x20;  // the pad down
+  frames[100] = 8;    // a touch after the end
   return in + frames;
 }
 
@@ -210,15 +222,15 @@ std::string ChaseLevelSeed() {
   in += static_cast<char>(8);
   for (int i = 0; i < 8; ++i) {
     in += classes[i];
-    in += '\x02';                                   // sprite "ruxen"
-    in += static_cast<char>(steps[i] << 1);         // x 60 + 12 step
-    in += static_cast<char>(22 << 1);               // y 150 + 2 * 22
-    in += '\x01';                                   // the lane behind
-    PutU32(in, i == 1 ? 3 : 0);                     // param1
-    PutU32(in, 0);                                  // param2
-    in += i == 1 ? '\x01' : '\x04';                 // an effect, or "none"
-    in += i == 2 ? '\x02' : '\x00';                 // a missing track
-    in += '\x03';                                   // facing right
+    in += '\x02';                            // sprite "ruxen"
+    in += static_cast<char>(steps[i] << 1);  // x 60 + 12 step
+    in += static_cast<char>(22 << 1);        // y 150 + 2 * 22
+    in += '\x01';                            // the lane behind
+    PutU32(in, i == 1 ? 3 : 0);              // param1
+    PutU32(in, 0);                           // param2
+    in += i == 1 ? '\x01' : '\x04';          // an effect, or "none"
+    in += i == 2 ? '\x02' : '\x00';          // a missing track
+    in += '\x03';                            // facing right
     for (int r = 0; r < 4; ++r) in += static_cast<char>(12 << 1);
   }
   std::string frames(300, '\0');
@@ -246,32 +258,35 @@ std::string RaceSeed(bool race) {
     PutU32(in, bits);
   };
   in += '\x0b';
-  integer(0, 600);  // GameLength
-  real(1, 20);  // TotalTime
-  integer(3, 5);  // AcceleroMeterRate
-  integer(4, 30);  // AcceleroMeterSensorRange
-  real(5, 0.3f);  // AccelerometerSleepTime
-  real(6, 200);  // RunSpeed
-  real(20, 180);  // Pet_NormalSpeed
-  real(23, 800);  // Pet_Gravity
-  real(24, 40);  // Pet_ShortDistance
-  real(26, 200);  // Pet_LongDistance
+  integer(0, 600);                       // GameLength
+  real(1, 20);                           // TotalTime
+  integer(3, 5);                         // AcceleroMeterRate
+  integer(4, 30);                        // AcceleroMeterSensorRange
+  real(5, 0.3f);                         // AccelerometerSleepTime
+  real(6, 200);                          // RunSpeed
+  real(20, 180);                         // Pet_NormalSpeed
+  real(23, 800);                         // Pet_Gravity
+  real(24, 40);                          // Pet_ShortDistance
+  real(26, 200);                         // Pet_LongDistance
   in += std::string("\x1b\x02\x04", 3);  // Pet_JumpSpeedY NaN
-  in += '\0';  // the first mini-game
+  in += '\0';                            // the first mini-game
   for (int32_t word : {45, 0, 0}) PutU32(in, static_cast<uint32_t>(word));
   std::string frames(1200, '\0');
-  frames[60] = 20;  // tilt toward the back layer
+  frames[60] = 20;    // tilt toward the back layer
   frames[200] = -20;  // and the front
-  frames[300] = 1;  // a touch down
+  frames[300] = 1;    // a touch down
   return in + frames;
 }
 
 Seeds MakeSeeds() {
   Seeds seeds;
-  seeds["fuzz_config_par"] = {
-      ParBytes().node("Root", 1, 2).intProperty("Mode", ConfigDefine::eDT_INT, 4)
-          .textProperty("Name", ConfigDefine::eDT_STRING, "Fox").node("Debug", 0, 1)
-          .intProperty("TraceLevel", ConfigDefine::eDT_UINT, 5).str()};
+  seeds["fuzz_config_par"] = {ParBytes()
+                                  .node("Root", 1, 2)
+                                  .intProperty("Mode", ConfigDefine::eDT_INT, 4)
+                                  .textProperty("Name", ConfigDefine::eDT_STRING, "Fox")
+                                  .node("Debug", 0, 1)
+                                  .intProperty("TraceLevel", ConfigDefine::eDT_UINT, 5)
+                                  .str()};
   // The catch configuration is a configuration file too; two more seeds
   // hold a belt of crates and bonus items and a turnstile of two tracks.
   seeds["fuzz_catch_config"] = seeds["fuzz_config_par"];
@@ -388,7 +403,8 @@ Seeds MakeSeeds() {
     std::string steering;
     for (int i = 0; i < 8; ++i) steering += std::string("\x08\x01\x14\xec", 4) + std::string("\x10\x80\xf0\x20", 4);
     seeds["fuzz_deruvad_race"] = {
-        std::string(1, '\6') + quernelle + star + shield + block + waiting + allLayer + crate + std::string("\x5e", 1) + steering,
+        std::string(1, '\6') + quernelle + star + shield + block + waiting + allLayer + crate + std::string("\x5e", 1) +
+            steering,
         std::string(1, '\3') + dog + star + block + crate + std::string("\x1e", 1) + std::string("\x01\x20\xec\x0c", 4),
         std::string(1, '\0') + quernelle + std::string(1, '\0')};
   }
@@ -401,8 +417,11 @@ Seeds MakeSeeds() {
     ride57 += std::string("\0\x3a\2", 3);
   }
   for (int frame = 0; frame < 600; ++frame) {
-    const char step = frame % 8 == 0 ? 1 : frame % 50 == 0 ? static_cast<char>(0x22 + (frame / 50 % 11) * 16) :
-                      frame % 97 == 0 ? 4 : frame % 61 == 0 ? 8 : 0;
+    const char step = frame % 8 == 0    ? 1
+                      : frame % 50 == 0 ? static_cast<char>(0x22 + (frame / 50 % 11) * 16)
+                      : frame % 97 == 0 ? 4
+                      : frame % 61 == 0 ? 8
+                                        : 0;
     ride102 += step;
     ride57 += step;
     if (step == 8) ride102 += '\x34', ride57 += '\x34';
@@ -418,28 +437,31 @@ Seeds MakeSeeds() {
       "<Terrain shapeType=\"Rectangle\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"600\" usage=\"Camera\" "
       "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
   seeds["fuzz_race"] = {RaceSeed(true), RaceSeed(false)};
-  seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0" "0.5,1.2,2,2.8,3.1,4\0", 58) +
+  seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0"
+                                          "0.5,1.2,2,2.8,3.1,4\0",
+                                          58) +
                               std::string("\0\0\0\0\2\0\0\0", 8)};
   // And a run speed of 4.2e16 with a length of 400, which drew the runner
   // beyond the int range.
-  seeds["fuzz_chase"] = {ChaseSeed(true), ChaseSeed(false),
-                         std::string("\x09\x0c\x01\x00\x00\x16\x5b\x00\x00\x90\x01\x00\x00\x08\x01\x00\x00"
-                                     "\xf0\x41\x01\x00\x02\x09\x0c\x01\x00\x00\x16\x44\x00\x00\x90\x01\x00"
-                                     "\x00\x08\x01\x00\x00\xf0\x41\x01\x00\x02\x00", 45),
-                         ChaseLevelSeed(),
-                         // A level whose settings carried the camera to x -1e28,
-                         // which the map's tile loops took as an int.
-                         std::string(
-                             "\x09\x0c\x01\x20\x00\x16\x5b\x00\x00\x90\x01\x00\x00\x08\x01\x00\x00\xf0\x00\x00\x04\x00\x03\x18"
-                             "\x18\x18\x18\x04\x02\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41"
-                             "\x41\x41\x41\x41\x28\x2c\x01\x03\x00\x00\x00\x00\x00\x00\x00\x01\x00\x03\x18\x18\x18\x18\x03\x02"
-                             "\x31\x02\x15\x17\x28\x00\x20\x60\x00\x00\x50\x2c\x01\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x03"
-                             "\x18\x18\x18\x18\x07\x02\x5a\x2c\x01\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x03\x18\x18\x18\x18"
-                             "\x08\x02\x64\x2c\x01\x00\x00\x00\x00\x00\x00\x00\xf6\x04\x00\x03\x18\x18\x18\x18\x09\x02\x78\x2c"
-                             "\x01\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x03\x18\x18\x18\x18\x00\x00\x00\x00\x00\x00\xd3\x00"
-                             "\xfd\x00\x00\x40\x00\x00\x00\x00\x00\x41\x01\x00\x02\x09\x0c\x01\x00\x00\x16\x44\x00\x00\x70\xfe"
-                             "\xff\xff\xf7\xfe\xfc\x00\xf0\x41\x01\x00\x02\x00",
-                             204)};
+  seeds["fuzz_chase"] = {
+      ChaseSeed(true), ChaseSeed(false),
+      std::string("\x09\x0c\x01\x00\x00\x16\x5b\x00\x00\x90\x01\x00\x00\x08\x01\x00\x00"
+                  "\xf0\x41\x01\x00\x02\x09\x0c\x01\x00\x00\x16\x44\x00\x00\x90\x01\x00"
+                  "\x00\x08\x01\x00\x00\xf0\x41\x01\x00\x02\x00",
+                  45),
+      ChaseLevelSeed(),
+      // A level whose settings carried the camera to x -1e28,
+      // which the map's tile loops took as an int.
+      std::string("\x09\x0c\x01\x20\x00\x16\x5b\x00\x00\x90\x01\x00\x00\x08\x01\x00\x00\xf0\x00\x00\x04\x00\x03\x18"
+                  "\x18\x18\x18\x04\x02\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41\x41"
+                  "\x41\x41\x41\x41\x28\x2c\x01\x03\x00\x00\x00\x00\x00\x00\x00\x01\x00\x03\x18\x18\x18\x18\x03\x02"
+                  "\x31\x02\x15\x17\x28\x00\x20\x60\x00\x00\x50\x2c\x01\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x03"
+                  "\x18\x18\x18\x18\x07\x02\x5a\x2c\x01\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x03\x18\x18\x18\x18"
+                  "\x08\x02\x64\x2c\x01\x00\x00\x00\x00\x00\x00\x00\xf6\x04\x00\x03\x18\x18\x18\x18\x09\x02\x78\x2c"
+                  "\x01\x00\x00\x00\x00\x00\x00\x00\x00\x04\x00\x03\x18\x18\x18\x18\x00\x00\x00\x00\x00\x00\xd3\x00"
+                  "\xfd\x00\x00\x40\x00\x00\x00\x00\x00\x41\x01\x00\x02\x09\x0c\x01\x00\x00\x16\x44\x00\x00\x70\xfe"
+                  "\xff\xff\xf7\xfe\xfc\x00\xf0\x41\x01\x00\x02\x00",
+                  204)};
   // A Zeb text (first byte below 128) and a whack-a-mole file (first byte 128 or more).
   seeds["fuzz_zeb"] = {
       std::string("\0if is_score_greater_than 3 then change_score 1 else freeze 0.5 endif : \"note\" play_sequence A"),
@@ -462,7 +484,8 @@ Seeds MakeSeeds() {
   seeds["fuzz_widget_sprite_atlas"] = seeds["fuzz_sprite_atlas"];
   seeds["fuzz_widget_sprite_list"] = seeds["fuzz_sprite_list"];
   // Two bytes of text length and the text, then the widget's own font metrics.
-  seeds["fuzz_widget_font_metrics"] = {std::string("\3\0Fox", 5) + FileBytes("samples/Larkspur/res/Font/MVCurry_18.bin")};
+  seeds["fuzz_widget_font_metrics"] = {std::string("\3\0Fox", 5) +
+                                       FileBytes("samples/Larkspur/res/Font/MVCurry_18.bin")};
   // A package of one entry "a.tga" (offset 0, 4 bytes) and its 4 bytes.
   std::string pkg;
   PutU32(pkg, 25);
@@ -489,24 +512,34 @@ Seeds MakeSeeds() {
   seeds["fuzz_media_avi"] = {std::string("RIFF\x1c\0\0\0AVI LIST\x10\0\0\0hdrlavih\0\0\0\0", 32)};
   seeds["fuzz_media_jpeg"] = {"\0" + seeds["fuzz_image_jpeg"][0]};
   seeds["fuzz_content_state"] = {std::string("\1\0\0\0\1\0\0\0a\7\0\0\0", 13)};
-  seeds["fuzz_content_config"] = {
-      "<StoryList><S><StoryName>a</StoryName><PageNumber>2</PageNumber></S></StoryList>"};
+  seeds["fuzz_content_config"] = {"<StoryList><S><StoryName>a</StoryName><PageNumber>2</PageNumber></S></StoryList>"};
   // Elements nested as deep as the XML readers take and one level deeper, which they refuse unparsed.
   for (const int depth : {XmlNesting::kMaxDepth, XmlNesting::kMaxDepth + 1}) {
     std::string nested;
     for (int i = 0; i < depth; ++i) nested = "<a>" + nested + "</a>";
-    for (const char* target : {"fuzz_spread_xml", "fuzz_content_config", "fuzz_widget_sound_project", "fuzz_widget_page"})
+    for (const char* target :
+         {"fuzz_spread_xml", "fuzz_content_config", "fuzz_widget_sound_project", "fuzz_widget_page"})
       seeds[target].push_back(nested);
     seeds["fuzz_ge2d_terrain_xml"].push_back(std::string(1, '\0') + nested);
   }
   // Title paths of every kind: inside, through an inside link, absolute,
   // climbing out, through an outside link or out of its target by "..".
-  seeds["fuzz_title_path"] = {"Data/a.png",        "Data/Spread/in/a.png", "Data\\Spread\\..\\a.png",
-                              "/etc/passwd",       "C:x.png",              "../Outside/secret",
-                              "Data/../../secret", "Data/out/secret",      "Data/out/../Outside/secret",
-                              "Data/dangling",     std::string("a.png\0/../../x", 14)};
+  seeds["fuzz_title_path"] = {"Data/a.png",
+                              "Data/Spread/in/a.png",
+                              "Data\\Spread\\..\\a.png",
+                              "/etc/passwd",
+                              "C:x.png",
+                              "../Outside/secret",
+                              "Data/../../secret",
+                              "Data/out/secret",
+                              "Data/out/../Outside/secret",
+                              "Data/dangling",
+                              std::string("a.png\0/../../x", 14)};
   // A scene-file header and one record of zero counts behind it.
-  seeds["fuzz_xub"] = {std::string("\x08\0\0\0" "0BUX\0\1\0\0", 12) + "XuiCanvas" + std::string(284 - 9 + 8, '\0')};
+  seeds["fuzz_xub"] = {std::string("\x08\0\0\0"
+                                   "0BUX\0\1\0\0",
+                                   12) +
+                       "XuiCanvas" + std::string(284 - 9 + 8, '\0')};
   return seeds;
 }
 

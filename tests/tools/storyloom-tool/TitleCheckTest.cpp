@@ -57,8 +57,8 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "\"StartBook\" names the book \"LanternFax\", which has no node under Book"},
       {"a page type outside its set", "Data/LanternFox/Spread02/Spread02.xml", "Type=\"1\" PromptText",
        "Type=\"7\" PromptText", "page type \"7\" is none of 0-4"},
-      {"a branch choice to a spread the book lacks", "Data/LanternFox/Spread02/Spread02.xml",
-       "ChoiceSpreadId=\"3,4\"", "ChoiceSpreadId=\"3,12\"", "leads to spread 12, which the book does not list"},
+      {"a branch choice to a spread the book lacks", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceSpreadId=\"3,4\"",
+       "ChoiceSpreadId=\"3,12\"", "leads to spread 12, which the book does not list"},
       {"a source name that names nothing in the scene", "Data/LanternFox/Spread01/Spread01.xml",
        "SourceName=\"Story1_1\"", "SourceName=\"Stroy1_1\"", "SourceName \"Stroy1_1\" names no element"},
       {"a missing picture", "Data/LanternFox/Spread01/Spread01.xui", "paper2.png", "paper3.png",
@@ -69,8 +69,8 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "the font \"ZOVirevu\" is not in Data/Fonts"},
       {"an interpolation outside its set", "Data/Xui/Skin/Default.xui", "<KeyFrame><Time>",
        "<KeyFrame><Interpolation>4</Interpolation><Time>", "interpolation \"4\" is none of"},
-      {"a missing scene", "Data/LanternFox/Spread03/Spread03.xml", "<XuiFile>Spread03.xui",
-       "<XuiFile>Spread3.xui", "the scene or skin Data/LanternFox/Spread03/Spread3.xui is missing"},
+      {"a missing scene", "Data/LanternFox/Spread03/Spread03.xml", "<XuiFile>Spread03.xui", "<XuiFile>Spread3.xui",
+       "the scene or skin Data/LanternFox/Spread03/Spread3.xui is missing"},
       {"a missing cue package", "Data/config.xml", "Cues/HudCues.xml", "Cues/HudCue.xml",
        "the cue package Data/Sound/Cues/HudCue.xml is missing"},
       {"a badge declared as another kind than the book reports", "Data/config.xml",
@@ -83,8 +83,8 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "ChoiceText \"Woods,River\" reads as \"Woods\", \"iver\""},
       {"a group's lists out of their order", "Data/LanternFox/Spread01/Spread01.xml", "<Animations/>\n      <Audios>",
        "<Audios>", "this Audio is never read: the list 1 of a group holds Animations"},
-      {"a badge numbered outside 1-20", "Data/config.xml", "<node name=\"10\" nodeType",
-       "<node name=\"21\" nodeType", "badge \"21\" is never read"},
+      {"a badge numbered outside 1-20", "Data/config.xml", "<node name=\"10\" nodeType", "<node name=\"21\" nodeType",
+       "badge \"21\" is never read"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,12 +98,12 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
     dir.write("Title/" + std::string(c.file), text);
     const ToolRun run = runTool("title check " + title);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    const std::string line = std::string(c.file) + ":" + std::to_string(LineOf(text, at)) +
-                             ": " ;
+    const std::string line = std::string(c.file) + ":" + std::to_string(LineOf(text, at)) + ": ";
     const std::size_t found = run.out.find(line);
     ASSERT_NE(found, std::string::npos) << line << "\n" << run.out;
     EXPECT_NE(run.out.substr(found, run.out.find('\n', found) - found).find(c.says), std::string::npos)
-        << c.says << "\n" << run.out;
+        << c.says << "\n"
+        << run.out;
   }
 }
 
@@ -141,7 +141,8 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   const std::string berry = "Data/Starter/MiniGame/Berry/Berry.xml";
   const std::string cards = "Data/Starter/MiniGame/MiniGame3.xui";
   const std::string book = "Data/Starter/BookConfig.xml";
-  const std::string small = ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
+  const std::string small =
+      ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
   ScopedTempFolder games;
   const std::string starter = std::string(SAMPLES_DIR) + "/TheStarter", withGame = StarterWithABerryGame(games);
   const struct {
@@ -154,9 +155,9 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
     int status;
     std::string also = {}, alsoBytes = {};  // a file written besides, when there is one
   } cases[] = {
-      {"a branch choice to a page its spread lacks", starter, spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"", "",
-       spread1, "<Page Id=\"2\"", "the branch choice leads to page 5 of spread 2, which has no such page (its pages: 1)",
-       1},
+      {"a branch choice to a page its spread lacks", starter, spread1, "ChoicePageId=\"1, 1\"", "ChoicePageId=\"5, 1\"",
+       "", spread1, "<Page Id=\"2\"",
+       "the branch choice leads to page 5 of spread 2, which has no such page (its pages: 1)", 1},
       {"a glossary word numbered at another word", starter, spread1, "SubId=\"4,\"", "SubId=\"2,\"", "", spread1,
        "Content=\"lantern\"",
        "the glossary word \"lantern\" has SubId 2, but word 2 of Story1_1 at level 1 is \"has\": it is word 4", 1},
@@ -164,10 +165,11 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "Content=\"Pip has a caf\xC3\xA9.\"", "", spread1, "Content=\"Pip has a caf",
        "\"\xC3\xA9\" at character 14 will not show", 1},
       {"a branch question the fonts cannot draw", starter, spread1, "ChoiceText=\"Go on, Again\"",
-       "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"", "\"\xC3\xBC\" at character 9 will not show",
-       1},
+       "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"",
+       "\"\xC3\xBC\" at character 9 will not show", 1},
       {"a menu label the fonts cannot draw", starter, "Data/Xui/Menu.xui", "<Text>Games</Text>",
-       "<Text>Spi\xC3\xA9le</Text>", "", "Data/Xui/Menu.xui", "<Text>Spi", "\"\xC3\xA9\" at character 4 will not show", 1},
+       "<Text>Spi\xC3\xA9le</Text>", "", "Data/Xui/Menu.xui", "<Text>Spi", "\"\xC3\xA9\" at character 4 will not show",
+       1},
       {"a palette picture", starter, "Data/Starter/Spread01/page1.png", "", "", palette, scene1, "<ImagePath>page1.png",
        "the picture Data/Starter/Spread01/page1.png does not decode: a palette PNG: write 8-bit RGB or RGBA, e.g. "
        "ImageMagick's PNG32:",
@@ -198,17 +200,18 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "the game entry MiniGame3 stands on spread \"5\", which the book does not list", 1},
       {"two pages with one id", starter, spread1, "<Page Id=\"2\"", "<Page Id=\"1\"", "", spread1,
        "<Page Id=\"1\" Type=\"1\"", "page 1 is listed twice (first at line 7): one of them never shows", 1},
-      {"a gap in the page numbers", starter, spread1, "<Page Id=\"2\"", "<Page Id=\"3\"", "", spread1,
-       "<Page Id=\"3\"", "page id 3 is outside the spread's numbering 1-2, which lacks page 2", 1},
-      {"a font file that is not a font", starter, "Data/Fonts/ZOVirevuDode.ttf", "", "", "not a font", "Data/Xui/Skin/Default.xui",
-       "<Font>ZOVirevuDode<",
+      {"a gap in the page numbers", starter, spread1, "<Page Id=\"2\"", "<Page Id=\"3\"", "", spread1, "<Page Id=\"3\"",
+       "page id 3 is outside the spread's numbering 1-2, which lacks page 2", 1},
+      {"a font file that is not a font", starter, "Data/Fonts/ZOVirevuDode.ttf", "", "", "not a font",
+       "Data/Xui/Skin/Default.xui", "<Font>ZOVirevuDode<",
        "the font \"Data/Fonts/ZOVirevuDode.ttf\" does not load as a font (TrueType or OpenType)", 1},
       {"an empty story text", starter, spread1, "Content=\"Pip has a lantern.\" TimeParam=\"0.434,0.978,1.380,2.077\"",
-       "Content=\"\" TimeParam=\"\"", "", spread1, "Content=\"\"", "the story text is empty: the page shows no words", 1},
+       "Content=\"\" TimeParam=\"\"", "", spread1, "Content=\"\"", "the story text is empty: the page shows no words",
+       1},
       {"a negative word time", starter, spread1, "TimeParam=\"0.434,", "TimeParam=\"-0.434,", "", spread1,
        "TimeParam=\"-0.434", "warning: the time of word 1, -0.434, is negative: the player takes it as 0", 0},
-      {"word times out of order", starter, spread1, "TimeParam=\"0.434,0.978,1.380", "TimeParam=\"0.434,1.380,0.978", "",
-       spread1, "TimeParam=\"0.434,1.380,0.978",
+      {"word times out of order", starter, spread1, "TimeParam=\"0.434,0.978,1.380", "TimeParam=\"0.434,1.380,0.978",
+       "", spread1, "TimeParam=\"0.434,1.380,0.978",
        "the time of word 3, 0.978, comes before the word before it: the highlight skips the words between", 1},
       {"a .mid that is not MIDI", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.mid\"", "", spread1,
        "FilePath=\"page1.mid\"",
@@ -226,7 +229,8 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "the sound \"Data/Starter/Spread01/Audio/page1.wav\" does not decode (WAV or OGG Vorbis)", 1},
       {"a path with a space at its end", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.wav \"", "",
        spread1, "FilePath=\"page1.wav \"",
-       "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its end",
+       "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its "
+       "end",
        1},
   };
   for (const auto& c : cases) {

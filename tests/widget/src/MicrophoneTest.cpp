@@ -155,14 +155,14 @@ TEST(Microphone, DestinationsFromTheLauncherAreFiledOnlyWhereTheyAreSafe) {
       {data + "RecordAudios", "", eRT_SpecificFolderAudio, data + "RecordAudios/mvwspecificaudio_"},
       {data + "RecordAudios/", "", eRT_SpecificFolderAudio, data + "RecordAudios/mvwspecificaudio_"},
       {"", data + "RecordAudios/3_1.wav", eRT_SpecificFolderAudio, data + "RecordAudios/3_1.wav"},
-      {"RecordAudios/", "", eRT_Audio, music + "mvwgaudio_"},                           // relative
-      {data + "RecordAudios/../../", "", eRT_Audio, music + "mvwgaudio_"},              // ".."
-      {"/tmp", "", eRT_Audio, music + "mvwgaudio_"},                                    // outside the device
-      {data + "Missing", "", eRT_Audio, music + "mvwgaudio_"},                          // no such folder
-      {"", data + "RecordAudios/notes.wav", eRT_Audio, music + "mvwgaudio_"},           // not a WAV file
-      {"", data + "RecordAudios/3_1.txt", eRT_Audio, music + "mvwgaudio_"},             // not ".wav"
-      {"", data + "Missing/3_1.wav", eRT_Audio, music + "mvwgaudio_"},                  // no such folder
-      {"", data + "RecordAudios/x/../3_2.wav", eRT_Audio, music + "mvwgaudio_"},        // ".."
+      {"RecordAudios/", "", eRT_Audio, music + "mvwgaudio_"},                     // relative
+      {data + "RecordAudios/../../", "", eRT_Audio, music + "mvwgaudio_"},        // ".."
+      {"/tmp", "", eRT_Audio, music + "mvwgaudio_"},                              // outside the device
+      {data + "Missing", "", eRT_Audio, music + "mvwgaudio_"},                    // no such folder
+      {"", data + "RecordAudios/notes.wav", eRT_Audio, music + "mvwgaudio_"},     // not a WAV file
+      {"", data + "RecordAudios/3_1.txt", eRT_Audio, music + "mvwgaudio_"},       // not ".wav"
+      {"", data + "Missing/3_1.wav", eRT_Audio, music + "mvwgaudio_"},            // no such folder
+      {"", data + "RecordAudios/x/../3_2.wav", eRT_Audio, music + "mvwgaudio_"},  // ".."
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder + c.name);

@@ -16,8 +16,7 @@ bool StringID::operator==(const char* text) const {
 
 uint32_t StringID::HashString(const char* text) {
   uint32_t h = 0;
-  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
-    h = 399283u * (h + 193951u * *c);
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) h = 399283u * (h + 193951u * *c);
   return h;
 }
 

@@ -2,7 +2,6 @@
 #include "Base/Singleton.h"
 #include "Base/EOrientationStatus.h"
 
-
 // The widget's input state. The platform listeners write the raw values
 // (mButtonEvent, mTouchRaw, mOrientation) whenever an event arrives; Update
 // turns them into this frame's states once per frame.

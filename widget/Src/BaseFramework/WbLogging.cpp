@@ -44,8 +44,8 @@ void WbLogging::logTitleStart() {
   if (mTitleOpen) logTitleExit(eTitleExitRestarted);
   const QVR::CMetaInfo meta(CSystemData::Instance()->GetCurrentTitlePath());
   if (!meta.IsValid()) return;
-  toUsageLog(CTitleStart(meta.GetProductId(), meta.GetPartNumber().raw(), meta.GetPackageVersion().raw(),
-                         kTitleStartFlag));
+  toUsageLog(
+      CTitleStart(meta.GetProductId(), meta.GetPartNumber().raw(), meta.GetPackageVersion().raw(), kTitleStartFlag));
   mTitleOpen = true;
   printf("TitleStart\n");
 }

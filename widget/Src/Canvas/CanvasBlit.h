@@ -13,8 +13,8 @@ class CanvasBlit {
   // (kWholeImage for none); the sub-rectangle at (sourceX, sourceY) is also
   // kept inside the image, so that no source byte outside it is read.
   bool Plan(int x, int y, int sourceX, int sourceY, int maxWidth, int maxHeight, const unsigned char* data,
-            int imageWidth, int imageHeight, int bytesPerPixel, unsigned char* buffer, int layerWidth,
-            int layerHeight, EOrientationStatus orientation);
+            int imageWidth, int imageHeight, int bytesPerPixel, unsigned char* buffer, int layerWidth, int layerHeight,
+            EOrientationStatus orientation);
 
   // pixel(source, destination) for every drawn pixel, row by row; a
   // destination outside the buffer is reported and skipped.

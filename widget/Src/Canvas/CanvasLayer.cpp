@@ -69,12 +69,10 @@ void CanvasLayer::Draw_Image_RGBA8888(int x, int y, int w, int h, const unsigned
   blit.Walk([opacity](const unsigned char* s, unsigned char* d) { BaseBlend(s, d, s[3] * opacity / 255); });
 }
 
-void CanvasLayer::Draw_Image_RGBA8888(int x, int y, int sourceX, int sourceY, int w, int h,
-                                      const unsigned char* data, int imageWidth, int imageHeight, float alpha,
-                                      EOrientationStatus orientation) {
+void CanvasLayer::Draw_Image_RGBA8888(int x, int y, int sourceX, int sourceY, int w, int h, const unsigned char* data,
+                                      int imageWidth, int imageHeight, float alpha, EOrientationStatus orientation) {
   CanvasBlit blit;
-  if (!blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 4, mBuffer, mWidth, mHeight,
-                 orientation))
+  if (!blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 4, mBuffer, mWidth, mHeight, orientation))
     return;
   const unsigned opacity = OpacityByte(alpha);
   blit.Walk([opacity](const unsigned char* s, unsigned char* d) { BaseBlend(s, d, (s[3] * opacity + 1) >> 8); });
@@ -83,16 +81,15 @@ void CanvasLayer::Draw_Image_RGBA8888(int x, int y, int sourceX, int sourceY, in
 void CanvasLayer::Draw_Image_RGB888(int x, int y, const unsigned char* data, int imageWidth, int imageHeight,
                                     EOrientationStatus orientation) {
   CanvasBlit blit;
-  if (blit.Plan(x, y, 0, 0, CanvasBlit::kWholeImage, CanvasBlit::kWholeImage, data, imageWidth, imageHeight, 3,
-                mBuffer, mWidth, mHeight, orientation))
+  if (blit.Plan(x, y, 0, 0, CanvasBlit::kWholeImage, CanvasBlit::kWholeImage, data, imageWidth, imageHeight, 3, mBuffer,
+                mWidth, mHeight, orientation))
     blit.Walk(BaseOpaque);
 }
 
 void CanvasLayer::Draw_Image_RGB888(int x, int y, int sourceX, int sourceY, int w, int h, const unsigned char* data,
                                     int imageWidth, int imageHeight, EOrientationStatus orientation) {
   CanvasBlit blit;
-  if (blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 3, mBuffer, mWidth, mHeight,
-                orientation))
+  if (blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 3, mBuffer, mWidth, mHeight, orientation))
     blit.Walk(BaseOpaque);
 }
 

@@ -5,9 +5,9 @@
 namespace ConfigDefine {
 
 namespace {
-const char* const kTypeNames[] = {nullptr,          "bool",      "char",      "unsigned char", "short",
-                                  "unsigned short", "int",       "unsigned int", "long",       "unsigned long",
-                                  "float",          "vector2",   "vector3",   "vector4",       "matrix2X2",
+const char* const kTypeNames[] = {nullptr,          "bool",      "char",         "unsigned char", "short",
+                                  "unsigned short", "int",       "unsigned int", "long",          "unsigned long",
+                                  "float",          "vector2",   "vector3",      "vector4",       "matrix2X2",
                                   "matrix3X3",      "matrix4X4", "string"};
 }  // namespace
 

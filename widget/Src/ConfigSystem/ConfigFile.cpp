@@ -156,8 +156,8 @@ void* ReadBinaryValue(uint32_t type, File& file, long fileSize) {
   if (IsText(type)) {
     unsigned char lengthBytes[4];
     if (file.read(lengthBytes, 1, 4) != 4) return nullptr;
-    const uint32_t length = lengthBytes[0] | (lengthBytes[1] << 8) | (lengthBytes[2] << 16) |
-                            (static_cast<uint32_t>(lengthBytes[3]) << 24);
+    const uint32_t length =
+        lengthBytes[0] | (lengthBytes[1] << 8) | (lengthBytes[2] << 16) | (static_cast<uint32_t>(lengthBytes[3]) << 24);
     std::vector<char> text;
     if (!ReadExactly(file, fileSize, length, text)) return nullptr;
     return CopyText(text.data(), text.size());

@@ -44,10 +44,11 @@ void MediaCenter::Initialize(Archive* archive) {
   // Atomic writes cut short at the last run leave temporaries in the folders
   // the library writes; nothing else would ever remove them.
   const std::string* written[] = {
-      &mArchive->mFileIndexPath, &mArchive->mPlayerDataPath, &mArchive->mPhotoPkgPath,   &mArchive->mVideoPkgPath,
-      &mArchive->mMusicPkgPath,  &mArchive->mArtPkgPath,     &mArchive->mStoryBookUploadPath, &mArchive->mPhotoPath,
-      &mArchive->mPhotoThumbPath, &mArchive->mVideoPath,     &mArchive->mVideoCoverPath, &mArchive->mVideoThumbPath,
-      &mArchive->mMusicPath,     &mArchive->mArtPath,        &mArchive->mArtThumbPath};
+      &mArchive->mFileIndexPath,       &mArchive->mPlayerDataPath, &mArchive->mPhotoPkgPath,
+      &mArchive->mVideoPkgPath,        &mArchive->mMusicPkgPath,   &mArchive->mArtPkgPath,
+      &mArchive->mStoryBookUploadPath, &mArchive->mPhotoPath,      &mArchive->mPhotoThumbPath,
+      &mArchive->mVideoPath,           &mArchive->mVideoCoverPath, &mArchive->mVideoThumbPath,
+      &mArchive->mMusicPath,           &mArchive->mArtPath,        &mArchive->mArtThumbPath};
   for (const std::string* folder : written)
     if (!folder->empty()) removeStaleAtomicTemporaries(folder->c_str());
 }
@@ -105,20 +106,28 @@ std::string MediaCenter::GenerateResName(EResType type, ResID id) {
   WB_ASSERT(id != -1);
   const std::string number = std::to_string(id);
   switch (type) {
-    case eRT_Photo: return "mvwgphoto_" + number + ".jpg";
-    case eRT_Audio: return "mvwgaudio_" + number + ".wav";
-    case eRT_Video: return "mvwgvideo_" + number + ".avi";
-    case eRT_Art: return "mvwgart_" + number + ".jpg";
+    case eRT_Photo:
+      return "mvwgphoto_" + number + ".jpg";
+    case eRT_Audio:
+      return "mvwgaudio_" + number + ".wav";
+    case eRT_Video:
+      return "mvwgvideo_" + number + ".avi";
+    case eRT_Art:
+      return "mvwgart_" + number + ".jpg";
     case eRT_ScrapBook: {
       char name[250];
       std::snprintf(name, sizeof name, "/SD-%d-%d/", mArchive->getCurrentPlayID(), id);
       mArchive->CreateScrapBookSubFolder(name);
       return mArchive->mScrapBookPath;
     }
-    case eRT_UnSharePhoto: return "mvwgunsharephoto_" + number + ".jpg";
-    case eRT_SpecificFolderArt: return "mvwspecificart_" + number + ".jpg";
-    case eRT_SpecificFolderAudio: return "mvwspecificaudio_" + number + ".wav";
-    default: return "";
+    case eRT_UnSharePhoto:
+      return "mvwgunsharephoto_" + number + ".jpg";
+    case eRT_SpecificFolderArt:
+      return "mvwspecificart_" + number + ".jpg";
+    case eRT_SpecificFolderAudio:
+      return "mvwspecificaudio_" + number + ".wav";
+    default:
+      return "";
   }
 }
 

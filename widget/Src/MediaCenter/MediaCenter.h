@@ -20,9 +20,9 @@ extern double MEDIA_DEVICE_DISK_BYTES;
 // the upload lists, and the picture and video operations behind them.
 class MediaCenter {
  public:
-  static const uint64_t kReservedBytes = 524288000;    // 500 MiB kept free
+  static const uint64_t kReservedBytes = 524288000;      // 500 MiB kept free
   static const uint64_t kVideoReservedBytes = 20971520;  // 20 MiB
-  static const uint64_t kVideoUnitBytes = 262144;       // one second of video
+  static const uint64_t kVideoUnitBytes = 262144;        // one second of video
   static const int kThumbSize = 80;
 
   // Called after each step that makes a change durable ("close" of an atomic

@@ -261,8 +261,8 @@ uint8_t* MediaCenter::ScaleBuffer(int newWidth, int newHeight, int format, int o
       const uint8_t *p00 = pixel(y0, x0), *p01 = pixel(y0, x1), *p10 = pixel(y1, x0), *p11 = pixel(y1, x1);
       uint8_t* to = out + (static_cast<size_t>(y) * newWidth + x) * bpp;
       for (int c = 0; c < 3; ++c) {
-        const float value = p00[c] * (1 - dx) * (1 - dy) + p01[c] * dx * (1 - dy) + p10[c] * (1 - dx) * dy +
-                            p11[c] * dx * dy;
+        const float value =
+            p00[c] * (1 - dx) * (1 - dy) + p01[c] * dx * (1 - dy) + p10[c] * (1 - dx) * dy + p11[c] * dx * dy;
         to[c] = static_cast<uint8_t>(value);
       }
       if (bpp == 4) to[3] = p00[3] & p01[3] & p10[3] & p11[3];

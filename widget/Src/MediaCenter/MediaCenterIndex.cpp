@@ -110,7 +110,9 @@ std::string MediaCenter::IndexPath(EResType type) const {
   return folder + IndexName(type) + ".bin";
 }
 
-std::string MediaCenter::IndexXmlPath(EResType type) const { return mArchive->mFileIndexPath + IndexName(type) + ".xml"; }
+std::string MediaCenter::IndexXmlPath(EResType type) const {
+  return mArchive->mFileIndexPath + IndexName(type) + ".xml";
+}
 
 std::string MediaCenter::ResIdPath(EResType type) const {
   WB_ASSERT(type > eRT_Invalid && type < eRT_Num);
@@ -139,17 +141,26 @@ bool MediaCenter::ParseIndex(EResType type, const uint8_t* data, size_t size, Re
     bool ok = true;
     switch (resType) {
       case eRT_Photo:
-      case eRT_Art: ok = in.S32(res.mImgWidth) && in.S32(res.mImgHeight); break;
+      case eRT_Art:
+        ok = in.S32(res.mImgWidth) && in.S32(res.mImgHeight);
+        break;
       case eRT_Audio:
-      case eRT_Video: ok = in.Float(res.mLength); break;
+      case eRT_Video:
+        ok = in.Float(res.mLength);
+        break;
       case eRT_ScrapBook:
         ok = in.S32(res.mVersion) && in.String(res.mName);
         scrapBookVersion = res.mVersion;
         break;
       case eRT_UnSharePhoto:
-      case eRT_SpecificFolderArt: ok = in.S32(res.mImgWidth) && in.S32(res.mImgHeight) && in.String(res.mName); break;
-      case eRT_SpecificFolderAudio: ok = in.String(res.mName); break;
-      default: break;
+      case eRT_SpecificFolderArt:
+        ok = in.S32(res.mImgWidth) && in.S32(res.mImgHeight) && in.String(res.mName);
+        break;
+      case eRT_SpecificFolderAudio:
+        ok = in.String(res.mName);
+        break;
+      default:
+        break;
     }
     if (!ok) return false;
     // Negative ids are never given out; one here would reach INVALID_RES_ID.
@@ -215,8 +226,11 @@ bool MediaCenter::SaveResInfoToBin(EResType type) {
         PutU32(bytes, static_cast<uint32_t>(res.mImgHeight));
         PutString(bytes, res.mName);
         break;
-      case eRT_SpecificFolderAudio: PutString(bytes, res.mName); break;
-      default: break;
+      case eRT_SpecificFolderAudio:
+        PutString(bytes, res.mName);
+        break;
+      default:
+        break;
     }
   }
   if (!MediaFiles::WriteAtomic(path, bytes)) {
@@ -284,7 +298,8 @@ void MediaCenter::AdoptUnindexedTakes() {
         name.compare(name.size() - 4, 4, ".wav") != 0)
       continue;
     const std::string digits = name.substr(head.size(), name.size() - head.size() - 4);
-    if (digits.find_first_not_of("0123456789") != std::string::npos || (digits.size() > 1 && digits[0] == '0')) continue;
+    if (digits.find_first_not_of("0123456789") != std::string::npos || (digits.size() > 1 && digits[0] == '0'))
+      continue;
     const long long id = std::stoll(digits);
     if (id > INT_MAX || GetResInfo(eRT_Audio, static_cast<int>(id), false) != nullptr) continue;
     ResInfo res;
@@ -337,7 +352,8 @@ void MediaCenter::LoadResInfoFromBin(EResType type) {
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!ParseIndex(type, data, bytes.size(), list)) {
     uint32_t version = 0;
-    if (bytes.size() >= 4 && (version = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24)) != IndexVersion(type))
+    if (bytes.size() >= 4 && (version = data[0] | (data[1] << 8) | (data[2] << 16) |
+                                        (static_cast<uint32_t>(data[3]) << 24)) != IndexVersion(type))
       std::printf("File version is not same:%s\n", path.c_str());
     else
       std::printf("[MediaCenter] Index %s is damaged; %zu records read\n", path.c_str(), list.size());
@@ -400,8 +416,10 @@ bool MediaCenter::IsResCorrupted(const ResInfo& res) const {
       const std::string file = mArchive->mArtPath + res.mName;
       return !mArchive->IsFileExist(file) || !mArchive->IsFileExist(GetThumbImageName(file));
     }
-    case eRT_ScrapBook: return !mArchive->IsFileExist(res.mName + "/dataFile.json");
-    default: return false;
+    case eRT_ScrapBook:
+      return !mArchive->IsFileExist(res.mName + "/dataFile.json");
+    default:
+      return false;
   }
 }
 

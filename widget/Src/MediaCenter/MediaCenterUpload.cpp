@@ -32,12 +32,18 @@ std::string MediaCenter::UploadListPath(EResType type) const {
   // would land in the working folder).
   auto in = [](const std::string& folder, const char* name) { return folder.empty() ? "" : folder + name; };
   switch (type) {
-    case eRT_Photo: return in(mArchive->mPhotoPkgPath, "UploadPhotoList.txt");
-    case eRT_Audio: return in(mArchive->mMusicPkgPath, "UploadAudioList.txt");
-    case eRT_Video: return in(mArchive->mVideoPkgPath, "UploadVideoList.txt");
-    case eRT_Art: return in(mArchive->mArtPkgPath, "UploadArtList.txt");
-    case eRT_ScrapBook: return in(mArchive->mStoryBookUploadPath, "UploadScrapBookList.txt");
-    default: return "";
+    case eRT_Photo:
+      return in(mArchive->mPhotoPkgPath, "UploadPhotoList.txt");
+    case eRT_Audio:
+      return in(mArchive->mMusicPkgPath, "UploadAudioList.txt");
+    case eRT_Video:
+      return in(mArchive->mVideoPkgPath, "UploadVideoList.txt");
+    case eRT_Art:
+      return in(mArchive->mArtPkgPath, "UploadArtList.txt");
+    case eRT_ScrapBook:
+      return in(mArchive->mStoryBookUploadPath, "UploadScrapBookList.txt");
+    default:
+      return "";
   }
 }
 
@@ -53,12 +59,28 @@ bool MediaCenter::WriteUploadFileIncreased(const ResInfo* res) {
   std::string item, list;
   const char* kind = nullptr;
   switch (type) {
-    case eRT_Photo: item = mArchive->mPhotoPath + res->mName; kind = "Photos"; break;
-    case eRT_Audio: item = mArchive->mMusicPath + res->mName; kind = "Audio"; break;
-    case eRT_Video: item = mArchive->mVideoPath + res->mName; kind = "Videos"; break;
-    case eRT_Art: item = mArchive->mArtPath + res->mName; kind = "Art"; break;
-    case eRT_ScrapBook: item = res->mName; kind = "StoryBooks"; break;
-    default: break;
+    case eRT_Photo:
+      item = mArchive->mPhotoPath + res->mName;
+      kind = "Photos";
+      break;
+    case eRT_Audio:
+      item = mArchive->mMusicPath + res->mName;
+      kind = "Audio";
+      break;
+    case eRT_Video:
+      item = mArchive->mVideoPath + res->mName;
+      kind = "Videos";
+      break;
+    case eRT_Art:
+      item = mArchive->mArtPath + res->mName;
+      kind = "Art";
+      break;
+    case eRT_ScrapBook:
+      item = res->mName;
+      kind = "StoryBooks";
+      break;
+    default:
+      break;
   }
   if (kind != nullptr) list = UploadListPath(type);
   std::printf("Path:%s\nName:%s\n", item.c_str(), list.c_str());

@@ -66,7 +66,8 @@ ResInfo* MediaCenter::ExtractThumb(ResInfo* res) {
       res->mThumbWidth = res->mThumbHeight = kThumbSize;
       break;
     }
-    default: break;  // specific-folder art and recordings have no thumbnail
+    default:
+      break;  // specific-folder art and recordings have no thumbnail
   }
   return res;
 }
@@ -111,12 +112,12 @@ ResInfo* MediaCenter::ExtractMedia(EResType type, int id) {
       break;
     case eRT_ScrapBook: {
       std::string path = res->mName + "Page1.jpg";
-      if (res->mMediaBuf == nullptr)
-        ExtractJpgToRGB8(path, res->mMediaBuf, res->mMediaWidth, res->mMediaHeight, 1);
+      if (res->mMediaBuf == nullptr) ExtractJpgToRGB8(path, res->mMediaBuf, res->mMediaWidth, res->mMediaHeight, 1);
       std::printf("[MediaCenter][ExtractMedia] Extract Story Res %s success.\n", path.c_str());
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   return res;
 }
@@ -135,7 +136,8 @@ void MediaCenter::ReturnMedia(EResType type, int id) {
       delete[] res->mMediaBuf;
       res->mMediaBuf = nullptr;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -148,7 +150,8 @@ bool MediaCenter::DescendToSpecificFourCC(FILE* file, unsigned int fourcc) const
     if (c != first) continue;
     uint8_t rest[3];
     if (std::fread(rest, 1, 3, file) != 3) return false;
-    const uint32_t word = static_cast<uint32_t>(c) | (rest[0] << 8) | (rest[1] << 16) | (static_cast<uint32_t>(rest[2]) << 24);
+    const uint32_t word =
+        static_cast<uint32_t>(c) | (rest[0] << 8) | (rest[1] << 16) | (static_cast<uint32_t>(rest[2]) << 24);
     if (word == fourcc) {
       std::fseek(file, -4, SEEK_CUR);
       return true;
@@ -181,7 +184,8 @@ bool MediaCenter::ExtractAVIFrame(const std::string& source, const std::string& 
     if (in == nullptr) throw std::runtime_error("Can't open AVI file.");
     uint32_t word;
     if (!ReadWord(in, word) || word != FourCC("RIFF")) throw std::runtime_error("Not a RIFF file.");
-    if (!ReadWord(in, word) || !ReadWord(in, word) || word != FourCC("AVI ")) throw std::runtime_error("Not an AVI file.");
+    if (!ReadWord(in, word) || !ReadWord(in, word) || word != FourCC("AVI "))
+      throw std::runtime_error("Not an AVI file.");
     for (;;) {
       uint32_t id, size;
       if (!ReadWord(in, id)) throw std::runtime_error("Can't read block type.");

@@ -27,7 +27,8 @@ bool MicroModApplication::LoadMenuTexFrom(const std::string& folder) {
   mTexAnimation = manager->LoadTextureNoExpand((folder + "TexAnimation").c_str(), nullptr);
   if (mTexFontDesc && mTexThumbnail && mTexAnimation) return true;
   printf("[MicroModApplication][LoadMenuTexFrom] %s lacks a menu texture:%s%s%s\n", folder.c_str(),
-         mTexFontDesc ? "" : " TexFontDesc", mTexThumbnail ? "" : " TexThumbnail", mTexAnimation ? "" : " TexAnimation");
+         mTexFontDesc ? "" : " TexFontDesc", mTexThumbnail ? "" : " TexThumbnail",
+         mTexAnimation ? "" : " TexAnimation");
   ReleaseTextures();
   return false;
 }

@@ -99,8 +99,7 @@ void AnimatedModel2D::update(float elapsed, bool flag) {
   stepEffects(elapsed);
 }
 
-Math3D::Aabb2D AnimatedModel2D::localBox(const AnimationSet* s, const uint16_t* boxIndex, int ox, int oy,
-                                         int i) const {
+Math3D::Aabb2D AnimatedModel2D::localBox(const AnimationSet* s, const uint16_t* boxIndex, int ox, int oy, int i) const {
   return SpriteInstanceOps::LocalBox(s, boxIndex[i], ox, oy, mMirrored != 0);
 }
 
@@ -130,8 +129,8 @@ int AnimatedModel2D::getCurrentBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex
 }
 
 int AnimatedModel2D::getCurrentCollisionBoxNoAlign(Math3D::Aabb2D& box, eKeyFrameBoxIndex i) {
-  box = hostSetReady() ? localBox(mFrame.mSet, mFrame.mBoxIndex, mFrame.mOffsetX, mFrame.mOffsetY, i)
-                       : Math3D::Aabb2D();
+  box =
+      hostSetReady() ? localBox(mFrame.mSet, mFrame.mBoxIndex, mFrame.mOffsetX, mFrame.mOffsetY, i) : Math3D::Aabb2D();
   box.offsetX = box.offsetY = 0;
   SpriteInstanceOps::Move(box, mPosition);
   return 1;
@@ -147,8 +146,8 @@ int AnimatedModel2D::getFrameBoxNoAlign(Math3D::Aabb2D& box, eImageLayerDefine, 
 }
 
 int AnimatedModel2D::getCurrentLocalCollisionBox(Math3D::Aabb2D& box) {
-  box = hostSetReady() ? localBox(mFrame.mSet, mFrame.mBoxIndex, mFrame.mOffsetX, mFrame.mOffsetY, 0)
-                       : Math3D::Aabb2D();
+  box =
+      hostSetReady() ? localBox(mFrame.mSet, mFrame.mBoxIndex, mFrame.mOffsetX, mFrame.mOffsetY, 0) : Math3D::Aabb2D();
   const Math3D::Aabb2D& last = mLastCollisionBox;
   if (mAlignMask & 1) {
     box.maxX = last.minX + (box.maxX - box.minX);

@@ -13,8 +13,7 @@ namespace {
 // A value moving from `from` to `to` over `period`: once (0), looping (1) or
 // back and forth (2); `direction` tells which way the back-and-forth goes.
 // Another mode keeps `current`.
-float Progress(float from, float to, float elapsed, float period, uint32_t mode, float current,
-               uint32_t* direction) {
+float Progress(float from, float to, float elapsed, float period, uint32_t mode, float current, uint32_t* direction) {
   // A period of 0 has arrived at once rather than divided by zero.
   if (period <= 0.0f) return mode <= 2 ? to : current;
   switch (mode) {
@@ -179,10 +178,14 @@ void AnimatedModel2D::renderEadgeEffect() {
   const float c = std::cos(mEdge.angle);
   const float s = std::sin(mEdge.angle);
   while (true) {
-    const Math3D::vec3 ring[6] = {{p.x - r, p.y, p.z},         {p.x + r, p.y, p.z},
-                                  {p.x, p.y - r, p.z},         {p.x, p.y + r, p.z},
-                                  {p.x - r * c, p.y - r * s, p.z}, {p.x + r * c, p.y + r * s, p.z}};
-    for (const Math3D::vec3& at : ring) displayWithColor(mFrame.mImageIndex, static_cast<int>(mMirrored), colour, at, kLayer0, 1);
+    const Math3D::vec3 ring[6] = {{p.x - r, p.y, p.z},
+                                  {p.x + r, p.y, p.z},
+                                  {p.x, p.y - r, p.z},
+                                  {p.x, p.y + r, p.z},
+                                  {p.x - r * c, p.y - r * s, p.z},
+                                  {p.x + r * c, p.y + r * s, p.z}};
+    for (const Math3D::vec3& at : ring)
+      displayWithColor(mFrame.mImageIndex, static_cast<int>(mMirrored), colour, at, kLayer0, 1);
     colour.a += alphaStep;
     if (r < 1) break;
     r -= radiusStep;

@@ -10,13 +10,9 @@ AnimationSet* AnimatedModel2DLit::set() const {
   return mSpriteData != nullptr ? mSpriteData->GetAnimationSet() : nullptr;
 }
 
-int AnimatedModel2DLit::load(const char* name) {
-  return SpriteInstanceOps::LoadByName(name, mSpriteData, mController);
-}
+int AnimatedModel2DLit::load(const char* name) { return SpriteInstanceOps::LoadByName(name, mSpriteData, mController); }
 
-int AnimatedModel2DLit::loadFromID(unsigned id) {
-  return SpriteInstanceOps::LoadByID(id, mSpriteData, mController);
-}
+int AnimatedModel2DLit::loadFromID(unsigned id) { return SpriteInstanceOps::LoadByID(id, mSpriteData, mController); }
 
 void AnimatedModel2DLit::release() { SpriteInstanceOps::Release(mSpriteData, mController); }
 

@@ -115,8 +115,7 @@ int AnimatedModel2DRender::swapTexture(unsigned texID) {
     }
   }
   if (mUsedBatchCount >= MAX_TEXTURE_SWAP) {
-    ReportMisuse(
-        "usedBatchCount <= MAX_TEXTURE_SWAP && \"reach max texture swap buffer!! need expends the buffer! \"");
+    ReportMisuse("usedBatchCount <= MAX_TEXTURE_SWAP && \"reach max texture swap buffer!! need expends the buffer! \"");
     // Draw what the ten slots hold and start over with this texture alone.
     flush();
     for (Slot& slot : mBatches) {
@@ -133,8 +132,7 @@ int AnimatedModel2DRender::swapTexture(unsigned texID) {
   return 1;
 }
 
-void AnimatedModel2DRender::addQuad(const int32_t vertices[8], const int32_t texCoords[8],
-                                    const uint8_t colors[16]) {
+void AnimatedModel2DRender::addQuad(const int32_t vertices[8], const int32_t texCoords[8], const uint8_t colors[16]) {
   BatchBuffer* batch = &mBatches[mCurrentBatch].buffer;
   if ((batch->quadCount() + 1) * 4 >= MAX_VERTEX_NUM) {
     // A slot draws fewer than 6000 vertices: the quad goes into the next batch.

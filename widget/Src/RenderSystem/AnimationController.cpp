@@ -49,8 +49,7 @@ void AnimationController::Stop() {
 }
 
 SpriteKeyFrame* AnimationController::GetKeyFrame(int action, int frame) const {
-  if (mSet == nullptr || mSet->mActions == nullptr || action < 0 ||
-      static_cast<uint32_t>(action) >= mSet->mActionCount)
+  if (mSet == nullptr || mSet->mActions == nullptr || action < 0 || static_cast<uint32_t>(action) >= mSet->mActionCount)
     return nullptr;
   const AnimationData& data = mSet->mActions[action];
   if (frame < 0 || static_cast<uint32_t>(frame) >= data.mKeyFrameCount) return nullptr;

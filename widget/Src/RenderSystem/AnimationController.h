@@ -9,8 +9,7 @@ class AnimationSet;
 
 // The current keyframe as a controller publishes it after each advance.
 struct SpriteFrameOutput {
-  uint16_t mBoxIndex[4] = {SpriteKeyFrame::kNone, SpriteKeyFrame::kNone, SpriteKeyFrame::kNone,
-                           SpriteKeyFrame::kNone};
+  uint16_t mBoxIndex[4] = {SpriteKeyFrame::kNone, SpriteKeyFrame::kNone, SpriteKeyFrame::kNone, SpriteKeyFrame::kNone};
   uint16_t mImageIndex = SpriteKeyFrame::kNone;
   int16_t mOffsetX = 0;
   int16_t mOffsetY = 0;

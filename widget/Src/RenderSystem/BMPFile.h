@@ -26,7 +26,9 @@ struct BMPFile {
   BMPFile(const BMPFile&) = delete;
   BMPFile& operator=(const BMPFile&) = delete;
 
-  unsigned Rows() const { return biHeight < 0 ? 0u - static_cast<unsigned>(biHeight) : static_cast<unsigned>(biHeight); }
+  unsigned Rows() const {
+    return biHeight < 0 ? 0u - static_cast<unsigned>(biHeight) : static_cast<unsigned>(biHeight);
+  }
 };
 
 void UnloadBMPFile(BMPFile* file);

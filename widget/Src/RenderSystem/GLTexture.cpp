@@ -56,8 +56,8 @@ int GLTexture::Load(const char* file, unsigned int, unsigned int) {
   ImageData image;
   if (file == nullptr || !image.Load(file)) return -1;
   if (image.mPixelFormat != 0)
-    return Load(image.mPixels, image.mWidth, image.mHeight, image.mBitsPerPixel, file,
-                image.mPixelFormat, image.mPaletteKind);
+    return Load(image.mPixels, image.mWidth, image.mHeight, image.mBitsPerPixel, file, image.mPixelFormat,
+                image.mPaletteKind);
   if (image.mBitsPerPixel < 24) return -1;
   return Load(image.mPixels, image.mWidth, image.mHeight, image.mBitsPerPixel, file);
 }
@@ -95,14 +95,13 @@ int GLTexture::Load(void* pixels, unsigned int width, unsigned int height, unsig
   return 0;
 }
 
-int GLTexture::Load(void* pixels, unsigned int width, unsigned int height, unsigned int,
-                    const char* name, unsigned int format, unsigned int paletteKind) {
+int GLTexture::Load(void* pixels, unsigned int width, unsigned int height, unsigned int, const char* name,
+                    unsigned int format, unsigned int paletteKind) {
   if (width == 0 || height == 0) return -3;
   mName = name != nullptr ? name : "";
   mWidth = width;
   mHeight = height;
-  return paletteKind != 0 ? LoadPallettePixelData(pixels, format, paletteKind)
-                          : LoadRawPixelData(pixels, format);
+  return paletteKind != 0 ? LoadPallettePixelData(pixels, format, paletteKind) : LoadRawPixelData(pixels, format);
 }
 
 int GLTexture::LoadRawPixelData(void* pixels, unsigned int format) {

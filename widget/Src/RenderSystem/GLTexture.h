@@ -19,11 +19,10 @@ class GLTexture {
   int Load(const char* file, unsigned int = 0, unsigned int = 0);
   // 24-bit R,G,B or 32-bit A,R,G,B pixels: 0, or -3 for a zero size or
   // another depth.
-  int Load(void* pixels, unsigned int width, unsigned int height, unsigned int bitsPerPixel,
-           const char* name);
+  int Load(void* pixels, unsigned int width, unsigned int height, unsigned int bitsPerPixel, const char* name);
   // Pixels in a ".udi" format code, paletted when `paletteKind` is nonzero.
-  int Load(void* pixels, unsigned int width, unsigned int height, unsigned int bitsPerPixel,
-           const char* name, unsigned int format, unsigned int paletteKind);
+  int Load(void* pixels, unsigned int width, unsigned int height, unsigned int bitsPerPixel, const char* name,
+           unsigned int format, unsigned int paletteKind);
   // 0, or -3 for a format outside 1..5.
   int LoadRawPixelData(void* pixels, unsigned int format);
   // Palette first, indices after it: 0, or -1 for a format outside 1..4 or a

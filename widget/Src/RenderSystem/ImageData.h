@@ -17,7 +17,7 @@ class ImageData {
   void Unload();
   int SaveBMP(const char* file);
 
-  std::string mName;  // "noname" for a created picture, empty when unloaded
+  std::string mName;                 // "noname" for a created picture, empty when unloaded
   unsigned char* mPixels = nullptr;  // new[]
   unsigned int mWidth = 0;
   unsigned int mHeight = 0;

@@ -161,7 +161,8 @@ int LoadTGAFromMemory(const void* data, std::size_t size, BMPData* out) {
   unsigned char* dst = out->pixels;
   if (raw) {
     if (depth == 24 || depth == 32) {
-      for (std::size_t i = 0; i < pixelCount; ++i, in += pixelBytes, dst += pixelBytes) ReversePixel(in, pixelBytes, dst);
+      for (std::size_t i = 0; i < pixelCount; ++i, in += pixelBytes, dst += pixelBytes)
+        ReversePixel(in, pixelBytes, dst);
     } else {
       std::memcpy(dst, in, pixelCount * pixelBytes);
     }

@@ -7,7 +7,7 @@
 #include "Base/WbAssert.h"
 
 void RenderStateStack::initialize() {
-  WB_ASSERT(mpStack==NULL);
+  WB_ASSERT(mpStack == NULL);
   mpStack = new ColorContainer();
 }
 

@@ -30,9 +30,12 @@ using ImageBytes::ReadU32;
 // Bits of a pixel (or palette entry) each format is stored with; format 0 by its depth.
 bool DepthFits(unsigned format, unsigned bits) {
   switch (format) {
-    case 0: return bits == 24 || bits == 32;
-    case 1: return bits == 32;
-    default: return format < kPixelFormatCount && bits == 16;
+    case 0:
+      return bits == 24 || bits == 32;
+    case 1:
+      return bits == 32;
+    default:
+      return format < kPixelFormatCount && bits == 16;
   }
 }
 
@@ -44,11 +47,15 @@ std::size_t PictureDataSize(unsigned width, unsigned height, unsigned format, un
   const std::size_t pixels = std::size_t(width) * height;
   const std::size_t entryBytes = bits / 8;
   switch (paletteKind) {
-    case kPaletteNone: return pixels * entryBytes;
+    case kPaletteNone:
+      return pixels * entryBytes;
     // Only formats 1 to 4 have paletted conversions and uploads.
-    case kPalette16: return format >= 1 && format <= 4 ? entryBytes * 16 + (pixels + 1) / 2 : 0;
-    case kPalette256: return format >= 1 && format <= 4 ? entryBytes * 256 + pixels : 0;
-    default: return 0;
+    case kPalette16:
+      return format >= 1 && format <= 4 ? entryBytes * 16 + (pixels + 1) / 2 : 0;
+    case kPalette256:
+      return format >= 1 && format <= 4 ? entryBytes * 256 + pixels : 0;
+    default:
+      return 0;
   }
 }
 

@@ -50,10 +50,10 @@ class UserDefineImage {
  private:
   uint16_t mWidth = 0;
   uint16_t mHeight = 0;
-  uint8_t mPixelFormat = 0;   // header byte 24
-  uint8_t mBitsPerPixel = 0;  // header byte 25
-  uint8_t mReserved = 0;      // header byte 26
-  uint8_t mPaletteKind = 0;   // header byte 27
+  uint8_t mPixelFormat = 0;           // header byte 24
+  uint8_t mBitsPerPixel = 0;          // header byte 25
+  uint8_t mReserved = 0;              // header byte 26
+  uint8_t mPaletteKind = 0;           // header byte 27
   uint32_t mHeaderWords[2] = {0, 0};  // offsets 28 and 32, kept as read
   unsigned char* mData = nullptr;
   std::size_t mDataSize = 0;

@@ -35,9 +35,7 @@ int32_t ToFixed(int64_t pixels) {
   return static_cast<int32_t>(pixels * 65536);
 }
 
-int32_t TexFixed(int texel, unsigned size) {
-  return static_cast<int32_t>(static_cast<double>(texel) / size * 65536.0);
-}
+int32_t TexFixed(int texel, unsigned size) { return static_cast<int32_t>(static_cast<double>(texel) / size * 65536.0); }
 
 // Corner orders of the glyph quads.
 enum QuadOrder { kDownFirst, kAcrossFirst };

@@ -133,8 +133,7 @@ void XFontManager::drawStringCenterInBox(int slot, int x, int y, const char* tex
   drawBoxLines(slot, x, y, text, width, lineGap, true);
 }
 
-void XFontManager::drawStringInScrollBox(int slot, int x, int y, const char* text, int width, int height,
-                                         int scroll) {
+void XFontManager::drawStringInScrollBox(int slot, int x, int y, const char* text, int width, int height, int scroll) {
   const XFontMetrics* font = getMetrics(slot);
   if (font == nullptr || text == nullptr) return;
   const int lineHeight = font->lineHeight;

@@ -124,8 +124,7 @@ void SoundProject::load(char* text) {
         nodeElements.push_back(node);
       }
       kept->setFirstNode(kept->getNodeByIndex(IntAttribute(cueElement, "FirstNode", 0)));
-      for (size_t i = 0; i < nodeElements.size(); ++i)
-        kept->getNodeByIndex(static_cast<int>(i))->load(nodeElements[i]);
+      for (size_t i = 0; i < nodeElements.size(); ++i) kept->getNodeByIndex(static_cast<int>(i))->load(nodeElements[i]);
     }
   }
 }

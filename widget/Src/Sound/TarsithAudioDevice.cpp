@@ -203,11 +203,13 @@ void TarsithAudioDevice::forEachId(Pick pick, Act act) {
 }
 
 void TarsithAudioDevice::pauseAllVoice() {
-  forEachId([](const PlayingSoundCue& e) { return !e.cue->isMusic(); }, [this](uint32_t id) { mSystem->PauseAudio(id); });
+  forEachId([](const PlayingSoundCue& e) { return !e.cue->isMusic(); },
+            [this](uint32_t id) { mSystem->PauseAudio(id); });
 }
 
 void TarsithAudioDevice::unPauseAllVoice() {
-  forEachId([](const PlayingSoundCue& e) { return !e.cue->isMusic(); }, [this](uint32_t id) { mSystem->ResumeAudio(id); });
+  forEachId([](const PlayingSoundCue& e) { return !e.cue->isMusic(); },
+            [this](uint32_t id) { mSystem->ResumeAudio(id); });
 }
 
 void TarsithAudioDevice::stopAll() {
@@ -223,12 +225,14 @@ void TarsithAudioDevice::stopAllFirm() {
 }
 
 void TarsithAudioDevice::stopAllWithoutBGM() {
-  forEachId([](const PlayingSoundCue& e) { return !e.cue->isMusic(); }, [this](uint32_t id) { mSystem->StopAudio(id, 0); });
+  forEachId([](const PlayingSoundCue& e) { return !e.cue->isMusic(); },
+            [this](uint32_t id) { mSystem->StopAudio(id, 0); });
   stopSoundWithoutCue();
 }
 
 void TarsithAudioDevice::stopBGM() {
-  forEachId([](const PlayingSoundCue& e) { return e.cue->isMusic(); }, [this](uint32_t id) { mSystem->StopAudio(id, 0); });
+  forEachId([](const PlayingSoundCue& e) { return e.cue->isMusic(); },
+            [this](uint32_t id) { mSystem->StopAudio(id, 0); });
 }
 
 void TarsithAudioDevice::playSoundWithoutCue(const std::string& path) {

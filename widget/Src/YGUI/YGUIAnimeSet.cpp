@@ -68,9 +68,7 @@ void YGUIAnimeSet::CapculateSweepFrame(float dt) {
       // Every frame before b lies at or before the current time, so b.mTime > a.mTime.
       const YGUIAnimeFrame& a = *mKeyFrames[i - 1];
       const int64_t t = (int64_t(mCurrentTime) - a.mTime) * 4096 / (int64_t(b.mTime) - a.mTime);
-      auto step = [t](int from, int to) {
-        return static_cast<int>(from + ((t * (int64_t(to) - from) + 2048) >> 12));
-      };
+      auto step = [t](int from, int to) { return static_cast<int>(from + ((t * (int64_t(to) - from) + 2048) >> 12)); };
       mCurrentFrame.mX = step(a.mX, b.mX);
       mCurrentFrame.mY = step(a.mY, b.mY);
       mCurrentFrame.mAngle = step(a.mAngle, b.mAngle);

@@ -131,8 +131,7 @@ int YGUIControl::DealMessage(const YGUIMessage& message) {
       mGrid->NotifyMsgIsHandled(*this);
       return 1;
     }
-    case YGUIMessage::eKindTouchUp:
-    {
+    case YGUIMessage::eKindTouchUp: {
       // A click completes only while the pen has stayed on the control since its touch down.
       if (!ContainPagePoint(x, y)) return 0;
       int handled = 0;

@@ -100,14 +100,12 @@ void YGUIImage::Render(CanvasLayer& layer, EOrientationStatus orientation) {
     layer.Draw_Image_RGBA8888(mRenderLeft, mRenderTop, w, h, mRenderBuffer, w, h, Alpha(), orientation);
   } else if (!mVertical) {
     const int partWidth = YGUIFixedPoint::Clamp(YGUIFixedPoint::Mul(w, mFraction));
-    layer.Draw_Image_RGBA8888(mRenderLeft, mRenderTop, 0, 0, partWidth, h, mRenderBuffer, w, h, Alpha(),
-                              orientation);
+    layer.Draw_Image_RGBA8888(mRenderLeft, mRenderTop, 0, 0, partWidth, h, mRenderBuffer, w, h, Alpha(), orientation);
   } else {
-    const int top = YGUIFixedPoint::Clamp(
-        int64_t(mRenderTop) + int64_t(float(h) * (1.0f - float(mFraction) / 4096.0f)));
+    const int top =
+        YGUIFixedPoint::Clamp(int64_t(mRenderTop) + int64_t(float(h) * (1.0f - float(mFraction) / 4096.0f)));
     const int sourceY = YGUIFixedPoint::Clamp(YGUIFixedPoint::Mul(4096 - int64_t(mFraction), h));
     const int partHeight = YGUIFixedPoint::Clamp(YGUIFixedPoint::Mul(mFraction, h));
-    layer.Draw_Image_RGBA8888(mRenderLeft, top, 0, sourceY, w, partHeight, mRenderBuffer, w, h, Alpha(),
-                              orientation);
+    layer.Draw_Image_RGBA8888(mRenderLeft, top, 0, sourceY, w, partHeight, mRenderBuffer, w, h, Alpha(), orientation);
   }
 }

@@ -49,6 +49,6 @@ void YGUIImageButton::Render(CanvasLayer& layer, EOrientationStatus orientation)
   if (!look.GetPixels() || !YGUIRenderLimits::Drawable(mRenderWidth, mRenderHeight)) return;
   const unsigned char* buffer = look.GetRenderBuffer(mRenderWidth, mRenderHeight, mScaleType);
   if (!buffer) return;
-  layer.Draw_Image_RGBA8888(mRenderLeft, mRenderTop, mRenderWidth, mRenderHeight, buffer, mRenderWidth,
-                            mRenderHeight, Alpha(), orientation);
+  layer.Draw_Image_RGBA8888(mRenderLeft, mRenderTop, mRenderWidth, mRenderHeight, buffer, mRenderWidth, mRenderHeight,
+                            Alpha(), orientation);
 }

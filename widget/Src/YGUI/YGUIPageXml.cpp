@@ -71,8 +71,7 @@ YGUIAnimation* CreateAnimation(rapidxml::xml_node<char>* element) {
     const std::string name = Attribute(node, "Name");
     const int wanted = IntAttribute(node, "KeyFrameNum", 0);
     if (wanted <= 0) {
-      std::printf("[YGUIGrid][CreateAnimationFromXml] AnimationSet \"%s\" without KeyFrameNum skipped\n",
-                  name.c_str());
+      std::printf("[YGUIGrid][CreateAnimationFromXml] AnimationSet \"%s\" without KeyFrameNum skipped\n", name.c_str());
       continue;
     }
     // A set may have no key frame at all; it then ends at its first update.
@@ -130,7 +129,8 @@ void CheckNesting(const char* text) {
           break;
         }
       }
-      if (!closed && ++depth > kMaxNesting) throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(p));
+      if (!closed && ++depth > kMaxNesting)
+        throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(p));
     }
   }
 }

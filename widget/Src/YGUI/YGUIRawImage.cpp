@@ -65,9 +65,7 @@ void YGUIRawImage::SetImage(unsigned char* pixels, int w, int h, EYGUIIAMGETYPE 
   mHeight = h;
 }
 
-void YGUIRawImage::LoadImage(const std::string& name, const std::string& folder) {
-  LoadImageAtDepth(name, folder, 0);
-}
+void YGUIRawImage::LoadImage(const std::string& name, const std::string& folder) { LoadImageAtDepth(name, folder, 0); }
 
 void YGUIRawImage::LoadImageAtDepth(const std::string& name, const std::string& folder, int depth) {
   Release();
@@ -122,11 +120,20 @@ void YGUIRawImage::LoadPixelDataNoPalette(ImageData& image) {
   const int w = static_cast<int>(image.mWidth), h = static_cast<int>(image.mHeight);
   if (w != mWidth || h != mHeight) return;
   switch (image.mPixelFormat) {
-    case 1: std::memcpy(mPixels, image.mPixels, std::size_t(w) * h * 4); break;
-    case 2: RGB5551toRGBA8888(mPixels, image.mPixels, w, h); break;
-    case 3: RGB565toRGBA8888(mPixels, image.mPixels, w, h); break;
-    case 4: RGBA4444toRGBA8888(mPixels, image.mPixels, w, h); break;
-    default: break;  // L8A8 and unknown formats have no conversion
+    case 1:
+      std::memcpy(mPixels, image.mPixels, std::size_t(w) * h * 4);
+      break;
+    case 2:
+      RGB5551toRGBA8888(mPixels, image.mPixels, w, h);
+      break;
+    case 3:
+      RGB565toRGBA8888(mPixels, image.mPixels, w, h);
+      break;
+    case 4:
+      RGBA4444toRGBA8888(mPixels, image.mPixels, w, h);
+      break;
+    default:
+      break;  // L8A8 and unknown formats have no conversion
   }
 }
 
@@ -155,10 +162,17 @@ void YGUIRawImage::LoadPixelDataWithPalette(ImageData& image) {
   if (!words) return;
   for (std::size_t i = 0; i < count; ++i) std::memcpy(words + i * 2, palette + index(i) * 2, 2);
   switch (format) {
-    case 2: RGB5551toRGBA8888(mPixels, words, int(w), int(h)); break;
-    case 3: RGB565toRGBA8888(mPixels, words, int(w), int(h)); break;
-    case 4: RGBA4444toRGBA8888(mPixels, words, int(w), int(h)); break;
-    default: break;
+    case 2:
+      RGB5551toRGBA8888(mPixels, words, int(w), int(h));
+      break;
+    case 3:
+      RGB565toRGBA8888(mPixels, words, int(w), int(h));
+      break;
+    case 4:
+      RGBA4444toRGBA8888(mPixels, words, int(w), int(h));
+      break;
+    default:
+      break;
   }
   delete[] words;
 }

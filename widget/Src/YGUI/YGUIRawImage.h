@@ -59,8 +59,8 @@ class YGUIRawImage {
  private:
   void LoadImageAtDepth(const std::string& name, const std::string& folder, int depth);
   int IntegrateFromFolder(const std::string& name, const std::string& folder, int depth);
-  int IntegrateAtDepth(const unsigned char* bytes, std::size_t size, const std::string& base,
-                       const std::string& folder, int depth);
+  int IntegrateAtDepth(const unsigned char* bytes, std::size_t size, const std::string& base, const std::string& folder,
+                       int depth);
   // A render buffer of at least `bytes`, kept when it is large enough.
   bool ReserveRenderBuffer(std::size_t bytes);
 

@@ -12,9 +12,9 @@ class IEventListener;
 const unsigned long kInvalidAudioId = static_cast<unsigned long>(-1);
 
 // Flags of StartAudio.
-const unsigned long kAudioFlagLoop = 0x02;       // payload: further plays (0x40000000: for ever)
-const unsigned long kAudioFlagTimeEvents = 0x10; // payload: milliseconds between time events
-const unsigned long kAudioFlagCompletion = 0x01; // tell the listener when the sound ends
+const unsigned long kAudioFlagLoop = 0x02;        // payload: further plays (0x40000000: for ever)
+const unsigned long kAudioFlagTimeEvents = 0x10;  // payload: milliseconds between time events
+const unsigned long kAudioFlagCompletion = 0x01;  // tell the listener when the sound ends
 const unsigned long kAudioLoopForever = 0x40000000;
 
 // The device's sound output: plays sound files (WAV, OGG) by path, mixed with

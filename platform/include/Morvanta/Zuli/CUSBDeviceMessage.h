@@ -5,7 +5,7 @@ namespace Morvanta {
 namespace Zuli {
 
 struct tUSBDeviceData {
-  int32_t state;      // 1 connected, 0 disconnected
+  int32_t state;  // 1 connected, 0 disconnected
   int32_t driver;
   int32_t supported;
 };

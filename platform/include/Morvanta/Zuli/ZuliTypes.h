@@ -41,8 +41,7 @@ const tEventType kAllUSBDeviceEvents = 0x100043ff;
 
 // True when a listener entry `handled` takes events of type `type`.
 inline bool EventTypeMatches(tEventType handled, tEventType type) {
-  if ((handled & kEventBlockMask) == kEventBlockMask)
-    return (handled & ~kEventBlockMask) == (type & ~kEventBlockMask);
+  if ((handled & kEventBlockMask) == kEventBlockMask) return (handled & ~kEventBlockMask) == (type & ~kEventBlockMask);
   return handled == type;
 }
 
@@ -83,7 +82,7 @@ struct tAccelerometerData {
 };
 
 struct tButtonData {
-  uint32_t buttonState;    // mask of the buttons now down
+  uint32_t buttonState;       // mask of the buttons now down
   uint32_t buttonTransition;  // mask of the buttons that changed with this event
   uint32_t time;
 };

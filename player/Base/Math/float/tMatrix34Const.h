@@ -9,11 +9,9 @@ struct tMatrix34Const;
 
 template <>
 struct tMatrix34Const<float> {
-    static constexpr float Identity[12] = {
-        1.0f, 0.0f, 0.0f, 0.0f,
-        0.0f, 1.0f, 0.0f, 0.0f,
-        0.0f, 0.0f, 1.0f, 0.0f,
-    };
+  static constexpr float Identity[12] = {
+      1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+  };
 };
 
-} // namespace tMath
+}  // namespace tMath

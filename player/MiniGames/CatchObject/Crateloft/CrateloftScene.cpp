@@ -228,7 +228,8 @@ void CrateloftScene::CheckItemEx() {
         crate->mCatched = 1;
         crate->DoAction(CatchObjectNormal::eAction_FadeOut);
         PlayCue("6_1_A_Game_WA");
-        CatchObjectEffect* e = mFactory ? mFactory->CreateItem_Effect("CatchObject.ItemType.CatchWordEffect2") : nullptr;
+        CatchObjectEffect* e =
+            mFactory ? mFactory->CreateItem_Effect("CatchObject.ItemType.CatchWordEffect2") : nullptr;
         if (!e) continue;
         MoveBefore(e->mObject, kLowerLayer);
         // As wide as the crate; a splash that tells no width keeps its own.

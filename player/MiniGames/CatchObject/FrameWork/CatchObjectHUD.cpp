@@ -31,7 +31,8 @@ std::int32_t CatchObjectHUD::OnTimelineStart() {
 }
 
 std::int32_t CatchObjectHUD::OnTimelineEnd() {
-  if (_XUIOBJ* game = ISCore_CurrentScene(kGameLayer)) Xui::XuiSendHandleMessage(XuiGetOuter(game), XM_TIMELINE_END, game);
+  if (_XUIOBJ* game = ISCore_CurrentScene(kGameLayer))
+    Xui::XuiSendHandleMessage(XuiGetOuter(game), XM_TIMELINE_END, game);
   return 0;
 }
 

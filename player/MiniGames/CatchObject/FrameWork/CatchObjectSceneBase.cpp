@@ -352,8 +352,8 @@ void CatchObjectSceneBase::PlaceEffect(CatchObjectEffect* effect, float x, float
 }
 
 void CatchObjectSceneBase::MoveBy(CatchObjectItemBase* item, _XUIOBJ* element, tMath::tVector<float, 3> const& step) {
-  item->mHotPoint = CatchObjectItemBase::Vec3(item->mHotPoint.x + step.x, item->mHotPoint.y + step.y,
-                                              item->mHotPoint.z + step.z);
+  item->mHotPoint =
+      CatchObjectItemBase::Vec3(item->mHotPoint.x + step.x, item->mHotPoint.y + step.y, item->mHotPoint.z + step.z);
   CatchObjectItemBase::ShiftElement(element, step);
 }
 

@@ -62,7 +62,9 @@ int CatchObjectVehicle::ActionFinished() {
   return 0;
 }
 
-void CatchObjectVehicle::StandFacing() { ChangeAction(GetDirectionIsLeft() ? eAction_NormalLeft : eAction_NormalRight); }
+void CatchObjectVehicle::StandFacing() {
+  ChangeAction(GetDirectionIsLeft() ? eAction_NormalLeft : eAction_NormalRight);
+}
 
 void CatchObjectVehicle::Reset() {
   mMoveLeft = mMoveRight = 0;
@@ -164,8 +166,10 @@ std::int32_t CatchObjectVehicle::OnMouseMove(XUIMessageMouse* mouse, std::int32_
   handled = 1;
   if (mPause || !Dragging() || !mouse) return 0;
   mMoveLeft = mMoveRight = 0;
-  if (mouse->x - mTouchPos.x > kDragDeadZone) mMoveRight = 1;
-  else if (mTouchPos.x - mouse->x > kDragDeadZone) mMoveLeft = 1;
+  if (mouse->x - mTouchPos.x > kDragDeadZone)
+    mMoveRight = 1;
+  else if (mTouchPos.x - mouse->x > kDragDeadZone)
+    mMoveLeft = 1;
   UpdateByInput();
   return 0;
 }

@@ -33,8 +33,8 @@ void CatchObjectVehicleBase::OnBaseInitResources() {
   for (auto& row : mActionRule)
     for (int& rule : row) rule = eRule_Start;
   // A looping stand or move is not restarted by asking for it again.
-  for (int same : {eAction_NormalLeft, eAction_NormalRight, eAction_MoveLeft, eAction_MoveRight, eAction_State1,
-                   eAction_State5})
+  for (int same :
+       {eAction_NormalLeft, eAction_NormalRight, eAction_MoveLeft, eAction_MoveRight, eAction_State1, eAction_State5})
     mActionRule[same][same] = eRule_Refuse;
   // A catch or turn ends before the catcher stands or moves on that way.
   for (int left : {eAction_CatchObjectLeft, eAction_TurnR2L}) {

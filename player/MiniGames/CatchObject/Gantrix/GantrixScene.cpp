@@ -86,9 +86,9 @@ int GantrixScene::EnterGame() {
 
 int GantrixScene::ChangeGameState(int state) {
   BaseChangeGameState(state);
-  LitCatcherState(state, mVehicle, kMusic, mMusicId,
-                  {{"5_4_A_Game_OutroWin", "5_4_A_Game_OutroWinSFX"},
-                   {"5_4_A_Game_OutroTimeOver", "5_4_A_Game_OutroTimeOverSFX"}});
+  LitCatcherState(
+      state, mVehicle, kMusic, mMusicId,
+      {{"5_4_A_Game_OutroWin", "5_4_A_Game_OutroWinSFX"}, {"5_4_A_Game_OutroTimeOver", "5_4_A_Game_OutroTimeOverSFX"}});
   return 0;
 }
 
@@ -242,9 +242,7 @@ void GantrixScene::CheckItemEx() {
   }
 }
 
-void GantrixScene::UpdateHUDText() {
-  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
-}
+void GantrixScene::UpdateHUDText() { ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore); }
 
 std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
   OnBaseTimer(timer, handled);

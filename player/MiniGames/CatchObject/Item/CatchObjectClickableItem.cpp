@@ -25,8 +25,7 @@ int CatchObjectClickableItem::DoAction(int code) {
       mState = eAction_Reset;
       float const start[3] = {mStartPos.x, mStartPos.y, mStartPos.z};
       XuiElementSetPosition(mObject, start);
-      mHotPoint = Vec3(mStartPos.x + mHotPointDelta.x, mStartPos.y + mHotPointDelta.y,
-                       mStartPos.z + mHotPointDelta.z);
+      mHotPoint = Vec3(mStartPos.x + mHotPointDelta.x, mStartPos.y + mHotPointDelta.y, mStartPos.z + mHotPointDelta.z);
       SetShown(true);
       mCatched = 0;
       mSpeed = Vec3();

@@ -45,8 +45,7 @@ std::int32_t CatchObjectItemFrame::DispatchMessage(CatchObjectItemFrame* self, X
     case XM_INIT_RESOURCES:
       return item ? item->OnInitResources(message) : 0;
     case XM_TIMELINE_END:
-      return item ? item->OnTimelineEnd(message->pvData ? *static_cast<_XUIOBJ**>(message->pvData) : nullptr,
-                                         handled)
+      return item ? item->OnTimelineEnd(message->pvData ? *static_cast<_XUIOBJ**>(message->pvData) : nullptr, handled)
                   : 0;
     case XM_PLAY_VISUAL:
       handled = 1;

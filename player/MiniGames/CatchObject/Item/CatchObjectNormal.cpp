@@ -55,7 +55,7 @@ int CatchObjectNormal::ActionOfName(char const* name) {
   static struct {
     char const* name;
     int code;
-  } const kNames[] = {{"FadeOut", eAction_FadeOut}, {"Fall", eAction_Fall},     {"Jump", eAction_Jump},
+  } const kNames[] = {{"FadeOut", eAction_FadeOut},     {"Fall", eAction_Fall},     {"Jump", eAction_Jump},
                       {"TurnRight", eAction_TurnRight}, {"Normal", eAction_Normal}, {"Curve", eAction_Curve},
                       {"EffectEnd", eAction_EffectEnd}};
   for (auto const& entry : kNames)

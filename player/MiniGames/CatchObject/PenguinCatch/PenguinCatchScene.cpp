@@ -63,9 +63,9 @@ int PenguinCatchScene::EnterGame() {
 
 int PenguinCatchScene::ChangeGameState(int state) {
   BaseChangeGameState(state);
-  LitCatcherState(state, mVehicle, kMusic, mMusicId,
-                  {{"2_2_A_Game_OutroWin1", "2_2_A_Game_OutroWinSFX"},
-                   {"2_2_A_Game_TimerEnd", "2_2_A_Game_OutroTimeOverSFX"}});
+  LitCatcherState(
+      state, mVehicle, kMusic, mMusicId,
+      {{"2_2_A_Game_OutroWin1", "2_2_A_Game_OutroWinSFX"}, {"2_2_A_Game_TimerEnd", "2_2_A_Game_OutroTimeOverSFX"}});
   return 0;
 }
 
@@ -113,9 +113,7 @@ void PenguinCatchScene::CheckCatchObject() {
       mVehicle->DoAction(mVehicle->GetDirectionIsLeft() ? CatchObjectVehicle::eAction_CatchObjectLeft
                                                         : CatchObjectVehicle::eAction_CatchObjectRight);
       mScore += item->mScore;
-      PlayCue(item->mScore == 1   ? "2_2_A_Game_CA"
-              : item->mScore == 2 ? "2_2_A_Game_BonusCatch"
-                                  : "2_2_A_Game_Penalty");
+      PlayCue(item->mScore == 1 ? "2_2_A_Game_CA" : item->mScore == 2 ? "2_2_A_Game_BonusCatch" : "2_2_A_Game_Penalty");
       ItemCatched(CatchObjectItemFrame::FromHandle(element));
       continue;
     }
@@ -194,9 +192,7 @@ void PenguinCatchScene::AttachObject() {
   mLastVehiclePos = h;
 }
 
-void PenguinCatchScene::UpdateHUDText() {
-  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
-}
+void PenguinCatchScene::UpdateHUDText() { ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore); }
 
 std::int32_t PenguinCatchScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
   OnBaseTimer(timer, handled);

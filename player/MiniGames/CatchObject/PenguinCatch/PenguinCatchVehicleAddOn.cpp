@@ -29,8 +29,8 @@ Box PenguinCatchVehicleAddOn::Span(Vec3 const& a, Vec3 const& b) {
 }
 
 bool PenguinCatchVehicleAddOn::Overlap(Box const& one, Box const& other) {
-  return !(one.max.x < other.min.x || other.max.x < one.min.x || one.max.y < other.min.y ||
-           other.max.y < one.min.y || one.max.z < other.min.z || other.max.z < one.min.z);
+  return !(one.max.x < other.min.x || other.max.x < one.min.x || one.max.y < other.min.y || other.max.y < one.min.y ||
+           one.max.z < other.min.z || other.max.z < one.min.z);
 }
 
 Box PenguinCatchVehicleAddOn::GetCheckInBox() const { return Span(Plus(Hot(), mGetInA), Plus(Hot(), mGetInB)); }

@@ -101,13 +101,17 @@ TEST(WidgetFile, ReadStringStopsAtTheEndOfTheFileAndAtAZeroByte) {
   TempFolder dir;
   const std::string path = dir / "damaged.bin";
   // A length of 4 GiB - 1 over three bytes of text, then a text with a zero inside.
-  WriteAll(path, std::string("\xff\xff\xff\xff" "abc", 7));
+  WriteAll(path, std::string("\xff\xff\xff\xff"
+                             "abc",
+                             7));
   {
     File file(path.c_str(), "rb");
     EXPECT_EQ(file.readString(), "abc");
     EXPECT_TRUE(file.eof());
   }
-  WriteAll(path, std::string("\x05\0\0\0" "ab\0cd", 9));
+  WriteAll(path, std::string("\x05\0\0\0"
+                             "ab\0cd",
+                             9));
   File file(path.c_str(), "rb");
   EXPECT_EQ(file.readString(), "ab");
 }

@@ -112,12 +112,12 @@ TEST_F(WidgetLogging, EventsWithoutTheirOpenParentsWriteNothing) {
   testing::internal::CaptureStdout();
   mLog.logGameStart("g");  // no title
   mLog.logTitleStart();
-  mLog.logGameAreaStart("ga");            // no game
-  mLog.logActivityStart("a", "m", "l");   // title open, game area closed
+  mLog.logGameAreaStart("ga");           // no game
+  mLog.logActivityStart("a", "m", "l");  // title open, game area closed
   mLog.logGameStart("g");
-  mLog.logActivityStart("a", "m", "l");   // still no game area
+  mLog.logActivityStart("a", "m", "l");  // still no game area
   mLog.logGameAreaStart("ga");
-  mLog.logCyoStart("c", "s");             // no activity
+  mLog.logCyoStart("c", "s");  // no activity
   mLog.logActivityExit(1, eActivityExitClosed);
   mLog.logCyoExit("c", "s");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "TitleStart\n\tGameStart id: g\n\t\tGameAreaStart id: ga\n");
@@ -161,8 +161,8 @@ TEST_F(WidgetLogging, UncheckedEventsGoToTheApplicationManagersLog) {
   const std::string echo = testing::internal::GetCapturedStdout();
   EXPECT_EQ(Records(AppLog()),
             Lines({"LevelUp\t3", "LevelDown\t", "TutorialStart\tt1", "TutorialExit", "HintRequest\t17\tp=1",
-                   "CorrectAnswer\t5\tp\tyes", "CorrectAnswerTimed\t5\tp\tyes\t70000", "WrongAnswerTimed\t6\tp\tno\t4464",
-                   "SemiCorrectAnswer\t7\tp\thalf"}));
+                   "CorrectAnswer\t5\tp\tyes", "CorrectAnswerTimed\t5\tp\tyes\t70000",
+                   "WrongAnswerTimed\t6\tp\tno\t4464", "SemiCorrectAnswer\t7\tp\thalf"}));
   EXPECT_TRUE(Records(UsageLog()).empty());
   EXPECT_EQ(echo,
             "\t\t\t\tLevelUp newLevel: 3\n"

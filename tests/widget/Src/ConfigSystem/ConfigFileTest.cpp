@@ -29,14 +29,13 @@ class WidgetConfigFile : public ::testing::Test {
 };
 
 TEST_F(WidgetConfigFile, ReadsTypedPropertiesByDottedKeys) {
-  ASSERT_TRUE(LoadXml(Node("Archive", Group(Prop("ArchiveDataFileName", "string", "value=\"modules.dat\"") +
-                                            Prop("on", "bool", "value=\"true\"") +
-                                            Prop("count", "int", "value=\"-12\"") +
-                                            Prop("big", "unsigned int", "value=\"4000000000\"") +
-                                            Prop("scale", "float", "value=\"0.25\"") +
-                                            Prop("at", "vector3", "v0=\"1\" v1=\"2.5\" v2=\"-3\"") +
-                                            Prop("m", "matrix2X2", "v00=\"1\" v01=\"2\" v10=\"3\" v11=\"4\"")) +
-                                      Node("Inner", Group(Prop("deep", "long", "value=\"7\""))))));
+  ASSERT_TRUE(LoadXml(
+      Node("Archive",
+           Group(Prop("ArchiveDataFileName", "string", "value=\"modules.dat\"") + Prop("on", "bool", "value=\"true\"") +
+                 Prop("count", "int", "value=\"-12\"") + Prop("big", "unsigned int", "value=\"4000000000\"") +
+                 Prop("scale", "float", "value=\"0.25\"") + Prop("at", "vector3", "v0=\"1\" v1=\"2.5\" v2=\"-3\"") +
+                 Prop("m", "matrix2X2", "v00=\"1\" v01=\"2\" v10=\"3\" v11=\"4\"")) +
+               Node("Inner", Group(Prop("deep", "long", "value=\"7\""))))));
   std::string text;
   EXPECT_TRUE(config.getProperty_String("Archive.ArchiveDataFileName", text));
   EXPECT_EQ(text, "modules.dat");
@@ -75,9 +74,9 @@ TEST_F(WidgetConfigFile, ReadsTypedPropertiesByDottedKeys) {
 }
 
 TEST_F(WidgetConfigFile, LookupEdgeCases) {
-  ASSERT_TRUE(LoadXml(Node("Archive", Group(Prop("letter", "unsigned char", "value=\"A\"") +
-                                            Prop("narrow", "short", "value=\"70000\"") +
-                                            Prop("twice", "int", "value=\"1\"") + Prop("twice", "int", "value=\"2\"")))));
+  ASSERT_TRUE(LoadXml(Node(
+      "Archive", Group(Prop("letter", "unsigned char", "value=\"A\"") + Prop("narrow", "short", "value=\"70000\"") +
+                       Prop("twice", "int", "value=\"1\"") + Prop("twice", "int", "value=\"2\"")))));
   EXPECT_EQ(config.findPropertyNodeFrom("Archive."), nullptr);
   EXPECT_EQ(config.findPropertyNodeFrom("Archive"), nullptr);
   EXPECT_EQ(config.findPropertyNodeFrom("Missing.letter"), nullptr);
@@ -120,8 +119,7 @@ TEST_F(WidgetConfigFile, MalformedPropertiesFailTheLoad) {
   };
   for (const char* attributes : cases) {
     ConfigFile fresh;
-    WriteAll(dir / "bad.xml",
-             "<C>" + Node("N", Group(std::string("<p name=\"x\" ") + attributes + "/>")) + "</C>");
+    WriteAll(dir / "bad.xml", "<C>" + Node("N", Group(std::string("<p name=\"x\" ") + attributes + "/>")) + "</C>");
     EXPECT_FALSE(fresh.load((dir / "bad.xml").c_str())) << attributes;
     EXPECT_EQ(fresh.getRoot(), nullptr) << attributes;
   }

@@ -86,7 +86,8 @@ TEST(MediaCenterIndex, ForeignOrDamagedIndexIsSetAsideNotSavedOver) {
 
 TEST(MediaCenterIndex, HugeCountsAndStringsStopAtTheEndOfTheFile) {
   MediaDevice device;
-  WriteAll(device.Index(eRT_SpecificFolderAudio), Words({0, 0x7FFFFFFF, 1, eRT_SpecificFolderAudio, 0, 0xFFFFFFF0}) + "ab");
+  WriteAll(device.Index(eRT_SpecificFolderAudio),
+           Words({0, 0x7FFFFFFF, 1, eRT_SpecificFolderAudio, 0, 0xFFFFFFF0}) + "ab");
   device.Restart();
   EXPECT_TRUE(device.media->GetResInfoList(eRT_SpecificFolderAudio).empty());
 
@@ -126,7 +127,8 @@ TEST(MediaCenterIndex, XmlFormRoundTrips) {
   RecordAudio(device);
   device.media->GetResInfo(eRT_Audio, 1, false)->mLength = 2.5f;
   device.media->SaveResInfoToXml(eRT_Audio);
-  EXPECT_NE(ReadAll(device.media->IndexXmlPath(eRT_Audio)).find("<WidgetAudio Version=\"9213426\">"), std::string::npos);
+  EXPECT_NE(ReadAll(device.media->IndexXmlPath(eRT_Audio)).find("<WidgetAudio Version=\"9213426\">"),
+            std::string::npos);
   device.media->GetResInfoList(eRT_Audio).clear();
   device.media->LoadResInfoFromXml(eRT_Audio);
   ASSERT_EQ(device.media->GetResInfoList(eRT_Audio).size(), 1u);

@@ -33,7 +33,7 @@ TEST(MediaCenterImage, ScaleBuffer) {
   EXPECT_EQ(big[(0 * 4 + 1) * 3], 50);   // half way along row 0
   EXPECT_EQ(big[(0 * 4 + 2) * 3], 100);  // column 2 is source column 1
   EXPECT_EQ(big[(0 * 4 + 3) * 3], 100);
-  EXPECT_EQ(big[(3 * 4 + 0) * 3], 40);   // row 3 is source row 1
+  EXPECT_EQ(big[(3 * 4 + 0) * 3], 40);  // row 3 is source row 1
   EXPECT_EQ(big[(3 * 4 + 3) * 3], 200);
   delete[] big;
 
@@ -54,7 +54,8 @@ TEST(MediaCenterImage, RotateBuf) {
     const char* rows;
     int width;
   };
-  for (const Case& c : {Case{90, "daebfc", 2}, Case{-90, "cfbead", 2}, Case{180, "fedcba", 3}, Case{270, "cfbead", 2}}) {
+  for (const Case& c :
+       {Case{90, "daebfc", 2}, Case{-90, "cfbead", 2}, Case{180, "fedcba", 3}, Case{270, "cfbead", 2}}) {
     std::vector<uint8_t> dst(src.size());
     int w = 0, h = 0;
     device.media->RotateBuf(dst.data(), src.data(), w, h, 3, 2, c.angle, 3);
@@ -110,7 +111,8 @@ TEST(MediaCenterImage, DamagedPicturesFail) {
   const std::string whole = ReadAll(path);
   uint8_t* pixels = nullptr;
   int w = -1, h = -1;
-  for (const std::string& bytes : {whole.substr(0, 200), std::string("not a picture"), whole.substr(0, 2) + std::string(300, '\xff')}) {
+  for (const std::string& bytes :
+       {whole.substr(0, 200), std::string("not a picture"), whole.substr(0, 2) + std::string(300, '\xff')}) {
     WriteAll(path, bytes);
     EXPECT_FALSE(media.ExtractJpgToRGB8(path, pixels, w, h, 1));
     EXPECT_EQ(pixels, nullptr);
@@ -157,7 +159,8 @@ TEST(MediaCenterImage, ThumbnailsCoversAndStoryPages) {
   EXPECT_EQ(photo->mThumbBuf, nullptr);
   ASSERT_EQ(media.ExtractMedia(eRT_Photo, photo->mResId), photo);
   EXPECT_EQ(photo->mMediaWidth, 200);
-  EXPECT_EQ(ReadAll(device.archive.mPhotoPkgPath + "UploadPhotoList.txt"), device.archive.mPhotoPath + photo->mName + "\n");
+  EXPECT_EQ(ReadAll(device.archive.mPhotoPkgPath + "UploadPhotoList.txt"),
+            device.archive.mPhotoPath + photo->mName + "\n");
 
   ResInfo book;
   book.mResType = eRT_ScrapBook;
@@ -182,8 +185,8 @@ TEST(MediaCenterVideo, LengthAndFirstFrame) {
   header.replace(0, 4, Le(40000));
   header.replace(16, 4, Le(250));
   const std::string frame = "\xff\xd8 frame bytes \xff\xd9";
-  const std::string movi = "LIST" + Le(4 + 8 + 8 + 8 + static_cast<uint32_t>(frame.size())) + "movi" + "01wb" +
-                           Le(8) + "audio!!!" + "00dc" + Le(static_cast<uint32_t>(frame.size())) + frame;
+  const std::string movi = "LIST" + Le(4 + 8 + 8 + 8 + static_cast<uint32_t>(frame.size())) + "movi" + "01wb" + Le(8) +
+                           "audio!!!" + "00dc" + Le(static_cast<uint32_t>(frame.size())) + frame;
   const std::string hdrl = "LIST" + Le(4 + 8 + 56) + "hdrl" + "avih" + Le(56) + header;
   const std::string avi = "RIFF" + Le(0) + "AVI " + "JUNK" + Le(4) + "...." + hdrl + movi;
   ResInfo* res = media.CreateNewRes(eRT_Video);
@@ -200,14 +203,15 @@ TEST(MediaCenterVideo, LengthAndFirstFrame) {
     std::string bytes;
     const char* message;
   };
-  for (const Case& c : {Case{"RIFF" + Le(0) + "AVI " + "idx1" + Le(0), "Unknown block type. Expect JUNK or LIST."},
-                        Case{"RIFX" + Le(0) + "AVI ", "Not a RIFF file."},
-                        Case{"RIFF" + Le(0) + "WAVE", "Not an AVI file."},
-                        Case{"RIFF" + Le(0) + "AVI " + "LIST" + Le(4) + "movi01wb", "Error reading MOVI item type."}}) {
+  for (const Case& c :
+       {Case{"RIFF" + Le(0) + "AVI " + "idx1" + Le(0), "Unknown block type. Expect JUNK or LIST."},
+        Case{"RIFX" + Le(0) + "AVI ", "Not a RIFF file."}, Case{"RIFF" + Le(0) + "WAVE", "Not an AVI file."},
+        Case{"RIFF" + Le(0) + "AVI " + "LIST" + Le(4) + "movi01wb", "Error reading MOVI item type."}}) {
     WriteAll(source, c.bytes);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(media.ExtractAVIFrame(source, output));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(std::string("Extract failed: ") + c.message), std::string::npos)
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(std::string("Extract failed: ") + c.message),
+              std::string::npos)
         << c.message;
   }
 }

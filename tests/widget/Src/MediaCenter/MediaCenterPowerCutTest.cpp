@@ -70,15 +70,16 @@ TEST(MediaCenterPowerCut, StoringARecordingSurvivesEveryCut) {
       const std::string cutIndex = ReadAll(device.Index(eRT_Audio));
       ResInfoList indexed;
       MediaCenter::ParseIndex(eRT_Audio, reinterpret_cast<const uint8_t*>(cutIndex.data()), cutIndex.size(), indexed);
-      const bool wasIndexed = std::any_of(indexed.begin(), indexed.end(),
-                                          [&](const ResInfo& res) { return res.mResId == expectedId; });
+      const bool wasIndexed =
+          std::any_of(indexed.begin(), indexed.end(), [&](const ResInfo& res) { return res.mResId == expectedId; });
 
       device.Restart();
       MediaCenter& media = *device.media;
       std::string bytes;
       bytes = ReadAll(device.Index(eRT_Audio));
       ResInfoList parsed;
-      EXPECT_TRUE(MediaCenter::ParseIndex(eRT_Audio, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), parsed));
+      EXPECT_TRUE(
+          MediaCenter::ParseIndex(eRT_Audio, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), parsed));
       bytes = ReadAll(media.ResIdPath(eRT_Audio));
       uint32_t counters[eRT_Num] = {};
       EXPECT_TRUE(MediaCenter::ParseResId(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), counters));
@@ -121,9 +122,7 @@ TEST(MediaCenterPowerCut, StepsReachTheDiskBeforeTheJournalGoes) {
   MediaCenter::SetDurableStepHook(nullptr);
   gLog = nullptr;
   ASSERT_EQ(id, 1);
-  auto at = [&](const std::string& entry) {
-    return std::find(log.begin(), log.end(), entry) - log.begin();
-  };
+  auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
   const std::string music = device.archive.mMusicPath;
   const auto fsync = at("fsync " + music + "audio.tmp");
   const auto rename = at("rename " + music + "mvwgaudio_1.wav");
@@ -205,8 +204,8 @@ TEST(MediaCenterPowerCut, TheUploadMarkingIsWholeAfterEveryCut) {
     // The marking is one replace: after the cut it is all there or not at all.
     if (Exists(meta)) {
       const std::string text = ReadAll(meta);
-      for (const char* key : {"deviceType", "packageType", "packageId", "productId", "PathToUploadContentList",
-                              "OptionalUpload"})
+      for (const char* key :
+           {"deviceType", "packageType", "packageId", "productId", "PathToUploadContentList", "OptionalUpload"})
         EXPECT_NE(text.find(key), std::string::npos) << key;
     }
     device.Restart();

@@ -33,14 +33,9 @@ TEST(GetTextElementValue, ReadsTheLeadingNumberOfTheFirstNamedChild) {
     bool found;
     int value;  // starting from 99
   } cases[] = {
-      {"<r><n> 7 word</n></r>", true, 7},
-      {"<r><n>-12</n><n>5</n></r>", true, -12},
-      {"<r><n>0x10</n></r>", true, 0},
-      {"<r><n>word</n></r>", true, 99},
-      {"<r><n>99999999999</n></r>", true, 99},
-      {"<r><n></n></r>", false, 99},
-      {"<r><n><b>3</b></n></r>", false, 99},
-      {"<r><m>3</m></r>", false, 99},
+      {"<r><n> 7 word</n></r>", true, 7},    {"<r><n>-12</n><n>5</n></r>", true, -12}, {"<r><n>0x10</n></r>", true, 0},
+      {"<r><n>word</n></r>", true, 99},      {"<r><n>99999999999</n></r>", true, 99},  {"<r><n></n></r>", false, 99},
+      {"<r><n><b>3</b></n></r>", false, 99}, {"<r><m>3</m></r>", false, 99},
   };
   for (const Case& c : cases) {
     TiXmlDocument document;

@@ -23,7 +23,8 @@ std::unique_ptr<GLTexture> SolidTexture(unsigned char r, unsigned char g, unsign
 // One whole-texture quad over (x, y, w, h), corners left-top, left-bottom,
 // right-bottom, right-top.
 void AddQuad(AnimatedModel2DRender& batch, int x, int y, int w, int h, const uint8_t* colors = nullptr) {
-  const int32_t v[8] = {x * kOne, y * kOne, x * kOne, (y + h) * kOne, (x + w) * kOne, (y + h) * kOne, (x + w) * kOne, y * kOne};
+  const int32_t v[8] = {x * kOne,       y * kOne,       x * kOne,       (y + h) * kOne,
+                        (x + w) * kOne, (y + h) * kOne, (x + w) * kOne, y * kOne};
   const int32_t t[8] = {0, 0, 0, kOne, kOne, kOne, kOne, 0};
   batch.addQuad(v, t, colors);
 }

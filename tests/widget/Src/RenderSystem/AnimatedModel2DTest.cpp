@@ -195,8 +195,7 @@ class SpriteDrawTest : public SpriteFolderFixture {
       rgb[i * 3] = red ? 255 : 0;
       rgb[i * 3 + 2] = red ? 0 : 255;
     }
-    gxGetTextureManager()->LoadTexture(rgb.data(), 256, 16, 24, "res/AnimatedSprites/box/box_body_page0.udi",
-                                       nullptr);
+    gxGetTextureManager()->LoadTexture(rgb.data(), 256, 16, 24, "res/AnimatedSprites/box/box_body_page0.udi", nullptr);
     AnimatedSpriteDataManager::sCreate();
     if (!AnimatedModel2DRender::sExists()) AnimatedModel2DRender::sCreate();
     ASSERT_EQ(mSprite.load("box"), 1);

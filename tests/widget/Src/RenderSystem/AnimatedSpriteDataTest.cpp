@@ -145,8 +145,8 @@ TEST_F(AnimatedSpriteDataTest, DamagedAtlasesLoadNoImages) {
       {"truncated", whole.substr(0, whole.size() - 1)},
       {"narrower than a cell", sfw::Tal({{15, 32, {{0, 0, 0, 0, 0}}}}, 0)},
       {"lower than a cell", sfw::Tal({{64, 8, {}}}, 0)},
-      {"image count beyond the file", sfw::Tal({}, 0).substr(0, 4) + std::string("\xff\xff\xff\x0f", 4) +
-                                          std::string(8, '\0')},
+      {"image count beyond the file",
+       sfw::Tal({}, 0).substr(0, 4) + std::string("\xff\xff\xff\x0f", 4) + std::string(8, '\0')},
       {"wrong magic", "STAL" + whole.substr(4)},
   };
   for (const auto& c : cases) {

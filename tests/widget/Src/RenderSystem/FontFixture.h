@@ -21,9 +21,15 @@ struct FontFileBytes {
   std::string bytes() const {
     std::string out{static_cast<char>(size), static_cast<char>(spacing), static_cast<char>(lineHeight), 0, 0, 0, 0};
     for (const Glyph& g : glyphs) {
-      const unsigned char record[9] = {static_cast<unsigned char>(g.x), static_cast<unsigned char>(g.x >> 8),
-                                       static_cast<unsigned char>(g.y), static_cast<unsigned char>(g.y >> 8),
-                                       g.width, g.height, g.offsetX, g.offsetY, g.advance};
+      const unsigned char record[9] = {static_cast<unsigned char>(g.x),
+                                       static_cast<unsigned char>(g.x >> 8),
+                                       static_cast<unsigned char>(g.y),
+                                       static_cast<unsigned char>(g.y >> 8),
+                                       g.width,
+                                       g.height,
+                                       g.offsetX,
+                                       g.offsetY,
+                                       g.advance};
       out.append(reinterpret_cast<const char*>(record), 9);
     }
     return out;

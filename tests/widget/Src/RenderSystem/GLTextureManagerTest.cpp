@@ -19,7 +19,8 @@ std::string LE32(unsigned v) { return LE16(v & 0xFFFF) + LE16(v >> 16); }
 std::string Tga24(unsigned w, unsigned h, unsigned char r, unsigned char g, unsigned char b) {
   std::string file("\0\0\2\0\0\0\0\0\0\0\0\0", 12);
   file += LE16(w) + LE16(h) + std::string{24, 0x20};
-  for (unsigned i = 0; i < w * h; ++i) file += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+  for (unsigned i = 0; i < w * h; ++i)
+    file += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
   return file;
 }
 

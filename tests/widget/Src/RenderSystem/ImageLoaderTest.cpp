@@ -35,7 +35,8 @@ TEST_F(ImageFiles, DispatchByExtensionInAnyCase) {
     const char* name;
     int result;
   } cases[] = {{"x.jpg", -5}, {"x.png", -5}, {"x.ud", -4}, {"noextension", -4}, {"", -6}};
-  for (const Case& c : cases) EXPECT_EQ(LoadImageFromFile((c.name[0] ? (folder / c.name) : std::string()).c_str(), &out), c.result) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(LoadImageFromFile((c.name[0] ? (folder / c.name) : std::string()).c_str(), &out), c.result) << c.name;
   EXPECT_EQ(LoadImageFromFile("x.tga", nullptr), -6);
   EXPECT_EQ(LoadImageFromFile((folder / "missing.bmp").c_str(), &out), -5);
   EXPECT_EQ(LoadImageFromFile((folder / "missing.tga").c_str(), &out), -3);
@@ -52,7 +53,8 @@ TEST_F(ImageFiles, BmpHonoursOffsetAndPaddingAndRefusesOtherDepths) {
   EXPECT_EQ(out.height, 2u);
   EXPECT_EQ(out.bitsPerPixel, 24u);
   const unsigned char expected[] = {9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4};
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out.pixels), 12), std::string(reinterpret_cast<const char*>(expected), 12));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out.pixels), 12),
+            std::string(reinterpret_cast<const char*>(expected), 12));
 
   const std::string bmp32 = Bmp(1, 1, 32, Bytes({10, 20, 30, 40}));
   ASSERT_EQ(LoadImageFromFile(Write("q.bmp", bmp32).c_str(), &out), 0);
@@ -68,7 +70,10 @@ TEST_F(ImageFiles, BmpHonoursOffsetAndPaddingAndRefusesOtherDepths) {
   EXPECT_EQ(out.pixels, kept) << "a failed load keeps the old pixels";
 
   BMPFile file;
-  ASSERT_EQ(LoadBMPFile(Write("8b.bmp", Bmp(2, 1, 8, Bytes({0, 1, 0, 0}), 1078, Bytes({9, 8, 7, 0, 3, 2, 1, 0}))).c_str(), &file), 0);
+  ASSERT_EQ(
+      LoadBMPFile(Write("8b.bmp", Bmp(2, 1, 8, Bytes({0, 1, 0, 0}), 1078, Bytes({9, 8, 7, 0, 3, 2, 1, 0}))).c_str(),
+                  &file),
+      0);
   BMPData rgb;
   ASSERT_EQ(LoadBMPDataBit8_To_24(&file, &rgb), 1);
   EXPECT_EQ(rgb.pixels[0], 7);
@@ -89,7 +94,8 @@ TEST_F(ImageFiles, TgaPixelOrderRowsAndRunLengthBounds) {
   const std::string rle = Tga(10, 3, 1, 24, 0x20, Bytes({0x81, 1, 2, 3, 0x00, 4, 5, 6}));
   ASSERT_EQ(LoadTGAFile(Write("c.tga", rle).c_str(), &out), 0);
   EXPECT_EQ(std::vector<int>(out.pixels, out.pixels + 9), (std::vector<int>{3, 2, 1, 3, 2, 1, 6, 5, 4}));
-  EXPECT_EQ(LoadTGAFile(Write("d.tga", Tga(10, 3, 1, 24, 0x20, Bytes({0x00, 1, 2, 3, 0x82, 4, 5, 6}))).c_str(), &out), -2)
+  EXPECT_EQ(LoadTGAFile(Write("d.tga", Tga(10, 3, 1, 24, 0x20, Bytes({0x00, 1, 2, 3, 0x82, 4, 5, 6}))).c_str(), &out),
+            -2)
       << "one pixel too many";
   EXPECT_EQ(out.pixels, nullptr);
 

@@ -108,7 +108,8 @@ inline std::string Tal(const std::vector<Image>& images, uint32_t format) {
       U16(out, image.width);
       U16(out, image.height);
       U16(out, static_cast<uint32_t>(image.cells.size()));
-      for (const Cell& c : image.cells) out += std::string{(char)c.page, (char)c.pageColumn, (char)c.pageRow, (char)c.column, (char)c.row};
+      for (const Cell& c : image.cells)
+        out += std::string{(char)c.page, (char)c.pageColumn, (char)c.pageRow, (char)c.column, (char)c.row};
     }
   }
   return out;

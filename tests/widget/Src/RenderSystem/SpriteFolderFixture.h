@@ -43,13 +43,11 @@ class SpriteFolderFixture : public ::testing::Test {
   // A page texture known under the name its loader tries first.
   GLTexture* page(const std::string& name, int k) {
     const unsigned char rgb[12] = {};
-    return gxGetTextureManager()->LoadTexture((void*)rgb, 2, 2, 24,
-                                              "res/AnimatedSprites/" + name + "/" + name + "_body_page" +
-                                                  std::to_string(k) + ".udi",
-                                              nullptr);
+    return gxGetTextureManager()->LoadTexture(
+        (void*)rgb, 2, 2, 24, "res/AnimatedSprites/" + name + "/" + name + "_body_page" + std::to_string(k) + ".udi",
+        nullptr);
   }
 
   TempFolder mDir;
   std::string mOldCwd;
 };
-

@@ -35,8 +35,10 @@ const char kProject[] =
     "<Cue Name=\"music\" Volume=\"80\" IsMusic=\"1\"><N Name=\"Wave\" FileName=\"long.wav\"/></Cue>"
     "<Cue Name=\"both\"><N Name=\"Mixer\" Children=\"1;2;\"/><N Name=\"Wave\" FileName=\"ding.wav\"/>"
     "<N Name=\"Ogg\" FileName=\"chime.ogg\"/></Cue>"
-    "<Cue Name=\"forever\"><N Name=\"Loop\" LoopCount=\"-1\" Children=\"1;\"/><N Name=\"Wave\" FileName=\"ding.wav\"/></Cue>"
-    "<Cue Name=\"thrice\"><N Name=\"Loop\" LoopCount=\"3\" Children=\"1;\"/><N Name=\"Wave\" FileName=\"ding.wav\"/></Cue>"
+    "<Cue Name=\"forever\"><N Name=\"Loop\" LoopCount=\"-1\" Children=\"1;\"/><N Name=\"Wave\" "
+    "FileName=\"ding.wav\"/></Cue>"
+    "<Cue Name=\"thrice\"><N Name=\"Loop\" LoopCount=\"3\" Children=\"1;\"/><N Name=\"Wave\" "
+    "FileName=\"ding.wav\"/></Cue>"
     "<Cue Name=\"nofile\"><N Name=\"Wave\" FileName=\"none.mp3\"/></Cue>"
     "</Group></Project>";
 

@@ -44,7 +44,8 @@ TEST(LarkspurToolSound, RenderMixesACueIntoAWavFile) {
   const std::string project = dir / "res/Sound/Test.soundproject";
   WriteAll(project,
            "<P><G><Cue Name=\"ding\" Volume=\"50\"><N Name=\"Wave\" FileName=\"ding.wav\"/></Cue>"
-           "<Cue Name=\"loop\"><N Name=\"Loop\" LoopCount=\"-1\" Children=\"1;\"/><N Name=\"Wave\" FileName=\"ding.wav\"/></Cue>"
+           "<Cue Name=\"loop\"><N Name=\"Loop\" LoopCount=\"-1\" Children=\"1;\"/><N Name=\"Wave\" "
+           "FileName=\"ding.wav\"/></Cue>"
            "</G></P>");
 
   ToolRun run = runToolAt(LARKSPUR_TOOL_PATH, "sound render " + project + " ding " + (dir / "ding-out.wav"));
@@ -67,7 +68,9 @@ TEST(LarkspurToolSound, RenderMixesACueIntoAWavFile) {
   run = runToolAt(LARKSPUR_TOOL_PATH, "sound render " + (dir / "bad.soundproject") + " c " + (dir / "x.wav"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("soundNode != __null"), std::string::npos) << run.err;
-  EXPECT_EQ(runToolAt(LARKSPUR_TOOL_PATH, "sound render " + project + " ding " + (dir / "x.wav") + " --seconds -1").status, 2);
+  EXPECT_EQ(
+      runToolAt(LARKSPUR_TOOL_PATH, "sound render " + project + " ding " + (dir / "x.wav") + " --seconds -1").status,
+      2);
 }
 
 }  // namespace

@@ -59,9 +59,12 @@ TEST(SoundProject, CueVolumesFromGroupAndCue) {
     const char* cue;
     int volume;
   } cases[] = {
-      {"Volume=\"50\"", "Volume=\"80\"", 40}, {"Volume=\"150\"", "Volume=\"80\"", 80},
-      {"Volume=\"-5\"", "Volume=\"80\"", 80}, {"Volume=\"100\"", "Volume=\"300\"", 100},
-      {"", "", 100},                          {"Volume=\"50\"", "Volume=\"-20\"", 0},
+      {"Volume=\"50\"", "Volume=\"80\"", 40},
+      {"Volume=\"150\"", "Volume=\"80\"", 80},
+      {"Volume=\"-5\"", "Volume=\"80\"", 80},
+      {"Volume=\"100\"", "Volume=\"300\"", 100},
+      {"", "", 100},
+      {"Volume=\"50\"", "Volume=\"-20\"", 0},
       {"", "Volume=\"2147483647\"", 100},
   };
   for (const Case& c : cases) {
@@ -71,7 +74,8 @@ TEST(SoundProject, CueVolumesFromGroupAndCue) {
     EXPECT_EQ(project.getSoundCueByName("c")->getVolume(), c.volume) << c.group << " " << c.cue;
   }
   SoundProject project;
-  project.loadFromText(Project("<Cue Name=\"m\" Pan=\"-30\" IsMusic=\"1\" IsQuibbSpeaking=\"2\"/><Cue Name=\"v\" IsMusic=\"x\"/>"));
+  project.loadFromText(
+      Project("<Cue Name=\"m\" Pan=\"-30\" IsMusic=\"1\" IsQuibbSpeaking=\"2\"/><Cue Name=\"v\" IsMusic=\"x\"/>"));
   EXPECT_EQ(project.getSoundCueByName("m")->getPan(), -30);
   EXPECT_TRUE(project.getSoundCueByName("m")->isMusic());
   EXPECT_EQ(project.getSoundCueByName("m")->getNarrator(), 1);
@@ -80,14 +84,14 @@ TEST(SoundProject, CueVolumesFromGroupAndCue) {
 
 TEST(SoundProject, ChildrenLists) {
   SoundProject project;
-  project.loadFromText(Project(
-      "<Cue Name=\"c\">"
-      "<N Name=\"Mixer\" Children=\"1;2;\"/>"
-      "<N Name=\"Mixer\" Children=\"1;;2;\"/>"
-      "<N Name=\"Loop\" Children=\"3\"/>"
-      "<N Name=\"Wave\" Children=\"3\" FileName=\"a.wav\"/>"
-      "<N Name=\"Mixer\" Children=\"9;-1;\"/>"
-      "</Cue>"));
+  project.loadFromText(
+      Project("<Cue Name=\"c\">"
+              "<N Name=\"Mixer\" Children=\"1;2;\"/>"
+              "<N Name=\"Mixer\" Children=\"1;;2;\"/>"
+              "<N Name=\"Loop\" Children=\"3\"/>"
+              "<N Name=\"Wave\" Children=\"3\" FileName=\"a.wav\"/>"
+              "<N Name=\"Mixer\" Children=\"9;-1;\"/>"
+              "</Cue>"));
   SoundCue* cue = project.getSoundCueByName("c");
   ASSERT_EQ(cue->getNumSoundNodes(), 5);
   EXPECT_EQ(cue->getFirstNode(), cue->getNodeByIndex(0));
@@ -111,13 +115,13 @@ TEST(SoundProject, ChildrenLists) {
 
 TEST(SoundProject, RandomPicksWithoutRepeatFromTheSeed) {
   SoundProject project;
-  project.loadFromText(Project(
-      "<Cue Name=\"r\" FirstNode=\"3\">"
-      "<N Name=\"Wave\" FileName=\"0.wav\"/><N Name=\"Wave\" FileName=\"1.wav\"/>"
-      "<N Name=\"Wave\" FileName=\"2.wav\"/><N Name=\"Random\" Children=\"0;1;2;\"/>"
-      "</Cue>"
-      "<Cue Name=\"w\" FirstNode=\"1\"><N Name=\"Wave\" FileName=\"only.wav\"/>"
-      "<N Name=\"Random\" Children=\"0;5;\" Weights=\"0.5;2\"/></Cue>"));
+  project.loadFromText(
+      Project("<Cue Name=\"r\" FirstNode=\"3\">"
+              "<N Name=\"Wave\" FileName=\"0.wav\"/><N Name=\"Wave\" FileName=\"1.wav\"/>"
+              "<N Name=\"Wave\" FileName=\"2.wav\"/><N Name=\"Random\" Children=\"0;1;2;\"/>"
+              "</Cue>"
+              "<Cue Name=\"w\" FirstNode=\"1\"><N Name=\"Wave\" FileName=\"only.wav\"/>"
+              "<N Name=\"Random\" Children=\"0;5;\" Weights=\"0.5;2\"/></Cue>"));
   auto* random = static_cast<SoundNodeRandom*>(project.getSoundCueByName("r")->getNodeByIndex(3));
   EXPECT_EQ(random->getWeights(), (std::vector<float>{1.0f, 1.0f, 1.0f}));
   randomSeed = 0;
@@ -133,15 +137,15 @@ TEST(SoundProject, RandomPicksWithoutRepeatFromTheSeed) {
 
 TEST(SoundProject, LeavesAndLoopCounts) {
   SoundProject project;
-  project.loadFromText(Project(
-      "<Cue Name=\"mix\">"
-      "<N Name=\"Mixer\" Children=\"1;\"/><N Name=\"Loop\" LoopCount=\"2\" Children=\"2;3;\"/>"
-      "<N Name=\"Wave\" FileName=\"A.wav\"/><N Name=\"Ogg\" FileName=\"B.ogg\"/></Cue>"
-      "<Cue Name=\"bad\"><N Name=\"Mixer\" Children=\"1;2;3;\"/><N Name=\"Wave\" FileName=\"x.ogg\"/>"
-      "<N Name=\"Wave\" FileName=\"nodot\"/><N Name=\"Ogg\" FileName=\"y.OGG\"/></Cue>"
-      "<Cue Name=\"SFX_STOP\"><N Name=\"Wave\" FileName=\"first.wav\"/></Cue>"
-      "<Cue Name=\"SFX_STOP\"><N Name=\"Wave\" FileName=\"second.wav\"/></Cue>"
-      "<Cue Name=\"self\"><N Name=\"Mixer\" Children=\"0;1;0;\"/><N Name=\"Wave\" FileName=\"s.wav\"/></Cue>"));
+  project.loadFromText(
+      Project("<Cue Name=\"mix\">"
+              "<N Name=\"Mixer\" Children=\"1;\"/><N Name=\"Loop\" LoopCount=\"2\" Children=\"2;3;\"/>"
+              "<N Name=\"Wave\" FileName=\"A.wav\"/><N Name=\"Ogg\" FileName=\"B.ogg\"/></Cue>"
+              "<Cue Name=\"bad\"><N Name=\"Mixer\" Children=\"1;2;3;\"/><N Name=\"Wave\" FileName=\"x.ogg\"/>"
+              "<N Name=\"Wave\" FileName=\"nodot\"/><N Name=\"Ogg\" FileName=\"y.OGG\"/></Cue>"
+              "<Cue Name=\"SFX_STOP\"><N Name=\"Wave\" FileName=\"first.wav\"/></Cue>"
+              "<Cue Name=\"SFX_STOP\"><N Name=\"Wave\" FileName=\"second.wav\"/></Cue>"
+              "<Cue Name=\"self\"><N Name=\"Mixer\" Children=\"0;1;0;\"/><N Name=\"Wave\" FileName=\"s.wav\"/></Cue>"));
   {
     RecordingAudioDevice device;
     SoundParams params;

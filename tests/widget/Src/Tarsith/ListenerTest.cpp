@@ -20,8 +20,8 @@ namespace {
 
 void Buttons(uint32_t mask) { gEventListerner.Notify(CButtonMessage(tButtonData{mask, 0, 0})); }
 void Touch(bool down, int x, int y) {
-  gTouchListener.Notify(CTouchMessage(tTouchData{static_cast<uint16_t>(down), static_cast<int16_t>(x),
-                                                 static_cast<int16_t>(y), 0}));
+  gTouchListener.Notify(
+      CTouchMessage(tTouchData{static_cast<uint16_t>(down), static_cast<int16_t>(x), static_cast<int16_t>(y), 0}));
 }
 
 class WidgetListeners : public ::testing::Test {
@@ -44,7 +44,7 @@ TEST_F(WidgetListeners, ButtonBitsMapOntoTheirSlots) {
     uint32_t mask;
     int slot;
   };
-  const Case cases[] = {{0x1, 0},  {0x2, 1},  {0x4, 2},    {0x8, 3},   {0x10, 4}, {0x20, 5},
+  const Case cases[] = {{0x1, 0},  {0x2, 1},  {0x4, 2},    {0x8, 3},    {0x10, 4},    {0x20, 5},
                         {0x40, 6}, {0x80, 7}, {0x100, 12}, {0x200, 13}, {0x10000, 16}};
   for (const Case& c : cases) {
     Buttons(c.mask);

@@ -35,8 +35,8 @@ TEST(YGUIFixedPoint, FloatsRoundHalfAwayFromZeroAndHoldAtTheIntRange) {
   const struct {
     float in;
     int out;
-  } cases[] = {{0.5f, 2048}, {-0.25f, -1024}, {0.0001f, 0}, {1.0f, 4096}, {-0.0001f, 0},
-               {1e30f, INT_MAX}, {-1e30f, INT_MIN}, {NAN, 0}};
+  } cases[] = {{0.5f, 2048},  {-0.25f, -1024},  {0.0001f, 0},      {1.0f, 4096},
+               {-0.0001f, 0}, {1e30f, INT_MAX}, {-1e30f, INT_MIN}, {NAN, 0}};
   for (const auto& c : cases) EXPECT_EQ(YGUIFixedPoint::FromFloat(c.in), c.out) << c.in;
 }
 
@@ -156,9 +156,10 @@ TEST_F(AnimationXml, CountsAreBoundedByTheChildrenAndEmptySetsAreSkipped) {
 }
 
 TEST_F(AnimationXml, NoAnimationWithoutChildrenOrCount) {
-  for (const char* xml : {"<Image AnimSetNum='2'/>", "<Image><AnimationSet KeyFrameNum='1'><KeyFrame/></AnimationSet></Image>",
-                          "<Image AnimSetNum='-1'><AnimationSet KeyFrameNum='1'><KeyFrame/></AnimationSet></Image>",
-                          "<Image AnimSetNum='1'><Other/></Image>"})
+  for (const char* xml :
+       {"<Image AnimSetNum='2'/>", "<Image><AnimationSet KeyFrameNum='1'><KeyFrame/></AnimationSet></Image>",
+        "<Image AnimSetNum='-1'><AnimationSet KeyFrameNum='1'><KeyFrame/></AnimationSet></Image>",
+        "<Image AnimSetNum='1'><Other/></Image>"})
     EXPECT_EQ(YGUIGrid::CreateAnimationFromXml(Parse(xml)), nullptr) << xml;
 }
 

@@ -33,11 +33,12 @@ struct Grid : ::testing::Test {
 
 TEST_F(Grid, LoadsControlsOfEachKindInDocumentOrder) {
   title.Picture("n", 2, 2, 255, 0, 0);
-  Load("<?xml version='1.0'?><Page x='5' y='6' Width='300' Height='200'>"
-       "<ImageButton Id='3' x='10' y='20' Width='30' Height='40' NavUp='1' NavDown='2' NavLeft='4' NavRight='5'"
-       " Name='ok' FocusAnimation='grow' FocusOffAnimation='shrink' NormalBackground='n' SelectedBackground='n'/>"
-       "<TextButton Name='text'/><AnimationSet KeyFrameNum='1'/><Unknown Name='u'/>"
-       "<Image Name='pic' Role='7' NormalBackground='n'/><Label Name='title' Content='Hello' x='1'/></Page>");
+  Load(
+      "<?xml version='1.0'?><Page x='5' y='6' Width='300' Height='200'>"
+      "<ImageButton Id='3' x='10' y='20' Width='30' Height='40' NavUp='1' NavDown='2' NavLeft='4' NavRight='5'"
+      " Name='ok' FocusAnimation='grow' FocusOffAnimation='shrink' NormalBackground='n' SelectedBackground='n'/>"
+      "<TextButton Name='text'/><AnimationSet KeyFrameNum='1'/><Unknown Name='u'/>"
+      "<Image Name='pic' Role='7' NormalBackground='n'/><Label Name='title' Content='Hello' x='1'/></Page>");
   EXPECT_EQ(grid.GetX(), 5);
   EXPECT_EQ(grid.GetY(), 6);
   EXPECT_EQ(grid.GetWidth(), 300);
@@ -131,8 +132,9 @@ TEST_F(Grid, UnhandledMessagesReturnOneAndMayRemoveTheFocus) {
 }
 
 TEST_F(Grid, FocusChangesReportAndQueueFocusAnimations) {
-  Load("<Page><ImageButton Name='a' FocusAnimation='a-on' FocusOffAnimation='a-off'/>"
-       "<ImageButton Name='b' FocusAnimation='b-on'/><Image Name='pic'/></Page>");
+  Load(
+      "<Page><ImageButton Name='a' FocusAnimation='a-on' FocusOffAnimation='a-off'/>"
+      "<ImageButton Name='b' FocusAnimation='b-on'/><Image Name='pic'/></Page>");
   grid.RequestFocus(Named("a"));
   grid.RequestFocus(Named("a"));
   grid.RequestFocus(Named("pic"));
@@ -147,8 +149,9 @@ TEST_F(Grid, FocusChangesReportAndQueueFocusAnimations) {
 }
 
 TEST_F(Grid, AnIdlePageReportsTheFinishEveryUpdate) {
-  Load("<Page><Image Name='i' AnimSetNum='1'><AnimationSet KeyFrameNum='2' Name='blink'>"
-       "<KeyFrame Time='0'/><KeyFrame Time='0.1'/></AnimationSet></Image></Page>");
+  Load(
+      "<Page><Image Name='i' AnimSetNum='1'><AnimationSet KeyFrameNum='2' Name='blink'>"
+      "<KeyFrame Time='0'/><KeyFrame Time='0.1'/></AnimationSet></Image></Page>");
   grid.PlayAnime("blink");
   EXPECT_EQ(observer.Take(), Events{"start blink"}) << "one start for each frame";
   grid.Update(0.05f);
@@ -160,12 +163,13 @@ TEST_F(Grid, AnIdlePageReportsTheFinishEveryUpdate) {
 }
 
 TEST_F(Grid, QueuedNamesPlayOneAfterTheOther) {
-  Load("<Page AnimSetNum='1'><AnimationSet KeyFrameNum='2' Name='first'><KeyFrame Time='0' ScaleX='1'/>"
-       "<KeyFrame Time='0.5' ScaleX='2'/></AnimationSet>"
-       "<Image Name='i' Width='10' Height='10' AnimSetNum='2'>"
-       "<AnimationSet KeyFrameNum='2' Name='first'><KeyFrame Time='0'/><KeyFrame Time='0.75'/></AnimationSet>"
-       "<AnimationSet KeyFrameNum='2' Name='second'><KeyFrame Time='0' x='0'/><KeyFrame Time='0.5' x='10'/>"
-       "</AnimationSet></Image><Label Name='l'/></Page>");
+  Load(
+      "<Page AnimSetNum='1'><AnimationSet KeyFrameNum='2' Name='first'><KeyFrame Time='0' ScaleX='1'/>"
+      "<KeyFrame Time='0.5' ScaleX='2'/></AnimationSet>"
+      "<Image Name='i' Width='10' Height='10' AnimSetNum='2'>"
+      "<AnimationSet KeyFrameNum='2' Name='first'><KeyFrame Time='0'/><KeyFrame Time='0.75'/></AnimationSet>"
+      "<AnimationSet KeyFrameNum='2' Name='second'><KeyFrame Time='0' x='0'/><KeyFrame Time='0.5' x='10'/>"
+      "</AnimationSet></Image><Label Name='l'/></Page>");
   grid.PlayDelayAnime("first");
   grid.PlayDelayAnime("second");
   grid.Update(0.25f);

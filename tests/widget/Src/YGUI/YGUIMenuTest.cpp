@@ -49,9 +49,9 @@ std::string PageXml(int w, int h, bool in, bool loop = false, bool out = false) 
     sets += std::string("<AnimationSet KeyFrameNum='2' Name='") + name +
             "'><KeyFrame Time='0'/><KeyFrame Time='1' x='4096'/></AnimationSet>";
   }
-  return "<Page Width='" + std::to_string(w) + "' Height='" + std::to_string(h) +
-         "'><ImageButton Name='b' Width='" + std::to_string(w) + "' Height='" + std::to_string(h) +
-         "' AnimSetNum='" + std::to_string(count) + "'>" + sets + "</ImageButton></Page>";
+  return "<Page Width='" + std::to_string(w) + "' Height='" + std::to_string(h) + "'><ImageButton Name='b' Width='" +
+         std::to_string(w) + "' Height='" + std::to_string(h) + "' AnimSetNum='" + std::to_string(count) + "'>" + sets +
+         "</ImageButton></Page>";
 }
 
 struct Menu : ::testing::Test {
@@ -127,8 +127,8 @@ TEST_F(Menu, ATouchTakesTheUpdateAndButtonsAreTriedInOrder) {
   const struct {
     std::initializer_list<int> pressed;
     int sent;
-  } cases[] = {{{0, 4}, 4}, {{0, 5}, 5}, {{1, 0}, 0}, {{3, 1}, 1}, {{2, 3}, 3}, {{6, 2}, 2},
-               {{7, 6}, 6}, {{13, 7}, 7}, {{12, 13}, 13}, {{12}, 12}, {{8, 16}, -1}};
+  } cases[] = {{{0, 4}, 4}, {{0, 5}, 5},  {{1, 0}, 0},    {{3, 1}, 1}, {{2, 3}, 3},  {{6, 2}, 2},
+               {{7, 6}, 6}, {{13, 7}, 7}, {{12, 13}, 13}, {{12}, 12},  {{8, 16}, -1}};
   for (const auto& c : cases) {
     menu.messages.clear();
     Press(c.pressed);

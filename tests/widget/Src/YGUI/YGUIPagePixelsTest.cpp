@@ -30,8 +30,8 @@ std::string FixturePage(bool vertical) {
   const char* names[] = {"normal", "focused", "disabled"};
   for (int i = 0; i < 3; ++i) {
     const int x = vertical ? 20 : 20 + 80 * i, y = vertical ? 20 + 80 * i : 20;
-    page += std::string("<ImageButton Name='") + names[i] + "' Id='" + std::to_string(i) + "' x='" +
-            std::to_string(x) + "' y='" + std::to_string(y) +
+    page += std::string("<ImageButton Name='") + names[i] + "' Id='" + std::to_string(i) + "' x='" + std::to_string(x) +
+            "' y='" + std::to_string(y) +
             "' Width='40' Height='30' NormalBackground='red' SelectedBackground='green' FocusBackground='blue'" +
             (i == 0 ? " AnimSetNum='1'><AnimationSet KeyFrameNum='2' Name='pulse'><KeyFrame Time='0'/>"
                       "<KeyFrame Time='1' x='100'/></AnimationSet></ImageButton>"
@@ -111,7 +111,8 @@ struct PageRender : PagePixels {
   std::vector<uint8_t> png;
   int width = 0, height = 0;
   ToolRun Render(const std::string& page, const std::string& options) {
-    const ToolRun run = runToolAt(LARKSPUR_TOOL_PATH, "page render " + title.PagePath(page) + " " + out + " " + options);
+    const ToolRun run =
+        runToolAt(LARKSPUR_TOOL_PATH, "page render " + title.PagePath(page) + " " + out + " " + options);
     png.clear();
     if (run.status == 0) {
       EXPECT_TRUE(ZuliHost::FrameCapture::ReadPng(out, png, width, height));

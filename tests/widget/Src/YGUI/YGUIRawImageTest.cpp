@@ -75,9 +75,11 @@ TEST_F(YGUIRawImageFiles, ConvertsPackedAndPalettedUdiPixels) {
       {"R5G5B5A1 0x8001", Udi(1, 1, 2, 16, 0, Bytes({0x01, 0x80})), {128, 0, 0, 255}},
       {"R8G8B8A8 copied", Udi(1, 1, 1, 32, 0, Bytes({1, 2, 3, 4}), true), {1, 2, 3, 4}},
       {"L8A8 has no conversion", Udi(1, 1, 5, 16, 0, Bytes({9, 9})), {0, 0, 0, 0}},
-      {"16-entry palette of R4G4B4A4", Udi(2, 1, 4, 16, 1, std::string(2, '\0') + Bytes({0x34, 0x12}) + std::string(28, '\0') + Bytes({0x01})),
+      {"16-entry palette of R4G4B4A4",
+       Udi(2, 1, 4, 16, 1, std::string(2, '\0') + Bytes({0x34, 0x12}) + std::string(28, '\0') + Bytes({0x01})),
        {0, 0, 0, 0}},
-      {"256-entry palette of RGBA", Udi(1, 1, 1, 32, 2, Bytes({0, 0, 0, 0, 7, 8, 9, 10}) + std::string(1016, '\0') + Bytes({1})),
+      {"256-entry palette of RGBA",
+       Udi(1, 1, 1, 32, 2, Bytes({0, 0, 0, 0, 7, 8, 9, 10}) + std::string(1016, '\0') + Bytes({1})),
        {7, 8, 9, 10}},
   };
   for (const Case& c : cases) {
@@ -165,8 +167,8 @@ TEST_F(YGUIRawImageFiles, AssemblesTiledPictures) {
   // A base name so long that the tile names do not fit 127 characters.
   const std::string longName(120, 'n');
   const std::string description = Np2t(2, 2, {{0, 0}});
-  EXPECT_EQ(image.IntegrateNp2Description(reinterpret_cast<const unsigned char*>(description.data()), description.size(),
-                                          longName, folder),
+  EXPECT_EQ(image.IntegrateNp2Description(reinterpret_cast<const unsigned char*>(description.data()),
+                                          description.size(), longName, folder),
             1);
   EXPECT_EQ(Rgba(image.GetPixels()), (std::vector<int>{0, 0, 0, 0}));
 }

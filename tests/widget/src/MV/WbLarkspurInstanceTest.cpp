@@ -64,8 +64,13 @@ TEST(LarkspurApp, ResumeEntersTheTitleFolderAgainAndKeepsTheStepBeforeSuspension
 // A silent mono 16-bit WAV of `frames` samples at 22050 Hz.
 void WriteSilence(const std::string& path, uint32_t frames) {
   std::string b = "RIFF";
-  auto u32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-  auto u16 = [&b](uint16_t v) { b.push_back(static_cast<char>(v)); b.push_back(static_cast<char>(v >> 8)); };
+  auto u32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&b](uint16_t v) {
+    b.push_back(static_cast<char>(v));
+    b.push_back(static_cast<char>(v >> 8));
+  };
   u32(36 + frames * 2);
   b += "WAVEfmt ";
   u32(16);

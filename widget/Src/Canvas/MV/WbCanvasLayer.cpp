@@ -54,8 +54,8 @@ void WbCanvasLayer::Initialize(int x, int y, int w, int h) {
   mHeight = h;
   switch (mLayerType) {
     case eWbCanvasLayerRGBA:
-      mDisplayHandle = mDisplayKio->CreateHandle(static_cast<uint16_t>(h), static_cast<uint16_t>(w),
-                                                 kPixelFormatARGB8888, nullptr);
+      mDisplayHandle =
+          mDisplayKio->CreateHandle(static_cast<uint16_t>(h), static_cast<uint16_t>(w), kPixelFormatARGB8888, nullptr);
       WB_ASSERT(mDisplayHandle != kInvalidDisplayHandle);
       mDisplayKio->Register(mDisplayHandle, static_cast<int16_t>(x), static_cast<int16_t>(y), kRGBAZOrder,
                             kDisplayAllScreens);
@@ -63,8 +63,8 @@ void WbCanvasLayer::Initialize(int x, int y, int w, int h) {
       mDisplayKio->SetAlpha(mDisplayHandle, kLayerAlphaLevel, true);
       break;
     case eWbCanvasLayerYUV:
-      mDisplayHandle = mDisplayKio->CreateHandle(static_cast<uint16_t>(h), static_cast<uint16_t>(w),
-                                                 kPixelFormatYUV420, nullptr);
+      mDisplayHandle =
+          mDisplayKio->CreateHandle(static_cast<uint16_t>(h), static_cast<uint16_t>(w), kPixelFormatYUV420, nullptr);
       WB_ASSERT(mDisplayHandle != kInvalidDisplayHandle);
       puts("[WbCanvasLayer][Initialize] Register YUV layer.");
       mDisplayKio->Register(mDisplayHandle, static_cast<int16_t>(x), static_cast<int16_t>(y), kYUVZOrder,
@@ -73,7 +73,8 @@ void WbCanvasLayer::Initialize(int x, int y, int w, int h) {
       ClearYV12Buffer(mDisplayKio->GetBuffer(mDisplayHandle), mDisplayKio->GetPitch(mDisplayHandle),
                       mDisplayKio->GetWidth(mDisplayHandle), mDisplayKio->GetHeight(mDisplayHandle));
       break;
-    default: WB_ASSERT(0);
+    default:
+      WB_ASSERT(0);
   }
 }
 
@@ -108,12 +109,10 @@ void WbCanvasLayer::Draw_Image_RGBA8888(int x, int y, int w, int h, const unsign
   }
 }
 
-void WbCanvasLayer::Draw_Image_RGBA8888(int x, int y, int sourceX, int sourceY, int w, int h,
-                                        const unsigned char* data, int imageWidth, int imageHeight, float alpha,
-                                        EOrientationStatus orientation) {
+void WbCanvasLayer::Draw_Image_RGBA8888(int x, int y, int sourceX, int sourceY, int w, int h, const unsigned char* data,
+                                        int imageWidth, int imageHeight, float alpha, EOrientationStatus orientation) {
   CanvasBlit blit;
-  if (!blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 4, mBuffer, mWidth, mHeight,
-                 orientation))
+  if (!blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 4, mBuffer, mWidth, mHeight, orientation))
     return;
   const unsigned opacity = OpacityByte(alpha);
   // At full opacity an opaque pixel gives (255 x 255 + 1) >> 8 = 254: blended, not copied.
@@ -123,16 +122,14 @@ void WbCanvasLayer::Draw_Image_RGBA8888(int x, int y, int sourceX, int sourceY, 
 void WbCanvasLayer::Draw_Image_RGB888(int x, int y, const unsigned char* data, int imageWidth, int imageHeight,
                                       EOrientationStatus orientation) {
   CanvasBlit blit;
-  if (blit.Plan(x, y, 0, 0, CanvasBlit::kWholeImage, CanvasBlit::kWholeImage, data, imageWidth, imageHeight, 3,
-                mBuffer, mWidth, mHeight, orientation))
+  if (blit.Plan(x, y, 0, 0, CanvasBlit::kWholeImage, CanvasBlit::kWholeImage, data, imageWidth, imageHeight, 3, mBuffer,
+                mWidth, mHeight, orientation))
     blit.Walk(DisplayOpaque);
 }
 
-void WbCanvasLayer::Draw_Image_RGB888(int x, int y, int sourceX, int sourceY, int w, int h,
-                                      const unsigned char* data, int imageWidth, int imageHeight,
-                                      EOrientationStatus orientation) {
+void WbCanvasLayer::Draw_Image_RGB888(int x, int y, int sourceX, int sourceY, int w, int h, const unsigned char* data,
+                                      int imageWidth, int imageHeight, EOrientationStatus orientation) {
   CanvasBlit blit;
-  if (blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 3, mBuffer, mWidth, mHeight,
-                orientation))
+  if (blit.Plan(x, y, sourceX, sourceY, w, h, data, imageWidth, imageHeight, 3, mBuffer, mWidth, mHeight, orientation))
     blit.Walk(DisplayOpaque);
 }

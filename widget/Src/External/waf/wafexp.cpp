@@ -30,7 +30,9 @@ bool ReadI32(FILE* fp, int32_t& value) {
   return true;
 }
 
-int BlockCount(int size) { return size <= 0 ? 1 : static_cast<int>((static_cast<long>(size) + kWafBlockSize - 1) / kWafBlockSize); }
+int BlockCount(int size) {
+  return size <= 0 ? 1 : static_cast<int>((static_cast<long>(size) + kWafBlockSize - 1) / kWafBlockSize);
+}
 
 // What block k of a member must inflate to: full blocks but the last.
 int ExpectedBlockLength(const waf_file* file, int k) {

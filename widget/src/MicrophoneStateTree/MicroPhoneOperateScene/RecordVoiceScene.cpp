@@ -37,11 +37,11 @@ const int kMaxAnchorShort = 228;
 // The time bar beside "record", on the horizontal and on the vertical page.
 const int kBarOffsetX = 48, kBarOffsetY = 16;
 const int kBarOffsetPX = -179, kBarOffsetPY = -22;
-const float kStopMargin = 0.1f;        // a recording or playback runs this long past its length
-const float kBackGlowDelay = 1.2f;     // into "HL_ToSave", "back" starts to glow
-const int kKeyPop = 5;                 // the button index that ends the widget
-const uint32_t kRiff = 0x46464952;     // "RIFF" read as a little-endian word
-const uint32_t kWave = 0x45564157;     // "WAVE"
+const float kStopMargin = 0.1f;     // a recording or playback runs this long past its length
+const float kBackGlowDelay = 1.2f;  // into "HL_ToSave", "back" starts to glow
+const int kKeyPop = 5;              // the button index that ends the widget
+const uint32_t kRiff = 0x46464952;  // "RIFF" read as a little-endian word
+const uint32_t kWave = 0x45564157;  // "WAVE"
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -279,7 +279,8 @@ void RecordVoiceScene::OnDraging() {
   if ((state != InputManager::eTouchNone && mDragStart.x == 0 && mDragStart.y == 0) || mDirectionChanged) {
     mDragStart = {touch.x, touch.y};
     mProgressBar->GetPosition(mBarAtDragStart.x, mBarAtDragStart.y);
-    for (int i = 0; i < eControlCount; ++i) mContrlPos[i] = {mControls[i]->GetPositionX(), mControls[i]->GetPositionY()};
+    for (int i = 0; i < eControlCount; ++i)
+      mContrlPos[i] = {mControls[i]->GetPositionX(), mControls[i]->GetPositionY()};
     for (Follower& f : mFollowers) f.reference = {f.control->GetPositionX(), f.control->GetPositionY()};
     mTouched = 1;
   }
@@ -327,10 +328,18 @@ void RecordVoiceScene::OnDraging() {
 int RecordVoiceScene::SwitchDirection(EOrientationStatus orientation) {
   const int changed = YGUIMenu::SwitchDirection(orientation);
   switch (mVoiceState) {
-    case eVoiceRecording: PushRecordingUI(); break;
-    case eVoicePlaying: PushPlayingUI(); break;
-    case eVoicePaused: PushPauseUI(); break;
-    default: PushReadyUI(); break;
+    case eVoiceRecording:
+      PushRecordingUI();
+      break;
+    case eVoicePlaying:
+      PushPlayingUI();
+      break;
+    case eVoicePaused:
+      PushPauseUI();
+      break;
+    default:
+      PushReadyUI();
+      break;
   }
   UpdateFrameLocation();
   mDirectionChanged = 1;

@@ -153,8 +153,9 @@ TEST(WbCanvasLayer, FactoryLayersOnTheDisplay) {
   CanvasLayer* rgba = factory.CreateRGBALayer(0, 0, kW, kH);
   CanvasLayer* yuv = factory.CreateYUVLayer(0, 0, kW, kH);
   CanvasLayer* ogl = factory.CreateOglLayer(0, 0, kW, kH);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "[WbCanvasLayer][Initialize] Register RGBA layer layer.\n[WbCanvasLayer][Initialize] Register YUV layer.\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "[WbCanvasLayer][Initialize] Register RGBA layer layer.\n[WbCanvasLayer][Initialize] Register YUV layer.\n");
   EXPECT_EQ(ZuliHost::DisplayCompositor::Get().LayerCount(), before + 2);
 
   auto* wbRgba = static_cast<WbCanvasLayer*>(rgba);

@@ -35,7 +35,10 @@ struct WbCanvasRenderPresent : ::testing::Test {
   // The display layer's memory and what it shows since the last swap.
   const unsigned char* Memory() const { return display.GetBuffer(layer->GetLayerHandle()); }
   const unsigned char* Shown() const { return layer->GetLayerHandle()->shown.data(); }
-  void FillMemory(unsigned char value) { std::fill(display.GetBuffer(layer->GetLayerHandle()), display.GetBuffer(layer->GetLayerHandle()) + kW * kH * 4, value); }
+  void FillMemory(unsigned char value) {
+    std::fill(display.GetBuffer(layer->GetLayerHandle()), display.GetBuffer(layer->GetLayerHandle()) + kW * kH * 4,
+              value);
+  }
   // B, G, R, A = 50, 100, 200, 255 everywhere, and one distinct pixel.
   void Paint() {
     unsigned char* b = layer->GetBuffer();

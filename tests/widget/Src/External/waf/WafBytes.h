@@ -46,9 +46,9 @@ inline Bytes PaddedStream(size_t compressedLength, uint32_t& inflated) {
 
 struct Member {
   std::string name;
-  uint32_t size = 0;               // as the directory states it
-  std::vector<Bytes> blocks;       // compressed blocks, in order
-  bool terminated = true;          // ends with a zero length
+  uint32_t size = 0;          // as the directory states it
+  std::vector<Bytes> blocks;  // compressed blocks, in order
+  bool terminated = true;     // ends with a zero length
 };
 
 // A member as the packer writes it: 64 KiB blocks, each compressed.

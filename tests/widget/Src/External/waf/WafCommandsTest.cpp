@@ -14,7 +14,8 @@ TEST(LarkspurToolWaf, PackListAndCatRoundTrip) {
   WriteAll(dir / "big.bin", big);
   WriteAll(dir / "page.xml", "<page/>\r\n");
   const std::string archive = dir / "res.waf";
-  ToolRun run = runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive + " " + (dir / "big.bin") + " " + (dir / "page.xml"));
+  ToolRun run =
+      runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive + " " + (dir / "big.bin") + " " + (dir / "page.xml"));
   ASSERT_EQ(run.status, 0) << run.err;
 
   run = runToolAt(LARKSPUR_TOOL_PATH, "waf list " + archive);

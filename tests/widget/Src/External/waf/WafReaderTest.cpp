@@ -138,7 +138,8 @@ TEST_F(WafReader, CrLfAndLfDocumentsParseAlike) {
 
 TEST_F(WafReader, DirectoryRules) {
   // Duplicate names: the first entry wins.
-  ASSERT_TRUE(Open(WafBytes::Archive({WafBytes::Of("dup", std::string("first")), WafBytes::Of("dup", std::string("second"))})));
+  ASSERT_TRUE(
+      Open(WafBytes::Archive({WafBytes::Of("dup", std::string("first")), WafBytes::Of("dup", std::string("second"))})));
   char text[16] = {};
   EXPECT_EQ(waf_read(OpenMember("dup"), text, 15), 5);
   EXPECT_STREQ(text, "first");
@@ -163,8 +164,11 @@ TEST_F(WafReader, RefusedArchives) {
     size_t at;
     unsigned char value;
   } cases[] = {
-      {"tag", 2, 'g'},  {"version", 6, 2},          {"entry count 0", 8, 0},
-      {"name length 0", 12, 0}, {"member offset past the file", 22, 0x70},
+      {"tag", 2, 'g'},
+      {"version", 6, 2},
+      {"entry count 0", 8, 0},
+      {"name length 0", 12, 0},
+      {"member offset past the file", 22, 0x70},
   };
   for (const Case& c : cases) {
     Bytes bytes = good;

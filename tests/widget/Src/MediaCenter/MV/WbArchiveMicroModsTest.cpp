@@ -112,8 +112,7 @@ TEST_F(ContentScan, EachBuiltInAppsFolderBecomesItsModule) {
   const MicroModApplication* application = static_cast<MicroModApplication*>(list[1]);
   EXPECT_EQ(application->mAppSoPath, app + "/game.so");
   EXPECT_EQ(application->mTexFontDesc, nullptr) << "listed without its menu";
-  EXPECT_NE(mScanOutput.find("[MicroModApplication][LoadMenuTexFrom] " + app + "/"), std::string::npos)
-      << mScanOutput;
+  EXPECT_NE(mScanOutput.find("[MicroModApplication][LoadMenuTexFrom] " + app + "/"), std::string::npos) << mScanOutput;
   const MicroModBlorvex* game = static_cast<MicroModBlorvex*>(list[2]);
   EXPECT_EQ(game->mBackgroundPath, ships + "/GameBG/");
   EXPECT_EQ(game->mUserShipPath, ships + "/GameShip/UserShip/");
@@ -186,8 +185,7 @@ TEST_F(ContentScan, AShortOrBrokenFileKeepsTheRecordsBeforeTheBreak) {
       {"cut inside an id", Words({2}) + Record("a", 4) + Words({40}) + "b", {4, 1, 1}},
       {"length far beyond the file", Words({2}) + Record("a", 4) + Words({0xFFFFFFFF}) + Record("b", 5), {4, 1, 1}},
       {"1023-byte id", Words({2}) + Record(longId, 3) + Record("b", 5), {1, 5, 3}},
-      {"1024-byte id ends the read", Words({3}) + Record("a", 4) + Record(longId + "y", 3) + Record("b", 5),
-       {4, 1, 1}},
+      {"1024-byte id ends the read", Words({3}) + Record("a", 4) + Record(longId + "y", 3) + Record("b", 5), {4, 1, 1}},
   };
   for (const Case& c : cases) {
     WriteAll(StateFile(), c.file);

@@ -87,8 +87,8 @@ TEST(RecordVoiceScene, LaunchPositionsAndTimeLimitAreReadAndBounded) {
   } cases[] = {
       {"{}", 0, 0, 0, 0, 100.0f},
       {R"({"positionX": -5, "positionY": 40, "limittime": 30})", 0, 40, 0, 0, 30.0f},
-      {R"({"positionX": 500, "positionY": 900, "positionPX": 229, "positionPY": 900, "limittime": 250})", 436, 228,
-       228, 436, 100.0f},
+      {R"({"positionX": 500, "positionY": 900, "positionPX": 229, "positionPY": 900, "limittime": 250})", 436, 228, 228,
+       436, 100.0f},
       {R"({"limittime": 0})", 0, 0, 0, 0, 100.0f},
       {R"({"limittime": -7, "positionX": "12"})", 12, 0, 0, 0, 100.0f},
   };
@@ -155,9 +155,9 @@ RecorderRun::Prepare EarlierTake(uint32_t dataBytes) {
 TEST(RecordVoiceScene, AnEarlierRecordingOpensReadyToPlayWithoutPrompt) {
   for (uint32_t dataBytes : {32000u, 0u}) {
     SCOPED_TRACE(dataBytes);
-    RecorderRun run(std::string(R"({"usedopengl": true, "folderpath": "/tmp", "audiofilename": ")") + kBookRecording +
-                        "\"}",
-                    1LL << 32, "", EarlierTake(dataBytes));
+    RecorderRun run(
+        std::string(R"({"usedopengl": true, "folderpath": "/tmp", "audiofilename": ")") + kBookRecording + "\"}",
+        1LL << 32, "", EarlierTake(dataBytes));
     const std::string file = RecorderRun::Storage().mPlayerDataPath + "RecordAudios/3_1.wav";
     run.Start();
     Scene& scene = Recorder();
