@@ -110,24 +110,50 @@ void XBaseGameWorld::InitializeHook() {
 
 int XBaseGameWorld::cameraCell() const { return IEntityManager::getScreenCell(mCamera.getPosition()); }
 
-void XBaseGameWorld::update(float dt) {
+void XBaseGameWorld::advanceClock(float dt) {
   mFrameTime = dt;
   tickMsg(dt);
+}
+
+void XBaseGameWorld::advanceCamera(float dt) {
   mCamera.update(dt);
   if (mpMap) mpMap->update(dt);
-  mPreviousFrustum = mViewFrustum;
-  mCurrentScreenCell = cameraCell();
+}
 
+void XBaseGameWorld::collectNearby(const tMath::tAABB<float, 2>& box) {
+  mCurrentScreenCell = cameraCell();
   mUpdateCollector.mItems.clear();
-  mUpdateCollector.mVisibleRect = mPreviousFrustum;
+  mUpdateCollector.mVisibleRect = box;
   if (mpEntityManager && mCurrentScreenCell >= 0)
     mpEntityManager->getUpdateAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mUpdateCollector);
-  if (!mPaused) mUpdateCollector.update(dt);
+}
 
-  if (mCamera.getMode() == XCamera::eFollow) {
-    XEntity* player = nullptr;
-    if (mPlayerID.getTypedObj<XEntity>(player, true)) player->setCameraForcus(mCamera);
-  }
+void XBaseGameWorld::updateNearby(const tMath::tAABB<float, 2>& box, float dt) {
+  collectNearby(box);
+  mUpdateCollector.update(dt);
+}
+
+tMath::tAABB<float, 2> XBaseGameWorld::marginBox(float margin) const {
+  return tMath::tAABB<float, 2>(mViewFrustum.min.x - margin, mViewFrustum.min.y - margin, mViewFrustum.max.x + margin,
+                                mViewFrustum.max.y + margin);
+}
+
+XEntity* XBaseGameWorld::focusPlayer(bool centredToo) {
+  const XCamera::eCameraMode mode = mCamera.getMode();
+  if (mode != XCamera::eFollow && !(centredToo && mode == XCamera::eCentred)) return nullptr;
+  XEntity* player = nullptr;
+  if (!mPlayerID.getTypedObj<XEntity>(player, true)) return nullptr;
+  player->setCameraForcus(mCamera);
+  return player;
+}
+
+void XBaseGameWorld::update(float dt) {
+  advanceClock(dt);
+  advanceCamera(dt);
+  mPreviousFrustum = mViewFrustum;
+  collectNearby(mPreviousFrustum);
+  if (!mPaused) mUpdateCollector.update(dt);
+  focusPlayer(false);
   mCamera.getViewFrustum(mViewFrustum);
   if (mpMap) mpMap->updateViewFrustum(mViewFrustum);
   mRenderCollector.mVisibleRect = mViewFrustum;
@@ -147,15 +173,30 @@ void XBaseGameWorld::beginRender() {
   mRenderCollector.mItems.clear();
 }
 
+void XBaseGameWorld::renderNearby() {
+  mCurrentScreenCell = cameraCell();
+  if (mpEntityManager && mCurrentScreenCell >= 0)
+    mpEntityManager->getRenderAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mRenderCollector);
+  mRenderCollector.render();
+  mTerrain.render();
+}
+
 void XBaseGameWorld::render() {
   if (!mpEntityManager) return;
   beginRender();
   if (mpMap) mpMap->getRenderAble(mRenderCollector);
-  mCurrentScreenCell = cameraCell();
-  if (mCurrentScreenCell >= 0)
-    mpEntityManager->getRenderAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mRenderCollector);
-  mRenderCollector.render();
-  mTerrain.render();
+  renderNearby();
+}
+
+void XBaseGameWorld::renderLevel() {
+  mCamera.getViewFrustum(mViewFrustum);
+  mRenderCollector.mVisibleRect = mViewFrustum;
+  beginRender();
+  if (mpMap) {
+    mpMap->getRenderAble(mRenderCollector);
+    mpMap->updateViewFrustum(mViewFrustum);
+  }
+  renderNearby();
 }
 
 // The player.

@@ -15,6 +15,7 @@
 #include "TypeInfo/TypeInfoSupport.h"
 
 class HUDBase;
+class XEntity;
 class XMap;
 struct InputMessage;
 
@@ -46,6 +47,8 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   static void initPath();
   static void InitializeHook();
 
+  // The frame: clock, camera and map, the entities in the last frame's view,
+  // the player's hold on a following camera, then this frame's view.
   virtual void update(float dt);
   // Needs a level: a world without one draws nothing.
   virtual void render();
@@ -123,9 +126,31 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
  protected:
   // The cell of the camera position.
   int cameraCell() const;
+
+  // The steps of a frame, in the order a world's update takes them.
+  // The frame time and the world's own game messages.
+  void advanceClock(float dt);
+  // The camera, then the map's scrolling.
+  void advanceCamera(float dt);
+  // Gathers the updatable entities of the camera's cell that meet `box`.
+  void collectNearby(const tMath::tAABB<float, 2>& box);
+  // Gathers them, then updates them.
+  void updateNearby(const tMath::tAABB<float, 2>& box, float dt);
+  // The view frustum grown by `margin` on every side: entities just off the
+  // screen keep moving.
+  tMath::tAABB<float, 2> marginBox(float margin) const;
+  // When the camera follows (or, with `centredToo`, centres on) the player,
+  // the player sets its focus; the player that did, else null.
+  XEntity* focusPlayer(bool centredToo);
+
   // Projects the view frustum, clears the depth rows and the collected items:
   // the start of every world's frame drawing.
   void beginRender();
+  // The drawing of a world that takes its view from the camera at drawing
+  // time: the map, the entities of the camera's cell, the terrain.
+  void renderLevel();
+  // The entities of the camera's cell, then the terrain.
+  void renderNearby();
   // Composes "<level folder>/<name>"; false, with a trace, when it does not fit.
   static bool levelPath(const char* name, char* path, std::size_t size);
   // Makes one object of a level or at run time; the object stays only when

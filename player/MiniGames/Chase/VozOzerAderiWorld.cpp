@@ -1,20 +1,13 @@
 #include "MiniGames/Chase/VozOzerAderiWorld.h"
 
-#include <GLES/gl.h>
-
 #include <cmath>
 #include <cstdio>
 
 #include "Base/InputMessage.h"
-#include "Base/Math/fixed/FixedPoint.h"
-#include "Base/ScreenSize.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "GE2D/BaseObject/IEntityManager.h"
 #include "GE2D/GameObjects/XCharacter.h"
-#include "GE2D/Map/XMap.h"
 #include "MiniGames/Chase/Ruxen.h"
-#include "RenderSystem/TDepthGrid.h"
 #include "ScriptManager/ScriptManager.h"
 
 template TypeInfo TypeInfoSupport<VozOzerAderiWorld, XBaseGameWorld, Tag_Concrete_Class,
@@ -23,7 +16,6 @@ template TypeInfo TypeInfoSupport<VozOzerAderiWorld, XBaseGameWorld, Tag_Concret
 namespace {
 
 const float kUpdateMargin = 50.0f;
-const float kUnsetDepth = 1000.0f;
 const uint32_t kDodgeKey = 5;
 
 int configInt(const char* key) {
@@ -49,57 +41,21 @@ VozOzerAderiWorld::VozOzerAderiWorld() {
 
 VozOzerAderiWorld::~VozOzerAderiWorld() { releaseLevel(); }
 
-int VozOzerAderiWorld::cameraScreenCell() const { return IEntityManager::getScreenCell(mCamera.getPosition()); }
-
 void VozOzerAderiWorld::update(float dt) {
   if (mPaused) return;
   if (isPlayerArrive() || mHud.isTimeUp()) {
     if (InputManager::instance().getTouchScreen().current().pressed) mExitGame = 1;
     return;
   }
-  mFrameTime = dt;
-  tickMsg(dt);
+  advanceClock(dt);
   mHud.update(dt);
-  mCamera.update(dt);
-  if (mpMap) mpMap->update(dt);
-
-  const tMath::tAABB<float, 2> box(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.min.y - kUpdateMargin,
-                                   mViewFrustum.max.x + kUpdateMargin, mViewFrustum.max.y + kUpdateMargin);
-  mCurrentScreenCell = cameraScreenCell();
-  mUpdateCollector.mItems.clear();
-  mUpdateCollector.mVisibleRect = box;
-  if (mpEntityManager && mCurrentScreenCell >= 0)
-    mpEntityManager->getUpdateAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mUpdateCollector);
-  mUpdateCollector.update(dt);
-
-  if (mCamera.getMode() == XCamera::eFollow || mCamera.getMode() == XCamera::eCentred) {
-    XEntity* player = nullptr;
-    if (mPlayerID.getTypedObj<XEntity>(player, true)) player->setCameraForcus(mCamera);
-  }
+  advanceCamera(dt);
+  updateNearby(marginBox(kUpdateMargin), dt);
+  focusPlayer(true);
 }
 
 void VozOzerAderiWorld::render() {
-  mCamera.getViewFrustum(mViewFrustum);
-  mRenderCollector.mVisibleRect = mViewFrustum;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthox(tMath::FloatToGLFixed(mViewFrustum.min.x), tMath::FloatToGLFixed(mViewFrustum.max.x),
-           tMath::FloatToGLFixed(mViewFrustum.max.y), tMath::FloatToGLFixed(mViewFrustum.min.y),
-           tMath::FloatToGLFixed(-1.0f), tMath::FloatToGLFixed(1.0f));
-  glMatrixMode(GL_MODELVIEW);
-  for (int row = 0; row < TDepthBuf.height; ++row)
-    for (int column = 0; column < TDepthBuf.width; ++column) TDepthBuf.rows[row][column] = kUnsetDepth;
-
-  mRenderCollector.mItems.clear();
-  if (mpMap) {
-    mpMap->getRenderAble(mRenderCollector);
-    mpMap->updateViewFrustum(mViewFrustum);
-  }
-  mCurrentScreenCell = cameraScreenCell();
-  if (mpEntityManager && mCurrentScreenCell >= 0)
-    mpEntityManager->getRenderAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mRenderCollector);
-  mRenderCollector.render();
-  mTerrain.render();
+  renderLevel();
   mHud.render();
   // The arrival test also asks for cut scenes, so it runs in every state.
   if (mHud.isTimeUp()) showGameEnd(false);

@@ -37,8 +37,6 @@ class VozOzerAderiWorld : public TypeInfoSupport<VozOzerAderiWorld, XBaseGameWor
   int mCutSceneCount = 0;
 
  private:
-  int cameraScreenCell() const;
-
   ChaseHud mHud;
   int mCutScenePositions[kMaxCutScenes] = {};
 };

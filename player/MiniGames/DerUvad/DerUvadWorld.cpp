@@ -2,9 +2,7 @@
 
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "GE2D/BaseObject/IEntityManager.h"
 #include "GE2D/GameObjects/XCharacter.h"
-#include "GE2D/Map/XMap.h"
 #include "MiniGames/Chase/ChaseHud.h"
 #include "ScriptManager/ScriptManager.h"
 #include "TypeInfo/TypeInfoManager.h"
@@ -75,41 +73,15 @@ DerUvadWorld::~DerUvadWorld() {
 
 void DerUvadWorld::update(float dt) {
   if (mPaused) return;
-  mFrameTime = dt;
-  tickMsg(dt);
-  mCamera.update(dt);
-  if (mpMap) mpMap->update(dt);
-
-  const tMath::tAABB<float, 2> box(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.min.y - kUpdateMargin,
-                                   mViewFrustum.max.x + kUpdateMargin, mViewFrustum.max.y + kUpdateMargin);
-  mCurrentScreenCell = cameraCell();
-  mUpdateCollector.mItems.clear();
-  mUpdateCollector.mVisibleRect = box;
-  if (mpEntityManager && mCurrentScreenCell >= 0)
-    mpEntityManager->getUpdateAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mUpdateCollector);
-  mUpdateCollector.update(dt);
-
-  if (mCamera.getMode() == XCamera::eFollow || mCamera.getMode() == XCamera::eCentred) {
-    XEntity* player = nullptr;
-    if (mPlayerID.getTypedObj<XEntity>(player, true)) player->setCameraForcus(mCamera);
-  }
+  advanceClock(dt);
+  advanceCamera(dt);
+  updateNearby(marginBox(kUpdateMargin), dt);
+  focusPlayer(true);
+  // A racer may have paused the world meanwhile.
   if (!mPaused) mHud.update(dt);
 }
 
-void DerUvadWorld::render() {
-  mCamera.getViewFrustum(mViewFrustum);
-  mRenderCollector.mVisibleRect = mViewFrustum;
-  beginRender();
-  if (mpMap) {
-    mpMap->getRenderAble(mRenderCollector);
-    mpMap->updateViewFrustum(mViewFrustum);
-  }
-  mCurrentScreenCell = cameraCell();
-  if (mpEntityManager && mCurrentScreenCell >= 0)
-    mpEntityManager->getRenderAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mRenderCollector);
-  mRenderCollector.render();
-  mTerrain.render();
-}
+void DerUvadWorld::render() { renderLevel(); }
 
 bool DerUvadWorld::playerCentre(int& x) const {
   const XCharacter* player = mPlayerID.getTypedObj2<XCharacter>();

@@ -11,7 +11,6 @@
 #include "GE2D/BaseObject/XObjectFilterFunction.h"
 #include "GE2D/BaseObject/XObjectPool.h"
 #include "GE2D/GameObjects/XCharacter.h"
-#include "GE2D/Map/XMap.h"
 #include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/ISSnd.h"
@@ -96,25 +95,10 @@ void HobrinMiniGameWorld::InitSequencerClass(_XUIOBJ* host) {
 }
 
 void HobrinMiniGameWorld::update(float dt) {
-  mFrameTime = dt;
-  tickMsg(dt);
-  mCamera.update(dt);
-  if (mpMap) mpMap->update(dt);
-
-  const tMath::tAABB<float, 2> box(std::min(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
-                                   std::min(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin),
-                                   std::max(mViewFrustum.min.x - kUpdateMargin, mViewFrustum.max.x + kUpdateMargin),
-                                   std::max(mViewFrustum.min.y - kUpdateMargin, mViewFrustum.max.y + kUpdateMargin));
-  mCurrentScreenCell = IEntityManager::getScreenCell(mCamera.getPosition());
-  mUpdateCollector.mItems.clear();
-  mUpdateCollector.mVisibleRect = box;
-  if (mpEntityManager && mCurrentScreenCell >= 0)
-    mpEntityManager->getUpdateAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mUpdateCollector);
-  mUpdateCollector.update(dt);
-
-  XEntity* player = nullptr;
-  if (mCamera.getMode() == XCamera::eFollow && mPlayerID.getTypedObj<XEntity>(player, true))
-    player->setCameraForcus(mCamera);
+  advanceClock(dt);
+  advanceCamera(dt);
+  updateNearby(marginBox(kUpdateMargin), dt);
+  XEntity* player = focusPlayer(false);
   mCamera.getViewFrustum(mViewFrustum);
   mElapsedTime += dt;
 
@@ -149,19 +133,7 @@ int HobrinMiniGameWorld::goalPercent() const {
 }
 
 void HobrinMiniGameWorld::render() {
-  mCamera.getViewFrustum(mViewFrustum);
-  mRenderCollector.mVisibleRect = mViewFrustum;
-  beginRender();
-  if (mpMap) {
-    mpMap->getRenderAble(mRenderCollector);
-    mpMap->updateViewFrustum(mViewFrustum);
-  }
-  mCurrentScreenCell = IEntityManager::getScreenCell(mCamera.getPosition());
-  if (mpEntityManager && mCurrentScreenCell >= 0)
-    mpEntityManager->getRenderAble(VisitKey{static_cast<unsigned>(mCurrentScreenCell), true}, mRenderCollector);
-  mRenderCollector.render();
-  mTerrain.render();
-
+  renderLevel();
   if (!isPlayerArrive()) return;
   recordArrival();
   HobrinMiniGameTrain* train = nullptr;
