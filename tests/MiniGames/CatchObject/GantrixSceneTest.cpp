@@ -214,6 +214,14 @@ TEST_F(GantrixSceneTest, KeysTurnItAStepButNotPastTheEndsNorWhileItemsRideOrItIs
   Turnstile()->Stun_Set(1);
   Key(1);
   EXPECT_EQ(8, Turnstile()->GetState()) << "so does the stun";
+  // A stun the round ended in is over when the next one counts down.
+  mGame->ChangeGameState(S::eGameState_Lost);
+  mGame->ChangeGameState(S::eGameState_Finished);
+  mGame->ChangeGameState(S::eGameState_Countdown);
+  mGame->ChangeGameState(S::eGameState_Running);
+  EXPECT_FALSE(Turnstile()->Stun_GetIsRunning());
+  Key(1);
+  EXPECT_EQ(11, Turnstile()->GetState()) << "it turns from its first frame";
 }
 
 TEST_F(GantrixSceneTest, ConsecutiveItemsComeOnOtherTracksAndTravelToTheEntry) {

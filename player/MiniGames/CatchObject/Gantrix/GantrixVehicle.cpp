@@ -93,6 +93,9 @@ void GantrixVehicle::ChangeDirection(float x, float y) {
 void GantrixVehicle::Reset() {
   EndCurrentAction();
   mRiders.clear();
+  // A round's last rock would otherwise stun the next round's start: the
+  // timer stands still while the result card pauses the game.
+  mStunTimer.Set(0);
   CatchObjectVehicleBase::ChangeStateAction(10);
 }
 
