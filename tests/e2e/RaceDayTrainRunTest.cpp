@@ -4,7 +4,8 @@
 // opens once the loading time has run out and the spoken tutorial plays
 // through (a tap cannot skip it), the countdown follows, presses on the
 // engine button fill the gauge, throw stars the train catches and bring
-// heart or star smoke; the ride ends on the new record page. "Retry" plays
+// heart or star smoke; the ride ends on the new record page, the engine
+// button and its gauge gone under it. The smoke leaves the funnel. "Retry" plays
 // the tutorial again, which a tap now skips; a slower ride with an idle
 // child ends on the win page, "Continue" shows the outro and its start
 // button goes on in the book. Copies whose finish line is at 0, or whose HUD
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "CatchTitleRun.h"
@@ -33,6 +35,9 @@ const Rgb kSpark{230, 40, 230};
 const Rgb kHeartSmoke{250, 100, 170};
 const Rgb kStarSmoke{250, 200, 40};
 const Rgb kSmoke{240, 240, 240};
+const Rgb kEngineSlow{194, 58, 53};
+const Rgb kFlash{250, 60, 60};  // a full gauge's flash
+const Rgb kEngineButton{232, 80, 74};
 const Rgb kIntro{180, 60, 20};
 const Rgb kOutro{250, 200, 150};
 const Rgb kEndPage{240, 200, 120};
@@ -46,6 +51,21 @@ const double kMusicHz = 92.5, kTapHz = 1318.5, kRunInStarHz = 1046.5, kHeartHz =
 const float kVoice = 0.25f;
 
 std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
+
+// The rows from the top of the slow engine up to the lowest puff over its
+// front half in frame `frame`; -1 when either is not in view.
+int PuffAboveEngine(const TempFolder& dir, int frame) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return -1;
+  int left = 480, right = -1, top = 272;
+  for (int y = 30; y < 150; ++y)
+    for (int x = 0; x < 350; ++x)
+      if (Near(f(x, y), kEngineSlow)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+  for (int y = top; right >= 0 && y >= 24; --y)
+    for (int x = (left + right) / 2; x <= right; ++x)
+      if (Near(f(x, y), kSmoke)) return top - y;
+  return -1;
+}
 
 // Presses of the engine button every `every` frames from `from` to `to`.
 std::string Presses(int from, int to, int every) {
@@ -112,10 +132,10 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_GE(seconds, (record - ride) / 60 - 1) << "the time on the bar";
   EXPECT_LE(seconds, (record - ride) / 60) << "the time on the bar";
   EXPECT_EQ(seconds, Seconds(Words(dir, record + 20, 122, 2, 70, 20))) << "the new record is the best the bar shows";
-  // Under the card the engine no longer answers: the presses that come
-  // after it neither fill the gauge nor speed the train.
-  EXPECT_LE(Span(dir, record + 60, 173, kGauge).second, Span(dir, record + 10, 173, kGauge).second)
-      << "the gauge rose under the card";
+  // Under the card the engine no longer answers, and neither it nor its
+  // gauge (full as the last star was thrown) shows.
+  for (const Rgb& control : {kGauge, kFlash, kEngineButton})
+    EXPECT_FALSE(ShowsAnywhere(dir, record, record + 150, 355, 158, 455, 250, control)) << "a control under the card";
   EXPECT_NE(Words(dir, record + 20, 134, 174, 92, 42).find("retry"), std::string::npos);
   EXPECT_NE(Words(dir, record + 20, 254, 174, 92, 42).find("continue"), std::string::npos);
 
@@ -130,6 +150,13 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
 
   // The slower ride: plain smoke, the idle prompt, the win page.
   EXPECT_TRUE(ShowsAnywhere(dir, 1400, 2000, 0, 24, 479, 150, kSmoke)) << "plain smoke";
+  // From the funnel: the puff let out last stands on it (a puff every 9
+  // frames, rising 50 px a second).
+  for (int frame = 1600; frame <= 2100; frame += 100) {
+    const int gap = PuffAboveEngine(dir, frame);
+    EXPECT_GE(gap, 0) << frame;
+    EXPECT_LE(gap, 12) << "the smoke starts above the funnel at " << frame;
+  }
   EXPECT_GT(mix.Peak(1700, 2300), kVoice) << "the idle prompt";
   const int win = FirstShowing(dir, 1400, 2600, 240, 58, kWin);
   ASSERT_GT(win, 0) << run.output;

@@ -53,10 +53,11 @@ sprite() {
 # pages: "321GO" the drawn 3, 2, 1, Go! (orange), with the "321GO" element's
 # own look (a small "Go!") flashing from "321Go" to "End321Go"; "HudPage"
 # the top bar (cream, a blue rule under it) with the ride's time "YourTime" by a clock and the
-# best "TimeRecord" by a star, the way to the station "Goal" (a rail, its
-# green fill) and at the lower right the red "Engine" button with the
-# engine gauge "EngineSilder" (yellow fill, flashing red when full) above
-# it, all shown from then on; "WinPage" the win card (gold) and
+# best "TimeRecord" by a star and the way to the station "Goal" (a rail,
+# its green fill), shown from then on, and at the lower right the red
+# "Engine" button with the engine gauge "EngineSilder" (yellow fill,
+# flashing red when full) above it, shown only while the train rides (by a
+# card they would do nothing); "WinPage" the win card (gold) and
 # "NewRecordPage" the record card (pink), whose words name the challenge,
 # the time on the bar above them, each with "Retry" and "Continue" under
 # it; "ExitGame" at the upper right throughout. The train has no losing: a
@@ -109,8 +110,8 @@ $(catch_shown Bar $h0 $last $last)
 $(catch_shown YourTime $h0 $last $last)
 $(catch_shown TimeRecord $h0 $last $last)
 $(catch_shown Goal $h0 $last $last)
-$(catch_shown EngineSilder $h0 $last $last)
-$(catch_shown Engine $h0 $last $last)
+$(catch_shown EngineSilder $h0 $h1 $last)
+$(catch_shown Engine $h0 $h1 $last)
 $(catch_shown WinCard $w0 $w1 $last)
 $(catch_shown RecordCard $r0 $r1 $last)
 $(catch_shown Retry $w0 $last $last)
@@ -217,21 +218,25 @@ raceday_train() {
       "<path d=\"M14 22 L20 22\" stroke=\"$ink\" stroke-width=\"3\"/>" \
       "$([ $i = 2 ] && echo "<path d=\"M12 10 L2 10 M14 15 L4 15\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>")"
   done
-  speed_sprite train 64 32
+  # The game lets the smoke out 35 right of and 45 above the engine's
+  # anchor: the engine and its box are moved 15 right and 31 up from it, so
+  # that its funnel's top stands there and its wheels on the rails.
+  SHIFT='15 -31' speed_sprite train 64 32
   local -a face_mouth=('M6 9 L14 9' 'M6 8 Q10 11 14 8' 'M5 7 Q10 13 15 7')
-  # The face, the carriage and its penguins ride at fixed offsets
-  # about the engine, the places the game gives them: each picture is moved
-  # so that the face looks out of the cab and the carriage stands on the
-  # rails coupled behind the engine, its penguins in it.
-  SHIFT='15 -9' speeds trainface 20 12 face_mouth "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+  # The face, the carriage, its penguins and the star's effects ride at
+  # fixed offsets from the engine's anchor, the places the game gives them:
+  # each picture is moved as the engine is and further, so that the face
+  # looks out of the cab and the carriage stands on the rails coupled
+  # behind the engine, its penguins in it.
+  SHIFT='30 -40' speeds trainface 20 12 face_mouth "<circle cx=\"10\" cy=\"6\" r=\"5.5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<circle cx=\"8\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/><circle cx=\"12\" cy=\"5\" r=\"0.9\" fill=\"$ink\"/>" \
       "<path d=\"@\" transform=\"translate(10 6) scale(0.45) translate(-10 -8)\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\"/>"
   local -a coach_fill=('#2f5fae' '#4f86d9' '#7aa8ee')
-  SHIFT='80 10' speeds trainbody 96 24 coach_fill "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"@\" stroke=\"$ink\" stroke-width=\"2\"/>" \
+  SHIFT='95 -21' speeds trainbody 96 24 coach_fill "<rect x=\"4\" y=\"2\" width=\"88\" height=\"16\" rx=\"4\" fill=\"@\" stroke=\"$ink\" stroke-width=\"2\"/>" \
       "<rect x=\"12\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"41\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/><rect x=\"70\" y=\"5\" width=\"14\" height=\"8\" rx=\"2\" fill=\"#cfe8ff\" stroke=\"$ink\" stroke-width=\"1.5\"/>" \
       "<circle cx=\"20\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/><circle cx=\"76\" cy=\"19\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.5\"/>"
   local -a flap=('0' '-8' '-20')
-  SHIFT='62 -4' speeds penguin 12 40 flap "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
+  SHIFT='77 -35' speeds penguin 12 40 flap "<ellipse cx=\"6\" cy=\"16\" rx=\"5.2\" ry=\"8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<ellipse cx=\"6\" cy=\"18\" rx=\"3.4\" ry=\"5.5\" fill=\"#ffffff\"/>" \
       "<circle cx=\"6\" cy=\"8\" r=\"3.8\" fill=\"#2a2a3a\" stroke=\"$ink\" stroke-width=\"1\"/><circle cx=\"7.2\" cy=\"7.4\" r=\"0.9\" fill=\"#ffffff\"/>" \
       "<path d=\"M9 8.5 L11.5 9.2 L9 10 Z\" fill=\"#f3a93a\"/>" \
@@ -242,7 +247,7 @@ raceday_train() {
   picture "$d/none.png" 40 40 ''
   picture "$d/spark.png" 40 40 "<path transform=\"translate(20 20) scale(18)\" d=\"$star_path\" fill=\"rgb(230,40,230)\" stroke=\"$ink\" stroke-width=\"0.06\"/>"
   picture "$d/star.png" 24 24 "<path transform=\"translate(12 13) scale(11)\" d=\"$star_path\" fill=\"rgb(250,240,30)\" stroke=\"$ink\" stroke-width=\"0.12\"/>"
-  sprite trainsfx 40 40 glow loop 0.5 "$d/glow.png" none loop 0.5 "$d/none.png" spark loop 0.5 "$d/spark.png"
+  SHIFT='15 -31' sprite trainsfx 40 40 glow loop 0.5 "$d/glow.png" none loop 0.5 "$d/none.png" spark loop 0.5 "$d/spark.png"
   sprite trainstar 24 24 spin loop 1.0 "$d/star.png" caught loop 1.0 "$d/star.png"
   # The smoke: a puff, a heart and a star, each flat in its middle.
   local smoke="$title/Data/Smoke"
@@ -299,8 +304,8 @@ DESC
   cat > "$level/Train.xml" <<'XML'
 <Level ZSortOn="0">
   <Entities>
-    <Entity typeName="HobrinMiniGameTrain" spriteName="train" entityId="1" isPlayer="5" initialPositionX="160"
-        initialPositionY="131" initialPositionZ="0" UpdateRectleft="-480" UpdateRecttop="-272"
+    <Entity typeName="HobrinMiniGameTrain" spriteName="train" entityId="1" isPlayer="5" initialPositionX="145"
+        initialPositionY="162" initialPositionZ="0" UpdateRectleft="-480" UpdateRecttop="-272"
         UpdateRectright="2400" UpdateRectbottom="272"/>
   </Entities>
 </Level>
