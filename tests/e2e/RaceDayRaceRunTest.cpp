@@ -337,7 +337,7 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
   // says what to do.
   const int lost = FirstShowing(dir, from, 2300, 240, 34, kLose);
   EXPECT_GT(lost, from) << "lost\n" << run.output;
-  EXPECT_NE(Words(dir, lost + 20, kCardX, kLineY, kCardW, 16).find("beatthebesttime"), std::string::npos);
+  EXPECT_NE(Words(dir, lost + 20, kCardX, kLineY, kCardW, 16).find("tooslowthistime"), std::string::npos);
   EXPECT_GE(lost, skipped + 60 + 10 * 60 - 10) << "when the time is up";
   EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 34, kWin));
   EXPECT_GT(FirstShowing(dir, 2305, 2450, 12, 196, kOutro), 0) << "back to the book";

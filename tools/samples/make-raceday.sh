@@ -490,7 +490,7 @@ race_sprites() {
   # aloud, and cards that say why a race was lost. A race keeps no score
   # (Quernelle's stars speed her up), so the bars show no score counter.
   WORLD_HUD_SCORE=no world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
-    "$art/racer.svg" "A new best time!" "Beat the best time!"
+    "$art/racer.svg" "A new best time!" "Too slow this time!"
   WORLD_HUD_SCORE=no world_kit_hud "$world_hud_dir" DogHUD hold "Hold up to run fast and jump lanes past the rocks!" \
     "$art/dog.svg" "Fast dog!" "Out of time!"
   # The races' sound list: the tune (music/race.abc, in G over a held low
