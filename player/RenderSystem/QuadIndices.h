@@ -5,6 +5,13 @@
 // 4k+3, 4k for quad k, the index order both quad batchers draw with.
 const unsigned kIndicesPerQuad = 6;
 
+// A textured quad as GL reads it from a fixed-point array: four corners (x,
+// y) in the order drawn, and their texture coordinates (s, t), in 16.16.
+struct FixedQuad {
+  int32_t position[8];
+  int32_t texCoord[8];
+};
+
 inline void fillQuadIndices(uint16_t* indices, unsigned quads) {
   for (unsigned k = 0; k < quads; ++k) {
     const uint16_t first = static_cast<uint16_t>(k * 4);

@@ -9,6 +9,7 @@
 #include "Base/Math/float/tMatrix.h"
 #include "Base/Math/float/tVector.h"
 #include "Base/Singleton.h"
+#include "RenderSystem/QuadIndices.h"
 #include "RenderSystem/XFont.h"
 
 class GLTexture;
@@ -131,6 +132,7 @@ class XFontManager : public Singleton<XFontManager, Tag_Singleton_Manual> {
 
   // Measuring and colours.
   void setColorBuffer(const FontColorBuffer* buffer) { mColorBuffer = buffer; }
+  const FontColorBuffer* colorBuffer() const { return mColorBuffer; }
   int getCharacterWidth(unsigned slot, unsigned char c) const;
   int getStringWidth(unsigned slot, const char* text) const;
 
@@ -151,6 +153,11 @@ class XFontManager : public Singleton<XFontManager, Tag_Singleton_Manual> {
   void draw(unsigned slot, const char* text, std::vector<std::string>& lines, const tMath::tVector<Fixed, 2>& pos,
             unsigned flags, tMath::tMatrix<Fixed, 4, 4>* matrix) const;
   void drawSingleLine(unsigned slot, int x, int y, const char* text, int count) const;
+  // The quads the rectangle's draw without a matrix sends GL, in the order
+  // it sends them, on the font's atlas; false, with none, when it draws
+  // nothing for want of a font or its texture.
+  bool glyphQuads(unsigned slot, const char* text, int left, int top, int right, int bottom, unsigned flags,
+                  std::vector<FixedQuad>& quads) const;
   void CalculateVertex(unsigned slot, int x, int y, const char* text, int count,
                        tMath::tMatrix<Fixed, 4, 4>* matrix) const;
   void drawMultiLine(unsigned slot, int x, int y, const char* text, int count) const;

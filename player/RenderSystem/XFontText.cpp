@@ -101,10 +101,7 @@ void forEachWord(const char* text, Emit emit) {
   }
 }
 
-struct Quad {
-  int32_t position[8];
-  int32_t texCoord[8];
-};
+typedef FixedQuad Quad;
 
 void writeQuad(Render2D::BatchBuffer& slot, const Quad& quad, const uint32_t* colour) {
   std::memcpy(slot.mPositionCursor, quad.position, sizeof(quad.position));
@@ -361,6 +358,7 @@ struct GlyphRun {
   unsigned textureName;  // swapped before each character; 0: the caller's batch
   int32_t scaleS;        // inverse texture size in 20.12
   int32_t scaleT;
+  std::vector<Quad>* out = nullptr;  // gathers the quads in place of drawing them
 
   uint32_t colourAt(size_t i) const {
     if (!colours || !colours->mIndices || !colours->mColors || i >= colours->mIndexCount) return kWhite;
@@ -409,7 +407,7 @@ struct GlyphRun {
       const XFontManager::Glyph& g = info.glyphs[c];
       if (!g.present) continue;
       // A string longer than a batch slot flushes and goes on.
-      if (!render.reserveQuads(1)) return;
+      if (!out && !render.reserveQuads(1)) return;
       Quad quad;
       const int64_t x0 = penX + g.left;
       const int64_t y0 = penY + g.top;
@@ -429,7 +427,10 @@ struct GlyphRun {
       setCorners(quad.texCoord, texCoord(g.x, scaleS), texCoord(g.y, scaleT), texCoord(g.x + g.width, scaleS),
                  texCoord(g.y + g.height, scaleT));
       const uint32_t colour = colourAt(i);
-      writeQuad(render.getCurrentBuffer(), quad, colours ? &colour : nullptr);
+      if (out)
+        out->push_back(quad);
+      else
+        writeQuad(render.getCurrentBuffer(), quad, colours ? &colour : nullptr);
       penX += info.xSpace + g.advance;
     }
   }
@@ -451,6 +452,30 @@ void XFontManager::drawSingleLine(unsigned slot, int x, int y, const char* text,
                         tMath::tFloatToFixedPoint(info->texture->InvHeight(), Fixed::kOneRaw)};
   glyphs.run(x, y, text, count, true);
   render.end();
+}
+
+bool XFontManager::glyphQuads(unsigned slot, const char* text, int left, int top, int right, int bottom, unsigned flags,
+                              std::vector<FixedQuad>& quads) const {
+  quads.clear();
+  const FontInfo* info = font(slot);
+  if (!info || !info->texture || !text) return false;
+  std::vector<std::string> lines;
+  const Placement placed = placeText(slot, *info, text, &lines, left, top, right, bottom, flags, false);
+  GlyphRun glyphs{*info,
+                  nullptr,
+                  nullptr,
+                  0,
+                  tMath::tFloatToFixedPoint(info->texture->InvWidth(), Fixed::kOneRaw),
+                  tMath::tFloatToFixedPoint(info->texture->InvHeight(), Fixed::kOneRaw)};
+  glyphs.out = &quads;
+  if (flags & (kTextSingleLine | kTextSingleLineAlt)) {
+    glyphs.run(placed.x, placed.penY, text, 0, true);
+    return true;
+  }
+  const int step = info->lineHeight + info->ySpace;
+  for (size_t i = 0; i < lines.size(); ++i)
+    glyphs.run(placed.x, clampToInt(placed.penY + static_cast<long long>(i) * step), lines[i].c_str(), 0, true);
+  return true;
 }
 
 void XFontManager::CalculateVertex(unsigned slot, int x, int y, const char* text, int count,

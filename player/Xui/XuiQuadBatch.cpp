@@ -34,9 +34,9 @@ void CurrentColour(std::int32_t* rgba) {
   for (int i = 0; i < 4; ++i) rgba[i] = tMath::FloatToGLFixed(c[i]);
 }
 
-// A coordinate the quad batcher would hand GL, as GL reads it.
-float AsGLReadsIt(float value) {
-  float const fixed = static_cast<float>(tMath::FloatToGLFixed(value));
+// A fixed-point coordinate as GL reads it.
+float AsGLReadsIt(std::int32_t value) {
+  float const fixed = static_cast<float>(value);
   return fixed * kFixedRead;
 }
 
@@ -86,7 +86,20 @@ XuiQuadBatch::~XuiQuadBatch() { XuiSetQuadFlush(nullptr); }
 void XuiQuadBatch::FlushInstance() { Instance().Flush(); }
 
 bool XuiQuadBatch::Add(GLTexture* texture, Quad const& quad) {
-  if (!texture || !XuiQuadsMayWait() || GLPort::GGLState.mColorBatches > 0 || Batcher().isOpen()) {
+  if (!texture) {
+    Flush();
+    return false;
+  }
+  std::int32_t const x0 = tMath::FloatToGLFixed(quad.x0), x1 = tMath::FloatToGLFixed(quad.x1);
+  std::int32_t const y0 = tMath::FloatToGLFixed(quad.y0), y1 = tMath::FloatToGLFixed(quad.y1);
+  std::int32_t const u0 = tMath::FloatToGLFixed(quad.u0), u1 = tMath::FloatToGLFixed(quad.u1);
+  std::int32_t const v0 = tMath::FloatToGLFixed(quad.v0), v1 = tMath::FloatToGLFixed(quad.v1);
+  FixedQuad const fixed = {{x0, y0, x1, y0, x1, y1, x0, y1}, {u0, v0, u1, v0, u1, v1, u0, v1}};
+  return Add(texture->GetID(), &fixed, 1);
+}
+
+bool XuiQuadBatch::Add(unsigned textureId, FixedQuad const* quads, unsigned count) {
+  if (textureId == 0 || !XuiQuadsMayWait() || GLPort::GGLState.mColorBatches > 0 || Batcher().isOpen()) {
     Flush();
     return false;
   }
@@ -99,44 +112,41 @@ bool XuiQuadBatch::Add(GLTexture* texture, Quad const& quad) {
     Flush();
     return false;
   }
-  float const x0 = Clip(AsGLReadsIt(quad.x0), product[0], product[12]);
-  float const x1 = Clip(AsGLReadsIt(quad.x1), product[0], product[12]);
-  float const y0 = Clip(AsGLReadsIt(quad.y0), product[5], product[13]);
-  float const y1 = Clip(AsGLReadsIt(quad.y1), product[5], product[13]);
   // A corner outside the viewport has GL clip the quad's triangles, and
   // clipped triangles are drawn in a way a batch does not repeat.
-  float const corners[kCorners] = {x0, x1, y0, y1};
-  for (float c : corners)
-    if (!(c >= -1 && c <= 1)) {
-      Flush();
-      return false;
+  for (unsigned q = 0; q < count; ++q)
+    for (unsigned c = 0; c < kCorners; ++c) {
+      float const x = Clip(AsGLReadsIt(quads[q].position[2 * c]), product[0], product[12]);
+      float const y = Clip(AsGLReadsIt(quads[q].position[2 * c + 1]), product[5], product[13]);
+      if (!(x >= -1 && x <= 1 && y >= -1 && y <= 1)) {
+        Flush();
+        return false;
+      }
     }
   std::int32_t colour[4];
   CurrentColour(colour);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  unsigned const id = texture->GetID();
-  if (mCount > 0 && (id != mTextureId || std::memcmp(colour, mColour, sizeof colour) != 0 ||
-                     std::memcmp(viewport, mViewport, sizeof viewport) != 0 || mCount == kQuadCapacity))
+  if (mCount > 0 && (textureId != mTextureId || std::memcmp(colour, mColour, sizeof colour) != 0 ||
+                     std::memcmp(viewport, mViewport, sizeof viewport) != 0))
     Flush();
-  if (mCount == 0) {
-    mTextureId = id;
-    std::memcpy(mColour, colour, sizeof colour);
-    std::memcpy(mViewport, viewport, sizeof viewport);
+  for (unsigned q = 0; q < count; ++q) {
+    if (mCount == kQuadCapacity) Flush();
+    if (mCount == 0) {
+      mTextureId = textureId;
+      std::memcpy(mColour, colour, sizeof colour);
+      std::memcpy(mViewport, viewport, sizeof viewport);
+    }
+    float* position = &mPositions[mCount * kCorners * 2];
+    float* texCoord = &mTexCoords[mCount * kCorners * 2];
+    for (unsigned c = 0; c < kCorners; ++c) {
+      *position++ = Clip(AsGLReadsIt(quads[q].position[2 * c]), product[0], product[12]);
+      *position++ = Clip(AsGLReadsIt(quads[q].position[2 * c + 1]), product[5], product[13]);
+      *texCoord++ = AsGLReadsIt(quads[q].texCoord[2 * c]);
+      *texCoord++ = AsGLReadsIt(quads[q].texCoord[2 * c + 1]);
+    }
+    ++mCount;
   }
-  float const xs[kCorners] = {x0, x1, x1, x0}, ys[kCorners] = {y0, y0, y1, y1};
-  float const u0 = AsGLReadsIt(quad.u0), u1 = AsGLReadsIt(quad.u1);
-  float const v0 = AsGLReadsIt(quad.v0), v1 = AsGLReadsIt(quad.v1);
-  float const us[kCorners] = {u0, u1, u1, u0}, vs[kCorners] = {v0, v0, v1, v1};
-  float* position = &mPositions[mCount * kCorners * 2];
-  float* texCoord = &mTexCoords[mCount * kCorners * 2];
-  for (unsigned c = 0; c < kCorners; ++c) {
-    *position++ = xs[c];
-    *position++ = ys[c];
-    *texCoord++ = us[c];
-    *texCoord++ = vs[c];
-  }
-  ++mCount;
   return true;
 }
 

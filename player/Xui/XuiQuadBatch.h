@@ -3,14 +3,16 @@
 #include <memory>
 
 class GLTexture;
+struct FixedQuad;
 
 namespace Xui {
 
-// Textured quads of consecutive pictures, gathered into one draw. While a
-// quads-only render callback runs (see XuiRenderDelegate), a picture's quad
-// waits here as long as its texture, colour and viewport are those of the
-// quads before it, its matrices only move and scale and it lies inside the
-// viewport; any other quad, a blend or clip change, any other callback and
+// Textured quads of consecutive pictures and texts, gathered into one draw.
+// While a quads-only render callback runs (see XuiRenderDelegate), a
+// picture's quad or a text's glyph quads wait here as long as their
+// texture, colour and viewport are those of the quads before them, their
+// matrices only move and scale and they lie inside the viewport; any other
+// quad, a blend or clip change, any other callback and
 // the end of the render walk draw what waits first.
 //
 // Every pixel is the one the quad draws alone. A waiting quad is drawn with
@@ -42,6 +44,10 @@ class XuiQuadBatch {
   // matrices turn or reach into depth, a corner lies outside the viewport):
   // the caller draws it now, after what waited.
   bool Add(GLTexture* texture, Quad const& quad);
+  // A run of quads on the texture GL names `textureId`, as GL reads them
+  // from a fixed-point array, corners in the order drawn: all wait, or none
+  // does and the caller draws the run now, after what waited.
+  bool Add(unsigned textureId, FixedQuad const* quads, unsigned count);
   // Draws what waits; GL's matrices, colour and bindings are left as they were.
   void Flush();
   // Quads waiting.

@@ -4,6 +4,7 @@
 
 #include "Base/tStringID.h"
 #include "RenderSystem/GLPort.h"
+#include "RenderSystem/GLTexture.h"
 #include "RenderSystem/RHI.h"
 #include "RenderSystem/XFontManager.h"
 #include "Xui/Class/XuiElement.h"
@@ -17,6 +18,7 @@
 #include "Xui/Core/XuiPropertyAccessors.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiQuadBatch.h"
 
 namespace Xui {
 
@@ -42,7 +44,7 @@ XUIElementPropDef const* XuiText::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiText::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiText, &XuiText::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiText, &XuiText::OnRender>(this).QuadsOnly();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);
@@ -65,6 +67,42 @@ void XuiText::OnInitResources() {
 void XuiText::OnDestroy() {
   if (m_pFont) XFontManager::instance().unloadFont(m_pFont);
   m_pFont = nullptr;
+  m_layout = Layout();
+}
+
+std::vector<FixedQuad> const* XuiText::GlyphQuads(int width, int height) {
+  XFontManager& fonts = XFontManager::instance();
+  XFontManager::FontInfo const* info = fonts.getFontInfo(m_pFont->mSlot);
+  if (!info) return nullptr;
+  Layout& l = m_layout;
+  if (l.valid && l.font == m_pFont && l.width == width && l.height == height && l.style == TextStyle &&
+      l.xSpace == info->xSpace && l.ySpace == info->ySpace && l.text == Text)
+    return &l.quads;
+  l.valid = fonts.glyphQuads(m_pFont->mSlot, Text.c_str(), 0, 0, width, height, TextStyle, l.quads);
+  l.text = Text;
+  l.font = m_pFont;
+  l.width = width;
+  l.height = height;
+  l.style = TextStyle;
+  l.xSpace = info->xSpace;
+  l.ySpace = info->ySpace;
+  return l.valid ? &l.quads : nullptr;
+}
+
+void XuiText::DrawPass(int width, int height) {
+  XFontManager& fonts = XFontManager::instance();
+  XuiQuadBatch& batch = XuiQuadBatch::Instance();
+  // Per-character colours are drawn by the font service alone.
+  if (!fonts.colorBuffer()) {
+    std::vector<FixedQuad> const* quads = GlyphQuads(width, height);
+    GLTexture* atlas = fonts.getFontTexture(m_pFont->mSlot);
+    unsigned const name = atlas ? atlas->Prefetch() : 0;
+    if (quads && name != 0) {
+      if (quads->empty() || batch.Add(name, quads->data(), static_cast<unsigned>(quads->size()))) return;
+    }
+  }
+  batch.Flush();
+  fonts.draw(m_pFont->mSlot, Text.c_str(), 0, 0, width, height, TextStyle, nullptr);
 }
 
 std::int32_t XuiText::OnRender(XUIMessageRender* render, int& handled) {
@@ -75,16 +113,15 @@ std::int32_t XuiText::OnRender(XUIMessageRender* render, int& handled) {
   if (!XuiIsElementVisible(render, m_hObj, e)) return XUI_S_OK;
   RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
   GLPort::tglPushMulAlpha(e->Opacity);
-  XFontManager& fonts = XFontManager::instance();
   int const width = static_cast<int>(e->Width), height = static_cast<int>(e->Height);
   // The shadow pass shares the text pass's rectangle: no offset.
   if (TextStyle & kTextDropShadow) {
     GLPort::tglPushColor4MA(DropShadowColor);
-    fonts.draw(m_pFont->mSlot, Text.c_str(), 0, 0, width, height, TextStyle, nullptr);
+    DrawPass(width, height);
     GLPort::tglPopColor4();
   }
   GLPort::tglPushColor4MA(TextColor);
-  fonts.draw(m_pFont->mSlot, Text.c_str(), 0, 0, width, height, TextStyle, nullptr);
+  DrawPass(width, height);
   GLPort::tglPopColor4();
   GLPort::tglPopAlpha();
   return XUI_S_OK;

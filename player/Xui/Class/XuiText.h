@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "RenderSystem/QuadIndices.h"
 
 #include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XuiObjectImplBase.h"
@@ -32,6 +35,24 @@ class XuiText : public XuiObjectImplBase<XuiText> {
   std::int32_t OnRender(XUIMessageRender* render, int& handled);
   void OnInitResources();
   void OnDestroy();
+
+ private:
+  // The glyph quads of the text laid out in its box, kept while the text,
+  // the box, the style and the font's spacing stay those they came from.
+  struct Layout {
+    std::vector<FixedQuad> quads;
+    std::string text;
+    XFont* font = nullptr;
+    int width = -1, height = -1;
+    std::uint32_t style = 0;
+    int xSpace = 0, ySpace = 0;
+    bool valid = false;
+  };
+  std::vector<FixedQuad> const* GlyphQuads(int width, int height);
+  // One pass in the colour on the stack: waits in the quad batch, or is
+  // drawn now.
+  void DrawPass(int width, int height);
+  Layout m_layout;
 };
 
 }  // namespace Xui

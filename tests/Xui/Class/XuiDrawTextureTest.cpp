@@ -1,9 +1,11 @@
 // The drawing back end's texture and rectangle draws, read back from the pbuffer.
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,11 +18,13 @@
 #include "RenderSystem/RHI.h"
 #include "RenderSystem/Render2D.h"
 #include "RenderSystem/Tix.h"
+#include "RenderSystem/XFontManager.h"
 #include "ScopedTempFolder.h"
 #include "TixTestSupport.h"
 #include "Xui/XuiRender.h"
 #include "Xui/XuiTexture.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiText.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectImplBase.h"
 #include "Xui/XuiQuadBatch.h"
@@ -366,6 +370,7 @@ class QuadBatchTest : public DrawTextureTest {
     mRoots.erase(std::remove(mRoots.begin(), mRoots.end(), root), mRoots.end());
     Xui::XuiDestroyObjectInQueue();
     Picture::sLooks.clear();
+    UnregisterOwnClasses();
     XuiUnregisterClass("TestPicture");
     XuiUnregisterClass("TestPanel");
     Picture::s_hClass = nullptr;
@@ -399,16 +404,21 @@ class QuadBatchTest : public DrawTextureTest {
     XuiMessageRender(&m, &payload, dc, 0xFFFFFFFFu, 0);
     ASSERT_EQ(XuiInvokeRender(object, &m), 0);
   }
+  // A child of a class of a test of its own drawn the unbatched way.
+  virtual bool DrawAlone(_XUIOBJ*) { return false; }
+  virtual void UnregisterOwnClasses() {}
   // Every picture under root drawn the unbatched way, one after the other.
   void DrawEachAlone(_XUIOBJ* parent) {
     for (Xui::XuiElement* c = E(parent)->m_pFirstChild; c; c = c->m_pNext) {
       _XUIOBJ* h = XuiGetOuter(c->m_hObj);
-      if (Picture::sLooks.count(h))
+      if (DrawAlone(h)) continue;
+      if (Picture::sLooks.count(h)) {
         Picture::Draw(h, dc);
-      else if (XuiDynamicCast(h, Panel::s_hClass))
+      } else if (XuiDynamicCast(h, Panel::s_hClass)) {
         Panel::Draw(h);
-      else
+      } else {
         DrawEachAlone(h);
+      }
     }
   }
 };
@@ -478,6 +488,153 @@ TEST_F(QuadBatchTest, PicturesDrawnTogetherShowEveryPixelAsEachDrawnAlone) {
     std::string where;
     EXPECT_EQ(together.Differing(alone, &where), 0) << "first at " << where;
   }
+}
+
+// Marked letters as a story word shows them while it is read: per-character
+// colours, drawn by the font service from a callback that is not quads-only.
+struct MarkedWord : XuiObjectImplBase<MarkedWord> {
+  static inline XFont* sFont = nullptr;
+  static std::int32_t DispatchMessage(MarkedWord*, XUIMessage*) { return 0; }
+  std::int32_t OnCreate() {
+    XuiRenderDelegate const d = XuiRenderDelegate::Bind<MarkedWord, &MarkedWord::Render>(this);
+    return XuiSetRenderDelegate(m_hObj, &d);
+  }
+  std::int32_t Render(XUIMessageRender*, int& handled) {
+    handled = 1;
+    Draw(m_hObj);
+    return XUI_S_OK;
+  }
+  static void Draw(_XUIOBJ* h) {
+    Xui::XuiElement* e = Xui::XuiElementFromHandle(h);
+    e->UpdateXForm();
+    RHI::SetMatrix(RHI::eWorld, e->m_matFullXForm.data());
+    std::uint16_t const indices[5] = {0, 1, 1, 0, 0};
+    std::uint32_t const colours[2] = {0xFF00FFFFu, 0xFF00FF00u};  // yellow, green
+    FontColorBuffer const buffer{indices, colours, 5, 2};
+    XFontManager& fonts = XFontManager::instance();
+    fonts.setColorBuffer(&buffer);
+    fonts.draw(sFont->mSlot, "wolf", 0, 0, 80, 20, 0x120, nullptr);
+    fonts.setColorBuffer(nullptr);
+  }
+};
+
+// Texts as text elements draw them: their glyph quads wait in the quad
+// batch with the pictures', by font and colour, and every pixel is the one
+// each text drew alone, line by line.
+class TextBatchTest : public QuadBatchTest {
+ protected:
+  std::string mSavedPath;
+  void SetUp() override {
+    QuadBatchTest::SetUp();
+    delete XFontManager::instance_;
+    XFontManager::instance_ = nullptr;
+    mSavedPath = XFontManager::sPath;
+    std::strcpy(XFontManager::sPath, DEMO_TITLE "/Data/Fonts");
+    XUIClass const marked = MarkedWord::ClassRecord("TestMarkedWord", "XuiElement");
+    ASSERT_EQ(XuiRegisterClass(&marked, &MarkedWord::s_hClass), 0);
+    XuiBuildInheritingTree();
+  }
+  void UnregisterOwnClasses() override {
+    XuiUnregisterClass("TestMarkedWord");
+    MarkedWord::s_hClass = nullptr;
+  }
+  bool DrawAlone(_XUIOBJ* h) override {
+    if (XuiDynamicCast(h, MarkedWord::s_hClass)) {
+      MarkedWord::Draw(h);
+      return true;
+    }
+    Xui::XuiText* text = Xui::XuiText::FromHandle(h);
+    if (!text) return false;
+    // Outside a render walk nothing waits: the text is drawn as it always
+    // was, each line a draw of its own.
+    XUIMessageRender payload{};
+    payload.hDC = dc;
+    int handled = 0;
+    text->OnRender(&payload, handled);
+    return true;
+  }
+  void TearDown() override {
+    QuadBatchTest::TearDown();
+    delete XFontManager::instance_;
+    XFontManager::instance_ = nullptr;
+    std::strcpy(XFontManager::sPath, mSavedPath.c_str());
+  }
+  Xui::XuiText* Text(_XUIOBJ* parent, char const* words, float x, float y, float w, float h, float r, float g, float b,
+                     std::uint32_t style = 0x120) {
+    _XUIOBJ* t = Child(parent, "XuiText", nullptr, x, y, w, h);
+    Xui::XuiText* text = Xui::XuiText::FromHandle(t);
+    text->Text = words;
+    text->TextStyle = style;
+    float const colour[4] = {r, g, b, 1};
+    std::copy(colour, colour + 4, text->TextColor);
+    float const shadow[4] = {0, 0, 1, 1};
+    std::copy(shadow, shadow + 4, text->DropShadowColor);
+    XUIMessage m;
+    XuiMessage(&m, XM_INIT_RESOURCES);
+    XuiSendMessage(t, &m);
+    EXPECT_NE(text->m_pFont, nullptr);
+    return text;
+  }
+};
+
+TEST_F(TextBatchTest, TextsDrawnTogetherShowEveryPixelAsEachDrawnAlone) {
+  // In lines of its own.
+  Xui::XuiText* first = Text(root, "The fox lifts her lantern high over the hill.", 10, 5, 200, 60, 1, 0.5f, 0.25f, 0);
+  MarkedWord::sFont = first->m_pFont;
+  Text(root, "Owl", 30, 12, 100, 20, 1, 0.5f, 0.25f);  // over the first, in its draw
+  Child(root, "TestPicture", red, 60, 20, 30, 30);     // a picture over both
+  Text(root, "hoots", 62, 22, 100, 20, 1, 0.5f, 0.25f);
+  Text(root, "read now", 120, 22, 100, 20, 0.2f, 1, 0.4f);               // another colour, as a read word
+  Text(root, "Shadow", 220, 5, 120, 20, 1, 1, 1, 0x121);                 // its shadow, then itself
+  Xui::XuiText* faint = Text(root, "faint", 220, 30, 100, 20, 1, 1, 1);  // another alpha
+  XuiElementSetOpacity(faint->m_hObj, 0.5f);
+  Child(root, "TestMarkedWord", nullptr, 300, 30, 80, 20);
+  Child(root, "TestPanel", nullptr, 250, 40, 20, 20);                            // over the faint text
+  Text(root, "over", 245, 42, 60, 20, 1, 0, 0);                                  // over the panel
+  Xui::XuiText* turned = Text(root, "turned", 400.25f, 40.5f, 60, 30, 1, 1, 1);  // drawn alone
+  float const eighth[4] = {0, 0, 0.38268343f, 0.92387953f};
+  XuiElementSetRotation(turned->m_hObj, eighth);
+  Text(root, "off the edge", kW - 30.5f, 70, 100, 20, 1, 1, 1);  // partly off the screen: drawn alone
+  // On a scaled parent at fractional positions, more glyphs than a draw holds.
+  _XUIOBJ* row = Child(root, "XuiElement", nullptr, 3.5f, 110.25f, 470, 150);
+  float const scale[3] = {1.37f, 0.81f, 1};
+  XuiElementSetScale(row, scale);
+  for (int i = 0; i < 12; ++i)
+    Text(row, i % 4 == 3 ? "a longer line of words" : "words", (i % 3) * 95.3f + (i / 3) * 3.77f,
+         (i / 3) * 30.6f + (i % 2) * 5.13f, 120, 40, 0.8f, 0.9f, 1);
+
+  XFontManager& fonts = XFontManager::instance();
+  Xui::XuiQuadBatch& batch = Xui::XuiQuadBatch::Instance();
+  Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned long const lone = batcher.getDrawCallCount(), batched = batch.Draws();
+  Render(root);
+  EXPECT_EQ(batch.Pending(), 0u);
+  unsigned long const loneDraws = batcher.getDrawCallCount() - lone, batchDraws = batch.Draws() - batched;
+  // Alone: the marked word, the turned text and the two partly off the screen.
+  EXPECT_EQ(loneDraws, 4u);
+  // By texture and colour, 16 glyphs a draw: the first text's three lines
+  // and the owl in 3, the picture, "hoots", the read word, the shadow and
+  // its text, the faint text, "over", the row's 81 glyphs in 6.
+  EXPECT_EQ(batchDraws, 16u);
+  Frame const together;
+  EXPECT_GT(together.At(255, 45)[0], 200);  // the panel over the faint text
+  int yellow = 0, green = 0;                // the marked word's letters
+  for (int y = 30; y < 50; ++y)
+    for (int x = 300; x < 380; ++x) {
+      std::uint8_t const* p = together.At(x, y);
+      yellow += p[0] > 200 && p[1] > 200 && p[2] < 50;
+      green += p[0] < 50 && p[1] > 200 && p[2] < 50;
+    }
+  EXPECT_GT(yellow, 10);
+  EXPECT_GT(green, 10);
+  glClear(GL_COLOR_BUFFER_BIT);
+  fonts.setColorBuffer(nullptr);
+  DrawEachAlone(root);
+  EXPECT_EQ(batch.Draws() - batched, batchDraws);  // nothing waited
+  Frame const alone;
+  std::string where;
+  EXPECT_EQ(together.Differing(alone, &where), 0) << "first at " << where;
 }
 
 }  // namespace
