@@ -61,7 +61,7 @@ _XUIOBJ* shakeAndDragPopup() {
 int ISSpreadMonitor::activeAnswerAnimation(CommonControlInfo* c) {
   ISSpreadActivity* a = m_pActivity;
   const int type = questionType();
-  if (type == 0) {
+  if (type == kQuestionPressed) {
     const std::vector<CommonControlInfo*> answers = a->GetYesNoAnswerId();
     if (answers.empty()) return -1;
     int yes = -1;
@@ -74,7 +74,7 @@ int ISSpreadMonitor::activeAnswerAnimation(CommonControlInfo* c) {
     }
     GMonitorCalls.MessageBox_YesNo(yes, no, ISCore_CurrentScene(2));
     if (AnimationControlInfo* own = animationOf(c)) own->m_nInstanceId = GMonitorCalls.CurrentMessageBoxInstanceId();
-  } else if (type == 1) {
+  } else if (type == kQuestionDropped) {
     TriggerInfo const* first = c->m_nPreTriggerList.empty() ? nullptr : c->m_nPreTriggerList.front();
     if (first && first->m_nControlType == eControlType_Container) {
       AnimationControlInfo* record = animationOf(c);

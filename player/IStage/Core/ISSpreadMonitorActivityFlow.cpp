@@ -161,12 +161,12 @@ void ISSpreadMonitor::beginActivity() {
   ISCore_RebindMonitorObjects();
   ISCore_EnableActivityReplay(1);
   const int type = questionType();
-  if (type == 1) {
+  if (type == kQuestionDropped) {
     showStoryText(ISCore_CurrentScene(0), 0);
     showStoryText(nullptr, 0);
     for (ContainerInfo* container : m_nContainerInfoList)
       if (container) container->m_nIsEmpty = 1;
-  } else if (type == 2) {
+  } else if (type == kQuestionEndOfBook) {
     GMonitorCalls.EOB_ResetTexts(nullptr);
     GMonitorCalls.EOB_ShowTexts(1, nullptr);
     GMonitorCalls.EOB_EnableTexts(1, -1, nullptr);
@@ -186,14 +186,14 @@ int ISSpreadMonitor::playQuestionFirstVO() {
 int ISSpreadMonitor::playActivityQuestion(int id, CONTROL_TYPE kind) {
   const std::vector<CommonControlInfo*> next = m_pActivity->GetNextQuestionControls(id, kind);
   if (next.empty()) return 0;
-  startActivityControls(next, questionType() == 1 ? 0 : kUsageQuestion);
+  startActivityControls(next, questionType() == kQuestionDropped ? 0 : kUsageQuestion);
   return 1;
 }
 
 int ISSpreadMonitor::playActivityAnswerResponse(int id, CONTROL_TYPE kind) {
   const std::vector<CommonControlInfo*> responses = m_pActivity->GetAnswerResponseControls(id, kind);
   if (responses.empty()) return 0;
-  if (questionType() == 1) {
+  if (questionType() == kQuestionDropped) {
     const std::vector<CommonControlInfo*> active = m_nActiveControlList;
     for (CommonControlInfo* c : active)
       if (c->m_nControlType == eControlType_Audio && c->m_nSubType != kAudioMusic && c->m_nState == kStateStarted)
@@ -213,7 +213,7 @@ void ISSpreadMonitor::onActivityNotify(ISMonitorNotify* notify) {
   int id = notify->m_nControlId;
   const CONTROL_TYPE kind = static_cast<CONTROL_TYPE>(notify->m_nControlType);
   const int type = questionType();
-  if (id == -1 && kind == eControlType_Animation && type == 1) return;
+  if (id == -1 && kind == eControlType_Animation && type == kQuestionDropped) return;
 
   if (notify->m_nIsPress != 1) {
     stopWaitingControls();
@@ -226,14 +226,14 @@ void ISSpreadMonitor::onActivityNotify(ISMonitorNotify* notify) {
       }
     }
   } else {
-    if (!a->m_nAcceptAnswer || a->m_nBadgePopup || (m_nPendingAnswerCount != 0 && type != 2)) return;
+    if (!a->m_nAcceptAnswer || a->m_nBadgePopup || (m_nPendingAnswerCount != 0 && type != kQuestionEndOfBook)) return;
     CommonControlInfo* c = a->findControl(id, kind);
     // A press that names nothing of the question is no answer (-1: a press
     // outside every answer, which is one).
     if (!c && id != -1) return;
     stopWaitingControls();
     stopCurActiveControls(0);
-    if (type == 1 && kind == eControlType_Animation) {
+    if (type == kQuestionDropped && kind == eControlType_Animation) {
       ISCore_EnableActivityReplay(0);
       if (c) {
         id = getNextControlIdAsTrigger(c)->m_nId;
@@ -241,7 +241,7 @@ void ISSpreadMonitor::onActivityNotify(ISMonitorNotify* notify) {
         a->m_nAcceptAnswer = 0;
         a->m_nHintStage = -1;
       }
-    } else if (type == 2 && kind == eControlType_Text && c && c->m_nSubType == kSubTypeRightAnswer) {
+    } else if (type == kQuestionEndOfBook && kind == eControlType_Text && c && c->m_nSubType == kSubTypeRightAnswer) {
       a->m_nAcceptAnswer = 0;
       GMonitorCalls.EOB_EnableTexts(0, -1, nullptr);
     }
@@ -252,7 +252,7 @@ void ISSpreadMonitor::onActivityNotify(ISMonitorNotify* notify) {
 void ISSpreadMonitor::updateActivityControls(int id, CONTROL_TYPE kind) {
   ISSpreadActivity* a = m_pActivity;
   if (a->m_nBadgePopup || !a->m_pCurQuestion) return;
-  if (questionType() == 1) {
+  if (questionType() == kQuestionDropped) {
     if (!a->HasAnsweredQuestion()) {
       if (kind == eControlType_Text) a->m_nHintStage = 0;
     } else {
@@ -297,7 +297,7 @@ void ISSpreadMonitor::updateActivityControls(int id, CONTROL_TYPE kind) {
     return;
   }
   if (playActivityAnswerResponse(id, kind)) return;
-  if (questionType() == 2) XuiElementSetFocus(nullptr);
+  if (questionType() == kQuestionEndOfBook) XuiElementSetFocus(nullptr);
   if (!a->m_nBadgeCheckPending) {
     if (!a->ShouldGoNextQuestion()) {
       playQuestionFirstVO();
@@ -317,7 +317,7 @@ void ISSpreadMonitor::goNextQuestion() {
   if (!a->IsLastQuestion()) {
     a->GoNextQuestion();
     ISCore_RebindMonitorObjects();
-    if (questionType() == 2) {
+    if (questionType() == kQuestionEndOfBook) {
       GMonitorCalls.EOB_ResetTexts(nullptr);
       GMonitorCalls.EOB_EnableTexts(1, -1, nullptr);
       a->m_nAcceptAnswer = 1;
@@ -339,14 +339,14 @@ int ISSpreadMonitor::killActivity() {
   ISSpreadActivity* a = m_pActivity;
   if (!m_nInActivity) return 0;
   const int type = questionType();
-  if (type == 1 && a->m_nBadgeCheckPending && !a->m_nBadgePopup) {
+  if (type == kQuestionDropped && a->m_nBadgeCheckPending && !a->m_nBadgePopup) {
     // A newly earned badge shows first; HUD command 16 ends the run.
     a->AddCAInARowRecordCount();
     if (a->m_nBadgePopup) return 0;
   }
   if (a->IsEndPageShowed()) a->endPageShow(0);
   m_nInActivity = 0;
-  if (type == 1) {
+  if (type == kQuestionDropped) {
     for (CommonControlInfo* c : activityRunningControls()) stopControl(c);
   } else {
     stopAllControls();
@@ -378,13 +378,13 @@ void ISSpreadMonitor::stopActivityByUser(int restart) {
   }
   const int type = questionType();
   bool finish = false;
-  if (type == 1) {
+  if (type == kQuestionDropped) {
     for (ContainerInfo* container : m_nContainerInfoList)
       if (container) container->m_nIsEmpty = 1;
     GMonitorCalls.Close(nullptr);
     a->m_nUserStopArg = restart;
   }
-  if (type == 1 && !restart) {
+  if (type == kQuestionDropped && !restart) {
     showStoryText(ISCore_CurrentScene(0), 1);
     stopAllControls();
     m_nInActivity = 0;
@@ -394,7 +394,7 @@ void ISSpreadMonitor::stopActivityByUser(int restart) {
     ISCore_ClearPopupPages(2, nullptr);
     finish = true;
   } else {
-    if (type == 2) GMonitorCalls.EOB_ShowTexts(0, nullptr);
+    if (type == kQuestionEndOfBook) GMonitorCalls.EOB_ShowTexts(0, nullptr);
     stopAllControls();
     m_nInActivity = 0;
     a->RestartFromBeginning(restart);
@@ -418,7 +418,7 @@ void ISSpreadMonitor::replayQuestionVO() {
   if (!m_nInActivity) return;
   stopCurActiveControls(0);
   m_pActivity->ResetQuestionVO();
-  if (questionType() == 1)
+  if (questionType() == kQuestionDropped)
     stopActivityByUser(1);
   else
     playQuestionFirstVO();

@@ -213,7 +213,7 @@ int ISSpreadMonitor::activeAnimation(CommonControlInfo* c) {
       c->m_nUsageFlags = 0;
       return 0;
     case kAnimStory:
-      if (m_nInActivity && questionType() == 1) {
+      if (m_nInActivity && questionType() == kQuestionDropped) {
         started = GMonitorCalls.MessageBox_ShakeHint(c->m_nId) >= 0;
         break;
       }
@@ -251,7 +251,7 @@ int ISSpreadMonitor::activeAnimation(CommonControlInfo* c) {
       }
       break;
     case kAnimOutro:
-      if (m_nInActivity && questionType() == 1) {
+      if (m_nInActivity && questionType() == kQuestionDropped) {
         started = playShakeAndDragTimeline(c, record);
       } else if (m_nIsMiniGameSpread) {
         started = record->m_sStartFrameLabel.empty() ? 1 : playElementAnimation(c, record);

@@ -111,7 +111,7 @@ int ISSpreadMonitor::hasEOB(int page) const {
     if (!activity || activity->m_nPageId != page) continue;
     std::vector<Question*> const& questions =
         activity->m_nQuestionList.empty() ? activity->m_nQuestionSet : activity->m_nQuestionList;
-    return !questions.empty() && questions.front() && questions.front()->m_nType == 2 ? 1 : 0;
+    return !questions.empty() && questions.front() && questions.front()->m_nType == kQuestionEndOfBook ? 1 : 0;
   }
   return 0;
 }

@@ -56,13 +56,13 @@ void ISSpreadMonitor::onRecieveHUDNotify(HUD_COMMAND command, int value) {
         stopAllControls();
         startActivity(m_nLevel);
       }
-      if (m_nInActivity && questionType() == 1 && activityAnsweredRight()) break;
+      if (m_nInActivity && questionType() == kQuestionDropped && activityAnsweredRight()) break;
       stopActivityByUser(0);
       playAmbiAudio();
       break;
     case eHUD_ReplayQuestion:
       if (m_nPendingAnswerCount != 0) break;
-      if (m_nInActivity && questionType() == 1 && activityAnsweredRight()) break;
+      if (m_nInActivity && questionType() == kQuestionDropped && activityAnsweredRight()) break;
       replayQuestionVO();
       break;
     case eHUD_ReplayVD:
@@ -236,10 +236,10 @@ void ISSpreadMonitor::startPageActivity() {
   if (!activityOnPage()) return;
   stopAllControls();
   const int type = questionType();
-  startActivity(type == 2 || hasEOB(m_nPageId) ? ISCore_GetPlayerLevel() : m_nLevel);
-  if (!GMonitorCalls.IsActivityMenuShown() && type != 1) {
+  startActivity(type == kQuestionEndOfBook || hasEOB(m_nPageId) ? ISCore_GetPlayerLevel() : m_nLevel);
+  if (!GMonitorCalls.IsActivityMenuShown() && type != kQuestionDropped) {
     playActivityIntro();
-    if (type == 2) GMonitorCalls.EOB_ShowTexts(0, nullptr);
+    if (type == kQuestionEndOfBook) GMonitorCalls.EOB_ShowTexts(0, nullptr);
   } else {
     beginActivity();
   }
@@ -256,7 +256,7 @@ void ISSpreadMonitor::deviceShaken() {
     }
     return;
   }
-  if (!GMonitorCalls.IsShakeDlgVisible() || questionType() != 1 || GMonitorCalls.IsActivityMenuShown() ||
+  if (!GMonitorCalls.IsShakeDlgVisible() || questionType() != kQuestionDropped || GMonitorCalls.IsActivityMenuShown() ||
       activityAnsweredRight())
     return;
   stopWaitingControls();
@@ -271,7 +271,7 @@ void ISSpreadMonitor::deviceShaken() {
 
 void ISSpreadMonitor::badgeClosed() {
   endBadgePopup();
-  if (questionType() == 1) {
+  if (questionType() == kQuestionDropped) {
     killActivity();
   } else if (m_pActivity && m_pActivity->m_nBadgePopup && !m_nInActivity) {
     playActivityOutro();

@@ -16,15 +16,21 @@ constexpr int kStateEnded = 3;
 // Animation sub-types.
 constexpr int kAnimStory = 0;
 constexpr int kAnimNothing = 1;
+// A touch animation; loading also gives one that follows narration its
+// narration's delay.
 constexpr int kAnimTouch = 2;
 constexpr int kAnimVisualDictionary = 4;
 constexpr int kAnimAnswer = 5;
 constexpr int kAnimOutro = 9;
+// A shake of the device starts it.
+constexpr int kAnimShaken = 11;
 constexpr int kAnimClue = 12;
 
 // Audio sub-types.
 constexpr int kAudioNarration = 0;
 constexpr int kAudioNarrationLike = 1;
+// A clue's sound, made by loading.
+constexpr int kAudioClueSpeech = 2;
 constexpr int kAudioSisi = 3;
 constexpr int kAudioMusic = 4;
 constexpr int kAudioEffect = 5;
@@ -48,6 +54,12 @@ constexpr int kTextNothing = 6;
 // Page types.
 constexpr int kPagePlain = 0;
 constexpr int kPageBranch = 1;
+// An end page open once every spread of its list is visited.
+constexpr int kPageEndVisited = 2;
+// An end page open when its list holds the story clue's number.
+constexpr int kPageEndClue = 3;
+// An end page open when none of the pages it lists is.
+constexpr int kPageFallbackEnd = 4;
 
 // The record at the control's kind index in the list of its kind; null for
 // a control of another kind or an index outside the list.

@@ -18,6 +18,7 @@
 #include "IStage/Core/ISBookVocabulary.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "IStage/Core/ISSpreadMonitorKinds.h"
 #include "IStage/Core/IStageApiSpread.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Data/ISSpreadActivity.h"
@@ -484,7 +485,7 @@ void ISSpreadMonitor::loadPageInfo(const TiXmlElement* element) {
     return;
   }
   page->m_nType = attrInt(element, TYPE_STR, 0);
-  if (page->m_nType == 1) {
+  if (page->m_nType == kPageBranch) {
     page->m_sPromptText = attrText(element, BRANCH_PROMPT_STR);
     if (hasAttr(element, BRANCH_PROMPT_AUDIO_STR)) {
       page->m_pPromptAudio = new AudioControlInfo;
@@ -540,7 +541,7 @@ void ISSpreadMonitor::loadPageInfo(const TiXmlElement* element) {
       page->m_nNextSpreadId = page->m_nSelectionList[0]->m_nChoiceSpreadId;
       page->m_nNextPageId = page->m_nSelectionList[0]->m_nChoicePageId;
     }
-  } else if (page->m_nType >= 2 && page->m_nType <= 4) {
+  } else if (page->m_nType >= kPageEndVisited && page->m_nType <= kPageFallbackEnd) {
     page->m_sSpreadIds = attrText(element, BRANCH_SPREAD_ID_LIST_STR);
     if (m_nSpreadId != 0) {
       page->m_nSpreadIdList = commaNumbers(page->m_sSpreadIds, true);
@@ -561,8 +562,8 @@ CommonControlInfo* ISSpreadMonitor::createCommonInfoForControl(const TiXmlElemen
   control->m_nSubType = attrInt(element, TYPE_STR, 0);
   control->m_nTriggerType = attrInt(element, TRIGGER_TYPE_STR, 0);
   control->m_nDelayTime = attrInt(element, DELAY_TIME_STR, 0);
-  const bool exempt = (control->m_nControlType == eControlType_Text && control->m_nSubType == eTextSub_Sisi) ||
-                      (control->m_nControlType == eControlType_Audio && control->m_nSubType == eAudioSub_Sisi);
+  const bool exempt = (control->m_nControlType == eControlType_Text && control->m_nSubType == kTextSisi) ||
+                      (control->m_nControlType == eControlType_Audio && control->m_nSubType == kAudioSisi);
   if (!exempt && attrText(element, READ_MODE_RELATE_STR) == TRUE_STR) {
     control->m_nReadModeRelate = 1;
     control->m_nRecordRelate = 1;
@@ -588,12 +589,12 @@ void ISSpreadMonitor::createTypeInfoForControl(const TiXmlElement* element, Comm
       animation->m_nInstanceId = -1;
       m_nAnimationInfoList.push_back(animation);
       control->m_nInfoIndex = static_cast<int>(m_nAnimationInfoList.size()) - 1;
-      if (control->m_nSubType == eAnimationSub_VisualDictionary && m_pPendingVDInfo) {
+      if (control->m_nSubType == kAnimVisualDictionary && m_pPendingVDInfo) {
         delete m_pPendingVDInfo->m_pAnimation;
         m_pPendingVDInfo->m_pAnimation = SpreadData::clone(animation);
-      } else if (control->m_nSubType == eAnimationSub_Shaken) {
+      } else if (control->m_nSubType == kAnimShaken) {
         control->m_nPreTriggerList.push_back(new TriggerInfo{eHUD_DeviceShaken, eControlType_HUDButton});
-      } else if (control->m_nSubType == eAnimationSub_Clue) {
+      } else if (control->m_nSubType == kAnimClue) {
         PageClueSetting* clues = new PageClueSetting;
         clues->m_nPageId = control->m_nPageId;
         clues->m_sSourceName = animation->m_sSourceName;
@@ -630,21 +631,21 @@ void ISSpreadMonitor::createTypeInfoForControl(const TiXmlElement* element, Comm
       TextInfo* text = new TextInfo;
       text->m_nId = control->m_nId;
       text->m_sContent = attrText(element, CONTENT_STR);
-      if (control->m_nSubType == eTextSub_Story) {
+      if (control->m_nSubType == kTextStory) {
         text->m_sTimeParam = attrText(element, TIME_PARAM_STR);
         text->m_sSourceName = attrText(element, SOURCE_NAME_STR);
       }
       text->m_nSubIdList =
           hasAttr(element, SUBID_STR) ? commaNumbers(attrText(element, SUBID_STR), false) : NumberList{-1};
       text->m_nLinkedId = -1;
-      if (control->m_nSubType == eTextSub_Sisi && control->m_nTriggerType == 0) {
+      if (control->m_nSubType == kTextSisi && control->m_nTriggerType == 0) {
         for (auto it = m_nControlList.rbegin(); it != m_nControlList.rend(); ++it) {
           if ((*it)->m_nControlType == eControlType_Text && (*it)->m_nTriggerType == 1) {
             text->m_nLinkedId = (*it)->m_nId;
             break;
           }
         }
-      } else if (control->m_nSubType == eTextSub_VisualDictionary) {
+      } else if (control->m_nSubType == kTextVisualDictionary) {
         if (control->m_nTriggerType == 1) {
           if (m_pPendingVDInfo) {
             SpreadData::clear(m_pPendingVDInfo->m_pWordText);
@@ -709,7 +710,7 @@ int ISSpreadMonitor::createAudioControlsForClue(std::string file, const CommonCo
   control->m_nPageId = clue->m_nPageId;
   control->m_nLevel = clue->m_nLevel;
   control->m_nControlType = eControlType_Audio;
-  control->m_nSubType = eAudioSub_ClueSpeech;
+  control->m_nSubType = kAudioClueSpeech;
   control->m_nTriggerType = 0;
   control->m_nState = 0;
   control->m_nReadModeRelate = clue->m_nReadModeRelate;
@@ -772,10 +773,10 @@ void ISSpreadMonitor::postLoad() {
   for (CommonControlInfo* c : m_nControlList) {
     if (c->m_nReadModeRelate != 1) continue;
     if (c->m_nControlType == eControlType_Audio &&
-        (c->m_nSubType == eAudioSub_Narration || c->m_nSubType == eAudioSub_NarrationLike)) {
+        (c->m_nSubType == kAudioNarration || c->m_nSubType == kAudioNarrationLike)) {
       if (c->m_nPreTriggerList.empty() || followsUnrelated(c)) sounds.push_back(c);
-    } else if ((c->m_nControlType == eControlType_Text && c->m_nSubType == eTextSub_Story) ||
-               (c->m_nControlType == eControlType_Animation && c->m_nSubType == eAnimationSub_NarrationLinked)) {
+    } else if ((c->m_nControlType == eControlType_Text && c->m_nSubType == kTextStory) ||
+               (c->m_nControlType == eControlType_Animation && c->m_nSubType == kAnimTouch)) {
       if (followsUnrelated(c)) followers.push_back(c);
     }
   }
@@ -823,10 +824,10 @@ void ISSpreadMonitor::initNeedIdTextNode() {
       continue;
     if (c->m_nInfoIndex < 0 || c->m_nInfoIndex >= static_cast<int>(m_nTextInfoList.size())) continue;
     TextInfo* text = m_nTextInfoList[c->m_nInfoIndex];
-    if (c->m_nSubType == eTextSub_Story) {
+    if (c->m_nSubType == kTextStory) {
       m_nNeedIdTextList.push_back(text);
     } else if (c->m_nTriggerType == 1) {
-      if (c->m_nSubType == eTextSub_VisualDictionary && c->m_nPreTriggerList.empty()) m_nVDTextList.push_back(text);
+      if (c->m_nSubType == kTextVisualDictionary && c->m_nPreTriggerList.empty()) m_nVDTextList.push_back(text);
       if (!text->m_nSubIdList.empty() && text->m_nSubIdList.front() != -1) m_nNeedIdTextList.push_back(text);
     }
   }
@@ -851,10 +852,10 @@ void ISSpreadMonitor::initClueVisual() {
 int ISSpreadMonitor::checkIfEndPageAllowAccess(int index) const {
   if (index < 0 || index >= static_cast<int>(m_nPageInfoList.size()) || !m_nPageInfoList[index]) return 1;
   const PageInfo* page = m_nPageInfoList[index];
-  if (page->m_nType == 2) {
+  if (page->m_nType == kPageEndVisited) {
     for (const int spread : page->m_nSpreadIdList)
       if (!ISCore_IsSpreadVisited(spread)) return 0;
-  } else if (page->m_nType == 3) {
+  } else if (page->m_nType == kPageEndClue) {
     const long long clue = ISCore_GetClueIndex();
     for (const int number : page->m_nSpreadIdList)
       if (number != clue + 1) return 0;
@@ -874,7 +875,7 @@ int ISSpreadMonitor::getNextPageId(int page) const {
   // of the choices not taken are skipped.
   const PageInfo* branch = nullptr;
   for (const PageInfo* p : m_nPageInfoList) {
-    if (!p || p->m_nType != 1 || p->m_nSelectionList.empty() || !p->m_nSelectionList[0] ||
+    if (!p || p->m_nType != kPageBranch || p->m_nSelectionList.empty() || !p->m_nSelectionList[0] ||
         p->m_nSelectionList[0]->m_nChoiceSpreadId != m_nSpreadId)
       continue;
     for (const BranchSelection* choice : p->m_nSelectionList)
@@ -895,7 +896,7 @@ int ISSpreadMonitor::getNextPageId(int page) const {
     return result;
   }
 
-  // Is a page of type 4 reached: none of its listed pages is accessible.
+  // Is a fallback end page reached: none of its listed pages is accessible.
   auto fallbackOpen = [&](const PageInfo* p) {
     for (const int listed : p->m_nSpreadIdList)
       if (listed >= 1 && listed <= count && checkIfEndPageAllowAccess(listed - 1)) return false;
@@ -904,11 +905,11 @@ int ISSpreadMonitor::getNextPageId(int page) const {
   const PageInfo* from = pageAt(current);
   for (int n = std::max(current, 0) + 1; n <= count; ++n) {
     const PageInfo* p = pageAt(n);
-    const int type = p ? p->m_nType : 0;
-    if (type == 2 || type == 3) {
+    const int type = p ? p->m_nType : kPagePlain;
+    if (type == kPageEndVisited || type == kPageEndClue) {
       if (p->m_nSpreadIdList.empty() && from && from->m_nType == type) continue;
       if (checkIfEndPageAllowAccess(n - 1)) return n;
-    } else if (type == 4) {
+    } else if (type == kPageFallbackEnd) {
       if (p->m_nSpreadIdList.empty() || fallbackOpen(p)) return n;
     } else {
       return n;
@@ -923,7 +924,8 @@ int ISSpreadMonitor::getNextPageId() {
   const int count = static_cast<int>(m_nPageInfoList.size());
   if (m_nPageId >= 1 && m_nPageId <= count && m_nPageInfoList[m_nPageId - 1]) {
     const int type = m_nPageInfoList[m_nPageId - 1]->m_nType;
-    if ((type == 2 || type == 3) && m_nSpreadId >= 0) readingPath().mVisitedSpreads.Set(m_nSpreadId);
+    if ((type == kPageEndVisited || type == kPageEndClue) && m_nSpreadId >= 0)
+      readingPath().mVisitedSpreads.Set(m_nSpreadId);
   }
   return m_nPageId;
 }
@@ -950,10 +952,10 @@ int ISSpreadMonitor::getPrePageId() {
   };
   for (int n = current - 1; n >= 1; --n) {
     const PageInfo* p = n <= count ? m_nPageInfoList[n - 1] : nullptr;
-    const int type = p ? p->m_nType : 0;
-    if (type == 2 || type == 3) {
+    const int type = p ? p->m_nType : kPagePlain;
+    if (type == kPageEndVisited || type == kPageEndClue) {
       if (p->m_nSpreadIdList.empty() || checkIfEndPageAllowAccess(n - 1)) return m_nPageId = n;
-    } else if (type == 4) {
+    } else if (type == kPageFallbackEnd) {
       if (p->m_nSpreadIdList.empty() || fallbackOpen(p)) return m_nPageId = n;
     } else {
       return m_nPageId = n;
@@ -967,7 +969,7 @@ int ISSpreadMonitor::getPrePageId() {
 void ISSpreadMonitor::reInitBranchInfo() {
   if (m_nSpreadId != 0) return;
   for (const PageInfo* page : m_nPageInfoList) {
-    if (!page || page->m_nType < 2 || page->m_nType > 4) continue;
+    if (!page || page->m_nType < kPageEndVisited || page->m_nType > kPageFallbackEnd) continue;
     if (readingPath().mBranchCount == 0) {
       std::string ids = page->m_sSpreadIds;
       initBranchInfo(ids);

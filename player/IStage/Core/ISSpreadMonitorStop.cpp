@@ -42,7 +42,7 @@ int ISSpreadMonitor::stopControl(CommonControlInfo* c) {
     case eControlType_Audio: {
       AudioControlInfo* record = audioOf(c);
       if (record) ISSnd_Stop(record->m_nPlayingId, 0);
-      if (m_nInActivity && questionType() != 1 && c->m_nSubType == kAudioActivityEnd) killActivity();
+      if (m_nInActivity && questionType() != kQuestionDropped && c->m_nSubType == kAudioActivityEnd) killActivity();
       if (m_nHasRecordOnPage && c->m_nSubType == kAudioNarration) playAmbiAudio();
       break;
     }
@@ -76,7 +76,7 @@ int ISSpreadMonitor::stopControl(CommonControlInfo* c) {
                 id ? id : "<noname>", record->m_sStartFrameLabel.c_str());
         }
       } else if (c->m_nSubType == kAnimAnswer && m_nInActivity) {
-        if (questionType() == 0 && record) closeAnswerBox(record);
+        if (questionType() == kQuestionPressed && record) closeAnswerBox(record);
       } else if (c->m_nSubType == kAnimStory) {
         initClueVisual();
       }

@@ -199,7 +199,7 @@ void ISSpreadActivity::StartActivity(int pageId, int level) {
 }
 
 void ISSpreadActivity::setTimerForType() {
-  if (m_nQuestionType == 2) m_nTimeLeft = kTimedRunMs;
+  if (m_nQuestionType == kQuestionEndOfBook) m_nTimeLeft = kTimedRunMs;
 }
 
 void ISSpreadActivity::RestartFromBeginning(int keepLogging) {
@@ -299,13 +299,13 @@ void ISSpreadActivity::reArrangeQuestionSet(int index) {
       activity->m_nProgressIndex >= 0 && activity->m_nProgressIndex < loaded ? activity->m_nProgressIndex : 0;
   int count = 0;
   switch (m_nQuestionType) {
-    case 0:
+    case kQuestionPressed:
       count = 3;
       break;
-    case 1:
+    case kQuestionDropped:
       count = 1;
       break;
-    case 2:
+    case kQuestionEndOfBook:
       count = loaded;
       break;
     default:
@@ -346,7 +346,7 @@ void ISSpreadActivity::saveCurQuestionID(int id) {
 bool ISSpreadActivity::HasAnsweredQuestion() const { return m_nAnswerCount != 0; }
 
 bool ISSpreadActivity::ShouldGoNextQuestion() const {
-  if (m_nQuestionType == 1) return m_nAnswerCount > 2 || m_nAnsweredRight;
+  if (m_nQuestionType == kQuestionDropped) return m_nAnswerCount > 2 || m_nAnsweredRight;
   return m_nAnswerCount > 2 && !m_nAnsweredRight;
 }
 
@@ -356,10 +356,10 @@ bool ISSpreadActivity::IsLastQuestion() const {
          activity->m_nSetIndex == static_cast<int>(activity->m_nQuestionSet.size()) - 1;
 }
 
-bool ISSpreadActivity::IsTimeUp() const { return m_nQuestionType == 2 && m_nTimeLeft == 0; }
+bool ISSpreadActivity::IsTimeUp() const { return m_nQuestionType == kQuestionEndOfBook && m_nTimeLeft == 0; }
 
 void ISSpreadActivity::UpdateTimer(int ms) {
-  if (m_nQuestionType != 2) return;
+  if (m_nQuestionType != kQuestionEndOfBook) return;
   const long long left = static_cast<long long>(m_nTimeLeft) - ms;
   m_nTimeLeft = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, left)));
   GActivityCalls.SetTimerText(m_nTimeLeft);
@@ -368,7 +368,7 @@ void ISSpreadActivity::UpdateTimer(int ms) {
 }
 
 void ISSpreadActivity::AddAnswerCount(int n) {
-  if (m_nQuestionType != 1) return;
+  if (m_nQuestionType != kQuestionDropped) return;
   m_nAnswerCount += n;
   m_nAnswerLogged = 0;
 }
@@ -465,7 +465,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerTextTank() {
 }
 
 std::vector<CommonControlInfo*>& ISSpreadActivity::GetQuestionoTextTank() {
-  if (m_nQuestionType != 1) return GetAnswerTextTank();
+  if (m_nQuestionType != kQuestionDropped) return GetAnswerTextTank();
   return answersWhere(
       [](const CommonControlInfo* c) { return c->m_nControlType == eControlType_Text && c->m_nSubType == 0; });
 }
@@ -473,7 +473,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetQuestionoTextTank() {
 std::vector<CommonControlInfo*>& ISSpreadActivity::GetQuestionIntroControl() {
   m_nScratchList.clear();
   if (!m_pCurQuestion) return m_nScratchList;
-  if (m_nQuestionType == 1) {
+  if (m_nQuestionType == kQuestionDropped) {
     for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) {
       if (control->m_nControlType == eControlType_Audio && control->m_nTriggerType == 1 &&
           control->m_nPreTriggerList.empty()) {
@@ -532,7 +532,7 @@ void ISSpreadActivity::checkForHintControls(int id, CONTROL_TYPE type) {
 }
 
 CommonControlInfo* ISSpreadActivity::GetCurAudioHint() {
-  if (!m_pCurQuestion || m_nQuestionType != 1) return nullptr;
+  if (!m_pCurQuestion || m_nQuestionType != kQuestionDropped) return nullptr;
   if (m_nHintStage != 0 && m_nHintStage != 1) return nullptr;
   const std::vector<CommonControlInfo*>& hints = m_pCurQuestion->m_nHintControls;
   if (static_cast<size_t>(m_nHintStage) >= hints.size()) return nullptr;
@@ -544,7 +544,7 @@ CommonControlInfo* ISSpreadActivity::GetCurAudioHint() {
 void ISSpreadActivity::ResetQuestionVO() {
   if (!m_pCurQuestion) return;
   for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) {
-    if (m_nQuestionType == 1) {
+    if (m_nQuestionType == kQuestionDropped) {
       const bool afterText = control->m_nControlType == eControlType_Audio && !control->m_nPreTriggerList.empty() &&
                              control->m_nPreTriggerList.front() &&
                              control->m_nPreTriggerList.front()->m_nControlType == eControlType_Text;
@@ -557,7 +557,7 @@ void ISSpreadActivity::ResetQuestionVO() {
 }
 
 void ISSpreadActivity::resetConfirmAudio() {
-  if (!m_pCurQuestion || m_nQuestionType != 1) return;
+  if (!m_pCurQuestion || m_nQuestionType != kQuestionDropped) return;
   for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) {
     if (control->m_nControlType != eControlType_Audio || control->m_nSubType != 8) continue;
     for (const TriggerInfo* trigger : control->m_nPreTriggerList) {
@@ -582,7 +582,7 @@ void ISSpreadActivity::ResetCurQuestionState() {
     if (control->m_nControlType == eControlType_Audio) continue;
     control->m_nState = 0;
     // A type 0 question's controls start at once on its next opening.
-    if (m_nQuestionType == 0) {
+    if (m_nQuestionType == kQuestionPressed) {
       for (TriggerInfo*& trigger : control->m_nPreTriggerList) {
         delete trigger;
         trigger = nullptr;

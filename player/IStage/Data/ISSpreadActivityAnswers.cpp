@@ -51,7 +51,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
   const bool judged = m_nRightJudged != 0;
   m_nRightJudged = 0;
   if (!m_pCurQuestion) return m_nScratchList;
-  const bool typeOne = m_nQuestionType == 1;
+  const bool typeOne = m_nQuestionType == kQuestionDropped;
   bool right = false;
   if (id == -1) {
     // A press outside every answer.
@@ -81,7 +81,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
         if (m_nAnswerCount == 0) creditRightAnswer();
         m_nAnswerCount = 3;
         m_nAnsweredRight = 1;
-        if (m_nQuestionType == 2) m_nAcceptAnswer = 0;
+        if (m_nQuestionType == kQuestionEndOfBook) m_nAcceptAnswer = 0;
       } else {
         GActivityCalls.PlayWrongEffect();
         const bool firstKind =
@@ -123,7 +123,7 @@ CommonControlInfo* ISSpreadActivity::GetAnswerTriggerControl(ANSWER_TYPE kind) {
     LoggingAnswer(kLoggedRight);
     if (m_nAnswerCount == 0) creditRightAnswer();
     m_nAnsweredRight = 1;
-    m_nRightJudged = m_nQuestionType == 1 ? 1 : 0;
+    m_nRightJudged = m_nQuestionType == kQuestionDropped ? 1 : 0;
   } else {
     const bool firstKind = kind == eAnswerType_WrongFirstKind;
     const int answerType = firstKind ? kLoggedWrongFirstKind : kLoggedWrong;
@@ -156,8 +156,8 @@ void ISSpreadActivity::CheckCANumRecord() {
   CheckForLeveling();
   const ActivityInfo* activity = currentActivity();
   const int setSize = activity ? static_cast<int>(activity->m_nQuestionSet.size()) : -1;
-  const bool allRight =
-      m_nCorrectCount == setSize || (m_nQuestionType == 2 && m_nAskedCount != 0 && m_nAskedCount == m_nCorrectCount);
+  const bool allRight = m_nCorrectCount == setSize || (m_nQuestionType == kQuestionEndOfBook && m_nAskedCount != 0 &&
+                                                       m_nAskedCount == m_nCorrectCount);
   if (allRight) GActivityCalls.CheckCounterAchievement(eAchievement_ActivitiesFinished);
   char key[32];
   std::snprintf(key, sizeof key, "%d_%d", GActivityCalls.GetSpreadIndex(), GActivityCalls.GetPageId());

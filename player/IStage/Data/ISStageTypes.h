@@ -39,25 +39,12 @@ enum CONTROL_TYPE : int {
   eControlType_Container = 6,
 };
 
-// The sub-types ("Type") of a control that loading a spread tells apart, by
-// kind; the others matter only where a control starts.
-enum ANIMATION_SUB_TYPE : int {
-  eAnimationSub_NarrationLinked = 2,   // waits as long as its page's narration
-  eAnimationSub_VisualDictionary = 4,  // in the visual-dictionary box
-  eAnimationSub_Shaken = 11,           // a shake of the device starts it
-  eAnimationSub_Clue = 12,             // plays, then starts its clue's controls
-};
-enum AUDIO_SUB_TYPE : int {
-  eAudioSub_Narration = 0,
-  eAudioSub_NarrationLike = 1,
-  eAudioSub_ClueSpeech = 2,  // a clue's sound, made by loading
-  eAudioSub_Sisi = 3,        // a word sounded out part by part
-};
-enum TEXT_SUB_TYPE : int {
-  eTextSub_Story = 0,
-  eTextSub_Sisi = 2,
-  eTextSub_VisualDictionary = 4,
-};
+// Question types of an activity: answers pressed (a yes/no box for an
+// animation answer), answers dropped into containers and confirmed, an
+// end-of-book set against the clock.
+constexpr int kQuestionPressed = 0;
+constexpr int kQuestionDropped = 1;
+constexpr int kQuestionEndOfBook = 2;
 
 // What the HUDs, popups and the monitor itself ask of the spread monitor.
 enum HUD_COMMAND : int {

@@ -31,10 +31,31 @@ constexpr int kRunning = 2;
 constexpr int kDone = 3;
 constexpr int kAnyKind = 7;
 
+// Animation "Type"s: the scene's own timeline (a step animation when it is
+// automatic), a container's effect, one only marked running, a choice, and
+// the press that completes the game.
+constexpr int kAnimTimeline = 0;
+constexpr int kAnimContainerEffect = 1;
+constexpr int kAnimUnplayed = 3;
+constexpr int kAnimChoice = 5;
+constexpr int kAnimFinish = 9;
+
+// Audio "Type"s.
+constexpr int kAudioMusic = 4;
+constexpr int kAudioEffect = 5;
+constexpr int kAudioClosing = 6;
+constexpr int kAudioAmbient = 10;
+
+// Effect animations: counted apart, so a press does not stop them.
 bool IsEffect(int type) { return type == 6 || type == 7 || type == 8; }
 
+// Voice-overs that must be heard to the end: they hold input.
+bool HoldsInput(int type) { return type == 8 || type == 9; }
+
 // Audio types a press stops: the closing voice-over and plain speech.
-bool IsStoppableAudio(int type) { return type != 4 && type != 5 && type != 8 && type != 9 && type != 10; }
+bool IsStoppableAudio(int type) {
+  return type != kAudioMusic && type != kAudioEffect && !HoldsInput(type) && type != kAudioAmbient;
+}
 
 ArchiveReadingPath& ReadingPath() { return *GetTitleArchiver()->data_of<ArchiveReadingPath>(); }
 
@@ -152,7 +173,7 @@ CommonControlInfo* ISStepbyStepMGMonitor::findInfoNode(int id, int kind) {
 
 int ISStepbyStepMGMonitor::TriggerEnterSceneControls() {
   for (CommonControlInfo* control : m_nStepControlList) {
-    bool const entry = (control->m_nControlType == eControlType_Animation && control->m_nSubType == 0) ||
+    bool const entry = (control->m_nControlType == eControlType_Animation && control->m_nSubType == kAnimTimeline) ||
                        control->m_nControlType == eControlType_Audio;
     if (entry && control->m_nTriggerType == 0 && control->m_nPreTriggerList.empty()) triggerControl(control);
   }
@@ -172,21 +193,21 @@ int ISStepbyStepMGMonitor::activeAnimation(CommonControlInfo* c) {
   AnimationControlInfo* a = animationOf(c);
   if (a && !a->m_sStartFrameLabel.empty()) {
     char const* label = a->m_sStartFrameLabel.c_str();
-    if (type == 9) {
+    if (type == kAnimFinish) {
       _XUIOBJ* element = elementOf(c);
       if (element && !isDone(c) && IsClass(element, "ISTouchAnimation")) {
         SetBoundControlId(element, c->m_nId);
         if (!ISAnim_Play(element, label, nullptr))
           Xui::XuiTrace("[ISStepbyStepMGMonitor] ISAnim_Play failed: %s, %s", ObjectId(element), label);
       }
-    } else if (type == 0) {
+    } else if (type == kAnimTimeline) {
       _XUIOBJ* scene = m_pTargetObject ? m_pTargetObject : ISCore_GetSpread();
       if (IsClass(scene, "ISMiniGameScene")) {
         SetBoundControlId(scene, c->m_nId);
         if (ISSpread_TimelineGoTo(label, 1, scene) < 0)
           Xui::XuiTrace("[ISStepbyStepMGMonitor] ISSpread_TimelineGoTo failed: %s", label);
       }
-    } else if (type != 3) {
+    } else if (type != kAnimUnplayed) {
       _XUIOBJ* element = elementOf(c);
       if (element && IsClass(element, "ISTouchAnimation")) {
         SetBoundControlId(element, c->m_nId);
@@ -208,7 +229,7 @@ int ISStepbyStepMGMonitor::activeAnimation(CommonControlInfo* c) {
       m_nStepActiveControlList.push_back(c);
     }
   }
-  if (type == 9 && c->m_nTriggerType == 1) m_nIsComplete = 1;
+  if (type == kAnimFinish && c->m_nTriggerType == 1) m_nIsComplete = 1;
   return 1;
 }
 
@@ -220,17 +241,17 @@ int ISStepbyStepMGMonitor::activeAudio(CommonControlInfo* c) {
   payload.dwCallerId = static_cast<std::uint32_t>(c->m_nId);
   // The records' 255 is the full volume of the engine's 0..100.
   payload.nVolume = std::min(std::max(r->m_nVolume, 0), 100);
-  payload.bLoop = type == 4 ? 1 : 0;
+  payload.bLoop = type == kAudioMusic ? 1 : 0;
   payload.hObj = m_pTargetObject;
   std::string const file = m_SceneInitData.m_sAudioFolderPath + r->m_sFilePath;
   switch (type) {
-    case 4:
+    case kAudioMusic:
       r->m_nPlayingId = ISSnd_PlayMusic(file.c_str(), &payload);
       break;
-    case 5:
+    case kAudioEffect:
       r->m_nPlayingId = ISSnd_PlaySFX(file.c_str(), &payload);
       break;
-    case 10:
+    case kAudioAmbient:
       r->m_nPlayingId = ISSnd_PlayAmbient(file.c_str(), &payload);
       break;
     default:
@@ -244,7 +265,7 @@ int ISStepbyStepMGMonitor::activeAudio(CommonControlInfo* c) {
   }
   c->m_nState = kRunning;
   if (IsStoppableAudio(type)) m_nStepActiveControlList.push_back(c);
-  if (type == 8 || type == 9) addHaltInputCount();
+  if (HoldsInput(type)) addHaltInputCount();
   return 1;
 }
 
@@ -252,7 +273,7 @@ int ISStepbyStepMGMonitor::stopControl(CommonControlInfo* c) {
   if (c->m_nControlType == eControlType_Animation) {
     if (IsEffect(c->m_nSubType)) {
       if (m_nActiveEffectCount > 0) --m_nActiveEffectCount;
-    } else if (c->m_nSubType == 0 && c->m_nTriggerType == 0) {
+    } else if (c->m_nSubType == kAnimTimeline && c->m_nTriggerType == 0) {
       for (TriggerInfo const* pre : c->m_nPreTriggerList) {
         if (pre->m_nControlType != eControlType_Text) continue;
         TextInfo const* text = textOf(findInfoNode(pre->m_nId, eControlType_Text));
@@ -261,7 +282,7 @@ int ISStepbyStepMGMonitor::stopControl(CommonControlInfo* c) {
     }
   } else if (c->m_nControlType == eControlType_Audio) {
     if (AudioControlInfo* r = audioOf(c)) ISSnd_Stop(r->m_nPlayingId, 0);
-    if (c->m_nSubType == 6) {
+    if (c->m_nSubType == kAudioClosing) {
       m_nIsComplete = 1;
       if (m_nAchievementChecked && !m_nIsEnd) {
         m_nIsEnd = 1;
@@ -347,8 +368,9 @@ void ISStepbyStepMGMonitor::checkAndActiveControls(CommonControlInfo* c) {
           t->m_nTriggerReady = 1;
         }
       }
-    } else if (c->m_nControlType == eControlType_Animation && c->m_nTriggerType == 1 && c->m_nSubType != 1 &&
-               t->m_nControlType == eControlType_Animation && t->m_nTriggerType == 1 && t->m_nTriggerReady) {
+    } else if (c->m_nControlType == eControlType_Animation && c->m_nTriggerType == 1 &&
+               c->m_nSubType != kAnimContainerEffect && t->m_nControlType == eControlType_Animation &&
+               t->m_nTriggerType == 1 && t->m_nTriggerReady) {
       // Only the presses that follow c stay offered.
       t->m_nTriggerReady = 0;
     }
@@ -368,13 +390,13 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
   if (c->m_nControlType == eControlType_Animation && IsEffect(c->m_nSubType) && !isDone(c)) {
     c->m_nState = kDone;
     if (m_nActiveEffectCount > 0) --m_nActiveEffectCount;
-  } else if (c->m_nControlType == eControlType_Audio && (c->m_nSubType == 8 || c->m_nSubType == 9) && !isDone(c)) {
+  } else if (c->m_nControlType == eControlType_Audio && HoldsInput(c->m_nSubType) && !isDone(c)) {
     c->m_nState = kDone;
     releaseHaltInputCount();
   }
   if (!n->m_nIsPress) {
     if (c->m_nTriggerType == 1) return 0;
-    if (c->m_nControlType == eControlType_Audio && c->m_nSubType == 6) {
+    if (c->m_nControlType == eControlType_Audio && c->m_nSubType == kAudioClosing) {
       m_nIsComplete = 1;
       if (m_nAchievementChecked && !m_nIsEnd) {
         m_nIsEnd = 1;
@@ -401,7 +423,8 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
     } else {
       CommonControlInfo* next = getNextControlIdAsTrigger(c);
       AnimationControlInfo const* record = animationOf(next);
-      if (record && next->m_nSubType == 5 && next->m_nTriggerType == 1 && !record->m_sStartFrameLabel.empty()) {
+      if (record && next->m_nSubType == kAnimChoice && next->m_nTriggerType == 1 &&
+          !record->m_sStartFrameLabel.empty()) {
         int const choice = std::atoi(record->m_sStartFrameLabel.c_str());
         recordChoice(eChoice_Pressed, choice, 0);
         m_nLastChoice = choice;
@@ -506,16 +529,16 @@ void ISStepbyStepMGMonitor::triggerOKResponse() {
 
 void ISStepbyStepMGMonitor::playEffectAnim(int containerId) {
   for (CommonControlInfo* t : m_nStepControlList)
-    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == 1 && t->m_nPreTriggerList.size() == 1 &&
-        t->m_nPreTriggerList[0]->m_nControlType == eControlType_Container &&
+    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == kAnimContainerEffect &&
+        t->m_nPreTriggerList.size() == 1 && t->m_nPreTriggerList[0]->m_nControlType == eControlType_Container &&
         t->m_nPreTriggerList[0]->m_nId == containerId)
       triggerControl(t);
 }
 
 void ISStepbyStepMGMonitor::playAllEffect() {
   for (CommonControlInfo* t : m_nStepControlList)
-    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == 1 && t->m_nPreTriggerList.size() == 1 &&
-        t->m_nPreTriggerList[0]->m_nControlType == eControlType_Container)
+    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == kAnimContainerEffect &&
+        t->m_nPreTriggerList.size() == 1 && t->m_nPreTriggerList[0]->m_nControlType == eControlType_Container)
       triggerControl(t);
 }
 

@@ -26,6 +26,9 @@ namespace {
 // sixth holds nothing that is read.
 char const* const kKindNames[7] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", nullptr, "Container"};
 
+// The text "Type" that starts the steps: its "Content" is a step number.
+constexpr int kTextStep = 0;
+
 std::string Slashed(std::string text) {
   tTransPath(text);
   return text;
@@ -243,7 +246,7 @@ bool ISStepbyStepMGMonitor::createTypeInfoForControl(TiXmlElement const* element
       if (element->QueryIntAttribute("SubId", &subId) == TIXML_SUCCESS) record->m_nSubIdList.push_back(subId);
       control->m_nInfoIndex = static_cast<int>(m_nStepTextInfoList.size());
       m_nStepTextInfoList.push_back(record);
-      if (control->m_nSubType == 0) m_nCurrentStep = 0;
+      if (control->m_nSubType == kTextStep) m_nCurrentStep = 0;
       return true;
     }
     case eControlType_Container: {
