@@ -147,7 +147,7 @@ void GameCheck::CheckConfiguration(const Launch& launch, const char* k) {
   if (path.empty()) return;
   ConfigFile loaded;
   if (!mTitle.Exists(path))
-    mTitle.Error(kConfig, launch.LineOf(k), "the file " + path + " of \"" + k + "\" is missing");
+    mTitle.Error(kConfig, launch.LineOf(k), TitleCheck::Missing("the file", path, " of \"" + std::string(k) + "\""));
   else if (!loaded.load(path.c_str()))
     mTitle.Error(kConfig, launch.LineOf(k), "the file " + path + " of \"" + k + "\" does not load");
 }
@@ -238,7 +238,7 @@ std::string GameCheck::CheckWorldGame(const Launch& launch, std::size_t errors) 
     level = mTitle.Resolved(folder + entities->value, kConfig, entities->line);
     TiXmlDocument document;
     if (!level.empty() && !mTitle.Exists(level))
-      mTitle.Error(kConfig, entities->line, "the level " + level + " of \"EntityFile\" is missing");
+      mTitle.Error(kConfig, entities->line, TitleCheck::Missing("the level", level, " of \"EntityFile\""));
     else if (!level.empty() &&
              (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()))
       mTitle.Error(level, TitleXml::ErrorLine(document, level),
@@ -255,7 +255,7 @@ std::string GameCheck::CheckWorldGame(const Launch& launch, std::size_t errors) 
   if (const TitleCheck::Setting* map = setting("MapFile")) {
     const std::string file = mTitle.Resolved(folder + map->value, kConfig, map->line);
     if (!file.empty() && !mTitle.Exists(file))
-      mTitle.Error(kConfig, map->line, "the map " + file + " of \"MapFile\" is missing");
+      mTitle.Error(kConfig, map->line, TitleCheck::Missing("the map", file, " of \"MapFile\""));
     else if (!file.empty())
       CheckMap(file, textures, kConfig, map->line);
   }
@@ -350,7 +350,8 @@ void GameCheck::CheckMap(const std::string& file, const std::string& textures, c
   if (!in.is_open() || map.mTextures.size() <= 1 ||
       !XMap::readTextureNames(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), names)) {
     mTitle.Error(file, 0,
-                 "the map's texture list " + list + (in.is_open() ? " does not read" : " is missing") +
+                 (in.is_open() ? "the map's texture list " + list + " does not read"
+                               : TitleCheck::Missing("the map's texture list", list)) +
                      ": the map draws nothing");
     return;
   }
@@ -364,7 +365,8 @@ void GameCheck::CheckLevelFiles(const std::string& node, const std::string& leve
   TerrainManager terrain;
   const std::string ground = level.substr(0, level.size() < 4 ? 0 : level.size() - 4) + "_Game.xml";
   if (!mTitle.Exists(ground)) {
-    mTitle.Error(level, 0, "the level's terrain " + ground + " is missing: nothing in the world has ground under it");
+    mTitle.Error(level, 0,
+                 TitleCheck::Missing("the level's terrain", ground) + ": nothing in the world has ground under it");
     return;
   }
   if (!terrain.loadFromXML(level.c_str())) {
@@ -391,7 +393,8 @@ void GameCheck::CheckLevelFiles(const std::string& node, const std::string& leve
       const std::string file = tracks + "/" + record.motionName + ".xml";
       if (!track.load(record.motionName))
         mTitle.Error(level, e->Row(),
-                     "the motion track " + file + " " + (mTitle.Exists(file) ? "does not read" : "is missing") +
+                     (mTitle.Exists(file) ? "the motion track " + file + " does not read"
+                                          : TitleCheck::Missing("the motion track", file)) +
                          ": the entity does not move");
     }
   }
@@ -404,13 +407,15 @@ std::string GameCheck::SpriteFault(const std::string& folder, const std::string&
   const std::string base = folder + "/" + sprite + "/" + sprite;
   anim2d::AnimatedSpriteData data(sprite.c_str());
   if (!data.Load(sprite.c_str()))
-    return "the sprite " + base + ".anim " + (mTitle.Exists(base + ".anim") ? "does not read" : "is missing");
+    return mTitle.Exists(base + ".anim") ? "the sprite " + base + ".anim does not read"
+                                         : TitleCheck::Missing("the sprite", base + ".anim");
   const anim2d::AnimationSet& set = *data.GetAnimationSet();
   for (unsigned slot = 0; slot <= anim2d::eImageLayerLastReachable; ++slot) {
     if (slot != 0 && set.mLayerNames[slot][0] == 0) continue;
     const std::string layer = base + "_" + set.mLayerNames[slot];
     if (data.GetPageCount(slot) == 0)
-      return "the sprite's atlas " + layer + ".tal " + (mTitle.Exists(layer + ".tal") ? "does not read" : "is missing");
+      return mTitle.Exists(layer + ".tal") ? "the sprite's atlas " + layer + ".tal does not read"
+                                           : TitleCheck::Missing("the sprite's atlas", layer + ".tal");
     for (unsigned page = 0; page < data.GetPageCount(slot); ++page)
       if (!data.GetLayerTexture(static_cast<anim2d::eImageLayerDefine>(slot), static_cast<int>(page)))
         return "the sprite page " + layer + "_page" + std::to_string(page) +
@@ -458,8 +463,8 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
       manager.ReleaseTexture(loaded);
     else
       mTitle.Error(kConfig, keyLine(texture.first),
-                   "the picture " + path + " of \"" + texture.first + "\" " +
-                       (mTitle.Exists(path) ? "does not load" : "is missing"));
+                   mTitle.Exists(path) ? "the picture " + path + " of \"" + texture.first + "\" does not load"
+                                       : TitleCheck::Missing("the picture", path, " of \"" + texture.first + "\""));
   }
 }
 
@@ -507,7 +512,7 @@ void GameCheck::CheckGameCues() {
   const std::string path = mTitle.Resolved(TitleXml::Slashed(cues->value), config, cues->line);
   if (path.empty()) return;
   if (!mTitle.Exists(path)) {
-    mTitle.Error(config, cues->line, "the cue package " + path + " of \"CuesFileFullPath\" is missing");
+    mTitle.Error(config, cues->line, TitleCheck::Missing("the cue package", path, " of \"CuesFileFullPath\""));
     return;
   }
   const TitleCheck::Setting* audio = mTitle.Find(node + ".AudioFilePath");

@@ -963,13 +963,13 @@ void TitleCheck::CheckFont(const std::string& name, const std::string& from, int
 
 std::string TitleCheck::Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-std::string TitleCheck::Missing(const std::string& what, const std::string& path) {
+std::string TitleCheck::Missing(const std::string& what, const std::string& path, const std::string& of) {
   std::string spaced;
   std::stringstream parts(path);
   for (std::string part; std::getline(parts, part, '/');)
     if (!part.empty() && (part.front() == ' ' || part.back() == ' ')) spaced = part;
-  if (spaced.empty()) return what + " " + path + " is missing";
-  return what + " " + Quoted(path) + " is missing: the name " + Quoted(spaced) + " has a space at its " +
+  if (spaced.empty()) return what + " " + path + of + " is missing";
+  return what + " " + Quoted(path) + of + " is missing: the name " + Quoted(spaced) + " has a space at its " +
          (spaced.front() == ' ' ? "start" : "end") + ", which the player looks for too";
 }
 

@@ -72,9 +72,10 @@ class TitleCheck {
   // A font a scene names by its name in Data/Fonts, loaded as the player loads it.
   void CheckFont(const std::string& name, const std::string& from, int line);
   static std::string Quoted(const std::string& path);
-  // "the sound "P" is missing", with the name that has a space at its start
-  // or end, which an author does not see.
-  static std::string Missing(const std::string& what, const std::string& path);
+  // "the sound P is missing"; `of` follows the path (" of \"K\""). A path
+  // with a name that has a space at its start or end, which an author does
+  // not see, is quoted and the name told.
+  static std::string Missing(const std::string& what, const std::string& path, const std::string& of = "");
   // The title-relative path of a path the title names, or "" (an error at
   // from:line) for one outside the folder.
   std::string Resolved(const std::string& path, const std::string& from, int line);
