@@ -278,8 +278,9 @@ std::string RaceSeed(bool race) {
   return in + frames;
 }
 
-Seeds MakeSeeds() {
-  Seeds seeds;
+// The player's file formats: configuration, save, pictures, fonts, sprites,
+// spreads, sounds.
+void AddFormatSeeds(Seeds& seeds) {
   seeds["fuzz_config_par"] = {ParBytes()
                                   .node("Root", 1, 2)
                                   .intProperty("Mode", ConfigDefine::eDT_INT, 4)
@@ -345,7 +346,10 @@ Seeds MakeSeeds() {
   seeds["fuzz_waf"] = {WafSeed()};
   seeds["fuzz_midi"] = {FileBytes("tests/platform/Midi/a440.mid"), FileBytes("tests/platform/Midi/tune.mid"),
                         MidiSeed()};
-  // A text record's content and time list, then letter positions 0 and 2.
+}
+
+// The game worlds' terrains, maps and levels.
+void AddWorldSeeds(Seeds& seeds) {
   // Game-world levels: a terrain file of a segment and a one-cell grid; a
   // terrain form of one layer and a one-node tree; a map of a full and a
   // standard layer with one animation.
@@ -381,6 +385,19 @@ Seeds MakeSeeds() {
       "spriteName=\"blue\" initialPositionZ=\"1\"/><E typeName=\"PickAbleItem\" spriteName=\"blue\"/></Entities>"
       "<Triggers><T trigTypeName=\"XBindTrigger\" trigglerId=\"2\" trigAreaEndX=\"40\" trigAreaEndY=\"40\"/>"
       "</Triggers></L>"};
+  // The test title's level terrain file, and a source terrain of every shape kind.
+  std::ifstream terrainXml(GE2D_WORLD_FIXTURE "/Data/Levels/Level1_Game.xml", std::ios::binary);
+  seeds["fuzz_ge2d_terrain_xml"] = {
+      std::string(1, '\0') + std::string(std::istreambuf_iterator<char>(terrainXml), std::istreambuf_iterator<char>()),
+      "\1<T TerrainViewOffsetCoefficient=\"1\"><Terrains><G z=\"0\"><Terrain shapeType=\"Rectangle\" x1=\"0\" "
+      "y1=\"200\" x2=\"300\" y2=\"260\" usage=\"Terrain\" attribute=\"Solid\"/><Terrain shapeType=\"LineSegment\" "
+      "x1=\"300\" y1=\"200\" x2=\"500\" y2=\"100\" usage=\"Terrain\" attribute=\"Slope\"/></G><G z=\"5\">"
+      "<Terrain shapeType=\"Rectangle\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"600\" usage=\"Camera\" "
+      "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
+}
+
+// The built-in games' levels, rides and texts, and the info commands' nodes.
+void AddGameSeeds(Seeds& seeds) {
   // Racing levels: the entry count, then 26 bytes an entry (class, sprite with
   // a level sprite in its high bits, track, layer, x and y, the update
   // rectangle, two parameters), the tilt range and sleep, four bytes a frame.
@@ -427,16 +444,8 @@ Seeds MakeSeeds() {
     if (step == 8) ride102 += '\x34', ride57 += '\x34';
   }
   seeds["fuzz_hobrin_train"] = {ride102, ride57, std::string(180, '\0')};
-  // The test title's level terrain file, and a source terrain of every shape kind.
-  std::ifstream terrainXml(GE2D_WORLD_FIXTURE "/Data/Levels/Level1_Game.xml", std::ios::binary);
-  seeds["fuzz_ge2d_terrain_xml"] = {
-      std::string(1, '\0') + std::string(std::istreambuf_iterator<char>(terrainXml), std::istreambuf_iterator<char>()),
-      "\1<T TerrainViewOffsetCoefficient=\"1\"><Terrains><G z=\"0\"><Terrain shapeType=\"Rectangle\" x1=\"0\" "
-      "y1=\"200\" x2=\"300\" y2=\"260\" usage=\"Terrain\" attribute=\"Solid\"/><Terrain shapeType=\"LineSegment\" "
-      "x1=\"300\" y1=\"200\" x2=\"500\" y2=\"100\" usage=\"Terrain\" attribute=\"Slope\"/></G><G z=\"5\">"
-      "<Terrain shapeType=\"Rectangle\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"600\" usage=\"Camera\" "
-      "attribute=\"ForbidLeft\"/></G></Terrains></T>"};
   seeds["fuzz_race"] = {RaceSeed(true), RaceSeed(false)};
+  // A text record's content and time list, then letter positions 0 and 2.
   seeds["fuzz_story_text"] = {std::string("Hello, \"little\" fox|ice&cream -- yes.\0"
                                           "0.5,1.2,2,2.8,3.1,4\0",
                                           58) +
@@ -475,7 +484,10 @@ Seeds MakeSeeds() {
   // them, and a name short of its full path.
   seeds["fuzz_tool_node"] = {std::string(1, '\0') + "Book.RaceDay.MiniGame1", "\1Book.Chase.TowRun",
                              "\2Book.RaceDay.MiniGame3", std::string(1, '\0') + "MiniGame2"};
+}
 
+// The widget's loaders, the media library and the content state.
+void AddWidgetSeeds(Seeds& seeds) {
   // The widget's loaders: its picture and sprite formats are the player's.
   seeds["fuzz_widget_udi"] = seeds["fuzz_image_udi"];
   seeds["fuzz_widget_tga"] = {seeds["fuzz_image_tga"][0], FileBytes("samples/Larkspur/res/UI/UITexture/btn_ok.tga")};
@@ -513,6 +525,11 @@ Seeds MakeSeeds() {
   seeds["fuzz_media_jpeg"] = {"\0" + seeds["fuzz_image_jpeg"][0]};
   seeds["fuzz_content_state"] = {std::string("\1\0\0\0\1\0\0\0a\7\0\0\0", 13)};
   seeds["fuzz_content_config"] = {"<StoryList><S><StoryName>a</StoryName><PageNumber>2</PageNumber></S></StoryList>"};
+}
+
+// What every reader must refuse or confine: nesting past the limit, paths
+// leaving the title, a scene-file header of zero counts.
+void AddLimitSeeds(Seeds& seeds) {
   // Elements nested as deep as the XML readers take and one level deeper, which they refuse unparsed.
   for (const int depth : {XmlNesting::kMaxDepth, XmlNesting::kMaxDepth + 1}) {
     std::string nested;
@@ -540,6 +557,15 @@ Seeds MakeSeeds() {
                                    "0BUX\0\1\0\0",
                                    12) +
                        "XuiCanvas" + std::string(284 - 9 + 8, '\0')};
+}
+
+Seeds MakeSeeds() {
+  Seeds seeds;
+  AddFormatSeeds(seeds);
+  AddWorldSeeds(seeds);
+  AddGameSeeds(seeds);
+  AddWidgetSeeds(seeds);
+  AddLimitSeeds(seeds);
   return seeds;
 }
 
