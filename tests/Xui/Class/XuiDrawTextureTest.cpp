@@ -312,18 +312,23 @@ struct Picture : XuiObjectImplBase<Picture> {
   }
 };
 
-// A white panel, drawn by a callback that is not quads-only.
-struct Panel : XuiObjectImplBase<Panel> {
-  static std::int32_t DispatchMessage(Panel*, XUIMessage*) { return 0; }
+// An element T draws with T::Draw from a callback that is not quads-only.
+template <class T>
+struct DrawnOtherwise : XuiObjectImplBase<T> {
+  static std::int32_t DispatchMessage(T*, XUIMessage*) { return 0; }
   std::int32_t OnCreate() {
-    XuiRenderDelegate const d = XuiRenderDelegate::Bind<Panel, &Panel::Render>(this);
-    return XuiSetRenderDelegate(m_hObj, &d);
+    XuiRenderDelegate const d = XuiRenderDelegate::Bind<DrawnOtherwise, &DrawnOtherwise::Render>(this);
+    return XuiSetRenderDelegate(this->m_hObj, &d);
   }
   std::int32_t Render(XUIMessageRender*, int& handled) {
     handled = 1;
-    Draw(m_hObj);
+    T::Draw(this->m_hObj);
     return XUI_S_OK;
   }
+};
+
+// A white panel.
+struct Panel : DrawnOtherwise<Panel> {
   static void Draw(_XUIOBJ* h) {
     Xui::XuiElement* e = Xui::XuiElementFromHandle(h);
     e->UpdateXForm();
@@ -491,19 +496,9 @@ TEST_F(QuadBatchTest, PicturesDrawnTogetherShowEveryPixelAsEachDrawnAlone) {
 }
 
 // Marked letters as a story word shows them while it is read: per-character
-// colours, drawn by the font service from a callback that is not quads-only.
-struct MarkedWord : XuiObjectImplBase<MarkedWord> {
+// colours, drawn by the font service.
+struct MarkedWord : DrawnOtherwise<MarkedWord> {
   static inline XFont* sFont = nullptr;
-  static std::int32_t DispatchMessage(MarkedWord*, XUIMessage*) { return 0; }
-  std::int32_t OnCreate() {
-    XuiRenderDelegate const d = XuiRenderDelegate::Bind<MarkedWord, &MarkedWord::Render>(this);
-    return XuiSetRenderDelegate(m_hObj, &d);
-  }
-  std::int32_t Render(XUIMessageRender*, int& handled) {
-    handled = 1;
-    Draw(m_hObj);
-    return XUI_S_OK;
-  }
   static void Draw(_XUIOBJ* h) {
     Xui::XuiElement* e = Xui::XuiElementFromHandle(h);
     e->UpdateXForm();
