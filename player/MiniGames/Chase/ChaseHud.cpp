@@ -81,6 +81,24 @@ void ChaseHud::update(float dt) {
   mElapsed += dt;
   mTimeLeft -= dt;
 
+  mTimeSlider = mTotalTime > 0 ? truncated(mTimeLeft / mTotalTime * 100.0f) : 0;
+  if (hud) {
+    hud->setHudData(IStage::MiniGameHUD::eHudData_TimeLeft, &mTimeLeft);
+    hud->setHudData(IStage::MiniGameHUD::eHudData_TimeBar, &mTimeSlider);
+    hud->setHudData(IStage::MiniGameHUD::eHudData_Score, &mScore);
+  }
+  showTimes(hud);
+}
+
+void ChaseHud::setArrived() {
+  if (mArrived) return;
+  mArrived = true;
+  // The last update saw the runner short of the finish: the card shows the
+  // finish's record now.
+  showTimes(IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)));
+}
+
+void ChaseHud::showTimes(IStage::MiniGameHUD* hud) {
   // The time shown is the time kept as the record: whole seconds run. A
   // run that will be kept is the record the bar shows; the default time to
   // beat, never run, is no record.
@@ -90,11 +108,7 @@ void ChaseHud::update(float dt) {
     mRecordText = clockText(seconds);
   else
     mRecordText = mHasRecord ? clockText(mRecordTime) : "--:--";
-  mTimeSlider = mTotalTime > 0 ? truncated(mTimeLeft / mTotalTime * 100.0f) : 0;
   if (!hud) return;
-  hud->setHudData(IStage::MiniGameHUD::eHudData_TimeLeft, &mTimeLeft);
-  hud->setHudData(IStage::MiniGameHUD::eHudData_TimeBar, &mTimeSlider);
-  hud->setHudData(IStage::MiniGameHUD::eHudData_Score, &mScore);
   const char* texts[2] = {mYourTime.c_str(), mRecordText.c_str()};
   hud->setHudData(IStage::MiniGameHUD::eHudData_Record, texts);
 }

@@ -3,6 +3,10 @@
 
 #include "GE2D/BaseObject/HUDBase.h"
 
+namespace IStage {
+class MiniGameHUD;
+}  // namespace IStage
+
 // The values of one chase run: time left and elapsed, score, progress to
 // the finish and the best time of this mini-game from the title save file.
 // It draws nothing: each frame it hands them to the mini-game HUD of layer
@@ -35,7 +39,7 @@ class ChaseHud : public HUDBase {
   bool isArrived() const { return mArrived; }
   // The world ended the run at the finish: the HUD may have seen the runner
   // only short of it, since the world stops updating it from that frame on.
-  void setArrived() { mArrived = true; }
+  void setArrived();
 
   // Float to int toward zero, saturating at the int range, NaN 0.
   static int truncated(float value);
@@ -43,6 +47,9 @@ class ChaseHud : public HUDBase {
  private:
   // The centre x of an XCharacter player; false without one.
   bool playerCentre(int& x) const;
+  // Forms the run's time and the record texts and hands them to `hud`
+  // (none: only formed).
+  void showTimes(IStage::MiniGameHUD* hud);
 
   int mGameLength = 0;
   bool mActive = false;

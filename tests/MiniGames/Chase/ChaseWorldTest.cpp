@@ -228,6 +228,23 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
   }
 }
 
+// The world ends a run at a finish the HUD last saw the runner short of:
+// the best shows the run's time at once, the time its destruction keeps.
+TEST_F(ChaseWorldTest, AFinishTheHudSawShortOfItShowsItsTimeAsTheBest) {
+  mess() = ArchiveMess();
+  Ruxen* runner = start(intKey("GameLength", 1000) + floatKey("TotalTime", 30));
+  at(runner, 990);
+  ChaseHud& hud = world().getChaseHud();
+  hud.update(10.5f);
+  EXPECT_EQ(hud.getRecordText(), "--:--");
+  at(runner, 1010);
+  EXPECT_TRUE(world().isPlayerArrive());
+  EXPECT_EQ(hud.getYourTimeText(), "00:10");
+  EXPECT_EQ(hud.getRecordText(), "00:10");
+  mWorld.reset();
+  EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0], 10);
+}
+
 TEST(ChaseHudTest, ConversionsSaturateAndNaNIsZero) {
   struct Case {
     float in;
