@@ -8,6 +8,7 @@
 #include "RenderSystem/GLTextureManager.h"
 #include "Xui/Core/XUITimeline.h"
 #include "Xui/Core/XuiTrace.h"
+#include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiElementTimeline.h"
 
 namespace {
@@ -64,4 +65,13 @@ bool MiniGameHud_PlayPage(char const* start, char const* end) {
   }
   XuiElementPlayTimeline(hud, from, from, to, 0, 1);
   return true;
+}
+
+bool MiniGameHud_Shows(char const* id, float x, float y) {
+  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const element = hud ? Xui::XuiFindChildAll(hud, id, nullptr) : nullptr;
+  float opacity = 0, at[3] = {}, width = 0, height = 0;
+  if (!element || XuiElementGetOpacity(element, &opacity) < 0 || !(opacity > 0)) return false;
+  if (XuiElementGetDerivedPosition(element, at) < 0 || XuiElementGetBounds(element, &width, &height) < 0) return false;
+  return x >= at[0] && x < at[0] + width && y >= at[1] && y < at[1] + height;
 }

@@ -22,3 +22,6 @@ std::int32_t MiniGameHud_CurrentFrame(XUITimeline const* timeline);
 // HUD scene or it lacks one of the frames: callers count such a page as
 // already played, since nothing would ever end it.
 bool MiniGameHud_PlayPage(char const* start, char const* end);
+// Whether the HUD scene's element `id` (anywhere below it) is showing over
+// the screen point (x, y): drawn at some opacity, the point inside its box.
+bool MiniGameHud_Shows(char const* id, float x, float y);

@@ -5,10 +5,11 @@
 # and the closing page (2). "MiniGame1" ("VozozerAderi", mini-game index 0:
 # the tow truck races to the finish, a touch or the A button dodging it
 # into the other lane), "MiniGame2" ("SkelvaneWorld", index 1: Skelvane
-# changes lanes with the up and down arrows and wins only with 50 points and
-# three letters at the finish) and "MiniGame3" ("VozozerAderi" again, index
-# 2, "SaveRecord" "true": the dog jumps two crosses at a touch or the A
-# button and wins only by beating its best time) are world games: their
+# changes lanes with the up and down arrows, drawn or the pad's, and wins
+# only with 50 points and three letters at the finish) and "MiniGame3"
+# ("VozozerAderi" again, index 2, "SaveRecord" "true": the dog jumps two
+# crosses at a touch or the A button and wins only by beating its best
+# time) are world games: their
 # entries and settings nodes, levels (two lanes of ground with a slope, a
 # trigger giving 50 points on one lane, the obstacles, power-ups and letters
 # of each run), map, runner, obstacle and pick-up sprites, the crouch bar's
@@ -360,12 +361,13 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 
 # ---- the HUD: a scene per game, each with its rule said and shown, and
 # its result cards saying how the run went. The tow truck's run has the two
-# cut scenes.
+# cut scenes; Skelvane's shows the arrows of its tutorial, a tap on one
+# changing lanes as the pad's up and down buttons do.
 hud="$games/Hud"
 world_kit_hud "$hud" TowHUD tap "Tap to dodge into the other lane!" "$work/tow.svg" "You got there!" \
   "Tap to dodge the cross!"
-WORLD_HUD_CUTS='' world_kit_hud "$hud" SkelvaneHUD tap "Press up and down. Collect all three letters!" \
-  "$work/arrows.svg" "All three letters!" "Get all three letters!"
+WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes world_kit_hud "$hud" SkelvaneHUD tap \
+  "Tap the arrows to change lanes. Get all three letters!" "$work/arrows.svg" "All three letters!" "Get all three letters!"
 WORLD_HUD_CUTS='' world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
   "New best time!" "Jump and beat your time!"
 

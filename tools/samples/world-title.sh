@@ -223,7 +223,9 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # bar; "Goal" a knob running along a road. WORLD_HUD_CUTS lists the cut
 # scenes as "COLOUR:WORDS" separated by "|". WORLD_HUD_SCORE=no leaves out
 # the bar's star and its "Score" counter, for a game that never scores
-# (its bar is then DIR/bar_time.png).
+# (its bar is then DIR/bar_time.png). WORLD_HUD_ARROWS=yes draws the
+# buttons "Up" and "Down" at the left during the run, for a game that
+# changes lanes at a tap on them.
 world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
@@ -238,6 +240,17 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   score_label=$(catch_element XuiLabel Score 205 2 60 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
   if [ "${WORLD_HUD_SCORE:-yes}" = no ]; then
     bar=bar_time.png score_star="" score_label="" hud_shown="Bar TimeLeft Time Goal"
+  fi
+  local arrows=""
+  if [ "${WORLD_HUD_ARROWS:-no}" = yes ]; then
+    hud_shown="$hud_shown Up Down"
+    picture "$dir/arrow_up.png" 56 48 "<rect x=\"2\" y=\"2\" width=\"52\" height=\"44\" rx=\"10\" fill=\"#6cc3f0\" stroke=\"$ink\" stroke-width=\"3\"/>" \
+      "<path d=\"M28 10 L46 36 L10 36 Z\" fill=\"$ink\"/>"
+    picture "$dir/arrow_down.png" 56 48 "<rect x=\"2\" y=\"2\" width=\"52\" height=\"44\" rx=\"10\" fill=\"#6cc3f0\" stroke=\"$ink\" stroke-width=\"3\"/>" \
+      "<path d=\"M28 38 L46 12 L10 12 Z\" fill=\"$ink\"/>"
+    arrows="$(catch_image Up 10 60 56 48 arrow_up.png 0)
+$(catch_image Down 10 116 56 48 arrow_down.png 0)
+"
   fi
   picture "$dir/$bar" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
     '<path d="M0 21 L480 21" stroke="rgb(20,50,130)" stroke-width="3"/>' \
@@ -293,7 +306,7 @@ $(catch_image LoseCard 90 26 300 100 "lose_$scene.png" 0)
 $(catch_image Times 90 130 300 32 times.png 0)
 $(catch_element XuiLabel YourTime 170 136 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiLabel TimeRecord 318 136 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
-$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$arrows$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiButton ExitGame 250 170 100 50 HudExit | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
     <XuiSoundXAudio><Properties><Id>Rule</Id><File>rule_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>
     <Timelines>

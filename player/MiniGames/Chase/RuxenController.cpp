@@ -11,6 +11,8 @@ const uint32_t kPadRight = 0x4;
 const uint32_t kPadLeft = 0x8;
 const uint32_t kPadAction = 0x10;
 const int kNoAction = 0;
+// Longer than a lane change (0.2 s), so that a tap makes one.
+const float kTapHold = 0.25f;
 
 }  // namespace
 
@@ -42,5 +44,14 @@ bool RuxenController::update(float dt) {
     mMoveCmd.mCode = kGoRight;
   else if (only(kPadLeft, kPadRight))
     mMoveCmd.mCode = kGoLeft;
+  if (mTapLeft > 0) {
+    if (!mMoveCmd.mCode) mMoveCmd.mCode = mTapped;
+    mTapLeft -= dt;
+  }
   return true;
+}
+
+void RuxenController::tap(int move) {
+  mTapped = move;
+  mTapLeft = kTapHold;
 }

@@ -20,4 +20,11 @@ class RuxenController : public ScriptController {
   // 1 with a command made or kept; 0 without a host or for a runner that is
   // not the world's player.
   bool update(float dt) override;
+  // A tap on a drawn arrow: `move` (kGoUp or kGoDown) as if its button were
+  // held for a lane change's time; a held direction button goes first.
+  void tap(int move);
+
+ private:
+  int mTapped = 0;
+  float mTapLeft = 0;
 };

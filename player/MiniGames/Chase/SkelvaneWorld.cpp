@@ -1,6 +1,10 @@
 #include "MiniGames/Chase/SkelvaneWorld.h"
 
+#include "Base/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "MiniGames/Chase/RuxenController.h"
+#include "MiniGames/Chase/Skelvane.h"
+#include "MiniGames/MiniGameHud.h"
 
 template TypeInfo TypeInfoSupport<SkelvaneWorld, VozOzerAderiWorld, Tag_Concrete_Class,
                                   DefaultObjectCreater<SkelvaneWorld>, 0>::mTypeInfo;
@@ -17,4 +21,18 @@ SkelvaneWorld::SkelvaneWorld() {
 int SkelvaneWorld::isWinTheGame() {
   const int score = getHudManager()->getScore();
   return isPlayerArrive() && score >= mScoreRequired ? 1 : 0;
+}
+
+int SkelvaneWorld::InputMsgHandler(const InputMessage& message) {
+  if (message.type != InputMessage::eTouchHit) return 1;
+  const float x = static_cast<float>(message.b & 0xFFFF), y = static_cast<float>(message.b >> 16);
+  int move = 0;
+  if (MiniGameHud_Shows("Up", x, y))
+    move = RuxenController::kGoUp;
+  else if (MiniGameHud_Shows("Down", x, y))
+    move = RuxenController::kGoDown;
+  Skelvane* runner = nullptr;
+  if (!move || !mPlayerID.getTypedObj<Skelvane>(runner, true)) return 1;
+  if (auto* pad = dynamic_cast<RuxenController*>(runner->getController())) pad->tap(move);
+  return 1;
 }
