@@ -6,7 +6,10 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSceneInitData.h"
 #include "RenderSystem/GLTextureManager.h"
+#include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XUITimeline.h"
+#include "Xui/Core/XuiMessaging.h"
+#include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTrace.h"
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiElementTimeline.h"
@@ -74,4 +77,14 @@ bool MiniGameHud_Shows(char const* id, float x, float y) {
   if (!element || XuiElementGetOpacity(element, &opacity) < 0 || !(opacity > 0)) return false;
   if (XuiElementGetDerivedPosition(element, at) < 0 || XuiElementGetBounds(element, &width, &height) < 0) return false;
   return x >= at[0] && x < at[0] + width && y >= at[1] && y < at[1] + height;
+}
+
+bool MiniGameHud_PlaySound(char const* id) {
+  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const element = hud ? Xui::XuiFindChildAll(hud, id, nullptr) : nullptr;
+  if (!element) return false;
+  XUIMessage message;
+  XuiMessage(&message, XM_SOUND_PLAY);
+  XuiSendMessage(XuiGetOuter(element), &message);
+  return true;
 }

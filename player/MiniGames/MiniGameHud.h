@@ -25,3 +25,6 @@ bool MiniGameHud_PlayPage(char const* start, char const* end);
 // Whether the HUD scene's element `id` (anywhere below it) is showing over
 // the screen point (x, y): drawn at some opacity, the point inside its box.
 bool MiniGameHud_Shows(char const* id, float x, float y);
+// Plays the HUD scene's sound element `id` again from its start; false when
+// there is no HUD scene or no such element.
+bool MiniGameHud_PlaySound(char const* id);

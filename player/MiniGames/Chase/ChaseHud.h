@@ -10,7 +10,8 @@ class MiniGameHUD;
 // The values of one chase run: time left and elapsed, score, progress to
 // the finish and the best time of this mini-game from the title save file.
 // It draws nothing: each frame it hands them to the mini-game HUD of layer
-// 7. Its destruction stores a new record of an arrived run.
+// 7, whose rule it plays again when the run is left alone for a while. Its
+// destruction stores a new record of an arrived run.
 class ChaseHud : public HUDBase {
  public:
   static constexpr int kDefaultRecordTime = 60;
@@ -64,6 +65,7 @@ class ChaseHud : public HUDBase {
   int mDefaultRecordTime = kDefaultRecordTime;
   int mProgress = 0;
   int mTimeSlider = 0;
+  float mIdle = 0;  // seconds without a touch or a held button
   std::string mYourTime;
   std::string mRecordText;
 };
