@@ -1,21 +1,30 @@
-// The sample title The Chase played by zuli-host on the virtual clock, each
-// chase game from its page of the games spread: the up arrow shows the
-// intro, its start button launches the game; the tutorial, the countdown
-// and the HUD show in their colours; the tow truck dodges into the lane in
-// front at a touch, takes the star there (its fast-run colour under the
-// white overlay), breaks the crate, runs under the lifted bar, leaves the
-// cross of the lane behind, passes the cut scenes, scores 50 on that lane and
-// wins at the finish, and "ExitGame" goes on in the book; after "Retry" a
-// run without input is bumped at the cross and held there until the time
-// is up. Skelvane changes lanes with the up arrow, scores 50 and gathers the
-// three letters there and wins, and after "Retry" (its tutorial skipped by
-// a touch) loses a run without input; a run that misses a letter loses.
-// The dog's record run is knocked down at the stone cross, jumps it at a
-// touch once up, jumps the water cross and wins with its first time, which
-// the same touches in a second run only equal: lost, the record kept; the
-// map is drawn pixel for pixel in both runs.
-// Getting to the finish, won or lost, earns the game's badge (14 for the
-// tow truck, 15 for Skelvane, 16 for the dog); running out of time does not.
+// The sample title The Chase played by zuli-host on the virtual clock. Three
+// runs start at the title's first page and reach every game through the
+// book, its page's up arrow showing the intro and its start button (or the
+// intro left alone) launching it, "ExitGame" on the card and the outro going
+// on to the next game's page. Played as a child would, the tow truck dodges
+// into the lane in front at a touch, takes the star there (its fast-run
+// colour under the white overlay), breaks the crate, runs under the lifted
+// bar, leaves the cross of the lane behind, passes the cut scenes, scores 50
+// on that lane and wins at the finish; Skelvane, a touch on the road
+// changing nothing, goes into the lane behind at a tap on its drawn up arrow
+// and wins with the points and the three letters there; the dog, knocked
+// down at the stone cross, jumps it at a touch once up, jumps the water
+// cross and wins with its first time, which the same touches after "Retry"
+// only equal: lost, the record kept; the map is drawn pixel for pixel.
+// Left alone, at later moments, each game says its rule again after 9 quiet
+// seconds and is lost: the truck bumped and held at the cross, Skelvane at
+// the finish without the letters, the dog knocked down again and again at
+// the stone cross, its tune looping through its 30 seconds. Played badly,
+// the truck dodges back into the cross's lane and Skelvane comes back down
+// by the drawn down arrow before the last letter: both lost. Each card's
+// words, the run's time and the best are read by OCR: a new best shows as
+// the best, a round with none before shows a dash. Two runs from the games'
+// pages show Skelvane by the device's up button, winning and, after "Retry"
+// (its tutorial skipped by a touch), losing without input, and the tow truck
+// left alone after "Retry". Getting to the finish, won or lost, earns the
+// game's badge (14 for the tow truck, 15 for Skelvane, 16 for the dog);
+// running out of time does not.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -56,6 +65,14 @@ const Rgb kDogKnocked{224, 32, 32};
 const Rgb kDogAir{160, 255, 160};
 const Rgb kDogOutro{230, 200, 160};
 const Rgb kClosingPage{240, 200, 120};
+const Rgb kDogPage{200, 150, 90};
+const Rgb kTowIntro{40, 130, 40}, kSkelvaneIntro{20, 100, 110}, kDogIntro{140, 80, 30};
+const Rgb kTowDodgingBack{224, 224, 32};
+// Skelvane's drawn arrows, at the left of its run: the up arrow's face at
+// (18, 70), the down arrow's at (18, 150); a tap in the middle of each.
+const Rgb kArrow{108, 195, 240};
+const char* const kUpArrow = "38 84";
+const char* const kDownArrow = "38 140";
 // The runner's column: the camera keeps it 120 pixels from the left.
 const int kRunnerX = 120;
 // Where each state's flat colour shows beside its drawing: an intro's or
@@ -70,7 +87,7 @@ const int kCardX = 240, kCardY = 34, kCutX = 150, kCutY = 70;
 struct Box {
   int x, y, w, h;
 };
-const Box kCardLine{168, 88, 206, 22}, kYourTime{168, 132, 68, 28};
+const Box kCardLine{168, 88, 206, 22}, kYourTime{168, 132, 68, 28}, kBest{312, 132, 72, 28};
 const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kDogMusicHz = 330, kStoneHz = 740, kWaterHz = 880;
 // The star's twinkle as it flies to the bar: a note no tune or other cue
 // of the title has.
@@ -80,9 +97,20 @@ std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", page);
 }
 
-// The up arrow at 200 shows the intro, its start button at 300 launches the
-// game: its tutorial from about 330, the countdown, the run from about 500.
-std::string Launch() { return "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210"); }
+// The title opening at its first page (spread 0) without the logo.
+std::string CopyBook(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", 1, 0); }
+
+// The page's up arrow at `at`.
+std::string Up(int at) { return std::to_string(at) + " buttons 0x1\n" + std::to_string(at + 4) + " buttons 0\n"; }
+
+// The up arrow 100 frames before `start` shows the intro, its start button
+// at `start` launches the game: its tutorial from about 30 frames later, the
+// countdown, the run from about 200 frames later.
+std::string Launch(int start = 300) { return Up(start - 100) + Tap(start, "240 210"); }
+
+// "ExitGame" on a card at `at`, and the outro's start button 60 frames
+// later: the book's next page some 20 frames after that.
+std::string Leave(int at) { return Tap(at, "300 195") + Tap(at + 60, "240 210"); }
 
 // Top and bottom row of `colour` in column x; {-1, -1} when none.
 std::pair<int, int> Rows(const TempFolder& dir, int frame, int x, const Rgb& colour) {
@@ -167,14 +195,23 @@ std::string WordsAt(const TempFolder& dir, int frame, const Box& box) {
   return kept;
 }
 
-// A result card shown at `frame`: its line reads `line` and the run's time
-// reads as mm:ss within `slack` seconds of `seconds`.
-void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long seconds, long slack = 0) {
+// A result card shown at `frame`: its line reads `line`, the run's time
+// reads as mm:ss within `slack` seconds of `seconds`, and the best as `best`
+// seconds, or with no digit (the dash) for kNoBest.
+const long kNoBest = -1;
+void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long seconds, long slack, long best) {
   EXPECT_EQ(line, WordsAt(dir, frame + 10, kCardLine)) << "the card's words at " << frame;
   const std::string clock = WordsAt(dir, frame + 10, kYourTime);
   const int read = Seconds(clock);
   ASSERT_GE(read, 0) << "the card's time at " << frame << ": " << clock;
   EXPECT_NEAR(read, seconds, slack) << "the card's time at " << frame << ": " << clock;
+  const std::string shown = Words(dir, frame + 10, kBest.x, kBest.y, kBest.w, kBest.h);
+  if (best == kNoBest) {
+    EXPECT_EQ(shown.find_first_of("0123456789"), std::string::npos)
+        << "a best on the card at " << frame << ": " << shown;
+  } else {
+    EXPECT_EQ(best, Seconds(shown)) << "the card's best at " << frame << ": " << shown;
+  }
 }
 
 // The rule, spoken over the tutorial, and no sample of the whole run at
@@ -184,27 +221,98 @@ void ExpectTheRuleSaidAndNoClipping(const Mix& mix, int tutorial) {
   EXPECT_LT(Peak(mix, 0, static_cast<int>(mix.left.size() * 60 / mix.rate)), 0.99) << "full scale";
 }
 
-// The tutorial, the countdown and the first frame of the run, each in its
-// HUD colour; returns that frame.
-int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& intro) {
-  EXPECT_GT(FirstShowing(dir, 200, 300, kIntroX, kIntroY, intro), 0) << "the intro";
-  const int tutorial = FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial);
-  EXPECT_GT(tutorial, 0) << "the tutorial\n" << run.output;
-  const int countdown = FirstShowing(dir, tutorial, 520, kCountX, kCountY, kCountdown);
+// The first frame of the tutorial of a game launched at `start`; 0 when none.
+int Tutorial(const TempFolder& dir, int start) {
+  return FirstShowing(dir, start, start + 120, kTutorialX, kTutorialY, kTutorial);
+}
+
+// The intro before `start` (its start button's press, or the intro's own
+// when left alone), then the tutorial, the countdown and the first frame of
+// the run, each in its HUD colour; returns that frame.
+int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& intro, int start = 300) {
+  EXPECT_GT(FirstShowing(dir, start - 100, start, kIntroX, kIntroY, intro), 0) << "the intro before " << start;
+  const int tutorial = Tutorial(dir, start);
+  EXPECT_GT(tutorial, 0) << "the tutorial after " << start << "\n" << run.output;
+  const int countdown = FirstShowing(dir, tutorial, start + 220, kCountX, kCountY, kCountdown);
   EXPECT_GE(countdown, tutorial + 80) << "the tutorial plays through";
-  const int running = FirstShowing(dir, countdown, 560, 466, 12, kBar);
+  const int running = FirstShowing(dir, countdown, start + 260, 466, 12, kBar);
   EXPECT_GT(running, countdown) << "the HUD's bar";
   return running;
 }
 
-TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePassesTheBarAndTheCrossAndWins) {
+// The rule said again about 9 s after `quiet` (the run's start, the last
+// touch or the rule said before), louder than the run's music and knocks
+// since the last time it was said, and not before.
+void ExpectThePromptAfter(const Mix& mix, int quiet) {
+  const int at = quiet + 9 * 60;
+  const double before = Peak(mix, quiet + 180, at - 20), said = Peak(mix, at - 5, at + 55);
+  EXPECT_GT(said, 0.25) << "the rule again at frame " << at;
+  EXPECT_GT(said, 1.6 * before) << "the rule again at frame " << at << ", over " << before;
+}
+
+// The dog's run launched at 300 + shift: two touches, one after the
+// knock-down at the stone cross (it gets up short of it and is on its way
+// back there at 675 + shift) and one before the water cross.
+std::string DogTouches(int shift) { return Tap(675 + shift, "240 150") + Tap(875 + shift, "240 150"); }
+
+// The frames of the dog's run in [from, to]: when it is first knocked
+// down, then first in the air after that, and whether it was knocked down
+// again after the jump.
+struct DogRun {
+  int knocked = 0, air = 0;
+  bool knockedAgain = false;
+};
+DogRun Follow(const TempFolder& dir, int from, int to) {
+  DogRun run;
+  run.knocked = FirstWith(dir, from, to, kDogKnocked);
+  if (!run.knocked) return run;
+  run.air = FirstWith(dir, run.knocked, to, kDogAir);
+  if (run.air) run.knockedAgain = FirstWith(dir, run.air, to, kDogKnocked) != 0;
+  return run;
+}
+
+// How many pixels of the sky (rows 30 to 66, above the far clouds) in the captured frames of
+// [from, to] are near its colour but not it: a blend with a neighbour, which
+// map tiles filtered linearly show at their seams when the camera stands
+// between two pixels.
+int SkyBlends(const TempFolder& dir, int from, int to) {
+  const Rgb sky{150, 200, 240};
+  int blends = 0;
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    for (int y = 30; y <= 66; ++y)
+      for (int x = 0; x < 480; ++x) {
+        const int off = std::abs(f(x, y).r - sky.r) + std::abs(f(x, y).g - sky.g) + std::abs(f(x, y).b - sky.b);
+        if (off > 2 && off < 60) ++blends;
+      }
+  }
+  return blends;
+}
+
+TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSecondRunIsLost) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir, 1);
-  // The touch at 560 dodges; "ExitGame" on the win card at 1200.
-  const RunResult run = Play(dir, title, Launch() + Tap(560, "240 150") + Tap(1200, "300 195"), 1500);
+  const std::string title = CopyBook(dir);
+  // The right arrow at 60 turns to the tow truck's page; its touch at 560
+  // dodges; "ExitGame" on the win card at 1200 and the outro go on to
+  // Skelvane's page, launched at 1500 (1200 later than from its own page),
+  // where a touch on the road at 1730 and the up arrow at 1760 follow; its
+  // "ExitGame" at 2400 goes on to the dog's page, launched at 2700 (2400
+  // later); "Retry" on the dog's win card at 3600 and the tutorial skipped
+  // at 3660 give a second run 820 frames after the first with the same
+  // touches; "ExitGame" on its lose card at 4400, the outro at 4460.
+  const int kSkelvaneLater = 1200, kDogLater = 2400, kSecond = 820;
+  const RunResult run = Play(
+      dir, title,
+      Tap(60, "456 136") + Launch() + Tap(560, "240 150") + Leave(1200) + Launch(300 + kSkelvaneLater) +
+          Tap(530 + kSkelvaneLater, "240 150") + Tap(560 + kSkelvaneLater, kUpArrow) + Leave(1200 + kSkelvaneLater) +
+          Launch(300 + kDogLater) + DogTouches(kDogLater) + Tap(1200 + kDogLater, "180 195") +
+          Tap(1260 + kDogLater, "240 100") + DogTouches(kDogLater + kSecond) + Leave(2000 + kDogLater),
+      2150 + kDogLater);
   ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260), 150) << "the page's words, on the text of its reading level";
-  const int running = ExpectTheStart(dir, run, {40, 130, 40});
+  const int running = ExpectTheStart(dir, run, kTowIntro);
   ASSERT_GT(running, 0);
   EXPECT_GT(Span(dir, running, 12, kTimeFill).second, 170) << "the time bar, full";
   EXPECT_GT(Span(dir, running, 12, kGoalKnob).first, 269) << "the way slider's knob";
@@ -270,7 +378,7 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   ASSERT_GT(won, 0) << "WinPage at the finish\n" << run.output;
   EXPECT_EQ(0, FirstShowing(dir, running, 1200, kCardX, kCardY, kLose));
   EXPECT_EQ(0, FirstWith(dir, running, won - 5, kTowBumped)) << "never bumped";
-  EXPECT_GT(FirstShowing(dir, 1205, 1500, kPageX, kPageY, kSkelvanePage), 0)
+  EXPECT_GT(FirstShowing(dir, 1205, 1400, kPageX, kPageY, kSkelvanePage), 0)
       << "\"ExitGame\": the games spread's next page";
 
   const Mix mix = ReadMix(dir / "out.wav");
@@ -279,17 +387,188 @@ TEST(TheChaseRun, TheTowTruckDodgesAtATouchScoresTakesTheStarBreaksTheCratePasse
   EXPECT_LT(Loudest(mix, running, fast - 40, kStarHz), 0.0003) << "a twinkle before the star";
   EXPECT_GT(Loudest(mix, fast - 30, fast + 20, kStarHz), 0.0012) << "\"ChaseStar\"";
   EXPECT_LT(Loudest(mix, fast + 40, won, kStarHz), 0.0006) << "a second twinkle";
-  ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
+  ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300));
   EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 0 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
-  ExpectCard(dir, won, "yougotthere", seconds);
+  ExpectCard(dir, won, "yougotthere", seconds, 0, seconds);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
-  EXPECT_EQ(1u, Earned(dir, 14)) << "the tow truck's badge at the finish";
-  EXPECT_EQ(0u, Earned(dir, 15));
+
+  // Skelvane: its arrows stand at the left of its run (not the truck's); the
+  // touch on the road leaves it in the lane in front, the tap on the up
+  // arrow takes it into the lane behind, 24 pixels above.
+  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 300 + kSkelvaneLater);
+  ASSERT_GT(skelvane, 0);
+  EXPECT_FALSE(Near(At(dir, running + 10, 18, 70), kArrow)) << "no arrows over the truck's run";
+  EXPECT_TRUE(Near(At(dir, skelvane + 10, 18, 70), kArrow)) << "the up arrow";
+  EXPECT_TRUE(Near(At(dir, skelvane + 10, 18, 150), kArrow)) << "the down arrow";
+  const int inFront = Rows(dir, 555 + kSkelvaneLater, kRunnerX, kSkelvane).second;
+  const int lifted = Rows(dir, 580 + kSkelvaneLater, kRunnerX, kSkelvane).second;
+  EXPECT_GE(inFront - lifted, 20) << "a tap on the up arrow: " << inFront << " to " << lifted;
+  EXPECT_LE(inFront - lifted, 26);
+  EXPECT_NEAR(inFront, Rows(dir, 525 + kSkelvaneLater, kRunnerX, kSkelvane).second, 3)
+      << "the touch on the road changed nothing";
+  const int skelvaneWon = FirstShowing(dir, skelvane, 1200 + kSkelvaneLater, kCardX, kCardY, kWin);
+  ASSERT_GT(skelvaneWon, 0) << "50 points and the three letters at the finish\n" << run.output;
+  ExpectMusicThrough(mix, skelvane + 10, skelvaneWon - 10, kSkelvaneMusicHz);
+  ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300 + kSkelvaneLater));
+  const long skelvaneSeconds = SavedWord(dump, "mini-game 1 record");
+  EXPECT_NEAR(skelvaneSeconds, (skelvaneWon - skelvane) / 60, 1) << dump;
+  ExpectCard(dir, skelvaneWon, "allthreeletters", skelvaneSeconds, 0, skelvaneSeconds);
+  EXPECT_GT(FirstShowing(dir, 1205 + kSkelvaneLater, 1400 + kSkelvaneLater, kPageX, kPageY, kDogPage), 0)
+      << "\"ExitGame\": the dog's page";
+
+  // The dog: knocked down at the stone cross before the first touch, over
+  // both crosses after it, its first time a record; the same touches after
+  // "Retry" only equal it.
+  const int dog = ExpectTheStart(dir, run, kDogIntro, 300 + kDogLater);
+  ASSERT_GT(dog, 0);
+  EXPECT_TRUE(Where(dir, dog + 30, kDog).found()) << "running";
+  const DogRun first = Follow(dir, dog, 1200 + kDogLater);
+  ASSERT_GT(first.knocked, 0) << "knocked down at the stone cross";
+  EXPECT_LT(first.knocked, 675 + kDogLater) << "before the touch";
+  EXPECT_GT(FirstWith(dir, first.knocked - 5, first.knocked + 10, kCrossHit), 0) << "the cross plays its hit";
+  ASSERT_GT(first.air, 0) << "the touch jumps it";
+  EXPECT_FALSE(first.knockedAgain) << "over both crosses";
+  const int dogWon = FirstShowing(dir, first.air, 1200 + kDogLater, kCardX, kCardY, kWin);
+  ASSERT_GT(dogWon, 0) << "WinPage: the first time is a record\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, dog, 1200 + kDogLater, kCardX, kCardY, kLose));
+
+  const int rerun = FirstShowing(dir, 1260 + kDogLater, 1400 + kDogLater, 466, 12, kBar);
+  ASSERT_GT(rerun, 0);
+  EXPECT_NEAR(rerun - dog, kSecond, kEvery) << "the touches come at the same times of the run";
+  const DogRun second = Follow(dir, rerun, 2000 + kDogLater);
+  EXPECT_NEAR(second.knocked - rerun, first.knocked - dog, kEvery);
+  EXPECT_NEAR(second.air - rerun, first.air - dog, kEvery);
+  EXPECT_FALSE(second.knockedAgain);
+  const int dogLost = FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kLose);
+  ASSERT_GT(dogLost, 0) << "an equal time is no record: LosePage\n" << run.output;
+  EXPECT_NEAR(dogLost - rerun, dogWon - dog, kEvery);
+  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kWin));
+  EXPECT_EQ(0, SkyBlends(dir, dog, dogWon - 5)) << "the map drawn pixel for pixel";
+  EXPECT_EQ(0, SkyBlends(dir, rerun, dogLost - 5)) << "after \"Retry\" too";
+  EXPECT_GT(FirstShowing(dir, 2005 + kDogLater, 2060 + kDogLater, kIntroX, kIntroY, kDogOutro), 0)
+      << "\"ExitGame\": the outro";
+  EXPECT_GT(FirstShowing(dir, 2065 + kDogLater, 2150 + kDogLater, kPageX, kPageY, kClosingPage), 0)
+      << "then the book's next page";
+
+  EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.008) << "\"stone_Drev\"";
+  ExpectMusicThrough(mix, dog + 10, dogWon - 10, kDogMusicHz);
+  ExpectMusicThrough(mix, rerun + 10, dogLost - 10, kDogMusicHz);
+  ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300 + kDogLater));
+  EXPECT_LT(Loudest(mix, dog, dogWon, kWaterHz), 0.01) << "never knocked down at the water cross";
+  const long dogSeconds = SavedWord(dump, "mini-game 2 record");
+  EXPECT_NEAR(dogSeconds, (dogWon - dog) / 60, 1) << "the first time, kept\n" << dump;
+  ExpectCard(dir, dogWon, "newbesttime", dogSeconds, 0, dogSeconds);
+  ExpectCard(dir, dogLost, "jumpandbeatyourtime", dogSeconds, 1, dogSeconds);
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
+  for (int badge : {14, 15, 16}) EXPECT_EQ(1u, Earned(dir, badge)) << "each game's badge at its finish: " << badge;
+}
+
+TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWithNoBest) {
+  TempFolder dir;
+  const std::string title = CopyBook(dir);
+  // Later moments: the right arrow at 130, the tow truck's intro by the up
+  // arrow at 330, left alone to start itself (about 530); "ExitGame" on its
+  // card at 1700 and the outro on to Skelvane's page, its intro at 1900
+  // (starting itself at about 2100); "ExitGame" at 3000, the dog's intro at
+  // 3200 (about 3400). No touch in any run.
+  const RunResult run =
+      Play(dir, title, Tap(130, "456 136") + Up(330) + Leave(1700) + Up(1900) + Leave(3000) + Up(3200), 5450);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+
+  // The tow truck, bumped at the cross and held there, hears its rule 9 s
+  // into the run and loses when the 15 s are up.
+  const int tow = ExpectTheStart(dir, run, kTowIntro, 530);
+  ASSERT_GT(tow, 0);
+  const int bumped = FirstWith(dir, tow, tow + 900, kTowBumped);
+  EXPECT_GT(bumped, 0) << "bumped at the cross";
+  ExpectThePromptAfter(mix, tow);
+  const int towLost = FirstShowing(dir, tow, 1700, kCardX, kCardY, kLose);
+  ASSERT_GT(towLost, 0) << "LosePage when the time is up\n" << run.output;
+  EXPECT_NEAR(towLost - tow, 15 * 60, 30);
+  ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
+  ExpectMusicThrough(mix, tow + 10, towLost - 10, kTowMusicHz);
+
+  // Skelvane runs on in the lane in front, hears its rule and loses at the
+  // finish without the letters.
+  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 2100);
+  ASSERT_GT(skelvane, 0);
+  ExpectThePromptAfter(mix, skelvane);
+  const int skelvaneLost = FirstShowing(dir, skelvane, 3000, kCardX, kCardY, kLose);
+  ASSERT_GT(skelvaneLost, 0) << run.output;
+  EXPECT_GT(skelvaneLost, skelvane + 540) << "at the finish";
+  ExpectCard(dir, skelvaneLost, "getallthreeletters", (skelvaneLost - skelvane) / 60, 1, kNoBest);
+
+  // The dog is knocked down at the stone cross again and again, hears its
+  // rule every 9 s and loses when its 30 s are up, its tune (shorter than
+  // that) looping all through.
+  const int dog = ExpectTheStart(dir, run, kDogIntro, 3400);
+  ASSERT_GT(dog, 0);
+  const DogRun held = Follow(dir, dog, dog + 1800);
+  EXPECT_GT(held.knocked, 0);
+  EXPECT_EQ(0, held.air);
+  for (int quiet = dog; quiet < dog + 1800 - 600; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);
+  const int dogLost = FirstShowing(dir, dog, 5450, kCardX, kCardY, kLose);
+  ASSERT_GT(dogLost, 0) << run.output;
+  EXPECT_NEAR(dogLost - dog, 30 * 60, 30);
+  ExpectCard(dir, dogLost, "jumpandbeatyourtime", 30, 1, kNoBest);
+  ExpectMusicThrough(mix, dog + 10, dogLost - 10, kDogMusicHz);
+
+  EXPECT_EQ(0u, Earned(dir, 14)) << "out of time: no badge";
+  EXPECT_EQ(1u, Earned(dir, 15)) << "the finish counts, won or not";
+  EXPECT_EQ(0u, Earned(dir, 16));
+  const std::string dump = SaveDump(dir, "Chase");
+  for (const char* record : {"mini-game 0 record", "mini-game 1 record", "mini-game 2 record"})
+    EXPECT_EQ(0, SavedWord(dump, record)) << record;
+}
+
+TEST(TheChaseRun, FromTheTitlePagePlayedBadlyTheTowTruckAndSkelvaneAreLost) {
+  TempFolder dir;
+  const std::string title = CopyBook(dir);
+  // The tow truck dodges into the lane in front at 560 and back into the
+  // cross's lane at 620; "ExitGame" at 1500 goes on to Skelvane's page,
+  // launched at 1800 (1500 later than from its page): its up arrow at 2060
+  // takes it to the letters, its down arrow at 2350 back, after the second
+  // letter and before the third.
+  const int kSkelvaneLater = 1500;
+  const RunResult run = Play(dir, title,
+                             Tap(60, "456 136") + Launch() + Tap(560, "240 150") + Tap(620, "240 150") + Leave(1500) +
+                                 Launch(300 + kSkelvaneLater) + Tap(560 + kSkelvaneLater, kUpArrow) +
+                                 Tap(850 + kSkelvaneLater, kDownArrow),
+                             2520);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  const int tow = ExpectTheStart(dir, run, kTowIntro);
+  ASSERT_GT(tow, 0);
+  EXPECT_GT(FirstWith(dir, 560, 600, kTowDodging), 0) << "into the lane in front";
+  EXPECT_GT(FirstWith(dir, 620, 660, kTowDodgingBack), 0) << "and back";
+  EXPECT_GT(FirstWith(dir, 620, 1400, kTowBumped), 0) << "bumped at the cross";
+  const int towLost = FirstShowing(dir, tow, 1500, kCardX, kCardY, kLose);
+  ASSERT_GT(towLost, 0) << run.output;
+  ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
+  EXPECT_EQ(0u, Earned(dir, 14));
+
+  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 300 + kSkelvaneLater);
+  ASSERT_GT(skelvane, 0);
+  const int front = Rows(dir, 555 + kSkelvaneLater, kRunnerX, kSkelvane).second;
+  const int behind = Rows(dir, 580 + kSkelvaneLater, kRunnerX, kSkelvane).second;
+  EXPECT_GE(front - behind, 20) << "the up arrow: " << front << " to " << behind;
+  // Fast after the letters, in its orange beside the glint over its middle.
+  const int high = Rows(dir, 845 + kSkelvaneLater, kRunnerX + 6, kTowFast).second;
+  const int low = Rows(dir, 880 + kSkelvaneLater, kRunnerX + 6, kTowFast).second;
+  EXPECT_GE(low - high, 20) << "the down arrow, back to the lane in front: " << high << " to " << low;
+  EXPECT_LE(low - high, 26);
+  const int lost = FirstShowing(dir, 860 + kSkelvaneLater, 2520, kCardX, kCardY, kLose);
+  ASSERT_GT(lost, 0) << "52 of 53 points\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, skelvane, 2520, kCardX, kCardY, kWin));
+  ExpectCard(dir, lost, "getallthreeletters", (lost - skelvane) / 60, 1, kNoBest);
+  EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
 }
 
 TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
@@ -300,7 +579,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   const RunResult run = Play(
       dir, title, Launch() + "560 buttons 0x1\n564 buttons 0\n" + Tap(1200, "180 195") + Tap(1260, "240 100"), 2100);
   ASSERT_EQ(0, run.status) << run.output;
-  const int running = ExpectTheStart(dir, run, {20, 100, 110});
+  const int running = ExpectTheStart(dir, run, kSkelvaneIntro);
   ASSERT_GT(running, 0);
   const int front = Rows(dir, 555, kRunnerX, kSkelvane).second;
   const int back = Rows(dir, 580, kRunnerX, kSkelvane).second;
@@ -337,15 +616,15 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, running + 10, won - 10, kSkelvaneMusicHz);
   ExpectMusicThrough(mix, rerun + 10, lost - 10, kSkelvaneMusicHz);
-  ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
+  ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300));
   EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
-  ExpectCard(dir, won, "allthreeletters", seconds);
-  ExpectCard(dir, lost, "getallthreeletters", (lost - rerun) / 60, 1);
+  ExpectCard(dir, won, "allthreeletters", seconds, 0, seconds);
+  ExpectCard(dir, lost, "getallthreeletters", (lost - rerun) / 60, 1, seconds);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
   EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";
 }
@@ -370,164 +649,9 @@ TEST(TheChaseRun, AfterRetryTheTowTruckLeftAloneIsBumpedAtTheCrossAndHeldThereUn
   ASSERT_GT(lost, 0) << "LosePage when the time is up\n" << run.output;
   EXPECT_NEAR(lost - rerun, 15 * 60, 60) << "the run's 15 seconds";
   EXPECT_EQ(0, FirstShowing(dir, rerun, lost, kCardX, kCardY, kWin));
-  ExpectCard(dir, lost, "taptododgethecross", 15, 1);
+  ExpectCard(dir, lost, "taptododgethecross", 15, 1, SavedWord(SaveDump(dir, "Chase"), "mini-game 0 record"));
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, rerun + 10, lost - 10, kTowMusicHz);
-}
-
-TEST(TheChaseRun, ATowRunThatRunsOutOfTimeEarnsNoBadge) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir, 1);
-  // No dodge: the truck stays behind, at the cross, until the time is up.
-  const RunResult run = Play(dir, title, Launch(), 1500);
-  ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_GT(FirstShowing(dir, 1300, 1500, kCardX, kCardY, kLose), 0) << run.output;
-  EXPECT_EQ(0u, Earned(dir, 14));
-}
-
-TEST(TheChaseRun, SkelvaneMissingTheLastLetterLosesAtTheFinish) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir, 2);
-  // Into the lane behind at 560, back to the lane in front at 850: after
-  // the second letter, before the third.
-  const RunResult run =
-      Play(dir, title, Launch() + "560 buttons 0x1\n564 buttons 0\n850 buttons 0x2\n854 buttons 0\n", 1400);
-  ASSERT_EQ(0, run.status) << run.output;
-  const int lost = FirstShowing(dir, 860, 1400, kCardX, kCardY, kLose);
-  EXPECT_GT(lost, 0) << "52 of 53 points\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 500, 1400, kCardX, kCardY, kWin));
-  EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
-}
-
-// The dog's run from its page: two touches, one after the knock-down at the
-// stone cross (it gets up short of it and is on its way back there at 675)
-// and one before the water cross.
-std::string DogTouches(int shift) { return Tap(675 + shift, "240 150") + Tap(875 + shift, "240 150"); }
-
-// The frames of the dog's run in [from, to]: when it is first knocked
-// down, then first in the air after that, and whether it was knocked down
-// again after the jump.
-struct DogRun {
-  int knocked = 0, air = 0;
-  bool knockedAgain = false;
-};
-DogRun Follow(const TempFolder& dir, int from, int to) {
-  DogRun run;
-  run.knocked = FirstWith(dir, from, to, kDogKnocked);
-  if (!run.knocked) return run;
-  run.air = FirstWith(dir, run.knocked, to, kDogAir);
-  if (run.air) run.knockedAgain = FirstWith(dir, run.air, to, kDogKnocked) != 0;
-  return run;
-}
-
-// How many pixels of the sky (rows 30 to 66, above the far clouds) in the captured frames of
-// [from, to] are near its colour but not it: a blend with a neighbour, which
-// map tiles filtered linearly show at their seams when the camera stands
-// between two pixels.
-int SkyBlends(const TempFolder& dir, int from, int to) {
-  const Rgb sky{150, 200, 240};
-  int blends = 0;
-  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery) {
-    Frame f;
-    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
-    for (int y = 30; y <= 66; ++y)
-      for (int x = 0; x < 480; ++x) {
-        const int off = std::abs(f(x, y).r - sky.r) + std::abs(f(x, y).g - sky.g) + std::abs(f(x, y).b - sky.b);
-        if (off > 2 && off < 60) ++blends;
-      }
-  }
-  return blends;
-}
-
-TEST(TheChaseRun, TheDogKnockedDownAtTheStoneCrossJumpsItWinsItsRecordAndTheSameRunAgainOnlyEqualsIt) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir, 3);
-  // "Retry" on the win card at 1200, the tutorial skipped at 1260: the
-  // second run starts 820 frames after the first and gets the same touches;
-  // "ExitGame" on its lose card at 2000, the outro's start button at 2060.
-  const int kSecond = 820;
-  const RunResult run = Play(dir, title,
-                             Launch() + DogTouches(0) + Tap(1200, "180 195") + Tap(1260, "240 100") +
-                                 DogTouches(kSecond) + Tap(2000, "300 195") + Tap(2060, "240 210"),
-                             2150);
-  ASSERT_EQ(0, run.status) << run.output;
-  const int running = ExpectTheStart(dir, run, {140, 80, 30});
-  ASSERT_GT(running, 0);
-  EXPECT_TRUE(Where(dir, running + 30, kDog).found()) << "running";
-
-  const DogRun first = Follow(dir, running, 1200);
-  ASSERT_GT(first.knocked, 0) << "knocked down at the stone cross";
-  EXPECT_LT(first.knocked, 675) << "before the touch";
-  EXPECT_GT(FirstWith(dir, first.knocked - 5, first.knocked + 10, kCrossHit), 0) << "the cross plays its hit";
-  ASSERT_GT(first.air, 0) << "the touch jumps it";
-  EXPECT_FALSE(first.knockedAgain) << "over both crosses";
-  const int won = FirstShowing(dir, first.air, 1200, kCardX, kCardY, kWin);
-  ASSERT_GT(won, 0) << "WinPage: the first time is a record\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, running, 1200, kCardX, kCardY, kLose));
-
-  const int rerun = FirstShowing(dir, 1260, 1400, 466, 12, kBar);
-  ASSERT_GT(rerun, 0);
-  EXPECT_NEAR(rerun - running, kSecond, kEvery) << "the touches come at the same times of the run";
-  const DogRun second = Follow(dir, rerun, 2000);
-  EXPECT_NEAR(second.knocked - rerun, first.knocked - running, kEvery);
-  EXPECT_NEAR(second.air - rerun, first.air - running, kEvery);
-  EXPECT_FALSE(second.knockedAgain);
-  const int lost = FirstShowing(dir, rerun, 2000, kCardX, kCardY, kLose);
-  ASSERT_GT(lost, 0) << "an equal time is no record: LosePage\n" << run.output;
-  EXPECT_NEAR(lost - rerun, won - running, kEvery);
-  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000, kCardX, kCardY, kWin));
-  EXPECT_EQ(0, SkyBlends(dir, running, won - 5)) << "the map drawn pixel for pixel";
-  EXPECT_EQ(0, SkyBlends(dir, rerun, lost - 5)) << "after \"Retry\" too";
-  EXPECT_GT(FirstShowing(dir, 2005, 2060, kIntroX, kIntroY, kDogOutro), 0) << "\"ExitGame\": the outro";
-  EXPECT_GT(FirstShowing(dir, 2065, 2150, kPageX, kPageY, kClosingPage), 0) << "then the book's next page";
-
-  const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.008) << "\"stone_Drev\"";
-  ExpectMusicThrough(mix, running + 10, won - 10, kDogMusicHz);
-  ExpectMusicThrough(mix, rerun + 10, lost - 10, kDogMusicHz);
-  ExpectTheRuleSaidAndNoClipping(mix, FirstShowing(dir, 300, 420, kTutorialX, kTutorialY, kTutorial));
-  EXPECT_LT(Loudest(mix, running, won, kWaterHz), 0.01) << "never knocked down at the water cross";
-
-  const std::string dump = SaveDump(dir, "Chase");
-  const long seconds = SavedWord(dump, "mini-game 2 record");
-  EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first time, kept\n" << dump;
-  EXPECT_LE(seconds, (won - running) / 60 + 1);
-  ExpectCard(dir, won, "newbesttime", seconds);
-  ExpectCard(dir, lost, "jumpandbeatyourtime", seconds, 1);
-  EXPECT_EQ(0, SavedWord(dump, "mini-game 0 record"));
-  EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
-  EXPECT_EQ(1u, Earned(dir, 16)) << "the dog's badge at the finish";
-  EXPECT_EQ(0u, Earned(dir, 14));
-}
-
-TEST(TheChaseRun, ADogRunThatRunsOutOfTimeAtTheCrossEarnsNoBadgeWithItsTuneLoopingThroughout) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir, 3);
-  // The dog's 30 seconds cut to 16, a second longer than its tune; no
-  // touch: it is knocked down at the stone cross again and again until the
-  // time is up.
-  std::string xml = ReadAll(title + "/Data/config.xml");
-  const std::size_t node = xml.find("name=\"DogRun\"");
-  const std::string key = "name=\"TotalTime\" type=\"float\" value=\"30\"";
-  const std::size_t at = xml.find(key, node);
-  ASSERT_NE(node, std::string::npos);
-  ASSERT_NE(at, std::string::npos);
-  xml.replace(at, key.size(), "name=\"TotalTime\" type=\"float\" value=\"16\"");
-  WriteAll(title + "/Data/config.xml", xml);
-  const RunResult run = Play(dir, title, Launch(), 1560);
-  ASSERT_EQ(0, run.status) << run.output;
-  const int running = FirstShowing(dir, 480, 560, 466, 12, kBar);
-  ASSERT_GT(running, 0) << run.output;
-  const DogRun held = Follow(dir, running, 1560);
-  EXPECT_GT(held.knocked, 0);
-  EXPECT_EQ(0, held.air);
-  const int lost = FirstShowing(dir, running, 1560, kCardX, kCardY, kLose);
-  ASSERT_GT(lost, 0) << run.output;
-  EXPECT_NEAR(lost - running, 16 * 60, 30);
-  ExpectCard(dir, lost, "jumpandbeatyourtime", 16, 1);
-  ExpectMusicThrough(ReadMix(dir / "out.wav"), running + 10, lost - 10, kDogMusicHz);
-  EXPECT_EQ(0u, Earned(dir, 16));
-  EXPECT_EQ(0, SavedWord(SaveDump(dir, "Chase"), "mini-game 2 record"));
 }
 
 }  // namespace
