@@ -4,7 +4,9 @@
 # lost), for docs/samples.md. Each run opens a copy of the title on the
 # game's page of the games spread, shows the intro with the up arrow and
 # launches the game with its start button; each state's frame is found by
-# the flat colour its drawing keeps, as TheChaseRun finds it.
+# the flat colour its drawing keeps, as TheChaseRun finds it. The save file
+# starts empty in every run: a won card shows its time as the best, a lost
+# one no best.
 # Usage: capture-chase.sh [BUILD] (default build/test, after the test command)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
@@ -19,10 +21,11 @@ states towtruck 1 1100 '560 touch 240 150
 563 release' intro:$intro:40,130,40:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:660 \
   won:$card:250,210,40:700
 states towtruck 1 1500 '' lost:$card:130,130,130:1300
-# Skelvane: into the lane behind at 560 for the points and the letters, it
-# wins; left alone it gets to the finish without them.
-states skelvane 2 1200 '560 buttons 0x1
-564 buttons 0' intro:$intro:20,100,110:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:800 \
+# Skelvane: into the lane behind at 560 by a tap on its drawn up arrow, for
+# the points and the letters, it wins; left alone it gets to the finish
+# without them.
+states skelvane 2 1200 '560 touch 38 84
+563 release' intro:$intro:20,100,110:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:800 \
   won:$card:250,210,40:900
 states skelvane 2 1400 '' lost:$card:130,130,130:900
 # The dog: jumped at 675 and 875 over the crosses, its first time is a

@@ -51,8 +51,8 @@ shot crateloft TheToyFactory 1 1 830 '750 touch 240 245
 shot gantrix TheToyFactory 1 2 1150 ''
 shot towtruck TheChase 1 1 640 '560 touch 240 150
 563 release'
-shot skelvane TheChase 1 2 600 '560 buttons 0x1
-564 buttons 0'
+shot skelvane TheChase 1 2 600 '560 touch 38 84
+563 release'
 shot dog TheChase 1 3 700 '675 touch 240 150
 678 release'
 shot race TheRaceDay 1 1 650 '560 tilt 40 0 0
