@@ -16,6 +16,7 @@ phase_done() {
 }
 report() {
   local rc=$?
+  [ -z "${scratch:-}" ] || rm -rf "$scratch"
   [ ${#phases[@]} -gt 0 ] && { echo "== phases:"; printf '   %s\n' "${phases[@]}"; }
   exit $rc
 }
@@ -39,6 +40,14 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 phase_done configure
 cmake --build "$build"
 phase_done build
+# The tests' scratch folders go on a memory file system when it has room
+# (2 GiB): host runs write a picture a frame and sync their saves, and on a
+# disk the syncs took a quarter of a capturing run's time on two cores.
+scratch=
+if [ -z "${TMPDIR:-}" ] && [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -gt 2097152 ] 2>/dev/null; then
+  scratch=$(mktemp -d /dev/shm/storyloom-tests-XXXXXX)
+  export TMPDIR=$scratch
+fi
 # The programs carry their sanitizer options (tests/SanitizerDefaults.cpp).
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 phase_done test

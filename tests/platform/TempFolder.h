@@ -4,13 +4,11 @@
 #include <sstream>
 #include <string>
 
-// A fresh folder under /tmp, removed with its content at the end of the test.
+// A fresh folder under the temporary folder (TMPDIR, else /tmp), removed with
+// its content at the end of the test.
 class TempFolder {
  public:
-  TempFolder() {
-    char name[] = "/tmp/zuli-test-XXXXXX";
-    mPath = mkdtemp(name);
-  }
+  TempFolder() : TempFolder(Root()) {}
   // Under `parent` instead (a memory file system, for fuzz targets that write
   // a file per run), or under /tmp when it cannot be made there.
   explicit TempFolder(const std::string& parent) {
@@ -26,6 +24,10 @@ class TempFolder {
   std::string operator/(const std::string& name) const { return mPath + "/" + name; }
 
  private:
+  static std::string Root() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+  }
   std::string mPath;
 };
 
