@@ -37,7 +37,7 @@ const char kStart[] = "240 210";  // "T_Start" of an intro or outro
 // cards (the HUD's and Thrumbo's).
 const int kPageX = 12, kPageY = 196;
 const int kTutorialX = 10, kTutorialY = 136;
-const int kCountX = 170, kCountY = 86, kGoX = 210, kGoY = 106;
+const int kCountX = 170, kCountY = 86, kGoX = 315, kGoY = 106;
 const int kCardX = 240, kCardY = 58, kBongoCardY = 68;
 
 // A state of the run: the first capture from `from` on (and after the

@@ -516,12 +516,12 @@ kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 
 # car (orange, turning) runs on the road when the bongos (brown, darker
 # while pressed) are played; robots (silver) stand on the road and ride
 # behind the car once it reaches them. The tutorial banner (violet) shows
-# while the spoken instructions play; "321Go" (orange) counts down; the
-# time bar (light blue) and the score bar (yellow) run along the bottom;
+# while the spoken instructions play; "321Go" (orange) counts down in
+# place of the banner's words; the time bar and the score bar run along the
+# top, clear of "HUDExit" (red, upper right), which leaves at any time.
 # "YouWin" (gold) or "TimesUp" (grey) ends the game with "Retry" (green)
-# and "Continue" (red); "HUDExit" (red, upper right) leaves at any time.
-# The two cards show only while the game is stopped, the win over a time-up
-# of an earlier try.
+# and "Continue" (red), each card from the first frame of the stop; the
+# cards show only while the game is stopped, and only the round's own.
 bongo="$games/Bongo"
 mkdir -p "$bongo"
 # The field: grass (flat inside the track) with trees and flowers outside
@@ -551,9 +551,9 @@ $(catch_element ISThrumboDriver Driver 60 50 40 40 CarLook)
 $(catch_element XuiButton BongosLeft 150 210 80 50 BongoLook)
 $(catch_element XuiButton BongosRight 250 210 80 50 BongoLook)
 $(catch_element XuiSlider CountDownTime 20 4 180 12 BarTime)
-$(catch_element XuiSlider Score 280 4 140 12 BarScore)
+$(catch_element XuiSlider Score 244 4 140 12 BarScore)
 $(catch_image Banner 0 0 480 272 banner.png 0)
-$(catch_element ISThrumboVisualControl 321Go 200 96 80 80 GoLook)
+$(catch_element ISThrumboVisualControl 321Go 305 98 80 80 GoLook)
 $(catch_element XuiControl TimesUp 120 60 240 100 TimesUpLook)
 $(catch_element ISThrumboVisualControl YouWin 120 60 240 100 WinLook)
     <XuiButton><Properties><Id>Retry</Id><Position>126,170,0</Position><Width>112</Width><Height>44</Height><Visual>RetryLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
@@ -586,11 +586,16 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
   catch_visual BongoLook 80 50 "$bongo" 'Normal=drawn:0' 'Press=drawn:4'
   kit_bar_visual BarTime 180 12 "$bongo"
   kit_bar_visual BarScore 140 12 "$bongo"
-  kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 58 Rest=0! Go=1 EndGo=60!
+  # The count stands where the banner's words were, on a patch of the
+  # banner's card that hides them while it counts.
+  kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 60 Rest=0! Go=1 EndGo=60! | sed \
+    -e 's#^    <XuiImage><Properties><Id>Count3</Id>#    <XuiImage><Properties><Id>Cover</Id><Position>-83,-58,0</Position><Width>220</Width><Height>190</Height><ImagePath>GoLook/cover.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n&#' \
+    -e "s#^    </Timelines>#$(catch_shown Cover 1 60 60)\n&#"
+  picture "$bongo/GoLook/cover.png" 220 190 '<rect width="220" height="190" fill="rgb(255,246,224)"/>'
   kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots rode"
-  picture_visual WinLook 240 100 "$bongo" 2 40 Rest=0! YouWin=1 EndYouWin=40!
+  picture_visual WinLook 240 100 "$bongo" 1 40 Rest=0! YouWin=1 EndYouWin=40!
   kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "Try again!"
-  picture_visual TimesUpLook 240 100 "$bongo" 2 40 Rest=0! TimeUp=1 TimeUpEnd=40!
+  picture_visual TimesUpLook 240 100 "$bongo" 1 40 Rest=0! TimeUp=1 TimeUpEnd=40!
   kit_button_visual RetryLook 112 44 "$bongo" retry
   kit_button_visual ContinueLook 112 44 "$bongo" continue
   kit_button_visual ExitLook 72 30 "$bongo" exit

@@ -70,6 +70,14 @@ void PlayRange(_XUIOBJ* control, char const* start, char const* end) {
   if (control) GThrumboCalls.PlayVisualRange(control, start, nullptr, end);
 }
 
+// A result visual stays on its last frame after its round, and the scene's
+// timeline shows both at every stop: the other round's card is hidden, so
+// that a time-up after a win never shows the win's card, nor the reverse.
+void ShowResult(_XUIOBJ* result, _XUIOBJ* other) {
+  SendShowState(other, 0);
+  SendShowState(result, 1);
+}
+
 // A percentage of a part of a whole, truncated; 0 for a whole that is not
 // positive (a configuration without it).
 std::int32_t Percent(float part, float whole) {
@@ -234,6 +242,7 @@ std::int32_t ISThrumboScene::OnTimer(std::uint32_t id) {
   SetSlider(m_hCountDownTime, Percent(m_fRemainingTime, static_cast<float>(Const().TotalTime)));
   if (m_fRemainingTime < 0.0f) {
     GameStateTransfer(eStop);
+    ShowResult(m_hTimesUp, m_hYouWin);
     PlayRange(m_hTimesUp, "TimeUp", "TimeUpEnd");
     GThrumboCalls.PlaySequence(Cues().TimesUp.c_str(), eCallerOnce, 2, kPackage, 0, nullptr, 0);
     XuiKillTimer(m_hObj, kCountDownTimer);
@@ -271,10 +280,15 @@ void ISThrumboScene::GameStateTransfer(int state) {
 
 void ISThrumboScene::Play321Go() {
   *TutorialSeenWord() = 1;
+  SendShowState(m_h321Go, 1);
   PlayRange(m_h321Go, "Go", "EndGo");
 }
 
+// The countdown stays on its last frame: it goes with the start of play, in
+// the same step as the scene's timeline leaves the tutorial, and shows
+// again with the next countdown.
 void ISThrumboScene::StartGame() {
+  SendShowState(m_h321Go, 0);
   GThrumboCalls.PlayTimeline(XuiGetOuter(m_hObj), "GameStartBegin", "GameStartEnd", 1, 0);
   XuiSetTimer(m_hObj, kCountDownTimer, kCountDownPeriod);
   m_fLastFrameTime = static_cast<float>(GThrumboCalls.FrameTotalTime());
@@ -449,6 +463,7 @@ int ISThrumboScene::CheckHit() {
   SetSlider(m_hScore, Percent(static_cast<float>(m_pDriver->m_Train.size()), static_cast<float>(n)));
   if (static_cast<int>(m_pDriver->m_Train.size()) >= n) {
     GameStateTransfer(eStop);
+    ShowResult(m_hYouWin, m_hTimesUp);
     PlayRange(m_hYouWin, "YouWin", "EndYouWin");
     m_pDriver->StopDriver();
     GThrumboCalls.PlaySequence(Cues().YouWin.c_str(), eCallerOnce, 2, kPackage, 0, nullptr, 0);

@@ -217,11 +217,15 @@ TEST_F(ThrumboGameTest, TheTutorialLeadsToTheCountdownAndTheCountdownToPlay) {
   Sequencer(5, 0);
   EXPECT_EQ(TutorialWord(), 1);
   EXPECT_EQ(Record::RangesOf("321Go"), "Go");
+  EXPECT_TRUE(XuiElementIsShown(mGo));
   TimelineEnd(mGo);
   EXPECT_EQ(Record::sTimelines.back(), "GameStartBegin");
+  // The countdown stands on its last frame: it goes with the tutorial.
+  EXPECT_FALSE(XuiElementIsShown(mGo));
 
   // Seen before: the next tutorial stops at a touch, with notification.
   Release(mRetry);
+  EXPECT_FALSE(XuiElementIsShown(mGo)) << "the last round's count under the tutorial";
   down.bHandled = 0;
   XuiSendMessage(mScene, &down);
   ASSERT_EQ(Record::sStops.size(), 1u);
@@ -327,6 +331,36 @@ TEST_F(ThrumboGameTest, AMovingDriverCatchesOneRobotAStepTheTrainFollowsAndTheLa
   Frame(1000);
   EXPECT_FLOAT_EQ(Pos(mDriver).x, at.x);
   EXPECT_EQ(Record::RangesOf("TimesUp"), "") << "the countdown stopped with the win";
+}
+
+// Both cards stay on their last frame and the scene file shows both at every
+// stop: only the card of the round that just ended may show.
+TEST_F(ThrumboGameTest, AStopShowsOnlyTheCardOfItsOwnRound) {
+  Tuning t;
+  t.count = 1;  // the robot stands 900 px ahead of the driver
+  t.totalTime = 2;
+  t.speedUp = "900";
+  Start(t);
+  TimelineEnd(mGo);
+  Press(mLeft);
+  Frame(1000);
+  ASSERT_EQ(Record::RangesOf("YouWin"), "YouWin");
+  EXPECT_TRUE(XuiElementIsShown(mWin));
+  EXPECT_FALSE(XuiElementIsShown(mTimesUp));
+
+  Release(mRetry);
+  TimelineEnd(mGo);
+  for (int i = 0; i < 3; ++i) Frame(1000);
+  ASSERT_EQ(Record::RangesOf("TimesUp"), "TimeUp");
+  EXPECT_TRUE(XuiElementIsShown(mTimesUp));
+  EXPECT_FALSE(XuiElementIsShown(mWin)) << "the win of the round before";
+
+  // A robot caught after the time-up still wins, and its card alone shows.
+  Press(mLeft);
+  Frame(1000);
+  EXPECT_EQ(Record::RangesOf("YouWin"), "YouWin YouWin");
+  EXPECT_TRUE(XuiElementIsShown(mWin));
+  EXPECT_FALSE(XuiElementIsShown(mTimesUp));
 }
 
 TEST_F(ThrumboGameTest, RobotTouchTestsMeasureCentresAndSkipCaughtAndSameWayRobots) {
