@@ -172,7 +172,8 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
   RunResult run = Play(dir, 1, 1500, kStep, events);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output, true), "");
-  auto page = [&](int frame) { return At(dir, frame, 300, 70); };
+  // Below the woods' line, which stands in the sky above the trees.
+  auto page = [&](int frame) { return At(dir, frame, 300, 104); };
   EXPECT_TRUE(Near(page(795), kCrossing)) << page(795);
 
   // The woods' page is the fourth story page read: the reward page shows

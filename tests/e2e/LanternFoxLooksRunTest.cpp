@@ -53,7 +53,8 @@ TEST(LanternFoxLooksRun, TheBranchBoxShowsItsPromptAndTheWordOfEachChoice) {
   // The branch page's right arrow asks which way.
   const Frame f = Look(dir, 2, 300, "200 touch 458 136\n204 release\n");
   ExpectWords(f, kInk, {{"the prompt", 90, 42, 390, 76}, {"Woods", 120, 152, 230, 182}, {"River", 250, 152, 360, 182}},
-              {{"the card below the choices (no button before a choice)", 90, 188, 390, 228}});
+              {{"the card below the choices (no button before a choice)", 90, 188, 390, 228},
+               {"the page's words beside the box, above the trees", 30, 44, 80, 112}});
 }
 
 TEST(LanternFoxLooksRun, TheGlossaryBoxShowsItsWordItsMeaningAndItsButtons) {

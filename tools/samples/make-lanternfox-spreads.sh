@@ -99,7 +99,9 @@ XML
 
 # A story line stands between the page-turn arrows (x 4..40 and 440..476)
 # with a margin of 16 on each side, and above the round buttons (y 226).
-line_x=56 line_w=368
+# Where the picture's trees reach up past the arrows' height, the line
+# stands in the sky above them and the arrows (sky_y).
+line_x=56 line_w=368 sky_y=52
 # text ID X Y W PAGE: a story text element with the word look for each
 # reading level, "ID_1" to "ID_3"; each shows at its level only.
 text() {
@@ -262,8 +264,9 @@ picture "$book/Spread02/choice-river.png" 110 70 '<rect width="110" height="70" 
 speak "$book/Sounds/prompt.wav" "Which way will the fox go?"
 speak "$book/Sounds/woods.wav" "Into the woods"
 speak "$book/Sounds/river.wav" "Down to the river"
+# The line stands in the sky, where the branch box covers it whole.
 scene 02 "$(background Crossing crossing.png)
-    $(text Story $line_x 120 $line_w 1)$pad" "$one_page"
+    $(text Story 100 $sky_y 280 1)$pad" "$one_page"
 {
   head_of 02
   cat <<'XML'
@@ -286,7 +289,7 @@ way() {
   times=$(narrate "$book/Spread$n/Audio/way.wav" "$@")
   scene "$n" "$(background Way way.png)
     $(fox 170 172)
-    $(text Story $line_x 120 $line_w 1)$pad" "$one_page"
+    $(text Story $line_x $sky_y $line_w 1)$pad" "$one_page"
   {
     head_of "$n"
     echo '  <Page Id="1">'
@@ -314,6 +317,8 @@ questions=("Did the fox light a lantern?" "Was the night dark?" "Did the fox go 
   "Is a lantern bright?")
 for q in 1 2 3 4 5; do speak "$book/Spread05/Audio/question$q.wav" "${questions[q - 1]}"; done
 speak "$book/Spread05/Audio/offer.wav" "Shall we play a game?"
+# The page says what to do as it opens, in every reading mode.
+speak "$book/Spread05/Audio/invite.wav" "Shall we play a game? Touch the star!"
 tone "$book/Spread05/Audio/right.wav" 0.4 880
 tone "$book/Spread05/Audio/wrong.wav" 0.4 200
 # The question's words stand above the yes/no box: a story text per level,
@@ -332,7 +337,7 @@ scene 05 "$(background Quiz quiz.png)$pad
   <Page Id="1">
     <Events Level="0" Type="eET_Story">
       <Animations>$(page_animation 2 05 1)</Animations>
-      <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/></Audios>
+      <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/><Audio Id="3" ControlType="1" Type="0" TriggerType="0" FilePath="invite.wav"/></Audios>
       <Texts>$(for level in 1 2 3; do echo "
         <Text Id=\"$(( 10 + level ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"1\" Content=\"Shall we play a game?\" SourceName=\"Question_$level\"/>"; done)
       </Texts>
