@@ -1,11 +1,11 @@
 // The sample title's fair (spread 7) played through zuli-host on the virtual
-// clock, one game from its own page: the intro, a first tutorial that a tap
-// does not cut short, the countdown, a game lost, a second try whose
-// tutorial a tap skips, a game won, the outro and the next fair page; the
-// music only while the game runs, the game's badge once, its tutorial word.
-// Then launches the title's copies refuse, each back on the fair; and the
-// authoring guide's copy with the berry game in the fair's third slot, made
-// and played by its walk-through alone.
+// clock, in two runs from the title's first page through the book, each
+// meeting the fair's three games: each game left alone is not won, played
+// badly is lost, played well is won; the intro, a first tutorial that a tap
+// does not cut short, the countdown, the result cards' words, the outro and
+// the next fair page; the music only while a game runs, a won game's badge
+// once, no record. A whack-a-mole round's length. Then launches the title's copies refuse, each back on the fair; and
+// the authoring guide's copy with the berry game in the fair's third slot, made and played by its walk-through alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,21 +67,22 @@ const Box kCakeOk{342, 242, 56, 18};
 const Box kCakeCard{196, 68, 156, 36};  // the won card's title
 const Box kCakeGo{204, 176, 92, 24};    // the word under it: a touch goes on
 
-struct FairGame {
+// A game met on its page of the fair, its frames counted from a frame that
+// shows the page: its events, the states it shows in turn, the words OCR
+// reads off them, and what it leaves.
+struct Visit {
   const char* name;
-  int page;
-  int frames;
+  int frames;  // by then the next page shows
   std::string events;
   std::vector<Showing> states;
-  double musicHz;
-  int playFrom, playTo;  // frames of the won game's play
-  int badge;
-  const char* tutorialWord;
-  int cardY;  // where the result cards' rims show
   std::vector<Read> words;
+  int badge;                 // the game's badge
+  bool won;                  // once in this visit
+  double musicHz;            // the game's held note
+  int playFrom, playTo;      // frames of play, with the music in every half second
+  const char* tutorialWord;  // the save's word for the game's tutorial
+  std::vector<Read> hidden;  // words OCR must not read there
 };
-
-void PrintTo(const FairGame& game, std::ostream* out) { *out << game.name; }
 
 int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
   for (int frame = (from + kEvery - 1) / kEvery * kEvery; frame <= to; frame += kEvery)
@@ -103,191 +105,346 @@ RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::strin
 }
 
 const Rgb kFairPage[] = {{240, 150, 180}, {110, 170, 70}, {240, 160, 60}, {150, 170, 230}};
+const Rgb kCakeIntro{200, 60, 120}, kCakeOutro{250, 200, 220}, kCakeCloth{250, 215, 225};
+const Rgb kMoleIntro{60, 110, 30}, kMoleOutro{190, 230, 150};
+const Rgb kBongoIntro{200, 100, 20}, kBongoOutro{250, 220, 150}, kBongoField{90, 160, 80};
+// The result cards' words: the headline and the line under it.
+const Box kMoleHead{200, 76, 150, 30}, kMoleLine{200, 110, 150, 26};
+const Box kBongoHead{200, 84, 150, 30}, kBongoLine{200, 118, 150, 26};
+const Box kCakeLine{200, 118, 140, 26};
+const Box kBongoRule{234, 92, 216, 30};  // the first line of Thrumbo's rule on its tutorial card
+const char kCakeOkButton[] = "370 242", kCakeQuit[] = "440 242";
 
-std::vector<FairGame> Games() {
-  const Rgb cakeIntro{200, 60, 120}, cakeOutro{250, 200, 220}, cakeCloth{250, 215, 225};
-  const Rgb moleIntro{60, 110, 30}, moleOutro{190, 230, 150};
-  const Rgb bongoIntro{200, 100, 20}, bongoOutro{250, 220, 150}, bongoField{90, 160, 80};
-  const Rgb* page = kFairPage;
-  std::vector<FairGame> games;
-  // The cake: its rule said with its tutorial card; "Quit" in the first
-  // game leaves for the outro and the next page; back on the cake's page,
-  // the second game's tutorial is skipped, the cake, a cup and a decoration
-  // go onto the plate, the music loops on, and "OK" wins: the won card
-  // waits for a touch.
-  games.push_back({"Cake",
-                   1,
-                   2660,
-                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(900, "440 242") + Tap(1060, kStart) +
-                       Key(1150, "0x2") + Key(1250, "0x1") + Tap(1400, kStart) + Tap(1480, "240 60") +
-                       DragToPlate(1860, 60, 140) + DragToPlate(1940, 318, 48) + DragToPlate(2020, 314, 144) +
-                       Tap(2300, "370 242") + Tap(2400, "240 136") + Tap(2550, kStart),
-                   {{"the cake's page", 100, 100, page[0], 10, 140},
-                    {"the intro", kPageX, kPageY, cakeIntro, 150, 300},
-                    {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-                    {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 700, 800},
-                    {"the game", 240, 136, cakeCloth, 740, 900},
-                    {"the outro after Quit", kPageX, kPageY, cakeOutro, 900, 1000},
-                    {"the next page", 100, 100, page[1], 1060, 1150},
-                    {"the cake's page again", 100, 100, page[0], 1150, 1250},
-                    {"the intro again", kPageX, kPageY, cakeIntro, 1250, 1400},
-                    {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1400, 1480},
-                    {"the game at the tap, without a countdown", 240, 136, cakeCloth, 1480, 1495},
-                    {"the won card", kCardX, kBongoCardY, kWinCard, 2300, 2360},
-                    {"the won card, waiting for a touch", kCardX, kBongoCardY, kWinCard, 2390, 2390},
-                    {"the outro", kPageX, kPageY, cakeOutro, 2400, 2550},
-                    {"the next page", 100, 100, page[1], 2550, 2660}},
-                   262,
-                   1560,
-                   2300,
-                   14,
-                   "mini-game 1 tutorial seen",
-                   kCardY,
-                   {{"the intro", kStartButton, "start"},
-                    {"the game", kCakeOk, "ok"},
-                    {"the won card", kCakeCard, "cake"},
-                    {"the won card", kCakeGo, "continue"}}});
-  // Whack-a-mole: no taps, time up; "Retry" and a tap past the tutorial;
-  // taps on the three holes until three moles are hit; "ExitGame".
-  games.push_back({"WhackAMole",
-                   2,
-                   2500,
-                   Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1350, "180 195") +
-                       Tap(1375, "240 120") + Taps(1460, 2050, 8, {"90 170", "240 170", "390 170"}) +
-                       Tap(2150, "300 195") + Tap(2300, kStart),
-                   {{"the mole's page", 100, 100, page[1], 10, 140},
-                    {"the intro", kPageX, kPageY, moleIntro, 150, 300},
-                    {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-                    {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 410, 480},
-                    {"the game's bar", 240, 12, kHudBar, 420, 540},
-                    {"the lost card at time up", kCardX, kCardY, kLoseCard, 1200, 1350},
-                    {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1350, 1375},
-                    {"the countdown at the tap", kCountX, kCountY, kCountdown, 1375, 1395},
-                    {"the game's bar again", 240, 12, kHudBar, 1395, 1460},
-                    {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
-                    {"the outro", kPageX, kPageY, moleOutro, 2150, 2300},
-                    {"the next page", 100, 100, page[2], 2300, 2500}},
-                   294,
-                   1460,
-                   1600,
-                   15,
-                   "mini-game 2 tutorial seen",
-                   kCardY,
-                   {{"the intro", kStartButton, "start"},
-                    {"the lost card at time up", kRetry, "retry"},
-                    {"the lost card at time up", kContinue, "continue"},
-                    {"the won card", kRetry, "retry"},
-                    {"the won card", kContinue, "continue"}}});
-  // Thrumbo: no bongo, time up (after its spoken rule, the countdown and
-  // the round); "Retry" and a tap past the tutorial; the two bongos in turn
-  // until three robots ride; "Continue".
-  games.push_back({"Thrumbo",
-                   3,
-                   2950,
-                   Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1650, "180 190") +
-                       Tap(1670, "240 100") + Taps(1750, 2550, 10, {"190 235", "290 235"}) + Tap(2650, "300 190") +
-                       Tap(2800, kStart),
-                   {{"Thrumbo's page", 100, 100, page[2], 10, 140},
-                    {"the intro", kPageX, kPageY, bongoIntro, 150, 300},
-                    {"the field", 240, 136, bongoField, 300, 400},
-                    {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
-                    {"the field in play", 240, 136, bongoField, 460, 800},
-                    {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1400, 1650},
-                    {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1690},
-                    {"the field in play again", 240, 136, bongoField, 1690, 1750},
-                    {"the won card", kCardX, kBongoCardY, kWinCard, 1750, 2550},
-                    {"the outro", kPageX, kPageY, bongoOutro, 2650, 2800},
-                    {"the next page", 100, 100, page[3], 2800, 2950}},
-                   294,
-                   1750,
-                   1950,
-                   16,
-                   "mini-game 3 tutorial seen",
-                   kBongoCardY,
-                   {{"the intro", kStartButton, "start"},
-                    {"the lost card at time up", kBongoRetry, "retry"},
-                    {"the lost card at time up", kBongoContinue, "continue"},
-                    {"the won card", kBongoRetry, "retry"},
-                    {"the won card", kBongoContinue, "continue"}}});
-  return games;
+// The cake left alone: its rule said with the tutorial card, played through;
+// after ten quiet seconds its prompt; "OK" on the empty plate does nothing;
+// "Quit" leaves for the outro and the next page, the cake not baked.
+Visit CakeLeftAloneAndPlayedBadly() {
+  return {"the cake left alone, then OK on an empty plate",
+          1750,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(1400, kCakeOkButton) + Tap(1460, kCakeQuit) +
+              Tap(1620, kStart),
+          {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
+           {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
+           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
+           {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 700, 800},
+           {"the game", 240, 136, kCakeCloth, 740, 900},
+           {"the game after OK on the empty plate", 240, 136, kCakeCloth, 1440, 1450},
+           {"the outro after Quit", kPageX, kPageY, kCakeOutro, 1460, 1560},
+           {"the next page", 100, 100, kFairPage[1], 1620, 1750}},
+          {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}},
+          14,
+          false,
+          262,
+          0,
+          0,
+          "mini-game 1 tutorial seen",
+          {}};
 }
 
-class LanternFoxFairRun : public testing::TestWithParam<FairGame> {};
+// The cake baked: the cake, a cup and a decoration onto the plate, "OK"; the
+// won card waits for a touch.
+Visit CakeBaked() {
+  return {"the cake baked",
+          1660,
+          Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860, 60, 140) + DragToPlate(940, 318, 48) +
+              DragToPlate(1020, 314, 144) + Tap(1300, kCakeOkButton) + Tap(1400, "240 136") + Tap(1550, kStart),
+          {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
+           {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
+           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
+           {"the game", 240, 136, kCakeCloth, 700, 900},
+           {"the won card", kCardX, kBongoCardY, kWinCard, 1300, 1360},
+           {"the won card, waiting for a touch", kCardX, kBongoCardY, kWinCard, 1390, 1390},
+           {"the outro", kPageX, kPageY, kCakeOutro, 1400, 1550},
+           {"the next page", 100, 100, kFairPage[1], 1550, 1660}},
+          {{"the won card", kCakeCard, "cake"},
+           {"the won card", kCakeLine, "baked"},
+           {"the won card", kCakeGo, "continue"}},
+          14,
+          true,
+          262,
+          900,
+          1300,
+          "mini-game 1 tutorial seen",
+          {}};
+}
 
-TEST_P(LanternFoxFairRun, FromItsPageThroughALostAndAWonGameToTheNextPage) {
-  const FairGame& game = GetParam();
+// The moles left alone until time is up; "Retry" and a tap past the
+// tutorial; taps on the three holes until three moles are hit; "Continue".
+Visit MolesLeftAloneThenCaught() {
+  return {"the moles left alone, then caught",
+          2500,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1350, "180 195") + Tap(1375, "240 120") +
+              Taps(1460, 2050, 8, {"90 170", "240 170", "390 170"}) + Tap(2150, "300 195") + Tap(2300, kStart),
+          {{"the mole's page", 100, 100, kFairPage[1], 10, 140},
+           {"the intro", kPageX, kPageY, kMoleIntro, 150, 300},
+           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
+           {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 410, 480},
+           {"the game's bar", 240, 12, kHudBar, 420, 540},
+           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1200, 1350},
+           {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1350, 1375},
+           {"the countdown at the tap", kCountX, kCountY, kCountdown, 1375, 1395},
+           {"the game's bar again", 240, 12, kHudBar, 1395, 1460},
+           {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
+           {"the outro", kPageX, kPageY, kMoleOutro, 2150, 2300},
+           {"the next page", 100, 100, kFairPage[2], 2300, 2500}},
+          {{"the intro", kStartButton, "start"},
+           {"the lost card at time up", kMoleHead, "time"},
+           {"the lost card at time up", kMoleLine, "again"},
+           {"the lost card at time up", kRetry, "retry"},
+           {"the lost card at time up", kContinue, "continue"},
+           {"the won card", kMoleHead, "didit"},
+           {"the won card", kMoleLine, "moles"},
+           {"the won card", kRetry, "retry"},
+           {"the won card", kContinue, "continue"}},
+          15,
+          true,
+          294,
+          1460,
+          1600,
+          "mini-game 2 tutorial seen",
+          {}};
+}
+
+// The moles played badly: taps on the grass between the holes, never on a
+// mole, until time is up; "Continue".
+Visit MolesMissed() {
+  return {"the moles missed",
+          1600,
+          Key(150, "0x1") + Tap(300, kStart) + Taps(500, 1150, 20, {"165 120", "315 120"}) + Tap(1350, "300 195") +
+              Tap(1500, kStart),
+          {{"the mole's page", 100, 100, kFairPage[1], 10, 140},
+           {"the intro", kPageX, kPageY, kMoleIntro, 150, 300},
+           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
+           {"the game's bar", 240, 12, kHudBar, 420, 540},
+           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1150, 1300},
+           {"the outro", kPageX, kPageY, kMoleOutro, 1350, 1500},
+           {"the next page", 100, 100, kFairPage[2], 1500, 1600}},
+          {{"the lost card at time up", kMoleHead, "time"},
+           {"the lost card at time up", kMoleLine, "again"},
+           {"the lost card at time up", kContinue, "continue"}},
+          15,
+          false,
+          294,
+          600,
+          1150,
+          "mini-game 2 tutorial seen",
+          {}};
+}
+
+// Thrumbo left alone until time is up (after its spoken rule, the countdown
+// in place of the rule's words and the round); "Retry" and a tap past the
+// tutorial; the two bongos in turn until three robots ride; "Continue".
+Visit BongosLeftAloneThenPlayed() {
+  return {"the bongos left alone, then played",
+          2950,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1650, "180 190") + Tap(1670, "240 100") +
+              Taps(1750, 2550, 10, {"190 235", "290 235"}) + Tap(2650, "300 190") + Tap(2800, kStart),
+          {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
+           {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
+           {"the field", 240, 136, kBongoField, 300, 400},
+           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 390, 460},
+           {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
+           {"the field in play", 240, 136, kBongoField, 460, 800},
+           {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1400, 1650},
+           {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1690},
+           {"the field in play again", 240, 136, kBongoField, 1690, 1750},
+           {"the won card", kCardX, kBongoCardY, kWinCard, 1750, 2550},
+           {"the outro", kPageX, kPageY, kBongoOutro, 2650, 2800},
+           {"the next page", 100, 100, kFairPage[3], 2800, 2950}},
+          {{"the intro", kStartButton, "start"},
+           {"the tutorial", kBongoRule, "bongos"},
+           {"the lost card at time up", kBongoHead, "time"},
+           {"the lost card at time up", kBongoLine, "again"},
+           {"the lost card at time up", kBongoRetry, "retry"},
+           {"the lost card at time up", kBongoContinue, "continue"},
+           {"the won card", kBongoHead, "didit"},
+           {"the won card", kBongoLine, "robots"},
+           {"the won card", kBongoRetry, "retry"},
+           {"the won card", kBongoContinue, "continue"}},
+          16,
+          true,
+          294,
+          1750,
+          1950,
+          "mini-game 3 tutorial seen",
+          {{"the countdown, the tutorial played through", kBongoRule, "bongos"}}};
+}
+
+// Thrumbo played badly: two taps on the left bongo and no more, the car
+// short of the first robot when time is up; "Continue".
+Visit BongosTappedTwice() {
+  return {
+      "the bongos tapped twice",
+      1950,
+      Key(150, "0x1") + Tap(300, kStart) + Taps(720, 760, 20, {"190 235"}) + Tap(1650, "300 190") + Tap(1800, kStart),
+      {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
+       {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
+       {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
+       {"the field in play", 240, 136, kBongoField, 460, 800},
+       {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1300, 1600},
+       {"the outro", kPageX, kPageY, kBongoOutro, 1650, 1800},
+       {"the next page", 100, 100, kFairPage[3], 1800, 1950}},
+      {{"the lost card at time up", kBongoHead, "time"},
+       {"the lost card at time up", kBongoLine, "again"},
+       {"the lost card at time up", kBongoContinue, "continue"}},
+      16,
+      false,
+      294,
+      800,
+      1300,
+      "mini-game 3 tutorial seen",
+      {}};
+}
+
+// Events of a run shifted on by `by` frames.
+std::string Later(const std::string& events, int by) {
+  std::string out;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t space = line.find(' ');
+    out += std::to_string(std::stoi(line.substr(0, space)) + by) + line.substr(space) + "\n";
+  }
+  return out;
+}
+
+// A run from the title's first page: the book turned to the fair's first
+// page by `walk`, which shows it by frame `atFair`, then the fair's three
+// games met in turn as `visits` play them, the last page of the fair at the
+// end. Each visit's states come in order, its cards' words read, its rule
+// heard with its tutorial, its music heard in play and nowhere else; a won
+// visit earns its game's badge once, the others none; no game keeps a
+// record.
+void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector<Visit>& visits) {
   TempFolder dir;
-  RunResult run = PlayFair(dir, game.page, game.frames, game.events, CopyBook(dir, kFair));
+  std::string events = walk;
+  int frames = atFair;
+  std::vector<int> starts;
+  for (const Visit& v : visits) {
+    starts.push_back(frames);
+    events += Later(v.events, frames);
+    frames += v.frames;
+  }
+  RunResult run = PlayFair(dir, 1, frames, events, CopyBook(dir, 0));
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(MissingIn(run.output, true), "");
-  int after = 0;
-  std::vector<int> at;
-  for (const Showing& s : game.states) {
-    const int frame = FirstShowing(dir, std::max(s.from, after), s.to, s.x, s.y, s.colour);
-    ASSERT_GT(frame, 0) << s.what << " never showed in [" << std::max(s.from, after) << ", " << s.to << "]; at the end "
-                        << At(dir, s.to / kEvery * kEvery, s.x, s.y) << "\n"
-                        << run.output;
-    at.push_back(after = frame);
-  }
-  // The moles' pace, through the first game until time is up, a second
-  // after the first comes: one mole up, or two, never none or three (read on a
-  // mole's brown left of its nose).
-  if (std::string(game.name) == "WhackAMole")
-    for (int frame = (at[4] + 150) / kEvery * kEvery; frame < at[5]; frame += kEvery) {
-      int up = 0;
-      for (int hole : {90, 240, 390}) up += Near(At(dir, frame, hole - 12, 160), kMole);
-      EXPECT_TRUE(up == 1 || up == 2) << up << " moles up at frame " << frame;
-    }
-  // Between the start button and the first tutorial no result card shows:
-  // the HUD is drawn for some frames before its first page plays.
-  for (int frame = at[1]; frame < at[2]; frame += kEvery)
-    for (const Rgb& card : {kWinCard, kLoseCard})
-      EXPECT_FALSE(Near(At(dir, frame, kCardX, game.cardY), card)) << "a result card at frame " << frame;
-
-  // Each state's words, read off its first frame scaled up three times.
-  for (const Read& r : game.words) {
-    const std::size_t state = std::find_if(game.states.begin(), game.states.end(),
-                                           [&](const Showing& s) { return std::string(s.what) == r.state; }) -
-                              game.states.begin();
-    ASSERT_LT(state, at.size()) << r.state;
-    const std::string read =
-        WordsIn(dir / ("cap/" + std::to_string(at[state]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h, dir / "ocr");
-    EXPECT_NE(read.find(r.word), std::string::npos)
-        << r.state << " at frame " << at[state] << ": read \"" << read << "\"";
-  }
-
-  // A game with a tutorial card says its rule while the card shows.
+  EXPECT_EQ(MissingIn(run.output), "");
+  EXPECT_EQ(Count(run.output, "failed!"), 0u) << run.output;
+  ASSERT_TRUE(Near(At(dir, atFair, 100, 100), kFairPage[0])) << "the fair's first page: " << At(dir, atFair, 100, 100);
   const Mix mix = ReadMix(dir / "out.wav");
-  for (std::size_t i = 0; i + 1 < at.size(); ++i)
-    if (std::string(game.states[i].what) == "the tutorial")
-      EXPECT_GT(mix.Peak(at[i], at[i + 1]), 0.25f) << "the rule said with the tutorial card";
-
-  // The music plays in the game alone, from the first frame of play to the
-  // last (its held note in every half second): not on the intro, the outro
-  // or the page. No sample reaches full scale.
-  for (int f = game.playFrom; f + 30 <= game.playTo; f += 30)
-    EXPECT_GT(mix.Strength(f, f + 30, game.musicHz), 0.008) << "the music at frame " << f;
   float loudest = 0;
   for (float v : mix.left) loudest = std::max(loudest, std::abs(v));
   EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
-  EXPECT_LT(mix.Strength(at[1], at[1] + 120, game.musicHz), 0.01) << "the intro";
-  EXPECT_LT(mix.Strength(at.back(), game.frames, game.musicHz), 0.01) << "the next page";
-  EXPECT_LT(mix.Strength(at.end()[-2], at.back() - 10, game.musicHz), 0.01) << "the outro";
+  for (std::size_t n = 0; n < visits.size(); ++n) {
+    const Visit& v = visits[n];
+    SCOPED_TRACE(v.name);
+    const int t = starts[n];
+    int after = t;
+    std::vector<int> at;
+    for (const Showing& s : v.states) {
+      const int frame = FirstShowing(dir, std::max(t + s.from, after), t + s.to, s.x, s.y, s.colour);
+      ASSERT_GT(frame, 0) << s.what << " never showed in [" << std::max(t + s.from, after) << ", " << t + s.to
+                          << "]; at the end " << At(dir, (t + s.to) / kEvery * kEvery, s.x, s.y);
+      at.push_back(after = frame);
+    }
+    const auto state = [&](const char* what) {
+      for (std::size_t i = 0; i < v.states.size(); ++i)
+        if (std::string(v.states[i].what) == what) return static_cast<int>(i);
+      return -1;
+    };
+    // The moles' pace, through a game left alone until time is up, a
+    // second after the first comes: one mole up, or two, never none or three
+    // (read on a mole's brown left of its nose).
+    if (state("the game's bar again") >= 0)
+      for (int frame = (at[state("the game's bar")] + 150) / kEvery * kEvery;
+           frame < at[state("the lost card at time up")]; frame += kEvery) {
+        int up = 0;
+        for (int hole : {90, 240, 390}) up += Near(At(dir, frame, hole - 12, 160), kMole);
+        EXPECT_TRUE(up == 1 || up == 2) << up << " moles up at frame " << frame;
+      }
+    // Between the start button and the game no result card shows: the HUD
+    // is drawn for some frames before its first page plays.
+    for (int frame = at[1]; frame < at[2]; frame += kEvery)
+      for (const Rgb& card : {kWinCard, kLoseCard})
+        for (int y : {kCardY, kBongoCardY})
+          EXPECT_FALSE(Near(At(dir, frame, kCardX, y), card)) << "a result card at frame " << frame;
+    // Each state's words, read off its first frame scaled up three times. A
+    // card never speaks of a best or a record: these games keep none.
+    for (const Read& r : v.words) {
+      const int i = state(r.state);
+      ASSERT_GE(i, 0) << r.state;
+      std::string read =
+          WordsIn(dir / ("cap/" + std::to_string(at[i]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h, dir / "ocr");
+      EXPECT_NE(read.find(r.word), std::string::npos)
+          << r.state << " at frame " << at[i] << ": read \"" << read << "\"";
+      for (const char* never : {"best", "record"})
+        EXPECT_EQ(read.find(never), std::string::npos)
+            << r.state << " at frame " << at[i] << ": read \"" << read << "\"";
+    }
+    for (const Read& r : v.hidden) {
+      const int i = state(r.state);
+      ASSERT_GE(i, 0) << r.state;
+      const std::string read =
+          WordsIn(dir / ("cap/" + std::to_string(at[i]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h, dir / "ocr");
+      EXPECT_EQ(read.find(r.word), std::string::npos)
+          << r.state << " at frame " << at[i] << ": read \"" << read << "\"";
+    }
+    // A game with a tutorial card says its rule while the card shows.
+    for (std::size_t i = 0; i + 1 < at.size(); ++i)
+      if (std::string(v.states[i].what) == "the tutorial")
+        EXPECT_GT(mix.Peak(at[i], at[i + 1]), 0.25f) << "the rule said with the tutorial card";
+    // The cake left alone prompts after ten quiet seconds of its game.
+    if (state("the game after OK on the empty plate") >= 0)
+      EXPECT_GT(mix.Peak(at[state("the game")] + 600, at[state("the game")] + 700), 0.25f) << "the cake's prompt";
+    // The music plays in the game alone, from the first frame of play to the
+    // last (its held note in every half second): not on the intro, the
+    // outro or the page.
+    for (int f = t + v.playFrom; f + 30 <= t + v.playTo; f += 30)
+      EXPECT_GT(mix.Strength(f, f + 30, v.musicHz), 0.008) << "the music at frame " << f;
+    EXPECT_LT(mix.Strength(at[1], at[1] + 120, v.musicHz), 0.01) << "the intro";
+    EXPECT_LT(mix.Strength(at.back(), t + v.frames, v.musicHz), 0.01) << "the next page";
+    EXPECT_LT(mix.Strength(at.end()[-2], at.back() - 10, v.musicHz), 0.01) << "the outro";
+    EXPECT_EQ(Count(run.output, "AchievementEarned id: " + std::to_string(v.badge)), v.won ? 1u : 0u) << run.output;
+  }
 
-  // Only the won game counts: the badge once, the counter once.
-  EXPECT_EQ(Count(run.output, "AchievementEarned id: " + std::to_string(game.badge)), 1u) << run.output;
-  EXPECT_EQ(Count(run.output, "AchievementEarned"), 1u) << run.output;
+  // Only the won games count: each badge once, in the profile and the save;
+  // every game's tutorial seen; no record kept; the fair's last page.
+  const std::string dump = SaveDumpOf(dir);
   std::string profile = ReadAll(dir / "device/Players/1/Profile.json");
   profile.erase(std::remove_if(profile.begin(), profile.end(), ::isspace), profile.end());
-  EXPECT_NE(profile.find("\"badges\":[" + std::to_string(game.badge) + "]"), std::string::npos) << profile;
-  const std::string dump = SaveDumpOf(dir);
-  EXPECT_NE(dump.find("counter " + std::to_string(game.badge) + " complete 1 count 1 "), std::string::npos) << dump;
-  EXPECT_EQ(SavedWord(dump, game.tutorialWord), 1) << dump;
+  std::string badges;
+  for (const Visit& v : visits) {
+    EXPECT_NE(dump.find("counter " + std::to_string(v.badge) + " complete " + (v.won ? "1 count 1 " : "0 count 0 ")),
+              std::string::npos)
+        << v.name << "\n"
+        << dump;
+    if (v.won) badges += (badges.empty() ? "" : ",") + std::to_string(v.badge);
+    EXPECT_EQ(SavedWord(dump, v.tutorialWord), 1) << dump;
+  }
+  EXPECT_NE(profile.find("\"badges\":[" + badges + "]"), std::string::npos) << profile;
+  for (const char* record : {"mini-game 0 record", "mini-game 1 record", "mini-game 2 record"})
+    EXPECT_EQ(SavedWord(dump, record), 0) << dump;
   EXPECT_EQ(SavedWord(dump, "clue index"), 5) << dump;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachGame, LanternFoxFairRun, testing::ValuesIn(Games()),
-                         [](const testing::TestParamInfo<FairGame>& info) { return std::string(info.param.name); });
+// Straight through the book: the title page, both story pages, the branch's
+// woods, the activity's page, the glossary, on to the fair. The cake left
+// alone and played badly; the moles and Thrumbo each left alone until time is
+// up, then played and won.
+TEST(LanternFoxFairRun, StraightFromTheTitlePageEachGameLeftAloneIsLostAndPlayedIsWon) {
+  const std::string walk = Key(100, "0x1") + Key(250, "0x1") + Key(400, "0x1") + Key(550, "0x1") + Tap(630, "170 110") +
+                           Key(800, "0x1") + Key(950, "0x1") + Key(1100, "0x1");
+  PlayTheBookToTheFair(walk, 1110,
+                       {CakeLeftAloneAndPlayedBadly(), MolesLeftAloneThenCaught(), BongosLeftAloneThenPlayed()});
+}
+
+// A reader who lingers: the title page read through, each story page a while,
+// the river at the branch, the activity's page until its invitation is
+// heard, the glossary, on to the fair. The cake baked; the moles and Thrumbo
+// played badly and lost.
+TEST(LanternFoxFairRun, LingeringOnTheBooksPagesTheCakeIsBakedAndBadlyPlayedGamesAreLost) {
+  const std::string walk = Key(400, "0x1") + Key(700, "0x1") + Key(1000, "0x1") + Key(1150, "0x1") +
+                           Tap(1230, "300 110") + Key(1500, "0x1") + Key(1800, "0x1") + Key(2000, "0x1");
+  PlayTheBookToTheFair(walk, 2010, {CakeBaked(), MolesMissed(), BongosTappedTwice()});
+}
 
 // The first frame of [from, to) whose pixel (x, y) is (or, with `is` false,
 // is not) `colour`, from captures of every frame there; 0 when none is.
