@@ -121,15 +121,18 @@ bool ZuliOpenGLConfig::ReadFrame(std::vector<uint8_t>& rgba) const {
     if (!MakeCurrent()) return false;
   }
   glFinish();
+  // Read into the caller's buffer and turned over in place: the host reads
+  // every captured frame, and a fresh picture-sized buffer each time was a
+  // mapping of its own under the sanitizers, faulted in page by page.
   const size_t stride = static_cast<size_t>(kWidth) * 4;
-  std::vector<uint8_t> bottomUp(stride * kHeight);
+  rgba.resize(stride * kHeight);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (glGetError() != GL_NO_ERROR) return false;
-  rgba.resize(bottomUp.size());
-  for (int y = 0; y < kHeight; ++y)
-    std::memcpy(&rgba[static_cast<size_t>(y) * stride], &bottomUp[static_cast<size_t>(kHeight - 1 - y) * stride],
-                stride);
+  for (int y = 0; y < kHeight / 2; ++y) {
+    uint8_t* top = &rgba[static_cast<size_t>(y) * stride];
+    std::swap_ranges(top, top + stride, &rgba[static_cast<size_t>(kHeight - 1 - y) * stride]);
+  }
   return true;
 }
 

@@ -31,7 +31,8 @@ class ZuliOpenGLConfig {
   // Waits until the GL work issued so far is done. Swapping a pbuffer hands
   // nothing to the driver, which then keeps queueing frame after frame.
   void FinishFrame() const;
-  // The picture as RGBA rows from the top, kWidth x kHeight.
+  // The picture as RGBA rows from the top, kWidth x kHeight; on false the
+  // buffer holds nothing of use.
   bool ReadFrame(std::vector<uint8_t>& rgba) const;
 
   // The configuration whose picture the device shows: the newest alive.
