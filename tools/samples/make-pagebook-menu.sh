@@ -38,7 +38,8 @@ for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/${book_name}_game_$n.png"
 # faces with a rim and a shaded lower half, the close arrow pointing down,
 # the items' words small enough for the longest, "Read on my own". A chosen
 # reading mode or level (its check and selection ranges) shows a gold face
-# with a tick; the voice switch shows "On" or "Off"; a game or contents
+# with a tick in its upper right corner, clear of the words; the voice
+# switch shows "On" or "Off"; a game or contents
 # button without its picture shows a play mark. MENU_PALETTE names the
 # title's palette: the night violet and gold of The Lantern Fox by default,
 # "meadow" for The Starter. Where the back is flat (around 300,220) the tests
@@ -72,7 +73,7 @@ if [ "${MENU_LABELS:-}" = yes ]; then
     "$(star_at 160 252 5)" "$(star_at 230 258 3)" "$(star_at 420 214 4)" "$(star_at 24 252 4)" "$(star_at 452 48 3)"
   picture "$xui/Skin/menu-tab.png" 80 30 "$(drawn_face 80 30 "$tab" "$tab_shade")"
   picture "$xui/Skin/menu-item.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")"
-  picture "$xui/Skin/menu-item-marked.png" 140 36 "$(drawn_face 140 36 "$gold" "$gold")" "$(tick 131 18)"
+  picture "$xui/Skin/menu-item-marked.png" 140 36 "$(drawn_face 140 36 "$gold" "$gold")" "$(tick 130 10)"
   picture "$xui/Skin/menu-page.png" 56 24 "$(drawn_face 56 24 "$face_fill" "$face_shade")"
   picture "$xui/Skin/menu-page-marked.png" 56 24 "$(drawn_face 56 24 "$gold" "$gold")"
   picture "$xui/Skin/menu-voice.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")" \
@@ -167,7 +168,10 @@ switch_look() {
   visual MenuBack 480 272 menu-back.png FFFFFFFF 14 Normal Press
   visual MenuTab 80 30 menu-tab.png FFFFFFFF 13 Normal Focus Press
   if [ "${MENU_LABELS:-}" = yes ]; then
-    marked MenuItem 140 36 menu-item.png menu-item-marked.png 3 FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+    # The words stand a little left of the middle, clear of a chosen item's
+    # tick at the right end, "Read on my own" too.
+    marked MenuItem 140 36 menu-item.png menu-item-marked.png 3 FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}" |
+      sed 's#<Id>Text</Id><Width>140</Width>#<Id>Text</Id><Width>128</Width>#'
     visual MenuClose 36 32 menu-close.png FFFFFFFF 13 Normal Focus Press
     marked MenuPage 56 24 menu-page.png menu-page-marked.png 3 FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
     visual MenuVoice 140 36 menu-voice.png FF202020 12 Normal Focus Press
