@@ -589,9 +589,9 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
   # The count stands where the banner's words were, on a patch of the
   # banner's card that hides them while it counts.
   kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 60 Rest=0! Go=1 EndGo=60! | sed \
-    -e 's#^    <XuiImage><Properties><Id>Count3</Id>#    <XuiImage><Properties><Id>Cover</Id><Position>-83,-58,0</Position><Width>220</Width><Height>190</Height><ImagePath>GoLook/cover.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n&#' \
+    -e 's#^    <XuiImage><Properties><Id>Count3</Id>#    <XuiImage><Properties><Id>Cover</Id><Position>-83,-58,0</Position><Width>230</Width><Height>190</Height><ImagePath>GoLook/cover.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n&#' \
     -e "s#^    </Timelines>#$(catch_shown Cover 1 60 60)\n&#"
-  picture "$bongo/GoLook/cover.png" 220 190 '<rect width="220" height="190" fill="rgb(255,246,224)"/>'
+  picture "$bongo/GoLook/cover.png" 230 190 '<rect width="230" height="190" fill="rgb(255,246,224)"/>'
   kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots rode"
   picture_visual WinLook 240 100 "$bongo" 1 40 Rest=0! YouWin=1 EndYouWin=40!
   kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "Try again!"
