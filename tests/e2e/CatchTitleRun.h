@@ -46,6 +46,18 @@ inline RunResult Play(const TempFolder& dir, const std::string& title, const std
                           " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
 }
 
+// The longest stretch of frames in [from, to) in which no tenth of a second
+// of the mix is louder than a whisper (peak 0.01): what a child would hear
+// as silence.
+inline int LongestQuiet(const Mix& mix, int from, int to) {
+  int longest = 0, quiet = 0;
+  for (int f = from; f + 6 <= to; f += 6) {
+    quiet = mix.Peak(f, f + 6) < 0.01f ? quiet + 6 : 0;
+    longest = std::max(longest, quiet);
+  }
+  return longest;
+}
+
 // The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0
 // when none; the run captured every `every` frames.
 inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour, int every = kEvery) {

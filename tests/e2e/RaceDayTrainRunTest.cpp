@@ -1,5 +1,8 @@
 // The sample title The Race Day's train game played by zuli-host on the
-// virtual clock from its page of the games spread: the up arrow shows the
+// virtual clock, reached from the title's first page: the two races on the
+// pages before it are left alone and lost, their cards showing no best and
+// their rides the tune, and each outro goes on to the next page. On the
+// train's page the up arrow shows the
 // intro and its start button launches the game. On a fresh device the HUD
 // opens once the loading time has run out and the spoken tutorial plays
 // through (a tap cannot skip it), the countdown follows, presses on the
@@ -41,6 +44,8 @@ const Rgb kEngineButton{232, 80, 74};
 const Rgb kIntro{180, 60, 20};
 const Rgb kOutro{250, 200, 150};
 const Rgb kEndPage{240, 200, 120};
+const Rgb kTitlePage{220, 150, 60}, kRacePage{60, 170, 60}, kDogPage{60, 90, 190}, kTrainPage{230, 120, 40};
+const Rgb kRaceIntro{30, 110, 30}, kRaceOutro{170, 230, 170}, kDogIntro{30, 50, 140}, kDogOutro{160, 180, 240};
 const Rgb kVoid{20, 20, 30};   // the host's background, where no map is drawn
 const Rgb kClear{26, 26, 38};  // the title's background, where no layer draws
 // The tune's held organ note and a note of each cue that tells it from the
@@ -74,31 +79,70 @@ std::string Presses(int from, int to, int every) {
   return out;
 }
 
-TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
+TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAndARetriedSlowerOne) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir);
-  // The intro at 200, the launch at 300, a tap during the first tutorial
-  // at 420, presses every 8 frames from 620 to 1080 (the last ones under
-  // the record card), "Retry" at 1100, a
-  // tap at 1180 skips the tutorial, three presses at 1300, then nothing
-  // until the win page's "Continue" at 2600 and the outro's start at 2750.
-  const std::string events = "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(420, "240 100") +
-                             Presses(620, 1080, 8) + Tap(1100, "180 195") + Tap(1180, "240 100") +
-                             Presses(1300, 1330, 10) + Tap(2600, "300 195") + Tap(2750, "240 210");
-  const RunResult run = Play(dir, title, events, 3000);
+  const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
+  // The title page's arrow at 60 turns to the first race's page. Each race:
+  // the up arrow shows its intro (200, 1700), its start button launches it
+  // (300, 1800), it is left alone until its card's "ExitGame" (1400,
+  // 2650) and the outro's start goes on to the next page (1550, 2800).
+  // The train's page from 2850: its intro at 2950, the launch at 3050, a
+  // tap during the first tutorial at 3170, presses every 8 frames from
+  // 3370 to 3830 (the last ones under the record card), "Retry" at 3850, a
+  // tap at 3930 skips the tutorial, three presses at 4050, then nothing
+  // until the win page's "Continue" at 5350 and the outro's start at 5500.
+  const std::string before = Tap(60, "456 136") + "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
+                             Tap(1400, "300 195") + Tap(1550, "240 210") + "1700 buttons 0x1\n1704 buttons 0\n" +
+                             Tap(1800, "240 210") + Tap(2650, "300 195") + Tap(2800, "240 210");
+  const std::string events = before + "2950 buttons 0x1\n2954 buttons 0\n" + Tap(3050, "240 210") +
+                             Tap(3170, "240 100") + Presses(3370, 3830, 8) + Tap(3850, "180 195") +
+                             Tap(3930, "240 100") + Presses(4050, 4080, 10) + Tap(5350, "300 195") +
+                             Tap(5500, "240 210");
+  const RunResult run = Play(dir, title, events, 5750);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 250, 12, 196), kIntro)) << "the intro";
+  EXPECT_EQ(std::string::npos, run.output.find("failed!")) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_TRUE(Near(At(dir, 50, 100, 100), kTitlePage)) << "the title page";
+
+  // Each race left alone runs out of time; its card says so, with the
+  // time and no best beside it, and the tune plays through the ride.
+  const struct {
+    const char* race;
+    int page, exit;  // the frames its page shows and "ExitGame" is touched
+    Rgb pageColour, intro, outro;
+    int seconds;
+    const char* line;
+  } races[] = {{"Quernelle's race", 150, 1400, kRacePage, kRaceIntro, kRaceOutro, 10, "tooslowthistime"},
+               {"the dog's race", 1650, 2650, kDogPage, kDogIntro, kDogOutro, 8, "outoftime"}};
+  for (const auto& r : races) {
+    SCOPED_TRACE(r.race);
+    EXPECT_TRUE(Near(At(dir, r.page, 100, 100), r.pageColour)) << "its page";
+    EXPECT_TRUE(Near(At(dir, r.page + 100, 12, 196), r.intro)) << "its intro";
+    const int countdown = FirstShowing(dir, r.page + 155, r.page + 600, 170, 86, kCountdown);
+    ASSERT_GT(countdown, 0) << run.output;
+    const int lost = FirstShowing(dir, countdown, r.exit, 240, 34, kLose);
+    ASSERT_GT(lost, 0) << run.output;
+    EXPECT_EQ(0, FirstShowing(dir, countdown, r.exit, 240, 34, kWin));
+    EXPECT_NE(Words(dir, lost + 20, 168, 54, 206, 22).find("ohno"), std::string::npos);
+    EXPECT_NE(Words(dir, lost + 20, 168, 90, 206, 16).find(r.line), std::string::npos);
+    EXPECT_EQ(r.seconds, Seconds(Words(dir, lost + 20, 168, 134, 68, 24))) << "the time";
+    EXPECT_EQ(-1, Seconds(Words(dir, lost + 20, 316, 134, 68, 24))) << "a best, though none was ever set";
+    EXPECT_LT(LongestQuiet(mix, countdown, lost), 120) << "silence in the ride";
+    EXPECT_GT(FirstShowing(dir, r.exit + 5, r.exit + 145, 12, 196, r.outro), 0) << "its outro";
+  }
+  EXPECT_TRUE(Near(At(dir, 2900, 100, 100), kTrainPage)) << "the train's page";
+
+  EXPECT_TRUE(Near(At(dir, 3000, 12, 196), kIntro)) << "the intro";
 
   // The HUD opens when the loading time (1 s) has run out, over the drawn
   // level, and the tutorial plays through the tap.
-  const int listening = FirstShowing(dir, 305, 500, 10, 136, kListen);
+  const int listening = FirstShowing(dir, 3055, 3250, 10, 136, kListen);
   ASSERT_GT(listening, 0) << run.output;
-  EXPECT_GE(listening, 360) << "not before the loading time";
+  EXPECT_GE(listening, 3110) << "not before the loading time";
   EXPECT_FALSE(Near(At(dir, listening - 10, 10, 136), kListen));
-  const int countdown = FirstShowing(dir, listening, 700, 170, 86, kCountdown);
+  const int countdown = FirstShowing(dir, listening, 3450, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0);
-  EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 420";
-  const Mix mix = ReadMix(dir / "out.wav");
+  EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 3170";
   EXPECT_GT(mix.Peak(listening, countdown), kVoice) << "the spoken tutorial";
   // The level is drawn over the whole screen from its first frame: the
   // camera, which starts on the train, is kept off the left of the map.
@@ -108,19 +152,19 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   // (its effects' colours and cue), heart or star smoke after the third
   // press, the tap cue with each press.
   const int ride = countdown + 60;
-  EXPECT_TRUE(ShowsAnywhere(dir, 620, 700, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
-  EXPECT_TRUE(ShowsAnywhere(dir, 620, 1000, 0, 30, 479, 180, kStar)) << "a thrown star";
-  EXPECT_TRUE(ShowsAnywhere(dir, 620, 1000, 0, 30, 479, 180, kGlow)) << "the star caught";
-  EXPECT_TRUE(ShowsAnywhere(dir, 620, 1000, 0, 30, 479, 180, kSpark));
-  EXPECT_TRUE(ShowsAnywhere(dir, 640, 1000, 0, 24, 479, 150, kHeartSmoke) ||
-              ShowsAnywhere(dir, 640, 1000, 0, 24, 479, 150, kStarSmoke))
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3450, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kStar)) << "a thrown star";
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kGlow)) << "the star caught";
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kSpark));
+  EXPECT_TRUE(ShowsAnywhere(dir, 3390, 3750, 0, 24, 479, 150, kHeartSmoke) ||
+              ShowsAnywhere(dir, 3390, 3750, 0, 24, 479, 150, kStarSmoke))
       << "heart or star smoke";
-  EXPECT_GT(Loudest(mix, 620, 700, kTapHz), 0.0015) << "the tap cue";
-  EXPECT_GT(Loudest(mix, 620, 1000, kRunInStarHz), 0.0015) << "the star's cue";
-  EXPECT_GT(Loudest(mix, 620, 1000, kHeartHz), 0.0015) << "the heart smoke's cue";
+  EXPECT_GT(Loudest(mix, 3370, 3450, kTapHz), 0.0015) << "the tap cue";
+  EXPECT_GT(Loudest(mix, 3370, 3750, kRunInStarHz), 0.0015) << "the star's cue";
+  EXPECT_GT(Loudest(mix, 3370, 3750, kHeartHz), 0.0015) << "the heart smoke's cue";
 
   // Arrival: the new record page with its cue, then the play-again prompt.
-  const int record = FirstShowing(dir, ride, 1100, 240, 58, kRecordCard);
+  const int record = FirstShowing(dir, ride, 3850, 240, 58, kRecordCard);
   ASSERT_GT(record, 0) << run.output;
   EXPECT_EQ(0, FirstHole(dir, ride, record - 1, kClear)) << "a hole in the map round the station";
   EXPECT_GT(Loudest(mix, record - 5, record + 60, kBreakRecordHz), 0.0015) << "BreakRecord";
@@ -140,27 +184,27 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   EXPECT_NE(Words(dir, record + 20, 254, 174, 92, 42).find("continue"), std::string::npos);
 
   // "Retry": the tutorial again, skipped by the tap now that it was heard.
-  const int again = FirstShowing(dir, 1105, 1300, 170, 86, kCountdown);
+  const int again = FirstShowing(dir, 3855, 4050, 170, 86, kCountdown);
   ASSERT_GT(again, 0);
-  const int skipped = FirstShowing(dir, 1180, 1300, 170, 86, kCountdown);
-  EXPECT_GT(mix.Peak(1110, 1175), kVoice) << "the tutorial plays again";
-  EXPECT_LT(mix.Peak(1200, 1290), kVoice) << "until the tap";
+  const int skipped = FirstShowing(dir, 3930, 4050, 170, 86, kCountdown);
+  EXPECT_GT(mix.Peak(3860, 3925), kVoice) << "the tutorial plays again";
+  EXPECT_LT(mix.Peak(3950, 4040), kVoice) << "until the tap";
   EXPECT_GT(skipped, 0);
-  EXPECT_FALSE(ShowsAnywhere(dir, 1105, 1400, 0, 0, 479, 271, kVoid)) << "the void band after \"Retry\"";
+  EXPECT_FALSE(ShowsAnywhere(dir, 3855, 4150, 0, 0, 479, 271, kVoid)) << "the void band after \"Retry\"";
 
   // The slower ride: plain smoke, the idle prompt, the win page.
-  EXPECT_TRUE(ShowsAnywhere(dir, 1400, 2000, 0, 24, 479, 150, kSmoke)) << "plain smoke";
+  EXPECT_TRUE(ShowsAnywhere(dir, 4150, 4750, 0, 24, 479, 150, kSmoke)) << "plain smoke";
   // From the funnel: the puff let out last stands on it (a puff every 9
   // frames, rising 50 px a second).
-  for (int frame = 1600; frame <= 2100; frame += 100) {
+  for (int frame = 4350; frame <= 4850; frame += 100) {
     const int gap = PuffAboveEngine(dir, frame);
     EXPECT_GE(gap, 0) << frame;
     EXPECT_LE(gap, 12) << "the smoke starts above the funnel at " << frame;
   }
-  EXPECT_GT(mix.Peak(1700, 2300), kVoice) << "the idle prompt";
-  const int win = FirstShowing(dir, 1400, 2600, 240, 58, kWin);
+  EXPECT_GT(mix.Peak(4450, 5050), kVoice) << "the idle prompt";
+  const int win = FirstShowing(dir, 4150, 5350, 240, 58, kWin);
   ASSERT_GT(win, 0) << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 1400, 2600, 240, 58, kRecordCard)) << "no record";
+  EXPECT_EQ(0, FirstShowing(dir, 4150, 5350, 240, 58, kRecordCard)) << "no record";
   EXPECT_NE(Words(dir, win + 20, 171, 78, 174, 22).find("youmadeit"), std::string::npos);
   EXPECT_GT(Seconds(Words(dir, win + 20, 26, 2, 70, 20)), seconds) << "the slower ride's time";
   EXPECT_EQ(seconds, Seconds(Words(dir, win + 20, 122, 2, 70, 20))) << "the best, the first ride's";
@@ -172,14 +216,16 @@ TEST(RaceDayTrainRun, ARecordRideThenARetriedSlowerOneAndBackToTheBook) {
   for (int f = listening; f + 30 <= win; f += 30)
     EXPECT_GT(std::max(mix.Strength(f, f + 15, kMusicHz), mix.Strength(f + 15, f + 30, kMusicHz)), 0.008)
         << "the tune at " << f;
-  EXPECT_LT(mix.Peak(0, 3000), 32767.0f / 32768) << "a sample at full scale";
+  EXPECT_LT(mix.Peak(0, 5750), 32767.0f / 32768) << "a sample at full scale";
 
   // "Continue": the outro, then the book's next page.
-  EXPECT_GT(FirstShowing(dir, 2605, 2745, 12, 196, kOutro), 0) << "the outro";
-  EXPECT_GT(FirstShowing(dir, 2760, 3000, 240, 150, kEndPage), 0) << "the book's closing page";
+  EXPECT_GT(FirstShowing(dir, 5355, 5495, 12, 196, kOutro), 0) << "the outro";
+  EXPECT_GT(FirstShowing(dir, 5510, 5750, 240, 150, kEndPage), 0) << "the book's closing page";
 
   const std::string dump = SaveDump(dir, "RaceDay");
   EXPECT_EQ(seconds, SavedWord(dump, "train game best time")) << dump;
+  EXPECT_LE(SavedWord(dump, "mini-game 0 record"), 0) << "a record from a race left alone\n" << dump;
+  EXPECT_LE(SavedWord(dump, "mini-game 1 record"), 0) << dump;
   EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
   // Winning counts the game's badge; the usage log holds the title's run.
   EXPECT_NE(ReadAll(dir / "device/Logs/appmanager.log").find("\tAchievementEarned\t16\n"), std::string::npos)
