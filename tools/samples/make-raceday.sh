@@ -487,11 +487,13 @@ race_sprites() {
   sprite invincible 44 44 glow loop 1.0 "$d/invincible.png"
   sprite dogbadge 16 16 badge once 0.25 "$d/badge.png"
   # Each race's HUD in the kit's look: its rule on the tutorial card, said
-  # aloud, and cards that say why a race was lost. A race keeps no score
+  # aloud, and cards that say why a race was lost and tell aloud what to
+  # do next. A race keeps no score
   # (Quernelle's stars speed her up), so the bars show no score counter.
-  WORLD_HUD_SCORE=no world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
+  local say="You did it! Tap Retry to race again, or Continue to go on!|Oh no! Tap Retry to try again!"
+  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" QuernelleHUD drag "Tilt back to the star lane and reach the flag in time!" \
     "$art/racer.svg" "A new best time!" "Too slow this time!"
-  WORLD_HUD_SCORE=no world_kit_hud "$world_hud_dir" DogHUD hold "Hold up to run fast and jump lanes past the rocks!" \
+  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" DogHUD hold "Hold up to run fast and jump lanes past the rocks!" \
     "$art/dog.svg" "Fast dog!" "Out of time!"
   # The races' sound list: the tune (music/race.abc, in G over a held low
   # G) loops while a race runs; the pet trots to a patter of plucked G sharp

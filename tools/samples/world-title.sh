@@ -225,7 +225,10 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # the bar's star and its "Score" counter, for a game that never scores
 # (its bar is then DIR/bar_time.png). WORLD_HUD_ARROWS=yes draws the
 # buttons "Up" and "Down" at the left during the run, for a game that
-# changes lanes at a tap on them.
+# changes lanes at a tap on them. WORLD_HUD_SAY="WIN|LOSE" has the win
+# and the lose card say those words as they show (DIR/say_win_SCENE.wav,
+# DIR/say_lose_SCENE.wav), so that a child waiting on a card hears what
+# to do.
 world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
@@ -291,6 +294,16 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
     for shown in $shown; do tracks="$tracks$(catch_shown "$shown" "$from" "$to" "$last")"$'\n'; done
   done
   tracks="$tracks$(kit_countdown_track 93 152 "$last")"$'\n'
+  local says="" say
+  if [ -n "${WORLD_HUD_SAY:-}" ]; then
+    kit_say "$dir/say_win_$scene.wav" "${WORLD_HUD_SAY%%|*}"
+    kit_say "$dir/say_lose_$scene.wav" "${WORLD_HUD_SAY#*|}"
+    for say in Win:win:160:200 Lose:lose:203:243; do
+      IFS=: read -r name shown from to <<< "$say"
+      says="$says    <XuiSoundXAudio><Properties><Id>${name}Say</Id><File>say_${shown}_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>"$'\n'
+      tracks="$tracks      <Timeline><Id>${name}Say</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$((from - 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$from</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$to</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$((to + 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
+    done
+  fi
   for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" 160 243 "$last")"$'\n'; done
   # The rule is said from the tutorial's first frame until the run starts.
   tracks="$tracks      <Timeline><Id>Rule</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>1</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>152</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>153</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
@@ -309,7 +322,7 @@ $(catch_element XuiLabel TimeRecord 318 136 64 20 CardText | sed 's#</Properties
 $arrows$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiButton ExitGame 250 170 100 50 HudExit | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
     <XuiSoundXAudio><Properties><Id>Rule</Id><File>rule_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>
-    <Timelines>
+$says    <Timelines>
       <NamedFrames>
 $names      </NamedFrames>
 $tracks    </Timelines>" > "$dir/$scene.xui"
