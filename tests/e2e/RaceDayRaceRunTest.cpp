@@ -16,9 +16,12 @@
 // run out before it arrives, the first ride's record kept. A ride whose
 // time runs out first loses and stores nothing; a copy without time is
 // refused.
-// The second race ("MiniGame2", DoubleDog, the plain world) shows the
+// Reached through the book from the title's first page, the first race is
+// won and then lost, its cards saying so aloud beside the best it set;
+// the second race ("MiniGame2", DoubleDog, the plain world) shows the
 // level's badge on the dog, is lost left alone and held in the lane
-// behind, won fast past the rocks, and stores its time in its own word.
+// behind, won fast past the rocks, and stores its time in its own word;
+// the train after it, left alone, arrives with no record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,10 +61,14 @@ const Rgb kPet{120, 70, 30};
 const Rgb kPetFast{210, 180, 140};
 const Rgb kHudBar{40, 90, 200};
 const Rgb kClear{26, 26, 38};  // the title's background, where no layer draws
+// The book's pages, the train's intro, outro and record card.
+const Rgb kTitlePage{220, 150, 60}, kRacePage{60, 170, 60}, kDogPage{60, 90, 190}, kTrainPage{230, 120, 40},
+    kEndPage{240, 200, 120};
+const Rgb kTrainIntro{180, 60, 20}, kTrainOutro{250, 200, 150}, kTrainRecord{240, 120, 200};
 
 // A result card's title and line, and the run's time under it.
 const int kCardX = 168, kCardW = 206, kTitleY = 54, kLineY = 90;
-const int kTimeX = 168, kTimeY = 134;
+const int kTimeX = 168, kTimeY = 134, kBestX = 316;
 
 std::string CopyTitle(const TempFolder& dir, int page = 1) {
   return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", page);
@@ -399,29 +406,98 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
 }
 
-// The dog's race is won only by running fast and changing lanes past the
-// rocks: left alone, or held in the lane behind, it runs out of time.
-TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRocksWinsAndStoresItsTime) {
+// Through the book from its first page, lingering there and on the first
+// race's page: Quernelle's race won with a new best and then, after
+// "Retry", held in front and lost beside that best; its outro goes on to
+// the dog's page. The dog's race is won only by running fast and changing
+// lanes past the rocks: left alone, or held in the lane behind, it runs
+// out of time. Its outro goes on to the train's page, where a ride left
+// alone reaches the station with no record. Each card says its words
+// aloud, the pages waited on speak, the tune plays through every ride.
+TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenLostTheDogLostLeftAloneOrHeldBehindAndWonFastTheTrainLeftAlone) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir, 2);
-  // Left alone; "Retry" at 1060 and a touch past the tutorial at 1090, the
-  // left arrow held (the lane behind) from 1150; "Retry" at 1720, a touch
-  // at 1750; from the third start (1815) up held (fast), the left arrow
-  // (behind) before the rocks in front and the right arrow (in front)
-  // before the rocks behind; "ExitGame" on the win page at 2250.
-  std::string events = std::string(kLaunch) + Tap(300, "240 210") + Tap(1060, "180 195") + Tap(1090, "240 100") +
-                       "1150 buttons 0x8\n1700 buttons 0\n" + Tap(1720, "180 195") + Tap(1750, "240 100");
+  const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
+  // The title page's arrow at 400; the first race's intro at 700, its
+  // launch at 800, the tilted ride of the first run (tilt at 1060),
+  // "Retry" at 1700 and a touch at 1760, the ride left in front, its
+  // "ExitGame" at 2800 and the outro's start at 2950. The dog's page from
+  // 3000: the intro at 3100, the launch at 3200; left alone; "Retry" at
+  // 3960 and a touch past the tutorial at 3990, the left arrow held (the
+  // lane behind) from 4050; "Retry" at 4620, a touch at 4650; from the
+  // third start (4715) up held (fast), the left arrow (behind) before the
+  // rocks in front and the right arrow (in front) before the rocks behind;
+  // "ExitGame" on the win page at 5150, the outro's start at 5300. The
+  // train's intro at 5450, its launch at 5550, then nothing until the win
+  // page's "Continue" at 7300 and the outro's start at 7450.
+  std::string events = Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") +
+                       "1060 tilt 40 0 0\n1066 tilt 0 0 0\n" + Tap(1700, "180 195") + Tap(1760, "240 100") +
+                       Tap(2800, "300 195") + Tap(2950, "240 210") + "3100 buttons 0x1\n3104 buttons 0\n" +
+                       Tap(3200, "240 210") + Tap(3960, "180 195") + Tap(3990, "240 100") +
+                       "4050 buttons 0x8\n4600 buttons 0\n" + Tap(4620, "180 195") + Tap(4650, "240 100");
   for (const char* press :
-       {"1820 buttons 0x1", "1878 buttons 0x9", "1886 buttons 0x1", "1950 buttons 0x5", "1958 buttons 0x1",
-        "2025 buttons 0x9", "2033 buttons 0x1", "2090 buttons 0x5", "2098 buttons 0x1", "2220 buttons 0"})
+       {"4720 buttons 0x1", "4778 buttons 0x9", "4786 buttons 0x1", "4850 buttons 0x5", "4858 buttons 0x1",
+        "4925 buttons 0x9", "4933 buttons 0x1", "4990 buttons 0x5", "4998 buttons 0x1", "5120 buttons 0"})
     events += std::string(press) + "\n";
-  const RunResult run = PlayRace(dir, title, events + Tap(2250, "300 195"), 2450);
+  events += Tap(5150, "300 195") + Tap(5300, "240 210") + "5450 buttons 0x1\n5454 buttons 0\n" + Tap(5550, "240 210") +
+            Tap(7300, "300 195") + Tap(7450, "240 210");
+  const RunResult run = PlayRace(dir, title, events, 7650);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 250, 12, 196), kDogIntro)) << "the intro";
-  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
+  EXPECT_EQ(std::string::npos, run.output.find("failed!")) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+  // A card's words said aloud stand above the tune and the cues.
+  const float kVoice = 0.25f;
+  EXPECT_TRUE(Near(At(dir, 350, 100, 100), kTitlePage)) << "the title page";
+  EXPECT_TRUE(Near(At(dir, 650, 100, 100), kRacePage)) << "the first race's page";
+  EXPECT_GT(mix.Peak(0, 400), kVoice) << "the title page speaks";
+  EXPECT_GT(mix.Peak(400, 700), kVoice) << "the race's page speaks";
+
+  // Quernelle's two rides, each from "Go!" to its card: the card names the
+  // ride's time and beside it the best: the won ride's own, then the one
+  // it set.
+  int best = -1;
+  {
+    SCOPED_TRACE("Quernelle's race");
+    EXPECT_TRUE(Near(At(dir, 750, 12, 196), kIntro)) << "the intro";
+    const struct {
+      const char* ride;
+      int from, to;
+      bool won;
+    } rides[] = {{"tilted to the stars", 805, 1700, true}, {"held in front", 1760, 2800, false}};
+    for (const auto& r : rides) {
+      SCOPED_TRACE(r.ride);
+      int go = FirstShowing(dir, r.from, r.to, 170, 86, kCountdown);
+      ASSERT_GT(go, 0) << run.output;
+      while (go < r.to && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
+      const int card = FirstShowing(dir, go, r.to, 240, 34, r.won ? kWin : kLose);
+      ASSERT_GT(card, 0) << run.output;
+      EXPECT_EQ(0, FirstShowing(dir, go, r.to, 240, 34, r.won ? kLose : kWin));
+      EXPECT_NE(Words(dir, card + 20, kCardX, kTitleY, kCardW, 22).find(r.won ? "youdidit" : "ohno"),
+                std::string::npos);
+      EXPECT_NE(Words(dir, card + 20, kCardX, kLineY, kCardW, 16).find(r.won ? "anewbesttime" : "tooslowthistime"),
+                std::string::npos);
+      const int seconds = Seconds(Words(dir, card + 20, kTimeX, kTimeY, 68, 24));
+      const int shownBest = Seconds(Words(dir, card + 20, kBestX, kTimeY, 68, 24));
+      if (r.won) {
+        EXPECT_GT(seconds, 0);
+        EXPECT_LT(seconds, 10);
+        EXPECT_EQ(seconds, shownBest) << "the new best is the best the card shows";
+        best = seconds;
+      } else {
+        EXPECT_EQ(10, seconds) << "the time up";
+        EXPECT_EQ(best, shownBest) << "the best the won ride set";
+      }
+      EXPECT_GT(mix.Peak(card, card + 150), kVoice) << "the card speaks";
+      EXPECT_LT(LongestQuiet(mix, go, card), 120) << "silence in the ride";
+    }
+    EXPECT_GT(FirstShowing(dir, 2805, 2945, 12, 196, kOutro), 0) << "its outro";
+  }
+  EXPECT_TRUE(Near(At(dir, 3050, 100, 100), kDogPage)) << "the dog's page";
+
+  EXPECT_TRUE(Near(At(dir, 3150, 12, 196), kDogIntro)) << "the intro";
+  const int countdown = FirstShowing(dir, 3205, 3600, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   // The level's badge ("param3") rides on the dog.
-  EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 900, 60, 100, 200, 220, kBadge)) << "the dog's badge";
+  EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 3800, 60, 100, 200, 220, kBadge)) << "the dog's badge";
 
   // Each ride from its start ("Go!" gone) to its card: the two first when
   // the eight seconds are up, the third before.
@@ -429,11 +505,10 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
     const char* ride;
     int from, to;
     bool won;
-  } rides[] = {{"left alone", countdown, 1060, false},
-               {"held behind", 1090, 1720, false},
-               {"fast past the rocks", 1750, 2250, true}};
+  } rides[] = {{"left alone", countdown, 3960, false},
+               {"held behind", 3990, 4620, false},
+               {"fast past the rocks", 4650, 5150, true}};
   int wonAt = 0, startedAt = 0, cardSeconds = -1;
-  const Mix mix = ReadMix(dir / "out.wav");
   for (const auto& r : rides) {
     SCOPED_TRACE(r.ride);
     int go = FirstShowing(dir, r.from, r.to, 170, 86, kCountdown);
@@ -441,19 +516,23 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
     while (go < r.to && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
     // The cards' upper rim.
     const int won = FirstShowing(dir, go, r.to, 240, 34, kWin), lost = FirstShowing(dir, go, r.to, 240, 34, kLose);
-    // The card says how the ride went, and why it was lost.
+    // The card says how the ride went, and why it was lost; a lost first
+    // ride shows no best.
     const int card = std::max(won, lost) + 20;
     EXPECT_NE(Words(dir, card, kCardX, kTitleY, kCardW, 22).find(r.won ? "youdidit" : "ohno"), std::string::npos);
     EXPECT_NE(Words(dir, card, kCardX, kLineY, kCardW, 16).find(r.won ? "fastdog" : "outoftime"), std::string::npos);
     EXPECT_NE(Words(dir, card, 134, 174, 92, 42).find("retry"), std::string::npos);
     EXPECT_NE(Words(dir, card, 254, 174, 92, 42).find("continue"), std::string::npos);
+    const int shownBest = Seconds(Words(dir, card, kBestX, kTimeY, 68, 24));
     if (r.won) {
       cardSeconds = Seconds(Words(dir, card, kTimeX, kTimeY, 68, 24));
+      EXPECT_EQ(cardSeconds, shownBest) << "the first time is the best the card shows";
       ASSERT_GT(won, 0) << run.output;
       EXPECT_LT(won, go + 8 * 60 - 30) << "well within the time";
       EXPECT_EQ(0, lost);
       wonAt = won, startedAt = go;
     } else {
+      EXPECT_EQ(-1, shownBest) << "a best, though none was ever set";
       ASSERT_GT(lost, 0) << run.output;
       EXPECT_GE(lost, go + 8 * 60 - 10) << "when the time is up";
       EXPECT_EQ(0, won);
@@ -464,17 +543,38 @@ TEST(RaceDayRaceRun, TheDogLeftAloneOrHeldBehindRunsOutOfTimeAndRunFastPastTheRo
       EXPECT_GT(std::max(mix.Strength(f, f + 15, kTuneHz), mix.Strength(f + 15, f + 30, kTuneHz)), 0.004)
           << "the tune at " << f;
   }
-  EXPECT_LT(mix.Peak(0, 2450), 32767.0f / 32768) << "a sample at full scale";
-  EXPECT_GT(FirstShowing(dir, 2255, 2450, 12, 196, kDogOutro), 0) << "back to the book";
+  EXPECT_GT(FirstShowing(dir, 5155, 5295, 12, 196, kDogOutro), 0) << "its outro";
+
+  // The train left alone reaches the station with no record: its bar shows
+  // the ride's time and no best.
+  {
+    SCOPED_TRACE("the train");
+    EXPECT_TRUE(Near(At(dir, 5400, 100, 100), kTrainPage)) << "the train's page";
+    EXPECT_TRUE(Near(At(dir, 5500, 12, 196), kTrainIntro)) << "the intro";
+    const int go = FirstShowing(dir, 5555, 6000, 170, 86, kCountdown);
+    ASSERT_GT(go, 0) << run.output;
+    const int card = FirstShowing(dir, go, 7300, 240, 58, kWin);
+    ASSERT_GT(card, 0) << run.output;
+    EXPECT_EQ(0, FirstShowing(dir, go, 7300, 240, 58, kTrainRecord)) << "a record left alone";
+    EXPECT_NE(Words(dir, card + 20, 171, 78, 174, 22).find("youmadeit"), std::string::npos);
+    EXPECT_GE(Seconds(Words(dir, card + 20, 26, 2, 70, 20)), 15) << "the ride's time";
+    EXPECT_EQ(-1, Seconds(Words(dir, card + 20, 122, 2, 70, 20))) << "a best, though none was ever set";
+    EXPECT_GT(mix.Peak(card + 30, card + 200), kVoice) << "then PlayAgain";
+    EXPECT_LT(LongestQuiet(mix, go, card), 120) << "silence in the ride";
+    EXPECT_GT(FirstShowing(dir, 7305, 7445, 12, 196, kTrainOutro), 0) << "its outro";
+    EXPECT_GT(FirstShowing(dir, 7460, 7650, 240, 150, kEndPage), 0) << "the book's closing page";
+  }
+  EXPECT_LT(mix.Peak(0, 7650), 32767.0f / 32768) << "a sample at full scale";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
-  // The plain world stores the won ride's whole seconds too, in its own
-  // word: the time its card showed.
+  // Each race stores its won ride's whole seconds in its own word, the time
+  // its card showed; the train left alone stores none.
   const std::string dump = SaveDump(dir, "RaceDay");
+  EXPECT_EQ(best, SavedWord(dump, "mini-game 0 record")) << dump;
   EXPECT_GE(cardSeconds, (wonAt - startedAt) / 60 - 1);
   EXPECT_EQ(cardSeconds, SavedWord(dump, "mini-game 1 record")) << dump;
-  EXPECT_LE(SavedWord(dump, "mini-game 0 record"), 0) << dump;
+  EXPECT_LE(SavedWord(dump, "train game best time"), 0) << dump;
 }
 
 }  // namespace
