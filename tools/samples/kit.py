@@ -190,6 +190,28 @@ def gesture(kind, thing=None):
             f'<circle cx="30" cy="70" r="18" fill="#e8504a" stroke="{INK}" stroke-width="3"/>',
             f'<path d="M30,52 q6,-10 14,-8" fill="none" stroke="#3c8a2e" stroke-width="4" stroke-linecap="round"/>',
             hand(34, 80, 1.1)])
+    if kind == "tilt":
+        # The handheld tipped over, THING on its screen, a rocking arrow
+        # above it: the game steers by tilting, not by touch.
+        return "".join([
+            '<g transform="rotate(-14 90 100)">',
+            rounded(8, 56, 164, 104, 20, "#5a6a8a", width=3),
+            rounded(32, 70, 116, 76, 8, "#cfe8ff", width=2),
+            nested(thing, 36, 74, 108, 68) if thing else "",
+            f'<circle cx="20" cy="108" r="6" fill="#f3c24a" stroke="{INK}" stroke-width="2"/>',
+            f'<circle cx="160" cy="108" r="6" fill="#e8504a" stroke="{INK}" stroke-width="2"/>',
+            "</g>",
+            f'<path d="M34,42 Q90,6 146,42" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>',
+            f'<path d="M24,30 L30,52 L46,38 Z M156,30 L150,52 L134,38 Z" fill="{INK}"/>'])
+    if kind == "pad":
+        # The handheld's arrow keys, a finger holding up (green) and the
+        # left and right arrows beside it.
+        keys = [(72, 16, "#7cc94a"), (72, 132, "#fff6e0"), (12, 74, "#fff6e0"), (132, 74, "#fff6e0")]
+        return "".join(
+            [rounded(0, 2, 180, 180, 34, "#5a6a8a", width=3)]
+            + [rounded(x, y, 36, 36, 8, fill, width=3) for x, y, fill in keys]
+            + [f'<path d="M90,22 L80,38 L100,38 Z M90,162 L80,146 L100,146 Z M20,92 L36,82 L36,102 Z M160,92 L144,82 L144,102 Z" fill="{INK}"/>',
+               hand(90, 36, 0.9)])
     # hold: a finger resting on a button, a ring filling round it.
     return "".join([
         f'<circle cx="90" cy="80" r="46" fill="#7cc94a" stroke="{INK}" stroke-width="3"/>',
