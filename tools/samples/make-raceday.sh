@@ -51,7 +51,7 @@ sprite() {
 # look. Frame 0, where it opens, shows the tutorial card (the tap on the
 # engine button and the rule, on violet) while the rule is said; then the
 # pages: "321GO" the drawn 3, 2, 1, Go! (orange), with the "321GO" element's
-# own look (a small "Go!") flashing from "321Go" to "End321Go"; "HudPage"
+# own look (the engine button on the card's tab) from "321Go" to "End321Go"; "HudPage"
 # the top bar (cream, a blue rule under it) with the ride's time "YourTime" by a clock and the
 # best "TimeRecord" by a star and the way to the station "Goal" (a rail,
 # its green fill), shown from then on, and at the lower right the red
@@ -70,7 +70,10 @@ raceday_hud() {
   mkdir -p "$hud_dir"
   kit_tutorial "$hud_dir/listen.png" tap 'rgb(150,60,200)' "Tap the red button to speed the train to the station!" "$art/engine-button.svg"
   kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
-  kit_png "$hud_dir/GoLook_321Go.png" count 80 40 'rgb(250,140,20)' go
+  # The "321GO" element's own look, on the count card's tab through the
+  # whole count: the engine button to get ready on, not a "Go!" beside the 3.
+  picture "$hud_dir/GoLook_321Go.png" 80 40 "<rect x=\"1.5\" y=\"1.5\" width=\"77\" height=\"37\" rx=\"16\" fill=\"rgb(250,140,20)\" stroke=\"#3a2414\" stroke-width=\"3\"/>" \
+    "$(part engine-button 22 4 36 32)"
   picture "$hud_dir/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="#fff6e0"/>' \
     '<path d="M0 21.5 L480 21.5" stroke="rgb(40,90,200)" stroke-width="5"/>' \
     "<circle cx=\"14\" cy=\"11\" r=\"8\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/><path d=\"M14 6 L14 11 L18 13\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
