@@ -17,6 +17,7 @@
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "RenderSystem/DefaultFontData.h"
+#include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageCache.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/XFontManager.h"
@@ -118,6 +119,8 @@ int AppGameManager::Update(const float& dt) {
   int result = IGameManager::Update(dt);
   MessageService::instance().tick(dt);
   if (appCallbacks().update) result = appCallbacks().update(dt) >= 0 ? 1 : 0;
+  // Pictures a scene about to open will load, one a frame.
+  if (Singleton<GLTextureManager, Tag_Singleton_Manual>::instance_) gxGetTextureManager().DecodeAheadStep();
   sys::addFrameCount();
   return result;
 }

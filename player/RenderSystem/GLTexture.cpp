@@ -57,6 +57,28 @@ void CountTextureSwap() { RH_AddPerformanceStat(kRenderStatTextureSwaps, 1); }
 
 GLTextureManager& manager() { return gxGetTextureManager(); }
 
+// RGBA texels of 24-bit RGB or 32-bit ARGB pixels; null without memory.
+unsigned char* RgbaTexels(const unsigned char* in, std::size_t texels, unsigned bitsPerPixel) {
+  unsigned char* rgba = new (std::nothrow) unsigned char[texels * 4];
+  if (!rgba) return nullptr;
+  if (bitsPerPixel == 24) {
+    for (std::size_t i = 0; i < texels; ++i, in += 3) {
+      rgba[i * 4] = in[0];
+      rgba[i * 4 + 1] = in[1];
+      rgba[i * 4 + 2] = in[2];
+      rgba[i * 4 + 3] = 255;
+    }
+  } else {
+    for (std::size_t i = 0; i < texels; ++i, in += 4) {
+      rgba[i * 4] = in[1];
+      rgba[i * 4 + 1] = in[2];
+      rgba[i * 4 + 2] = in[3];
+      rgba[i * 4 + 3] = in[0];
+    }
+  }
+  return rgba;
+}
+
 }  // namespace
 
 void GLTexture::Construct(bool keepAlphaMask) {
@@ -250,24 +272,8 @@ int GLTexture::Load(void* pixels, unsigned width, unsigned height, unsigned bits
   BeginUpload(width, height, name, mask, maskSize);
   const std::size_t texels = std::size_t(width) * height;
   const unsigned bytes = static_cast<unsigned>(texels * 4);
-  unsigned char* rgba = new (std::nothrow) unsigned char[bytes];
+  unsigned char* rgba = RgbaTexels(static_cast<const unsigned char*>(pixels), texels, bitsPerPixel);
   if (!rgba) return kFailed;
-  const unsigned char* in = static_cast<const unsigned char*>(pixels);
-  if (bitsPerPixel == 24) {
-    for (std::size_t i = 0; i < texels; ++i, in += 3) {
-      rgba[i * 4] = in[0];
-      rgba[i * 4 + 1] = in[1];
-      rgba[i * 4 + 2] = in[2];
-      rgba[i * 4 + 3] = 255;
-    }
-  } else {
-    for (std::size_t i = 0; i < texels; ++i, in += 4) {
-      rgba[i * 4] = in[1];
-      rgba[i * 4 + 1] = in[2];
-      rgba[i * 4 + 2] = in[3];
-      rgba[i * 4 + 3] = in[0];
-    }
-  }
   if (!manager().Require(bytes)) {
     delete[] rgba;
     return kOutOfVideoMemory;
@@ -373,4 +379,36 @@ int GLTexture::LoadFromCache() {
   // Items are always filled from level 0 without border, as Upload makes them.
   Upload(item->internalFormat, item->format, item->type, item->texels, item->size);
   return kOk;
+}
+
+bool GLTexture::DecodeAhead(const char* file) {
+  if (!file || !*file || !Imgc_Wants(file)) return false;
+  ImageData image;
+  if (!image.Load(file)) return false;
+  const unsigned width = image.Width(), height = image.Height();
+  // What a queued load refuses is left to its load, and to its line; a
+  // paletted picture too, whose first load charges the budget its paletted size.
+  if (width == 0 || height == 0 || width > kMaxQueuedSide || height > kMaxQueuedSide || image.PaletteMode() != 0)
+    return false;
+  const std::size_t texels = std::size_t(width) * height;
+  const unsigned format = image.PixelFormat(), depth = image.BitsPerPixel();
+  unsigned char* kept = nullptr;
+  unsigned glFormat = GL_RGBA, type = GL_UNSIGNED_BYTE, size = 0;
+  if (format == 0) {
+    if (depth != 24 && depth != 32) return false;
+    kept = RgbaTexels(image.Pixels(), texels, depth);
+    size = static_cast<unsigned>(texels * 4);
+  } else {
+    if (format >= UDImage::kPixelFormatCount || UDImage::TexelDataSize(width, height, format, depth, 0) == 0)
+      return false;
+    const GLPixelFormat& gl = kGLPixelFormats[format];
+    glFormat = gl.format;
+    type = gl.type;
+    size = static_cast<unsigned>(texels * gl.bytes);
+    kept = new (std::nothrow) unsigned char[size];
+    if (kept) std::memcpy(kept, image.Pixels(), size);
+  }
+  if (!kept) return false;
+  return Imgc_Keep(file, glFormat, static_cast<int>(width), static_cast<int>(height), glFormat, type, kept, size,
+                   image.AlphaMask(), image.MaskSize());
 }

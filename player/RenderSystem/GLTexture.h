@@ -48,6 +48,10 @@ class GLTexture {
   int LoadRawPixelData(void* pixels, unsigned format, unsigned char* mask, unsigned maskSize);
   int LoadPallettePixelData(void* data, unsigned format, unsigned paletteMode, unsigned char* mask, unsigned maskSize);
   int LoadFromCache();
+  // Decodes `file` into the image cache's item for it without touching GL,
+  // so that its first load only uploads. False when the cache is off, holds
+  // the file already, has no room for it, or the file does not decode.
+  static bool DecodeAhead(const char* file);
   int Prepare(const char*) { return 0; }
 
   bool IsResident() const { return mGLName != 0; }

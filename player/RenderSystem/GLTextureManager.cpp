@@ -12,6 +12,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/sys.h"
+#include "RenderSystem/ImageCache.h"
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/UDImage.h"
 #include "TitleFile.h"
@@ -323,6 +324,7 @@ void GLTextureManager::StatiTextureVramSize(const std::string& name, int bytes, 
 void GLTextureManager::Clear() {
   // Pointers in the queues would dangle.
   mLoadQueue.clear();
+  mDecodeAhead.clear();
   for (auto& entry : mIdMap) delete entry.second;
   mIdMap.clear();
   mNameMap.clear();
@@ -360,3 +362,22 @@ void GLTextureManager::GetLoadingStatus(int* loaded, int* total) {
 }
 
 void GLTextureManager::ClearAsynLoadingCache() { mLoadQueue.clear(); }
+
+void GLTextureManager::DecodeAhead(const std::vector<std::string>& files) {
+  mDecodeAheadFrom = sys::getFrameCount() + 1;
+  for (const std::string& file : files)
+    if (std::find(mDecodeAhead.begin(), mDecodeAhead.end(), file) == mDecodeAhead.end()) mDecodeAhead.push_back(file);
+}
+
+void GLTextureManager::DecodeAheadStep() {
+  // Not in the frame that asked: it has loaded a scene already.
+  if (sys::getFrameCount() < mDecodeAheadFrom) return;
+  // A picture loaded, cached or missing costs no decode: the next one goes.
+  while (!mDecodeAhead.empty()) {
+    const std::string file = mDecodeAhead.front();
+    mDecodeAhead.pop_front();
+    if (FindRegistered(file) || !Imgc_Wants(file) || !File::isFileExist(file.c_str())) continue;
+    GLTexture::DecodeAhead(file.c_str());
+    return;
+  }
+}

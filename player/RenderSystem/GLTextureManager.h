@@ -1,6 +1,8 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Base/Singleton.h"
 #include "RenderSystem/CachedPCQ.h"
@@ -54,6 +56,12 @@ class GLTextureManager : public Singleton<GLTextureManager, Tag_Singleton_Manual
   GLTexture* LoadOneAsynTexture();
   void GetLoadingStatus(int* loaded, int* total);
   void ClearAsynLoadingCache();
+  // Pictures to decode into the image cache before they are first loaded,
+  // after those already waiting; DecodeAheadStep decodes the next that the
+  // cache wants, one a call (a frame) from the frame after the request.
+  void DecodeAhead(const std::vector<std::string>& files);
+  void DecodeAheadStep();
+  std::size_t DecodeAheadPending() const { return mDecodeAhead.size(); }
 
   // Scoped settings: callers save, set and restore them around a batch of loads.
   int GetLoadingMode() const { return mLoadingMode; }
@@ -73,6 +81,8 @@ class GLTextureManager : public Singleton<GLTextureManager, Tag_Singleton_Manual
   GLTexture::TextureParam mDefaultParam;
   int mLoadingMode = kLoadNow;
   CachedPCQ<TextureLoadInfo> mLoadQueue;
+  std::deque<std::string> mDecodeAhead;
+  int mDecodeAheadFrom = 0;  // the frame count from which DecodeAheadStep decodes
   unsigned mLoadOrder = 0;
   int mDeferred = 0;
 

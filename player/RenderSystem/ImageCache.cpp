@@ -85,6 +85,28 @@ int Imgc_Cache(const std::string& file) {
   return 1;
 }
 
+bool Imgc_Wants(const std::string& file) {
+  ImgcGcCacheManager& m = manager();
+  return m.enabled && GImgMemoryUsed >= 0 && static_cast<unsigned>(GImgMemoryUsed) < GImgMaxMemory &&
+         !m.cache.find(Imgc_Hash(file), file);
+}
+
+bool Imgc_Keep(const std::string& file, unsigned internalFormat, int width, int height, unsigned format, unsigned type,
+               unsigned char* texels, unsigned size, const unsigned char* mask, unsigned maskSize) {
+  const long long after = static_cast<long long>(GImgMemoryUsed) + size + (mask ? maskSize : 0);
+  if (!Imgc_Wants(file) || after > static_cast<long long>(GImgMaxMemory)) {
+    delete[] texels;
+    return false;
+  }
+  ImgCacheItem* item = new ImgCacheItem;
+  if (!item->Fill(internalFormat, width, height, format, type, texels, size, mask, maskSize)) {
+    delete item;
+    return false;
+  }
+  manager().cache.insert(Imgc_Hash(file), file, item, sys::getFrameCount());
+  return true;
+}
+
 ImgCacheItem* Imgc_GetCurrent(int* isNew) {
   if (!manager().enabled || !ImgCacheGuard::s_bCaching || !sCurrentItem) {
     forgetCurrent();

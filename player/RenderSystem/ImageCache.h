@@ -32,6 +32,14 @@ int Imgc_Cache(const std::string& file);
 // The current item while the cache is on and a guarded load runs; *isNew: it
 // still has to be filled.
 ImgCacheItem* Imgc_GetCurrent(int* isNew);
+// Whether a picture decoded ahead for `file` may be kept: the cache is on,
+// below its budget and holds nothing for it yet.
+bool Imgc_Wants(const std::string& file);
+// Keeps texels decoded ahead as `file`'s item when Imgc_Wants and they fit
+// the budget without evicting anything; else frees them. Takes `texels`
+// (new[]) and copies the mask.
+bool Imgc_Keep(const std::string& file, unsigned internalFormat, int width, int height, unsigned format, unsigned type,
+               unsigned char* texels, unsigned size, const unsigned char* mask, unsigned maskSize);
 void Imgc_Sweep();
 void Imgc_Clear();
 // Number of entries (for checks and the tool).

@@ -136,6 +136,12 @@ std::int32_t XuiIsTextureExist(char const* base, char const* file) {
   return File::isFileExist(path) ? 1 : 0;
 }
 
+std::string XuiTextureFile(char const* base, char const* file) {
+  char path[kPathCapacity];
+  if (!BuildPath(base, file, path) || Tix_IsFileExist(path)) return std::string();
+  return path;
+}
+
 std::int32_t XuiReleaseTexture(XuiTexture* tex) {
   delete tex;
   return XUI_S_OK;

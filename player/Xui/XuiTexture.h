@@ -61,6 +61,9 @@ std::int32_t XuiLoadTexture(char const* base, char const* file, XuiTexture** tex
 // 1 when the tiled-image service or the file system has base + file, else 0;
 // 0x80004005 for an empty or too long name.
 std::int32_t XuiIsTextureExist(char const* base, char const* file);
+// The file XuiLoadTexture(base, file) loads as a picture of its own: "" for
+// an empty or too long name and for a tiled image.
+std::string XuiTextureFile(char const* base, char const* file);
 // Drops the reference and deletes the object; null is accepted. Always 0.
 std::int32_t XuiReleaseTexture(XuiTexture* tex);
 // The switch that makes every load ask for an alpha mask; 0 at start.

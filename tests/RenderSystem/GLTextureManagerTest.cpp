@@ -471,4 +471,65 @@ TEST_F(TextureManager, WithTheCacheOffAnEvictedTextureDecodesItsFileAgain) {
   Imgc_SetEnable(1);
 }
 
+TEST_F(TextureManager, PicturesDecodedAheadLoadFromTheCacheAsTheirFilesWould) {
+  // An RGBA PNG and a 16-bit record with a mask: the two ways texels are
+  // made. Each file is spoilt after decoding, so that only the cache can draw
+  // it. A paletted record is left to its load.
+  std::string rgba;
+  for (int i = 0; i < 6; ++i) rgba += std::string(reinterpret_cast<const char*>(kColours[i]), 4);
+  const std::string png = dir.write("p.png", EncodePng(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
+  const std::string raw = dir / "raw.udi", paletted = dir / "pal.udi";
+  for (unsigned palette = 0; palette < 2; ++palette) {
+    BMPData image;
+    StartRecord(image, 3, 2, 2, 16, palette);
+    for (int i = 0; i < 6; ++i) UDImage::PackTexel(2, 16, kColours[i], image.pixels + i * 2);
+    image.alphaMask = new unsigned char[1]{0x04};  // only (2, 1)
+    image.maskSize = 1;
+    ASSERT_EQ(UDImage::SaveUDIFile((palette ? paletted : raw).c_str(), image, false), 0);
+  }
+  sys::GFrameCount = 10;
+  tm().DecodeAhead({png, dir / "none.png", paletted, png, raw});
+  tm().DecodeAheadStep();
+  EXPECT_EQ(Imgc_Count(), 0u) << "nothing in the frame that asked";
+  ++sys::GFrameCount;
+  tm().DecodeAheadStep();
+  EXPECT_EQ(Imgc_Count(), 1u) << "one picture a frame";
+  ++sys::GFrameCount;
+  tm().DecodeAheadStep();  // the missing file costs no frame; the paletted one is not kept
+  ++sys::GFrameCount;
+  tm().DecodeAheadStep();
+  EXPECT_EQ(Imgc_Count(), 2u);
+  EXPECT_EQ(tm().DecodeAheadPending(), 0u) << "the PNG asked for twice is decoded once";
+  struct Case {
+    std::string path;
+    unsigned format, bits;
+  } const cases[] = {{png, 1, 32}, {raw, 2, 16}};
+  for (const Case& c : cases) dir.write(std::filesystem::path(c.path).filename().string(), "spoilt");
+  for (const Case& c : cases) {
+    GLTexture* texture = tm().LoadTexture(c.path.c_str(), nullptr, nullptr, c.path == raw);
+    ASSERT_NE(texture, nullptr) << c.path;
+    TexelProbe probe(texture->GetID(), 3, 2);
+    for (int i = 0; i < 6; ++i) {
+      const Rgba want = Shown(c.format, c.bits, kColours[i]);
+      ExpectColour(probe.At(i % 3, i / 3), want[0], want[1], want[2], 3, c.path + " texel " + std::to_string(i));
+    }
+  }
+  GLTexture* masked = tm().FindTextureByName(raw);
+  EXPECT_EQ(masked->GetAlphaMaskValue(2, 1), 1u) << "the mask comes along";
+  EXPECT_EQ(masked->GetAlphaMaskValue(1, 1), 0u);
+
+  // Decoding ahead never evicts: a picture that does not fit what is left
+  // of the budget is not kept.
+  Imgc_Clear();
+  const std::string big =
+      dir.write("big.png", EncodePng(64, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::string(64 * 64 * 4, '\x7f')));
+  GImgMaxMemory = 64 * 64 * 4 - 1;
+  tm().DecodeAhead({big});
+  ++sys::GFrameCount;
+  tm().DecodeAheadStep();
+  GImgMaxMemory = 0x800000;
+  EXPECT_EQ(Imgc_Count(), 0u) << "its texels would pass the budget by a byte";
+  EXPECT_EQ(GImgMemoryUsed, 0);
+}
+
 }  // namespace

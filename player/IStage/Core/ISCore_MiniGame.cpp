@@ -158,15 +158,35 @@ bool GameFileThere(std::string const& path, char const* key) {
   return false;
 }
 
-bool GameSceneLoads(std::string const& path, char const* key) {
+// With `pictures`, the folder the scene will open from: its pictures are
+// decoded ahead while the game loads, not in the frame the scene opens.
+bool GameSceneLoads(std::string const& path, char const* key, char const* pictures = nullptr) {
   if (!GameFileThere(path, key)) return false;
   std::string resolved;
   if (path.empty() || !TitlePath::Resolve(path, resolved) || resolved.rfind(".xui") == std::string::npos) return true;
   XUIObjectData* data = nullptr;
   if (XuiLoadObjectDataFromBinary(resolved.c_str(), &data) < 0 || !data) return false;
+  if (pictures) Xui::XuiDecodeSceneImagesAhead(pictures, data);
   XUIObjectData_Destruct(data);
   XuiFree(data);
   return true;
+}
+
+// The HUD's skin is read only when the HUD opens; its pictures are decoded
+// ahead as the scene's are. One that is not there or does not load is left
+// to the HUD, which says so.
+void DecodeHudSkinAhead(NameValuePairList& params) {
+  std::string const& base = params["HudPath"];
+  std::string resolved;
+  std::error_code ec;
+  if (params["HudSkin"].empty() || !TitlePath::Resolve(base + params["HudSkin"], resolved) ||
+      !std::filesystem::is_regular_file(resolved, ec))
+    return;
+  XUIObjectData* data = nullptr;
+  if (XuiLoadObjectDataFromBinary(resolved.c_str(), &data) < 0 || !data) return;
+  Xui::XuiDecodeSceneImagesAhead(base.c_str(), data);
+  XUIObjectData_Destruct(data);
+  XuiFree(data);
 }
 
 // The HUD scene a game's keys name; "" when they name none.
@@ -264,8 +284,9 @@ int ISCore_LaunchMiniGame(char const* id) {
       return kISFail;
     }
     if (!GameSceneLoads(ownFolder ? file : resolvedBase + file, "XuiFile") ||
-        !GameSceneLoads(HudScene(params), "Hud") || !GameFileThere(config, "ConfigFilePath"))
+        !GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str()) || !GameFileThere(config, "ConfigFilePath"))
       return RefuseAtLaunch();
+    DecodeHudSkinAhead(params);
     if (!ownFolder) resolvedFile = file;
     ISSceneInitDataInit(&data, resolvedBase.c_str(), resolvedFile.c_str(), resolvedSkin.c_str(), "", nullptr);
     params["ConfigPathPrefix"] = prefix;
@@ -283,10 +304,11 @@ int ISCore_LaunchMiniGame(char const* id) {
     gConfigFile.setCurrentPath(path.c_str());
     params["MiniGameConfigPath"] = path;
     for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
-    if (!GameSceneLoads(HudScene(params), "Hud")) {
+    if (!GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str())) {
       gConfigFile.setCurrentPath(previous.c_str());
       return RefuseAtLaunch();
     }
+    DecodeHudSkinAhead(params);
     std::string record = "false";
     ReadGameKey(prefix, "SaveRecord", record);
     params["SaveRecord"] = record;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
@@ -10,7 +11,11 @@
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiScene.h"
 #include "Xui/Class/XuiVisual.h"
+#include "Xui/Core/XUIAllocatedArray.h"
+#include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XUIObjectData.h"
+#include "Xui/Core/XUIPropertyData.h"
 #include "Xui/Core/XUIKeyFrame.h"
 #include "Xui/Core/XUISubtimeline.h"
 #include "Xui/Core/XUITimeline.h"
@@ -29,7 +34,38 @@ bool IsImagePath(char const* name) {
   return name && (name == kName || std::strcmp(name, kName) == 0);
 }
 
+// Depth-first, in file order: the first pictures the scene shows come first.
+void CollectImagePaths(XUIAllocatedArray const* properties, char const* base, std::vector<std::string>& files) {
+  if (!properties) return;
+  for (std::int32_t i = 0; i < properties->mCount; ++i) {
+    auto const* property = static_cast<XUIPropertyData const*>(properties->Element(static_cast<std::uint32_t>(i)));
+    if (property->mFlags & kXUIPropertyDataNestedArray) {
+      CollectImagePaths(property->mNested, base, files);
+    } else if (property->mDefinition && IsImagePath(property->mDefinition->mName) && property->mValue &&
+               property->mValue->mType == kXUIPropValTypeString && property->mValue->mString) {
+      std::string file = XuiTextureFile(base, property->mValue->mString);
+      if (!file.empty()) files.push_back(std::move(file));
+    }
+  }
+}
+
+// The loaders bound a scene's depth.
+void CollectImagePaths(XUIObjectData const* node, char const* base, std::vector<std::string>& files) {
+  if (!node) return;
+  CollectImagePaths(node->mProperties, base, files);
+  if (!node->mChildren) return;
+  for (std::int32_t i = 0; i < node->mChildren->mCount; ++i)
+    CollectImagePaths(static_cast<XUIObjectData const*>(node->mChildren->Element(static_cast<std::uint32_t>(i))), base,
+                      files);
+}
+
 }  // namespace
+
+void XuiDecodeSceneImagesAhead(char const* base, XUIObjectData* data) {
+  std::vector<std::string> files;
+  CollectImagePaths(data, base, files);
+  if (!files.empty()) gxGetTextureManager().DecodeAhead(files);
+}
 
 std::string XuiElementSourceFile(_XUIOBJ* h) {
   for (_XUIOBJ* at = h; at;) {

@@ -5,6 +5,8 @@
 
 #include "Xui/Core/XUIClass.h"
 
+struct XUIObjectData;
+
 namespace Xui {
 
 class XuiTexture;
@@ -25,6 +27,11 @@ std::int32_t XuiIsCachingImageEnable();
 XuiTexture* XuiLoadElementTexture(_XUIOBJ* h, char const* base, char const* file, char const* who);
 
 bool XuiPreloadTimelineImages(_XUIOBJ* h, std::function<void(char const*)> const& preload);
+
+// Queues for decoding ahead (GLTextureManager::DecodeAhead) the pictures
+// that the elements of scene data name as their "ImagePath", each as the
+// element loads it from the scene's folder `base`.
+void XuiDecodeSceneImagesAhead(char const* base, XUIObjectData* data);
 
 // The file that names what the element loads: the skin of the visual it
 // belongs to, else the scene file it was made from; "" when neither is known.
