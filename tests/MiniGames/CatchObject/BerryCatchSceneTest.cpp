@@ -187,7 +187,7 @@ TEST_F(BerryCatchSceneTest, TheTreeIsBuiltFromTheNumberedFramesUpToTheFirstGap) 
   EXPECT_EQ(nullptr, Item("Worm4"));
   EXPECT_EQ(S::eGameState_Tutorial, mGame->GetGameState());
   EXPECT_EQ(1, Heard("2B_1_A_G2_Intro_Tutorial"));
-  EXPECT_EQ("3", Shown("HighScore")) << "the minimum stands in for a missing best";
+  EXPECT_EQ("", Shown("HighScore")) << "no best before a berry is caught, whatever the minimum";
 }
 
 TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMade) {
@@ -203,7 +203,8 @@ TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMad
   Frames(1, 0.25f);
   EXPECT_EQ(S::eGameState_ResultCue, mGame->GetGameState()) << "one second in four updates of a quarter";
   EXPECT_EQ(1, Heard("Lost"));
-  EXPECT_EQ(0, Best()) << "the shown minimum of 3 was never scored";
+  EXPECT_EQ(0, Best()) << "the minimum of 3 was never scored";
+  EXPECT_EQ("", Shown("HighScore")) << "and a first round lost with none shows no best";
   Frames(1);
   EXPECT_EQ(S::eGameState_Finished, mGame->GetGameState()) << "no cue of the game holds the result";
   EXPECT_EQ(1, Heard("2B_1_A_Game_PlayAgain"));
@@ -217,6 +218,7 @@ TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMad
     Frames(1, 0.0f);
   }
   EXPECT_EQ(3, mGame->mScore);
+  EXPECT_EQ("3", Shown("HighScore")) << "the berries caught are the best";
   Frames(4, 0.25f);
   EXPECT_NE(S::eGameState_Running, mGame->GetGameState());
   EXPECT_EQ(1, Heard("Best")) << "3 equals the best shown: a best score";

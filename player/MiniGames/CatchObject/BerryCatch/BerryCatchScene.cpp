@@ -378,7 +378,14 @@ void BerryCatchScene::AttachObject() {
 void BerryCatchScene::UpdateHUDText() {
   ShowTimeAndScore(Scene(), mTotalTime.Get(), mScore);
   mHighScore = std::max(mHighScore, mScore);
-  ShowNumber(Label(Scene(), "HighScore"), mHighScore);
+  // The best shown is a score made, none before the first berry: the
+  // file's minimum only keeps a few berries from being cheered as a best.
+  ArchiveMess const* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  int const made = std::max(mess ? mess->mWord[kBestScoreWord] : 0, mScore);
+  if (made > 0)
+    ShowNumber(Label(Scene(), "HighScore"), made);
+  else if (_XUIOBJ* best = Label(Scene(), "HighScore"))
+    IStage::ISSendControlText(best, "");
 }
 
 void BerryCatchScene::DoSpeedUp() {
