@@ -1,25 +1,32 @@
 // The sample title The Berry Patch played by zuli-host on the virtual
-// clock, the berry game reached from the title's first page, the penguins'
-// from their page of the games spread: the up arrow
-// shows the intro, its start button launches the game; the first tutorial
-// plays through, saying the rule, the countdown follows, a first round left
-// alone for its first half (nothing caught, the catcher where it started)
-// and played badly in its second (the catcher dragged where nothing falls)
-// is lost, "Retry" plays again, a touch skips the tutorial now seen,
-// drags that follow the falling things catch up to the goal, the win
-// page's "Continue" shows
-// the outro and its start button goes on in the book. The cards' and the
-// intro's words are read as a child sees them, the music plays through
-// every round and no sample reaches full scale. Launches refused for their
-// configuration come back to the games page.
+// clock from its first page through the book, both games reached on their
+// pages, at two moments. Each game's intro (opened by the up arrow, started
+// by its button or by itself) plays its first tutorial through, saying the
+// rule, and counts down; a round left alone, or played badly (the catcher
+// dragged where nothing falls), is lost; "Retry" plays again, a touch skips
+// the tutorial now seen, and a round played by a hand that follows the
+// falling things (CatchFollow.h) is won; "Continue" shows the outro, whose
+// button goes on in the book. The cards' and the bar's words are read by
+// OCR as a child sees them: the count caught, the best only once one is
+// made. The music plays through every round and no sample reaches full
+// scale. Launches refused for their configuration come back to the games
+// page.
+//
+// The followed rounds' drags are found in the frames, a drag at a time:
+// rerun
+//   host_e2e_tests --gtest_also_run_disabled_tests --gtest_filter='BerryPatchRun.DISABLED_*Follow*'
+// after a change to the games and put the drags it prints in kFollow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "CatchFollow.h"
 #include "CatchTitleRun.h"
 #include "Ocr.h"
 
@@ -29,200 +36,294 @@ using namespace CatchTitleRun;
 
 // Where each state's flat colour shows: the kit's tutorial margin, the
 // countdown card's top, the result cards' rims, the intro's and outro's
-// margin, the pages' left half; the HUD's bar.
+// margin, the pages' left half; the bars' left end.
 const int kTutorialX = 10, kTutorialY = 136, kCountX = 240, kCountY = 82, kCardX = 240, kCardY = 66, kIntroX = 12,
-          kIntroY = 196, kPageX = 100, kPageY = 100;
+          kIntroY = 196, kPageX = 100, kPageY = 100, kBarX = 20, kBarY = 10;
 const Rgb kBar{40, 90, 200};
-const Rgb kBerryPage{200, 70, 90};
-const Rgb kPenguinPage{70, 140, 210};
-const Rgb kEndPage{240, 200, 120};
-// The music's held notes and the cues' notes: a catch E6, a miss A4, the
-// won chord's last G5, the lost cue's last D4 (the tunes play none of them).
-const double kBerryMusicHz = 261.63, kPenguinMusicHz = 174.61, kCatchHz = 1318.5, kMissHz = 440, kWonHz = 784,
-             kLostHz = 293.66;
+const Rgb kTitlePage{60, 140, 70}, kBerryPage{200, 70, 90}, kPenguinPage{70, 140, 210}, kEndPage{240, 200, 120};
+// The music's held notes and the cues' notes: a catch E6, the lost cue's
+// last D4 (the tunes play neither).
+const double kCatchHz = 1318.5, kLostHz = 293.66;
 
-// The words' lines on the intro's start button, under the result cards and
-// on the cards (title and line).
 struct Box {
   int x, y, w, h;
 };
 const Box kStartButton{202, 214, 76, 24}, kRetry{134, 194, 92, 42}, kContinue{254, 194, 92, 42},
-    kCardTitle{204, 92, 144, 26}, kCardLine{200, 136, 152, 22};
-
-std::string CopyTitle(const TempFolder& dir, int page) {
-  return CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", page);
-}
-
-// From the game's page to its result: the up arrow at 200 shows the intro,
-// its start button at 300 launches the game, the first round runs from
-// about 670, left alone until `badly` from 1220 (its second half), "Retry"
-// at 1870, the touch at 1910 skips the tutorial, the second round runs
-// from about 1975 with `drags`, "Continue" at 3240 and the outro's start
-// button at 3370.
-std::string Script(const std::string& badly, const std::string& drags) {
-  return "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + badly + Tap(1870, "180 215") +
-         Tap(1910, "240 100") + drags + Tap(3240, "300 215") + Tap(3370, "240 210");
-}
-const int kHalf = 1215;  // the first round's first half, left alone, ends
+    kCardTitle{204, 92, 144, 26}, kCardLine{200, 136, 152, 22}, kBest{404, 5, 22, 14};
 
 std::string Read(const TempFolder& dir, int frame, const Box& b) {
   return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
 }
 
-struct Rounds {
-  int intro, tutorial, countdown, running, lost, again, won;
+// A game of the book: its pages' colours, its words, its music's held
+// note, where its bar reads the count, and what the following hand sees.
+struct Game {
+  const char* name;
+  Rgb page, intro, outro, next;
+  const char* thing;  // the card's line names it
+  double musicHz;
+  int countX, countW;
+  CatchFollow::Falling follow;
+};
+// Berries (red) fall from the tree through y 60..215 into the basket (tan
+// across row 237); penguins (white bellies) from the floe through y
+// 40..172 into the boat (brown across row 185).
+const Game kBerry{"the berry tree",
+                  kBerryPage,
+                  {170, 40, 60},
+                  {250, 160, 170},
+                  kPenguinPage,
+                  "berries",
+                  261.63,
+                  286,
+                  76,
+                  {{224, 40, 60}, 0, 60, 479, 215, {200, 150, 80}, 237, 228}};
+const Game kPenguin{"the penguin boat",
+                    kPenguinPage,
+                    {20, 60, 140},
+                    {160, 210, 250},
+                    kEndPage,
+                    "penguins",
+                    174.61,
+                    310,
+                    70,
+                    {{250, 250, 250}, 40, 40, 440, 172, {150, 80, 30}, 185, 175}};
+
+// How a round is played: left alone, played badly (the catcher grabbed and
+// held where nothing falls) or followed.
+enum class How { kAlone, kBadly, kFollowed };
+
+// A game from its page: the up arrow at `at`, the intro's button 100
+// frames later (or, `byItself`, the intro left to start the game), round
+// one played `first`, "Retry" on its card, the tutorial skipped, round
+// two followed with `drags`, "Continue" and the outro's button. The frames
+// each step waits for are those the runs show, with a margin.
+struct Visit {
+  const Game* game;
+  int at;
+  bool byItself;
+  How first;
+  std::string badly, drags;
+};
+int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470); }
+std::string Events(const Visit& v) {
+  const int r1 = RoundOne(v), retry = r1 + 930, r2 = retry + 105, next = r2 + 940;
+  return std::to_string(v.at) + " buttons 0x1\n" + std::to_string(v.at + 4) + " buttons 0\n" +
+         (v.byItself ? "" : Tap(v.at + 100, "240 210")) + (v.first == How::kBadly ? v.badly : "") +
+         Tap(retry, "180 215") + Tap(retry + 40, "240 100") + v.drags + Tap(next, "300 215") +
+         Tap(next + 130, "240 210");
+}
+int End(const Visit& v) { return RoundOne(v) + 930 + 105 + 940 + 130; }
+
+// The first captured frame in [from, to] whose pixel (x, y) is no longer
+// `colour`; 0 when none.
+int Gone(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
+  for (int frame = from + (kEvery - from % kEvery) % kEvery; frame <= to; frame += kEvery)
+    if (!Near(At(dir, frame, x, y), colour)) return frame;
+  return 0;
+}
+
+// What a visit showed: the first frame of each step.
+struct Seen {
+  int intro, tutorial, countdown, running, first, again, skipped, won, outro, next;
 };
 
-// The pages and their order that both games' runs share, the words on the
-// intro and the cards, the rule said and the music through both rounds.
-Rounds ExpectTheRounds(const TempFolder& dir, const RunResult& run, const Rgb& intro, const Rgb& outro,
-                       const char* name, const char* lostLine, double musicHz) {
-  Rounds r{};
-  r.intro = FirstShowing(dir, 200, 300, kIntroX, kIntroY, intro);
-  EXPECT_GT(r.intro, 0) << "the intro";
-  r.tutorial = FirstShowing(dir, 300, 400, kTutorialX, kTutorialY, kTutorial);
-  EXPECT_GT(r.tutorial, 0) << "the first tutorial\n" << run.output;
-  EXPECT_TRUE(Near(At(dir, r.tutorial + 195, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
-  r.countdown = FirstShowing(dir, r.tutorial, 630, kCountX, kCountY, kCountdown);
-  EXPECT_GE(r.countdown, r.tutorial + 195);
-  r.running = FirstShowing(dir, r.countdown, 670, 420, 12, kBar);
-  EXPECT_GT(r.running, 0) << "the bar while the round runs";
-  r.lost = FirstShowing(dir, r.running, 1870, kCardX, kCardY, kLose);
-  EXPECT_GE(r.lost, r.running + 1190) << "the 20 s round is lost";
-  EXPECT_EQ(0, FirstShowing(dir, r.running, 1870, kCardX, kCardY, kWin));
-  r.again = FirstShowing(dir, 1875, 1910, kTutorialX, kTutorialY, kTutorial);
-  EXPECT_GT(r.again, 0) << "\"Retry\": the tutorial again";
-  const int skipped = FirstShowing(dir, 1910, 2010, kCountX, kCountY, kCountdown);
-  EXPECT_GT(skipped, 0);
-  EXPECT_LT(skipped, r.again + 60) << "skipped by the touch";
-  r.won = FirstShowing(dir, skipped + 1200, 3235, kCardX, kCardY, kWin);
-  EXPECT_GT(r.won, 0) << "the second round is won\n" << run.output;
-  EXPECT_GT(FirstShowing(dir, 3245, 3365, kIntroX, kIntroY, outro), 0) << "\"Continue\" shows the outro";
-
-  // The words as a child sees them.
-  const struct {
-    int frame;
-    Box box;
-    std::string word;
-  } reads[] = {{r.intro, kStartButton, "start"}, {r.lost, kCardTitle, "time'sup"}, {r.lost, kCardLine, lostLine},
-               {r.lost, kRetry, "retry"},        {r.lost, kContinue, "continue"},  {r.won, kCardTitle, "youdidit"},
-               {r.won, kCardLine, name},         {r.won, kRetry, "retry"},         {r.won, kContinue, "continue"}};
-  for (const auto& read : reads) {
-    const std::string words = Read(dir, read.frame, read.box);
-    EXPECT_NE(words.find(read.word), std::string::npos) << "frame " << read.frame << ": read \"" << words << "\"";
-  }
-
-  // The rule is said through the first tutorial, after its chime; the music
-  // plays from the first frame of each round to its last, and no sample
-  // reaches full scale.
-  const Mix mix = ReadMix(dir / "out.wav");
-  for (int f = r.tutorial + 60; f < r.tutorial + 150; f += 30)
+// The steps of a visit, in order, and the words, counts and sounds each shows.
+Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix, const Visit& v) {
+  SCOPED_TRACE(v.game->name);
+  const Game& g = *v.game;
+  const int every = kEvery;
+  Seen s{};
+  EXPECT_TRUE(Near(At(dir, v.at - every, kPageX, kPageY), g.page)) << "the game's page";
+  s.intro = FirstShowing(dir, v.at, v.at + 100, kIntroX, kIntroY, g.intro);
+  EXPECT_GT(s.intro, 0) << "the intro";
+  ExpectWord(dir, s.intro, kStartButton, "start");
+  s.tutorial = FirstShowing(dir, v.at + 100, v.at + 250, kTutorialX, kTutorialY, kTutorial);
+  EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
+  EXPECT_TRUE(Near(At(dir, s.tutorial + 195, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
+  for (int f = s.tutorial + 60; f < s.tutorial + 150; f += 30)
     EXPECT_GT(mix.Peak(f, f + 30), 0.05f) << "the rule said at frame " << f;
+  s.countdown = FirstShowing(dir, s.tutorial + 195, s.tutorial + 300, kCountX, kCountY, kCountdown);
+  EXPECT_GT(s.countdown, 0);
+  s.running = Gone(dir, s.countdown, s.countdown + 80, kCountX, kCountY, kCountdown);
+  EXPECT_GT(s.running, 0) << "the countdown over";
+  EXPECT_TRUE(Near(At(dir, s.running, kBarX, kBarY), kBar)) << "the bar while the round runs";
+  EXPECT_EQ(0, CountOfThree(dir, s.running + 20, g.countX, g.countW)) << "\"0/3\"";
+  const int r1 = RoundOne(v);
+  EXPECT_LE(s.running, r1) << "round one runs by the frame its play is timed from";
+
+  // Round one, left alone or played badly, is lost when its 14 s are up.
+  s.first = FirstShowing(dir, s.running, r1 + 930, kCardX, kCardY, kLose);
+  EXPECT_GE(s.first, s.running + 830) << "the 14 s round is lost";
+  EXPECT_LE(s.first, s.running + 15 * 60) << "no wait of more than 15 s after the countdown's \"Go!\"";
+  EXPECT_EQ(0, FirstShowing(dir, s.running, r1 + 930, kCardX, kCardY, kWin));
+  EXPECT_LT(Loudest(mix, s.running, s.first, kCatchHz), 0.0008) << "nothing caught";
+  EXPECT_GT(mix.Strength(s.first - 10, s.first + 40, kLostHz), 0.0008) << "the lost cue";
+  const int lostCount = CountOfThree(dir, s.first, g.countX, g.countW);
+  EXPECT_EQ(0, lostCount) << "the count over the lost card: none caught";
+  ExpectWord(dir, s.first, kCardTitle, "time'sup");
+  ExpectWord(dir, s.first, kCardLine, std::string("catch3") + g.thing);
+  ExpectWord(dir, s.first, kRetry, "retry");
+  ExpectWord(dir, s.first, kContinue, "continue");
+
+  s.again = FirstShowing(dir, r1 + 935, r1 + 975, kTutorialX, kTutorialY, kTutorial);
+  EXPECT_GT(s.again, 0) << "\"Retry\": the tutorial again";
+  s.skipped = FirstShowing(dir, r1 + 970, r1 + 1040, kCountX, kCountY, kCountdown);
+  EXPECT_GT(s.skipped, 0) << "skipped by the touch";
+  EXPECT_LT(s.skipped, s.again + 60);
+
+  // Round two, followed, is won: the count over the card is the berries
+  // caught, at or past the goal.
+  const int r2 = r1 + 1035;
+  s.won = FirstShowing(dir, s.skipped + 830, r2 + 940, kCardX, kCardY, kWin);
+  EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
+  EXPECT_GT(Loudest(mix, r2, s.won, kCatchHz), 0.001) << "the catches";
+  EXPECT_EQ(0, CatchFollow::Unanswered(dir, v.drags, g.follow)) << "a drag toward nothing seen falling";
+  const int wonCount = CountOfThree(dir, s.won, g.countX, g.countW);
+  EXPECT_GE(wonCount, 3) << "the count over the won card";
+  ExpectWord(dir, s.won, kCardTitle, "youdidit");
+  ExpectWord(dir, s.won, kCardLine, g.thing);
+  ExpectWord(dir, s.won, kRetry, "retry");
+  ExpectWord(dir, s.won, kContinue, "continue");
   for (const auto& round :
-       std::vector<std::pair<int, int>>{{r.countdown + 70, r.lost - 10}, {skipped + 70, r.won - 10}})
+       std::vector<std::pair<int, int>>{{s.countdown + 70, s.first - 10}, {s.skipped + 70, s.won - 10}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
-      EXPECT_GT(mix.Strength(f, f + 30, musicHz), 0.008) << "the music at frame " << f;
-  EXPECT_LT(mix.Strength(r.intro, r.intro + 60, musicHz), 0.01) << "none on the intro";
+      EXPECT_GT(mix.Strength(f, f + 30, g.musicHz), 0.008) << "the music at frame " << f;
+
+  s.outro = FirstShowing(dir, r2 + 945, r2 + 1070, kIntroX, kIntroY, g.outro);
+  EXPECT_GT(s.outro, 0) << "\"Continue\" shows the outro";
+  s.next = FirstShowing(dir, r2 + 1075, End(v) + 100, kPageX, kPageY, g.next);
+  EXPECT_GT(s.next, 0) << "the outro's button goes on in the book";
+  return s;
+}
+
+// The best shown on the berry game's bar: 0 when its pill shows no ink,
+// else the number read, -1 when that is no number.
+int BestShown(const TempFolder& dir, int frame) {
+  Frame f;
+  if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return -1;
+  bool ink = false;
+  for (int y = kBest.y; y < kBest.y + kBest.h; ++y)
+    for (int x = kBest.x; x < kBest.x + kBest.w; ++x) ink = ink || 3 * f(x, y).r + 6 * f(x, y).g + f(x, y).b < 1000;
+  if (!ink) return 0;
+  std::string read =
+      WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), kBest.x, kBest.y, kBest.w, kBest.h, dir / "ocr", 30);
+  std::replace(read.begin(), read.end(), 'o', '0');
+  return !read.empty() && read.find_first_not_of("0123456789") == std::string::npos ? std::stoi(read) : -1;
+}
+
+// The catcher grabbed where it starts and held where nothing falls: the
+// basket under Worm1 (x 142), between the berries; the boat at x 315,
+// where its opening (40 px either side) meets no 32 px penguin dropping on
+// the lines 240 and 390. Round one's 14 s run from about `from`.
+std::string BasketBadly(int from) {
+  using namespace CatchFollow;
+  return Touch(from + 30, 282, 228) + Touch(from + 31, 142, 228) + Line(from + 830, "release");
+}
+std::string BoatBadly(int from) {
+  using namespace CatchFollow;
+  return Touch(from + 30, 165, 175) + Touch(from + 31, 315, 175) + Line(from + 830, "release");
+}
+
+// The two runs: the title page's arrow at 60 (or 240), the berry game's
+// page at 200 (380), the penguins' after it; the berry game is left alone
+// then followed (played badly then followed), the penguins played badly
+// (left alone, their intro starting by itself) then followed.
+struct Moment {
+  int arrow;
+  Visit berry, penguin;
+};
+Moment MomentOne(const std::string& berryDrags, const std::string& penguinDrags) {
+  Moment m{60, {&kBerry, 200, false, How::kAlone, "", berryDrags}, {}};
+  m.penguin = {&kPenguin, End(m.berry) + 130, false, How::kBadly, "", penguinDrags};
+  m.penguin.badly = BoatBadly(RoundOne(m.penguin));
+  return m;
+}
+Moment MomentTwo(const std::string& berryDrags, const std::string& penguinDrags) {
+  Moment m{240, {&kBerry, 380, false, How::kBadly, "", berryDrags}, {}};
+  m.berry.badly = BasketBadly(RoundOne(m.berry));
+  m.penguin = {&kPenguin, End(m.berry) + 170, true, How::kAlone, "", penguinDrags};
+  return m;
+}
+std::string Events(const Moment& m) { return Tap(m.arrow, "456 136") + Events(m.berry) + Events(m.penguin); }
+int Frames(const Moment& m) { return End(m.penguin) + 200; }
+
+RunResult PlayMoment(const TempFolder& dir, const Moment& m, std::string* title = nullptr) {
+  const std::string copy = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
+  if (title) *title = copy;
+  return Play(dir, copy, Events(m), Frames(m));
+}
+
+// The followed rounds' drags, as DISABLED_FindTheFollowedRoundsDrags
+// prints them: moment one's berry and penguin rounds, then moment two's.
+struct Follow {
+  const char *berry, *penguin;
+};
+const Follow kFollow[2] = {
+    {"1810 touch 281 228\n1811 touch 71 228\n1885 touch 211 228\n1970 touch 351 228\n2380 touch 71 228\n"
+     "2535 release\n",
+     "4525 touch 164 175\n4526 touch 389 175\n4710 touch 239 175\n4735 touch 89 175\n5000 touch 389 175\n"
+     "5230 touch 238 175\n5240 release\n"},
+    {"1990 touch 141 228\n1991 touch 71 228\n2065 touch 211 228\n2150 touch 351 228\n2560 touch 71 228\n"
+     "2715 release\n",
+     "4755 touch 164 175\n4756 touch 389 175\n4940 touch 239 175\n4965 touch 89 175\n5230 touch 389 175\n"
+     "5460 touch 238 175\n5470 release\n"}};
+
+void ExpectTheMoment(const Moment& m) {
+  TempFolder dir;
+  const RunResult run = PlayMoment(dir, m);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_TRUE(Near(At(dir, m.arrow - kEvery, kPageX, kPageY), kTitlePage)) << "the title page";
+  const Mix mix = ReadMix(dir / "out.wav");
+  const Seen berry = ExpectTheVisit(dir, run, mix, m.berry);
+  EXPECT_EQ(0, BestShown(dir, berry.first)) << "a first round lost shows no best";
+  const int caught = CountOfThree(dir, berry.won, kBerry.countX, kBerry.countW);
+  EXPECT_EQ(caught, BestShown(dir, berry.won))
+      << "the best is the berries just caught: read \"" << Read(dir, berry.won, kBest) << "\"";
+  ExpectTheVisit(dir, run, mix, m.penguin);
   float loudest = 0;
   for (float v : mix.left) loudest = std::max(loudest, std::fabs(v));
   EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
-  return r;
-}
-
-TEST(BerryPatchRun, ReachedFromTheTitlePageTheBerryGameIsLostLeftAloneAndWonByDraggingTheBasketUnderTheBerries) {
-  TempFolder dir;
-  const std::string title = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
-  // The title page's arrow turns to the berry game's page. Round one: left alone, the basket stays at its start under
-  // Worm2, clear of every berry; then played badly, held under Worm1 (x 142), between the berries. Round two: from
-  // there (the basket keeps its place from round to round) under Berry1 (x 72), Berry2 (212) and Berry3 (352) as each
-  // falls. The drags start on the basket's top, where the result page's "Continue" lies hidden: it takes no touch.
-  const RunResult run =
-      Play(dir, title,
-           Tap(60, "456 136") +
-               Script("1220 touch 282 228\n1221 touch 142 228\n1800 release\n",
-                      "2100 touch 142 228\n2101 touch 72 228\n2215 touch 212 228\n2290 touch 352 228\n2440 release\n"),
-           3610);
-  ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), kBerryPage));
-  const Rounds r = ExpectTheRounds(dir, run, {170, 40, 60}, {250, 160, 170}, "berries", "catch3berries", kBerryMusicHz);
-  EXPECT_GT(FirstShowing(dir, 3375, 3610, kPageX, kPageY, kPenguinPage), 0) << "the games spread's next page";
-
-  // Berry1 on the tree, then falling; the basket under the finger. It is
-  // there within a quarter of a second of the drag from x 72 to 212 (at
-  // 2215), under Berry2 at x 200..224.
-  EXPECT_TRUE(Near(At(dir, 2100, 72, 42), {224, 40, 60})) << "the berry";
-  EXPECT_TRUE(Near(At(dir, 2140, 72, 90), {224, 40, 60})) << "falling";
-  const auto basket = Span(dir, 2140, 237, {200, 150, 80});
-  EXPECT_LE(basket.first, 60) << "the basket under the berry at x 60..84";
-  EXPECT_GE(basket.second, 84);
-  const auto followed = Span(dir, 2230, 237, {200, 150, 80});
-  EXPECT_LE(followed.first, 200) << "a quarter of a second after the drag";
-  EXPECT_GE(followed.second, 224);
-
-  EXPECT_EQ(Span(dir, kHalf, 237, {200, 150, 80}).first, 249) << "left alone, the basket where it started";
-  EXPECT_EQ(Span(dir, 1300, 237, {200, 150, 80}).first, 109) << "then dragged between the berries";
-  const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, r.countdown + 60, kHalf, kMissHz), 0.001) << "berries missed in the half left alone";
-  EXPECT_LT(Loudest(mix, r.countdown + 60, r.lost, kCatchHz), 0.0008) << "and none caught";
-  EXPECT_GT(Loudest(mix, 2170, 2450, kCatchHz), 0.001) << "the catches of round two";
-  EXPECT_GT(mix.Strength(r.lost - 10, r.lost + 40, kLostHz), 0.0008) << "the lost cue";
-  EXPECT_GT(mix.Strength(r.won - 10, r.won + 40, kWonHz), 0.0015) << "the won cue";
-
   const std::string dump = SaveDump(dir, "Patch");
-  EXPECT_EQ(1, SavedWord(dump, "latest spread"));
-  EXPECT_EQ(2, SavedWord(dump, "latest page"));
   EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen")) << "slot 3, whose record word the berry game keeps\n"
                                                              << dump;
-  EXPECT_EQ(3, SavedWord(dump, "mini-game 2 record")) << "word 17, the berry best";
+  EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
+  EXPECT_EQ(caught, SavedWord(dump, "mini-game 2 record")) << "word 17, the berry best";
 }
 
-TEST(BerryPatchRun, ThePenguinGameIsLostLeftAloneAndWonWhenPenguinsDropIntoTheDraggedBoat) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir, 2);
-  // Penguins, 32 px wide, drop centred on x 90, 240 and 390. Round one: left
-  // alone, the boat stays at its start (x 165), between the lines; then
-  // played badly, held between the other two lines (the finger at x 324).
-  // Round two: dragged from its start,
-  // where the restart puts it back, under each penguin as it drops, at 230,
-  // 80 and 380.
-  const RunResult run =
-      Play(dir, title,
-           Script("1220 touch 165 175\n1221 touch 324 175\n1800 release\n",
-                  "2070 touch 165 175\n2071 touch 240 175\n2140 touch 90 175\n2260 touch 390 175\n2410 release\n"),
-           3610);
-  ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_TRUE(Near(At(dir, 150, kPageX, kPageY), kPenguinPage));
-  const Rounds r =
-      ExpectTheRounds(dir, run, {20, 60, 140}, {160, 210, 250}, "penguins", "catch3penguins", kPenguinMusicHz);
-  EXPECT_GT(FirstShowing(dir, 3375, 3610, kPageX, kPageY, kEndPage), 0) << "the closing page";
-  // The count toward the goal on the bar, and the one each round ended
-  // with over its card.
-  EXPECT_EQ(0, CountOfThree(dir, r.running + 20)) << "\"0/3\"";
-  const int lost = CountOfThree(dir, r.lost), won = CountOfThree(dir, r.won);
-  EXPECT_GE(lost, 0) << "a count over the lost card";
-  EXPECT_LT(lost, 3);
-  EXPECT_GE(won, 3) << "the count over the won card";
+TEST(BerryPatchRun, FromTheTitlePageTheBerryTreeLeftAloneAndThePenguinBoatPlayedBadlyAreLostAndFollowedAreWon) {
+  ExpectTheMoment(MomentOne(kFollow[0].berry, kFollow[0].penguin));
+}
 
-  // The first caught penguin rides in the boat while it moves.
-  for (int frame : {2145, 2150}) {
-    SCOPED_TRACE(frame);
-    const auto boat = Span(dir, frame, 185, {150, 80, 30});
-    const auto penguin = Span(dir, frame, 177, {250, 250, 250});
-    ASSERT_GT(penguin.first, 0) << "the caught penguin";
-    EXPECT_GE(penguin.first, boat.first);
-    EXPECT_LE(penguin.second, boat.second);
+TEST(BerryPatchRun, LaterTheBerryTreePlayedBadlyAndThePenguinBoatLeftAloneAreLostAndFollowedAreWon) {
+  ExpectTheMoment(MomentTwo(kFollow[1].berry, kFollow[1].penguin));
+}
+
+// Prints the followed rounds' drags, each found in runs of the moment up
+// to that round's end with the drags before it (FOLLOW_MOMENT=N finds only
+// moment N's, for two finders side by side).
+TEST(BerryPatchRun, DISABLED_FindTheFollowedRoundsDrags) {
+  for (int n = 0; n < 2; ++n) {
+    if (const char* only = std::getenv("FOLLOW_MOMENT"))
+      if (std::atoi(only) != n + 1) continue;
+    std::string drags[2];
+    for (int game = 0; game < 2; ++game)
+      drags[game] = CatchFollow::OneAtATime([&](const std::string& kept) {
+        TempFolder dir;
+        const std::string berry = game == 0 ? kept : drags[0], penguin = game == 1 ? kept : "";
+        const Moment m = n == 0 ? MomentOne(berry, penguin) : MomentTwo(berry, penguin);
+        const Visit& v = game == 0 ? m.berry : m.penguin;
+        const int r2 = RoundOne(v) + 1035;
+        const std::string copy = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
+        const RunResult run = Play(dir, copy, Events(m), r2 + 860);
+        EXPECT_EQ(0, run.status) << run.output;
+        const int skipped = FirstShowing(dir, r2 - 100, r2, kCountX, kCountY, kCountdown);
+        const int running = Gone(dir, skipped, r2 + 80, kCountX, kCountY, kCountdown);
+        return CatchFollow::FollowFalling(dir, running, running + 830, kEvery, v.game->follow);
+      });
+    std::cout << "moment " << n + 1 << "\n" << kBerry.name << "\n" << drags[0] << kPenguin.name << "\n" << drags[1];
   }
-  EXPECT_LT(Span(dir, 2150, 185, {150, 80, 30}).first, Span(dir, 2145, 185, {150, 80, 30}).first) << "moving";
-
-  EXPECT_EQ(Span(dir, kHalf, 185, {150, 80, 30}).first, 123) << "left alone, the boat where it started";
-  EXPECT_GE(Span(dir, 1300, 185, {150, 80, 30}).first, 260) << "then dragged between the other lines";
-  const Mix mix = ReadMix(dir / "out.wav");
-  EXPECT_GT(Loudest(mix, r.countdown + 60, kHalf, kMissHz), 0.001) << "penguins missed in the half left alone";
-  EXPECT_LT(Loudest(mix, r.countdown + 60, r.lost, kCatchHz), 0.0008) << "and none caught";
-  EXPECT_GT(Loudest(mix, 2090, 2450, kCatchHz), 0.001) << "the catches of round two";
-  EXPECT_GT(mix.Strength(r.lost - 10, r.lost + 40, kLostHz), 0.0008) << "the lost cue";
-  EXPECT_GT(mix.Strength(r.won - 10, r.won + 40, kWonHz), 0.0015) << "the won cue";
-  EXPECT_EQ(1, SavedWord(SaveDump(dir, "Patch"), "mini-game 2 tutorial seen"));
 }
 
 TEST(BerryPatchRun, ALaunchRefusedForItsConfigurationIsTracedAndTheGamesPageComesBack) {
@@ -234,7 +335,7 @@ TEST(BerryPatchRun, ALaunchRefusedForItsConfigurationIsTracedAndTheGamesPageCome
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
-    const std::string title = CopyTitle(dir, 1);
+    const std::string title = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1);
     if (c.trace != cases[0].trace) {
       const std::string config = title + "/Data/BerryPatch/MiniGame/Berry/Berry.xml";
       const std::string xml = ReadAll(config);

@@ -3,6 +3,8 @@
 // opening the games spread at a chosen page without the logo, played with a
 // script of events and captured every kEvery frames, and what the frames
 // and the mixed sound show.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <regex>
 #include <string>
@@ -67,10 +69,10 @@ inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, c
 }
 
 // The count before the goal "/3" that a catch game's bar shows at `frame`
-// (dark on its light pill); -1 when the reader finds none. It takes the
-// thin 0 for an o now and then.
-inline int CountOfThree(const TempFolder& dir, int frame) {
-  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 310, 3, 70, 18, dir / "ocr");
+// (dark on its light pill, read from x to x + w); -1 when the reader finds
+// none. It takes the thin 0 for an o now and then.
+inline int CountOfThree(const TempFolder& dir, int frame, int x = 310, int w = 70, int pad = 0) {
+  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, 3, w, 18, dir / "ocr", pad);
   std::replace(read.begin(), read.end(), 'o', '0');
   const std::size_t slash = read.find("/3");
   if (slash == std::string::npos || slash == 0 || slash + 2 != read.size()) return -1;
@@ -78,7 +80,14 @@ inline int CountOfThree(const TempFolder& dir, int frame) {
   return count.find_first_not_of("0123456789") == std::string::npos ? std::stoi(count) : -1;
 }
 
-// The strongest `hz` over 30-frame windows in [from, to).
+// Whether OCR reads `word` in the box (x, y, w, h) of frame `frame`.
+template <typename Box>
+void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::string& word) {
+  const std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
+  EXPECT_NE(read.find(word), std::string::npos)
+      << "\"" << word << "\" at frame " << frame << ": read \"" << read << "\"";
+}
+
 // Whether any captured frame in [from, to] shows `colour` anywhere in the
 // box (x0, y0) .. (x1, y1), sampled every 4 pixels; the run captured every
 // `every` frames.
@@ -94,6 +103,7 @@ inline bool ShowsAnywhere(const TempFolder& dir, int from, int to, int x0, int y
   return false;
 }
 
+// The strongest `hz` over 30-frame windows in [from, to).
 inline double Loudest(const Mix& mix, int from, int to, double hz) {
   double best = 0;
   for (int f = from; f + 30 <= to; f += 10) best = std::max(best, mix.Strength(f, f + 30, hz));

@@ -16,23 +16,24 @@
 // white elsewhere, as one line of text; in lower case without spaces (the
 // reader splits a word now and then); empty when the frame or the reader
 // fails. `scratch` names the files it writes (scratch.png,
-// scratch.txt).
-inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, const std::string& scratch) {
+// scratch.txt). A lone digit reads better with a white margin of `pad`
+// pixels around it.
+inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, const std::string& scratch,
+                           int pad = 0) {
   std::vector<uint8_t> rgba;
   int fw = 0, fh = 0;
   if (!ZuliHost::FrameCapture::ReadPng(png, rgba, fw, fh) || x < 0 || y < 0 || x + w > fw || y + h > fh) return "";
-  const int k = 3;
-  std::vector<uint8_t> big(static_cast<std::size_t>(w) * k * h * k * 4);
+  const int k = 3, bw = w * k + 2 * pad, bh = h * k + 2 * pad;
+  std::vector<uint8_t> big(static_cast<std::size_t>(bw) * bh * 4, 255);
   for (int yy = 0; yy < h * k; ++yy)
     for (int xx = 0; xx < w * k; ++xx) {
       const uint8_t* p = &rgba[(static_cast<std::size_t>(y + yy / k) * fw + x + xx / k) * 4];
       const bool ink = 3 * p[0] + 6 * p[1] + p[2] < 1000;
-      uint8_t* q = &big[(static_cast<std::size_t>(yy) * w * k + xx) * 4];
+      uint8_t* q = &big[(static_cast<std::size_t>(yy + pad) * bw + xx + pad) * 4];
       q[0] = q[1] = q[2] = ink ? 0 : 255;
-      q[3] = 255;
     }
   std::string error;
-  if (!ZuliHost::FrameCapture::WritePng(scratch + ".png", big, w * k, h * k, error)) return "";
+  if (!ZuliHost::FrameCapture::WritePng(scratch + ".png", big, bw, bh, error)) return "";
   const std::string command =
       "tesseract " + HostRun::Quote(scratch + ".png") + " " + HostRun::Quote(scratch) + " --psm 7 > /dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return "";

@@ -95,9 +95,7 @@ void PrintTo(const ShelfTitle& title, std::ostream* out) { *out << title.name; }
 
 // A finger held on the turnstile's tracks, 100 px from its pivot.
 const char* const kToward18 = "145 169";
-const char* const kToward90 = "240 100";
-const char* const kToward126 = "299 119";
-const char* const kToward162 = "335 169";
+const char* const kToward54 = "181 119";
 
 std::vector<ShelfTitle> Titles() {
   std::vector<ShelfTitle> titles;
@@ -151,9 +149,9 @@ std::vector<ShelfTitle> Titles() {
          1,
          100,
          {170, 40, 60},
-         "605 touch 282 248\n606 touch 152 237\n607 touch 72 237\n710 touch 200 237\n711 touch 300 "
-         "237\n712 touch 352 237\n835 touch 280 237\n836 touch 212 237\n940 release\n" +
-             Tap(1870, "300 215") + Tap(2000, kStart),
+         "605 touch 282 248\n606 touch 152 237\n607 touch 72 237\n820 touch 212 237\n905 touch 72 237\n1000 "
+         "release\n" +
+             Tap(1510, "300 215") + Tap(1640, kStart),
          240,
          66,
          kWinCard,
@@ -163,7 +161,7 @@ std::vector<ShelfTitle> Titles() {
          2060,
          {20, 60, 140},
          "2600 touch 165 175\n2601 touch 390 175\n2700 touch 240 175\n2800 touch 90 175\n2920 release\n" +
-             Tap(3820, "300 215") + Tap(3950, kStart),
+             Tap(3460, "300 215") + Tap(3590, kStart),
          240,
          66,
          kWinCard,
@@ -171,12 +169,8 @@ std::vector<ShelfTitle> Titles() {
        {{"mini-game 3 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 2 record", 3, 100}},
        {}});
   std::string turns;
-  for (const auto& turn : std::vector<std::pair<int, const char*>>{{2910, kToward162},
-                                                                   {3010, kToward18},
-                                                                   {3250, kToward162},
-                                                                   {3370, kToward126},
-                                                                   {3450, kToward18},
-                                                                   {3710, kToward90}})
+  for (const auto& turn : std::vector<std::pair<int, const char*>>{
+           {2790, kToward18}, {2880, kToward54}, {3000, kToward18}, {3200, kToward54}})
     turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
   titles.push_back({"TheToyFactory",
                     TOYFACTORY_TITLE,
@@ -187,8 +181,8 @@ std::vector<ShelfTitle> Titles() {
                       1,
                       100,
                       {120, 60, 20},
-                      "750 touch 240 245\n751 touch 200 245\n752 touch 125 245\n1410 release\n" + Key(1870, "0x1") +
-                          Tap(2010, kStart),
+                      "750 touch 240 245\n751 touch 200 245\n752 touch 125 245\n1230 touch 355 245\n1500 release\n" +
+                          Key(1700, "0x1") + Tap(1840, kStart),
                       240,
                       68,
                       kWinCard,
@@ -197,7 +191,7 @@ std::vector<ShelfTitle> Titles() {
                       2,
                       2110,
                       {30, 40, 90},
-                      turns + "3780 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
+                      turns + "3400 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
                       240,
                       68,
                       kWinCard,

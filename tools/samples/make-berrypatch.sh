@@ -131,7 +131,9 @@ sparkle() { # W H COLOUR
 # 20 px a frame (at 60 frames a second) is as far as it goes without
 # swinging about the finger, which it stops within 10 px of. Each look
 # keeps a flat colour where the tests read it: a berry's red and a worm's
-# pink in their middles (12, 12), the basket's tan across row 15.
+# pink in their middles (12, 12), the basket's tan across row 15. The bar
+# shows the count toward the goal ("0/3") and the best made (none before a
+# first berry), each dark on a light pill.
 berry="$games/Berry"
 mkdir -p "$berry"
 svg_png "$bp_art/field.svg" "$berry/field.png"
@@ -149,8 +151,9 @@ $(catch_element XuiElement EffectLayer 0 0 480 272)
 $(catch_element ISCatchObjectVehicle Vehicle 242 222 80 30 BasketLook)
 $(catch_element ISCatchObjectBlocker Blocker_Control 0 0 480 272)
 $(catch_element XuiSlider Time 60 4 200 16 BerryTime)
-$(catch_element XuiLabel Score 300 2 100 20 BerryText)
-$(catch_element XuiLabel HighScore 380 2 100 20 BerryText)" > "$berry/Berry.xui"
+$(catch_element XuiLabel Score 268 2 50 20 BerryCount)
+    <XuiLabel><Properties><Id>Goal</Id><Position>324,2,0</Position><Width>40</Width><Height>20</Height><Visual>BerryGoal</Visual><Text>/3</Text></Properties></XuiLabel>
+$(catch_element XuiLabel HighScore 394 2 42 20 BerryBest)" > "$berry/Berry.xui"
 wiggle='<path d="M1.5 8 q-1.5 4 0 8 M22.5 8 q1.5 4 0 8" fill="none" stroke="#ffe14d" stroke-width="2.5" stroke-linecap="round"/>'
 for thing in Berry Worm; do
   look=${thing}Look part_name=$(echo "$thing" | tr 'A-Z' 'a-z')
@@ -169,11 +172,13 @@ picture "$berry/BasketLook_Normal.png" 80 30 "$(part theberrypatch/basket 0 0 80
   bp_visual WormLook 24 24 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
   catch_visual BasketLook 80 30 "$berry" 'Normal=drawn:0'
   kit_bar_visual BerryTime 200 16 "$berry"
-  catch_text_visual BerryText 100 20 ffffffff 14
+  catch_text_visual BerryCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
+  catch_text_visual BerryGoal 40 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
+  catch_text_visual BerryBest 42 20 ff3a2414 14
   echo '</XuiCanvas>'
 } > "$berry/BerrySkin.xui"
 catch_config "$berry/Berry.xml" \
-  float:CatchObject.Game.TotalTime=20 float:CatchObject.Game.FirstHalfTime=10 int:CatchObject.Game.Goal=3 \
+  float:CatchObject.Game.TotalTime=14 float:CatchObject.Game.FirstHalfTime=7 int:CatchObject.Game.Goal=3 \
   int:CatchObject.Game.HighScoreMin=3 float:CatchObject.Game.DisappearLine=262 int:CatchObject.Game.CleanBorder=100 \
   int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
   float:CatchObject.Game.CreateIntervalMin=1 float:CatchObject.Game.CreateIntervalMax=1.5 \
@@ -207,7 +212,7 @@ catch_config "$berry/Berry.xml" \
 # up and sits smiling once caught; it splashes where it falls in the sea.
 # The boat starts at x 165, where no penguin's line (centred on 90, 240 and
 # 390, each penguin 32 px wide, big enough to follow with a finger) meets its opening
-# (50 px either side), so that a round left alone catches none; it follows
+# (40 px either side, inside its walls), so that a round left alone catches none; it follows
 # a drag at 1200 px/s as the basket does. Flat colours the tests read: the
 # boat's brown across its keel (row 28), a penguin's white belly (rows 13
 # to 25).
@@ -256,15 +261,15 @@ penguin_type() {
     "int:$t.HotPointY=30 vector2:$t.Speed=0,60"
 }
 catch_config "$penguin/Penguin.xml" \
-  float:CatchObject.Game.TotalTime=20 int:CatchObject.Game.Goal=3 float:CatchObject.Game.DisappearLine=200 \
+  float:CatchObject.Game.TotalTime=14 int:CatchObject.Game.Goal=3 float:CatchObject.Game.DisappearLine=200 \
   int:CatchObject.Game.CleanBorder=100 int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
   float:CatchObject.Game.CreateIntervalMin=1.5 float:CatchObject.Game.CreateIntervalMax=2 \
   float:CatchObject.Game.CreateIntervalMinEx=1.5 float:CatchObject.Game.CreateIntervalMaxEx=2 \
   int:CatchObject.Game.BorderLeft=60 int:CatchObject.Game.BorderRight=420 \
   int:CatchObject.Vehicle.StartPosX=165 int:CatchObject.Vehicle.StartPosY=160 \
   float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 \
-  'vector2:CatchObject.Vehicle.CheckGetInAA=-50 -10' 'vector2:CatchObject.Vehicle.CheckGetInBB=50 0' \
-  'vector2:CatchObject.Vehicle.CheckGetCatchedAA=-50 0' 'vector2:CatchObject.Vehicle.CheckGetCatchedBB=50 25' \
+  'vector2:CatchObject.Vehicle.CheckGetInAA=-40 -10' 'vector2:CatchObject.Vehicle.CheckGetInBB=40 0' \
+  'vector2:CatchObject.Vehicle.CheckGetCatchedAA=-40 0' 'vector2:CatchObject.Vehicle.CheckGetCatchedBB=40 25' \
   'vector2:CatchObject.Vehicle.CheckNoCatchAA=-70 -10' 'vector2:CatchObject.Vehicle.CheckNoCatchBB=-60 25' \
   float:CatchObject.Vehicle.Border=4 \
   string:CatchObject.Sound.321Go=PenguinGo \

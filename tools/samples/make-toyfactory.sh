@@ -184,7 +184,7 @@ fall_box() { # N X
   echo "string:$a.Action=Fall vector2:$a.CheckAA=$2,20 vector2:$a.CheckBB=$(($2 + 2)),70 float:$a.Rate=0.5"
 }
 catch_config "$crates/Crates.xml" \
-  float:CatchObject.Game.TotalTime=20 float:CatchObject.Game.FirstHalfTime=10 int:CatchObject.Game.Goal=3 \
+  float:CatchObject.Game.TotalTime=14 float:CatchObject.Game.FirstHalfTime=7 int:CatchObject.Game.Goal=3 \
   int:CatchObject.Game.CleanBorder=100 int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
   float:CatchObject.Game.CreateIntervalMin=0.5 float:CatchObject.Game.CreateIntervalMax=1 \
   float:CatchObject.Game.CreateIntervalMinEx=0.3 float:CatchObject.Game.CreateIntervalMaxEx=0.6 \
@@ -308,7 +308,7 @@ track_type() {
     "int:$t.StartPosY=$((hy - 12)) vector2:$t.Speed=0,60 vector2:$t.SpeedEx=0,120"
 }
 catch_config "$turn/Turnstile.xml" \
-  float:CatchObject.Game.TotalTime=20 int:CatchObject.Game.Goal=3 float:CatchObject.Game.AppearLine=200 \
+  float:CatchObject.Game.TotalTime=14 int:CatchObject.Game.Goal=3 float:CatchObject.Game.AppearLine=200 \
   int:CatchObject.Game.CleanBorder=100 int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
   float:CatchObject.Game.CreateIntervalMin=1.5 float:CatchObject.Game.CreateIntervalMax=2 \
   int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=200 \
