@@ -1,53 +1,64 @@
 #!/usr/bin/env bash
 # Captures The Toy Factory's two games as a child meets them into
-# docs/pictures/toy-GAME-STATE.png (intro, tutorial, lost, play, won), each
-# from one run on the games spread's page that loses a first round, plays
-# again and wins: the event scripts of the title's own run tests.
+# docs/pictures/toy-GAME-STATE.png (intro, tutorial, lost, play, won) from
+# one run from the title's first page through the book: the event script
+# of the title's first run test (ToyFactoryRun, its first moment): the
+# conveyor left alone and lost, then won by the drags that follow the
+# crates; the gate held toward the rocks and lost, then won by the finger
+# that turns it toward what comes.
 # Usage: capture-toyfactory.sh [BUILD] (default build/test, after the test command)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/capture.sh"
 
 rm -f "$out"/toy-*.png
-# The cart driven aside by the up arrow, the round lost; key code 2 plays
-# again, a touch skips the tutorial and the finger drags the cart under
-# the drops.
-game_states TheToyFactory toy belt 1 3450 "710 buttons 0x1
-810 buttons 0
-2070 buttons 0x2
-2074 buttons 0
-2110 touch 240 150
-2112 release
-2210 touch 428 245
-2211 touch 400 245
-2212 touch 300 245
-2213 touch 240 245
-2310 release
-2710 touch 248 245
-2711 touch 200 245
-2712 touch 125 245
-2810 release
-2830 touch 140 245
-2831 touch 200 245
-2832 touch 250 245
-2910 release" intro:12,196:120,60,20:160 tutorial:10,136:150,60,200:310 lost:240,68:130,130,130:1700 \
-  play:420,8:90,40,20:2780 won:240,68:250,210,40:3100
-# The turnstile left in its middle, on the rocks' track, the round lost;
-# "Retry", a touch past the tutorial and the finger turning it toward what
-# comes.
-game_states TheToyFactory toy gate 2 3300 "1870 touch 180 215
-1872 release
-1910 touch 240 150
-1912 release
-1985 touch 335 169
-2005 touch 240 100
-2025 touch 181 119
-2270 touch 299 119
-2400 touch 145 169
-2530 touch 240 100
-2655 touch 145 169
-2740 touch 181 119
-2820 touch 145 169
-2940 touch 181 119
-3040 touch 145 169
-3160 release" intro:12,196:30,40,90:160 tutorial:10,136:150,60,200:310 lost:240,68:130,130,130:1700 \
-  play:420,8:40,90,200:2590 won:240,68:250,210,40:3100
+events='60 touch 456 136
+63 release
+200 buttons 0x1
+202 buttons 0
+300 touch 240 210
+303 release
+1790 touch 180 215
+1793 release
+1830 touch 240 150
+1833 release
+2110 touch 239 245
+2111 touch 112 245
+2140 touch 122 245
+2150 touch 151 245
+2410 touch 354 245
+2430 touch 364 245
+2460 touch 110 245
+2500 touch 208 245
+2570 touch 98 245
+2590 touch 88 245
+2710 touch 100 245
+2730 release
+3025 touch 300 215
+3028 release
+3155 touch 240 210
+3158 release
+3305 buttons 0x1
+3307 buttons 0
+3405 touch 240 210
+3408 release
+3805 touch 240 100
+4605 release
+4715 touch 180 215
+4718 release
+4755 touch 240 150
+4758 release
+5040 touch 145 169
+5150 touch 335 169
+5370 touch 181 119
+5480 touch 145 169
+5650 release
+5770 touch 300 215
+5773 release
+5900 touch 240 210
+5903 release'
+title_states TheToyFactory 0 toy belt 1 6100 "$events" intro:12,196:120,60,20:200 \
+  tutorial:10,136:150,60,200:300 lost:240,68:130,130,130:670 play:420,8:90,40,20:2290 \
+  won:240,68:250,210,40:1890
+title_states TheToyFactory 0 toy gate 1 6100 "$events" intro:12,196:30,40,90:3300 \
+  tutorial:10,136:150,60,200:3400 lost:240,68:130,130,130:3770 play:420,8:40,90,200:5120 \
+  won:240,68:250,210,40:4820
