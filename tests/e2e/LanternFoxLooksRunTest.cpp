@@ -23,6 +23,11 @@ const Rgb kBadgeInk{255, 244, 208};  // the badge board's titles
 const Rgb kIconInk{74, 58, 90};      // the overlay's arrowheads
 const Rgb kRoundInk{60, 30, 10};     // the round buttons' icons
 
+// A box over a page covers the whole of its story line: none of the line's
+// words shows between the box's edges and the page-turn arrows.
+const std::vector<Area> kBesideTheBox{{"the page's line left of the box", 40, 44, 80, 170},
+                                      {"the page's line right of the box", 400, 44, 440, 170}};
+
 // The book opened at `spread` (copied into dir, or already there), played
 // with `events` until `frame`, which is captured.
 Frame Look(const TempFolder& dir, int spread, int frame, const std::string& events, bool copy = true) {
@@ -46,6 +51,7 @@ TEST(LanternFoxLooksRun, TheResumeQuestionShowsItsQuestionAndItsYesAndNo) {
   const Frame f = Look(dir, 0, 60, "", false);
   ExpectWords(f, kInk, {{"the question", 120, 100, 360, 140}, {"Yes", 160, 152, 220, 184}, {"No", 260, 152, 320, 184}},
               {{"the card above the question", 125, 80, 355, 97}});
+  ExpectWords(f, kStoryInk, {}, kBesideTheBox);
 }
 
 TEST(LanternFoxLooksRun, TheBranchBoxShowsItsPromptAndTheWordOfEachChoice) {
@@ -53,8 +59,8 @@ TEST(LanternFoxLooksRun, TheBranchBoxShowsItsPromptAndTheWordOfEachChoice) {
   // The branch page's right arrow asks which way.
   const Frame f = Look(dir, 2, 300, "200 touch 458 136\n204 release\n");
   ExpectWords(f, kInk, {{"the prompt", 90, 42, 390, 76}, {"Woods", 120, 152, 230, 182}, {"River", 250, 152, 360, 182}},
-              {{"the card below the choices (no button before a choice)", 90, 188, 390, 228},
-               {"the page's words beside the box, above the trees", 30, 44, 80, 112}});
+              {{"the card below the choices (no button before a choice)", 90, 188, 390, 228}});
+  ExpectWords(f, kStoryInk, {}, kBesideTheBox);
 }
 
 TEST(LanternFoxLooksRun, TheGlossaryBoxShowsItsWordItsMeaningAndItsButtons) {
@@ -64,6 +70,7 @@ TEST(LanternFoxLooksRun, TheGlossaryBoxShowsItsWordItsMeaningAndItsButtons) {
   ExpectWords(f, kInk,
               {{"the meaning", 230, 120, 394, 176}, {"Again", 240, 186, 310, 226}, {"Close", 320, 186, 390, 226}},
               {{"above the word", 240, 44, 390, 72}});
+  ExpectWords(f, kStoryInk, {}, kBesideTheBox);
   // The box is drawn translucent over the page; the screen has no
   // transparency, and neither has its capture.
   std::size_t seeThrough = 0;

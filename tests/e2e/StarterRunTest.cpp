@@ -104,6 +104,13 @@ int InkIn(const TempFolder& dir, int frame, int left, int top, int right, int bo
   return ink;
 }
 
+// A box over the story page covers the whole of its line: no word of it
+// shows inside the box's rim at either end of the line.
+void ExpectNothingBesideTheBox(const TempFolder& dir, int frame) {
+  EXPECT_EQ(InkIn(dir, frame, 52, 110, 80, 170), 0) << "the line's start";
+  EXPECT_EQ(InkIn(dir, frame, 400, 110, 428, 170), 0) << "the line's end";
+}
+
 std::string Badges(const TempFolder& dir) {
   std::string profile = ReadAll(dir / "device/Players/1/Profile.json");
   profile.erase(std::remove_if(profile.begin(), profile.end(), ::isspace), profile.end());
@@ -146,6 +153,7 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   EXPECT_GT(InkIn(dir, 790, 140, 48, 345, 72), 100) << "the prompt";
   EXPECT_GT(InkIn(dir, 790, 140, 152, 218, 180), 40) << "Go on";
   EXPECT_GT(InkIn(dir, 790, 270, 152, 345, 180), 40) << "Again";
+  ExpectNothingBesideTheBox(dir, 790);
   EXPECT_TRUE(Near(At(dir, 990, 300, 70), kQuestionPage)) << "\"Go on\" leads to spread 2";
   EXPECT_GT(PeakOf(dir / "sound.wav", 770, 820), 0.05f) << "the prompt said";
 
@@ -174,6 +182,7 @@ TEST(StarterRun, AtLevelThreeThePressedWordOpensTheGlossaryBoxAndSaysTheWord) {
   EXPECT_FALSE(Near(At(dir, 470, 240, 60), kGlossaryBox));
   EXPECT_TRUE(Near(At(dir, 530, 240, 60), kGlossaryBox)) << At(dir, 530, 240, 60);
   EXPECT_GT(InkIn(dir, 530, 300, 70, 380, 100), 40) << "the word in the box";
+  ExpectNothingBesideTheBox(dir, 530);
   EXPECT_EQ(Count(run.output, "Audio File Name: lantern.wav"), 1u) << run.output;
   EXPECT_EQ(Count(run.output, "Audio File Name: page1.wav"), 1u) << "its narration";
 }

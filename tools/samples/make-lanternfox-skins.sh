@@ -25,12 +25,15 @@ button_down='rgb(240,150,60)'
 button_ring='rgb(40,90,200)'
 # card_png OUT W H FILL: a box's card, flat FILL inside a rim.
 card_png() { picture "$1" "$2" "$3" "$(face "$2" "$3" "$4" "$rim" 14)"; }
-# The resume question's card holds "Go on where you stopped?" on one line
-# with a margin; a longer question wraps onto a second.
-card_png "$skin/box.png" 320 124 'rgb(200,170,230)'
-card_png "$skin/branch-box.png" 320 200 'rgb(170,220,250)'
+# The boxes over a page (the resume question, the branch box, the glossary
+# box) reach from x 48 to 432, over the whole of the page's story line,
+# which stands between the page-turn arrows at x 56..424: no letter of it
+# shows at a box's edge. The resume question's card holds "Go on where you
+# stopped?" on one line with a margin; a longer question wraps onto a second.
+card_png "$skin/box.png" 384 124 'rgb(200,170,230)'
+card_png "$skin/branch-box.png" 384 200 'rgb(170,220,250)'
 # The glossary box's meaning wraps inside its card, short of the rim.
-card_png "$skin/dictionary-box.png" 320 200 'rgb(250,240,180)'
+card_png "$skin/dictionary-box.png" 384 200 'rgb(250,240,180)'
 card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
 # The badge box is the game kit's ribbon along the top of the screen.
 source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
@@ -149,11 +152,11 @@ visuals=$(cat <<XML
     </ISMessageBox>
   </XuiVisual>
   <XuiVisual><Properties><Id>XuiMessageBox_YesNo</Id></Properties>
-    <XuiMessageBox><Properties><Id>ResumeBox</Id><Position>80,76,0</Position><Width>320</Width><Height>124</Height><DefaultFocus>Button0</DefaultFocus></Properties>
-      $(image Back 0 0 320 124 box.png)
-      $(label MessageText 16 18 288 48 16 "$ink" 5120)
-      $(button Button0 70 72 80 40 '<NavRight>Button1</NavRight>')
-      $(button Button1 170 72 80 40 '<NavLeft>Button0</NavLeft>')
+    <XuiMessageBox><Properties><Id>ResumeBox</Id><Position>48,76,0</Position><Width>384</Width><Height>124</Height><DefaultFocus>Button0</DefaultFocus></Properties>
+      $(image Back 0 0 384 124 box.png)
+      $(label MessageText 48 18 288 48 16 "$ink" 5120)
+      $(button Button0 102 72 80 40 '<NavRight>Button1</NavRight>')
+      $(button Button1 202 72 80 40 '<NavLeft>Button0</NavLeft>')
       <Timelines>$inout$(fade Back)</Timelines>
     </XuiMessageBox>
   </XuiVisual>
@@ -166,14 +169,14 @@ visuals=$(cat <<XML
     </XuiMessageBox>
   </XuiVisual>
   <XuiVisual><Properties><Id>ISSpreadBranchSection</Id></Properties>
-    <XuiMessageBox><Properties><Id>BranchBox</Id><Position>80,36,0</Position><Width>320</Width><Height>200</Height></Properties>
-      $(image Back 0 0 320 200 branch-box.png)
-      $(label MessageText 10 6 300 34 16 "$ink")
-      <XuiButton><Properties><Id>ImageIcon0</Id><Position>40,42,0</Position><Width>110</Width><Height>70</Height><Visual>BranchChoice</Visual></Properties></XuiButton>
-      <XuiButton><Properties><Id>ImageIcon1</Id><Position>170,42,0</Position><Width>110</Width><Height>70</Height><Visual>BranchChoice</Visual></Properties></XuiButton>
-      <XuiButton><Properties><Id>ClickableText0</Id><Position>40,116,0</Position><Width>110</Width><Height>30</Height><Visual>BranchWord</Visual></Properties></XuiButton>
-      <XuiButton><Properties><Id>ClickableText1</Id><Position>170,116,0</Position><Width>110</Width><Height>30</Height><Visual>BranchWord</Visual></Properties></XuiButton>
-      $(button Button0 120 152 80 40)
+    <XuiMessageBox><Properties><Id>BranchBox</Id><Position>48,36,0</Position><Width>384</Width><Height>200</Height></Properties>
+      $(image Back 0 0 384 200 branch-box.png)
+      $(label MessageText 42 6 300 34 16 "$ink")
+      <XuiButton><Properties><Id>ImageIcon0</Id><Position>72,42,0</Position><Width>110</Width><Height>70</Height><Visual>BranchChoice</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>ImageIcon1</Id><Position>202,42,0</Position><Width>110</Width><Height>70</Height><Visual>BranchChoice</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>ClickableText0</Id><Position>72,116,0</Position><Width>110</Width><Height>30</Height><Visual>BranchWord</Visual></Properties></XuiButton>
+      <XuiButton><Properties><Id>ClickableText1</Id><Position>202,116,0</Position><Width>110</Width><Height>30</Height><Visual>BranchWord</Visual></Properties></XuiButton>
+      $(button Button0 152 152 80 40)
       <Timelines>$inout$(fade Back)</Timelines>
     </XuiMessageBox>
   </XuiVisual>
@@ -191,13 +194,13 @@ visuals=$(cat <<XML
   </XuiVisual>
   <XuiVisual><Properties><Id>BranchWord</Id><Width>110</Width><Height>30</Height></Properties>$(label Text 0 0 110 30 18 "$ink")</XuiVisual>
   <XuiVisual><Properties><Id>VisualDictionary</Id></Properties>
-    <ISMessageBox><Properties><Id>DictionaryBox</Id><Position>80,36,0</Position><Width>320</Width><Height>200</Height><DefaultFocus>Button0</DefaultFocus></Properties>
-      $(image Back 0 0 320 200 dictionary-box.png)
-      <ISTouchAnimation><Properties><Id>Animation</Id><Position>20,20,0</Position><Width>120</Width><Height>120</Height></Properties></ISTouchAnimation>
-      <ISMediaText><Properties><Id>MediaText</Id><Position>160,40,0</Position><Width>150</Width><Height>40</Height><Visual>StoryText</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>
-      $(label MessageText 150 84 152 56 14 "$ink" 5120)
-      <XuiButton><Properties><Id>Replay</Id><Position>160,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonAgain</Visual><NavRight>Button0</NavRight></Properties></XuiButton>
-      <XuiButton><Properties><Id>Button0</Id><Position>240,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonClose</Visual><NavLeft>Replay</NavLeft></Properties></XuiButton>
+    <ISMessageBox><Properties><Id>DictionaryBox</Id><Position>48,36,0</Position><Width>384</Width><Height>200</Height><DefaultFocus>Button0</DefaultFocus></Properties>
+      $(image Back 0 0 384 200 dictionary-box.png)
+      <ISTouchAnimation><Properties><Id>Animation</Id><Position>52,20,0</Position><Width>120</Width><Height>120</Height></Properties></ISTouchAnimation>
+      <ISMediaText><Properties><Id>MediaText</Id><Position>192,40,0</Position><Width>150</Width><Height>40</Height><Visual>StoryText</Visual><PageID>0</PageID><Level>0</Level></Properties></ISMediaText>
+      $(label MessageText 182 84 152 56 14 "$ink" 5120)
+      <XuiButton><Properties><Id>Replay</Id><Position>192,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonAgain</Visual><NavRight>Button0</NavRight></Properties></XuiButton>
+      <XuiButton><Properties><Id>Button0</Id><Position>272,150,0</Position><Width>70</Width><Height>40</Height><Visual>ButtonClose</Visual><NavLeft>Replay</NavLeft></Properties></XuiButton>
       <Timelines>$inout$(fade Back)</Timelines>
     </ISMessageBox>
   </XuiVisual>
