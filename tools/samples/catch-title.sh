@@ -110,7 +110,8 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # own colour while its range plays ("Tutorial" a full card, "321Page" a
 # centre square, "HudPage" the top bar with "Time" and "Score", "WinPage"
 # and "LosePage" a card with "Retry" and "Continue" under it), "ExitGame" in
-# the upper right corner and "HUDBlocker" over the screen on the tutorial
+# the upper right corner (40 x 32, right of the bar's count and goal,
+# hanging below the bar: big enough for a child's finger) and "HUDBlocker" over the screen on the tutorial
 # page, which hands its touches on to the game scene (a touch skips a
 # tutorial seen before); on the other pages touches reach the game's own
 # catcher and the HUD's buttons. "Time" is the kit's time bar, its fill the
@@ -197,7 +198,7 @@ $(catch_image LoseCard 120 60 240 120 lose.png)
 $(catch_element ISCatchObjectBlocker HUDBlocker 0 0 480 272)
 $(catch_element XuiButton Retry 130 190 100 50 HudRetry)
 $(catch_element XuiButton Continue 250 190 100 50 HudContinue)
-$(catch_element XuiButton ExitGame 440 0 40 24 HudExit)${say:+$nl$say}
+$(catch_element XuiButton ExitGame 440 0 40 32 HudExit)${say:+$nl$say}
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>Tutorial</Name><Time>$p0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndTutorial</Name><Time>$((p0 + t))</Time><Command>stop</Command></NamedFrame>
@@ -231,11 +232,11 @@ $(catch_shown Continue "$p3" "$last" "$last")
     if [ "$drawn" = yes ]; then
       kit_button_visual HudRetry 100 50 "$dir" retry
       kit_button_visual HudContinue 100 50 "$dir" continue
-      kit_button_visual HudExit 40 24 "$dir" exit
+      kit_button_visual HudExit 40 32 "$dir" exit
     else
       catch_button_visual HudRetry 100 50 "$dir" 'rgb(60,180,80)' 'rgb(30,90,40)'
       catch_button_visual HudContinue 100 50 "$dir" 'rgb(60,160,230)' 'rgb(30,80,120)'
-      catch_button_visual HudExit 40 24 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
+      catch_button_visual HudExit 40 32 "$dir" 'rgb(220,50,50)' 'rgb(110,25,25)'
     fi
     echo '</XuiCanvas>'
   } > "$dir/CatchHudSkin.xui"
