@@ -165,6 +165,7 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   const int badge = FirstShowing(dir, kBadgeCard, 322, 19), levelUp = FirstShowing(dir, kLevelUpCard);
   EXPECT_GT(badge, 0) << "the badge's card";
   EXPECT_GT(levelUp, badge) << "the level-up page, after the run";
+  EXPECT_FALSE(Near(At(dir, levelUp, 240, 102), kLevelUpCard)) << "the card stands clear of the page's line";
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 10"), 1u);
   EXPECT_EQ(Count(run.output, "LevelUp newLevel:"), 1u);
   EXPECT_EQ(Badges(dir), "[10]");
