@@ -228,7 +228,11 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # changes lanes at a tap on them. WORLD_HUD_SAY="WIN|LOSE" has the win
 # and the lose card say those words as they show (DIR/say_win_SCENE.wav,
 # DIR/say_lose_SCENE.wav), so that a child waiting on a card hears what
-# to do.
+# to do. WORLD_HUD_GOAL="N:WORDS" is for a game won with N things: the bar
+# shows WORLD_HUD_GOAL_ICON (an SVG file) and "Score" against the goal
+# ("1/3"), and "Score" then stands on each result card as its line, "1 of
+# 3 WORDS!" (the caller leaves WIN_LINE and LOSE_LINE empty); its bar is
+# DIR/bar_goal.png.
 world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
@@ -239,10 +243,25 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   kit_card "$dir/lose_$scene.png" 300 100 lose 'rgb(130,130,130)' "Oh no!" "$lose_line"
   kit_count "$dir" 160 120 'rgb(250,140,20)'
   local bar=bar.png score_star="<path transform=\"translate(196 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>"
-  local score_label hud_shown="Bar TimeLeft Time Score Goal"
+  local score_label hud_shown="Bar TimeLeft Time Score Goal" goal_label="" goal_line=""
   score_label=$(catch_element XuiLabel Score 205 2 60 20 HudText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
   if [ "${WORLD_HUD_SCORE:-yes}" = no ]; then
     bar=bar_time.png score_star="" score_label="" hud_shown="Bar TimeLeft Time Goal"
+  fi
+  if [ -n "${WORLD_HUD_GOAL:-}" ]; then
+    # The count in ink on a light patch, so that it reads the same on the
+    # bar and on a card: its digit centred at x 218 on the bar, the goal
+    # after it; on a card centred on its chip at (214, 98), the words after
+    # it. Drawn after the cards, "Score" moves from the bar onto them.
+    local goal=${WORLD_HUD_GOAL%%:*} words=${WORLD_HUD_GOAL#*:} icon
+    icon=$(sed -e '1s# width="[^"]*"##; 1s# height="[^"]*"##' -e '1s#<svg #<svg x="186" y="2" width="22" height="20" #' "$WORLD_HUD_GOAL_ICON")
+    bar=bar_goal.png score_label="" hud_shown="Bar TimeLeft Time Goal"
+    score_star="<rect x=\"183.5\" y=\"2.5\" width=\"68\" height=\"19\" rx=\"8\" fill=\"#fff6e0\" stroke=\"$ink\" stroke-width=\"2\"/>$icon"
+    score_star="$score_star<text x=\"226\" y=\"18\" font-family=\"DejaVu Sans\" font-size=\"16\" fill=\"$ink\">/$goal</text>"
+    picture "$dir/goal_line_$scene.png" 170 24 '<rect x="0" y="0" width="28" height="24" rx="8" fill="#ffe14d"/>' \
+      "<text x=\"34\" y=\"18\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"16\" fill=\"$ink\">of $goal $words!</text>"
+    goal_line="$(catch_image GoalLine 200 86 170 24 "goal_line_$scene.png" 0)"$'\n'
+    goal_label="$(catch_element XuiLabel Score 186 2 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')"$'\n'
   fi
   local arrows=""
   if [ "${WORLD_HUD_ARROWS:-no}" = yes ]; then
@@ -305,6 +324,10 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
     done
   fi
   for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" 160 243 "$last")"$'\n'; done
+  if [ -n "$goal_line" ]; then
+    tracks="$tracks$(catch_shown GoalLine 160 243 "$last")"$'\n'$(catch_shown Score 155 243 "$last")$'\n'
+    tracks="$tracks      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>157</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>160</Time><Prop>182,88,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,88,0</Prop></KeyFrame></Timeline>"$'\n'
+  fi
   # The rule is said from the tutorial's first frame until the run starts.
   tracks="$tracks      <Timeline><Id>Rule</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>1</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>152</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>153</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
   catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
@@ -319,7 +342,7 @@ $(catch_image LoseCard 90 26 300 100 "lose_$scene.png" 0)
 $(catch_image Times 90 130 300 32 times.png 0)
 $(catch_element XuiLabel YourTime 170 136 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiLabel TimeRecord 318 136 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
-$arrows$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
+$goal_line$goal_label$arrows$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiButton ExitGame 250 170 100 50 HudExit | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
     <XuiSoundXAudio><Properties><Id>Rule</Id><File>rule_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>
 $says    <Timelines>
