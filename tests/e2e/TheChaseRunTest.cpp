@@ -8,7 +8,8 @@
 // bar, leaves the cross of the lane behind, passes the cut scenes, scores 50
 // on that lane and wins at the finish; Skelvane, a touch on the road
 // changing nothing, goes into the lane behind at a tap on its drawn up arrow
-// and wins with the points and the three letters there; the dog, knocked
+// and wins with the three letters there, its bar counting them against the
+// three; the dog, knocked
 // down at the stone cross, jumps it at a touch once up, jumps the water
 // cross and wins with its first time, which the same touches after "Retry"
 // only equal: lost, the record kept; the map is drawn pixel for pixel.
@@ -18,7 +19,8 @@
 // the stone cross, its tune looping through its 30 seconds. Played badly,
 // the truck dodges back into the cross's lane and Skelvane comes back down
 // by the drawn down arrow before the last letter: both lost. Each card's
-// words, the run's time and the best are read by OCR: a new best shows as
+// words (Skelvane's: the letters caught of the three), the run's time and
+// the best are read by OCR, and Skelvane's bar's count as it goes: a new best shows as
 // the best, a round with none before shows a dash. Two runs from the games'
 // pages show Skelvane by the device's up button, winning and, after "Retry"
 // (its tutorial skipped by a touch), losing without input, and the tow truck
@@ -88,6 +90,9 @@ struct Box {
   int x, y, w, h;
 };
 const Box kCardLine{168, 88, 206, 22}, kYourTime{168, 132, 68, 28}, kBest{312, 132, 72, 28};
+// Skelvane's line: the count on its chip, which reads best alone, and the
+// words after it.
+const Box kCount{202, 88, 24, 20}, kCountWords{230, 88, 144, 22};
 const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kDogMusicHz = 330, kStoneHz = 740, kWaterHz = 880;
 // The star's twinkle as it flies to the bar: a note no tune or other cue
 // of the title has.
@@ -195,12 +200,20 @@ std::string WordsAt(const TempFolder& dir, int frame, const Box& box) {
   return kept;
 }
 
-// A result card shown at `frame`: its line reads `line`, the run's time
+// A result card shown at `frame`: its line reads `line` (a count first
+// read on its chip), the run's time
 // reads as mm:ss within `slack` seconds of `seconds`, and the best as `best`
 // seconds, or with no digit (the dash) for kNoBest.
 const long kNoBest = -1;
 void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long seconds, long slack, long best) {
-  EXPECT_EQ(line, WordsAt(dir, frame + 10, kCardLine)) << "the card's words at " << frame;
+  if (std::isdigit(static_cast<unsigned char>(line[0]))) {
+    const std::string png = dir / ("cap/" + std::to_string(frame + 10) + ".png");
+    EXPECT_EQ(line.substr(0, 1), WordsIn(png, kCount.x, kCount.y, kCount.w, kCount.h, dir / "ocr", 10))
+        << "the card's count at " << frame;
+    EXPECT_EQ(line.substr(1), WordsAt(dir, frame + 10, kCountWords)) << "the card's words at " << frame;
+  } else {
+    EXPECT_EQ(line, WordsAt(dir, frame + 10, kCardLine)) << "the card's words at " << frame;
+  }
   const std::string clock = WordsAt(dir, frame + 10, kYourTime);
   const int read = Seconds(clock);
   ASSERT_GE(read, 0) << "the card's time at " << frame << ": " << clock;
@@ -212,6 +225,23 @@ void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long 
   } else {
     EXPECT_EQ(best, Seconds(shown)) << "the card's best at " << frame << ": " << shown;
   }
+}
+
+// Skelvane's bar over the frames (from, to): its goal reads 3 and the
+// letters caught (the digit before it, read alone) start at 0, never fall
+// and end at `caught`.
+void ExpectLettersOnTheBar(const TempFolder& dir, int from, int to, int caught) {
+  const std::string goal = Words(dir, from + 10, 225, 4, 22, 16);
+  EXPECT_TRUE(!goal.empty() && goal.back() == '3') << "the goal on the bar: " << goal;
+  int last = 0;
+  for (int frame = from + 10; frame < to; frame += 30) {
+    const std::string digit = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 210, 4, 16, 16, dir / "ocr", 10);
+    const int shown = digit.size() == 1 && std::isdigit(static_cast<unsigned char>(digit[0])) ? digit[0] - '0' : -1;
+    if (frame == from + 10) EXPECT_EQ(0, shown) << "the letters at the start: " << digit;
+    EXPECT_GE(shown, last) << "the letters on the bar at " << frame << ": " << digit;
+    last = std::max(last, shown);
+  }
+  EXPECT_EQ(caught, last) << "the letters on the bar before the card at " << to;
 }
 
 // The rule, spoken over the tutorial, and no sample of the whole run at
@@ -412,12 +442,13 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   EXPECT_NEAR(inFront, Rows(dir, 525 + kSkelvaneLater, kRunnerX, kSkelvane).second, 3)
       << "the touch on the road changed nothing";
   const int skelvaneWon = FirstShowing(dir, skelvane, 1200 + kSkelvaneLater, kCardX, kCardY, kWin);
-  ASSERT_GT(skelvaneWon, 0) << "50 points and the three letters at the finish\n" << run.output;
+  ASSERT_GT(skelvaneWon, 0) << "the three letters at the finish\n" << run.output;
+  ExpectLettersOnTheBar(dir, skelvane, skelvaneWon, 3);
   ExpectMusicThrough(mix, skelvane + 10, skelvaneWon - 10, kSkelvaneMusicHz);
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300 + kSkelvaneLater));
   const long skelvaneSeconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_NEAR(skelvaneSeconds, (skelvaneWon - skelvane) / 60, 1) << dump;
-  ExpectCard(dir, skelvaneWon, "allthreeletters", skelvaneSeconds, 0, skelvaneSeconds);
+  ExpectCard(dir, skelvaneWon, "3of3letters", skelvaneSeconds, 0, skelvaneSeconds);
   EXPECT_GT(FirstShowing(dir, 1205 + kSkelvaneLater, 1400 + kSkelvaneLater, kPageX, kPageY, kDogPage), 0)
       << "\"ExitGame\": the dog's page";
 
@@ -503,7 +534,8 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   const int skelvaneLost = FirstShowing(dir, skelvane, 3000, kCardX, kCardY, kLose);
   ASSERT_GT(skelvaneLost, 0) << run.output;
   EXPECT_GT(skelvaneLost, skelvane + 540) << "at the finish";
-  ExpectCard(dir, skelvaneLost, "getallthreeletters", (skelvaneLost - skelvane) / 60, 1, kNoBest);
+  ExpectLettersOnTheBar(dir, skelvane, skelvaneLost, 0);
+  ExpectCard(dir, skelvaneLost, "0of3letters", (skelvaneLost - skelvane) / 60, 1, kNoBest);
 
   // The dog is knocked down at the stone cross again and again, hears its
   // rule every 9 s and loses when its 30 s are up, its tune (shorter than
@@ -565,13 +597,14 @@ TEST(TheChaseRun, FromTheTitlePagePlayedBadlyTheTowTruckAndSkelvaneAreLost) {
   EXPECT_GE(low - high, 20) << "the down arrow, back to the lane in front: " << high << " to " << low;
   EXPECT_LE(low - high, 26);
   const int lost = FirstShowing(dir, 860 + kSkelvaneLater, 2520, kCardX, kCardY, kLose);
-  ASSERT_GT(lost, 0) << "52 of 53 points\n" << run.output;
+  ASSERT_GT(lost, 0) << "two letters of the three\n" << run.output;
   EXPECT_EQ(0, FirstShowing(dir, skelvane, 2520, kCardX, kCardY, kWin));
-  ExpectCard(dir, lost, "getallthreeletters", (lost - skelvane) / 60, 1, kNoBest);
+  ExpectLettersOnTheBar(dir, skelvane, lost, 2);
+  ExpectCard(dir, lost, "2of3letters", (lost - skelvane) / 60, 1, kNoBest);
   EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
 }
 
-TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
+TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
   // The up arrow at 560 takes Skelvane into the lane behind; "Retry" on the
@@ -587,7 +620,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   EXPECT_LE(front - back, 26);
 
   const int won = FirstShowing(dir, running, 1200, kCardX, kCardY, kWin);
-  ASSERT_GT(won, 0) << "50 points and the three letters at the finish\n" << run.output;
+  ASSERT_GT(won, 0) << "the three letters at the finish\n" << run.output;
   // The boost of the lane in front stays where it was: Skelvane cannot take
   // it. The letters go one by one, each leaving Skelvane fast for a while,
   // and the crate after them breaks.
@@ -611,7 +644,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   ASSERT_GT(rerun, 0);
   EXPECT_EQ(front, Rows(dir, rerun + 60, kRunnerX, kSkelvane).second) << "a fresh run in the lane in front";
   const int lost = FirstShowing(dir, rerun, 2100, kCardX, kCardY, kLose);
-  EXPECT_GT(lost, rerun + 500) << "no points: lost at the finish";
+  EXPECT_GT(lost, rerun + 500) << "no letters: lost at the finish";
 
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, running + 10, won - 10, kSkelvaneMusicHz);
@@ -623,8 +656,8 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsPointsAndLettersAndAfterRetryLos
   const long seconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
-  ExpectCard(dir, won, "allthreeletters", seconds, 0, seconds);
-  ExpectCard(dir, lost, "getallthreeletters", (lost - rerun) / 60, 1, seconds);
+  ExpectCard(dir, won, "3of3letters", seconds, 0, seconds);
+  ExpectCard(dir, lost, "0of3letters", (lost - rerun) / 60, 1, seconds);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
   EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";
 }

@@ -6,7 +6,7 @@
 # the tow truck races to the finish, a touch or the A button dodging it
 # into the other lane), "MiniGame2" ("SkelvaneWorld", index 1: Skelvane
 # changes lanes with the up and down arrows, drawn or the pad's, and wins
-# only with 50 points and three letters at the finish) and "MiniGame3"
+# only with the three letters at the finish) and "MiniGame3"
 # ("VozozerAderi" again, index 2, "SaveRecord" "true": the dog jumps two
 # crosses at a touch or the A button and wins only by beating its best
 # time) are world games: their
@@ -216,10 +216,11 @@ tow_entry() {
 }
 
 # ---- Skelvane's level: Skelvane starts in the lane in front at x 100 and
-# runs over a boost at 180 that it cannot take; in the lane behind a trigger
-# at x 560 to 600 gives it 50 points, letters at 700, 800 and 900 one each
-# (each making it invincible and fast for a while) and a crate at 1050 that
-# it breaks while invincible. It wins only with all three letters.
+# runs over a boost at 180 that it cannot take; in the lane behind letters
+# at 700, 800 and 900 give it a point each (each making it invincible and
+# fast for a while) and a crate at 1050 stands, which it breaks while
+# invincible. It wins only with all three letters: its score is the
+# letters caught, which the bar and the cards show against the three.
 skelvane_level() {
   chase_ground Skelvane 2 "#a8b8d8"
   {
@@ -232,16 +233,13 @@ skelvane_level() {
     world_entity_around PomberlyLetter 5 letter 900 "$(ground_y 900 40)" 1
     world_entity_around BreakAbleObject 6 crate 1050 "$(ground_y 1050 32)" 1
     echo '  </Entities>'
-    echo '  <Triggers>'
-    world_trigger 10 1 560 600 1 XGM_GotItem
-    echo '  </Triggers>'
     echo '</Level>'
   } > "$world/Levels/Skelvane.xml"
 }
 skelvane_entry() {
   WORLD_HUD_SCENE=SkelvaneHUD world_entry 2 SkelvaneWorld SkelvaneRun
   world_node SkelvaneRun $(chase_keys) string:MapFile=Skelvane.map string:EntityFile=Skelvane.xml \
-    string:BGM=SkelvaneTune int:ScoreRequied=53
+    string:BGM=SkelvaneTune int:ScoreRequied=3
 }
 
 # ---- the dog's level, the record run: the dog starts in the lane in front
@@ -362,12 +360,14 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # ---- the HUD: a scene per game, each with its rule said and shown, and
 # its result cards saying how the run went. The tow truck's run has the two
 # cut scenes; Skelvane's shows the arrows of its tutorial, a tap on one
-# changing lanes as the pad's up and down buttons do.
+# changing lanes as the pad's up and down buttons do, and the letters
+# caught of the three, on the bar and on its cards.
 hud="$games/Hud"
 world_kit_hud "$hud" TowHUD tap "Tap to dodge into the other lane!" "$work/tow.svg" "You got there!" \
   "Tap to dodge the cross!"
-WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes world_kit_hud "$hud" SkelvaneHUD tap \
-  "Tap the arrows to change lanes. Get all three letters!" "$work/arrows.svg" "All three letters!" "Get all three letters!"
+sed 's/STATE/#ff4080/' "$art_dir/thechase/letter.svg" > "$work/letter.svg"
+WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes WORLD_HUD_GOAL=3:letters WORLD_HUD_GOAL_ICON="$work/letter.svg" world_kit_hud "$hud" \
+  SkelvaneHUD tap "Tap the arrows to change lanes. Get all three letters!" "$work/arrows.svg" "" ""
 WORLD_HUD_CUTS='' world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
   "New best time!" "Jump and beat your time!"
 
