@@ -22,10 +22,10 @@ states towtruck 1 1100 '560 touch 240 150
   won:$card:250,210,40:700
 states towtruck 1 1500 '' lost:$card:130,130,130:1300
 # Skelvane: into the lane behind at 560 by a tap on its drawn up arrow, for
-# the points and the letters, it wins; left alone it gets to the finish
-# without them.
+# the letters, it wins (in play with two of them on its bar); left alone it
+# gets to the finish without them.
 states skelvane 2 1200 '560 touch 38 84
-563 release' intro:$intro:20,100,110:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:800 \
+563 release' intro:$intro:20,100,110:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:850 \
   won:$card:250,210,40:900
 states skelvane 2 1400 '' lost:$card:130,130,130:900
 # The dog: jumped at 675 and 875 over the crosses, its first time is a
