@@ -3,7 +3,8 @@
 // pages, at two moments. Each game's intro (opened by the up arrow, started
 // by its button or by itself) plays its first tutorial through, saying the
 // rule, and counts down; a round left alone, or played badly (the catcher
-// dragged where nothing falls), is lost; "Retry" plays again, a touch skips
+// dragged where nothing falls), is lost, the one left alone saying its
+// rule again 9 s in; "Retry" plays again, a touch skips
 // the tutorial now seen, and a round played by a hand that follows the
 // falling things (CatchFollow.h) is won; "Continue" shows the outro, whose
 // button goes on in the book. The cards' and the bar's words are read by
@@ -157,7 +158,15 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GE(s.first, s.running + 830) << "the 14 s round is lost";
   EXPECT_LE(s.first, s.running + 15 * 60) << "no wait of more than 15 s after the countdown's \"Go!\"";
   EXPECT_EQ(0, FirstShowing(dir, s.running, r1 + 930, kCardX, kCardY, kWin));
-  EXPECT_LT(Loudest(mix, s.running, s.first, kCatchHz), 0.0008) << "nothing caught";
+  // Left alone after the intro's button (or, started by itself, after the
+  // tutorial's rule), the round says its rule again; the words' own high
+  // tones are no catch.
+  const int rule =
+      v.first == How::kAlone ? ExpectTheRuleAgain(mix, s.running, s.first, v.byItself ? s.tutorial : v.at + 103) : 0;
+  const double caught =
+      rule ? std::max(Loudest(mix, s.running, rule, kCatchHz), Loudest(mix, rule + kRuleFrames, s.first, kCatchHz))
+           : Loudest(mix, s.running, s.first, kCatchHz);
+  EXPECT_LT(caught, 0.0008) << "nothing caught";
   EXPECT_GT(mix.Strength(s.first - 10, s.first + 40, kLostHz), 0.0008) << "the lost cue";
   const int lostCount = CountOfThree(dir, s.first, g.countX, g.countW);
   EXPECT_EQ(0, lostCount) << "the count over the lost card: none caught";
@@ -188,7 +197,9 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   for (const auto& round :
        std::vector<std::pair<int, int>>{{s.countdown + 70, s.first - 10}, {s.skipped + 70, s.won - 10}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
-      EXPECT_GT(mix.Strength(f, f + 30, g.musicHz), 0.008) << "the music at frame " << f;
+      // The music steps back under the rule's words.
+      if (!MeetsTheRule(f, f + 30, rule))
+        EXPECT_GT(mix.Strength(f, f + 30, g.musicHz), 0.008) << "the music at frame " << f;
 
   s.outro = FirstShowing(dir, r2 + 945, r2 + 1070, kIntroX, kIntroY, g.outro);
   EXPECT_GT(s.outro, 0) << "\"Continue\" shows the outro";

@@ -60,6 +60,29 @@ inline int LongestQuiet(const Mix& mix, int from, int to) {
   return longest;
 }
 
+// How long a game's rule takes to say, at most.
+const int kRuleFrames = 5 * 60;
+
+// A round left alone from `running` (its "Go!") to its card at `end` says
+// its rule again, louder than anything else in it (the music and the
+// things' cues peak near 0.1), 9 s in: within 15 s of `quiet`, the last
+// touch or the rule said before, and not while the child may still be
+// looking for the first things to come. Returns the frame it starts, 0
+// when it is not said.
+inline int ExpectTheRuleAgain(const Mix& mix, int running, int end, int quiet) {
+  int said = 0;
+  for (int f = running + 30; f + 6 <= end && !said; f += 6)
+    if (mix.Peak(f, f + 6) > 0.2f) said = f;
+  EXPECT_GT(said, 0) << "the rule said again in the round left alone";
+  if (!said) return 0;
+  EXPECT_GE(said, running + 8 * 60) << "the rule again too soon";
+  EXPECT_LE(said - quiet, 15 * 60) << "the rule again at frame " << said << ", more than 15 s after " << quiet;
+  return said;
+}
+
+// Whether the frames [from, to) meet the rule said from `rule` (none at 0).
+inline bool MeetsTheRule(int from, int to, int rule) { return rule > 0 && to > rule && from < rule + kRuleFrames; }
+
 // The first captured frame in [from, to] whose pixel (x, y) is `colour`; 0
 // when none; the run captured every `every` frames.
 inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour, int every = kEvery) {

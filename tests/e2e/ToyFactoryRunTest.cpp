@@ -4,14 +4,15 @@
 // by its button or by itself) plays its first tutorial through, saying the
 // rule, and counts down; a round left alone, or played badly (the cart
 // driven aside by the up arrow, the turnstile held toward the rocks'
-// track), is lost; a restart ("Retry", or the conveyor's key code 2) plays
-// again, a touch skips the tutorial now seen, and a round played by a hand
-// that follows the things (CatchFollow.h: the cart under the lowest
-// falling crate, the turnstile toward the nearest coming present or star
-// with no rock ahead of it) is won; "Continue" (or key code 1) shows the
-// outro, whose button goes on in the book. The intro's and the cards'
-// words and the bar's count toward the goal are read by OCR; the music
-// plays through each round and no sample reaches full scale.
+// track), is lost, the one left alone saying its rule again 9 s in; a
+// restart ("Retry", or the conveyor's key code 2) plays again, a touch
+// skips the tutorial now seen, and a round played by a hand that follows
+// the things (CatchFollow.h: the cart under the lowest falling crate, the
+// turnstile toward the nearest coming present or star with no rock ahead
+// of it) is won; "Continue" (or key code 1) shows the outro, whose button
+// goes on in the book. The intro's and the cards' words and the bar's
+// count toward the goal are read by OCR; the music plays through each
+// round and no sample reaches full scale.
 //
 // The followed rounds' moves are found in the frames, a move at a time:
 // rerun
@@ -176,6 +177,9 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_LE(s.first, s.running + 15 * 60) << "no wait of more than 15 s after the countdown's \"Go!\"";
   EXPECT_EQ(0, Showing(dir, s.running, Retry(v), kCardX, kCardY, kWin));
   EXPECT_GT(mix.Strength(s.first, s.first + 50, kLostHz), 0.0006) << "the lost cue";
+  // Left alone after the intro's button (or, started by itself, after the
+  // tutorial's rule), the round says its rule again.
+  if (v.first.empty()) ExpectTheRuleAgain(mix, s.running, s.first, v.byItself ? s.tutorial : v.at + 103);
   ExpectTheCard(dir, s.first, false, g);
 
   const int again = Showing(dir, Retry(v), Retry(v) + 40, kTutorialX, kTutorialY, kTutorial);

@@ -4,21 +4,17 @@
 #include <cstdio>
 #include <limits>
 
-#include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/GameObjects/XCharacter.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
-#include "MiniGames/MiniGameHud.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 
 namespace {
 
 const int kHudLayer = 7;
-// A run left this long without a touch or a button says its rule again.
-const float kPromptAfter = 9.0f;
 
 std::string clockText(int seconds) {
   char text[32];
@@ -84,13 +80,7 @@ void ChaseHud::update(float dt) {
   }
   mElapsed += dt;
   mTimeLeft -= dt;
-  InputManager& input = InputManager::instance();
-  const bool touched = input.getTouchScreen().current().pressed || input.getGamePad().getCurrent();
-  mIdle = touched ? 0 : mIdle + dt;
-  if (mIdle >= kPromptAfter) {
-    MiniGameHud_PlaySound("Rule");
-    mIdle = 0;
-  }
+  mRulePrompt.Update(dt);
 
   mTimeSlider = mTotalTime > 0 ? truncated(mTimeLeft / mTotalTime * 100.0f) : 0;
   if (hud) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "GE2D/BaseObject/HUDBase.h"
+#include "MiniGames/MiniGameRulePrompt.h"
 
 namespace IStage {
 class MiniGameHUD;
@@ -65,7 +66,7 @@ class ChaseHud : public HUDBase {
   int mDefaultRecordTime = kDefaultRecordTime;
   int mProgress = 0;
   int mTimeSlider = 0;
-  float mIdle = 0;  // seconds without a touch or a held button
+  MiniGameRulePrompt mRulePrompt;
   std::string mYourTime;
   std::string mRecordText;
 };

@@ -18,6 +18,7 @@
 #include "MiniGames/MiniGameSkins.h"
 #include "AudioSystem/PlayParams.h"
 #include "AudioSystem/WembSoundInterface.h"
+#include "Base/sys.h"
 #include "TitlePath.h"
 #include "Xui/Class/XuiLabel.h"
 #include "Xui/Class/XuiSlider.h"
@@ -91,6 +92,16 @@ std::int32_t CatchObjectSceneBase::OnBaseTimer(XUIMessageTimer*, std::int32_t&) 
   NavigateBack();
   ISCore_ExitMiniGame(1, 0, 0);
   return 0;
+}
+
+void CatchObjectSceneBase::OnBaseFrame() {
+  // Counted while a round runs, from its start: the tutorial says the rule
+  // itself and a result card waits for the child's choice.
+  if (mGameState == eGameState_Running) {
+    mRulePrompt.Update(sys::getElapsedTime());
+  } else {
+    mRulePrompt.Restart();
+  }
 }
 
 void CatchObjectSceneBase::Refuse(std::string const& why) {

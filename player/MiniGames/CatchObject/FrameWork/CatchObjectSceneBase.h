@@ -7,6 +7,7 @@
 #include "Base/Math/float/tVector.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "MiniGames/CatchObject/FrameWork/HudScene.h"
+#include "MiniGames/MiniGameRulePrompt.h"
 #include "Xui/Core/XUIMessage.h"
 
 struct _XUIOBJ;
@@ -66,6 +67,8 @@ class CatchObjectSceneBase : public HudScene {
   }
   std::int32_t OnBaseNotifyPressRelease(_XUIOBJ*, std::int32_t&) { return 0; }
   std::int32_t OnBaseDestroy();
+  // Each frame: a round left alone hears its rule again (the HUD's "Rule").
+  void OnBaseFrame();
 
   int BaseEnterGame() { return ChangeGameState(eGameState_Tutorial); }
   int BaseChangeGameState(int state);
@@ -166,6 +169,7 @@ class CatchObjectSceneBase : public HudScene {
   void LitCatcherState(int state, Vehicle* vehicle, char const* music, int& musicId, ResultCues const& cues);
 
   std::string mRefusal;
+  MiniGameRulePrompt mRulePrompt;
 };
 
 template <class Game>
@@ -177,6 +181,7 @@ std::int32_t CatchObjectSceneBase::DispatchGameMessage(Game* self, XUIMessage* m
     case XM_DESTROY:
       return self->OnDestroy();
     case XM_TIMER:
+      self->OnBaseFrame();
       return self->OnTimer(static_cast<XUIMessageTimer*>(m->pvData), handled);
     case XM_INIT:
       return self->OnBaseInit(static_cast<XUIMessageInit*>(m->pvData), handled);
