@@ -150,6 +150,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(s.running, 0) << "the countdown over";
   EXPECT_TRUE(Near(At(dir, s.running, kBarX, kBarY), kBar)) << "the bar while the round runs";
   EXPECT_EQ(0, CountOfThree(dir, s.running + 20, g.countX, g.countW)) << "\"0/3\"";
+  ExpectWord(dir, s.running + 20, ExitWord{}, "exit");
   const int r1 = RoundOne(v);
   EXPECT_LE(s.running, r1) << "round one runs by the frame its play is timed from";
 

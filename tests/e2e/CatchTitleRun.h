@@ -60,6 +60,12 @@ inline int LongestQuiet(const Mix& mix, int from, int to) {
   return longest;
 }
 
+// The word under the cross of the HUD's "ExitGame" (40 x 32 in the upper
+// right corner, a child's finger wide and tall).
+struct ExitWord {
+  int x = 440, y = 17, w = 40, h = 14;
+};
+
 // How long a game's rule takes to say, at most.
 const int kRuleFrames = 5 * 60;
 

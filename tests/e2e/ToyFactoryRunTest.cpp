@@ -171,6 +171,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(s.running, 0) << "the countdown over";
   EXPECT_LE(s.running, RoundOne(v) + kTen) << "round one runs by the frame its play is timed from";
   EXPECT_EQ(0, CountOfThree(dir, s.running + 10)) << "\"0/3\"";
+  ExpectWord(dir, s.running + 10, ExitWord{}, "exit");
 
   s.first = Showing(dir, s.running, Retry(v), kCardX, kCardY, kLose);
   EXPECT_GE(s.first, s.running + 830) << "the 14 s round is lost";
