@@ -224,21 +224,32 @@ TEST(StarterRun, TheGuidesGamesWalkThroughPlaysTheBerryGameFromItsPageAndFromThe
       << out;
   EXPECT_NE(out.find("\n0 errors, 0 warnings"), std::string::npos) << out;
 
+  // On the way through the menu its contents tab shows first (frame 300).
   const struct {
     const char* way;
     std::string events;
     int frames;
+    bool contents;
   } ways[] = {
-      {"from its page", Tap(300, kRightArrow) + "460 buttons 0x1\n464 buttons 0\n" + Tap(560, "240 210"), 620},
-      {"from the menu", Tap(250, "240 20") + Tap(310, "302 19") + Tap(390, "288 176") + Tap(470, "240 210"), 530},
+      {"from its page", Tap(300, kRightArrow) + "460 buttons 0x1\n464 buttons 0\n" + Tap(560, "240 210"), 620, false},
+      {"from the menu",
+       Tap(250, "240 20") + Tap(280, "215 19") + Tap(310, "302 19") + Tap(390, "288 176") + Tap(470, "240 210"), 530,
+       true},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
     // Each way from a first reading: no "go on where you stopped?" question.
     std::system(("rm -rf " + Quote(dir / "device")).c_str());
-    const RunResult run = Play(dir, dir / "MyGame", w.frames, w.events, std::to_string(w.frames));
+    const RunResult run =
+        Play(dir, dir / "MyGame", w.frames, w.events, (w.contents ? "300," : "") + std::to_string(w.frames));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "[MiniGame] MiniGame3 runs BerryCatch"), 1u) << run.output;
+    if (!w.contents) continue;
+    // One page button a spread, each its page's picture: the third shows
+    // the question page's sky; where a fourth would stand, opening a
+    // spread the book has not, the menu's back shows.
+    EXPECT_TRUE(Near(At(dir, 300, 255, 216), kQuestionPage)) << At(dir, 300, 255, 216);
+    EXPECT_TRUE(Near(At(dir, 300, 315, 216), (Rgb{36, 96, 72}))) << At(dir, 300, 315, 216);
   }
 }
 

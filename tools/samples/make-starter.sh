@@ -77,8 +77,10 @@ cat > "$title/Data/config.xml" <<'XML'
         <!-- the skin of the glossary box's pictures, and the menu's skin -->
         <p name="VDSkin" type="string" value="Data/Xui/Skin/Glossary.xui"/>
         <p name="HUDSkin_2" type="string" value="Data\Xui\Skin\Menu.xui"/>
+        <!-- the menu's contents tab shows one page a spread: the two story
+             spreads and the title page -->
         <p name="SpreadPageCount" type="int" value="2"/>
-        <p name="OtherPageCount" type="int" value="2"/>
+        <p name="OtherPageCount" type="int" value="1"/>
         <!-- the menu's contents: entry, spread -->
         <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
         <!-- levelling: after LvAssessment answers, a share of right answers
@@ -148,6 +150,10 @@ rm -f "$title/Data/Xui/Skin/Second.xui"  # a second skin the book does not name
 perl -0pi -e 's{  <XuiVisual>\n    <Properties><Id>FoxWalk</Id>.*?</XuiVisual>\n}{}s' "$title/Data/Xui/Skin/Default.xui"
 perl -0pi -e 's{  <XuiVisual><Properties><Id>Picture_(fox|river)</Id>.*?</XuiVisual>\n}{}sg' "$title/Data/Xui/Skin/Glossary.xui"
 rm -f "$title/Data/Xui/Skin/"{fox-walk-1,fox-walk-2,lantern-glow,lantern,word-fox,word-river}.png
+# The contents tab has a page button for each of the three spreads; a fourth
+# would open a spread the book does not have.
+perl -0pi -e 's{ *<XuiButton><Properties><Id>PreviewButton4</Id>.*?</XuiButton>\n}{}s' "$title/Data/Xui/Menu.xui"
+rm -f "$title/Data/Xui/Menu/Starter_preview_4.png"
 
 # ---- Data/Starter/BookConfig.xml: the loading scene and the spreads, each
 # "Id" (numbered from 0 without gaps), "FilePath" (its folder in the book
