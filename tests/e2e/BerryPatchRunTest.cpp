@@ -66,9 +66,10 @@ struct Game {
   int countX, countW;
   CatchFollow::Falling follow;
 };
-// Berries (red) fall from the tree through y 60..215 into the basket (tan
-// across row 237); penguins (white bellies) from the floe through y
-// 40..172 into the boat (brown across row 185).
+// Berries (red) fall from the tree, whose berries reach down to y 64,
+// through y 72..215 into the basket (tan across row 237); penguins (white
+// bellies) from the floe through y 40..172 into the boat (brown across row
+// 185).
 const Game kBerry{"the berry tree",
                   kBerryPage,
                   {170, 40, 60},
@@ -78,7 +79,7 @@ const Game kBerry{"the berry tree",
                   261.63,
                   286,
                   76,
-                  {{224, 40, 60}, 0, 60, 479, 215, {200, 150, 80}, 237, 228}};
+                  {{224, 40, 60}, 0, 72, 479, 215, {200, 150, 80}, 237, 228}};
 const Game kPenguin{"the penguin boat",
                     kPenguinPage,
                     {20, 60, 140},
@@ -271,15 +272,14 @@ RunResult PlayMoment(const TempFolder& dir, const Moment& m, std::string* title 
 struct Follow {
   const char *berry, *penguin;
 };
-const Follow kFollow[2] = {
-    {"1810 touch 281 228\n1811 touch 71 228\n1885 touch 211 228\n1970 touch 351 228\n2380 touch 71 228\n"
-     "2535 release\n",
-     "4525 touch 164 175\n4526 touch 389 175\n4710 touch 239 175\n4735 touch 89 175\n5000 touch 389 175\n"
-     "5230 touch 238 175\n5240 release\n"},
-    {"1990 touch 141 228\n1991 touch 71 228\n2065 touch 211 228\n2150 touch 351 228\n2560 touch 71 228\n"
-     "2715 release\n",
-     "4755 touch 164 175\n4756 touch 389 175\n4940 touch 239 175\n4965 touch 89 175\n5230 touch 389 175\n"
-     "5460 touch 238 175\n5470 release\n"}};
+const Follow kFollow[2] = {{"1810 touch 281 228\n1811 touch 71 228\n2075 touch 211 228\n2150 touch 351 228\n"
+                            "2235 touch 71 228\n2535 release\n",
+                            "4440 touch 164 175\n4441 touch 89 175\n4625 touch 389 175\n4830 touch 89 175\n"
+                            "4870 touch 389 175\n5045 touch 239 175\n5075 touch 389 175\n5240 release\n"},
+                           {"1990 touch 141 228\n1991 touch 71 228\n2070 touch 211 228\n2150 touch 351 228\n"
+                            "2565 touch 71 228\n2715 release\n",
+                            "4755 touch 164 175\n4756 touch 389 175\n4935 touch 239 175\n4965 touch 89 175\n"
+                            "5225 touch 389 175\n5455 touch 239 175\n5470 release\n"}};
 
 void ExpectTheMoment(const Moment& m) {
   TempFolder dir;

@@ -96,6 +96,8 @@ void PrintTo(const ShelfTitle& title, std::ostream* out) { *out << title.name; }
 // A finger held on the turnstile's tracks, 100 px from its pivot.
 const char* const kToward18 = "145 169";
 const char* const kToward54 = "181 119";
+const char* const kToward126 = "299 119";
+const char* const kToward162 = "335 169";
 
 std::vector<ShelfTitle> Titles() {
   std::vector<ShelfTitle> titles;
@@ -168,36 +170,38 @@ std::vector<ShelfTitle> Titles() {
          174.61}},
        {{"mini-game 3 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 2 record", 3, 100}},
        {}});
+  // The cart starts at the floor's left end and waits under the first
+  // chute; the turnstile follows what comes on the draws of this run.
   std::string turns;
   for (const auto& turn : std::vector<std::pair<int, const char*>>{
-           {2790, kToward18}, {2880, kToward54}, {3000, kToward18}, {3200, kToward54}})
+           {2830, kToward126}, {2945, kToward18}, {3050, kToward162}, {3145, kToward54}, {3370, kToward18}})
     turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
-  titles.push_back({"TheToyFactory",
-                    TOYFACTORY_TITLE,
-                    0,
-                    {150, 100, 50},
-                    4070,
-                    {{"Crateloft",
-                      1,
-                      100,
-                      {120, 60, 20},
-                      "750 touch 240 245\n751 touch 200 245\n752 touch 125 245\n1230 touch 355 245\n1500 release\n" +
-                          Key(1700, "0x1") + Tap(1840, kStart),
-                      240,
-                      68,
-                      kWinCard,
-                      349},
-                     {"Gantrix",
-                      2,
-                      2110,
-                      {30, 40, 90},
-                      turns + "3400 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
-                      240,
-                      68,
-                      kWinCard,
-                      294}},
-                    {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}},
-                    {}});
+  titles.push_back(
+      {"TheToyFactory",
+       TOYFACTORY_TITLE,
+       0,
+       {150, 100, 50},
+       4070,
+       {{"Crateloft",
+         1,
+         100,
+         {120, 60, 20},
+         "750 touch 40 245\n751 touch 80 245\n752 touch 125 245\n1500 release\n" + Key(1700, "0x1") + Tap(1840, kStart),
+         240,
+         68,
+         kWinCard,
+         349},
+        {"Gantrix",
+         2,
+         2110,
+         {30, 40, 90},
+         turns + "3430 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
+         240,
+         68,
+         kWinCard,
+         294}},
+       {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}},
+       {}});
   // A chase's "ExitGame" shows the outro, which goes back to the book by itself.
   titles.push_back(
       {"TheChase",

@@ -242,15 +242,16 @@ RunResult PlayMoment(const TempFolder& dir, const Moment& m) {
 struct Follow {
   const char *belt, *gate;
 };
-const Follow kFollow[2] = {
-    {"2110 touch 239 245\n2111 touch 112 245\n2140 touch 122 245\n2150 touch 151 245\n2410 touch 354 245\n"
-     "2430 touch 364 245\n2460 touch 110 245\n2500 touch 208 245\n2570 touch 98 245\n2590 touch 88 245\n"
-     "2710 touch 100 245\n2730 release\n",
-     "5040 touch 145 169\n5150 touch 335 169\n5370 touch 181 119\n5480 touch 145 169\n5650 release\n"},
-    {"2440 touch 439 245\n2441 touch 106 245\n2490 touch 226 245\n2540 touch 102 245\n2770 touch 344 245\n"
-     "2810 touch 222 245\n2840 touch 104 245\n2870 touch 96 245\n2910 release\n",
-     "5100 touch 181 119\n5200 touch 145 169\n5310 touch 181 119\n5410 touch 145 169\n5510 touch 299 119\n"
-     "5600 touch 145 169\n5720 touch 181 119\n5830 touch 145 169\n5880 release\n"}};
+const Follow kFollow[2] = {{"2220 touch 39 245\n2221 touch 220 245\n2320 touch 102 245\n2360 touch 230 245\n"
+                            "2410 touch 110 245\n2430 touch 118 245\n2580 touch 216 245\n2600 touch 208 245\n"
+                            "2720 touch 104 245\n2730 release\n",
+                            "4920 touch 299 119\n5030 touch 145 169\n5140 touch 181 119\n5250 touch 299 119\n"
+                            "5470 touch 145 169\n5590 touch 299 119\n5650 release\n"},
+                           {"2400 touch 439 245\n2401 touch 220 245\n2500 touch 102 245\n2540 touch 230 245\n"
+                            "2590 touch 110 245\n2610 touch 118 245\n2760 touch 216 245\n2780 touch 208 245\n"
+                            "2900 touch 104 245\n2910 release\n",
+                            "5150 touch 299 119\n5260 touch 145 169\n5370 touch 181 119\n5480 touch 299 119\n"
+                            "5700 touch 145 169\n5810 touch 299 119\n5880 release\n"}};
 
 // Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;
 // -1 when the row shows no cleat there.

@@ -45,8 +45,8 @@ shot berry TheBerryPatch 1 1 660 '610 touch 282 237
 611 touch 152 237
 612 touch 72 237'
 shot penguin TheBerryPatch 1 2 710 ''
-shot crateloft TheToyFactory 1 1 830 '750 touch 240 245
-751 touch 200 245
+shot crateloft TheToyFactory 1 1 830 '750 touch 40 245
+751 touch 80 245
 752 touch 125 245'
 shot gantrix TheToyFactory 1 2 1150 ''
 shot towtruck TheChase 1 1 640 '560 touch 240 150

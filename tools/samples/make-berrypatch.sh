@@ -124,28 +124,31 @@ sparkle() { # W H COLOUR
 # and two worms on it, the sky and the grass under it, the basket on the
 # grass. A berry is red; it shakes (tilting left and right, with wiggle
 # marks) before it falls, sparkles gold when caught and bursts dark when it
-# drops to the grass; a worm is pink and wiggles the same way. The basket
-# starts under Worm2, clear of every berry, so that a round left alone is
-# lost. At 1200 px/s it is under a finger dragged across the field
+# drops to the grass; a worm is pink and wiggles the same way. Each is
+# 40 px square, its berry 32 px across, big enough to follow and catch; they
+# hang 70 px apart, so that the 80 px basket can sit under a worm between
+# two berries. The basket starts under Worm2, 10 px clear of either berry,
+# so that a round left alone is lost. At 1200 px/s it is under a finger dragged across the field
 # (x 40..440) within a quarter of a second of the finger's stop: a step of
 # 20 px a frame (at 60 frames a second) is as far as it goes without
 # swinging about the finger, which it stops within 10 px of. Each look
 # keeps a flat colour where the tests read it: a berry's red and a worm's
-# pink in their middles (12, 12), the basket's tan across row 15. The bar
+# pink in their middles (20, 20), the basket's tan across row 15. The bar
 # shows the count toward the goal ("0/3") and the best made (none before a
 # first berry), each dark on a light pill.
 berry="$games/Berry"
 mkdir -p "$berry"
 svg_png "$bp_art/field.svg" "$berry/field.png"
 svg_png "$bp_art/bar.svg" "$berry/bar.png"
-tree() { catch_element ISCatchObjectItemFrame "$1" "$2" 30 24 24 "$3"; }
+# tree ID X LOOK: a thing on the tree centred on x X, 40 px square.
+tree() { catch_element ISCatchObjectItemFrame "$1" $(($2 - 20)) 24 40 40 "$3"; }
 catch_canvas Berry ISBerryCatchScene "$(catch_image Field 0 0 480 272 field.png)
 $(catch_image Bar 0 0 480 24 bar.png)
-$(tree Berry1 60 BerryLook)
-$(tree Berry2 200 BerryLook)
-$(tree Berry3 340 BerryLook)
-$(tree Worm1 130 WormLook)
-$(tree Worm2 270 WormLook)
+$(tree Berry1 72 BerryLook)
+$(tree Berry2 212 BerryLook)
+$(tree Berry3 352 BerryLook)
+$(tree Worm1 142 WormLook)
+$(tree Worm2 282 WormLook)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
 $(catch_element XuiElement EffectLayer 0 0 480 272)
 $(catch_element ISCatchObjectVehicle Vehicle 242 222 80 30 BasketLook)
@@ -155,21 +158,23 @@ $(catch_element XuiLabel Score 268 2 50 20 BerryCount)
     <XuiLabel><Properties><Id>Goal</Id><Position>324,2,0</Position><Width>40</Width><Height>20</Height><Visual>BerryGoal</Visual><Text>/3</Text></Properties></XuiLabel>
 $(catch_element XuiLabel HighScore 394 2 42 20 BerryBest)" > "$berry/Berry.xui"
 wiggle='<path d="M1.5 8 q-1.5 4 0 8 M22.5 8 q1.5 4 0 8" fill="none" stroke="#ffe14d" stroke-width="2.5" stroke-linecap="round"/>'
+# Drawn in the parts' 24 px square, shown at 40 px.
+big() { echo "<g transform=\"scale($(awk 'BEGIN {printf "%.4f", 40 / 24}'))\">$*</g>"; }
 for thing in Berry Worm; do
   look=${thing}Look part_name=$(echo "$thing" | tr 'A-Z' 'a-z')
-  for state in Normal Fall Reset; do picture "$berry/${look}_$state.png" 24 24 "$(part "theberrypatch/$part_name" 0 0 24 24)"; done
-  picture "$berry/${look}_Effect_A.png" 24 24 "<g transform=\"rotate(-14 12 14)\">$(part "theberrypatch/$part_name" 0 0 24 24)</g>" "$wiggle"
-  picture "$berry/${look}_Effect_B.png" 24 24 "<g transform=\"rotate(14 12 14)\">$(part "theberrypatch/$part_name" 0 0 24 24)</g>" "$wiggle"
-  picture "$berry/${look}_Caught.png" 24 24 "$(sparkle 24 24 '#ffe14d')"
-  picture "$berry/${look}_Disappear.png" 24 24 \
-    '<path d="M2 20 Q6 14 8 18 Q10 10 12 16 Q15 9 16 17 Q19 13 22 20 Q12 24 2 20 Z" fill="#7a1a28" stroke="#3a2414" stroke-width="1.2"/>'
+  for state in Normal Fall Reset; do picture "$berry/${look}_$state.png" 40 40 "$(part "theberrypatch/$part_name" 0 0 40 40)"; done
+  picture "$berry/${look}_Effect_A.png" 40 40 "$(big "<g transform=\"rotate(-14 12 14)\">$(part "theberrypatch/$part_name" 0 0 24 24)</g>" "$wiggle")"
+  picture "$berry/${look}_Effect_B.png" 40 40 "$(big "<g transform=\"rotate(14 12 14)\">$(part "theberrypatch/$part_name" 0 0 24 24)</g>" "$wiggle")"
+  picture "$berry/${look}_Caught.png" 40 40 "$(sparkle 40 40 '#ffe14d')"
+  picture "$berry/${look}_Disappear.png" 40 40 \
+    "$(big '<path d="M2 20 Q6 14 8 18 Q10 10 12 16 Q15 9 16 17 Q19 13 22 20 Q12 24 2 20 Z" fill="#7a1a28" stroke="#3a2414" stroke-width="1.2"/>')"
 done
 picture "$berry/BasketLook_Normal.png" 80 30 "$(part theberrypatch/basket 0 0 80 30)"
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>BerrySkin</Id></Properties>'
-  bp_visual BerryLook 24 24 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
-  bp_visual WormLook 24 24 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
+  bp_visual BerryLook 40 40 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
+  bp_visual WormLook 40 40 "$berry" Normal=still Effect=shake:36 Fall=still Caught=still Disappear=still Reset=still
   catch_visual BasketLook 80 30 "$berry" 'Normal=drawn:0'
   kit_bar_visual BerryTime 200 16 "$berry"
   catch_text_visual BerryCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
@@ -197,11 +202,11 @@ catch_config "$berry/Berry.xml" \
   string:CatchObject.ItemType.Type2.BaseType=Clickable float:CatchObject.ItemType.Type2.Frequency=1 \
   string:CatchObject.ItemType.Type2.PreNameInXUI=Worm \
   int:CatchObject.ItemType.Berry.Score=1 'vector2:CatchObject.ItemType.Berry.SpeedFall=0 120' \
-  float:CatchObject.ItemType.Berry.Width=24 float:CatchObject.ItemType.Berry.Height=24 \
+  float:CatchObject.ItemType.Berry.Width=40 float:CatchObject.ItemType.Berry.Height=40 \
   float:CatchObject.ItemType.Berry.FlashTime=0.6 int:CatchObject.ItemType.Berry.MinOnTree=1 \
   int:CatchObject.ItemType.Berry.RestoreCount=2 \
   int:CatchObject.ItemType.Worm.Score=-1 'vector2:CatchObject.ItemType.Worm.SpeedFall=0 120' \
-  float:CatchObject.ItemType.Worm.Width=24 float:CatchObject.ItemType.Worm.Height=24 \
+  float:CatchObject.ItemType.Worm.Width=40 float:CatchObject.ItemType.Worm.Height=40 \
   float:CatchObject.ItemType.Worm.FlashTime=0.6 int:CatchObject.ItemType.Worm.MinOnTree=1 \
   int:CatchObject.ItemType.Worm.RestoreCount=1
 
@@ -211,11 +216,12 @@ catch_config "$berry/Berry.xml" \
 # positions and are drawn in the boat). A penguin drops with its flippers
 # up and sits smiling once caught; it splashes where it falls in the sea.
 # The boat starts at x 165, where no penguin's line (centred on 90, 240 and
-# 390, each penguin 32 px wide, big enough to follow with a finger) meets its opening
-# (40 px either side, inside its walls), so that a round left alone catches none; it follows
-# a drag at 1200 px/s as the basket does. Flat colours the tests read: the
-# boat's brown across its keel (row 28), a penguin's white belly (rows 13
-# to 25).
+# 390, each penguin 40 px square, drawn 38 x 36 px with its flippers, big
+# enough to follow with a finger) meets its opening (40 px either side,
+# inside its walls: a penguin whose middle comes within 60 px of the boat's
+# gets in), so that a round left alone catches none; it follows a drag at
+# 1200 px/s as the basket does. Flat colours the tests read: the boat's
+# brown across its keel (row 28), a penguin's white belly (rows 16 to 32).
 penguin="$games/Penguin"
 mkdir -p "$penguin"
 svg_png "$bp_art/sky.svg" "$penguin/sky.png"
@@ -228,11 +234,11 @@ $(catch_element ISCatchObjectVehicle Vehicle 115 160 100 30 BoatLook)
 $(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
 picture "$penguin/BoatLook_Normal.png" 100 30 "$(part theberrypatch/boat 0 0 100 30)"
-picture "$penguin/PenguinLook_Normal.png" 32 32 "$(part theberrypatch/penguin 0 0 32 32)"
-picture "$penguin/PenguinLook_Caught.png" 32 32 "$(part theberrypatch/penguin 0 0 32 32)" \
-  '<path transform="scale(1.6)" d="M7 10.2 q3 2 6 0" fill="none" stroke="#3a2414" stroke-width="1" stroke-linecap="round"/>'
-picture "$penguin/PenguinLook_Disappear.png" 32 32 "$(part theberrypatch/penguin 0 6 32 32)" \
-  '<path transform="scale(1.6)" d="M0 16 Q5 12 10 16 T20 16 L20 20 L0 20 Z" fill="rgb(20,90,160)"/>'
+picture "$penguin/PenguinLook_Normal.png" 40 40 "$(part theberrypatch/penguin 0 0 40 40)"
+picture "$penguin/PenguinLook_Caught.png" 40 40 "$(part theberrypatch/penguin 0 0 40 40)" \
+  '<path transform="scale(2)" d="M7 10.2 q3 2 6 0" fill="none" stroke="#3a2414" stroke-width="1" stroke-linecap="round"/>'
+picture "$penguin/PenguinLook_Disappear.png" 40 40 "$(part theberrypatch/penguin 0 8 40 40)" \
+  '<path transform="scale(2)" d="M0 16 Q5 12 10 16 T20 16 L20 20 L0 20 Z" fill="rgb(20,90,160)"/>'
 drops() { # COLOUR
   echo "<g fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"1\"><path d=\"M15 2 Q19 9 15 12 Q11 9 15 2 Z\"/><path d=\"M5 8 Q8 13 5 15 Q2 13 5 8 Z\"/><path d=\"M25 8 Q28 13 25 15 Q22 13 25 8 Z\"/></g><path d=\"M1 19 Q15 13 29 19\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"2\"/>"
 }
@@ -246,7 +252,7 @@ cp "$penguin/StarLook_Caught.png" "$penguin/StarLook_Disappear.png"
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>PenguinSkin</Id></Properties>'
   catch_visual BoatLook 100 30 "$penguin" 'Normal=drawn:0'
-  catch_visual PenguinLook 32 32 "$penguin" 'Normal=drawn' 'Caught=drawn:60' 'Disappear=drawn'
+  catch_visual PenguinLook 40 40 "$penguin" 'Normal=drawn' 'Caught=drawn:60' 'Disappear=drawn'
   catch_visual SplashLook 30 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
   catch_visual BigSplashLook 30 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
   catch_visual StarLook 20 20 "$penguin" 'Caught=drawn' 'Disappear=drawn'
@@ -255,10 +261,10 @@ cp "$penguin/StarLook_Caught.png" "$penguin/StarLook_Disappear.png"
 # penguin_type N X: penguins dropping centred on x X; the hot point is the
 # judge box's corner on screen, on the element's.
 penguin_type() {
-  local t=CatchObject.ItemType.Type$1 x=$(($2 - 16))
+  local t=CatchObject.ItemType.Type$1 x=$(($2 - 20))
   echo "string:$t.BaseType=Physical float:$t.Frequency=1 string:$t.Visual=PenguinLook int:$t.Score=1" \
-    "int:$t.Width=32 int:$t.Height=32 int:$t.StartPosX=$x int:$t.StartPosY=30 int:$t.HotPointX=$x" \
-    "int:$t.HotPointY=30 vector2:$t.Speed=0,60"
+    "int:$t.Width=40 int:$t.Height=40 int:$t.StartPosX=$x int:$t.StartPosY=26 int:$t.HotPointX=$x" \
+    "int:$t.HotPointY=26 vector2:$t.Speed=0,60"
 }
 catch_config "$penguin/Penguin.xml" \
   float:CatchObject.Game.TotalTime=14 int:CatchObject.Game.Goal=3 float:CatchObject.Game.DisappearLine=200 \

@@ -70,7 +70,11 @@ kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy G
 # "Fall" boxes, the wooden floor with the cart, and the game's own bar with
 # "Time" and "Score", the one count (no "ScoreEnd": a second count would
 # show the same number twice), dark on a light pill before the goal: "0/3". Each letter's crate has its own colour;
-# caught crates shine, lost ones break; the bonus star is gold. The cart
+# caught crates shine, lost ones break; the bonus star is gold. A crate is
+# 44 x 36 px and the star 38 px, big enough to follow with a finger. The
+# cart starts at the floor's left end, where no crate dropping from a chute
+# (its middle 22 px left of the chute's box, drifting by up to 11 px as it
+# falls) meets it, so that a round left alone catches none. The cart
 # follows a drag at 1200 px/s: across the floor (x 40..440) in a third of a
 # second; its boost keeps that speed, as a step over 20 px a frame would
 # swing it about the finger (its dead zone is 10 px).
@@ -102,7 +106,7 @@ $(catch_image Mark2 254 86 16 14 mark.png)
 $(catch_image Mark3 374 86 16 14 mark.png)
 $(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 205 230 70 30 CartLook)
+$(catch_element ISCatchObjectVehicle Vehicle 5 230 70 30 CartLook)
 $(catch_element XuiElement HighterLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)
 $(catch_image Bar 0 0 480 24 bar.png)
@@ -114,21 +118,21 @@ $(catch_element XuiLabel Score 286 2 50 20 BeltCount)
 # a panel of the letter's colour), shining while caught, broken when lost.
 star_path='d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z"'
 crate_svg() { # PANEL_COLOUR LETTER
-  echo '<rect x="1.5" y="1.5" width="37" height="27" rx="3" fill="#d49a55" stroke="#3a2414" stroke-width="2.5"/>'
-  echo '<path d="M2 8 L38 8 M2 22 L38 22" stroke="#a8733a" stroke-width="2"/>'
-  echo "<rect x=\"11\" y=\"5\" width=\"18\" height=\"20\" rx=\"3\" fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"2\"/>"
-  echo "<text x=\"20\" y=\"21\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"16\" fill=\"#ffffff\" stroke=\"#3a2414\" stroke-width=\"0.8\" text-anchor=\"middle\">$2</text>"
+  echo '<rect x="1.5" y="1.5" width="41" height="33" rx="3" fill="#d49a55" stroke="#3a2414" stroke-width="2.5"/>'
+  echo '<path d="M2 9 L42 9 M2 27 L42 27" stroke="#a8733a" stroke-width="2"/>'
+  echo "<rect x=\"11\" y=\"5\" width=\"22\" height=\"26\" rx=\"3\" fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"2\"/>"
+  echo "<text x=\"22\" y=\"25.5\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"19\" fill=\"#ffffff\" stroke=\"#3a2414\" stroke-width=\"0.8\" text-anchor=\"middle\">$2</text>"
 }
 sparkles() { # W H
   echo "<g fill=\"#fff8c8\" stroke=\"#e0a020\" stroke-width=\"1\"><path transform=\"translate(4 4) scale(4)\" $star_path/><path transform=\"translate($(( $1 - 4 )) 5) scale(4)\" $star_path/><path transform=\"translate($(( $1 / 2 )) $(( $2 - 4 ))) scale(3.5)\" $star_path/></g>"
 }
 crate_visual() {
-  picture "$crates/CrateLook_Caught.png" 40 30 '<rect x="1" y="1" width="38" height="28" rx="4" fill="#ffffff" fill-opacity="0.7" stroke="#ffe14d" stroke-width="2"/>' "$(sparkles 40 30)"
-  picture "$crates/CrateLook_Disappear.png" 40 30 '<g stroke="#3a2414" stroke-width="2" fill="#6a4a2a"><path d="M2 18 L18 14 L16 28 L3 28 Z"/><path d="M22 16 L38 20 L37 28 L24 28 Z"/><path d="M14 8 L26 6 L24 12 L15 13 Z"/></g>'
-  printf '  <XuiVisual>\n    <Properties><Id>CrateLook</Id><Width>40</Width><Height>30</Height></Properties>\n'
-  printf '    <XuiControl><Properties><Id>Letter</Id><Width>40</Width><Height>30</Height></Properties></XuiControl>\n'
-  printf '    <XuiImage><Properties><Id>Caught</Id><Width>40</Width><Height>30</Height><ImagePath>CrateLook_Caught.png</ImagePath></Properties></XuiImage>\n'
-  printf '    <XuiImage><Properties><Id>Disappear</Id><Width>40</Width><Height>30</Height><ImagePath>CrateLook_Disappear.png</ImagePath></Properties></XuiImage>\n'
+  picture "$crates/CrateLook_Caught.png" 44 36 '<rect x="1" y="1" width="42" height="34" rx="4" fill="#ffffff" fill-opacity="0.7" stroke="#ffe14d" stroke-width="2"/>' "$(sparkles 44 36)"
+  picture "$crates/CrateLook_Disappear.png" 44 36 '<g transform="translate(2 6)" stroke="#3a2414" stroke-width="2" fill="#6a4a2a"><path d="M2 18 L18 14 L16 28 L3 28 Z"/><path d="M22 16 L38 20 L37 28 L24 28 Z"/><path d="M14 8 L26 6 L24 12 L15 13 Z"/></g>'
+  printf '  <XuiVisual>\n    <Properties><Id>CrateLook</Id><Width>44</Width><Height>36</Height></Properties>\n'
+  printf '    <XuiControl><Properties><Id>Letter</Id><Width>44</Width><Height>36</Height></Properties></XuiControl>\n'
+  printf '    <XuiImage><Properties><Id>Caught</Id><Width>44</Width><Height>36</Height><ImagePath>CrateLook_Caught.png</ImagePath></Properties></XuiImage>\n'
+  printf '    <XuiImage><Properties><Id>Disappear</Id><Width>44</Width><Height>36</Height><ImagePath>CrateLook_Disappear.png</ImagePath></Properties></XuiImage>\n'
   printf '    <Timelines>\n      <NamedFrames>\n'
   printf '        <NamedFrame><Name>Normal</Name><Time>0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndNormal</Name><Time>8</Time><Command>stop</Command></NamedFrame>\n'
   printf '        <NamedFrame><Name>Caught</Name><Time>10</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndCaught</Name><Time>30</Time><Command>stop</Command></NamedFrame>\n'
@@ -146,9 +150,9 @@ star_png() { # OUT SIZE FILL
   picture "$1" "$2" "$2" "<path transform=\"translate($c $c) scale($(( c - 1 )))\" $star_path fill=\"$3\" stroke=\"#3a2414\" stroke-width=\"0.14\" stroke-linejoin=\"round\"/>" \
     "<path transform=\"translate($(( c - 2 )) $(( c - 2 ))) scale($(( c / 3 )))\" $star_path fill=\"#ffffff\" fill-opacity=\"0.6\"/>"
 }
-star_png "$crates/StarLook_Normal.png" 20 'rgb(255,200,0)'
-star_png "$crates/StarLook_Caught.png" 20 'rgb(255,250,200)'
-star_png "$crates/StarLook_Disappear.png" 20 'rgb(150,110,30)'
+star_png "$crates/StarLook_Normal.png" 38 'rgb(255,200,0)'
+star_png "$crates/StarLook_Caught.png" 38 'rgb(255,250,200)'
+star_png "$crates/StarLook_Disappear.png" 38 'rgb(150,110,30)'
 picture "$crates/SparkLook_Normal.png" 20 20 "$(sparkles 20 20)"
 picture "$crates/SplashLook_Normal.png" 40 10 '<g fill="#d8c8b0" stroke="#3a2414" stroke-width="1.5"><circle cx="8" cy="6" r="4"/><circle cx="20" cy="5" r="4.5"/><circle cx="32" cy="6" r="4"/></g>'
 picture "$crates/PlusLook_Normal.png" 40 20 '<rect x="1" y="1" width="38" height="18" rx="9" fill="#7cc94a" stroke="#3a2414" stroke-width="2"/>' \
@@ -161,11 +165,11 @@ done
   echo '  <Properties><Id>CratesSkin</Id></Properties>'
   crate_visual
   for letter in 'A=rgb(230,60,60)' 'B=rgb(60,200,90)' 'C=rgb(60,110,230)' 'D=rgb(240,200,40)' 'E=rgb(170,80,210)'; do
-    picture "$crates/Letter${letter%%=*}_Normal.png" 40 30 "$(crate_svg "${letter#*=}" "${letter%%=*}")"
-    catch_visual "Letter${letter%%=*}" 40 30 "$crates" "Normal=drawn:0"
+    picture "$crates/Letter${letter%%=*}_Normal.png" 44 36 "$(crate_svg "${letter#*=}" "${letter%%=*}")"
+    catch_visual "Letter${letter%%=*}" 44 36 "$crates" "Normal=drawn:0"
   done
   catch_visual CartLook 70 30 "$crates" 'Normal=drawn:0'
-  catch_visual StarLook 20 20 "$crates" 'Normal=drawn:0' 'Caught=drawn' 'Disappear=drawn'
+  catch_visual StarLook 38 38 "$crates" 'Normal=drawn:0' 'Caught=drawn' 'Disappear=drawn'
   catch_visual SparkLook 20 20 "$crates" 'Normal=drawn'
   catch_visual SplashLook 40 10 "$crates" 'Normal=drawn'
   catch_visual PlusLook 40 20 "$crates" 'Normal=drawn:20'
@@ -192,9 +196,9 @@ catch_config "$crates/Crates.xml" \
   int:CatchObject.Game.BorderLeft=40 int:CatchObject.Game.BorderRight=440 \
   int:CatchObject.Vehicle.JudgeWidth=70 int:CatchObject.Vehicle.JudgeHeight=30 \
   float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 float:CatchObject.Vehicle.SpeedUpTime=3 \
-  int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=245 \
+  int:CatchObject.Vehicle.StartPosX=40 int:CatchObject.Vehicle.StartPosY=245 \
   string:CatchObject.ItemBaseType.Letter.Visual=CrateLook \
-  int:CatchObject.ItemBaseType.Letter.StartPosX=0 int:CatchObject.ItemBaseType.Letter.StartPosY=32 \
+  int:CatchObject.ItemBaseType.Letter.StartPosX=0 int:CatchObject.ItemBaseType.Letter.StartPosY=26 \
   int:CatchObject.ItemBaseType.Letter.StartPosYDelta=0 vector2:CatchObject.ItemBaseType.Letter.Speed=60,0 \
   vector2:CatchObject.ItemBaseType.Letter.SpeedFall=0,150 vector2:CatchObject.ItemBaseType.Letter.SpeedFallDelta=20,0 \
   int:CatchObject.ItemBaseType.Letter.DisappearLine=262 int:CatchObject.ItemBaseType.Letter.CompleteAppearLine=20 \
@@ -206,9 +210,9 @@ catch_config "$crates/Crates.xml" \
   string:CatchObject.ItemType.Type6.BaseType=Normal float:CatchObject.ItemType.Type6.Frequency=1 \
   string:CatchObject.ItemType.Type6.Visual=StarLook vector2:CatchObject.ItemType.Type6.Speed=60,0 \
   vector2:CatchObject.ItemType.Type6.SpeedFall=0,120 int:CatchObject.ItemType.Type6.StartPosX=0 \
-  int:CatchObject.ItemType.Type6.StartPosY=42 int:CatchObject.ItemType.Type6.HotPointX=0 \
-  int:CatchObject.ItemType.Type6.HotPointY=42 int:CatchObject.ItemType.Type6.Width=20 \
-  int:CatchObject.ItemType.Type6.Height=20 \
+  int:CatchObject.ItemType.Type6.StartPosY=24 int:CatchObject.ItemType.Type6.HotPointX=0 \
+  int:CatchObject.ItemType.Type6.HotPointY=24 int:CatchObject.ItemType.Type6.Width=38 \
+  int:CatchObject.ItemType.Type6.Height=38 \
   string:CatchObject.ItemType.CatchWordEffect1.Visual=SparkLook string:CatchObject.ItemType.CatchWordEffect2.Visual=SplashLook \
   string:CatchObject.ItemType.CatchStarEffect.Visual=SparkLook string:CatchObject.ItemType.SpeedUpEffect.Visual=BoostLook \
   vector2:CatchObject.ItemType.SpeedUpEffect.HotPointDelta=25,-12 \
@@ -221,14 +225,16 @@ catch_config "$crates/Crates.xml" \
 # toy box under the turnstile that the presents and stars go into. The
 # turnstile is a wooden wheel whose green arrow points along the open track;
 # its hub shows its position by its colour, where the tests read it. Stars
-# are gold, targets presents, obstacles a grey rock and a thorn ball.
+# are gold, targets presents, obstacles a grey rock and a thorn ball, each
+# shown 40 px square (drawn at least 34 px each way), big enough to follow,
+# on tracks 46 px wide.
 turn="$games/Turnstile"
 mkdir -p "$turn"
 tracks_svg="" gates="" gate_keys="" k=0
 for degrees in 18 54 90 126 162; do
   k=$((k + 1))
   read -r gx gy ex ey < <(python3 -c "import math; a=math.radians($degrees); print(round(240-60*math.cos(a)), round(200-60*math.sin(a)), round(240-200*math.cos(a)), round(200-200*math.sin(a)))")
-  tracks_svg="$tracks_svg<path d=\"M240 200 L$ex $ey\" stroke=\"#3a2414\" stroke-width=\"30\" stroke-linecap=\"round\"/><path d=\"M240 200 L$ex $ey\" stroke=\"#e9c890\" stroke-width=\"25\" stroke-linecap=\"round\"/><path d=\"M240 200 L$ex $ey\" stroke=\"#c9a36a\" stroke-width=\"2\" stroke-dasharray=\"8 10\"/>"
+  tracks_svg="$tracks_svg<path d=\"M240 200 L$ex $ey\" stroke=\"#3a2414\" stroke-width=\"46\" stroke-linecap=\"round\"/><path d=\"M240 200 L$ex $ey\" stroke=\"#e9c890\" stroke-width=\"41\" stroke-linecap=\"round\"/><path d=\"M240 200 L$ex $ey\" stroke=\"#c9a36a\" stroke-width=\"2\" stroke-dasharray=\"8 10\"/>"
   gates="$gates$(catch_image Gate$k $((gx - 5)) $((gy - 5)) 10 10 gate.png)"$'\n'
   gate_keys="$gate_keys vector2:CatchObject.ItemBaseType.GXItem.GatePoint$k=$gx,$gy"
 done
@@ -260,8 +266,10 @@ turnstile_png 3 'rgb(240,240,80)'
 turnstile_png 4 'rgb(80,200,120)'
 turnstile_png 5 'rgb(80,140,240)'
 picture "$turn/TurnstileLook_LightLeft.png" 64 64 '<circle cx="32" cy="32" r="30" fill="#ffffff" fill-opacity="0.45" stroke="#fff6c8" stroke-width="3"/>'
-# The things on the tracks, 24 x 24: let in, they shine; turned back, they
-# go grey; a rock or thorn ball let in stands stunned at its gate.
+# The things on the tracks, drawn 24 x 24 and shown at 40 x 40: let in,
+# they shine; turned back, they go grey; a rock or thorn ball let in stands
+# stunned at its gate.
+big() { echo "<g transform=\"scale($(awk 'BEGIN {printf "%.4f", 40 / 24}'))\">$*</g>"; }
 thing_svg() { # KIND
   case $1 in
     Star) echo "<path transform=\"translate(12 12.5) scale(11)\" $star_path fill=\"#ffe14d\" stroke=\"#3a2414\" stroke-width=\"0.16\" stroke-linejoin=\"round\"/><path transform=\"translate(10 10) scale(3.5)\" $star_path fill=\"#ffffff\" fill-opacity=\"0.7\"/>" ;;
@@ -277,13 +285,13 @@ thing_svg() { # KIND
     'LightLeft=drawn:30' | sed 's#<Name>EndLightLeft</Name>#<Name>EndLightRight</Name>#'
   for thing in Star Target Rock Thorn; do
     look=${thing}Look
-    picture "$turn/${look}_Normal.png" 24 24 "$(thing_svg $thing)"
-    picture "$turn/${look}_Caught.png" 24 24 "$(thing_svg $thing)" '<circle cx="12" cy="12" r="11" fill="#ffffff" fill-opacity="0.55" stroke="#ffe14d" stroke-width="2"/>'
+    picture "$turn/${look}_Normal.png" 40 40 "$(big "$(thing_svg $thing)")"
+    picture "$turn/${look}_Caught.png" 40 40 "$(big "$(thing_svg $thing)" '<circle cx="12" cy="12" r="11" fill="#ffffff" fill-opacity="0.55" stroke="#ffe14d" stroke-width="2"/>')"
     cp "$turn/${look}_Normal.png" "$turn/${look}_TurnBack.png"
-    picture "$turn/${look}_TurningBack.png" 24 24 "<g opacity=\"0.45\">$(thing_svg $thing)</g>"
+    picture "$turn/${look}_TurningBack.png" 40 40 "$(big "<g opacity=\"0.45\">$(thing_svg $thing)</g>")"
     cp "$turn/${look}_Normal.png" "$turn/${look}_Pause.png"
-    picture "$turn/${look}_Disappear.png" 24 24 "<g opacity=\"0.25\">$(thing_svg $thing)</g>"
-    catch_visual "$look" 24 24 "$turn" 'Normal=drawn:0' 'Caught=drawn' 'TurnBack=drawn:60' 'TurningBack=drawn' 'Pause=drawn:200' 'Disappear=drawn:4'
+    picture "$turn/${look}_Disappear.png" 40 40 "$(big "<g opacity=\"0.25\">$(thing_svg $thing)</g>")"
+    catch_visual "$look" 40 40 "$turn" 'Normal=drawn:0' 'Caught=drawn' 'TurnBack=drawn:60' 'TurningBack=drawn' 'Pause=drawn:200' 'Disappear=drawn:4'
   done
   picture "$turn/BangLook_Normal.png" 30 30 "<path d=\"$(python3 -c "import math; print(' '.join(('M' if i == 0 else 'L') + f'{15 + (14 if i % 2 == 0 else 7) * math.cos(math.pi * i / 6):.1f} {15 + (14 if i % 2 == 0 else 7) * math.sin(math.pi * i / 6):.1f}' for i in range(12)) + ' Z')")\" fill=\"rgb(255,90,0)\" stroke=\"#3a2414\" stroke-width=\"2\" stroke-linejoin=\"round\"/><circle cx=\"15\" cy=\"15\" r=\"5\" fill=\"#ffe14d\"/>"
   catch_visual BangLook 30 30 "$turn" 'Normal=drawn'
@@ -304,8 +312,8 @@ track_type() {
   local t=CatchObject.ItemType.Type$1 hx hy
   read -r hx hy < <(python3 -c "import math; a=math.radians($3); print(round(240-180*math.cos(a)), round(200-180*math.sin(a)))")
   echo "string:$t.BaseType=GXItem float:$t.Frequency=1 string:$t.ItemType=$2 string:$t.Visual=${5}Look" \
-    "int:$t.Score=$4 float:$t.Radio=10 int:$t.HotPointX=$hx int:$t.HotPointY=$hy int:$t.StartPosX=$((hx - 12))" \
-    "int:$t.StartPosY=$((hy - 12)) vector2:$t.Speed=0,60 vector2:$t.SpeedEx=0,120"
+    "int:$t.Score=$4 float:$t.Radio=10 int:$t.HotPointX=$hx int:$t.HotPointY=$hy int:$t.StartPosX=$((hx - 20))" \
+    "int:$t.StartPosY=$((hy - 20)) vector2:$t.Speed=0,60 vector2:$t.SpeedEx=0,120"
 }
 catch_config "$turn/Turnstile.xml" \
   float:CatchObject.Game.TotalTime=14 int:CatchObject.Game.Goal=3 float:CatchObject.Game.AppearLine=200 \
