@@ -23,9 +23,9 @@ events='60 touch 456 136
 1643 release
 1810 touch 281 228
 1811 touch 71 228
-1885 touch 211 228
-1970 touch 351 228
-2380 touch 71 228
+2075 touch 211 228
+2150 touch 351 228
+2235 touch 71 228
 2535 release
 2645 touch 300 215
 2648 release
@@ -42,12 +42,13 @@ events='60 touch 456 136
 4308 release
 4345 touch 240 100
 4348 release
-4525 touch 164 175
-4526 touch 389 175
-4710 touch 239 175
-4735 touch 89 175
-5000 touch 389 175
-5230 touch 238 175
+4440 touch 164 175
+4441 touch 89 175
+4625 touch 389 175
+4830 touch 89 175
+4870 touch 389 175
+5045 touch 239 175
+5075 touch 389 175
 5240 release
 5350 touch 300 215
 5353 release
@@ -57,5 +58,5 @@ title_states TheBerryPatch 0 berry tree 1 5680 "$events" intro:12,196:170,40,60:
   tutorial:10,136:150,60,200:300 lost:240,66:130,130,130:670 play:20,10:40,90,200:2120 \
   won:240,66:250,210,40:1700
 title_states TheBerryPatch 0 berry boat 1 5680 "$events" intro:12,196:20,60,140:2900 \
-  tutorial:10,136:150,60,200:3000 lost:240,66:130,130,130:3370 play:20,10:40,90,200:4830 \
+  tutorial:10,136:150,60,200:3000 lost:240,66:130,130,130:3370 play:20,10:40,90,200:4520 \
   won:240,66:250,210,40:4410

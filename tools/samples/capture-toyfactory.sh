@@ -21,17 +21,15 @@ events='60 touch 456 136
 1793 release
 1830 touch 240 150
 1833 release
-2110 touch 239 245
-2111 touch 112 245
-2140 touch 122 245
-2150 touch 151 245
-2410 touch 354 245
-2430 touch 364 245
-2460 touch 110 245
-2500 touch 208 245
-2570 touch 98 245
-2590 touch 88 245
-2710 touch 100 245
+2220 touch 39 245
+2221 touch 220 245
+2320 touch 102 245
+2360 touch 230 245
+2410 touch 110 245
+2430 touch 118 245
+2580 touch 216 245
+2600 touch 208 245
+2720 touch 104 245
 2730 release
 3025 touch 300 215
 3028 release
@@ -47,17 +45,19 @@ events='60 touch 456 136
 4718 release
 4755 touch 240 150
 4758 release
-5040 touch 145 169
-5150 touch 335 169
-5370 touch 181 119
-5480 touch 145 169
+4920 touch 299 119
+5030 touch 145 169
+5140 touch 181 119
+5250 touch 299 119
+5470 touch 145 169
+5590 touch 299 119
 5650 release
 5770 touch 300 215
 5773 release
 5900 touch 240 210
 5903 release'
 title_states TheToyFactory 0 toy belt 1 6100 "$events" intro:12,196:120,60,20:200 \
-  tutorial:10,136:150,60,200:300 lost:240,68:130,130,130:670 play:420,8:90,40,20:2290 \
+  tutorial:10,136:150,60,200:300 lost:240,68:130,130,130:670 play:420,8:90,40,20:2320 \
   won:240,68:250,210,40:1890
 title_states TheToyFactory 0 toy gate 1 6100 "$events" intro:12,196:30,40,90:3300 \
   tutorial:10,136:150,60,200:3400 lost:240,68:130,130,130:3770 play:420,8:40,90,200:5120 \
