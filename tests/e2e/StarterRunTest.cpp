@@ -1,7 +1,8 @@
 // The starter title played by zuli-host on the virtual clock as its reader
 // meets it: the title page, the story page and its glossary word, the branch
 // box on the first press of the right arrow, the question answered right
-// three times, the level-up page and the badge; the glossary word of a
+// three times, the level-up page and the badge, and the question when the
+// reader comes back; the glossary word of a
 // reader at level 3; and a copy changed by the
 // authoring guide's walk-throughs alone: its third spread and second badge,
 // and its berry game.
@@ -35,6 +36,7 @@ const Rgb kBranchBox{170, 220, 250};
 const Rgb kGlossaryBox{250, 240, 180};
 const Rgb kBadgeCard{250, 200, 0};
 const Rgb kLevelUpCard{120, 220, 120};
+const Rgb kResumeBox{200, 170, 230};
 
 bool Near(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
@@ -169,6 +171,13 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 10"), 1u);
   EXPECT_EQ(Count(run.output, "LevelUp newLevel:"), 1u);
   EXPECT_EQ(Badges(dir), "[10]");
+
+  // The reader back: the book asks whether to go on where they stopped, in
+  // its box, and says the question after the box's chime.
+  const RunResult back = Play(dir, title, 400, "", "330");
+  ASSERT_EQ(back.status, 0) << back.output;
+  EXPECT_TRUE(Near(At(dir, 330, 240, 100), kResumeBox)) << At(dir, 330, 240, 100);
+  EXPECT_GT(PeakOf(dir / "sound.wav", 280, 380), 0.05f) << "the question said";
 }
 
 // A reader at level 3 (a profile's grade 3), the level the question raises

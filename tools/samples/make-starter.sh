@@ -224,6 +224,12 @@ narrate() { "$tool" story narrate "$2" "$1"; }
 # speak OUT TEXT: a sound that has no words to light (the branch's, the question's).
 speak() { "$tool" story narrate "$2" "$1" >/dev/null; }
 
+# The question a returning reader is asked is said after its chime: a reader
+# who cannot read it yet hears it.
+speak "$title/Data/Sound/Cues/resume.wav" "Go on where you stopped?"
+perl -0pi -e 's{(<SoundCue SoundCueName="UI_HUD_ResumeGame" SequenceName="HUD">\n    <SoundNode FilePath="popup.wav" WaitTime="0" Volume="80"/>\n)}{$1    <SoundNode FilePath="resume.wav" WaitTime="100" Volume="100"/>\n}' \
+  "$title/Data/Sound/Cues/BookCues.xml"
+
 # A spread's scene: the class ISScene, one picture per page shown by its
 # named frame ("Page1", "Page2"), and one story text (ISMediaText) per
 # page and level whose Id the description's SourceName names.
