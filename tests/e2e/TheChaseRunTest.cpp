@@ -323,14 +323,15 @@ int SkyBlends(const TempFolder& dir, int from, int to) {
 TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSecondRunIsLost) {
   TempFolder dir;
   const std::string title = CopyBook(dir);
-  // The right arrow at 60 turns to the tow truck's page; its touch at 560
-  // dodges; "ExitGame" on the win card at 1200 and the outro go on to
-  // Skelvane's page, launched at 1500 (1200 later than from its own page),
-  // where a touch on the road at 1730 and the up arrow at 1760 follow; its
-  // "ExitGame" at 2400 goes on to the dog's page, launched at 2700 (2400
-  // later); "Retry" on the dog's win card at 3600 and the tutorial skipped
-  // at 3660 give a second run 820 frames after the first with the same
-  // touches; "ExitGame" on its lose card at 4400, the outro at 4460.
+  // A touch on the white arrow at the right at 60 (as the up key does)
+  // turns to the tow truck's page; its touch at 560 dodges; "ExitGame" on
+  // the win card at 1200 and the outro go on to Skelvane's page, launched
+  // at 1500 (1200 later than from its own page), where a touch on the road
+  // at 1730 and the up arrow at 1760 follow; its "ExitGame" at 2400 goes on
+  // to the dog's page, launched at 2700 (2400 later); "Retry" on the dog's
+  // win card at 3600 and the tutorial skipped at 3660 give a second run 820
+  // frames after the first with the same touches; "ExitGame" on its lose
+  // card at 4400, the outro at 4460.
   const int kSkelvaneLater = 1200, kDogLater = 2400, kSecond = 820;
   const RunResult run = Play(
       dir, title,
@@ -502,11 +503,11 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
 TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWithNoBest) {
   TempFolder dir;
   const std::string title = CopyBook(dir);
-  // Later moments: the right arrow at 130, the tow truck's intro by the up
-  // arrow at 330, left alone to start itself (about 530); "ExitGame" on its
-  // card at 1700 and the outro on to Skelvane's page, its intro at 1900
-  // (starting itself at about 2100); "ExitGame" at 3000, the dog's intro at
-  // 3200 (about 3400). No touch in any run.
+  // Later moments: the white arrow at the right at 130, the tow truck's
+  // intro by the up arrow at 330, left alone to start itself (about 530);
+  // "ExitGame" on its card at 1700 and the outro on to Skelvane's page, its
+  // intro at 1900 (starting itself at about 2100); "ExitGame" at 3000, the
+  // dog's intro at 3200 (about 3400). No touch in any run.
   const RunResult run =
       Play(dir, title, Tap(130, "456 136") + Up(330) + Leave(1700) + Up(1900) + Leave(3000) + Up(3200), 5450);
   ASSERT_EQ(0, run.status) << run.output;
