@@ -228,13 +228,14 @@ void ExpectCard(const TempFolder& dir, int frame, const std::string& line, long 
 }
 
 // Skelvane's bar over the frames (from, to): its goal reads 3 and the
-// letters caught (the digit before it, read alone) start at 0, never fall
-// and end at `caught`.
+// letters caught (the digit before it, read alone), read at eight moments
+// or so, start at 0, never fall and end at `caught`.
 void ExpectLettersOnTheBar(const TempFolder& dir, int from, int to, int caught) {
   const std::string goal = Words(dir, from + 10, 225, 4, 22, 16);
   EXPECT_TRUE(!goal.empty() && goal.back() == '3') << "the goal on the bar: " << goal;
   int last = 0;
-  for (int frame = from + 10; frame < to; frame += 30) {
+  const int step = std::max(kEvery, (to - from) / 8 / kEvery * kEvery);
+  for (int frame = from + 10; frame < to; frame += step) {
     const std::string digit = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 210, 4, 16, 16, dir / "ocr", 10);
     const int shown = digit.size() == 1 && std::isdigit(static_cast<unsigned char>(digit[0])) ? digit[0] - '0' : -1;
     if (frame == from + 10) EXPECT_EQ(0, shown) << "the letters at the start: " << digit;
