@@ -153,6 +153,7 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   // press, the tap cue with each press.
   const int ride = countdown + 60;
   EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3450, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
+  ExpectWord(dir, ride, ExitWord{}, "exit");  // under the cross of the 40 x 32 "ExitGame"
   EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kStar)) << "a thrown star";
   EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kGlow)) << "the star caught";
   EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kSpark));

@@ -60,8 +60,9 @@ sprite() {
 # card they would do nothing); "WinPage" the win card (gold) and
 # "NewRecordPage" the record card (pink), whose words name the challenge,
 # the time on the bar above them, each with "Retry" and "Continue" under
-# it; "ExitGame" at the upper right throughout. The train has no losing: a
-# ride ends on one of the two cards. Each page keeps a flat region of its
+# it; "ExitGame" at the upper right throughout (40 x 32, hanging below the
+# bar right of the station: a child's finger wide and tall). The train has
+# no losing: a ride ends on one of the two cards. Each page keeps a flat region of its
 # colour where a test reads the state: the tutorial's margin (10, 136), the
 # countdown card's corner (170, 86), the cards' rim (240, 58).
 hud_dir="$games/Hud"
@@ -98,7 +99,7 @@ $(catch_image WinCard 120 50 240 100 win.png 0)
 $(catch_image RecordCard 120 50 240 100 record.png 0)
 $(catch_element XuiButton Retry 130 170 100 50 HudRetry | hidden)
 $(catch_element XuiButton Continue 250 170 100 50 HudContinue | hidden)
-$(catch_element XuiButton ExitGame 440 0 40 24 HudExit)
+$(catch_element XuiButton ExitGame 440 0 40 32 HudExit)
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>321GO</Name><Time>$c0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>End321GO</Name><Time>$c1</Time><Command>stop</Command></NamedFrame>
@@ -142,7 +143,7 @@ $(catch_shown Continue $w0 $last $last)
     catch_visual EngineLook 80 60 "$hud_dir" 'Normal=drawn:0' 'Press=drawn:4'
     kit_button_visual HudRetry 100 50 "$hud_dir" retry
     kit_button_visual HudContinue 100 50 "$hud_dir" continue
-    kit_button_visual HudExit 40 24 "$hud_dir" exit
+    kit_button_visual HudExit 40 32 "$hud_dir" exit
     echo '</XuiCanvas>'
   } > "$hud_dir/RaceHudSkin.xui"
 }
