@@ -1,11 +1,10 @@
 // The starter title played by zuli-host on the virtual clock as its reader
 // meets it: the title page, the story page and its glossary word, the branch
 // box on the first press of the right arrow, the question answered right
-// three times, the level-up page and the badge, and the question when the
-// reader comes back; the glossary word of a
-// reader at level 3; and a copy changed by the
-// authoring guide's walk-throughs alone: its third spread and second badge,
-// and its berry game.
+// three times, the level-up page with its words and the badge, and the
+// question when the reader comes back; the glossary word of a reader at
+// level 3; and a copy changed by the authoring guide's walk-throughs alone:
+// its third spread and second badge, and its berry game.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -168,6 +167,7 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   EXPECT_GT(badge, 0) << "the badge's card";
   EXPECT_GT(levelUp, badge) << "the level-up page, after the run";
   EXPECT_FALSE(Near(At(dir, levelUp, 240, 102), kLevelUpCard)) << "the card stands clear of the page's line";
+  EXPECT_GT(InkIn(dir, levelUp, 220, 140, 305, 175), 100) << "its words, right of the star";
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 10"), 1u);
   EXPECT_EQ(Count(run.output, "LevelUp newLevel:"), 1u);
   EXPECT_EQ(Badges(dir), "[10]");

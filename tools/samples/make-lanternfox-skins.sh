@@ -38,7 +38,8 @@ card_png "$skin/message-box.png" 240 100 'rgb(220,220,220)'
 # The badge box is the game kit's ribbon along the top of the screen.
 source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 # The level-up card stands at y 116..196, below the question page's line
-# (y 66..106) and clear of its letters.
+# (y 66..106) and clear of its letters; its words "Level up!" stand right of
+# the star, below the card's flat top.
 picture "$skin/level-up.png" 160 80 "$(face 160 80 'rgb(120,220,120)' "$rim" 14)" "$(part star 10 20 40 40)"
 picture "$skin/choice-ring.png" 110 70 "$(ring 110 70 "$button_ring")"
 picture "$skin/press-right.png" 40 40 '<circle cx="20" cy="20" r="19" fill="rgb(0,200,200)"/>' \
@@ -210,6 +211,7 @@ $(kit_badge_box "$skin")
   <XuiVisual><Properties><Id>LV_up</Id></Properties>
     <ISRewardPage><Properties><Id>LevelUpBox</Id><Position>160,116,0</Position><Width>160</Width><Height>80</Height></Properties>
       $(image Card 0 0 160 80 level-up.png)
+      $(caption Words 54 24 100 40 15 "$ink" "Level up!")
       <Timelines>$inout<Timeline><Id>Card</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>30</Time><Prop>1</Prop></KeyFrame></Timeline></Timelines>
     </ISRewardPage>
   </XuiVisual>
