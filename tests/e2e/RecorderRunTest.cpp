@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostRun.h"
@@ -178,6 +179,11 @@ TEST(RecorderRun, WithoutAMicrophoneRecordShowsTheNoMicrophonePageWhoseOkEnds) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("NoMicrophoneScene::EnterScene() end"), std::string::npos) << run.output;
   EXPECT_EQ(PixelOf(r.Frame(130), 165, 55), (Rgb{250, 240, 220})) << "the no-microphone page on top";
+  // "ok" shows a whole tick: white along its short stroke, its foot and its
+  // long stroke, the button's blue above the foot.
+  for (const auto& [x, y] : {std::pair{234, 215}, {237, 218}, {247, 207}})
+    EXPECT_EQ(PixelOf(r.Frame(130), x, y), (Rgb{255, 255, 255})) << x << "," << y;
+  EXPECT_EQ(PixelOf(r.Frame(130), 240, 204), (Rgb{70, 110, 200}));
   EXPECT_GE(Count(run.output, "CAppManager::Instance()->PopApp()"), 1u) << "ended by \"ok\", key 5 ignored";
   EXPECT_EQ(Filename(run.output), "page.wav");
 }

@@ -42,6 +42,15 @@ class Picture:
 
         self.shape(inside, colour)
 
+    def stroke(self, a, b, width, colour):
+        """A straight stroke from a to b, width wide, with round ends."""
+        def inside(x, y):
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            t = min(max(((x - a[0]) * dx + (y - a[1]) * dy) / float(dx * dx + dy * dy), 0.0), 1.0)
+            return (x - a[0] - t * dx) ** 2 + (y - a[1] - t * dy) ** 2 <= (width / 2.0) ** 2
+
+        self.shape(inside, colour)
+
     def triangle(self, a, b, c, colour):
         def side(p, q, x, y):
             return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
@@ -90,8 +99,8 @@ MARKS = {
     "play": lambda p: p.triangle((17, 13), (17, 31), (32, 22), WHITE),
     "pause": lambda p: (p.rect(15, 14, 20, 30, WHITE), p.rect(24, 14, 29, 30, WHITE)),
     "back": lambda p: (p.triangle((12, 22), (22, 13), (22, 31), WHITE), p.rect(21, 19, 32, 25, WHITE)),
-    "ok": lambda p: (p.triangle((12, 22), (16, 18), (22, 26), WHITE), p.triangle((18, 30), (32, 14), (22, 26), WHITE),
-                     p.triangle((18, 30), (22, 26), (16, 18), WHITE)),
+    # A tick of two strokes that meet at its foot.
+    "ok": lambda p: (p.stroke((13, 22), (19, 29), 5, WHITE), p.stroke((19, 29), (32, 14), 5, WHITE)),
 }
 
 
