@@ -27,6 +27,7 @@ const int kBarX = 48, kBarY = 64, kBarLength = 170;
 const Rgb kGlow{255, 220, 60};
 const Rgb kFill{250, 200, 40};
 const Rgb kTrack{30, 60, 140};
+const Rgb kCardRim{40, 60, 120};  // the message pages' cards
 
 // 12 s of a 22050 Hz mono saw, every sample distinct within a period.
 std::vector<short> WriteSpeech(const std::string& path) {
@@ -179,6 +180,7 @@ TEST(RecorderRun, WithoutAMicrophoneRecordShowsTheNoMicrophonePageWhoseOkEnds) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("NoMicrophoneScene::EnterScene() end"), std::string::npos) << run.output;
   EXPECT_EQ(PixelOf(r.Frame(130), 165, 55), (Rgb{250, 240, 220})) << "the no-microphone page on top";
+  EXPECT_EQ(PixelOf(r.Frame(130), 161, 110), kCardRim) << "its card's rim";
   // "ok" shows a whole tick: white along its short stroke, its foot and its
   // long stroke, the button's blue above the foot.
   for (const auto& [x, y] : {std::pair{234, 215}, {237, 218}, {247, 207}})
@@ -221,6 +223,7 @@ TEST(RecorderRun, TooLittleSpaceShowsTheMemoryFullPageWhoseBackWaitsForItsAnimat
                           "--audio-out " + Quote(r.dir / "out.wav"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(PixelOf(r.Frame(50), 165, 55), (Rgb{250, 240, 220}));
+    EXPECT_EQ(PixelOf(r.Frame(50), 161, 110), kCardRim) << "its card's rim";
     EXPECT_EQ(Count(run.output, "CAppManager::Instance()->PopApp()") > 0, late) << run.output;
     const std::vector<short> out = ReadSamples(r.dir / "out.wav");
     EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](short s) { return s != 0; })) << "the spoken message";

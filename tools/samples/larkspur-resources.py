@@ -150,14 +150,20 @@ def pictures(out):
     cursor.save(os.path.join(out, "mic_time_glide_button.tga"))
 
     # Messages, drawn since the recorder shows no text: a full storage box
-    # and a crossed-out microphone.
-    full = Picture(160, 120, (250, 240, 220, 255))
+    # and a crossed-out microphone, each on a rounded card with a rim.
+    def card():
+        p = Picture(160, 120)
+        p.rounded(0, 0, 160, 120, 10, PANEL_RIM)
+        p.rounded(3, 3, 157, 117, 7, (250, 240, 220, 255))
+        return p
+
+    full = card()
     full.rect(40, 30, 120, 100, (120, 80, 40, 255))
     for row in range(4):
         full.rect(46, 36 + row * 16, 114, 48 + row * 16, (200, 150, 80, 255))
     full.triangle((70, 8), (90, 8), (80, 26), RED)
     full.save(os.path.join(out, "msg_memory_full.tga"))
-    nomic = Picture(160, 120, (250, 240, 220, 255))
+    nomic = card()
     microphone(nomic, 58, 30, (60, 60, 60, 255))
     for step in range(90):
         nomic.rect(35 + step, 15 + step, 40 + step, 20 + step, RED)
