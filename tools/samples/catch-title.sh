@@ -119,7 +119,10 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # HUD_WIN, HUD_LOSE (defaults below); TUTORIAL_FRAMES, COUNTDOWN_FRAMES and
 # RESULT_FRAMES are the lengths of those pages. HUD_OWN_BAR=no leaves out its own
 # bar with "Time" and "Score", for a game that shows them in its own scene;
-# HUD_GOAL=N shows the goal after the count ("0/3"), dark on a light pill.
+# HUD_GOAL=N shows the goal after the count ("0/3"), dark on a light pill;
+# with HUD_GOAL_WORDS (and the HUD's own bar) the count then moves from the
+# bar onto the result cards as their line, "5 of 3 WORDS!", on a yellow
+# chip (the caller leaves HUD_WIN_LINE and HUD_LOSE_LINE empty).
 # With HUD_RULE (the rule's words) the pages are the game kit's drawings
 # (kit.sh), each keeping its flat colour where the kit keeps it: the
 # tutorial card shows the gesture HUD_GESTURE (tap, drag, hold; drag unless
@@ -177,6 +180,21 @@ $(catch_shown Score "$p2" "$last" "$last")"
     [ -z "${HUD_GOAL:-}" ] || bar_tracks="$bar_tracks
 $(catch_shown Goal "$p2" "$last" "$last")"
   fi
+  # The count on the cards: drawn after them, the line's picture under it.
+  local card_count=""
+  if [ -n "${HUD_GOAL_WORDS:-}" ] && [ -n "$bar_children" ]; then
+    picture "$dir/goal_line.png" 150 24 '<rect x="0" y="0" width="32" height="24" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>' \
+      "<text x=\"38\" y=\"18\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"14\" fill=\"#3a2414\">of $HUD_GOAL $HUD_GOAL_WORDS!</text>"
+    bar_children=$(printf '%s\n' "$bar_children" | grep -v '<Id>Score</Id>')
+    card_count="$(catch_image GoalLine 206 135 150 24 goal_line.png)
+$(printf '%s\n' "$score" | grep '<Id>Score</Id>')"
+    # Hidden with the count gone from it, the goal leaves the bar's pill
+    # empty; the count stands right-aligned on the chip.
+    bar_tracks="$(printf '%s\n' "$bar_tracks" | grep -v '<Id>Goal</Id>')
+$(catch_shown Goal "$p2" "$((p3 - 1))" "$last")
+$(catch_shown GoalLine "$p3" "$last" "$last")
+      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$((p3 - 1))</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$p3</Time><Prop>182,137,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,137,0</Prop></KeyFrame></Timeline>"
+  fi
   local count_card count_track say="" say_track="" nl=$'\n'
   count_card="$(catch_image CountdownCard 160 76 160 120 countdown.png)"
   count_track="$(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")"
@@ -194,7 +212,7 @@ $(catch_shown Goal "$p2" "$last" "$last")"
 $count_card
 $bar_children
 $(catch_image WinCard 120 60 240 120 win.png)
-$(catch_image LoseCard 120 60 240 120 lose.png)
+$(catch_image LoseCard 120 60 240 120 lose.png)${card_count:+$nl$card_count}
 $(catch_element ISCatchObjectBlocker HUDBlocker 0 0 480 272)
 $(catch_element XuiButton Retry 130 190 100 50 HudRetry)
 $(catch_element XuiButton Continue 250 190 100 50 HudContinue)
@@ -219,7 +237,7 @@ $(catch_shown Continue "$p3" "$last" "$last")
   # Everything the pages show starts hidden: the HUD is drawn for some
   # frames before its first page plays.
   catch_canvas CatchHud CatchObjectHUD "$children" |
-    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
+    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|GoalLine|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
   {
     echo '<XuiCanvas version="000c">'
     echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
