@@ -25,6 +25,7 @@
 #include "IStage/Elements/ISDragableImage.h"
 #include "IStage/Elements/ISMiniGameScene.h"
 #include "MiniGames/MiniGameFactory.h"
+#include "RenderSystem/GLTextureManager.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "BaseFramework/FSMMachine.h"
 #include "StepByStepFixtures.h"
@@ -115,6 +116,7 @@ class LoadingMonitor : public IStage::ISSpreadMonitor {
     m_nSpreadResource.m_sPath5 = "Loading.xui";
     m_nSpreadId = 1;
   }
+  int LoadMiniGameIntro(int) override { return 0; }
   int LoadMiniGameOutro() override {
     ++mOutros;
     return 0;
@@ -242,6 +244,48 @@ TEST_F(MiniGameHostTest, AnXui2GameLoadsItsSceneAndGetsItsParameters) {
   EXPECT_EQ(expected, gParams);
   ASSERT_FALSE(gCalls.empty());
   EXPECT_EQ("enter", gCalls.front()) << "the game enters as the scene loads its resources";
+}
+
+// The intro shows for seconds before its start button: the pictures the
+// game's first frames open are queued for decoding ahead as it opens. What
+// is missing is passed over without a word, left to the launch to report.
+TEST_F(MiniGameHostTest, EnteringAGameQueuesItsFirstPicturesAsItsIntroOpens) {
+  auto image = [](char const* id, char const* file) {
+    return std::string("<XuiImage><Properties><Id>") + id + "</Id><Width>8</Width><Height>8</Height><ImagePath>" +
+           file + "</ImagePath></Properties></XuiImage>";
+  };
+  auto skin = [](char const* id, std::string const& children) {
+    return std::string("<XuiCanvas version=\"000c\"><Properties><Id>") + id + "</Id></Properties>" + children +
+           "</XuiCanvas>";
+  };
+  WriteTitleFile("Data/B/Games/Two/Game.xui", SceneText("Game2", "ISMiniGameScene", image("Field", "field.png")));
+  WriteTitleFile("Data/B/Games/Two/Skin.xui", skin("Skin2", image("Mole", "mole.png")));
+  WriteTitleFile("Data/B/Hud/Hud.xui", SceneText("GameHud", "XuiScene", image("Count", "count.png")));
+  WriteTitleFile("Data/B/Hud/HudSkin.xui", skin("HudSkin", image("Exit", "exit.png")));
+  for (char const* file :
+       {"Data/B/Games/Two/field.png", "Data/B/Games/Two/mole.png", "Data/B/Hud/count.png", "Data/B/Hud/exit.png"})
+    WriteTitleFile(file, "picture");
+  struct Case {
+    char const* game;
+    std::size_t queued;
+  } const cases[] = {{"MiniGame2", 4}, {"MiniGame3", 0}, {"MiniGame9", 0}};
+  TitleConfig config(
+      Keys({{"Book.B.MiniGame3.HudPath", "string", "Data/B/Hud/"}, {"Book.B.MiniGame3.Hud", "string", "Missing.xui"}}));
+  Start();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.game);
+    auto* game = new IStage::MinigameInfo;
+    game->m_sName = c.game;
+    mMonitor->m_nMiniGameInfoList.assign(1, game);
+    std::size_t const before = gxGetTextureManager().DecodeAheadPending();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(0, ISCore_EnterMiniGame(0, 0));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(before + c.queued, gxGetTextureManager().DecodeAheadPending());
+    ISCore_ExitMiniGame(0, 0, 1);
+    delete game;
+    mMonitor->m_nMiniGameInfoList.clear();
+  }
 }
 
 TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {

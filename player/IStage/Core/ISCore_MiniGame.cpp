@@ -136,6 +136,15 @@ void ReturnPointFromPage(int spread, int page) {
   }
 }
 
+// A resolved title path that is there: a scene file also as its binary twin.
+bool TitleHolds(std::string const& resolved) {
+  std::error_code ec;
+  std::size_t const xui = resolved.rfind(".xui");
+  bool const scene = xui != std::string::npos && xui + 4 == resolved.size();
+  std::string const twin = scene ? resolved.substr(0, xui) + ".xub" : std::string();
+  return std::filesystem::is_regular_file(resolved, ec) || (scene && std::filesystem::is_regular_file(twin, ec));
+}
+
 // A launch that failed once the book's spread was closed would leave layer 0
 // empty: a running mini-game is left to its return point instead. The
 // launch's failure is the result.
@@ -147,23 +156,21 @@ bool GameFileThere(std::string const& path, char const* key) {
   std::string resolved;
   // A name leading outside the title has been refused with its own line.
   if (path.empty() || !TitlePath::Resolve(path, resolved)) return true;
-  std::error_code ec;
-  std::size_t const xui = resolved.rfind(".xui");
-  bool const scene = xui != std::string::npos && xui + 4 == resolved.size();
-  std::string const twin = scene ? resolved.substr(0, xui) + ".xub" : std::string();
-  if (std::filesystem::is_regular_file(resolved, ec) || (scene && std::filesystem::is_regular_file(twin, ec)))
-    return true;
+  if (TitleHolds(resolved)) return true;
   TitleFile::Report(path, "no such file (named in " + gConfigFile.fileName() + " as the mini-game's \"" + key +
                               "\"): the game cannot start");
   return false;
 }
 
-// With `pictures`, the folder the scene will open from: its pictures are
-// decoded ahead while the game loads, not in the frame the scene opens.
-bool GameSceneLoads(std::string const& path, char const* key, char const* pictures = nullptr) {
-  if (!GameFileThere(path, key)) return false;
+// Reads the scene file a title path names and, with `pictures` (the folder
+// the scene opens from), queues the pictures its elements name for decoding
+// ahead, not in the frame the scene opens. False only for a scene file that
+// is there and does not load.
+bool ReadSceneAhead(std::string const& path, char const* pictures) {
   std::string resolved;
-  if (path.empty() || !TitlePath::Resolve(path, resolved) || resolved.rfind(".xui") == std::string::npos) return true;
+  if (path.empty() || !TitlePath::Resolve(path, resolved) || resolved.rfind(".xui") == std::string::npos ||
+      !TitleHolds(resolved))
+    return true;
   XUIObjectData* data = nullptr;
   if (XuiLoadObjectDataFromBinary(resolved.c_str(), &data) < 0 || !data) return false;
   if (pictures) Xui::XuiDecodeSceneImagesAhead(pictures, data);
@@ -172,26 +179,80 @@ bool GameSceneLoads(std::string const& path, char const* key, char const* pictur
   return true;
 }
 
-// The HUD's skin is read only when the HUD opens; its pictures are decoded
-// ahead as the scene's are. One that is not there or does not load is left
-// to the HUD, which says so.
-void DecodeHudSkinAhead(NameValuePairList& params) {
-  std::string const& base = params["HudPath"];
+bool GameSceneLoads(std::string const& path, char const* key, char const* pictures = nullptr) {
+  return GameFileThere(path, key) && ReadSceneAhead(path, pictures);
+}
+
+// A skin is read only when its scene opens; its pictures, which it loads
+// from its own folder, are decoded ahead as the scene's are. One that is not
+// there or does not load is left to its scene, which says so.
+void DecodeSkinAhead(std::string const& path) {
   std::string resolved;
   std::error_code ec;
-  if (params["HudSkin"].empty() || !TitlePath::Resolve(base + params["HudSkin"], resolved) ||
-      !std::filesystem::is_regular_file(resolved, ec))
-    return;
+  if (path.empty() || !TitlePath::Resolve(path, resolved) || !std::filesystem::is_regular_file(resolved, ec)) return;
   XUIObjectData* data = nullptr;
   if (XuiLoadObjectDataFromBinary(resolved.c_str(), &data) < 0 || !data) return;
-  Xui::XuiDecodeSceneImagesAhead(base.c_str(), data);
+  std::size_t const separator = path.find_last_of("/\\");
+  std::string const folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  Xui::XuiDecodeSceneImagesAhead(folder.c_str(), data);
   XUIObjectData_Destruct(data);
   XuiFree(data);
+}
+
+void DecodeHudSkinAhead(NameValuePairList& params) {
+  if (!params["HudSkin"].empty()) DecodeSkinAhead(params["HudPath"] + params["HudSkin"]);
 }
 
 // The HUD scene a game's keys name; "" when they name none.
 std::string HudScene(NameValuePairList& params) {
   return params["Hud"].empty() ? std::string() : params["HudPath"] + params["Hud"];
+}
+
+// An XUI2 game's scene as its keys name it: the folder it opens from (""
+// or ending in '/'), its file as the scene opens it (in that folder, or a
+// title path of its own when it names a folder), the title path of that
+// file and its skin's. False when one of them leaves the title.
+struct GameScene {
+  std::string named;  // the folder and file as the keys give them
+  std::string folder, file, path, skin;
+};
+
+bool ReadGameScene(std::string const& prefix, GameScene& scene) {
+  std::string base, file, skin;
+  ReadGameKey(prefix, "BathPath", base);
+  ReadGameKey(prefix, "XuiFile", file);
+  ReadGameKey(prefix, "XuiSkin", skin);
+  scene.named = base + file;
+  bool const ownFolder = file.find_first_of("/\\") != std::string::npos;
+  bool inside = base.empty() || TitlePath::Resolve(base, scene.folder);
+  if (!scene.folder.empty()) scene.folder += "/";
+  scene.path = ownFolder ? file : scene.folder + file;
+  std::string resolvedFile;
+  inside = inside && TitlePath::Resolve(scene.path, resolvedFile);
+  inside = inside && (skin.empty() || TitlePath::Resolve(skin, scene.skin));
+  scene.file = ownFolder ? resolvedFile : file;
+  return inside;
+}
+
+// The intro shows for seconds before its start button launches the game:
+// meanwhile the pictures of the game's first frames (its scene's and skin's,
+// its HUD's and the HUD skin's) are decoded ahead, one a frame. What is
+// missing or wrong is passed over here and reported by the launch.
+void DecodeGameAhead(std::string const& id) {
+  std::string const prefix = std::string("Book.") + ISCore_GetBookName() + "." + id + ".";
+  std::string type;
+  ReadGameKey(prefix, "Type", type);
+  if (type != "XUI2" && type != "GE2D") return;
+  if (type == "XUI2") {
+    GameScene scene;
+    if (!ReadGameScene(prefix, scene)) return;
+    ReadSceneAhead(scene.path, scene.folder.c_str());
+    DecodeSkinAhead(scene.skin);
+  }
+  NameValuePairList params;
+  for (char const* key : {"HudPath", "Hud", "HudSkin"}) ReadGameKey(prefix, key, params[key]);
+  ReadSceneAhead(HudScene(params), params["HudPath"].c_str());
+  DecodeHudSkinAhead(params);
 }
 
 int RefuseAtLaunch() {
@@ -237,6 +298,8 @@ int ISCore_EnterMiniGame(int index, int fromHUD) {
   if (monitor) {
     monitor->stopAllControls();
     monitor->LoadMiniGameIntro(index);
+    if (IStage::MinigameInfo const* game = monitor->m_nMiniGameInfoList[static_cast<std::size_t>(index)])
+      DecodeGameAhead(game->m_sName);
   }
   ISCore_ShowMenu(0);
   ISCore_SetUserTimerUICheck(1);
@@ -265,30 +328,21 @@ int ISCore_LaunchMiniGame(char const* id) {
     return ISCore_LoadMiniGame(name.c_str(), &params, &data);
   }
   if (type == "XUI2") {
-    std::string base, file, skin, config;
-    ReadGameKey(prefix, "BathPath", base);
-    ReadGameKey(prefix, "XuiFile", file);
-    ReadGameKey(prefix, "XuiSkin", skin);
+    std::string config;
     ReadGameKey(prefix, "ConfigFilePath", config);
     for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
     // The scene's folder and files are title data: they stay inside the
     // title. A scene file with a folder of its own is taken from there.
-    std::string resolvedBase, resolvedFile, resolvedSkin;
-    bool const ownFolder = file.find_first_of("/\\") != std::string::npos;
-    bool inside = base.empty() || TitlePath::Resolve(base, resolvedBase);
-    if (!resolvedBase.empty()) resolvedBase += "/";
-    inside = inside && TitlePath::Resolve(ownFolder ? file : resolvedBase + file, resolvedFile);
-    inside = inside && (skin.empty() || TitlePath::Resolve(skin, resolvedSkin));
-    if (!inside) {
-      MINIGAME_TRACE("Mini-game scene %s%s leaves the title folder!\n", base.c_str(), file.c_str());
+    GameScene scene;
+    if (!ReadGameScene(prefix, scene)) {
+      MINIGAME_TRACE("Mini-game scene %s leaves the title folder!\n", scene.named.c_str());
       return kISFail;
     }
-    if (!GameSceneLoads(ownFolder ? file : resolvedBase + file, "XuiFile") ||
-        !GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str()) || !GameFileThere(config, "ConfigFilePath"))
+    if (!GameSceneLoads(scene.path, "XuiFile") || !GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str()) ||
+        !GameFileThere(config, "ConfigFilePath"))
       return RefuseAtLaunch();
     DecodeHudSkinAhead(params);
-    if (!ownFolder) resolvedFile = file;
-    ISSceneInitDataInit(&data, resolvedBase.c_str(), resolvedFile.c_str(), resolvedSkin.c_str(), "", nullptr);
+    ISSceneInitDataInit(&data, scene.folder.c_str(), scene.file.c_str(), scene.skin.c_str(), "", nullptr);
     params["ConfigPathPrefix"] = prefix;
     params["Path"] = TitleFile::Admit(path) ? path : "";
     params["ConfigFilePath"] = TitleFile::Admit(config) ? config : "";
