@@ -128,6 +128,8 @@ void BM_SixteenVoicesThroughSoundSystem(benchmark::State& state) {
       system->playByFileName(files.paths[v].c_str(), nullptr, &params, nullptr, 0, 0, 0, 0, 0, nullptr);
     }
     ZuliHost::MidiRenderer::Get().Finish();
+    // The WAV files are decoded as they play: here, as the reference's were.
+    ZuliHost::AudioMixer::Get().DecodeAll();
     state.ResumeTiming();
     for (int frame = 0; frame < kSeconds * kFramesPerSecond; ++frame) {
       ZuliHost::DeviceClock::Get().Advance(1000000 / kFramesPerSecond);

@@ -20,6 +20,7 @@
 #include "ZuliHost/MidiRenderer.h"
 #include "SoundFileKind.h"
 #include "ZuliHost/QuietStandardError.h"
+#include "ZuliHost/SoundFileStream.h"
 #include "ZuliHost/SoundSamples.h"
 
 namespace ZuliHost {
@@ -45,31 +46,6 @@ std::shared_ptr<SoundSamples> LoadMidi(const std::string& path) {
   if (!in.read(&bytes[0], size)) return nullptr;
   return MidiRenderer::Get().Start(bytes, DeviceStorage::Get().SoundFontPath(),
                                    static_cast<size_t>(kMaxSeconds) * AudioMixer::kRate);
-}
-
-std::vector<float> ToDeviceFormat(const std::vector<float>& in, int channels, int rate) {
-  // Mono and stereo as they are; more channels are folded into the first two.
-  const size_t inFrames = in.size() / static_cast<size_t>(channels);
-  std::vector<float> stereo(inFrames * 2);
-  for (size_t f = 0; f < inFrames; ++f) {
-    const float left = in[f * channels];
-    const float right = channels > 1 ? in[f * channels + 1] : left;
-    stereo[f * 2] = left;
-    stereo[f * 2 + 1] = right;
-  }
-  if (rate == AudioMixer::kRate || inFrames == 0) return stereo;
-  // Linear interpolation is enough for the device's speech and effects.
-  const double step = static_cast<double>(rate) / AudioMixer::kRate;
-  const size_t outFrames = static_cast<size_t>(std::floor((inFrames - 1) / step)) + 1;
-  std::vector<float> out(outFrames * 2);
-  for (size_t f = 0; f < outFrames; ++f) {
-    const double at = f * step;
-    const size_t i = static_cast<size_t>(at);
-    const size_t j = std::min(i + 1, inFrames - 1);
-    const float t = static_cast<float>(at - i);
-    for (int c = 0; c < 2; ++c) out[f * 2 + c] = stereo[i * 2 + c] * (1 - t) + stereo[j * 2 + c] * t;
-  }
-  return out;
 }
 
 }  // namespace
@@ -166,21 +142,19 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
       TitleFile::Missing(path);
     return nullptr;
   }
-  std::shared_ptr<SoundSamples> result;
   if (!(info.channels > 0 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 192000)) {
     TitleFile::Report(path, "a sound of " + std::to_string(info.channels) + " channels at " +
                                 std::to_string(info.samplerate) + " Hz, which the player does not play");
   } else if (!(info.frames >= 0 && info.frames <= kMaxSeconds * info.samplerate)) {
     TitleFile::Report(path, "longer than " + std::to_string(kMaxSeconds / 60) + " minutes");
   } else {
-    std::vector<float> raw(static_cast<size_t>(info.frames) * info.channels);
-    const sf_count_t got = sf_readf_float(file, raw.data(), info.frames);
-    raw.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
-    result = std::make_shared<SoundSamples>(ToDeviceFormat(raw, info.channels, info.samplerate));
+    // Decoded as it plays: a long voice costs its first frame no more than a short one.
+    auto result = SoundFileStream::Open(file, info.channels, info.samplerate, static_cast<size_t>(info.frames));
     mCache[path] = result;
+    return result;
   }
   sf_close(file);
-  return result;
+  return nullptr;
 }
 
 unsigned long AudioMixer::Start(const std::string& path, int volume, int priority, int pan,
@@ -219,6 +193,10 @@ AudioMixer::Voice* AudioMixer::Find(unsigned long id) {
 void AudioMixer::Stop(unsigned long id) { mVoices.erase(id); }
 
 void AudioMixer::StopAll() { mVoices.clear(); }
+
+void AudioMixer::DecodeAll() {
+  for (auto& entry : mVoices) entry.second.samples->Ready(static_cast<size_t>(-1));
+}
 
 void AudioMixer::HoldAll() {
   for (auto& entry : mVoices) entry.second.held = true;

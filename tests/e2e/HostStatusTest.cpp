@@ -381,10 +381,11 @@ TEST(HostHeap, PrintsTheLiveHeapAfterEachChosenFrame) {
 TEST(HostHeap, StaysLevelWhileTheBookShowsTheSamePicture) {
   TempFolder dir;
   std::string frames;
-  // The sample title's first page, still once its narration has ended.
-  for (int frame = 400; frame <= 600; frame += 20) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
-  RunResult run = RunHost(
-      dir, "--virtual-clock --frames 600 --heap-at " + frames + " " + Quote(STORYLOOM_LIB) + " " + Quote(SAMPLE_TITLE));
+  // The sample title's first page, still once its narration has ended and
+  // its tune, decoded as it plays, has played through once.
+  for (int frame = 1200; frame <= 1400; frame += 20) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+  RunResult run = RunHost(dir, "--virtual-clock --frames 1400 --heap-at " + frames + " " + Quote(STORYLOOM_LIB) + " " +
+                                   Quote(SAMPLE_TITLE));
   ASSERT_EQ(run.status, 0) << run.output;
   const std::map<long, long long> heap = HeapByFrame(run.output);
   ASSERT_EQ(heap.size(), 11u) << run.output;

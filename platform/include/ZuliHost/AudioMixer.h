@@ -18,8 +18,8 @@ class SoundSamples;
 // The device's one sound mixer. It mixes on the application's thread, as far
 // as the device clock has moved, into the sound output: an SDL audio device,
 // a WAV file, or nowhere. Sounds therefore end on the device clock. Each
-// file is decoded once (a MIDI file rendered once, as it plays) and shared
-// while it plays.
+// file is decoded once, as it plays (a MIDI file rendered), and shared while
+// it plays.
 class AudioMixer {
  public:
   static constexpr int kRate = 44100;
@@ -69,6 +69,9 @@ class AudioMixer {
   void SetMasterVolume(int volume) { mMasterVolume = volume; }
   int MasterVolume() const { return mMasterVolume; }
   size_t VoiceCount() const { return mVoices.size(); }
+  // Has every sound playing decoded (or rendered) to its end, on the calling
+  // thread: for benchmarks that time the mixing alone.
+  void DecodeAll();
   // Frames mixed since Open (for tests).
   uint64_t FramesMixed() const { return mFramesMixed; }
 
