@@ -227,7 +227,7 @@ int BestShown(const TempFolder& dir, int frame) {
 
 // The catcher grabbed where it starts and held where nothing falls: the
 // basket under Worm1 (x 142), between the berries; the boat at x 315,
-// where its opening (40 px either side) meets no 32 px penguin dropping on
+// where its opening (40 px either side) meets no 40 px penguin dropping on
 // the lines 240 and 390. Round one's 14 s run from about `from`.
 std::string BasketBadly(int from) {
   using namespace CatchFollow;

@@ -135,7 +135,9 @@ sparkle() { # W H COLOUR
 # keeps a flat colour where the tests read it: a berry's red and a worm's
 # pink in their middles (20, 20), the basket's tan across row 15. The bar
 # shows the count toward the goal ("0/3") and the best made (none before a
-# first berry), each dark on a light pill.
+# first berry), each dark on a light pill. A drag starts on the basket's
+# element, 44 px tall over its 30 px look (drawn 22 px tall), so that a
+# finger on or just under the basket takes it; the boat's likewise.
 berry="$games/Berry"
 mkdir -p "$berry"
 svg_png "$bp_art/field.svg" "$berry/field.png"
@@ -151,7 +153,7 @@ $(tree Worm1 142 WormLook)
 $(tree Worm2 282 WormLook)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
 $(catch_element XuiElement EffectLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 242 222 80 30 BasketLook)
+$(catch_element ISCatchObjectVehicle Vehicle 242 222 80 44 BasketLook)
 $(catch_element ISCatchObjectBlocker Blocker_Control 0 0 480 272)
 $(catch_element XuiSlider Time 60 4 200 16 BerryTime)
 $(catch_element XuiLabel Score 268 2 50 20 BerryCount)
@@ -230,7 +232,7 @@ catch_canvas Penguin ISPenguinCatchScene "$(catch_image Sky 0 0 480 180 sky.png)
 $(catch_image Sea 0 180 480 92 sea.png)
 $(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 115 160 100 30 BoatLook)
+$(catch_element ISCatchObjectVehicle Vehicle 115 160 100 44 BoatLook)
 $(catch_element XuiElement PlaceHolderForItemInVehicle 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)" > "$penguin/Penguin.xui"
 picture "$penguin/BoatLook_Normal.png" 100 30 "$(part theberrypatch/boat 0 0 100 30)"

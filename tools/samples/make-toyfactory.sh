@@ -106,7 +106,7 @@ $(catch_image Mark2 254 86 16 14 mark.png)
 $(catch_image Mark3 374 86 16 14 mark.png)
 $(catch_element XuiElement LowerLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 5 230 70 30 CartLook)
+$(catch_element ISCatchObjectVehicle Vehicle 5 230 70 42 CartLook)
 $(catch_element XuiElement HighterLayerAnimationWillApearHear 0 0 480 272)
 $(catch_element ISCatchObjectBlocker Blocker_VehicleControl 0 0 480 272)
 $(catch_image Bar 0 0 480 24 bar.png)
@@ -140,7 +140,9 @@ crate_visual() {
   printf '      </NamedFrames>\n%s\n%s\n    </Timelines>\n  </XuiVisual>\n' "$(catch_shown Caught 10 30 42)" "$(catch_shown Disappear 32 40 42)"
 }
 # The cart: a red toy cart on two wheels, its body's band flat where the
-# tests find it on row 15.
+# tests find it on row 15. A drag starts on its element, 42 px tall over
+# the 30 px look, down to the screen's foot, so that a finger on or just
+# under the cart takes it.
 picture "$crates/CartLook_Normal.png" 70 30 '<path d="M1.5 3 L68.5 3 L62 22 L8 22 Z" fill="rgb(200,120,60)" stroke="#3a2414" stroke-width="2.5" stroke-linejoin="round"/>' \
   '<path d="M4 8 L66 8" stroke="#ffd28a" stroke-width="3"/>' \
   '<g stroke="#3a2414" stroke-width="2.5"><circle cx="18" cy="23" r="6" fill="#4a4a5a"/><circle cx="52" cy="23" r="6" fill="#4a4a5a"/></g>' \
