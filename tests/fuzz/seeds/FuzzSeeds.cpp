@@ -1,5 +1,6 @@
 // Writes a small valid seed for every fuzz target, made by the tests' own
 // fixture writers: fuzz_seeds DIR gives DIR/corpus-<target>/seed-N.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,17 +106,29 @@ std::string MidiSeed() {
 
 using Seeds = std::map<std::string, std::vector<std::string>>;
 
-// A spread with a record of every kind, as SpreadData::save writes it (its
-// source is the temporary folder itself, which has a time to record).
+// A spread with a record of every kind, as SpreadData::save writes it. The
+// file records its source's name and time: a source of a fixed name, named
+// from its own folder, and a fixed time keep the seed's bytes the same from
+// run to run and machine to machine.
 std::string SpreadSeed() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  const std::string path = (folder / ("fuzz-seed-" + std::to_string(::getpid()) + ".spd")).string();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fuzz-seed-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string source = "Spread00.xml";
+  std::ofstream(folder / source).put('\n');
+  const struct timespec kTime[2] = {{1767225600, 0}, {1767225600, 0}};  // 2026-01-01 00:00:00 UTC
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
   IStage::SpreadData data;
   spreadtest::FillEveryKind(data);
-  if (!data.save(path, folder.string())) return std::string();
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
+  const bool saved = ::utimensat(AT_FDCWD, source.c_str(), kTime, 0) == 0 && data.save("Spread00.spd", source);
+  std::filesystem::current_path(previous);
+  std::string bytes;
+  if (saved) {
+    std::ifstream in(folder / "Spread00.spd", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove_all(folder);
   return bytes;
 }
 
