@@ -12,7 +12,7 @@
 namespace {
 
 std::string& MotionFolder() {
-  static std::string folder = "Data/MotionTrack/";
+  static std::string folder = Motion2DDataManager::kDefaultMotionFolder;
   return folder;
 }
 
@@ -22,6 +22,8 @@ constexpr std::size_t kMaxListLine = 259;
 bool IsLineEnd(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
+
+const char Motion2DDataManager::kDefaultMotionFolder[] = "Data/MotionTrack/";
 
 Motion2DDataManager::Motion2DDataManager() { reLoadMotionName2ID(); }
 

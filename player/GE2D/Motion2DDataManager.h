@@ -27,7 +27,9 @@ class Motion2DDataManager : public SimpleManager {
   int LoadMotionName2ID(const char* file);
   int reLoadMotionName2ID();
 
-  // The folder tracks are read from ("MotionPath"); a longer one is refused.
+  // The folder tracks are read from ("MotionPath"), kDefaultMotionFolder
+  // unless set; a longer one is refused.
+  static const char kDefaultMotionFolder[];
   static bool setMotionFolder(const char* folder);
   static const char* getMotionFolder();
 

@@ -30,6 +30,7 @@
 
 template TypeInfo TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Concrete_Class>::mTypeInfo;
 
+const char XBaseGameWorld::kDefaultLevelPath[] = "Data/Levels";
 char XBaseGameWorld::mLevelFilePath[XBaseGameWorld::kPathSize] = "Data/Levels";
 
 namespace {
@@ -67,16 +68,17 @@ XBaseGameWorld::~XBaseGameWorld() {
 // Paths.
 
 void XBaseGameWorld::initPath() {
-  // A missing key keeps the folder: an empty one would put the paths at the
-  // root of the file system.
+  // A folder the game's entry does not name is the engine's own: an empty
+  // one would put the paths at the root of the file system, and the one the
+  // game before named would make each game depend on which ran before it.
   char folder[kPathSize];
-  if (gConfigFile.getProperty_String("MapPath", folder, sizeof folder))
-    std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", folder);
-  if (gConfigFile.getProperty_String("LevelPath", folder, sizeof folder))
-    std::snprintf(mLevelFilePath, sizeof mLevelFilePath, "%s", folder);
-  if (gConfigFile.getProperty_String("AnimatedPath", folder, sizeof folder))
-    anim2d::AnimatedSpriteDataManager::setPath(folder);
-  if (gConfigFile.getProperty_String("MotionPath", folder, sizeof folder)) Motion2DDataManager::setMotionFolder(folder);
+  const auto named = [&folder](const char* key, const char* otherwise) {
+    return gConfigFile.getProperty_String(key, folder, sizeof folder) ? folder : otherwise;
+  };
+  std::snprintf(XMap::sTexturePath, sizeof XMap::sTexturePath, "%s", named("MapPath", XMap::kDefaultTexturePath));
+  std::snprintf(mLevelFilePath, sizeof mLevelFilePath, "%s", named("LevelPath", kDefaultLevelPath));
+  anim2d::AnimatedSpriteDataManager::setPath(named("AnimatedPath", anim2d::AnimatedSpriteDataManager::kDefaultPath));
+  Motion2DDataManager::setMotionFolder(named("MotionPath", Motion2DDataManager::kDefaultMotionFolder));
   Motion2DDataManager::instance().reLoadMotionName2ID();
   anim2d::AnimatedSpriteDataManager::instance().reLoadSpriteName2ID();
 }

@@ -36,7 +36,8 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   static constexpr unsigned kMessageSlots = 100;
   static constexpr unsigned kHandlerSlots = 100;
 
-  // The folder of level files; "Data/Levels" until initPath reads "LevelPath".
+  // The folder of level files ("LevelPath"), kDefaultLevelPath unless named.
+  static const char kDefaultLevelPath[];
   static char mLevelFilePath[kPathSize];
 
   XBaseGameWorld();

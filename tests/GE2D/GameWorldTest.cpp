@@ -164,7 +164,7 @@ void useConfig(const ScopedTempFolder& folder, const std::string& properties) {
   gConfigFile.setCurrentPath("Root");
 }
 
-TEST_F(GameWorldTest, MapsOpenUnderTheLevelFolderAndAMissingKeyKeepsIt) {
+TEST_F(GameWorldTest, MapsOpenUnderTheLevelFolderAndAMissingKeyGivesTheDefaultFolder) {
   const unsigned saved = setTraceCategory(0);
   mFolder.write("Data/Levels/m.map", emptyMap());
   mFolder.write("Other/Place/o.map", emptyMap());
@@ -178,11 +178,13 @@ TEST_F(GameWorldTest, MapsOpenUnderTheLevelFolderAndAMissingKeyKeepsIt) {
   EXPECT_EQ(mWorld->loadMap("o.map"), 1);
   EXPECT_EQ(mWorld->loadMap("m.map"), 0);
 
-  // Without the key the folder stays: an empty one would start at the root.
+  // Without the key the folder is the default, whatever a game before named:
+  // neither the root nor the folder of the game that ran before.
   useConfig(mFolder, R"(<p name="Other" type="string" value="x"/>)");
   XBaseGameWorld::initPath();
-  EXPECT_STREQ(XBaseGameWorld::mLevelFilePath, "Other/Place");
-  EXPECT_EQ(mWorld->loadMap("o.map"), 1);
+  EXPECT_STREQ(XBaseGameWorld::mLevelFilePath, "Data/Levels");
+  EXPECT_EQ(mWorld->loadMap("m.map"), 1);
+  EXPECT_EQ(mWorld->loadMap("o.map"), 0);
   gConfigFile.release();
   setTraceCategory(saved);
 }

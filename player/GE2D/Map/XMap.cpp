@@ -16,6 +16,7 @@
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/Render2D.h"
 
+const char XMap::kDefaultTexturePath[] = "Data/MapTextures";
 char XMap::sTexturePath[XMap::kTexturePathSize] = "Data/MapTextures";
 
 namespace {

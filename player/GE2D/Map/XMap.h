@@ -46,6 +46,7 @@ class XMap {
   static constexpr int kScrollParallax = 1;
   static constexpr int kScrollLocked = 2;
 
+  static const char kDefaultTexturePath[];
   static char sTexturePath[kTexturePathSize];
 
   XMap() = default;
