@@ -456,7 +456,9 @@ int FirstFrame(const TempFolder& dir, int from, int to, int x, int y, const Rgb&
 
 // The game's clock keeps real time: a whack-a-mole game of 8 s lasts 480
 // frames of 1/60 s, from the frame the countdown leaves to the lost card.
-TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrames) {
+// Then "Retry", and the HUD's cross in the middle of the round leaves it for
+// the outro.
+TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFramesAndTheCrossLeavesARound) {
   TempFolder dir;
   const std::string book = CopyBook(dir, kFair);
   const std::string mole = book + "/Data/LanternFox/MiniGame/Mole/Mole.xml";
@@ -468,14 +470,15 @@ TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrame
   std::string config = ReadAll(book + "/Data/config.xml");
   SetRootKey(config, "StartPage", "int", "2");
   WriteAll(book + "/Data/config.xml", config);
-  WriteAll(dir / "events.txt", Key(60, "0x1") + Tap(130, kStart));
-  // Every frame around the start (about 305) and the end (about 785).
-  const int windows[2][2] = {{200, 360}, {730, 860}};
+  WriteAll(dir / "events.txt", Key(60, "0x1") + Tap(130, kStart) + Tap(880, "180 195") + Tap(1100, "460 12"));
+  // Every frame around the start (about 305) and the end (about 785), the
+  // round again before the cross and the outro after it.
+  const int windows[3][2] = {{200, 360}, {730, 860}, {1090, 1160}};
   std::string list;
   for (const auto& w : windows)
     for (int frame = w[0]; frame < w[1]; ++frame) list += (list.empty() ? "" : ",") + std::to_string(frame);
   RunResult run =
-      RunHost(dir, "--virtual-clock --frames 860 --events " + Quote(dir / "events.txt") + " --capture " +
+      RunHost(dir, "--virtual-clock --frames 1160 --events " + Quote(dir / "events.txt") + " --capture " +
                        Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   const int countdown = FirstFrame(dir, 200, 360, kCountX, kCountY, kCountdown);
@@ -485,6 +488,8 @@ TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrame
   const int end = FirstFrame(dir, 730, 860, kCardX, kCardY, kLoseCard);
   ASSERT_GT(end, 0) << "no lost card by frame 860";
   EXPECT_NEAR(end - start, 480, 2) << "play from frame " << start << " to " << end;
+  EXPECT_TRUE(Near(At(dir, 1099, 240, 12), kHudBar)) << "the round again is on by frame 1100";
+  EXPECT_GT(FirstFrame(dir, 1100, 1160, kPageX, kPageY, kMoleOutro), 0) << "the cross left no round";
 }
 
 // A copy of the title whose game cannot start: the launch is refused with one

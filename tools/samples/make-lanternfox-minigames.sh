@@ -189,34 +189,43 @@ for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "
 # grey) each stop at their end with "Retry" and "ExitGame" (which reads
 # "Continue") under them. "2321GO" ("Go!", above the play field) flashes
 # when a seen tutorial is skipped. Every picture starts hidden, so nothing
-# shows before the first page plays.
+# shows before the first page plays. With EXIT=yes (the moles, whose scene
+# has no way out of its own) "ExitGame" is the kit's exit at the bar's
+# right end, 40 x 32 (a child's finger), hanging below the bar, from the
+# tutorial on, and the cards' button is "Continue"; the score and its star
+# stand left of it.
 # fair_hud SCENE GESTURE RULE WIN_LINE LOSE_LINE [TUTORIAL_FRAMES]
 hud_dir="$games/Hud"
 mkdir -p "$hud_dir"
 kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
 fair_hud() {
-  local scene=$1
-  picture "$hud_dir/bar.png" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
+  local scene=$1 nl=$'\n' bar=bar.png star=464 score=370 card_button=ExitGame exit_button="" exit_track=""
+  if [ "${EXIT:-no}" = yes ]; then
+    bar="bar_$scene.png" star=424 score=330 card_button=Continue
+    exit_button="$(catch_element XuiButton ExitGame 440 0 40 32 HudCross)"
+  fi
+  picture "$hud_dir/$bar" 480 24 '<path d="M0 0 L480 0 L480 16 Q480 24 472 24 L8 24 Q0 24 0 16 Z" fill="rgb(40,90,200)"/>' \
     '<path d="M0 20 L480 20" stroke="rgb(20,50,130)" stroke-width="4"/>' \
     '<circle cx="14" cy="11" r="8" fill="#fff6e0" stroke="#3a2414" stroke-width="2"/><path d="M14 6 L14 11 L18 13" fill="none" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/>' \
-    '<path transform="translate(464 11) scale(9)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>'
+    "<path transform=\"translate($star 11) scale(9)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"#3a2414\" stroke-width=\"0.2\"/>"
   kit_tutorial "$hud_dir/tutorial_$scene.png" "$2" 'rgb(150,60,200)' "$3"
   kit_card "$hud_dir/win_$scene.png" 240 100 win 'rgb(250,210,40)' "You did it!" "$4"
   kit_card "$hud_dir/lose_$scene.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "$5"
   local t0=1 t1 c0 c1 h0 h1 w0 w1 l0 l1 last
   t1=$((t0 + ${6:-89})) && c0=$((t1 + 1)) && c1=$((c0 + 59)) && h0=$((c1 + 2)) && h1=$((h0 + 2)) && w0=$((h1 + 2))
   w1=$((w0 + 34)) && l0=$((w1 + 2)) && l1=$((l0 + 34)) && last=$((l1 + 2))
+  [ -z "$exit_button" ] || exit_track="$(catch_shown ExitGame $t0 $last $last)"
   {
     catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
-$(catch_image Bar 0 0 480 24 bar.png 0)
+$(catch_image Bar 0 0 480 24 "$bar" 0)
 $(catch_element XuiLabel TimeLeft 26 2 80 20 HudText)
-$(catch_element XuiLabel Score 370 2 80 20 HudText)
+$(catch_element XuiLabel Score "$score" 2 80 20 HudText)
 $(catch_image WinCard 120 50 240 100 "win_$scene.png" 0)
 $(catch_image LoseCard 120 50 240 100 "lose_$scene.png" 0)
 $(catch_element XuiControl 2321GO 200 30 80 40 GoLook)
 $(catch_element XuiButton Retry 130 170 100 50 HudRetry)
-$(catch_element XuiButton ExitGame 250 170 100 50 HudExit)
+$(catch_element XuiButton "$card_button" 250 170 100 50 HudExit)${exit_button:+$nl$exit_button}
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>Tutorial</Name><Time>$t0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndTutorial</Name><Time>$t1</Time><Command>play</Command></NamedFrame>
@@ -234,7 +243,7 @@ $(catch_shown Score $h0 $h1 $last)
 $(catch_shown WinCard $w0 $w1 $last)
 $(catch_shown LoseCard $l0 $l1 $last)
 $(catch_shown Retry $w0 $last $last)
-$(catch_shown ExitGame $w0 $last $last)
+$(catch_shown "$card_button" $w0 $last $last)${exit_track:+$nl$exit_track}
     </Timelines>"
   } > "$hud_dir/$scene.xui"
 }
@@ -243,7 +252,7 @@ cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
 kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
 fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
-fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "Try again!"
+EXIT=yes fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "Try again!"
 kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
   echo '<XuiCanvas version="000c">'
@@ -252,6 +261,7 @@ kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
   picture_visual GoLook 80 40 "$hud_dir" 2 19 Rest=0! Go=1 EndGo=20!
   kit_button_visual HudRetry 100 50 "$hud_dir" retry
   kit_button_visual HudExit 100 50 "$hud_dir" continue
+  kit_button_visual HudCross 40 32 "$hud_dir" exit
   echo '</XuiCanvas>'
 } > "$hud_dir/MiniGameHUDSkin.xui"
 

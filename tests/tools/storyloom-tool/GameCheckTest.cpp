@@ -464,11 +464,11 @@ const GameFault kGameFaults[] = {
     // A file several games load fails each of them, not only the first one checked.
     {"a missing HUD picture two games load",
      "TheLanternFox",
-     "Data/LanternFox/MiniGame/Hud/bar.png",
+     "Data/LanternFox/MiniGame/Hud/count_go.png",
      "",
      "",
      {"MiniGame1", "MiniGame2"},
-     "Data/LanternFox/MiniGame/Hud/bar.png is missing"},
+     "Data/LanternFox/MiniGame/Hud/count_go.png is missing"},
     {"a missing cue sound every game loads",
      "TheLanternFox",
      "Data/Sound/Cues/fair_go.wav",
