@@ -41,12 +41,19 @@ const std::vector<Step> kFirstSpread = {{0, 0, kMenuKey, 90}, {216, 19, 0, 90}, 
 // "MiniGameButton1" .. 3 of the menu's games tab.
 Step MenuButton(int game) { return {288 + 60 * (game - 1), 176, 0, 250}; }
 
-// Out of a game in any state: "ExitGame" of a catch or train HUD (shown all
-// along), the cake's "Quit", "ExitGame" of a world HUD's result card (the
-// catch HUD's "Continue" there), then the outro's start button; all twice,
-// for a game that random play had taken back to its tutorial or countdown.
-const std::vector<Step> kLeave = {{460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150},
-                                  {460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150}};
+// Out of a game in any state: "ExitGame" of a catch, train or mole HUD
+// (shown all along), the cake's "Quit", "ExitGame" of a world HUD's result
+// card (the catch HUD's "Continue" there), then the outro's start button; all
+// twice, for a game that random play had taken back to its tutorial or
+// countdown. A game that nothing leaves while it plays is waited out between
+// the two: its round ends by time, on the card the second pass leaves.
+std::vector<Step> Leave(const Title& title) {
+  const std::vector<Step> pass = {{460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150}};
+  std::vector<Step> steps = pass;
+  steps.back().wait += title.waitOut;
+  steps.insert(steps.end(), pass.begin(), pass.end());
+  return steps;
+}
 // What random play may have left over the page: a box's ringed button
 // pressed, twice, the branch box's first choice taken (it rings none), and
 // the reader's menu closed.
@@ -66,14 +73,14 @@ std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
 }
 
 // Out of any game, box or menu, into the book; then into reading on one's own.
-const std::vector<Step> kToBook = Joined({kLeave, kClear});
-const std::vector<Step> kToOwnReading = Joined({kToBook, kOwnReading});
+std::vector<Step> ToBook(const Title& title) { return Joined({Leave(title), kClear}); }
+std::vector<Step> ToOwnReading(const Title& title) { return Joined({ToBook(title), kOwnReading}); }
 // A run with games ends where it began, on the book's first spread read on
 // one's own: the heap's last readings are then not those of whatever spread
 // or game random play happened to leave open.
-const std::vector<Step> kToTheEnd = Joined({kToOwnReading, kFirstSpread});
+std::vector<Step> ToTheEnd(const Title& title) { return Joined({ToOwnReading(title), kFirstSpread}); }
 
-const long kEndFrames = StepsFrames(kToTheEnd) + kOnThePage;
+long EndFrames(const Title& title) { return StepsFrames(ToTheEnd(title)) + kOnThePage; }
 
 long VisitFrames(const Title& title, int game) {
   return game <= static_cast<int>(title.visitFrames.size()) ? title.visitFrames[game - 1] : 1500;
@@ -105,7 +112,7 @@ class Writer {
       Random(frame + 1, mFrames);
     } else {
       for (const long round = RoundFrames(title); frame + round <= mFrames;) frame = Round(frame, title);
-      Steps(Random(frame, mFrames - kEndFrames), kToTheEnd);
+      Steps(Random(frame, mFrames - EndFrames(title)), ToTheEnd(title));
     }
     return {mOut.str(), mVisits};
   }
@@ -146,7 +153,7 @@ class Writer {
   long PlayGame(long from, int game, bool fromMenu, const std::vector<Step>& road, const Title& title) {
     const long to = Random(Steps(from, road), from + VisitFrames(title, game));
     mVisits.push_back({game, fromMenu, from, to});
-    return Steps(to, kLeave);
+    return Steps(to, Leave(title));
   }
 
   // Book play; each game from the menu, one after the other, wherever the
@@ -155,11 +162,11 @@ class Writer {
   long Round(long frame, const Title& title) {
     frame = Random(frame, frame + kBookFrames);
     for (int game = 1; game <= title.games; ++game) {
-      frame = Steps(frame, kToBook);
+      frame = Steps(frame, ToBook(title));
       frame = PlayGame(frame, game, true, {{0, 0, kMenuKey, 90}, kGamesTab, MenuButton(game), kStart}, title);
     }
     frame = Random(frame, frame + kBookFrames);
-    frame = Steps(Steps(frame, kToOwnReading), title.toFirstGame);
+    frame = Steps(Steps(frame, ToOwnReading(title)), title.toFirstGame);
     for (int game = 1; game <= title.games; ++game)
       frame = PlayGame(frame + kOnThePage, game, false, {kForward, kStart}, title);
     return frame;
@@ -236,9 +243,9 @@ class Writer {
 Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed, frames).Play(title); }
 
 long RoundFrames(const Title& title) {
-  long frames = kEndFrames + 2 * kBookFrames + StepsFrames(kToOwnReading) + StepsFrames(title.toFirstGame);
+  long frames = EndFrames(title) + 2 * kBookFrames + StepsFrames(ToOwnReading(title)) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
-    frames += 2 * (VisitFrames(title, game) + StepsFrames(kLeave)) + StepsFrames(kToBook) + kOnThePage;
+    frames += 2 * (VisitFrames(title, game) + StepsFrames(Leave(title))) + StepsFrames(ToBook(title)) + kOnThePage;
   return frames;
 }
 

@@ -273,6 +273,22 @@ TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) 
   const long firstSpread = firstAfter(script.visits[5].to, "touch 90 216");
   EXPECT_GT(firstSpread, firstAfter(script.visits[5].to, "touch 78 142"));
   EXPECT_GT(firstSpread, round + round / 2 - 700);
+
+  // A title with a game that nothing leaves while it plays: every leave
+  // waits its round out after the first pass's start button, and the round
+  // still holds its six visits.
+  SoakScript::Title waited = title;
+  waited.waitOut = 900;
+  const SoakScript::Script slow = SoakScript::Make(7, SoakScript::RoundFrames(waited), waited);
+  ASSERT_EQ(slow.visits.size(), 6u);
+  const auto slowAt = [&](long frame, const std::string& what) {
+    return slow.events.find("\n" + std::to_string(frame) + " " + what + "\n") != std::string::npos;
+  };
+  for (const SoakScript::Visit& visit : slow.visits) {
+    EXPECT_TRUE(slowAt(visit.to + 230, "touch 240 210")) << visit.to;
+    EXPECT_TRUE(slowAt(visit.to + 380 + 900, "touch 460 12")) << visit.to;
+    EXPECT_TRUE(slowAt(visit.to + 380 + 900 + 80, "touch 300 195")) << visit.to;
+  }
 }
 
 class TitleSoak : public testing::TestWithParam<SoakTitle> {};
