@@ -18,6 +18,7 @@
 #include "MiniGames/MiniGameDescription.h"
 #include "MiniGames/MiniGameFactory.h"
 #include "WorldGameKeys.h"
+#include "ZuliHost/DeviceStorage.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ TEST_F(MiniGameDescriptionFactory, MakesEachNamedGameFromWhatItNeedsAndRefusesIt
 // the game (what a run needs, the sprites and pictures it loads by name) is
 // one the game reads as a launch starts it, and every world game is met.
 TEST(MiniGameDescription, EveryKeyTheToolChecksOfAWorldGameIsOneItReads) {
+  // The games' starts keep their save files on a device of their own, not
+  // in a device folder under the sample title they run in.
+  ScopedTempFolder device;
+  ASSERT_TRUE(ZuliHost::DeviceStorage::Get().Configure(device.path(), 1));
   std::set<std::string> met;
   std::string const previous = fs::current_path().string();
   for (fs::directory_entry const& title : fs::directory_iterator(SAMPLES_DIR)) {
