@@ -19,6 +19,22 @@ XuiTimer& Timers() {
   return timers;
 }
 
+// Counts the timers set and killed: a run that saw none since it gathered
+// its due timers knows they are all still set.
+std::uint64_t gTimerEdits = 0;
+
+// The first timer not below `key`.
+XuiTimer::iterator LowerBound(XuiTimer& timers, TimerID const& key) {
+  return std::lower_bound(timers.begin(), timers.end(), key,
+                          [](XuiTimer::value_type const& entry, TimerID const& k) { return entry.first < k; });
+}
+
+// The timer of `key`, or the end.
+XuiTimer::iterator Find(XuiTimer& timers, TimerID const& key) {
+  auto const it = LowerBound(timers, key);
+  return it != timers.end() && !(key < it->first) ? it : timers.end();
+}
+
 }  // namespace
 
 bool TimerID::operator<(TimerID const& other) const {
@@ -30,10 +46,14 @@ bool TimerID::operator<(TimerID const& other) const {
 
 void XuiKillObjectTimers(_XUIOBJ* object) {
   if (!object) return;
+  XuiTimer& timers = Timers();
   for (XuiObject* level = XuiNode(object); level; level = level->mBase) {
-    XuiTimer& timers = Timers();
-    auto it = timers.lower_bound(TimerID{level, 0});
-    while (it != timers.end() && it->first.mOwner == level) it = timers.erase(it);
+    auto const first = LowerBound(timers, TimerID{level, 0});
+    auto last = first;
+    while (last != timers.end() && last->first.mOwner == level) ++last;
+    if (first == last) continue;
+    timers.erase(first, last);
+    ++gTimerEdits;
   }
 }
 
@@ -48,14 +68,24 @@ std::int32_t XuiSetTimer(_XUIOBJ* owner, std::uint32_t id, std::uint32_t millise
   static std::uint64_t owners = 0;
   Xui::XuiTimer& timers = Xui::Timers();
   // An owner with a live timer keeps its place; a new one comes last.
-  auto const same = timers.lower_bound(TimerID{owner, 0});
+  auto const same = Xui::LowerBound(timers, TimerID{owner, 0});
   std::uint64_t const order = same != timers.end() && same->first.mOwner == owner ? same->second.mOwnerOrder : ++owners;
+  TimerID const key{owner, id};
+  auto const at = Xui::LowerBound(timers, key);
+  if (at != timers.end() && !(key < at->first)) return XUI_E_FAIL;
   TimerDetails const details = {static_cast<std::int32_t>(milliseconds), 0, owner, order};
-  return timers.emplace(TimerID{owner, id}, details).second ? XUI_S_OK : XUI_E_FAIL;
+  timers.insert(at, {key, details});
+  ++Xui::gTimerEdits;
+  return XUI_S_OK;
 }
 
 std::int32_t XuiKillTimer(_XUIOBJ* owner, std::uint32_t id) {
-  return Xui::Timers().erase(TimerID{owner, id}) ? XUI_S_OK : XUI_E_FAIL;
+  Xui::XuiTimer& timers = Xui::Timers();
+  auto const found = Xui::Find(timers, TimerID{owner, id});
+  if (found == timers.end()) return XUI_E_FAIL;
+  timers.erase(found);
+  ++Xui::gTimerEdits;
+  return XUI_S_OK;
 }
 
 std::int32_t XuiTimersRun(int milliseconds) {
@@ -75,17 +105,18 @@ std::int32_t XuiTimersRun(int milliseconds) {
     }
   }
   std::sort(pending.begin(), pending.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
-  // Collected first, so handlers may set and kill timers freely.
+  std::uint64_t const edits = Xui::gTimerEdits;
+  // Collected first, so handlers may set and kill timers freely; a timer
+  // killed by an earlier handler is not sent.
   for (auto const& due : pending) {
     TimerID const& key = due.second;
-    auto found = timers.find(key);
-    if (found == timers.end()) continue;
+    if (Xui::gTimerEdits != edits && Xui::Find(timers, key) == timers.end()) continue;
     XUIMessageTimer payload;
     XUIMessage message;
     XuiMessage(&message, XM_TIMER);
     _XuiMessageExtra(&message, &payload, sizeof(payload));
     payload.nId = key.mId;
-    XuiSendMessage(found->second.mOwner, &message);
+    XuiSendMessage(key.mOwner, &message);
   }
   return XUI_S_OK;
 }

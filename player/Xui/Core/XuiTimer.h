@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "Xui/Core/XUIClass.h"
@@ -29,7 +29,9 @@ struct TimerDetails {
   std::uint64_t mOwnerOrder = 0;
 };
 
-typedef std::map<TimerID, TimerDetails> XuiTimer;
+// Sorted by TimerID in one block of memory: a frame's run reads every timer
+// straight through, where the nodes of a tree lie all over the heap.
+typedef std::vector<std::pair<TimerID, TimerDetails>> XuiTimer;
 
 // Drops every timer owned by the given level or any level toward the root
 // (given the outer level: the whole object). A destroyed owner is never sent
