@@ -37,36 +37,39 @@ class XuiElement : public XuiObjectImplBase<XuiElement> {
   XuiElement* m_pLastChild = nullptr;
   XuiElement* m_pPrev = nullptr;
   XuiElement* m_pNext = nullptr;
+  // What a frame reads of every element it steps and draws, next to the
+  // links and then the world matrix: a walk over hundreds of elements whose
+  // lines the drawing has pushed out of the cache pays a miss for each line.
+  std::uint32_t m_dwTransformChangeBits = kTransformAll;
+  std::int32_t m_bShowState = 0;
+  std::int32_t Show = 0;
+  float Opacity = 0;
+  std::uint32_t BlendMode = 0;
+  std::int32_t ClipChildren = 0;
+  float Width = 0;
+  float Height = 0;
+  float Position[3] = {};
+  XuiMatrix m_matFullXForm;
   XuiMatrix m_matXForm;
   XuiMatrix m_matScaleRot;
-  XuiMatrix m_matFullXForm;
-  std::uint32_t m_dwTransformChangeBits = kTransformAll;
   std::uint32_t m_dwUserData = 0;
   std::int32_t m_bInputEnabled = 1;
   XUITimeline* m_pTimeline = nullptr;
   std::int32_t m_nCullSkip = 0;
   // Children by interned id; equal keys keep insertion order.
   std::multimap<char const*, _XUIOBJ*> m_childById;
-  std::int32_t m_bShowState = 0;
   // Elements unlinked from here that still transform relative to this one;
   // they lose the link when this element dies.
   std::set<XuiElement*> m_detached;
 
   char const* Id;
-  float Opacity = 0;
   float Pivot[3] = {};
-  float Position[3] = {};
   float Rotation[4] = {};
   float Scale[3] = {};
-  float Width = 0;
-  float Height = 0;
   std::uint32_t Anchor = 0;
-  std::uint32_t BlendMode = 0;
   std::uint32_t ColorWriteFlags = 0;
   std::int32_t DisableTimelineRecursion = 0;
   std::int32_t DisableFocusRecursion = 0;
-  std::int32_t ClipChildren = 0;
-  std::int32_t Show = 0;
   std::int32_t EnableEffects = 0;
   std::int32_t m_bEffectsUsed = 0;
 
