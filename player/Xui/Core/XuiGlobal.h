@@ -42,19 +42,25 @@ struct _XuiGlobal {
   // Every node of every live object: a handle not in here is stale and is
   // refused instead of being read.
   std::unordered_set<Xui::XuiObject const*> mLiveNodes;
-  // Nodes lately found live, each in the slot its address picks: handles
-  // are checked many times over while an object is built or drawn, and a
-  // frame's walk of a busy scene meets thousands of nodes, whose look-ups in
-  // the set would miss the processor's caches. A slot is cleared when its
-  // node is freed, so it only ever holds a live node.
-  static constexpr unsigned kLiveCacheBits = 14;
-  static constexpr std::size_t kLiveCacheSlots = std::size_t{1} << kLiveCacheBits;
-  Xui::XuiObject const* mLiveCache[kLiveCacheSlots] = {};
-  static std::size_t LiveCacheSlot(Xui::XuiObject const* node) {
+  // Nodes lately found live, each in one of the ways of the set its address
+  // picks: handles are checked many times over while an object is built or
+  // drawn, and a frame's walk of a busy scene meets thousands of nodes, whose
+  // look-ups in the set would miss the processor's caches. A set is one
+  // cache line, its ways most recently found first, so that a frame's
+  // thousands of nodes seldom push one another out. A way is cleared when
+  // its node is freed, so it only ever holds a live node.
+  static constexpr unsigned kLiveCacheWays = 8;
+  static constexpr unsigned kLiveCacheSetBits = 11;
+  static constexpr std::size_t kLiveCacheSets = std::size_t{1} << kLiveCacheSetBits;
+  struct alignas(kLiveCacheWays * sizeof(void*)) LiveCacheSet {
+    Xui::XuiObject const* mWays[kLiveCacheWays] = {};
+  };
+  LiveCacheSet mLiveCache[kLiveCacheSets];
+  static std::size_t LiveCacheSetOf(Xui::XuiObject const* node) {
     // Nodes lie a few dozen bytes apart: a multiplicative hash spreads them
-    // over every slot.
+    // over every set.
     std::uint64_t const address = reinterpret_cast<std::uintptr_t>(node) >> 4;
-    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kLiveCacheBits));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kLiveCacheSetBits));
   }
   // Outer levels whose destruction is under way: a destroy reaching one of
   // them again from its own or a child's XM_DESTROY handler is ignored.

@@ -25,9 +25,12 @@ using Xui::XuiObject;
 
 namespace {
 
-bool IsLiveNodeLookedUp(XuiObject const* node, XuiObject const*& cached) {
+// Found in the set, the node goes first in its cache set and the least
+// recently found one leaves.
+bool IsLiveNodeLookedUp(XuiObject const* node, _XuiGlobal::LiveCacheSet& set) {
   if (Xui::XuiGetGlobal().mLiveNodes.count(node) == 0) return false;
-  cached = node;
+  for (unsigned way = _XuiGlobal::kLiveCacheWays - 1; way > 0; --way) set.mWays[way] = set.mWays[way - 1];
+  set.mWays[0] = node;
   return true;
 }
 
@@ -36,15 +39,17 @@ bool IsLiveNodeLookedUp(XuiObject const* node, XuiObject const*& cached) {
 inline bool IsLiveNode(_XUIOBJ* object) {
   if (!object) return false;
   XuiObject const* node = XuiNode(object);
-  XuiObject const*& cached = Xui::XuiGetGlobal().mLiveCache[_XuiGlobal::LiveCacheSlot(node)];
-  return cached == node || IsLiveNodeLookedUp(node, cached);
+  _XuiGlobal::LiveCacheSet& set = Xui::XuiGetGlobal().mLiveCache[_XuiGlobal::LiveCacheSetOf(node)];
+  for (XuiObject const* way : set.mWays)
+    if (way == node) return true;
+  return IsLiveNodeLookedUp(node, set);
 }
 
 void FreeNode(XuiObject* node) {
   _XuiGlobal& global = Xui::XuiGetGlobal();
   global.mLiveNodes.erase(node);
-  XuiObject const*& cached = global.mLiveCache[_XuiGlobal::LiveCacheSlot(node)];
-  if (cached == node) cached = nullptr;
+  for (XuiObject const*& way : global.mLiveCache[_XuiGlobal::LiveCacheSetOf(node)].mWays)
+    if (way == node) way = nullptr;
   if (node->mPropObj) {
     node->mPropObj->~IXUIPropObj();
     XuiFree(node->mPropObj);
