@@ -740,7 +740,7 @@ std::int32_t ISMediaText::OnRender(XUIMessageRender* render, int& handled) {
       XUIMessage message;
       XUIMessageRender payload;
       XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, 0, c->BlendMode);
-      result = XuiInvokeRender(XuiGetOuter(c->m_hObj), &message);
+      result = Xui::XuiInvokeRenderOfLive(c->m_hObj, &message);
     }
   } else {
     Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();

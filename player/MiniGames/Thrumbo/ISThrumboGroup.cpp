@@ -77,7 +77,7 @@ std::int32_t ISThrumboGroup::OnRender(XUIMessageRender* render, int& handled) {
     XUIMessageRender payload;
     XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, render ? render->dwColorFactor : 0,
                      c->BlendMode);
-    status = XuiInvokeRender(XuiGetOuter(c->m_hObj), &message);
+    status = Xui::XuiInvokeRenderOfLive(c->m_hObj, &message);
     if (status < 0) break;
   }
   GLPort::tglPopAlpha();

@@ -393,7 +393,7 @@ std::int32_t XuiElement::OnRender(XUIMessageRender* render, int& handled) {
     XUIMessage message;
     XUIMessageRender payload;
     XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, 0, BlendMode);
-    std::int32_t status = XuiInvokeRender(XuiGetOuter(c->m_hObj), &message);
+    std::int32_t status = Xui::XuiInvokeRenderOfLive(c->m_hObj, &message);
     if (status < 0) {
       GLPort::tglPopAlpha();
       return status;

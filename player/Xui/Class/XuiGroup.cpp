@@ -37,7 +37,7 @@ std::int32_t XuiGroup::OnRender(XUIMessageRender* render, int& handled) {
     XUIMessage message;
     XUIMessageRender payload;
     XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, 0, c->BlendMode);
-    status = XuiInvokeRender(XuiGetOuter(c->m_hObj), &message);
+    status = Xui::XuiInvokeRenderOfLive(c->m_hObj, &message);
     if (status < 0) break;
   }
   GLPort::tglPopAlpha();

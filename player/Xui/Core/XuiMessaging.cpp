@@ -126,9 +126,9 @@ XuiMessageFilter XuiSetMessageFilter(XuiMessageFilter filter) {
   return previous;
 }
 
-std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message) {
-  if (!message) return XUI_E_POINTER;
-  if (!XuiHandleIsValid(object)) return XUI_E_INVALID_HANDLE;
+namespace {
+
+std::int32_t InvokeRender(_XUIOBJ* object, XUIMessage* message) {
   auto* render = static_cast<XUIMessageRender*>(message->pvData);
   std::int32_t status = XUI_S_OK;
   for (XuiObject* node = XuiNode(object); node; node = node->mBase) {
@@ -145,6 +145,23 @@ std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message) {
     if (status < 0 || message->bHandled) break;
   }
   return status;
+}
+
+}  // namespace
+
+std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  if (!XuiHandleIsValid(object)) return XUI_E_INVALID_HANDLE;
+  return InvokeRender(object, message);
+}
+
+std::int32_t Xui::XuiInvokeRenderOfLive(_XUIOBJ* level, XUIMessage* message) {
+  if (!message) return XUI_E_POINTER;
+  XuiObject* const outer = XuiNode(level)->mOuter;
+  // A level whose object is being destroyed draws nothing, as the handle
+  // check would refuse it.
+  if (!outer->mInstance) return XUI_E_INVALID_HANDLE;
+  return InvokeRender(outer, message);
 }
 
 void XuiSetQuadFlush(XuiQuadFlush flush) { gQuadFlush = flush; }

@@ -21,6 +21,13 @@ XuiMessageFilter XuiSetMessageFilter(XuiMessageFilter filter);
 // flush set below draws them before any other callback runs, whenever control
 // returns to one, and when the outermost call returns.
 std::int32_t XuiInvokeRender(_XUIOBJ* object, XUIMessage* message);
+namespace Xui {
+// XuiInvokeRender for the outer level of an object whose level the caller
+// holds live (an element's child, walked from its parent's list): the same
+// callbacks without the handle's look-up, a cache line that a frame's walk of
+// a busy scene seldom finds in the processor's caches.
+std::int32_t XuiInvokeRenderOfLive(_XUIOBJ* level, XUIMessage* message);
+}  // namespace Xui
 // The drawing layer's way of drawing quads that wait; null draws nothing.
 typedef void (*XuiQuadFlush)();
 void XuiSetQuadFlush(XuiQuadFlush flush);
