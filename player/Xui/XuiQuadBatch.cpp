@@ -8,7 +8,6 @@
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
 #include "RenderSystem/GLPort.h"
-#include "RenderSystem/GLTexture.h"
 #include "RenderSystem/QuadIndices.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
@@ -85,17 +84,13 @@ XuiQuadBatch::~XuiQuadBatch() { XuiSetQuadFlush(nullptr); }
 
 void XuiQuadBatch::FlushInstance() { Instance().Flush(); }
 
-bool XuiQuadBatch::Add(GLTexture* texture, Quad const& quad) {
-  if (!texture) {
-    Flush();
-    return false;
-  }
+bool XuiQuadBatch::Add(unsigned textureId, Quad const& quad) {
   std::int32_t const x0 = tMath::FloatToGLFixed(quad.x0), x1 = tMath::FloatToGLFixed(quad.x1);
   std::int32_t const y0 = tMath::FloatToGLFixed(quad.y0), y1 = tMath::FloatToGLFixed(quad.y1);
   std::int32_t const u0 = tMath::FloatToGLFixed(quad.u0), u1 = tMath::FloatToGLFixed(quad.u1);
   std::int32_t const v0 = tMath::FloatToGLFixed(quad.v0), v1 = tMath::FloatToGLFixed(quad.v1);
   FixedQuad const fixed = {{x0, y0, x1, y0, x1, y1, x0, y1}, {u0, v0, u1, v0, u1, v1, u0, v1}};
-  return Add(texture->GetID(), &fixed, 1);
+  return Add(textureId, &fixed, 1);
 }
 
 bool XuiQuadBatch::Add(unsigned textureId, FixedQuad const* quads, unsigned count) {

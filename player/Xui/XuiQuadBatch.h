@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <memory>
 
-class GLTexture;
 struct FixedQuad;
 
 namespace Xui {
@@ -43,7 +42,8 @@ class XuiQuadBatch {
   // the quad batcher is open, the colour stack is not GL's colour, the
   // matrices turn or reach into depth, a corner lies outside the viewport):
   // the caller draws it now, after what waited.
-  bool Add(GLTexture* texture, Quad const& quad);
+  // The quad is on the texture GL names `textureId` (0: none, drawn nothing).
+  bool Add(unsigned textureId, Quad const& quad);
   // A run of quads on the texture GL names `textureId`, as GL reads them
   // from a fixed-point array, corners in the order drawn: all wait, or none
   // does and the caller draws the run now, after what waited.

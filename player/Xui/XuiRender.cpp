@@ -126,11 +126,13 @@ void XuiDrawTexture(float width, float height, XuiTexture const* tex, std::uint3
     Tix_Draw(tiled, Fixed(width), Fixed(height), mode);
     return;
   }
-  if (tex->GetId() == 0) return;
+  // Asked once: each asking reads the clock for the texture's last use.
+  unsigned const id = tex->GetId();
+  if (id == 0) return;
   TextureQuad q;
   bool const drawn =
       SizeModeQuad(static_cast<float>(tex->GetWidth()), static_cast<float>(tex->GetHeight()), width, height, mode, q);
-  if (drawn && batch.Add(tex->Texture(), q)) return;
+  if (drawn && batch.Add(id, q)) return;
   batch.Flush();
   Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
   // A batch left open by someone else is drawn first: writing into it would
