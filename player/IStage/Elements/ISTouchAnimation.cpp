@@ -89,7 +89,9 @@ XUIElementPropDef const* ISTouchAnimation::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t ISTouchAnimation::OnCreate() {
-  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISTouchAnimation, &ISTouchAnimation::OnRender>(this);
+  // Drawn as a control draws its visual: the colour stack, the clip and the
+  // visual's own callbacks, so the pictures around it may share its draws.
+  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISTouchAnimation, &ISTouchAnimation::OnRender>(this).QuadsOnly();
   XuiSetRenderDelegate(m_hObj, &d);
   m_nPlayMode = eIdle;
   EnableOverClick = 0;
