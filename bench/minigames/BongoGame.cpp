@@ -150,7 +150,7 @@ struct Bongo {
     for (size_t i = 0; i < robots.size(); ++i) {
       const Vec3 p = ISThrumboScene::PositionOf(g->m_Objects[i]->m_hObj);
       if (g->m_Objects[i]->m_bCaught || distance(p, robots[i].position) > 1e-3f ||
-          !sameWay(g->m_Objects[i]->m_WalkDirection, robots[i].walk))
+          !sameWay(g->m_Objects[i]->WalkDirection(), robots[i].walk))
         return false;
     }
     return true;
@@ -205,12 +205,12 @@ Bongo* makeBongo(std::string& error) {
   b->driverWidth = w;
   b->reach = kRobotSize;
   for (IStage::ISThrumboObject* robot : g->m_Objects) {
-    robot->m_WalkDirection = Vec3(1, 0, 0);
+    robot->SetWalkDirection(Vec3(1, 0, 0));
     const int n = g->m_nTrackPointCount;
     const int i = robot->m_nSegment >= 0 && robot->m_nSegment < n ? robot->m_nSegment : 0;
     // Walking with its segment it heads for the segment's end, else for its start.
-    const bool forward = sameWay(robot->m_WalkDirection, robot->m_TrackDirection);
-    b->robots.push_back(Robot{ISThrumboScene::PositionOf(robot->m_hObj), robot->m_WalkDirection,
+    const bool forward = sameWay(robot->WalkDirection(), robot->m_TrackDirection);
+    b->robots.push_back(Robot{ISThrumboScene::PositionOf(robot->m_hObj), robot->WalkDirection(),
                               g->m_Track[forward ? (i + 1) % n : i].position, robot->m_fSpeed});
   }
   return b;

@@ -1,7 +1,9 @@
 #include "MiniGames/Thrumbo/ISThrumboObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "Base/FXMemoryPool_Simple.h"
 
@@ -156,13 +158,13 @@ void ISThrumboObject::ObjectGad() {
   Vec3 position = ISThrumboScene::Along(ISThrumboScene::PositionOf(m_hObj), m_WalkDirection, m_fSpeed * FrameSeconds());
   Vec3 const past(position.x - target.x, position.y - target.y, position.z - target.z);
   if (ISThrumboScene::SameDirection(ISThrumboScene::Unit(past), m_WalkDirection)) {
-    m_WalkDirection = Reversed(m_WalkDirection);
+    SetWalkDirection(Reversed(m_WalkDirection));
     PlayWalkVisual();
   }
   if (ISThrumboObject* other = m_pScene->HittedOtherObject(this)) {
-    other->m_WalkDirection = Reversed(other->m_WalkDirection);
+    other->SetWalkDirection(Reversed(other->m_WalkDirection));
     other->PlayWalkVisual();
-    m_WalkDirection = Reversed(m_WalkDirection);
+    SetWalkDirection(Reversed(m_WalkDirection));
     PlayWalkVisual();
     position = ISThrumboScene::Along(position, m_WalkDirection, kBounceStep);
     Vec3 const there =
@@ -173,11 +175,24 @@ void ISThrumboObject::ObjectGad() {
   }
   ISThrumboDriver* driver = m_pScene->HittedDriver(this);
   if (driver && !driver->IsDriverMove()) {
-    m_WalkDirection = Reversed(m_WalkDirection);
+    SetWalkDirection(Reversed(m_WalkDirection));
     PlayWalkVisual();
     position = ISThrumboScene::Along(position, m_WalkDirection, kDriverJump);
   }
   SetPosition(m_hObj, position);
+}
+
+void ISThrumboObject::SetWalkDirection(Vec3 const& walk) {
+  m_WalkDirection = walk;
+  if (!m_pScene) return;
+  // Searched from the end: a robot just placed is the last.
+  std::vector<ISThrumboObject*> const& robots = m_pScene->m_Objects;
+  for (std::size_t k = std::min(robots.size(), m_pScene->m_Walks.size()); k-- > 0;) {
+    if (robots[k] == this) {
+      m_pScene->m_Walks[k] = walk;
+      return;
+    }
+  }
 }
 
 void ISThrumboObject::MoveForward(float speed) {

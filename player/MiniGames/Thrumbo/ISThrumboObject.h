@@ -17,12 +17,16 @@ class ISThrumboObject : public XuiObjectImplBase<ISThrumboObject> {
   static constexpr float kDriverJump = 5.0f;
 
   Vec3 m_TrackDirection;
-  Vec3 m_WalkDirection;
   std::int32_t m_nSegment = 0;
   std::int32_t m_bCaught = 0;
   ISThrumboScene* m_pScene = nullptr;
   float m_fSpeed = 0.0f;
   std::int32_t m_bStanding = 0;
+
+  // The direction it paces in; set, it is set in the scene's list of walks
+  // too.
+  Vec3 const& WalkDirection() const { return m_WalkDirection; }
+  void SetWalkDirection(Vec3 const& walk);
 
   // The robots' instances come from one block of memory, side by side: each
   // robot's step reads every other robot's walk, and instances scattered over
@@ -41,6 +45,9 @@ class ISThrumboObject : public XuiObjectImplBase<ISThrumboObject> {
   void MoveForward(float speed);
   void PlayWalkVisual();
   void PlayStandVisual();
+
+ private:
+  Vec3 m_WalkDirection;
 };
 
 }  // namespace IStage

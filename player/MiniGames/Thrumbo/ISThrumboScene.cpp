@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -90,12 +91,12 @@ std::int32_t Percent(float part, float whole) {
 ThrumboConfig::ConfigParam_ConstValue const& Const() { return ISThrumboScene::pThrumboConfig->Param().ConstValue; }
 ThrumboConfig::ConfigParam_SoundSequence const& Cues() { return ISThrumboScene::pThrumboConfig->Param().SoundSequence; }
 
-// The first robot from `it` on whose walking direction is not `walk`; a
-// loop of its own, without a call, so that `walk` stays in registers while
-// it runs over every robot.
-[[gnu::noinline]] ISThrumboObject* const* NextWalkingOtherwise(ISThrumboObject* const* it, ISThrumboObject* const* end,
-                                                               ISThrumboScene::Vec3 const walk) {
-  while (it != end && ISThrumboScene::SameDirection((*it)->m_WalkDirection, walk)) ++it;
+// The first walk from `it` that is not `walk`; a loop of its own, without a
+// call, so that `walk` stays in registers while it runs over every robot.
+[[gnu::noinline]] ISThrumboScene::Vec3 const* NextWalkingOtherwise(ISThrumboScene::Vec3 const* it,
+                                                                   ISThrumboScene::Vec3 const* end,
+                                                                   ISThrumboScene::Vec3 const walk) {
+  while (it != end && ISThrumboScene::SameDirection(*it, walk)) ++it;
   return it;
 }
 
@@ -311,6 +312,7 @@ void ISThrumboScene::ReStartGame() {
     XuiDestroyObject(h);
   }
   m_Objects.clear();
+  m_Walks.clear();
   m_fRemainingTime = static_cast<float>(Const().TotalTime);
   RandomObjectPostion();
   if (m_pDriver) m_pDriver->Reset();
@@ -349,11 +351,12 @@ void ISThrumboScene::RandomObjectPostion() {
       }
       return;
     }
-    m_Objects.push_back(robot);
     robot->m_nSegment = segment;
     robot->m_TrackDirection = cur->direction;
-    robot->m_WalkDirection =
-        (tMath::iRandom() & 1) ? cur->direction : Vec3(-cur->direction.x, -cur->direction.y, -cur->direction.z);
+    robot->SetWalkDirection((tMath::iRandom() & 1) ? cur->direction
+                                                   : Vec3(-cur->direction.x, -cur->direction.y, -cur->direction.z));
+    m_Objects.push_back(robot);
+    m_Walks.push_back(robot->WalkDirection());
     robot->PlayWalkVisual();
     float const p[3] = {position.x, position.y, position.z};
     XuiElementSetPosition(h, p);
@@ -487,16 +490,16 @@ ISThrumboDriver* ISThrumboScene::HittedDriver(ISThrumboObject* robot) {
 ISThrumboObject* ISThrumboScene::HittedOtherObject(ISThrumboObject* robot) {
   if (!robot || robot->m_bCaught) return nullptr;
   Vec3 const here = PositionOf(robot->m_hObj);
-  Vec3 const walk = robot->m_WalkDirection;
+  Vec3 const walk = robot->WalkDirection();
   float const reach = pThrumboConfig ? static_cast<float>(Const().ClankardWidth) : 0.0f;
   // The walk first: most robots walk with this one (this one among them,
   // unless its walk is no number), and then nothing else is read.
-  ISThrumboObject* const* it = m_Objects.data();
-  ISThrumboObject* const* const end = it + m_Objects.size();
-  for (;;) {
+  Vec3 const* const walks = m_Walks.data();
+  Vec3 const* const end = walks + std::min(m_Walks.size(), m_Objects.size());
+  for (Vec3 const* it = walks;;) {
     it = NextWalkingOtherwise(it, end, walk);
     if (it == end) return nullptr;
-    ISThrumboObject* other = *it++;
+    ISThrumboObject* other = m_Objects[static_cast<std::size_t>(it++ - walks)];
     if (other == robot || other->m_bCaught) continue;
     if (Distance(PositionOf(other->m_hObj), here) <= reach) return other;
   }
@@ -540,6 +543,7 @@ std::int32_t ISThrumboScene::OnDestroy() {
   for (ISThrumboObject* robot : m_Objects) robot->m_pScene = nullptr;
   if (m_pDriver) m_pDriver->m_pScene = nullptr;
   m_Objects.clear();
+  m_Walks.clear();
   m_pDriver = nullptr;
   return XUI_S_OK;
 }

@@ -63,6 +63,11 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   _XUIOBJ* m_hScore = nullptr;
   _XUIOBJ* m_hObjectGroup = nullptr;
   std::vector<ISThrumboObject*> m_Objects;
+  // Each robot's walk, in m_Objects' order, kept by the robots' own
+  // SetWalkDirection: every robot's step reads every other robot's walk, and
+  // in one small block they stay in the processor's cache where the robots'
+  // instances do not.
+  std::vector<Vec3> m_Walks;
   float m_fLastFrameTime = 0.0f;
   float m_fRemainingTime = 0.0f;
   std::int32_t m_nLeftBongoIndex = 0;

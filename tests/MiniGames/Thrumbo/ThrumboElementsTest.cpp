@@ -94,7 +94,7 @@ TEST_F(ThrumboGameTest, WalkAndStandVisualsFollowTheAngleOfTheirDirection) {
   for (Case const& c : cases) {
     Record::sRanges.clear();
     robot->m_bCaught = 0;
-    robot->m_WalkDirection = c.direction;
+    robot->SetWalkDirection(c.direction);
     robot->m_TrackDirection = Vec3(c.direction.x, -c.direction.y + 1.0f, 0);  // a free robot ignores it
     robot->PlayWalkVisual();
     robot->m_bCaught = 1;
@@ -128,7 +128,7 @@ class ThrumboRobotTest : public ThrumboGameTest {
   static void Set(ISThrumboObject* r, float x, float dx) {
     float const p[3] = {x, 0, 0};
     XuiElementSetPosition(r->m_hObj, p);
-    r->m_WalkDirection = Vec3(dx, 0, 0);
+    r->SetWalkDirection(Vec3(dx, 0, 0));
     r->m_TrackDirection = Vec3(1, 0, 0);
     r->m_nSegment = 0;
   }
@@ -143,7 +143,7 @@ TEST_F(ThrumboRobotTest, FreeRobotsPaceTheirSegmentBetweenItsEnds) {
   Record::sDelta = 1000;
   mA->ObjectGad();  // 1005: past point 1, turns back
   EXPECT_FLOAT_EQ(Pos(mA->m_hObj).x, 1005);
-  EXPECT_FLOAT_EQ(mA->m_WalkDirection.x, -1);
+  EXPECT_FLOAT_EQ(mA->WalkDirection().x, -1);
   EXPECT_EQ(mA->m_nSegment, 0);
   mA->ObjectGad();
   EXPECT_FLOAT_EQ(Pos(mA->m_hObj).x, 995);
@@ -152,7 +152,7 @@ TEST_F(ThrumboRobotTest, FreeRobotsPaceTheirSegmentBetweenItsEnds) {
   Set(mB, 5, -1);
   Record::sRanges.clear();
   mB->ObjectGad();  // -5: past point 0
-  EXPECT_FLOAT_EQ(mB->m_WalkDirection.x, 1);
+  EXPECT_FLOAT_EQ(mB->WalkDirection().x, 1);
   EXPECT_FLOAT_EQ(Pos(mB->m_hObj).x, -5);
   EXPECT_EQ(Record::RangesOf(""), "WalkRight");
 }
@@ -162,13 +162,13 @@ TEST_F(ThrumboRobotTest, RobotsWalkingTowardEachOtherBounceTwoPixelsApart) {
   Pair(300, 1, 321, -1);
   Record::sDelta = 1000;
   mA->ObjectGad();
-  EXPECT_FLOAT_EQ(mA->m_WalkDirection.x, 1) << "21 apart: not yet";
+  EXPECT_FLOAT_EQ(mA->WalkDirection().x, 1) << "21 apart: not yet";
   EXPECT_FLOAT_EQ(Pos(mA->m_hObj).x, 310);
   Set(mA, 300, 1);
   Set(mB, 318, -1);
   mA->ObjectGad();  // 18 apart: both turn, both are pushed 2 apart
-  EXPECT_FLOAT_EQ(mA->m_WalkDirection.x, -1);
-  EXPECT_FLOAT_EQ(mB->m_WalkDirection.x, 1);
+  EXPECT_FLOAT_EQ(mA->WalkDirection().x, -1);
+  EXPECT_FLOAT_EQ(mB->WalkDirection().x, 1);
   EXPECT_FLOAT_EQ(Pos(mA->m_hObj).x, 308);
   EXPECT_FLOAT_EQ(Pos(mB->m_hObj).x, 320);
   // Walking the same way they never touch.
@@ -176,14 +176,14 @@ TEST_F(ThrumboRobotTest, RobotsWalkingTowardEachOtherBounceTwoPixelsApart) {
   Set(mB, 315, 1);
   mA->ObjectGad();
   EXPECT_FLOAT_EQ(Pos(mA->m_hObj).x, 310);
-  EXPECT_FLOAT_EQ(mA->m_WalkDirection.x, 1);
+  EXPECT_FLOAT_EQ(mA->WalkDirection().x, 1);
 }
 
 TEST_F(ThrumboRobotTest, AFreeRobotJumpsBackFromTheStoppedDriverAndIsCaughtByTheMovingOne) {
   Pair(700, 1, 38, -1);
   Record::sDelta = 1000;
   mB->ObjectGad();  // centre (48, 10) 29.7 from the driver's (20, 20)
-  EXPECT_FLOAT_EQ(mB->m_WalkDirection.x, 1);
+  EXPECT_FLOAT_EQ(mB->WalkDirection().x, 1);
   EXPECT_FLOAT_EQ(Pos(mB->m_hObj).x, 33) << "38 - 10, then 5 back";
   // Moving, the driver catches it instead.
   Press(mLeft);

@@ -89,7 +89,7 @@ TEST_F(ThrumboGameTest, RobotsStandAtEqualSpacingAlongTheTrackFromItsStart) {
       ISThrumboScene::SizeOf(robot->m_hObj, w, h);
       EXPECT_EQ(w, 30);
       EXPECT_EQ(h, 10);
-      EXPECT_FLOAT_EQ(std::fabs(robot->m_WalkDirection.x), 1.0f) << "along the track, one way or the other";
+      EXPECT_FLOAT_EQ(std::fabs(robot->WalkDirection().x), 1.0f) << "along the track, one way or the other";
       EXPECT_EQ(robot->m_bCaught, 0);
       EXPECT_EQ(XuiGetOuter(E(robot->m_hObj)->m_pParent->m_hObj), XuiGetOuter(mGroup));
       EXPECT_STREQ(Xui::XuiControlFromHandle(robot->m_hObj)->Visual, "Robot");
@@ -376,15 +376,15 @@ TEST_F(ThrumboGameTest, RobotTouchTestsMeasureCentresAndSkipCaughtAndSameWayRobo
   auto place = [](IStage::ISThrumboObject* r, float x, float y, float dx) {
     float const p[3] = {x, y, 0};
     XuiElementSetPosition(r->m_hObj, p);
-    r->m_WalkDirection = Vec3(dx, 0, 0);
+    r->SetWalkDirection(Vec3(dx, 0, 0));
   };
   place(a, 100, 0, 1);
   place(b, 120, 0, -1);
   place(c, 600, 0, -1);
   EXPECT_EQ(scene->HittedOtherObject(a), b) << "20 apart: touching";
-  b->m_WalkDirection = Vec3(1, 0, 0);
+  b->SetWalkDirection(Vec3(1, 0, 0));
   EXPECT_EQ(scene->HittedOtherObject(a), nullptr) << "walking the same way they never touch";
-  b->m_WalkDirection = Vec3(-1, 0, 0);
+  b->SetWalkDirection(Vec3(-1, 0, 0));
   b->m_bCaught = 1;
   EXPECT_EQ(scene->HittedOtherObject(a), nullptr);
   EXPECT_EQ(scene->HittedOtherObject(b), nullptr) << "a caught robot touches nothing";
