@@ -231,8 +231,14 @@ std::int32_t ISThrumboObject::DispatchMessage(ISThrumboObject* self, XUIMessage*
   switch (message->dwMessage) {
     case XM_DESTROY:
       return self->OnDestroy();
-    case XM_TIMER:
-      return message->pvData ? self->OnTimer(static_cast<XUIMessageTimer*>(message->pvData)->nId) : XUI_S_OK;
+    case XM_TIMER: {
+      if (!message->pvData) return XUI_S_OK;
+      std::uint32_t const id = static_cast<XUIMessageTimer*>(message->pvData)->nId;
+      // The wander timer is the robot's own: the levels below have nothing
+      // to do with it, and 900 robots' messages need not walk them.
+      if (id == kWanderTimer) message->bHandled = 1;
+      return self->OnTimer(id);
+    }
     case XM_INIT_RESOURCES:
       return self->OnInitResources();
     default:
