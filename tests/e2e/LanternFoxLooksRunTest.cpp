@@ -9,6 +9,7 @@
 
 #include "LanternFoxRun.h"
 #include "LooksRun.h"
+#include "Ocr.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(LanternFoxLooksRun, TheReadersMenuShowsTheWordsOfEveryTabAndButton) {
   const Frame f = Look(dir, 1, 160, Tap(100, "240 20"));
   std::vector<Area> tabs;
   const char* names[] = {"Reading", "Level", "Contents", "Games", "Record"};
-  for (int i = 0; i < 5; ++i) tabs.push_back({names[i], 4 + 86 * i, 4, 84 + 86 * i, 34});
+  for (int i = 0; i < 5; ++i) tabs.push_back({names[i], 4 + 86 * i, 4, 84 + 86 * i, 36});
   ExpectWords(f, kTabInk, tabs, {{"the menu's back", 150, 244, 430, 270}});
   ExpectWords(f, kMenuInk,
               {{"Read to me", 8, 44, 148, 80},
@@ -148,9 +149,15 @@ TEST(LanternFoxLooksRun, TheReadersMenuShowsTheWordsOfEveryTabAndButton) {
                {"Level 2", 170, 84, 310, 120},
                {"Level 3", 170, 124, 310, 160},
                {"Start recording", 332, 44, 472, 80},
-               {"Title", 8, 164, 64, 188},
-               {"Prizes", 188, 164, 244, 188}},
+               {"Title", 8, 164, 66, 196},
+               {"Prizes", 194, 164, 252, 196}},
               {{"the menu's back", 150, 244, 430, 270}});
+  // The page buttons (58 x 32, a finger tall) each say their word, clear of the rim.
+  const char* pages[] = {"title", "story", "words", "prizes"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string read = WordsIn(dir / "cap/160.png", 13 + 62 * i, 170, 48, 20, dir / "ocr");
+    EXPECT_NE(read.find(pages[i]), std::string::npos) << pages[i] << ": read \"" << read << "\"";
+  }
 }
 
 TEST(LanternFoxLooksRun, TheOverlaysArrowsAndRoundButtonsCarryTheirIcons) {

@@ -45,7 +45,13 @@ for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/${book_name}_game_$n.png"
 # "meadow" for The Starter. Where the back is flat (around 300,220) the tests
 # read that the menu is open.
 close_look=MenuTab item_size=12 game_look=MenuPreview voice_look=MenuSwitch
+# The tabs' and the page buttons' size, the page buttons' pitch, their
+# words' point size and the previews' row: with its words every button a
+# child taps is at least 32 px tall, the page buttons' words clear of their
+# rims and the previews 4 px below them.
+tab_h=30 page_w=56 page_h=24 page_pitch=60 page_size=11 preview_y=196
 if [ "${MENU_LABELS:-}" = yes ]; then
+  tab_h=32 page_w=58 page_h=32 page_pitch=62 page_size=10 preview_y=200
   source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
   close_look=MenuClose item_size=10 game_look=MenuGame voice_look=MenuVoice
   # back, tab, tab shade, face, face shade, rim, gold, star
@@ -71,11 +77,11 @@ if [ "${MENU_LABELS:-}" = yes ]; then
   picture "$xui/Skin/menu-back.png" 480 272 "<rect width=\"480\" height=\"272\" fill=\"$back\"/>" \
     "<rect x=\"3\" y=\"39\" width=\"474\" height=\"230\" rx=\"14\" fill=\"none\" stroke=\"$star_ink\" stroke-opacity=\"0.35\" stroke-width=\"2\"/>" \
     "$(star_at 160 252 5)" "$(star_at 230 258 3)" "$(star_at 420 214 4)" "$(star_at 24 252 4)" "$(star_at 452 48 3)"
-  picture "$xui/Skin/menu-tab.png" 80 30 "$(drawn_face 80 30 "$tab" "$tab_shade")"
+  picture "$xui/Skin/menu-tab.png" 80 "$tab_h" "$(drawn_face 80 "$tab_h" "$tab" "$tab_shade")"
   picture "$xui/Skin/menu-item.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")"
   picture "$xui/Skin/menu-item-marked.png" 140 36 "$(drawn_face 140 36 "$gold" "$gold")" "$(tick 130 10)"
-  picture "$xui/Skin/menu-page.png" 56 24 "$(drawn_face 56 24 "$face_fill" "$face_shade")"
-  picture "$xui/Skin/menu-page-marked.png" 56 24 "$(drawn_face 56 24 "$gold" "$gold")"
+  picture "$xui/Skin/menu-page.png" "$page_w" "$page_h" "$(drawn_face "$page_w" "$page_h" "$face_fill" "$face_shade")"
+  picture "$xui/Skin/menu-page-marked.png" "$page_w" "$page_h" "$(drawn_face "$page_w" "$page_h" "$gold" "$gold")"
   picture "$xui/Skin/menu-voice.png" 140 36 "$(drawn_face 140 36 "$face_fill" "$face_shade")" \
     "<rect x=\"14\" y=\"8\" width=\"8\" height=\"13\" rx=\"4\" fill=\"$rim\"/><path d=\"M11 16 a7 7 0 0 0 14 0 M18 23 v5 M14 28 h8\" stroke=\"$rim\" stroke-width=\"2\" fill=\"none\"/>"
   # The voice switch: its track, the knob at the left (off, grey) or the right (on, green).
@@ -166,14 +172,16 @@ switch_look() {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>MenuSkin</Id></Properties>'
   visual MenuBack 480 272 menu-back.png FFFFFFFF 14 Normal Press
-  visual MenuTab 80 30 menu-tab.png FFFFFFFF 13 Normal Focus Press
+  visual MenuTab 80 "$tab_h" menu-tab.png FFFFFFFF 13 Normal Focus Press
   if [ "${MENU_LABELS:-}" = yes ]; then
     # The words stand a little left of the middle, clear of a chosen item's
     # tick at the right end, "Read on my own" too.
     marked MenuItem 140 36 menu-item.png menu-item-marked.png 3 FF202020 "$item_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}" |
       sed 's#<Id>Text</Id><Width>140</Width>#<Id>Text</Id><Width>128</Width>#'
     visual MenuClose 36 32 menu-close.png FFFFFFFF 13 Normal Focus Press
-    marked MenuPage 56 24 menu-page.png menu-page-marked.png 3 FF202020 11 Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}"
+    # The page buttons' words likewise, in the middle of the face.
+    marked MenuPage "$page_w" "$page_h" menu-page.png menu-page-marked.png 3 FF202020 "$page_size" Normal Focus Press FocusCheck NormalCheck "${item_ranges[@]}" |
+      sed "s#<Id>Text</Id><Width>$page_w</Width>#<Id>Text</Id><Width>$((page_w - 8))</Width>#"
     visual MenuVoice 140 36 menu-voice.png FF202020 12 Normal Focus Press
     switch_look MenuSwitch
     visual MenuGame 56 32 menu-game.png FF202020 12 Normal Focus Press
@@ -229,7 +237,7 @@ XML
   control XuiButton BackGroundButton 0 0 480 272 MenuBack
   x=4
   for tab in ReadingMode ReadingLevel TableofContents MiniGames MyRecord; do
-    control XuiButton "$tab" "$x" 4 80 30 MenuTab
+    control XuiButton "$tab" "$x" 4 80 "$tab_h" MenuTab
     x=$((x + 86))
   done
   control XuiBackButton Down_Arrowhead 440 236 36 32 "$close_look"
@@ -262,8 +270,8 @@ XML
   echo '    </XuiGroup>'
   x=8
   for item in "Title page" "Story page" "Glossary page" "Reword page"; do
-    control XuiButton "$item" "$x" 164 56 24 MenuPage
-    x=$((x + 60))
+    control XuiButton "$item" "$x" 164 "$page_w" "$page_h" MenuPage
+    x=$((x + page_pitch))
   done
   x=260
   for n in 1 2 3; do
@@ -271,7 +279,7 @@ XML
     x=$((x + 60))
   done
   # The contents' previews show once the contents tab lays them out.
-  group PreviewGroup 40 196 400 44 | { [ "${MENU_LABELS:-}" = yes ] && sed 's#</Height></Properties>#</Height><Show>false</Show></Properties>#' || cat; }
+  group PreviewGroup 40 "$preview_y" 400 44 | { [ "${MENU_LABELS:-}" = yes ] && sed 's#</Height></Properties>#</Height><Show>false</Show></Properties>#' || cat; }
   for n in 1 2 3 4; do control XuiButton "PreviewButton$n" 0 0 70 40 MenuPreview; done
   echo '    </XuiGroup>'
   echo '    <XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
