@@ -57,11 +57,14 @@ std::string Read(const TempFolder& dir, int frame, const Box& b) {
 }
 
 // A game of the book: its pages' colours, its words, its music's held
-// note, where its bar reads the count, and what the following hand sees.
+// note, where its bar reads the count, whether the cards show that count
+// on their line ("5 of 3 penguins!", the HUD's own bar) or leave it on the
+// game's bar over them, and what the following hand sees.
 struct Game {
   const char* name;
   Rgb page, intro, outro, next;
   const char* thing;  // the card's line names it
+  bool countOnCard;
   double musicHz;
   int countX, countW;
   CatchFollow::Falling follow;
@@ -76,6 +79,7 @@ const Game kBerry{"the berry tree",
                   {250, 160, 170},
                   kPenguinPage,
                   "berries",
+                  false,
                   261.63,
                   286,
                   76,
@@ -86,6 +90,7 @@ const Game kPenguin{"the penguin boat",
                     {160, 210, 250},
                     kEndPage,
                     "penguins",
+                    true,
                     174.61,
                     310,
                     70,
@@ -170,10 +175,14 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
            : Loudest(mix, s.running, s.first, kCatchHz);
   EXPECT_LT(caught, 0.0008) << "nothing caught";
   EXPECT_GT(mix.Strength(s.first - 10, s.first + 40, kLostHz), 0.0008) << "the lost cue";
-  const int lostCount = CountOfThree(dir, s.first, g.countX, g.countW);
-  EXPECT_EQ(0, lostCount) << "the count over the lost card: none caught";
+  // The count the round ended with: on the card's line, or on the bar
+  // over the card.
+  const auto shown = [&](int frame) {
+    return g.countOnCard ? CountOnTheCard(dir, frame) : CountOfThree(dir, frame, g.countX, g.countW);
+  };
+  EXPECT_EQ(0, shown(s.first)) << "the count of the lost card: none caught";
   ExpectWord(dir, s.first, kCardTitle, "time'sup");
-  ExpectWord(dir, s.first, kCardLine, std::string("catch3") + g.thing);
+  ExpectWord(dir, s.first, kCardLine, std::string(g.countOnCard ? "of3" : "catch3") + g.thing);
   ExpectWord(dir, s.first, kRetry, "retry");
   ExpectWord(dir, s.first, kContinue, "continue");
 
@@ -190,10 +199,13 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
   EXPECT_GT(Loudest(mix, r2, s.won, kCatchHz), 0.001) << "the catches";
   EXPECT_EQ(0, CatchFollow::Unanswered(dir, v.drags, g.follow)) << "a drag toward nothing seen falling";
-  const int wonCount = CountOfThree(dir, s.won, g.countX, g.countW);
-  EXPECT_GE(wonCount, 3) << "the count over the won card";
+  const int wonCount = shown(s.won);
+  EXPECT_GE(wonCount, 3) << "the count of the won card";
+  if (g.countOnCard)
+    EXPECT_EQ(CountOfThree(dir, s.won - every, g.countX, g.countW), wonCount)
+        << "the card's count is the bar's as the round ended";
   ExpectWord(dir, s.won, kCardTitle, "youdidit");
-  ExpectWord(dir, s.won, kCardLine, g.thing);
+  ExpectWord(dir, s.won, kCardLine, std::string(g.countOnCard ? "of3" : "") + g.thing);
   ExpectWord(dir, s.won, kRetry, "retry");
   ExpectWord(dir, s.won, kContinue, "continue");
   for (const auto& round :

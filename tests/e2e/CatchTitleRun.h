@@ -109,6 +109,15 @@ inline int CountOfThree(const TempFolder& dir, int frame, int x = 310, int w = 7
   return count.find_first_not_of("0123456789") == std::string::npos ? std::stoi(count) : -1;
 }
 
+// The count on a result card's yellow chip (the HUD's count moved onto
+// the card, "5 of 3 ..."), its digits read alone with a margin round them;
+// -1 when they read as no number.
+inline int CountOnTheCard(const TempFolder& dir, int frame) {
+  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 207, 138, 22, 18, dir / "ocr", 10);
+  std::replace(read.begin(), read.end(), 'o', '0');
+  return !read.empty() && read.find_first_not_of("0123456789") == std::string::npos ? std::stoi(read) : -1;
+}
+
 // Whether OCR reads `word` in the box (x, y, w, h) of frame `frame`.
 template <typename Box>
 void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::string& word) {

@@ -83,19 +83,22 @@ double Rms(const Mix& mix, int from, int to) {
 }
 
 // A game of the book: its pages' colours, its words, its music's held
-// note and how long its rounds may run (a caught bonus adds 3 s to the
-// conveyor's).
+// note, how long its rounds may run (a caught bonus adds 3 s to the
+// conveyor's) and whether the cards show the count on their line ("6 of 3
+// presents!", the HUD's own bar) or leave it on the game's bar over them.
 struct Game {
   const char* name;
   Rgb page, intro, outro, next;
   const char *lostLine, *wonLine;
+  bool countOnCard;
   double musicHz;
   int roundFrames;
 };
-const Game kBelt{"the conveyor", kBeltPage, {120, 60, 20}, {250, 190, 120}, kTurnstilePage, "crates",
-                 "crates",       349,       1030};
-const Game kGate{"the gate", kTurnstilePage, {30, 40, 90}, {150, 170, 240}, kClosingPage, "presents", "presents", 294,
-                 850};
+const Game kBelt{"the conveyor", kBeltPage, {120, 60, 20}, {250, 190, 120}, kTurnstilePage, "crates", "crates",
+                 false,          349,       1030};
+const Game kGate{
+    "the gate", kTurnstilePage, {30, 40, 90}, {150, 170, 240}, kClosingPage, "of3presents", "of3presents", true, 294,
+    850};
 
 // The conveyor's crates (wood) falling through y 90..222 into the cart
 // (its body across row 245); the turnstile's pivot and tracks, the things
@@ -133,23 +136,28 @@ struct Seen {
 };
 
 // A result card's words and buttons, read off its first frame, and the
-// bar above it with the count the round ended with: short of the goal on
-// the lost card, at or past it on the won one.
+// count the round ended with, on the card's line or on the bar above it:
+// short of the goal on the lost card, at or past it on the won one. A
+// count on the card is the one the bar showed as the round ended.
 void ExpectTheCard(const TempFolder& dir, int frame, bool won, const Game& g) {
   SCOPED_TRACE(won ? "won" : "lost");
   ExpectWord(dir, frame, kCardTitle, won ? "did" : "time");
   ExpectWord(dir, frame, kCardLine, won ? g.wonLine : g.lostLine);
   ExpectWord(dir, frame, kRetry, "retry");
   ExpectWord(dir, frame, kContinue, "continue");
-  int count = CountOfThree(dir, frame);
-  // The reader misses a lone digit now and then without a margin round it.
-  if (count < 0) count = CountOfThree(dir, frame, 310, 70, 10);
+  const auto onTheBar = [&](int at) {
+    const int count = CountOfThree(dir, at);
+    // The reader misses a lone digit now and then without a margin round it.
+    return count < 0 ? CountOfThree(dir, at, 310, 70, 10) : count;
+  };
+  const int count = g.countOnCard ? CountOnTheCard(dir, frame) : onTheBar(frame);
   if (won) {
-    EXPECT_GE(count, 3) << "the count on the bar over the won card";
+    EXPECT_GE(count, 3) << "the count of the won card";
   } else {
-    EXPECT_GE(count, 0) << "a count on the bar over the lost card";
+    EXPECT_GE(count, 0) << "a count of the lost card";
     EXPECT_LT(count, 3);
   }
+  if (g.countOnCard) EXPECT_EQ(onTheBar(frame - kTen), count) << "the card's count is the bar's as the round ended";
 }
 
 // The steps of a visit, in order, and the words, counts and sounds each shows.

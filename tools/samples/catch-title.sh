@@ -183,17 +183,17 @@ $(catch_shown Goal "$p2" "$last" "$last")"
   # The count on the cards: drawn after them, the line's picture under it.
   local card_count=""
   if [ -n "${HUD_GOAL_WORDS:-}" ] && [ -n "$bar_children" ]; then
-    picture "$dir/goal_line.png" 150 24 '<rect x="0" y="0" width="32" height="24" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>' \
-      "<text x=\"38\" y=\"18\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"14\" fill=\"#3a2414\">of $HUD_GOAL $HUD_GOAL_WORDS!</text>"
+    picture "$dir/goal_line.png" 150 24 '<rect x="0.75" y="0.75" width="28" height="22.5" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>' \
+      "<text x=\"34\" y=\"17\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"13\" fill=\"#3a2414\">of $HUD_GOAL $HUD_GOAL_WORDS!</text>"
     bar_children=$(printf '%s\n' "$bar_children" | grep -v '<Id>Score</Id>')
-    card_count="$(catch_image GoalLine 206 135 150 24 goal_line.png)
+    card_count="$(catch_image GoalLine 204 135 150 24 goal_line.png)
 $(printf '%s\n' "$score" | grep '<Id>Score</Id>')"
     # Hidden with the count gone from it, the goal leaves the bar's pill
-    # empty; the count stands right-aligned on the chip.
+    # empty; the count stands on the chip, a digit in its middle.
     bar_tracks="$(printf '%s\n' "$bar_tracks" | grep -v '<Id>Goal</Id>')
 $(catch_shown Goal "$p2" "$((p3 - 1))" "$last")
 $(catch_shown GoalLine "$p3" "$last" "$last")
-      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$((p3 - 1))</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$p3</Time><Prop>182,137,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,137,0</Prop></KeyFrame></Timeline>"
+      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$((p3 - 1))</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$p3</Time><Prop>168,137,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>168,137,0</Prop></KeyFrame></Timeline>"
   fi
   local count_card count_track say="" say_track="" nl=$'\n'
   count_card="$(catch_image CountdownCard 160 76 160 120 countdown.png)"

@@ -62,8 +62,8 @@ berry_rule="Drag the basket and catch three berries!"
 penguin_rule="Drag the boat and catch three penguins!"
 TUTORIAL_FRAMES=200 HUD_RULE="$berry_rule" HUD_GESTURE=drag HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule \
   HUD_WIN_LINE="Yummy berries!" HUD_LOSE_LINE="Catch 3 berries!" HUD_OWN_BAR=no catch_hud "$games/BerryHud"
-TUTORIAL_FRAMES=200 HUD_RULE="$penguin_rule" HUD_GESTURE=drag HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 \
-  HUD_WIN_LINE="Penguins aboard!" HUD_LOSE_LINE="Catch 3 penguins!" catch_hud "$games/Hud"
+TUTORIAL_FRAMES=200 HUD_RULE="$penguin_rule" HUD_GESTURE=drag HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 HUD_GOAL_WORDS=penguins \
+  catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Yummy berries!" "$bp_art/tree.svg"
 kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "All aboard!" "$bp_art/boat-scene.svg"
 

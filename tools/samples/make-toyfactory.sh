@@ -57,8 +57,8 @@ belt_rule="Drag the cart and catch three crates!"
 gate_rule="Turn the gate: let presents in, keep rocks out!"
 TUTORIAL_FRAMES=200 HUD_RULE="$belt_rule" HUD_GESTURE=drag HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_WIN_LINE="Crates caught!" \
   HUD_LOSE_LINE="Catch 3 crates!" HUD_OWN_BAR=no catch_hud "$games/BeltHud"
-TUTORIAL_FRAMES=200 HUD_RULE="$gate_rule" HUD_GESTURE=tap HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 \
-  HUD_WIN_LINE="Presents in!" HUD_LOSE_LINE="Let 3 presents in!" catch_hud "$games/Hud"
+TUTORIAL_FRAMES=200 HUD_RULE="$gate_rule" HUD_GESTURE=tap HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 HUD_GOAL_WORDS=presents \
+  catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Well caught!" "$toy_art/belt.svg"
 kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Well turned!" "$toy_art/gate.svg"
 
