@@ -108,6 +108,9 @@ TEST(RecorderRun, RecordPlayPauseSeekAndBack) {
 
   // The record prompt with "record" glowing; then recording, the bar filling.
   EXPECT_EQ(PixelOf(r.Frame(30), 22, 49), kGlow);
+  // The anchor's microphone stands inside its disc, its head clear of the top.
+  EXPECT_EQ(PixelOf(r.Frame(30), 22, 2), (Rgb{40, 60, 120}));
+  EXPECT_EQ(PixelOf(r.Frame(30), 22, 8), (Rgb{255, 255, 255}));
   EXPECT_FALSE(PixelOf(r.Frame(300), 22, 49) == kGlow);
   // About 4 s of 100: a fill of trunc(160 x 0.04) + 5 = 11 pixels, the
   // cursor over its last 5.

@@ -104,12 +104,13 @@ MARKS = {
 }
 
 
+# A microphone in a 44 x 44 box, clear of a disc of radius 21 in it.
 def microphone(p, ox, oy, colour):
-    p.rect(ox + 16, oy + 6, ox + 28, oy + 26, colour)
-    p.circle(ox + 22, oy + 6, 6, colour)
+    p.rect(ox + 16, oy + 10, ox + 28, oy + 26, colour)
+    p.circle(ox + 22, oy + 10, 6, colour)
     p.circle(ox + 22, oy + 26, 6, colour)
-    p.rect(ox + 21, oy + 32, ox + 23, oy + 38, colour)
-    p.rect(ox + 14, oy + 37, ox + 30, oy + 39, colour)
+    p.rect(ox + 21, oy + 32, ox + 23, oy + 37, colour)
+    p.rect(ox + 14, oy + 36, ox + 30, oy + 38, colour)
 
 
 def pictures(out):
