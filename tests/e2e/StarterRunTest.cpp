@@ -36,6 +36,7 @@ const Rgb kGlossaryBox{250, 240, 180};
 const Rgb kBadgeCard{250, 200, 0};
 const Rgb kLevelUpCard{120, 220, 120};
 const Rgb kResumeBox{200, 170, 230};
+const Rgb kMenuBack{36, 96, 72};
 
 bool Near(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
@@ -250,7 +251,7 @@ TEST(StarterRun, TheGuidesGamesWalkThroughPlaysTheBerryGameFromItsPageAndFromThe
     // Each way from a first reading: no "go on where you stopped?" question.
     std::system(("rm -rf " + Quote(dir / "device")).c_str());
     const RunResult run =
-        Play(dir, dir / "MyGame", w.frames, w.events, (w.contents ? "300," : "") + std::to_string(w.frames));
+        Play(dir, dir / "MyGame", w.frames, w.events, (w.contents ? "300,380," : "") + std::to_string(w.frames));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "[MiniGame] MiniGame3 runs BerryCatch"), 1u) << run.output;
     if (!w.contents) continue;
@@ -258,7 +259,13 @@ TEST(StarterRun, TheGuidesGamesWalkThroughPlaysTheBerryGameFromItsPageAndFromThe
     // the question page's sky; where a fourth would stand, opening a
     // spread the book has not, the menu's back shows.
     EXPECT_TRUE(Near(At(dir, 300, 255, 216), kQuestionPage)) << At(dir, 300, 255, 216);
-    EXPECT_TRUE(Near(At(dir, 300, 315, 216), (Rgb{36, 96, 72}))) << At(dir, 300, 315, 216);
+    EXPECT_TRUE(Near(At(dir, 300, 315, 216), kMenuBack)) << At(dir, 300, 315, 216);
+    // The games tab (frame 380) has the one game's button, showing its
+    // picture; where the second and third would stand, for games the book
+    // has not, the menu's back shows.
+    EXPECT_FALSE(Near(At(dir, 380, 288, 176), kMenuBack)) << At(dir, 380, 288, 176);
+    for (const int x : {348, 408})
+      EXPECT_TRUE(Near(At(dir, 380, x, 176), kMenuBack)) << x << ": " << At(dir, 380, x, 176);
   }
 }
 

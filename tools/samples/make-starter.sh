@@ -154,6 +154,10 @@ rm -f "$title/Data/Xui/Skin/"{fox-walk-1,fox-walk-2,lantern-glow,lantern,word-fo
 # would open a spread the book does not have.
 perl -0pi -e 's{ *<XuiButton><Properties><Id>PreviewButton4</Id>.*?</XuiButton>\n}{}s' "$title/Data/Xui/Menu.xui"
 rm -f "$title/Data/Xui/Menu/Starter_preview_4.png"
+# The book has no game: its "Games" tab holds no button, whose press would
+# close the menu and start nothing, and no placeholder picture.
+sed -i '/<Id>MiniGameButton[123]<\/Id>/d' "$title/Data/Xui/Menu.xui"
+rm -f "$title/Data/Xui/Menu/Starter_game_"[123].png
 
 # ---- Data/Starter/BookConfig.xml: the loading scene and the spreads, each
 # "Id" (numbered from 0 without gaps), "FilePath" (its folder in the book
