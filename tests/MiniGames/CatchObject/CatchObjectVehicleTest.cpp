@@ -156,6 +156,21 @@ TEST_F(CatchObjectVehicleTest, ADragFollowsTheFingerAndStopsWithinTenPixelsOfIt)
   EXPECT_EQ(1, mVehicle->mMoveLeft);
 }
 
+TEST_F(CatchObjectVehicleTest, AFingerPutOnThePausedCatcherAndHeldDragsItOnceTheRoundRuns) {
+  Open();
+  mVehicle->mPause = 1;  // the countdown
+  Mouse(XM_MOUSE_DOWN, 230, 240);
+  Mouse(XM_MOUSE_MOVE, 300, 240);
+  Frames(2, 0.1f);
+  EXPECT_EQ(0, mVehicle->IsMoving()) << "still while paused";
+  EXPECT_FLOAT_EQ(230, mVehicle->GetHotPoint().x);
+  mVehicle->mPause = 0;            // "Go!"
+  Mouse(XM_MOUSE_MOVE, 300, 240);  // the held finger, forwarded each frame
+  EXPECT_EQ(1, mVehicle->mMoveRight) << "the press taken in the pause drags";
+  Frames(1, 0.1f);
+  EXPECT_FLOAT_EQ(245, mVehicle->GetHotPoint().x);
+}
+
 TEST_F(CatchObjectVehicleTest, AStunnedCatcherStaysRefusesKeysAndStandsFacingTheSameWayAfterwards) {
   Open();
   Key(XM_KEY_DOWN, 2);

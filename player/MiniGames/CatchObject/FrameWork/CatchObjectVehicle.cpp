@@ -151,7 +151,9 @@ std::int32_t CatchObjectVehicle::OnKeyUp(XUIMessageInput* input, std::int32_t& h
 
 std::int32_t CatchObjectVehicle::OnMouseDown(XUIMessageMouse* mouse, std::int32_t& handled) {
   handled = 1;
-  if (mPause || !mouse) return 0;
+  // Taken while paused too: a finger put on the catcher during the
+  // countdown, and held, drags it from the moment the round runs.
+  if (!mouse) return 0;
   if (Inside(m_hObj, mouse->x, mouse->y)) {
     mTouchPos = Vec3(mouse->x, mouse->y, 0);
     return 0;
