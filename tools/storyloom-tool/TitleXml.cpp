@@ -30,3 +30,14 @@ std::string TitleXml::Slashed(std::string path) {
 }
 
 const char* TitleXml::TextOf(const TiXmlElement* e) { return e && e->GetText() ? e->GetText() : ""; }
+
+std::string TitleXml::Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TitleXml::Folder(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}

@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 class TiXmlDocument;
@@ -17,6 +20,15 @@ class TitleXml {
   static int ErrorLine(const TiXmlDocument& document, const std::string& path);
   static std::string Slashed(std::string path);
   static const char* TextOf(const TiXmlElement* e);
+  // A text without its leading and trailing spaces.
+  static std::string Trimmed(const std::string& text);
+  // The folder of a file, with its slash; "" for a bare name.
+  static std::string Folder(const std::string& file);
+  // Whether a value is one of those a reader gives a meaning to.
+  template <std::size_t N>
+  static bool OneOf(int value, const int (&set)[N]) {
+    return std::find(std::begin(set), std::end(set), value) != std::end(set);
+  }
   // Every element of an XML tree, depth first.
   template <typename F>
   static void Walk(const TiXmlElement* e, F&& visit);

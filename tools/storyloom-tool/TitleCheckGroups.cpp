@@ -1,0 +1,151 @@
+#include "TitleCheck.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "IStage/Data/ISSpreadData.h"
+#include "IStage/Elements/ISStoryText.h"
+#include "TitleXml.h"
+
+namespace {
+
+// The values the spread reader gives a meaning to.
+const int kTriggerTypes[] = {0, 1, 2};
+const int kControlTypes[] = {0, 1, 2, 3, 4, 5, 6};
+
+// The characters of a text the fonts cannot draw, by their place in the
+// text: the fonts hold glyphs for codes 31 to 128 only. "" when all draw.
+std::string Undrawable(const std::string& text) {
+  std::string found;
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < text.size(); ++place) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
+    length = std::min(length, text.size() - i);
+    // 0x1F is the closing quote the splitter marks; a tab or line break lays out, it is not drawn.
+    const bool drawn = length == 1 && (lead >= 31 || lead == '\n' || lead == '\t' || lead == '\r');
+    if (!drawn) {
+      found += (found.empty() ? "" : ", ") +
+               ("\"" + text.substr(i, length) + "\" at character " + std::to_string(place + 1));
+    }
+    i += length;
+  }
+  return found;
+}
+
+}  // namespace
+
+// ---- the groups of a page: its animations, sounds and texts ----
+
+void TitleCheck::CheckDrawable(const std::string& file, int line, const char* what, const char* text) {
+  if (!text) return;
+  const std::string undrawn = Undrawable(text);
+  if (!undrawn.empty())
+    Error(file, line,
+          std::string(what) + " \"" + text +
+              "\" holds what the title's fonts cannot draw (they hold codes "
+              "31 to 128): " +
+              undrawn + " will not show");
+}
+
+void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
+                               bool inQuestion, const std::string& audioFolder) {
+  // The reader takes a group's lists by their place, whatever their names:
+  // animations, sounds, texts, reward pages, glossary boxes, then in a
+  // question one unused list and the containers.
+  static const char* const kLists[] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", "", "Container"};
+  int place = 0;
+  for (const TiXmlElement* list = group->FirstChildElement(); list; list = list->NextSiblingElement(), ++place) {
+    for (const TiXmlElement* c = list->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      const std::string kind = c->Value();
+      const bool read = place < (inQuestion ? 7 : 5) && kind == kLists[place];
+      if (!read && (kind == "Animation" || kind == "Audio" || kind == "Text" || kind == "VDPage" ||
+                    kind == "RewardPage" || kind == "Container")) {
+        Error(file, list->Row(),
+              "this " + kind + " is never read: the list " + std::to_string(place + 1) + " of a group holds " +
+                  (place < 7 && *kLists[place] ? kLists[place] : "nothing") +
+                  "s (the lists are Animations, Audios, Texts, RewardPages, VDPages, in that order, "
+                  "each written even when empty)");
+        continue;
+      }
+      if (kind != "Animation" && kind != "Audio" && kind != "Text" && kind != "VDPage" && kind != "RewardPage" &&
+          kind != "Container")
+        continue;
+      int value = 0;
+      const char* trigger = c->Attribute("TriggerType");
+      if (trigger && (!TitleXml::WholeNumber(trigger, value) || !TitleXml::OneOf(value, kTriggerTypes)))
+        Error(file, c->Row(),
+              std::string("TriggerType \"") + trigger +
+                  "\" is none of 0 (at once), 1 (on a press), "
+                  "2 (after its PreTrigger)");
+      const char* control = c->Attribute("ControlType");
+      if (control && (!TitleXml::WholeNumber(control, value) || !TitleXml::OneOf(value, kControlTypes)))
+        Error(file, c->Row(), std::string("ControlType \"") + control + "\" is none of 0-6");
+      int sub = 0;
+      const char* subText = c->Attribute("Type");
+      if (subText && !TitleXml::WholeNumber(subText, sub))
+        Error(file, c->Row(), std::string("Type \"") + subText + "\" is not a number");
+      if (kind == "Audio") {
+        if (const char* sound = c->Attribute("FilePath")) CheckSound(audioFolder + sound, file, c->Row());
+      }
+      if (kind == "Text") CheckDrawable(file, c->Row(), "Content", c->Attribute("Content"));
+      if (kind == "Text" && sub == 0) {
+        const char* content = c->Attribute("Content");
+        const char* times = c->Attribute("TimeParam");
+        if (content && TitleXml::Trimmed(content).empty())
+          Error(file, c->Row(), "the story text is empty: the page shows no words");
+        if (times) CheckWordTimes(file, c->Row(), times);
+        if (content && times) {
+          std::vector<IStage::StoryText::ActiveInfo> pieces;
+          IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(content), {}, nullptr, pieces);
+          const auto words = std::count_if(pieces.begin(), pieces.end(),
+                                           [](const IStage::StoryText::ActiveInfo& p) { return !p.m_nIsSeparator; });
+          std::vector<std::int32_t> list;
+          IStage::StoryText::ParseTimeList(times, list);
+          if (static_cast<long>(list.size()) != words)
+            Error(file, c->Row(),
+                  std::to_string(list.size()) + " TimeParam value" + (list.size() == 1 ? "" : "s") + " for " +
+                      std::to_string(words) + " words: each word needs the time its narration reaches it");
+        }
+      }
+      // Names looked up in the page's scene: the story animations and the
+      // story texts. The answers of a question and the glossary pictures
+      // name looks of the boxes, not elements.
+      const char* source = c->Attribute("SourceName");
+      const bool looked = !inQuestion && source && *source &&
+                          ((kind == "Animation" && sub != 4 && sub != 5) || (kind == "Text" && sub == 0));
+      if (looked && !ids.empty()) {
+        std::string name = TitleXml::Slashed(source);
+        name = name.substr(name.rfind('/') + 1);
+        if (!ids.count(name))
+          Error(file, c->Row(), std::string("SourceName \"") + source + "\" names no element of the page's scene");
+      }
+    }
+  }
+}
+
+void TitleCheck::CheckWordTimes(const std::string& file, int line, const char* times) {
+  std::vector<std::string> tokens;
+  IStage::SplitStringByFilter(times, tokens, " ,\"");
+  double last = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const double value = std::atof(tokens[i].c_str());
+    const std::string word = "the time of word " + std::to_string(i + 1) + ", " + tokens[i] + ",";
+    if (value < 0) {
+      Warning(file, line, word + " is negative: the player takes it as 0, the start of the narration");
+    } else if (value < last) {
+      Error(file, line, word + " comes before the word before it: the highlight skips the words between");
+    }
+    last = std::max(last, value);
+  }
+}
