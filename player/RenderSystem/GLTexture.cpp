@@ -102,7 +102,7 @@ GLTexture::~GLTexture() {
 }
 
 unsigned GLTexture::GetID() {
-  if (!IsResident() && !mFilePath.empty()) {
+  if (!IsResident() && !mFilePath.empty() && !IsRefused()) {
     const std::string oldTexName = m_sName;
     const std::string file = mFilePath;  // Load may not alter the path it reads
     Load(file.c_str());
@@ -196,6 +196,21 @@ int GLTexture::Load(const char* file) {
   return LoadImageFile(file, false);
 }
 
+std::string GLTexture::SizeRefusal(unsigned width, unsigned height, unsigned pixelFormat) {
+  const unsigned texel =
+      pixelFormat > 0 && pixelFormat < UDImage::kPixelFormatCount ? kGLPixelFormats[pixelFormat].bytes : 4;
+  const unsigned long long bytes = 1ull * width * height * texel;
+  if (bytes <= GLTextureManager::s_MaxVRamSize) return std::string();
+  // In MiB to a tenth, rounded up: a picture just over the budget does not read as fitting it.
+  const auto mib = [](unsigned long long n) {
+    const unsigned long long tenths = (n * 10 + (1u << 20) - 1) >> 20;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : std::string());
+  };
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels take " + mib(bytes) +
+         " MiB as a texture, more than the " + mib(GLTextureManager::s_MaxVRamSize) +
+         " MiB the device holds for all its pictures";
+}
+
 int GLTexture::LoadImageFile(const char* file, bool limitSize) {
   if (!file || !*file) return kFailed;
   ImgCacheGuard caching;
@@ -206,13 +221,20 @@ int GLTexture::LoadImageFile(const char* file, bool limitSize) {
   ImageData image;
   if (!image.Load(file)) {
     TitleFile::Report(file, ImageFileRefusal(file));
+    mFlags |= kRefused;
     return kFailed;
   }
+  const std::string tooLarge = SizeRefusal(image.Width(), image.Height(), image.PixelFormat());
+  if (!tooLarge.empty()) {
+    TitleFile::Report(file, tooLarge);
+    mFlags |= kRefused;
+    return kFailed;
+  }
+  // Not a refusal: the picture loads at its first use.
   if (limitSize && (image.Width() > kMaxQueuedSide || image.Height() > kMaxQueuedSide)) {
     TraceCategoryGuard category(kTraceCategoryTexture);
-    trace(__FILE__, __LINE__, false, false, false, "texture %s is too large! the texture size must not bigger than %d",
+    trace(__FILE__, __LINE__, false, false, false, "texture %s is larger than %d a side: it loads at its first use",
           file, static_cast<int>(kMaxQueuedSide));
-    TitleFile::Report(file, "larger than " + std::to_string(kMaxQueuedSide) + " pixels a side");
     return kFailed;
   }
   if (image.PixelFormat() != 0 || image.PaletteMode() != 0) {

@@ -18,6 +18,14 @@ class GLTexture {
   // Flag bits.
   static const unsigned kKeepAlphaMask = 0x1;
   static const unsigned kNameGenerated = 0x2;
+  // Its file does not decode, or the device cannot hold it: it is not
+  // decoded again, for it would be refused again.
+  static const unsigned kRefused = 0x4;
+
+  // Why the device cannot hold a picture of that size and pixel format (0
+  // for 24- or 32-bit pixels, uploaded as RGBA) as a texture: its texels
+  // take more than the whole texture budget. "" when it can.
+  static std::string SizeRefusal(unsigned width, unsigned height, unsigned pixelFormat);
 
   GLTexture();
   explicit GLTexture(bool keepAlphaMask);
@@ -55,6 +63,7 @@ class GLTexture {
   int Prepare(const char*) { return 0; }
 
   bool IsResident() const { return mGLName != 0; }
+  bool IsRefused() const { return (mFlags & kRefused) != 0; }
   TextureID ID() const { return mID; }
   unsigned GLName() const { return mGLName; }
   unsigned LastUse() const { return mLastUse; }

@@ -103,10 +103,15 @@ GLTexture* GLTextureManager::LoadTexture(const char* file, const char* name, Tex
   }
   const std::string key = name ? name : file;
   if (GLTexture* known = FindRegistered(key)) return Referenced(known, id);
+  if (mRefused.count(file)) {
+    if (id) *id = 0;
+    return nullptr;
+  }
 
   GLTexture* texture = new GLTexture(alphaMask);
   if (mLoadingMode == kLoadNow) {
     if (texture->Load(file) != 0) {
+      if (texture->IsRefused()) mRefused.insert(file);
       delete texture;
       TraceCategoryGuard category(kTraceCategoryTexture);
       trace(__FILE__, __LINE__, false, false, false, "GLTextureManager::LoadTexture failed! : %s\n", file);
@@ -328,6 +333,7 @@ void GLTextureManager::Clear() {
   for (auto& entry : mIdMap) delete entry.second;
   mIdMap.clear();
   mNameMap.clear();
+  mRefused.clear();
 }
 
 void GLTextureManager::PreAsynLoading(int* count) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ class GLTextureManager : public Singleton<GLTextureManager, Tag_Singleton_Manual
  private:
   std::map<std::string, TextureID> mNameMap;
   std::map<TextureID, GLTexture*> mIdMap;
+  std::set<std::string> mRefused;  // files whose picture was refused: asked again, they are not decoded
   GLTexture::TextureParam mDefaultParam;
   int mLoadingMode = kLoadNow;
   CachedPCQ<TextureLoadInfo> mLoadQueue;

@@ -12,6 +12,7 @@
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/UDImage.h"
 #include "ScopedTempFolder.h"
+#include "TitleFile.h"
 
 using namespace imagetest;
 
@@ -338,6 +339,40 @@ TEST_F(TextureManager, ALoadThatCannotFitReportsNoRoom) {
   EXPECT_FALSE(texture.IsResident());
   EXPECT_EQ(GLTextureManager::s_uiTotalTextualSizeInMem, total);
   EXPECT_EQ(tm().LoadTexture(path.c_str(), nullptr, nullptr, false), nullptr);
+}
+
+std::vector<std::string> gReported;
+void Reported(const char* line) { gReported.push_back(line); }
+
+TEST_F(TextureManager, APictureTheDeviceCannotHoldIsReportedOnceAndNeverDecodedAgain) {
+  // With a budget of 1 MiB, a 1024 x 512 picture (2 MiB of texels) cannot
+  // be held whatever is evicted. Each file is then made small enough to
+  // load: one decoded again would now load.
+  const unsigned savedBudget = GLTextureManager::s_MaxVRamSize;
+  GLTextureManager::s_MaxVRamSize = 1024 * kKiB;
+  TitleFile::SetReportSink(Reported);
+  gReported.clear();
+  const std::string big = EncodePng(1024, 512, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::string(1024 * 512 * 4, '\x30'));
+  const std::string small = EncodePng(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::string(4 * 4 * 4, '\x30'));
+  const std::string now = dir.write("now.png", big), queued = dir.write("queued.png", big);
+
+  EXPECT_EQ(tm().LoadTexture(now.c_str(), nullptr, nullptr, false), nullptr);
+  tm().SetLoadingMode(GLTextureManager::kLoadQueued);
+  GLTexture* drawn = tm().LoadTexture(queued.c_str(), nullptr, nullptr, false);
+  tm().SetLoadingMode(GLTextureManager::kLoadNow);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->GetID(), 0u);
+  dir.write("now.png", small);
+  dir.write("queued.png", small);
+  for (int frame = 0; frame < 420; ++frame) EXPECT_EQ(drawn->GetID(), 0u) << "frame " << frame;
+  EXPECT_EQ(tm().LoadTexture(now.c_str(), nullptr, nullptr, false), nullptr);
+
+  TitleFile::SetReportSink(nullptr);
+  GLTextureManager::s_MaxVRamSize = savedBudget;
+  const std::string why =
+      ": 1024 x 512 pixels take 2 MiB as a texture, more than the 1 MiB the device holds for all "
+      "its pictures";
+  EXPECT_EQ(gReported, (std::vector<std::string>{now + why, queued + why}));
 }
 
 TEST_F(TextureManager, QueuedLoadingTakesNeededTexturesFirstThenDeferredWhileThereIsRoom) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Morvanta/Zuli/CFontKio.h"
+#include "RenderSystem/GLTexture.h"
 #include "RenderSystem/ImageDecoders.h"
 #include "TitlePath.h"
 #include "TitleXml.h"
@@ -139,6 +140,12 @@ void TitleCheck::CheckPicture(const std::string& named, const std::string& from,
   BMPData image;
   if (LoadImageFromFile(path.c_str(), &image) != kImageOk) {
     Error(from, line, "the picture " + path + " does not decode: " + ImageFileRefusal(path.c_str()));
+    return;
+  }
+  // The player's own rule: a picture the device cannot hold is never shown.
+  const std::string tooLarge = GLTexture::SizeRefusal(image.width, image.height, image.pixelFormat);
+  if (!tooLarge.empty()) {
+    Error(from, line, "the picture " + path + " is never shown: " + tooLarge);
     return;
   }
   mChecked.insert(path);

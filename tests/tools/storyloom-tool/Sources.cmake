@@ -4,6 +4,7 @@ target_compile_definitions(foundation_tests PRIVATE STORYLOOM_TOOL_PATH="$<TARGE
 add_dependencies(foundation_tests storyloom-tool)
 # "title check" over the sample titles and damaged copies of one.
 target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TitleCheckTest.cpp)
+target_link_libraries(foundation_tests PRIVATE ZLIB::ZLIB)
 # "game check" over the sample titles and copies with one fault in a game.
 target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GameCheckTest.cpp)
 target_compile_definitions(foundation_tests PRIVATE SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples"

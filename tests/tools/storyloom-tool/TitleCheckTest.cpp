@@ -4,6 +4,8 @@
 // wrong.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <string>
 
@@ -25,6 +27,33 @@ TEST(TitleCheck, EverySampleTitlePasses) {
     EXPECT_NE(run.out.find("0 errors, "), std::string::npos) << run.out;
   }
   EXPECT_GE(titles, 2);
+}
+
+// A black RGB PNG of that size, a few bytes on disk however large it is.
+std::string BlackPng(unsigned width, unsigned height) {
+  const auto word = [](std::string& out, unsigned long n) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xFF);
+  };
+  const auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+    word(out, data.size());
+    const std::string body = type + data;
+    out += body;
+    word(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  };
+  std::string header;
+  word(header, width);
+  word(header, height);
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  const std::string rows(std::size_t(height) * (1 + 3 * std::size_t(width)), '\0');
+  uLongf size = compressBound(rows.size());
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size(), 9);
+  packed.resize(size);
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  return png;
 }
 
 struct Damage {
@@ -179,6 +208,11 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a page picture of another size than its element", starter, "Data/Starter/Spread01/page1.png", "", "", small,
        scene1, "<ImagePath>page1.png",
        "warning: the picture Data/Starter/Spread01/page1.png is 100 x 60, but its element Page1 is 480 x 272", 0},
+      {"a page picture larger than the device holds", starter, "Data/Starter/Spread01/page1.png", "", "",
+       BlackPng(2000, 2000), scene1, "<ImagePath>page1.png",
+       "the picture Data/Starter/Spread01/page1.png is never shown: 2000 x 2000 pixels take 11.5 MiB as a texture, "
+       "more than the 9 MiB the device holds for all its pictures",
+       1},
       {"a game's intro picture of 16 bits per channel", withGame, "Data/Starter/MiniGame/MiniGame3_intro.png", "", "",
        deep, cards, "<ImagePath>MiniGame3_intro.png",
        "the picture Data/Starter/MiniGame/MiniGame3_intro.png does not decode: 16 bits per channel", 1},
