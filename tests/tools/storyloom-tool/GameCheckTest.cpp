@@ -12,6 +12,7 @@
 
 #include "../../Base/ScopedTempFolder.h"
 #include "../../Base/ToolRun.h"
+#include "FolderSnapshot.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ TEST(GameCheck, EveryGameOfEverySampleTitleWouldStart) {
   int games = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLES_DIR)) {
     if (!fs::exists(entry.path() / "Data/config.xml")) continue;
+    const auto before = FolderSnapshot(entry.path());
     const ToolRun run = runTool("game check " + entry.path().string());
     EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out << run.err;
+    EXPECT_EQ(FirstDifference(before, FolderSnapshot(entry.path())), "") << entry.path();
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("MiniGame", 0) != 0) continue;

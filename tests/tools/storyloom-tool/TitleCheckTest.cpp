@@ -12,19 +12,30 @@
 #include "../../Base/DocumentBlock.h"
 #include "../../Base/ScopedTempFolder.h"
 #include "../../Base/ToolRun.h"
+#include "FolderSnapshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(TitleCheck, EverySampleTitlePasses) {
+// Every sample passes, and its check, with the chase's info where it has a
+// chase, leaves its folder byte-identical: the player's code keeps its saves
+// and logs in a folder of the device, which the tool's own is not.
+TEST(TitleCheck, EverySampleTitlePassesAndIsLeftByteIdentical) {
   int titles = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLES_DIR)) {
     if (!fs::exists(entry.path() / "Data/config.xml")) continue;
     ++titles;
+    const auto before = FolderSnapshot(entry.path());
     const ToolRun run = runTool("title check " + entry.path().string());
     EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find("0 errors, "), std::string::npos) << run.out;
+    if (entry.path().filename() == "TheChase") {
+      const ToolRun info = runToolAt("cd " + entry.path().string() + " && " STORYLOOM_TOOL_PATH,
+                                     "chase info Data/config.xml Book.Chase.TowRun");
+      EXPECT_EQ(info.status, 0) << info.out << info.err;
+    }
+    EXPECT_EQ(FirstDifference(before, FolderSnapshot(entry.path())), "") << entry.path();
   }
   EXPECT_GE(titles, 2);
 }
