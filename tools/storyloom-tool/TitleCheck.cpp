@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -261,11 +262,25 @@ void TitleCheck::CheckMenuPictures() {
 std::string TitleCheck::Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 std::string TitleCheck::Missing(const std::string& what, const std::string& path, const std::string& of) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return what + " " + path + of + " is a folder, not a file";
   std::string spaced;
   std::stringstream parts(path);
   for (std::string part; std::getline(parts, part, '/');)
     if (!part.empty() && (part.front() == ' ' || part.back() == ' ')) spaced = part;
-  if (spaced.empty()) return what + " " + path + of + " is missing";
-  return what + " " + Quoted(path) + of + " is missing: the name " + Quoted(spaced) + " has a space at its " +
-         (spaced.front() == ' ' ? "start" : "end") + ", which the player looks for too";
+  if (!spaced.empty())
+    return what + " " + Quoted(path) + of + " is missing: the name " + Quoted(spaced) + " has a space at its " +
+           (spaced.front() == ' ' ? "start" : "end") + ", which the player looks for too";
+  // The device's file system tells capitals apart: a name that differs only
+  // in case is another name.
+  const std::filesystem::path wanted(path);
+  const auto lower = [](std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+  };
+  const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : ".";
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (lower(it->path().filename().string()) == lower(wanted.filename().string()))
+      return what + " " + path + of + " is missing: did you mean " + it->path().filename().string() + "?";
+  return what + " " + path + of + " is missing";
 }

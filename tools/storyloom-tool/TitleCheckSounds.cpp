@@ -7,6 +7,7 @@
 
 #include "Morvanta/Zuli/CAudioKio.h"
 #include "SoundFileKind.h"
+#include "TitleFile.h"
 #include "TitleXml.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/MidiRenderer.h"
@@ -21,6 +22,11 @@ std::string MidiRefusal(const std::string& path) {
   const std::string why = ZuliHost::MidiRenderer::Refusal(bytes.str());
   return why.empty() ? std::string("the synthesiser does not play it") : why;
 }
+
+// The player's own line about the last file it refused. The check has the
+// player's reports turned off, so keeping the line here drops no other.
+std::string sRefused;
+void KeepRefusal(const char* line) { sRefused = line; }
 
 }  // namespace
 
@@ -42,12 +48,19 @@ void TitleCheck::CheckSound(const std::string& named, const std::string& from, i
     return;
   }
   ZuliHost::AudioMixer& mixer = ZuliHost::AudioMixer::Get();
+  TitleFile::SetReportSink(KeepRefusal);
+  sRefused.clear();
   const unsigned long id = mixer.Start(path, 0, 0, 0, nullptr, 0, 0);
   if (id == Morvanta::Zuli::kInvalidAudioId) {
     const std::string midi = kind == SoundFileKind::eMidi ? MidiRefusal(path) : std::string();
+    // The player's reason, as it would tell it: "PATH: why".
+    const std::string said =
+        sRefused.compare(0, path.size() + 2, path + ": ") == 0 ? sRefused.substr(path.size() + 2) : std::string();
     Error(from, line,
           "the sound " + Quoted(path) +
-              (midi.empty() ? std::string(" does not decode (WAV or OGG Vorbis)") : " is not a MIDI file: " + midi));
+              (!midi.empty()   ? " is not a MIDI file: " + midi
+               : !said.empty() ? " does not play: " + said
+                               : std::string(" does not decode (WAV or OGG Vorbis)")));
     return;
   }
   mixer.Stop(id);
