@@ -395,6 +395,31 @@ catch_pkg() { # N FILE: a cue package of the book
   printf '        <node name="Pkg_%s" nodeType="childNode">\n          <props nodeType="nodeProperty">\n            <p name="AudioFilePath" type="string" value="Data/Sound/Cues/"/>\n            <p name="CuesFileFullPath" type="string" value="Data/Sound/Cues/%s"/>\n          </props>\n        </node>\n' "$1" "$2"
 }
 
+# The pages' words (catch_spread's look "CatchStory") added to the skin
+# FILE: white, yellow while read, dimmed once read.
+catch_story_look() { # FILE
+  local frames="" keys="" desc
+  for desc in Normal=0:play EndNormal=5:stop Focus=10:play EndFocus=15:stop KillFocus=20:play EndKillFocus=25:stop; do
+    frames="$frames<NamedFrame><Name>${desc%%=*}</Name><Time>$(echo "${desc#*=}" | cut -d: -f1)</Time><Command>${desc##*:}</Command></NamedFrame>"
+  done
+  for desc in 0:FFFFFFFF 5:FFFFFFFF 10:FFFFE14D 15:FFFFE14D 20:FFB4BCA0 25:FFB4BCA0; do
+    keys="$keys<KeyFrame><Time>${desc%%:*}</Time><Prop>${desc#*:}</Prop></KeyFrame>"
+  done
+  local look="  <XuiVisual>
+    <Properties><Id>CatchStory</Id><Width>200</Width><Height>40</Height></Properties>
+    <XuiTextPresenter><Properties><Id>Text</Id><Width>200</Width><Height>40</Height><TextColor>FFFFFFFF</TextColor><Font>ZOVirevuDode</Font><PointSize>16</PointSize></Properties></XuiTextPresenter>
+    <Timelines>
+      <NamedFrames>$frames</NamedFrames>
+      <Timeline><Id>Text</Id><TimelineProp>TextColor</TimelineProp>$keys</Timeline>
+    </Timelines>
+  </XuiVisual>"
+  python3 -c 'import sys
+path, look = sys.argv[1:]
+xml = open(path).read()
+at = xml.rindex("</XuiCanvas>")
+open(path, "w").write(xml[:at] + look + "\n" + xml[at:])' "$1" "$look"
+}
+
 # The title's frame: its meta info and logo, "Data/config.xml" with the two
 # games' entries (catch_entry's text), the HUD, the reader's menu, the
 # loading scene, the popups and the book's cues from the fixture book's
@@ -458,6 +483,7 @@ $(catch_pkg 2 GameCues.xml)
 </config>
 XML
   HUD_BUTTON=no bash "$CATCH_SCRIPTS/make-hud.sh" "$TITLE/Data/Xui" --overlay
+  catch_story_look "$TITLE/Data/Xui/Skin/Default.xui"
   bash "$CATCH_SCRIPTS/make-pagebook-cues.sh"
   bash "$CATCH_SCRIPTS/make-pagebook-menu.sh"
   bash "$CATCH_SCRIPTS/make-pagebook-scenes.sh"
@@ -481,13 +507,17 @@ XML
 # A spread of picture pages in the book, each page's picture over the whole
 # screen and its words read to the child, shown on a text element of the
 # page for each reading level: catch_spread N "COLOUR:WORDS"... The words
-# are read as a tone each unless CATCH_SPEAK=yes: then in the kit's voice.
+# are read as a tone each unless CATCH_SPEAK=yes: then in the kit's voice,
+# word by word, each word lit on the text as it is said. Under every page
+# the book's tune loops once the words are read, so that a page waiting for
+# the child is never silent.
 catch_spread() {
   local n=$1 dir
   shift
   dir="$TITLE/Data/$BOOK/Spread0$n"
   mkdir -p "$dir/Audio"
-  local children="" named="" tracks="" count=$# page=0 desc colour words
+  [ -f "$TITLE/Data/$BOOK/Sounds/book_tune.ogg" ] || kit_tune_audio book "$TITLE/Data/$BOOK/Sounds/book_tune.ogg" 14.4
+  local children="" named="" tracks="" count=$# page=0 desc colour words times
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'
     echo '<Spread>'
@@ -497,17 +527,21 @@ catch_spread() {
     for desc in "$@"; do
       page=$((page + 1))
       words=${desc#*:}
+      times=""
       if [ "${CATCH_SPEAK:-}" = yes ]; then
-        kit_say "$dir/Audio/page$page.wav" "$words"
+        # The words are spoken as the line reads them (word splitting is meant).
+        # shellcheck disable=SC2086
+        times=$(kit_narrate "$dir/Audio/page$page.wav" $words)
       else
         catch_tone "$dir/Audio/page$page.wav" 1.2 $((300 + 100 * page))
       fi
-      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" DelayTime="300" ReadModeRelate="true"/>\n      </Audios>\n      <Texts/>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
-        "$page" "$n" "$page" "$page"
-      # The words on the page's text element of each reading level.
+      printf '  <Page Id="%s">\n    <Events Level="0" Type="eET_Story">\n      <Animations>\n        <Animation Id="1" ControlType="0" Type="0" TriggerType="0" SourceName="Spread0%s" StartFrameLabel="Page%s"/>\n      </Animations>\n      <Audios>\n        <Audio Id="9" ControlType="1" Type="10" TriggerType="0" FilePath="../../Sounds/book_tune.ogg" Volume="70"/>\n      </Audios>\n      <Texts/>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
+        "$page" "$n" "$page"
+      # Each reading level reads the words on its own text element, lighting
+      # each at its time once the page's animation has played.
       for level in 1 2 3; do
-        printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios/>\n      <Texts>\n        <Text Id="%s03" ControlType="2" Type="0" TriggerType="0" Content="%s" SourceName="Story%s_%s" ReadModeRelate="true"/>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
-          "$level" "$level" "$words" "$page" "$level"
+        printf '    <Events Level="%s" Type="eET_Story">\n      <Animations/>\n      <Audios>\n        <Audio Id="%s02" ControlType="1" Type="0" TriggerType="0" FilePath="page%s.wav" ReadModeRelate="true"/>\n      </Audios>\n      <Texts>\n        <Text Id="%s03" ControlType="2" Type="0" TriggerType="0" Content="%s"%s SourceName="Story%s_%s" ReadModeRelate="true"><PreTrigger Id="1" ControlType="0"/></Text>\n      </Texts>\n      <RewardPages/>\n      <VDPages/>\n    </Events>\n' \
+          "$level" "$level" "$page" "$level" "$words" "${times:+ TimeParam=\"$times\"}" "$page" "$level"
       done
       echo '  </Page>'
     done
@@ -524,7 +558,7 @@ catch_spread() {
     # Right of the HUD's repeat button (10,226, 40 x 40): a second line of
     # words would otherwise run under it.
     for level in 1 2 3; do
-      children="$children    <ISMediaText><Properties><Id>Story${page}_$level</Id><Position>56,200,0</Position><Width>384</Width><Height>60</Height><Visual>ISMediaText_VD</Visual><PageID>$page</PageID><Level>$level</Level></Properties></ISMediaText>"$'\n'
+      children="$children    <ISMediaText><Properties><Id>Story${page}_$level</Id><Position>56,200,0</Position><Width>384</Width><Height>60</Height><Visual>CatchStory</Visual><PageID>$page</PageID><Level>$level</Level></Properties></ISMediaText>"$'\n'
     done
   done
   catch_canvas "Spread0$n" ISScene "$children
