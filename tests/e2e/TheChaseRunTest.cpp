@@ -131,14 +131,15 @@ std::pair<int, int> Rows(const TempFolder& dir, int frame, int x, const Rgb& col
 }
 
 // How many columns of [x0, x1) hold a near-white pixel in rows [y0, y1): the
-// width of a label's white text.
-int InkColumns(const TempFolder& dir, int frame, int x0, int x1, int y0, int y1) {
+// width of a label's white text. With `read`, the page's words as they are
+// read count too: yellow while lit, dimmed once read.
+int InkColumns(const TempFolder& dir, int frame, int x0, int x1, int y0, int y1, bool read = false) {
   Frame f;
   if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return -1;
   int columns = 0;
   for (int x = x0; x < x1; ++x)
     for (int y = y0; y < y1; ++y)
-      if (f(x, y).r > 200 && f(x, y).g > 200 && f(x, y).b > 200) {
+      if (f(x, y).r > 170 && f(x, y).g > 170 && (read || (f(x, y).r > 200 && f(x, y).g > 200 && f(x, y).b > 200))) {
         ++columns;
         break;
       }
@@ -343,7 +344,7 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
       2150 + kDogLater);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
-  EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260), 150) << "the page's words, on the text of its reading level";
+  EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260, true), 150) << "the page's words, on the text of its reading level";
   const int running = ExpectTheStart(dir, run, kTowIntro);
   ASSERT_GT(running, 0);
   EXPECT_GT(Span(dir, running, 12, kTimeFill).second, 170) << "the time bar, full";
