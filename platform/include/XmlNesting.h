@@ -4,24 +4,50 @@
 
 // The XML parser descends one call per element and its documents free their
 // children the same way, so a document nested without bound runs it off the
-// stack. Title formats need a few levels (a configuration tree, the deepest,
-// stays under 70): every XML text is measured here before it is parsed.
+// stack; it also checks each attribute against every one before it on the
+// element, so an element of many attributes takes it quadratic time. Title
+// formats need a few levels (a configuration tree, the deepest, stays under
+// 70) and a few attributes: every XML text is read here before it is parsed,
+// by the parser's own rules, so that no markup (a processing instruction, a
+// declaration, a quote, an entity) hides an element from the count.
 class XmlNesting {
  public:
   static constexpr int kMaxDepth = 256;
+  static constexpr int kMaxAttributes = 256;
 
-  // The reason a text nested deeper than kMaxDepth is refused, for its line.
-  static std::string Reason();
+  // Which parser reads the text, and how: the document parser (TinyXML)
+  // over a text, or over a file as its file load hands it on (line ends made
+  // '\n', up to a NUL); or the in-place parser (rapidxml, default flags) of
+  // the widget's pages and sound projects, which checks no duplicates.
+  enum class Parser { kText, kFile, kInSitu };
 
-  // True when no element of `text` opens deeper than `limit` (a format with
-  // readers of its own that recurse may ask for less). Comments,
-  // declarations, character data and quoted attribute values are skipped as
-  // the parser skips them.
-  static bool Within(const char* text, std::size_t size, int limit = kMaxDepth);
+  // What the parser meets reading a text: the deepest element it opens (an
+  // empty one counts), the most attributes one element has (and the line of
+  // that element), and whether it would read past the text's end (a UTF-8
+  // character cut short by it). Reading stops once an element opens deeper
+  // than `limit` or has more than kMaxAttributes.
+  struct Reading {
+    int depth = 0;
+    int attributes = 0;
+    int attributesLine = 0;
+    bool overrun = false;
+  };
+  static Reading Read(const char* text, std::size_t size, int limit, Parser parser = Parser::kText);
+
+  // Why `text` may not go to the parser ("" when it may): nested deeper than
+  // `limit` (a format with readers of its own that recurse may ask for less),
+  // an element with too many attributes, or a character cut short.
+  static std::string Refusal(const char* text, std::size_t size, int limit = kMaxDepth, Parser parser = Parser::kText);
+  static std::string Refusal(const std::string& text, int limit = kMaxDepth, Parser parser = Parser::kText) {
+    return Refusal(text.data(), text.size(), limit, parser);
+  }
+  static bool Within(const char* text, std::size_t size, int limit = kMaxDepth) {
+    return Refusal(text, size, limit).empty();
+  }
   static bool Within(const std::string& text, int limit = kMaxDepth) { return Within(text.data(), text.size(), limit); }
 
-  // True when the file at `path` may go to the parser: a regular file
-  // nested no deeper than kMaxDepth. A refusal is reported in one line
+  // True when the file at `path` may go to the parser's file load: a regular
+  // file it reads within the bounds above. A refusal is reported in one line
   // ("<path>: nested deeper than ..." or "... is not a regular file"); a file
   // that does not open is left to the parser, which fails on it as before.
   static bool AdmitFile(const std::string& path);

@@ -60,8 +60,9 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::
     reason = "not XML";
     return false;
   }
-  if (!XmlNesting::Within(text)) {
-    reason = XmlNesting::Reason();
+  const std::string refusal = XmlNesting::Refusal(text);
+  if (!refusal.empty()) {
+    reason = refusal;
     return false;
   }
   TiXmlDocument document;

@@ -26,6 +26,8 @@ std::string Nested(int depth) {
 TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
   const std::string s0 = kSpread0;
   const std::string deep = Nested(50000);
+  std::string attributes;
+  for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "='1'";
   struct Case {
     const char* what;
     std::string file, text;  // a title file written with this text
@@ -39,6 +41,16 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
        "", 1, "the configuration Data/config cannot be read: Data/config.xml: nested deeper than 256 levels"},
       {"cue package nested 50,000 deep", "Data/Sound/Cues/BookCues.xml", deep, "true", "", 0,
        "Data/Sound/Cues/BookCues.xml: nested deeper than 256 levels"},
+      // Markup the parser ends at its first '>' hides no level.
+      {"cue package nested inside a processing instruction", "Data/Sound/Cues/BookCues.xml", "<?pi " + deep + "?>",
+       "true", "", 0, "Data/Sound/Cues/BookCues.xml: nested deeper than 256 levels"},
+      {"configuration nested inside its declaration", "Data/config.xml", "<?xml version='1.0' " + deep + "?>",
+       "rm -f Data/config.par", "", 1,
+       "the configuration Data/config cannot be read: Data/config.xml: nested deeper than 256 levels"},
+      {"cue package nested inside a quote", "Data/Sound/Cues/BookCues.xml", "<\"" + deep + "\">", "true", "", 0,
+       "Data/Sound/Cues/BookCues.xml: nested deeper than 256 levels"},
+      {"cue of 100,000 attributes", "Data/Sound/Cues/BookCues.xml", "<cues>\n<cue" + attributes + "/></cues>", "true",
+       "", 0, "Data/Sound/Cues/BookCues.xml: an element at line 2 has more than 256 attributes"},
       {"narration a named pipe", "", "", "rm " + s0 + "Audio/title.wav && mkfifo " + s0 + "Audio/title.wav", "", 0,
        s0 + "Spread00.spd: \"" + s0 + "Audio/title.wav\" is not a regular file"},
       {"page picture a named pipe", "", "", "rm " + s0 + "page1.png && mkfifo " + s0 + "page1.png", "", 0,

@@ -49,6 +49,51 @@ TEST(XmlNesting, CountsOnlyTheElementsTheParserDescendsInto) {
   EXPECT_FALSE(XmlNesting::Within(Nested(5), 4));
 }
 
+// Markup the parser ends sooner (or later) than its look suggests hides no
+// level: each form holds one level past the limit that the parser opens.
+TEST(XmlNesting, FindsTheLevelsMarkupWouldHide) {
+  const std::string deep = Nested(XmlNesting::kMaxDepth + 1, "<a>", "");
+  struct Case {
+    const char* what;
+    std::string text;
+    XmlNesting::Parser parser;
+  } const cases[] = {
+      // The document parser ends these at their first '>'.
+      {"processing instruction", "<r><?pi >" + deep + "?></r>", XmlNesting::Parser::kText},
+      {"quote after '<'", "<r><\"a>" + deep + "\"></r>", XmlNesting::Parser::kText},
+      {"declaration", "<?xml version='1.0' >" + deep + "?>", XmlNesting::Parser::kText},
+      // A character reference runs to the first ';', past a closing quote.
+      {"reference", "<r b='&#x' c=\"x;'>" + deep + "\"/>", XmlNesting::Parser::kText},
+      // A UTF-8 lead byte takes the quote after it; loaded as a file, "\r\n"
+      // is one byte.
+      {"UTF-8 character", "\xEF\xBB\xBF<r b='\xE0' '>" + deep + "'/>", XmlNesting::Parser::kText},
+      {"line end in a character", "<?xml?><r b='\xE0\r\n' c='>" + deep + "'/>", XmlNesting::Parser::kFile},
+      // The in-place parser ends a processing instruction at "?>" only, and
+      // takes a quote for part of a name.
+      {"in-place quote name", "<r><\"a>" + deep, XmlNesting::Parser::kInSitu},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ("nested deeper than 256 levels", XmlNesting::Refusal(c.text.data(), c.text.size(), 256, c.parser))
+        << c.what;
+  }
+  // Where the markup does hold the elements, they do not count.
+  EXPECT_TRUE(XmlNesting::Within("<r><!-- " + deep + " --></r>"));
+  const std::string hidden = "<r><?pi " + deep + "?></r>";
+  EXPECT_EQ("", XmlNesting::Refusal(hidden, 256, XmlNesting::Parser::kInSitu));
+}
+
+TEST(XmlNesting, RefusesAnElementOfTooManyAttributesWithItsLine) {
+  std::string many = "<r>\n<e";
+  for (int i = 0; i < 100000; ++i) many += " a" + std::to_string(i) + "='1'";
+  many += "/></r>";
+  EXPECT_EQ("an element at line 2 has more than 256 attributes", XmlNesting::Refusal(many));
+  std::string enough = "<e";
+  for (int i = 0; i < XmlNesting::kMaxAttributes; ++i) enough += " a" + std::to_string(i) + "='1'";
+  EXPECT_TRUE(XmlNesting::Within(enough + "/>"));
+  // A UTF-8 character cut short by the end would have the parser read past it.
+  EXPECT_EQ("cut short inside a character", XmlNesting::Refusal("\xEF\xBB\xBF<r a='\xF0"));
+}
+
 TEST(XmlNesting, AdmitsOnlyRegularFilesNestedWithinTheBound) {
   TempFolder dir;
   const auto write = [&](const std::string& name, const std::string& text) {

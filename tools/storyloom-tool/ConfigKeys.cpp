@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "XmlNesting.h"
+
 namespace {
 
 void Visit(const TiXmlElement* e, std::vector<std::string>& path, std::map<std::string, ConfigKeys::Setting>* out,
@@ -62,6 +64,8 @@ std::string Leaf(const std::string& key) { return key.substr(key.rfind('.') + 1)
 
 void ConfigKeys::Read(const std::string& text, std::map<std::string, Setting>* properties,
                       std::map<std::string, int>* nodes) {
+  // The configuration's own reader tells a text it refuses; its keys are none.
+  if (!XmlNesting::Within(text)) return;
   TiXmlDocument document;
   document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
   std::vector<std::string> path;

@@ -552,6 +552,23 @@ void AddLimitSeeds(Seeds& seeds) {
       seeds[target].push_back(nested);
     seeds["fuzz_ge2d_terrain_xml"].push_back(std::string(1, '\0') + nested);
   }
+  // Depth hidden from a measure that skips markup as the parser does not: in
+  // a processing instruction, a declaration's quoted value, a quote after
+  // '<', a character reference; UTF-8 characters that take a quote along; a
+  // document type's brackets; and an element of many attributes.
+  std::string levels;
+  for (int i = 0; i < 300; ++i) levels += "<a>";
+  std::string attributes = "<r";
+  for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "='1'";
+  seeds["fuzz_xml_nesting"] = {"<r><a x='&amp;'><b/></a></r>",
+                               "<?pi " + levels + "?>",
+                               "<?xml version='" + levels + "'?>" + levels,
+                               "<r><\"" + levels + "\"></r>",
+                               "<r b='&#x' c=\"x;'>" + levels + "\"/>",
+                               "\xEF\xBB\xBF<r b='\xE0' '>" + levels + "'/>",
+                               "<?xml encoding='UTF-8'?><r b='\xC3\r\n'>\r\n" + levels,
+                               "<!DOCTYPE r [<!ENTITY e '>" + levels + "'>]><r/>",
+                               attributes + "/>"};
   // Title paths of every kind: inside, through an inside link, absolute,
   // climbing out, through an outside link or out of its target by "..".
   seeds["fuzz_title_path"] = {"Data/a.png",

@@ -80,7 +80,8 @@ void SoundProject::loadFromText(std::string text) {
   clear();
   std::vector<char> buffer(text.begin(), text.end());
   buffer.push_back(0);
-  if (!XmlNesting::Within(text, kMaxNesting)) throw std::runtime_error("sound project is nested too deeply");
+  if (!XmlNesting::Refusal(text, kMaxNesting, XmlNesting::Parser::kInSitu).empty())
+    throw std::runtime_error("sound project is nested too deeply");
   try {
     load(buffer.data());
   } catch (const rapidxml::parse_error& error) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "XmlNesting.h"
 #include "YGUI/YGUIAnimation.h"
 #include "YGUI/YGUIAnimeFrame.h"
 #include "YGUI/YGUIAnimeSet.h"
@@ -32,12 +34,6 @@ YGUIAnimeFrame* CreateKeyFrame(rapidxml::xml_node<char>* key, int width, int hei
   frame->mWidth = width;
   frame->mHeight = height;
   return frame;
-}
-
-// Skips to just past `end`, or to the terminator.
-const char* SkipPast(const char* p, const char* end) {
-  const char* found = std::strstr(p, end);
-  return found ? found + std::strlen(end) : p + std::strlen(p);
 }
 
 }  // namespace
@@ -96,43 +92,8 @@ YGUIAnimation* CreateAnimation(rapidxml::xml_node<char>* element) {
 }
 
 void CheckNesting(const char* text) {
-  int depth = 0;
-  const char* p = text;
-  while (*p) {
-    if (*p != '<') {
-      ++p;
-      continue;
-    }
-    if (std::strncmp(p, "<!--", 4) == 0) {
-      p = SkipPast(p + 4, "-->");
-    } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-      p = SkipPast(p + 9, "]]>");
-    } else if (p[1] == '?') {
-      p = SkipPast(p + 2, "?>");
-    } else if (p[1] == '!' || p[1] == '/') {
-      // Declarations hold no elements; a closing tag ends one level.
-      if (p[1] == '/' && depth > 0) --depth;
-      p = SkipPast(p + 2, ">");
-    } else {
-      // An opening tag: quoted values may hold '>' and '/'.
-      ++p;
-      char quote = 0;
-      bool closed = false;
-      for (; *p; ++p) {
-        if (quote) {
-          if (*p == quote) quote = 0;
-        } else if (*p == '"' || *p == '\'') {
-          quote = *p;
-        } else if (*p == '>') {
-          closed = p[-1] == '/';
-          ++p;
-          break;
-        }
-      }
-      if (!closed && ++depth > kMaxNesting)
-        throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(p));
-    }
-  }
+  const std::string refusal = XmlNesting::Refusal(text, std::strlen(text), kMaxNesting, XmlNesting::Parser::kInSitu);
+  if (!refusal.empty()) throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(text));
 }
 
 }  // namespace YGUIPageXml

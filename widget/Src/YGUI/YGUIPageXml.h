@@ -25,8 +25,7 @@ int FixedAttribute(rapidxml::xml_node<char>* element, const char* name, int fall
 YGUIAnimation* CreateAnimation(rapidxml::xml_node<char>* element);
 
 // Throws rapidxml::parse_error when the zero-terminated text nests elements
-// deeper than kMaxNesting. It reads tags, quoted values, comments, CDATA,
-// processing instructions and declarations the way the parser does.
+// deeper than kMaxNesting, as the nesting measure reads it for this parser.
 void CheckNesting(const char* text);
 
 }  // namespace YGUIPageXml
