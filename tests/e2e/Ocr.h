@@ -34,8 +34,8 @@ inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, c
     }
   std::string error;
   if (!ZuliHost::FrameCapture::WritePng(scratch + ".png", big, bw, bh, error)) return "";
-  const std::string command =
-      "tesseract " + HostRun::Quote(scratch + ".png") + " " + HostRun::Quote(scratch) + " --psm 7 > /dev/null 2>&1";
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + HostRun::Quote(scratch + ".png") + " " +
+                              HostRun::Quote(scratch) + " --psm 7 > /dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return "";
   std::string letters;
   for (char c : ReadAll(scratch + ".txt"))
