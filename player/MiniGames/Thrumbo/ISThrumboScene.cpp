@@ -289,18 +289,26 @@ void ISThrumboScene::Play321Go() {
 // the same step as the scene's timeline leaves the tutorial, and shows
 // again with the next countdown.
 void ISThrumboScene::StartGame() {
+  m_bInPlay = true;
   SendShowState(m_h321Go, 0);
   GThrumboCalls.PlayTimeline(XuiGetOuter(m_hObj), "GameStartBegin", "GameStartEnd", 1, 0);
   XuiSetTimer(m_hObj, kCountDownTimer, kCountDownPeriod);
   m_fLastFrameTime = static_cast<float>(GThrumboCalls.FrameTotalTime());
 }
 
+// Under the card nothing of the round moves: the driver stands (a car left
+// to coast after the time-up would catch the last robot and turn the loss
+// into a win) and the free robots stop pacing.
 void ISThrumboScene::StopGame() {
+  m_bInPlay = false;
   GThrumboCalls.PlayTimeline(XuiGetOuter(m_hObj), "GameStopBegin", "GameStopEnd", 1, 0);
   XuiKillTimer(m_hObj, kCountDownTimer);
+  if (m_pDriver) m_pDriver->StopDriver();
+  for (ISThrumboObject* robot : m_Objects) XuiKillTimer(robot->m_hObj, ISThrumboObject::kWanderTimer);
 }
 
 void ISThrumboScene::ReStartGame() {
+  m_bInPlay = false;
   if (m_pDriver) SendShowState(m_pDriver->m_hObj, 1);
   for (ISThrumboObject* robot : m_Objects) {
     // Destruction waits for the queue: until then the old robot must not
@@ -385,7 +393,10 @@ _XUIOBJ* ISThrumboScene::CreateObject() {
 std::int32_t ISThrumboScene::OnNotifyPress(XUINotify* notify) {
   _XUIOBJ* const source = notify ? notify->hObjSource : nullptr;
   bool const left = IsId(source, "BongosLeft");
-  if (!left && !IsId(source, "BongosRight")) return XUI_S_OK;
+  // Under the tutorial's card, the countdown and a result card the bongos
+  // keep still: a press there would start the car early or drive a round
+  // that is over.
+  if (!m_bInPlay || (!left && !IsId(source, "BongosRight"))) return XUI_S_OK;
   std::int32_t& index = left ? m_nLeftBongoIndex : m_nRightBongoIndex;
   (left ? m_nRightBongoIndex : m_nLeftBongoIndex) = 0;
   unsigned long const caller = left ? eCallerLeftBongo : eCallerRightBongo;
@@ -441,7 +452,7 @@ void ISThrumboScene::NotifyTimelineEnd(_XUIOBJ* control) {
 }
 
 int ISThrumboScene::CheckHit() {
-  if (!m_pDriver) return -1;
+  if (!m_pDriver || !m_bInPlay) return -1;
   Vec3 const d = PositionOf(m_pDriver->m_hObj);
   float dw = 0.0f, dh = 0.0f;
   SizeOf(m_pDriver->m_hObj, dw, dh);

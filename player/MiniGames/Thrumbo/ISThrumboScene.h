@@ -74,6 +74,10 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   std::int32_t m_nRightBongoIndex = 0;
   std::vector<PointInfo> m_Track;
   std::int32_t m_nTrackPointCount = 0;
+  // From "Go!" to the round's end: only then do the bongos drive and the
+  // driver catch. A round's end is final, whether its time ran out or its
+  // last robot was caught; a retry starts the next one afresh.
+  bool m_bInPlay = false;
 
   std::int32_t OnCreate();
   static std::int32_t DispatchMessage(ISThrumboScene* self, XUIMessage* message);

@@ -26,6 +26,7 @@ TEST_F(ThrumboGameTest, TheDriverTurnsAtEachCornerOnePointAStepAndNeverPassesIts
   t.terminal = "150.001";
   Start(t);
   EXPECT_EQ(Record::RangesOf("Driver"), "TurnRight") << "reset on point 0";
+  TimelineEnd(mGo);
   Press(mLeft);
   Press(mLeft);
   EXPECT_FLOAT_EQ(Driver()->m_fSpeed, 150.001f);
@@ -52,6 +53,7 @@ TEST_F(ThrumboGameTest, TheDriverSlowsToRestAndThenItsTrainStands) {
   t.speedUp = "10";
   t.speedDown = "100";
   Start(t);
+  TimelineEnd(mGo);
   IStage::ISThrumboDriver* driver = Driver();
   ISThrumboObject* robot = Scene()->m_Objects[0];
   robot->m_bCaught = 1;
@@ -186,6 +188,7 @@ TEST_F(ThrumboRobotTest, AFreeRobotJumpsBackFromTheStoppedDriverAndIsCaughtByThe
   EXPECT_FLOAT_EQ(mB->WalkDirection().x, 1);
   EXPECT_FLOAT_EQ(Pos(mB->m_hObj).x, 33) << "38 - 10, then 5 back";
   // Moving, the driver catches it instead.
+  TimelineEnd(mGo);
   Press(mLeft);
   Frame(100);  // the driver's box reaches x 45
   EXPECT_EQ(mB->m_bCaught, 1);

@@ -173,6 +173,11 @@ TEST_F(ThrumboGameTest, BongosPlayTheirCuesInTurnAndSpeedTheDriverUpToItsTopSpee
   t.speedUp = "30";
   t.terminal = "100";
   Start(t);
+  // Under the tutorial's card the bongos keep still.
+  Press(mLeft);
+  EXPECT_TRUE(Record::CuesOf(1).empty());
+  EXPECT_FLOAT_EQ(Driver()->m_fSpeed, 0.001f);
+  TimelineEnd(mGo);
   Record::sCues.clear();
   Record::sPlaying.insert(1);
   for (int i = 0; i < 4; ++i) Press(mLeft);
@@ -261,11 +266,6 @@ TEST_F(ThrumboGameTest, TheCountdownRunsOnTheFrameClockAndEndsBelowZero) {
   EXPECT_EQ(Record::CuesOf(0)[0].type, 2);
   Frame(50);
   EXPECT_EQ(Record::CuesOf(0).size(), 1u) << "the countdown is over";
-  // The driver is not stopped: it still drives.
-  Press(mLeft);
-  Vec3 const before = Pos(mDriver);
-  Frame(100);
-  EXPECT_GT(Pos(mDriver).x, before.x);
 }
 
 TEST_F(ThrumboGameTest, AGameWithoutItsTimeOrRobotsOrTrackRunsWithoutHarm) {
@@ -325,11 +325,14 @@ TEST_F(ThrumboGameTest, AMovingDriverCatchesOneRobotAStepTheTrainFollowsAndTheLa
   TimelineEnd(mWin);
   EXPECT_EQ(Record::sAchievements, 1);
 
-  // After the win presses still raise the speed, but nothing moves.
+  // Under the win's card the bongos neither sound nor drive.
+  std::size_t const cues = Record::sCues.size();
   Press(mLeft);
   Vec3 const at = Pos(mDriver);
   Frame(1000);
   EXPECT_FLOAT_EQ(Pos(mDriver).x, at.x);
+  EXPECT_FLOAT_EQ(Driver()->m_fSpeed, 0.001f);
+  EXPECT_EQ(Record::sCues.size(), cues);
   EXPECT_EQ(Record::RangesOf("TimesUp"), "") << "the countdown stopped with the win";
 }
 
@@ -354,13 +357,59 @@ TEST_F(ThrumboGameTest, AStopShowsOnlyTheCardOfItsOwnRound) {
   ASSERT_EQ(Record::RangesOf("TimesUp"), "TimeUp");
   EXPECT_TRUE(XuiElementIsShown(mTimesUp));
   EXPECT_FALSE(XuiElementIsShown(mWin)) << "the win of the round before";
+}
 
-  // A robot caught after the time-up still wins, and its card alone shows.
+// A round's end is final: at the time-up the car stands at once, short of
+// the last robot it was rolling toward, nothing under the card sounds or
+// drives, and no badge is counted. A retry starts the round afresh: the car
+// on the track's start, no robot aboard, every robot new and free, the
+// score and the time full again, the bongos still until "Go!".
+TEST_F(ThrumboGameTest, ARoundsEndIsFinalAndARetryStartsItAfresh) {
+  Tuning t;
+  t.count = 2;  // 450 and 900 px ahead of the driver
+  t.totalTime = 4;
+  t.speedUp = "150";
+  Start(t);
+  ISThrumboScene* scene = Scene();
+  TimelineEnd(mGo);
+  Press(mLeft);
+  for (int i = 0; i < 4; ++i) Frame(1000);
+  ASSERT_EQ(Driver()->m_Train.size(), 1u) << "600 px driven: the first robot aboard";
+  Frame(50);
+  ASSERT_EQ(Record::RangesOf("TimesUp"), "TimeUp");
+  EXPECT_FLOAT_EQ(Driver()->m_fSpeed, 0.001f) << "the car stands at the time-up";
+  std::size_t const cues = Record::sCues.size();
+  Press(mLeft);
+  Press(mRight);
+  Vec3 const at = Pos(mDriver);
+  for (int i = 0; i < 5; ++i) Frame(1000);
+  EXPECT_FLOAT_EQ(Pos(mDriver).x, at.x);
+  EXPECT_EQ(Driver()->m_Train.size(), 1u);
+  EXPECT_EQ(Record::sCues.size(), cues) << "no bongo sounds under the card";
+  EXPECT_EQ(Record::RangesOf("YouWin"), "");
+  EXPECT_TRUE(XuiElementIsShown(mTimesUp));
+  EXPECT_EQ(Record::sAchievements, 0);
+
+  _XUIOBJ* const old = scene->m_Objects[0]->m_hObj;
+  Release(mRetry);
+  EXPECT_FLOAT_EQ(Pos(mDriver).x, 0.0f);
+  EXPECT_FLOAT_EQ(Pos(mDriver).y, 0.0f);
+  EXPECT_TRUE(Driver()->m_Train.empty());
+  ASSERT_EQ(scene->m_Objects.size(), 2u);
+  for (IStage::ISThrumboObject const* robot : scene->m_Objects) {
+    EXPECT_NE(robot->m_hObj, old);
+    EXPECT_EQ(robot->m_bCaught, 0);
+  }
+  EXPECT_EQ(SliderValue(mScore), 0);
+  EXPECT_EQ(SliderValue(mTime), 100);
   Press(mLeft);
   Frame(1000);
-  EXPECT_EQ(Record::RangesOf("YouWin"), "YouWin YouWin");
-  EXPECT_TRUE(XuiElementIsShown(mWin));
-  EXPECT_FALSE(XuiElementIsShown(mTimesUp));
+  EXPECT_FLOAT_EQ(Pos(mDriver).x, 0.0f) << "still until the countdown ends";
+  TimelineEnd(mGo);
+  Press(mLeft);
+  Frame(1000);
+  EXPECT_NEAR(Pos(mDriver).x, 150.0f, 0.01f);
+  EXPECT_TRUE(Driver()->m_Train.empty()) << "the first robot is 450 px ahead again";
 }
 
 TEST_F(ThrumboGameTest, RobotTouchTestsMeasureCentresAndSkipCaughtAndSameWayRobots) {
