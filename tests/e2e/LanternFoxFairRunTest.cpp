@@ -64,8 +64,11 @@ const Box kStartButton{202, 214, 76, 24};
 const Box kRetry{134, 174, 92, 42}, kContinue{254, 174, 92, 42};              // under the HUD's result cards
 const Box kBongoRetry{130, 174, 104, 36}, kBongoContinue{250, 174, 104, 36};  // under Thrumbo's
 const Box kCakeOk{342, 242, 56, 18};
-const Box kCakeCard{196, 68, 156, 36};  // the won card's title
-const Box kCakeGo{204, 176, 92, 24};    // the word under it: a touch goes on
+// The cake's won card and its Continue stand at the upper left, clear of
+// the cake on the plate.
+const int kCakeCardX = 130, kCakeCardY = 10;
+const Box kCakeCard{86, 10, 156, 36};  // the won card's title
+const Box kCakeGo{74, 122, 92, 24};    // the word under it: a touch goes on
 
 // A game met on its page of the fair, its frames counted from a frame that
 // shows the page: its events, the states it shows in turn, the words OCR
@@ -106,12 +109,16 @@ RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::strin
 
 const Rgb kFairPage[] = {{240, 150, 180}, {110, 170, 70}, {240, 160, 60}, {150, 170, 230}};
 const Rgb kCakeIntro{200, 60, 120}, kCakeOutro{250, 200, 220}, kCakeCloth{250, 215, 225};
+const Rgb kSponge{233, 184, 119};  // the cake's bottom tier, on the plate
 const Rgb kMoleIntro{60, 110, 30}, kMoleOutro{190, 230, 150};
 const Rgb kBongoIntro{200, 100, 20}, kBongoOutro{250, 220, 150}, kBongoField{90, 160, 80};
+const Rgb kCar{244, 122, 34};                                // on the car's start, the track's top right corner
+const Rgb kBarFill{243, 154, 46}, kBarEmpty{255, 246, 224};  // Thrumbo's bars
 // The result cards' words: the headline and the line under it.
 const Box kMoleHead{200, 76, 150, 30}, kMoleLine{200, 110, 150, 26};
+const Box kMoleScore{326, 0, 90, 24};  // the bar's count of the three to catch
 const Box kBongoHead{200, 84, 150, 30}, kBongoLine{200, 118, 150, 26};
-const Box kCakeLine{200, 118, 140, 26};
+const Box kCakeLine{90, 60, 140, 26};
 const Box kBongoRule{234, 92, 216, 30};  // the first line of Thrumbo's rule on its tutorial card
 const char kCakeOkButton[] = "370 242", kCakeQuit[] = "440 242";
 
@@ -152,8 +159,9 @@ Visit CakeBaked() {
            {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
            {"the game", 240, 136, kCakeCloth, 700, 900},
-           {"the won card", kCardX, kBongoCardY, kWinCard, 1300, 1360},
-           {"the won card, waiting for a touch", kCardX, kBongoCardY, kWinCard, 1390, 1390},
+           {"the cake on the plate", 240, 185, kSponge, 1290, 1290},
+           {"the won card", kCakeCardX, kCakeCardY, kWinCard, 1300, 1360},
+           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1390, 1390},
            {"the outro", kPageX, kPageY, kCakeOutro, 1400, 1550},
            {"the next page", 100, 100, kFairPage[1], 1550, 1660}},
           {{"the won card", kCakeCard, "cake"},
@@ -170,24 +178,26 @@ Visit CakeBaked() {
 
 // The moles left alone until time is up; "Retry" and a tap past the
 // tutorial; taps on the three holes until three moles are hit; "Continue".
+// The tutorial card stays while the rule (2.8 s) is said, 3.3 s in all.
 Visit MolesLeftAloneThenCaught() {
   return {"the moles left alone, then caught",
-          2500,
-          Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1350, "180 195") + Tap(1375, "240 120") +
-              Taps(1460, 2050, 8, {"90 170", "240 170", "390 170"}) + Tap(2150, "300 195") + Tap(2300, kStart),
+          2611,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1461, "180 195") + Tap(1486, "240 120") +
+              Taps(1571, 2161, 8, {"90 170", "240 170", "390 170"}) + Tap(2261, "300 195") + Tap(2411, kStart),
           {{"the mole's page", 100, 100, kFairPage[1], 10, 140},
            {"the intro", kPageX, kPageY, kMoleIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-           {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 410, 480},
-           {"the game's bar", 240, 12, kHudBar, 420, 540},
-           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1200, 1350},
-           {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1350, 1375},
-           {"the countdown at the tap", kCountX, kCountY, kCountdown, 1375, 1395},
-           {"the game's bar again", 240, 12, kHudBar, 1395, 1460},
-           {"the won card", kCardX, kCardY, kWinCard, 1460, 2050},
-           {"the outro", kPageX, kPageY, kMoleOutro, 2150, 2300},
-           {"the next page", 100, 100, kFairPage[2], 2300, 2500}},
+           {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 500, 591},
+           {"the game's bar", 240, 12, kHudBar, 531, 651},
+           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1311, 1461},
+           {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1461, 1486},
+           {"the countdown at the tap", kCountX, kCountY, kCountdown, 1486, 1506},
+           {"the game's bar again", 240, 12, kHudBar, 1506, 1571},
+           {"the won card", kCardX, kCardY, kWinCard, 1571, 2161},
+           {"the outro", kPageX, kPageY, kMoleOutro, 2261, 2411},
+           {"the next page", 100, 100, kFairPage[2], 2411, 2611}},
           {{"the intro", kStartButton, "start"},
+           {"the game's bar", kMoleScore, "/3"},
            {"the lost card at time up", kMoleHead, "time"},
            {"the lost card at time up", kMoleLine, "again"},
            {"the lost card at time up", kRetry, "retry"},
@@ -199,8 +209,8 @@ Visit MolesLeftAloneThenCaught() {
           15,
           true,
           294,
-          1460,
-          1600,
+          1571,
+          1711,
           "mini-game 2 tutorial seen",
           {}};
 }
@@ -209,24 +219,24 @@ Visit MolesLeftAloneThenCaught() {
 // mole, until time is up; "Continue".
 Visit MolesMissed() {
   return {"the moles missed",
-          1600,
-          Key(150, "0x1") + Tap(300, kStart) + Taps(500, 1150, 20, {"165 120", "315 120"}) + Tap(1350, "300 195") +
-              Tap(1500, kStart),
+          1711,
+          Key(150, "0x1") + Tap(300, kStart) + Taps(611, 1261, 20, {"165 120", "315 120"}) + Tap(1461, "300 195") +
+              Tap(1611, kStart),
           {{"the mole's page", 100, 100, kFairPage[1], 10, 140},
            {"the intro", kPageX, kPageY, kMoleIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-           {"the game's bar", 240, 12, kHudBar, 420, 540},
-           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1150, 1300},
-           {"the outro", kPageX, kPageY, kMoleOutro, 1350, 1500},
-           {"the next page", 100, 100, kFairPage[2], 1500, 1600}},
+           {"the game's bar", 240, 12, kHudBar, 531, 651},
+           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1261, 1411},
+           {"the outro", kPageX, kPageY, kMoleOutro, 1461, 1611},
+           {"the next page", 100, 100, kFairPage[2], 1611, 1711}},
           {{"the lost card at time up", kMoleHead, "time"},
            {"the lost card at time up", kMoleLine, "again"},
            {"the lost card at time up", kContinue, "continue"}},
           15,
           false,
           294,
-          600,
-          1150,
+          711,
+          1261,
           "mini-game 2 tutorial seen",
           {}};
 }
@@ -270,30 +280,38 @@ Visit BongosLeftAloneThenPlayed() {
           {{"the countdown, the tutorial played through", kBongoRule, "bongos"}}};
 }
 
-// Thrumbo played badly: two taps on the left bongo and no more, the car
-// short of the first robot when time is up; "Continue".
-Visit BongosTappedTwice() {
-  return {
-      "the bongos tapped twice",
-      1950,
-      Key(150, "0x1") + Tap(300, kStart) + Taps(720, 760, 20, {"190 235"}) + Tap(1650, "300 190") + Tap(1800, kStart),
-      {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
-       {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
-       {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
-       {"the field in play", 240, 136, kBongoField, 460, 800},
-       {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1300, 1600},
-       {"the outro", kPageX, kPageY, kBongoOutro, 1650, 1800},
-       {"the next page", 100, 100, kFairPage[3], 1800, 1950}},
-      {{"the lost card at time up", kBongoHead, "time"},
-       {"the lost card at time up", kBongoLine, "again"},
-       {"the lost card at time up", kBongoContinue, "continue"}},
-      16,
-      false,
-      294,
-      800,
-      1300,
-      "mini-game 3 tutorial seen",
-      {}};
+// Thrumbo played too late: seven taps from 6 s into the round, two robots
+// aboard and the car rolling toward the third when time is up. The car
+// stands at the time-up and the round stays lost under its card, bongos
+// tapped there or not; "Retry" starts it afresh (the car on its start, no
+// robot aboard); the cross leaves it.
+Visit BongosPlayedTooLateThenRetried() {
+  return {"the bongos played too late, then retried",
+          2100,
+          Key(150, "0x1") + Tap(300, kStart) + Taps(1025, 1215, 30, {"190 235", "290 235"}) +
+              Taps(1450, 1570, 30, {"190 235", "290 235"}) + Tap(1650, "180 190") + Tap(1670, "240 100") +
+              Tap(1800, "440 17") + Tap(1950, kStart),
+          {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
+           {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
+           {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
+           {"the field in play", 240, 136, kBongoField, 460, 800},
+           {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1300, 1450},
+           {"the lost card after taps on the bongos", kCardX, kBongoCardY, kLoseCard, 1640, 1649},
+           {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1720},
+           {"the field in play again", 240, 136, kBongoField, 1690, 1790},
+           {"the outro", kPageX, kPageY, kBongoOutro, 1800, 1950},
+           {"the next page", 100, 100, kFairPage[3], 1950, 2100}},
+          {{"the lost card at time up", kBongoHead, "time"},
+           {"the lost card at time up", kBongoLine, "again"},
+           {"the lost card at time up", kBongoRetry, "retry"},
+           {"the lost card at time up", kBongoContinue, "continue"}},
+          16,
+          false,
+          294,
+          800,
+          1300,
+          "mini-game 3 tutorial seen",
+          {}};
 }
 
 // Events of a run shifted on by `by` frames.
@@ -352,10 +370,11 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
     };
     // The moles' pace, through a game left alone until time is up, a
     // second after the first comes: one mole up, or two, never none or three
-    // (read on a mole's brown left of its nose).
+    // (read on a mole's brown left of its nose), until the time-up clears
+    // them a frame or so before the lost card shows.
     if (state("the game's bar again") >= 0)
       for (int frame = (at[state("the game's bar")] + 150) / kEvery * kEvery;
-           frame < at[state("the lost card at time up")]; frame += kEvery) {
+           frame < at[state("the lost card at time up")] - kEvery; frame += kEvery) {
         int up = 0;
         for (int hole : {90, 240, 390}) up += Near(At(dir, frame, hole - 12, 160), kMole);
         EXPECT_TRUE(up == 1 || up == 2) << up << " moles up at frame " << frame;
@@ -387,10 +406,44 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       EXPECT_EQ(read.find(r.word), std::string::npos)
           << r.state << " at frame " << at[i] << ": read \"" << read << "\"";
     }
-    // A game with a tutorial card says its rule while the card shows.
+    // A game with a tutorial card says its rule while the card shows, and
+    // has said it before the card goes.
     for (std::size_t i = 0; i + 1 < at.size(); ++i)
-      if (std::string(v.states[i].what) == "the tutorial")
+      if (std::string(v.states[i].what) == "the tutorial") {
         EXPECT_GT(mix.Peak(at[i], at[i + 1]), 0.25f) << "the rule said with the tutorial card";
+        if (std::string(v.states[i + 1].what) == "the countdown, the tutorial played through")
+          EXPECT_LT(mix.Peak(at[i + 1] - 20, at[i + 1]), 0.15f) << "the rule still said as its card goes";
+      }
+    // The finished cake stays in sight beside its won card, which says the
+    // win aloud.
+    if (state("the cake on the plate") >= 0) {
+      const int won = at[state("the won card")];
+      EXPECT_TRUE(Near(At(dir, won, 240, 185), kSponge)) << "the cake under the card: " << At(dir, won, 240, 185);
+      EXPECT_GT(mix.Peak(won, won + 90), 0.25f) << "the win said";
+    }
+    // A round's end is final: from its lost card on nothing of the round
+    // moves, bongos tapped or not (the top of the track, where the car
+    // stands with two robots, short of the third), and the score bar keeps
+    // its two thirds.
+    if (state("the lost card after taps on the bongos") >= 0) {
+      const int from = at[state("the lost card at time up")] + 10,
+                to = at[state("the lost card after taps on the bongos")];
+      for (int y = 34; y <= 58; y += 4)
+        for (int x = 40; x <= 470; x += 5)
+          ASSERT_TRUE(Near(At(dir, from, x, y), At(dir, to, x, y)))
+              << "(" << x << ", " << y << ") changed under the card between frames " << from << " and " << to;
+      for (int frame : {from, to}) {
+        EXPECT_TRUE(Near(At(dir, frame, 300, 10), kBarFill)) << "two robots aboard at frame " << frame;
+        EXPECT_TRUE(Near(At(dir, frame, 370, 10), kBarEmpty)) << "the third not aboard at frame " << frame;
+      }
+    }
+    // A retry starts the round afresh: once it plays, the car stands on its
+    // start and no robot is aboard.
+    if (state("the field in play again") >= 0) {
+      const int again = at[state("the field in play again")];
+      EXPECT_TRUE(Near(At(dir, again, 410, 60), kCar)) << "the car's start: " << At(dir, again, 410, 60);
+      EXPECT_TRUE(Near(At(dir, again, 250, 10), kBarEmpty)) << "the score bar: " << At(dir, again, 250, 10);
+    }
     // The cake left alone prompts after ten quiet seconds of its game.
     if (state("the game after OK on the empty plate") >= 0)
       EXPECT_GT(mix.Peak(at[state("the game")] + 600, at[state("the game")] + 700), 0.25f) << "the cake's prompt";
@@ -438,12 +491,12 @@ TEST(LanternFoxFairRun, StraightFromTheTitlePageEachGameLeftAloneIsLostAndPlayed
 
 // A reader who lingers: the title page read through, each story page a while,
 // the river at the branch, the activity's page until its invitation is
-// heard, the glossary, on to the fair. The cake baked; the moles and Thrumbo
-// played badly and lost.
+// heard, the glossary, on to the fair. The cake baked; the moles played
+// badly and Thrumbo too late, both lost.
 TEST(LanternFoxFairRun, LingeringOnTheBooksPagesTheCakeIsBakedAndBadlyPlayedGamesAreLost) {
   const std::string walk = Key(400, "0x1") + Key(700, "0x1") + Key(1000, "0x1") + Key(1150, "0x1") +
                            Tap(1230, "300 110") + Key(1500, "0x1") + Key(1800, "0x1") + Key(2000, "0x1");
-  PlayTheBookToTheFair(walk, 2010, {CakeBaked(), MolesMissed(), BongosTappedTwice()});
+  PlayTheBookToTheFair(walk, 2010, {CakeBaked(), MolesMissed(), BongosPlayedTooLateThenRetried()});
 }
 
 // The first frame of [from, to) whose pixel (x, y) is (or, with `is` false,
@@ -470,26 +523,27 @@ TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrame
   std::string config = ReadAll(book + "/Data/config.xml");
   SetRootKey(config, "StartPage", "int", "2");
   WriteAll(book + "/Data/config.xml", config);
-  WriteAll(dir / "events.txt", Key(60, "0x1") + Tap(130, kStart) + Tap(880, "180 195") + Tap(1100, "460 12"));
-  // Every frame around the start (about 305) and the end (about 785), the
-  // round again before the cross and the outro after it.
-  const int windows[3][2] = {{200, 360}, {730, 860}, {1090, 1160}};
+  WriteAll(dir / "events.txt", Key(60, "0x1") + Tap(130, kStart) + Tap(991, "180 195") + Tap(1300, "460 12"));
+  // Every frame around the start (about 416) and the end (about 896), the
+  // round again (after its whole tutorial) before the cross and the outro
+  // after it.
+  const int windows[3][2] = {{311, 471}, {841, 971}, {1290, 1360}};
   std::string list;
   for (const auto& w : windows)
     for (int frame = w[0]; frame < w[1]; ++frame) list += (list.empty() ? "" : ",") + std::to_string(frame);
   RunResult run =
-      RunHost(dir, "--virtual-clock --frames 1160 --events " + Quote(dir / "events.txt") + " --capture " +
+      RunHost(dir, "--virtual-clock --frames 1360 --events " + Quote(dir / "events.txt") + " --capture " +
                        Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
-  const int countdown = FirstFrame(dir, 200, 360, kCountX, kCountY, kCountdown);
+  const int countdown = FirstFrame(dir, 311, 471, kCountX, kCountY, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
-  const int start = FirstFrame(dir, countdown, 360, kCountX, kCountY, kCountdown, false);
+  const int start = FirstFrame(dir, countdown, 471, kCountX, kCountY, kCountdown, false);
   ASSERT_GT(start, 0) << "the countdown never ended";
-  const int end = FirstFrame(dir, 730, 860, kCardX, kCardY, kLoseCard);
-  ASSERT_GT(end, 0) << "no lost card by frame 860";
+  const int end = FirstFrame(dir, 841, 971, kCardX, kCardY, kLoseCard);
+  ASSERT_GT(end, 0) << "no lost card by frame 971";
   EXPECT_NEAR(end - start, 480, 2) << "play from frame " << start << " to " << end;
-  EXPECT_TRUE(Near(At(dir, 1099, 240, 12), kHudBar)) << "the round again is on by frame 1100";
-  EXPECT_GT(FirstFrame(dir, 1100, 1160, kPageX, kPageY, kMoleOutro), 0) << "the cross left no round";
+  EXPECT_TRUE(Near(At(dir, 1299, 240, 12), kHudBar)) << "the round again is on by frame 1300";
+  EXPECT_GT(FirstFrame(dir, 1300, 1360, kPageX, kPageY, kMoleOutro), 0) << "the cross left no round";
 }
 
 // A copy of the title whose game cannot start: the launch is refused with one

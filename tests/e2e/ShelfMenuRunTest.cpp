@@ -102,37 +102,38 @@ const char* const kToward162 = "335 169";
 std::vector<ShelfTitle> Titles() {
   std::vector<ShelfTitle> titles;
   // The moles come at random, so the whack-a-mole goes first, on the
-  // draws a fresh start makes: three moles in its 12 seconds, each hit.
+  // draws a fresh start makes: three moles in its 12 seconds, each hit,
+  // after a tutorial card as long as its rule.
   titles.push_back(
       {"TheLanternFox",
        SAMPLE_TITLE,
        1,
        {250, 235, 200},
-       4400,
+       4520,
        {{"WhackAMole",
          2,
          100,
          {60, 110, 30},
-         Taps(440, 1150, 4, {"90 170", "240 170", "390 170"}) + Tap(1250, "300 195") + Tap(1400, kStart),
+         Taps(560, 1270, 4, {"90 170", "240 170", "390 170"}) + Tap(1370, "300 195") + Tap(1520, kStart),
          240,
          58,
          kWinCard,
          294},
         {"StepByStep2",
          1,
-         1500,
+         1620,
          {200, 60, 120},
-         DragToPlate(2300, 60, 140) + DragToPlate(2380, 318, 48) + DragToPlate(2460, 314, 144) + Tap(2540, "370 242") +
-             Tap(2650, "240 136") + Tap(2780, kStart),
-         240,
-         68,
+         DragToPlate(2420, 60, 140) + DragToPlate(2500, 318, 48) + DragToPlate(2580, 314, 144) + Tap(2660, "370 242") +
+             Tap(2770, "240 136") + Tap(2900, kStart),
+         130,
+         10,
          kWinCard,
          262},
         {"Thrumbo",
          3,
-         2900,
+         3020,
          {200, 100, 20},
-         Taps(3610, 4010, 10, {"190 235", "290 235"}) + Tap(4150, "300 190") + Tap(4300, kStart),
+         Taps(3730, 4130, 10, {"190 235", "290 235"}) + Tap(4270, "300 190") + Tap(4420, kStart),
          240,
          68,
          kWinCard,

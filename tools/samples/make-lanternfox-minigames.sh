@@ -173,9 +173,9 @@ empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 
 # ---- each game's intro (page 1) and outro (page 2), under "T_Start",
 # drawn by the kit with the game's picture and name.
-kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Yummy cake!" "$art_dir/cake.svg"
+kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Bake again soon!" "$art_dir/cake.svg"
 kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Bye, moles!" "$art_dir/moles.svg"
-kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "What a ride!" "$art_dir/thrumbo.svg"
+kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "Ride again soon!" "$art_dir/thrumbo.svg"
 # The menu's game buttons show each game's picture.
 for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "MiniGame$n"; done
 
@@ -252,7 +252,11 @@ cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
 kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
 fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
-EXIT=yes fair_hud MoleHUD tap "Tap the moles and catch three!" "3 moles!" "Try again!"
+# So do the moles', and the count in their bar is of the three to catch.
+mole_rule="Tap the moles and catch three!"
+kit_say "$cues/fair_tutorial_mole.wav" "$mole_rule"
+EXIT=yes fair_hud MoleHUD tap "$mole_rule" "3 moles!" "Try again!" \
+  "$(awk -v s="$(soxi -D "$cues/fair_tutorial_mole.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
   echo '<XuiCanvas version="000c">'
@@ -327,7 +331,7 @@ printf 'change_score 1 : add_effect Star Shine EndShine\r\n: play_sequence MoleH
 # one comes before it goes, and a third never.
 catch_config "$mole/Mole.xml" \
   float:HUD.MinGenIntervalRate=54 float:HUD.MaxGenIntervalRate=60 int:HUD.MinScore=0 int:HUD.GoalScore=3 \
-  float:HUD.TotalTime=12 string:HUD.TimerObj=TimeBar string:HUD.ScoreObj=ScoreBar \
+  bool:HUD.ShowGoalScore=true float:HUD.TotalTime=12 string:HUD.TimerObj=TimeBar string:HUD.ScoreObj=ScoreBar \
   'string:HUD.TimeEvents.GameEnter=play_sequence MoleTutorial 2' 'string:HUD.TimeEvents.GameStart=play_sequence MoleGo 2' \
   'string:HUD.TimeEvents.MissEvent=play_sequence MoleMiss 2' 'string:HUD.TimeEvents.Win=check_achievement : play_sequence MoleWon 2' \
   'string:HUD.TimeEvents.Lose=play_sequence MoleLost 2' 'string:HUD.TimeEvents.GameOver=set_minigame_score [ 3 6 ]' \
@@ -354,6 +358,7 @@ catch_config "$mole/Mole.xml" \
 # OK glow light while they blink, the cake item turns grey once three
 # tiers stand. Stars (white) sparkle where something lands. The outro card
 # (gold) ends the game, a Continue button under it: it waits for a touch.
+# Both stand at the upper left, clear of the finished cake.
 # look ID W H DIR NAMES PICTURE...: a look whose pictures (COLOUR@FROM-TO,
 # shown over those frames) follow named frames NAMES ("Name=frame" plays
 # on, "Name=frame!" stops); only the first picture shows before anything
@@ -462,8 +467,8 @@ $(catch_element XuiButton Undo 10 222 60 40 UndoLook)
 $(catch_element XuiButton Clear 80 222 60 40 ClearLook)
 $(catch_element XuiButton OK 340 222 60 40 OkLook)
 $(catch_element XuiButton Quit 410 222 60 40 QuitLook)
-    <XuiImage><Properties><Id>OutroCard</Id><Position>120,60,0</Position><Width>240</Width><Height>100</Height><ImagePath>outro.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
-    <XuiImage><Properties><Id>OutroGo</Id><Position>180,166,0</Position><Width>120</Width><Height>44</Height><ImagePath>outro_go.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    <XuiImage><Properties><Id>OutroCard</Id><Position>10,2,0</Position><Width>240</Width><Height>100</Height><ImagePath>outro.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+    <XuiImage><Properties><Id>OutroGo</Id><Position>50,112,0</Position><Width>120</Width><Height>44</Height><ImagePath>outro_go.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
 $(catch_element XuiElement InputMask 0 0 480 272)
     <Timelines>
       <NamedFrames>
@@ -557,7 +562,7 @@ picture "$bongo/BongoLook_Press.png" 80 50 "$(part bongo 0 3 80 50)" \
 kit_tutorial "$bongo/banner.png" tap 'rgb(150,60,200)' "Tap the bongos to drive to the robots!" "$art_dir/bongo.svg"
 catch_canvas Bongo ISThrumboScene "$(catch_image Field 0 0 480 272 field.png)
 $(catch_element ISThrumboGroup ObjectGroup 0 0 480 272)
-$(catch_element ISThrumboDriver Driver 60 50 40 40 CarLook)
+$(catch_element ISThrumboDriver Driver 400 50 40 40 CarLook)
 $(catch_element XuiButton BongosLeft 150 210 80 50 BongoLook)
 $(catch_element XuiButton BongosRight 250 210 80 50 BongoLook)
 $(catch_element XuiSlider CountDownTime 20 4 180 12 BarTime)
@@ -602,7 +607,7 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
     -e 's#^    <XuiImage><Properties><Id>Count3</Id>#    <XuiImage><Properties><Id>Cover</Id><Position>-83,-58,0</Position><Width>230</Width><Height>190</Height><ImagePath>GoLook/cover.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n&#' \
     -e "s#^    </Timelines>#$(catch_shown Cover 1 60 60)\n&#"
   picture "$bongo/GoLook/cover.png" 230 190 '<rect width="230" height="190" fill="rgb(255,246,224)"/>'
-  kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots rode"
+  kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots!"
   picture_visual WinLook 240 100 "$bongo" 1 40 Rest=0! YouWin=1 EndYouWin=40!
   kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "Try again!"
   picture_visual TimesUpLook 240 100 "$bongo" 1 40 Rest=0! TimeUp=1 TimeUpEnd=40!
@@ -612,11 +617,14 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
   echo '</XuiCanvas>'
 } > "$bongo/BongoSkin.xui"
 # The track's corners are where the car's corner runs: its middle on the
-# road's middle.
+# road's middle. The car starts at the top right, going down: the robots
+# stand 300, 600 and 900 px on, and the last of them, 20 px short of a lap,
+# stands clear of the car's start (started at the top left, it stood under
+# the car and rode at its first move).
 catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
   int:ConstValue.ClankardCount=3 int:ConstValue.ClankardWidth=20 int:ConstValue.ClankardHeight=20 \
   int:ConstValue.TotalTime=12 float:ConstValue.SpeedUp=40 float:ConstValue.SpeedDown=20 \
-  'string:ConstValue.TrackInfo=60,50;400,50;400,170;60,170;' float:ConstValue.ClankardGadSpeed=0 \
+  'string:ConstValue.TrackInfo=400,50;400,170;60,170;60,50;' float:ConstValue.ClankardGadSpeed=0 \
   float:ConstValue.TerminalSpeed=200 \
   string:SoundSequence.LeftBongo_0=BongoLeft0 string:SoundSequence.LeftBongo_1=BongoLeft1 \
   string:SoundSequence.LeftBongo_2=BongoLeft2 string:SoundSequence.RightBongo_0=BongoRight0 \
@@ -627,8 +635,10 @@ catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
 
 # ---- the games' cues (package 2, one file for the three games) and the
 # fair's music.
-kit_say "$cues/fair_tutorial_cake_prompt.wav" "Drag the cake onto the plate, or tap OK!"
-kit_say "$cues/fair_tutorial_mole.wav" "Tap the moles and catch three!"
+kit_say "$cues/fair_tutorial_cake_prompt.wav" "Drag the cake onto the plate, then tap OK!"
+# The cake's win is said: the game's music fades under it over three
+# seconds, and a chime alone was lost in it.
+kit_say "$cues/fair_yummy.wav" "Yummy! You baked a cake!"
 kit_say "$cues/fair_tutorial_bongo.wav" "Tap the bongos to drive to the robots!"
 kit_cue "$cues/fair_go.wav" go
 kit_cue "$cues/fair_hit.wav" pop
@@ -649,7 +659,7 @@ catch_cues GameCues.xml MoleTutorial=fair_tutorial_mole.wav MoleGo=fair_go.wav M
   BongoMusic=fair_music.mid BongoTimesUp=fair_lost.wav BongoTutorial=fair_tutorial_bongo.wav BongoWon=fair_won.wav \
   2A_2_G1_Intro_Intro2=fair_tutorial_cake.wav 2A_2_G1_S2_IAP=fair_tutorial_cake_prompt.wav 2A_2_G1_S2_Placement=fair_place.wav \
   2A_2_G1_S2_Placement_Layer2=fair_place.wav 2A_2_G1_S2_FrostingSelectionSFX=fair_place.wav \
-  2A_2_G1_S2_TopperSelectionSFX=fair_place.wav 2A_2_G1_S2_CheckTouched=fair_won.wav \
+  2A_2_G1_S2_TopperSelectionSFX=fair_place.wav 2A_2_G1_S2_CheckTouched=fair_yummy.wav \
   2A_2_G1_SFX_Item_Selection=fair_pick.wav UI_HUD_Icon_Confirm_Green=fair_pick.wav
 kit_tune fair "$title/Data/Sound/Music/fair_tune.mid"
 cat > "$title/Data/Sound/Music/SoundList.xml" <<'XML'
@@ -658,10 +668,12 @@ cat > "$title/Data/Sound/Music/SoundList.xml" <<'XML'
   <SFXNode SFXName="FairTune" SoundType="Music"><SFXSample FileName="fair_tune.mid" PlayType="Loop" Volume="160"/></SFXNode>
 </SFXList>
 XML
-# The worst case of each game: its music, its tutorial and eight of its
-# loudest cue at once, below full scale.
-every_cue=("$cues"/fair_[!tm]*.wav)
+# The worst case of each game: its music, its tutorial (the cake's win, said
+# as its music fades, too) and eight of its loudest cue at once, below full
+# scale.
+every_cue=("$cues"/fair_[!tmy]*.wav)
 kit_levels_check "$title/Data/Sound/Music/fair_tune.mid" "$cues/fair_tutorial_mole.wav" "${every_cue[@]}"
 kit_levels_check "$cues/fair_music.mid" "$cues/fair_tutorial_bongo.wav" "${every_cue[@]}"
 kit_levels_check "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" "$cues/fair_tutorial_cake.wav" "${every_cue[@]}"
+kit_levels_check "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" "$cues/fair_yummy.wav" "${every_cue[@]}"
 provenance
