@@ -39,7 +39,7 @@ taps() {
 }
 
 shot cake TheLanternFox 7 1 1000 "$(drag 940 60 140)"
-shot whackamole TheLanternFox 7 2 600 "$(taps 560 600 4 '90 170' '240 170' '390 170')"
+shot whackamole TheLanternFox 7 2 711 "$(taps 671 711 4 '90 170' '240 170' '390 170')"
 shot thrumbo TheLanternFox 7 3 980 "$(taps 800 1000 10 '190 235' '290 235')"
 shot berry TheBerryPatch 1 1 660 '610 touch 282 237
 611 touch 152 237
@@ -75,7 +75,7 @@ $(drag 1080 318 48)
 $(drag 1160 314 144)
 1240 touch 370 242
 1242 release" intro:12,196:200,60,120:160 tutorial:10,136:150,60,200:310 play:240,136:250,215,225:800 \
-  won:240,68:250,210,40:1240
+  won:130,10:250,210,40:1240
 states moles 2 1500 "$start" intro:12,196:60,110,30:160 tutorial:10,136:150,60,200:310 \
   lost:240,58:130,130,130:1000
 states moles 2 1400 "$start
