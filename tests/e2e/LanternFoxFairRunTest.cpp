@@ -119,7 +119,10 @@ const Box kMoleHead{200, 76, 150, 30}, kMoleLine{200, 110, 150, 26};
 const Box kMoleScore{326, 0, 90, 24};  // the bar's count of the three to catch
 const Box kBongoHead{200, 84, 150, 30}, kBongoLine{200, 118, 150, 26};
 const Box kCakeLine{90, 60, 140, 26};
-const Box kBongoRule{234, 92, 216, 30};  // the first line of Thrumbo's rule on its tutorial card
+const Box kBongoRule{234, 92, 216, 30};
+const Box kOutroLine{
+    220, 76, 240,
+    40};  // the outro's words, right of its picture  // the first line of Thrumbo's rule on its tutorial card
 const char kCakeOkButton[] = "370 242", kCakeQuit[] = "440 242";
 
 // The cake left alone: its rule said with the tutorial card, played through;
@@ -398,6 +401,14 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
         EXPECT_EQ(read.find(never), std::string::npos)
             << r.state << " at frame " << at[i] << ": read \"" << read << "\"";
     }
+    // An outro asks the child back, after a won round or a lost one alike.
+    for (std::size_t i = 0; i < v.states.size(); ++i)
+      if (std::string(v.states[i].what).rfind("the outro", 0) == 0) {
+        const Box& b = kOutroLine;
+        const std::string read =
+            WordsIn(dir / ("cap/" + std::to_string(at[i]) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
+        EXPECT_NE(read.find("againsoon"), std::string::npos) << v.states[i].what << ": read \"" << read << "\"";
+      }
     for (const Read& r : v.hidden) {
       const int i = state(r.state);
       ASSERT_GE(i, 0) << r.state;

@@ -174,7 +174,7 @@ empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 # ---- each game's intro (page 1) and outro (page 2), under "T_Start",
 # drawn by the kit with the game's picture and name.
 kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Bake again soon!" "$art_dir/cake.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Bye, moles!" "$art_dir/moles.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Catch again soon!" "$art_dir/moles.svg"
 kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "Ride again soon!" "$art_dir/thrumbo.svg"
 # The menu's game buttons show each game's picture.
 for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "MiniGame$n"; done
@@ -250,7 +250,7 @@ $(catch_shown "$card_button" $w0 $last $last)${exit_track:+$nl$exit_track}
 # The cake's card stays while its rule is said, and a half second more.
 cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
 kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
-fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again" \
+fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again!" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 # So do the moles', and the count in their bar is of the three to catch.
 mole_rule="Tap the moles and catch three!"
