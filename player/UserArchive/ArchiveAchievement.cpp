@@ -206,6 +206,7 @@ bool ArchiveAchievement::ReadStored(BinaryAccess::LoadReader& reader, StoredSink
         reader.Read(record.progress);
         reader.Read(record.goal);
       }
+      if (!reader.CheckRange(record.complete, 0, 1, "achievement's completion")) record.complete = 0;
       sink.OnRecord(table, record, offset);
     }
   }

@@ -1,5 +1,6 @@
 #include "UserArchive/ArchiveLevel.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -128,6 +129,16 @@ bool ArchiveLevel::deserialize(BinaryAccess::LoadReader& reader) {
   for (std::uint32_t& word : mVisitedActivities.mWord) reader.Read(word);
   for (int& id : mActivityProgress) reader.Read(id);
   reader.Read(mLevelingOccured);
+  // A level is -1 (none) or 1 to 3; a word past its range marks the file as
+  // not the one written and takes its default.
+  for (int* level : {&mPlayerLevel, &mManualLevel, &mOriginalLevel})
+    if (*level != kNoLevel && !reader.CheckRange(*level, 1, 3, "reading level")) *level = kNoLevel;
+  if (!reader.CheckRange(mUserGrade, 0, kNoGrade, "user grade")) mUserGrade = kNoGrade;
+  for (int* count : {&mAnswerCount, &mRightCount, &mWrongCount})
+    if (!reader.CheckRange(*count, 0, INT32_MAX, "answer count")) *count = 0;
+  for (int& id : mActivityProgress)
+    if (!reader.CheckRange(id, 0, kQuestionIds, "activity progress")) id = 0;
+  if (!reader.CheckRange(mLevelingOccured, 0, 1, "levelling flag")) mLevelingOccured = 0;
   return true;
 }
 

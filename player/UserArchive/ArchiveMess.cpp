@@ -183,6 +183,33 @@ void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
 
 bool ArchiveMess::deserialize(BinaryAccess::LoadReader& reader) {
   for (eWord word : kFileOrder) reader.Read(mWord[word]);
+  // Flags are 0 or 1 and places a spread and page (or -1, none): a word past
+  // its range marks the file as not the one written and takes its default.
+  // The read mode reads any value (an unknown one as mode 1); the mini-game
+  // index, best time and records are the games' own.
+  struct Range {
+    eWord word;
+    int low, high, fallback;
+  };
+  static const Range kRanges[] = {
+      {eWord_Valid, 0, 1, 0},
+      {eWord_LatestPage, -1, kPageIds, -1},
+      {eWord_LatestSpread, -1, kSpreadIds - 1, -1},
+      {eWord_UserRecord, -1, 1, -1},
+      {eWord_ActivityInstructionHeard, 0, 1, 0},
+      {eWord_RestartInstructionHeard, 0, 1, 0},
+      {eWord_SavedInMiniGame, 0, 1, 0},
+      {eWord_MiniGameReturnSpread, -1, kSpreadIds - 1, -1},
+      {eWord_MiniGameReturnPage, -1, kPageIds, -1},
+      {eWord_MiniGameTutorial1, 0, 1, 0},
+      {eWord_MiniGameTutorial2, 0, 1, 0},
+      {eWord_MiniGameTutorial3, 0, 1, 0},
+      {eWord_NextArrowHintDone, 0, 1, 0},
+      {eWord_MenuArrowHintDone, 0, 1, 0},
+  };
+  for (const Range& range : kRanges)
+    if (!reader.CheckRange(mWord[range.word], range.low, range.high, wordName(range.word)))
+      mWord[range.word] = range.fallback;
   mWord[eWord_MiniGameEntrySpread] = mWord[eWord_LatestSpread];
   mWord[eWord_MiniGameEntryPage] = mWord[eWord_LatestPage];
   return true;

@@ -35,6 +35,9 @@ class ArchiveMess : public ISerializable, public ProfileData<2> {
   };
   static constexpr unsigned kFileWords = 20;
   static constexpr int kMiniGameRecords = 3;
+  // Spreads a place may name (a book has at most 500 pages) and pages of a spread.
+  static constexpr int kSpreadIds = 500;
+  static constexpr int kPageIds = 32;
 
   ArchiveMess();
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Base/Trace.h"
+#include "UserArchive/ArchiveMess.h"
 #include "UserArchive/ArchiveTrace.h"
 
 namespace {
@@ -256,10 +257,21 @@ bool ArchiveReadingPath::deserialize(BinaryAccess::LoadReader& reader) {
       reader.NoteOutOfRange("branch choice count");
   for (const PageState& state : mPageState)
     if (state.pageCount > kPagesPerSpread) reader.NoteOutOfRange("page count");  // a negative one is complete
+  // Spreads are the book's (-1 for an empty choice), the used clues eight.
+  const auto spread = [&](int& id, int fallback, const char* what) {
+    if (!reader.CheckRange(id, -1, ArchiveMess::kSpreadIds - 1, what)) id = fallback;
+  };
+  for (BranchRecord& record : mBranch) {
+    spread(record.branchSpread, 0, "branch spread");
+    spread(record.selectedSpread, 0, "branch selection");
+    for (int& choice : record.choice) spread(choice, -1, "branch choice");
+  }
+  if (!reader.CheckRange(mUsedClues.mWord[0], 0, (1u << kClues) - 1, "used clues"))
+    mUsedClues.mWord[0] &= (1u << kClues) - 1;
   mBranchCount = clampInt(mBranchCount, 0, kBranches);
   for (BranchRecord& record : mBranch) record.choiceCount = clampInt(record.choiceCount, 0, kChoicesPerBranch);
   for (PageState& state : mPageState) state.pageCount = std::min(state.pageCount, kPagesPerSpread);
-  if (mClueIndex < 0 || mClueIndex >= kClues) {
+  if (!reader.CheckRange(mClueIndex, 0, kClues - 1, "clue index")) {
     ARCHIVE_TRACE("[ArchiveReadingPath] stored clue %d outside 0..7 drawn again", mClueIndex);
     decideCurStoryClueIndex();
   }

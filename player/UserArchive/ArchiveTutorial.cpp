@@ -22,6 +22,9 @@ void ArchiveTutorial::serialize(BinaryAccess::SaveWriter& writer) { writer.Write
 
 bool ArchiveTutorial::deserialize(BinaryAccess::LoadReader& reader) {
   reader.Read(mTutorialBits);
+  // One bit for each tutorial kind, 0 to 11.
+  const std::uint32_t kinds = (1u << (eTutorial_Unused11 + 1)) - 1;
+  if (!reader.CheckRange(mTutorialBits, 0, kinds, "tutorial bits")) mTutorialBits &= kinds;
   return true;
 }
 

@@ -72,6 +72,13 @@ class DataReader {
     if (mOutOfRange.empty()) mOutOfRange = what;
   }
   const std::string& OutOfRange() const { return mOutOfRange; }
+  // True when a value read lies inside `low` to `high`; otherwise notes
+  // `what`, and the record brings the value inside.
+  bool CheckRange(long long value, long long low, long long high, const char* what) {
+    if (value >= low && value <= high) return true;
+    NoteOutOfRange(what);
+    return false;
+  }
 
   std::size_t Remaining() const { return mBuffer.size() - mPosition; }
   // True once an item was asked for that the bytes did not hold whole.

@@ -1,7 +1,11 @@
 #include "UserProfile/PlayerProfile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "Base/File.h"
@@ -64,6 +68,28 @@ bool PlayerProfile::save() {
 
 bool PlayerProfile::load() {
   mLoadProblem.clear();
+  // A link leaving the file's folder names another save (another title's,
+  // say): it is not this one, and is never written through.
+  std::error_code ec;
+  const std::filesystem::path path(mPath);
+  if (std::filesystem::is_symlink(path, ec)) {
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    const std::filesystem::path folder =
+        std::filesystem::canonical(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), ec);
+    if (!target.empty() && !folder.empty() && target.parent_path() != folder) {
+      traceOutcome(kNotAvailableLine, "Saved data not available.\n");
+      mLoadProblem = "a link out of its folder";
+      return false;
+    }
+  }
+  // One too large to read is told and set aside like any not written here.
+  const std::uintmax_t length = std::filesystem::file_size(path, ec);
+  if (!ec && std::filesystem::is_regular_file(path, ec) && length > kMaxFileSize) {
+    traceOutcome(kNotAvailableLine, "Saved data not available.\n");
+    mLoadProblem = std::to_string(length) + " bytes, more than the " + std::to_string(kMaxFileSize >> 20) +
+                   " MiB a save file may hold";
+    return false;
+  }
   std::vector<unsigned char> bytes;
   {
     File file;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,6 +197,19 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
        "its branch count is out of range"},
       {"8 MB appended", [](std::string& b) { b.append(8u << 20, '\xFF'); }, true, everything,
        "8388608 bytes after its end"},
+      // A word past its range takes its default and the file is set aside.
+      {"latest spread 2147483647",
+       [&](std::string& b) { setWordAt(b, section2 + 12, 0x7FFFFFFF); },
+       true,
+       {2, -1, 1, 0x21, 1},
+       "its latest spread is out of range"},
+      {"reading level 7",
+       [](std::string& b) { setWordAt(b, 8, 7); },
+       true,
+       {-1, 3, 1, 0x21, 1},
+       "its reading level is out of range"},
+      {"more than 16 MiB", [](std::string& b) { b.append(17u << 20, '\0'); }, false, defaults,
+       "bytes, more than the 16 MiB a save file may hold"},
   };
   for (const auto& c : cases) {
     const std::string path = mFolder / "Case.dat";
@@ -228,6 +242,33 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
     EXPECT_EQ(c.expected.tutorials, got.tutorials) << c.name;
     EXPECT_EQ(c.expected.branchCount, got.branchCount) << c.name;
   }
+}
+
+// A save that is a link out of its folder (to another title's save) is not
+// read: the link is set aside, its target left as it is. One inside is read.
+TEST_F(TitleArchiverTest, ALinkOutOfTheSavesFolderIsSetAside) {
+  TitleConfig config(kNoAchievements);
+  const std::string other = saveKnownState("Book.dat");
+  ASSERT_EQ(0, mkdir((mFolder / "title").c_str(), 0755));
+  const std::string path = mFolder / "title/Book.dat";
+  ASSERT_EQ(0, symlink("../Book.dat", path.c_str()));
+  std::unique_ptr<PlayerProfile> profile = makeTitleProfile(path);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadTitleArchive(*profile));
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
+  EXPECT_NE(errors.find(path + ": a link out of its folder; set aside as " + path + ".bad"), std::string::npos)
+      << errors;
+  struct stat st;
+  EXPECT_EQ(0, lstat((path + ".bad").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link itself is kept aside";
+  EXPECT_EQ(other, ScopedTempFolder::read(mFolder / "Book.dat")) << "the other save is untouched";
+  EXPECT_EQ(-1, loadedOf(*profile).playerLevel);
+
+  ASSERT_EQ(0, symlink("Book.dat", (mFolder / "Inside.dat").c_str()));
+  std::unique_ptr<PlayerProfile> inside = makeTitleProfile(mFolder / "Inside.dat");
+  EXPECT_TRUE(LoadTitleArchive(*inside));
+  EXPECT_EQ(2, loadedOf(*inside).playerLevel);
 }
 
 TEST_F(TitleArchiverTest, ShortSectionTwoKeepsItsOtherWords) {

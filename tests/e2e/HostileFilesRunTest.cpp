@@ -72,6 +72,17 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
        "printf '\\377\\377\\377\\377' | dd of=Book.dat bs=1 seek=$(( $(stat -c %s Book.dat) - 936 )) conv=notrunc "
        "2>/dev/null",
        0, "Book.dat: its branch count is out of range; set aside as "},
+      // Section 2's word 3, the latest spread, lies 1152 bytes before the end
+      // (before the tutorial word and the reading path).
+      {"save file's latest spread 2147483647", "", "", "true",
+       "printf '\\377\\377\\377\\177' | dd of=Book.dat bs=1 seek=$(( $(stat -c %s Book.dat) - 1152 )) conv=notrunc "
+       "2>/dev/null",
+       0, "Book.dat: its latest spread is out of range; set aside as "},
+      {"save file of 20 MiB", "", "", "true", "head -c 20971520 /dev/zero >> Book.dat", 0,
+       " bytes, more than the 16 MiB a save file may hold; set aside as "},
+      {"save file a link to another title's save", "", "", "true",
+       "mkdir ../Other && mv Book.dat ../Other/ && ln -s ../Other/Book.dat Book.dat", 0,
+       "Book.dat: a link out of its folder; set aside as "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
