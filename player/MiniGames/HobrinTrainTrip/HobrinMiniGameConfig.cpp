@@ -4,11 +4,11 @@
 
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/GameParameters.h"
 
 namespace {
 
-typedef CatchObjectParamReader R;
+typedef GameParameters R;
 typedef HobrinMiniGameConfig C;
 
 // A missing or mistyped vector leaves the zeros the getter stores.

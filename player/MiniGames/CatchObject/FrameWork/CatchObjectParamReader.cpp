@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kFloatType = 10;
 // A count from the file bounds a loop over keys: a huge one would hang the
 // game reading keys that are not there, so lists stop at this many entries.
 constexpr int kMaxListEntries = 1000;
@@ -29,30 +28,6 @@ std::string Numbered(char const* prefix, int n, char const* suffix = "") {
 }
 
 }  // namespace
-
-int CatchObjectParamReader::ReadInt(ConfigFile const& config, char const* key) {
-  int value = 0;
-  config.getProperty_Int(key, value);
-  return value;
-}
-
-void CatchObjectParamReader::ReadFloat(ConfigFile const& config, char const* key, float& value) {
-  ConfigDefine::ConfigDataNode const* node = config.findPropertyNodeFrom(key);
-  if (node && node->type == kFloatType && node->value && node->size >= sizeof(float))
-    value = *static_cast<float const*>(node->value);
-}
-
-std::string CatchObjectParamReader::ReadText(ConfigFile const& config, char const* key) {
-  std::string value;
-  config.getProperty_String(key, value);
-  return value;
-}
-
-CatchVec3 CatchObjectParamReader::ReadPair(ConfigFile const& config, char const* key) {
-  ConfigDefine::tVector<2> pair{{0, 0}};
-  if (!config.getProperty_Vec2(key, pair)) return CatchVec3();
-  return CatchVec3(pair.v[0], pair.v[1], 0);
-}
 
 void CatchObjectParamGame::Load(ConfigFile* config) {
   typedef CatchObjectParamReader R;

@@ -6,6 +6,7 @@
 #include "Base/Singleton.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/CatchObject/Item/AutoActionChange.h"
+#include "MiniGames/GameParameters.h"
 
 typedef tMath::tVector<float, 3> CatchVec3;
 
@@ -82,7 +83,7 @@ struct CrateloftLetterParam {
 // The running catch game's configuration file, as a tree the games look
 // further keys up in and as typed records. One per run: the catch scene
 // deletes it when it goes, so the next game starts from an empty reader.
-class CatchObjectParamReader : public ConfigFile {
+class CatchObjectParamReader : public ConfigFile, public GameParameters {
  public:
   // Loads the file (nothing when a tree is loaded already) and reads every
   // record; keys a file lacks, or one that failed to load, keep their
@@ -92,14 +93,8 @@ class CatchObjectParamReader : public ConfigFile {
   static CatchObjectParamReader& Get() { return Singleton<CatchObjectParamReader, Tag_Singleton_Manual>::instance(); }
   static void Destroy();
 
-  // Readers of one key of a tree by the rules of its type: 0, empty text
-  // or (0, 0, 0) for a missing key or one of another type.
-  static int ReadInt(ConfigFile const& config, char const* key);
-  // Only a float property is taken; anything else leaves value as it is.
-  static void ReadFloat(ConfigFile const& config, char const* key, float& value);
-  static std::string ReadText(ConfigFile const& config, char const* key);
-  // x and y from a pair, z 0.
-  static CatchVec3 ReadPair(ConfigFile const& config, char const* key);
+  // The readers of one key (ReadInt, ReadFloat, ReadText, ReadPair) are
+  // the games' own, from GameParameters.
 
   CatchObjectParamGame mGame;
   CrateloftLetterParam mLetter;
