@@ -383,4 +383,41 @@ TEST(BerryPatchRun, ALaunchRefusedForItsConfigurationIsTracedAndTheGamesPageCome
   }
 }
 
+// A value the round cannot be played with is the author's one line, with
+// no trace asked for, and the child goes on with the book as from a
+// refused game.
+TEST(BerryPatchRun, AValueTheRoundCannotUseIsOneLineWithoutTraceAndTheGamesPageComesBack) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* line;
+  } const cases[] = {
+      {"a round of negative time", "name=\"TotalTime\" type=\"float\" value=\"14\"",
+       "name=\"TotalTime\" type=\"float\" value=\"-14\"",
+       "\"CatchObject.Game.TotalTime\" is -14: the round's length in seconds must be above 0"},
+      {"a goal written as text", "name=\"Goal\" type=\"int\" value=\"3\"",
+       "name=\"Goal\" type=\"string\" value=\"three\"",
+       "\"CatchObject.Game.Goal\" is written as string, and the game reads it only as int: the score that wins the "
+       "round must be above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1);
+    const std::string config = title + "/Data/BerryPatch/MiniGame/Berry/Berry.xml";
+    std::string xml = ReadAll(config);
+    ASSERT_NE(xml.find(c.from), std::string::npos);
+    WriteAll(config, xml.replace(xml.find(c.from), std::string(c.from).size(), c.to));
+    const RunResult run = Play(
+        dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Tap(600, "240 210"), 900, kEvery, false);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(
+        "Storyloom: Data/BerryPatch/MiniGame/Berry/Berry.xml: " + std::string(c.line) + "; the game does not start\n",
+        run.errors);
+    EXPECT_EQ(0, FirstShowing(dir, 300, 900, kTutorialX, kTutorialY, kTutorial)) << "never entered";
+    EXPECT_GT(FirstShowing(dir, 605, 900, kPageX, kPageY, kPenguinPage), 0) << "the games spread again";
+  }
+}
+
 }  // namespace

@@ -37,15 +37,18 @@ inline std::string CopyTitle(const TempFolder& dir, const std::string& source, c
   return title;
 }
 
-// Captures every `every` frames (kEvery unless given).
+// Captures every `every` frames (kEvery unless given); the applications'
+// traces come on standard error with `trace`.
 inline RunResult Play(const TempFolder& dir, const std::string& title, const std::string& events, int frames,
-                      int every = kEvery) {
+                      int every = kEvery, bool trace = true) {
   WriteAll(dir / "events.txt", events);
   std::string at;
   for (int f = every; f <= frames; f += every) at += (at.empty() ? "" : ",") + std::to_string(f);
-  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
-                          " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
-                          " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+  return RunHost(dir,
+                 "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                     " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                     at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title),
+                 trace);
 }
 
 // The longest stretch of frames in [from, to) in which no tenth of a second

@@ -3,11 +3,14 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 
 #include "Base/Singleton.h"
 #include "CatchDump.h"
+#include "ConfigKeys.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Data/ISStepByStepMGMonitor.h"
 #include "IStage/ISSequencer.h"
@@ -175,6 +178,22 @@ std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
     if (nowhere && CatchDump::Write(launch.Key(parameters), nowhere, &unread) == 0)
       mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
     if (nowhere) std::fclose(nowhere);
+    // The values the round needs, as the game reads them.
+    const std::string file = TitleXml::Slashed(launch.Key(parameters));
+    ConfigFile loaded;
+    std::string key;
+    const std::string refused =
+        loaded.load(file.c_str()) ? GameParameters::Refusal(loaded, launch.description->values, &key) : std::string();
+    if (!refused.empty()) {
+      std::ifstream in(file, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::map<std::string, TitleCheck::Setting> keys;
+      ConfigKeys::Read(text.str(), &keys, nullptr);
+      const auto at = keys.find(key);
+      mTitle.Error(file, at == keys.end() ? 0 : at->second.line, refused);
+      return Reason(errors);
+    }
   }
   return why;
 }

@@ -137,12 +137,19 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
   gConfigFile.setCurrentPath(node.c_str());
   XEntityInitParams player;
   const bool read = WorldGameKeys::ReadLevel(level, player);
+  std::string valueKey;
+  const std::string refused = GameParameters::Refusal(gConfigFile, game.values, &valueKey);
   const std::vector<std::string> refusals = game.world.refusals(gConfigFile, level, read, &player);
   const MiniGameDescription::Settings models =
       game.world.models ? game.world.models(gConfigFile) : MiniGameDescription::Settings();
   const MiniGameDescription::Settings textures =
       game.world.textures ? game.world.textures(gConfigFile) : MiniGameDescription::Settings();
   gConfigFile.setCurrentPath(previous.c_str());
+  if (!refused.empty()) {
+    const TitleCheck::Setting* s = mTitle.Find(node + "." + valueKey);
+    mTitle.Error(kConfig, s ? s->line : line, node + ": " + refused);
+    return;
+  }
   if (!refusals.empty()) {
     mTitle.Error(kConfig, line, node + ": " + refusals.front());
     return;

@@ -11,10 +11,19 @@ MiniGameDescription CatchScene(char const* sceneClass) {
   d.sceneClass = sceneClass;
   d.files = {"ConfigFilePath"};
   d.catchParameters = "ConfigFilePath";
+  d.values = CatchValues();
   return d;
 }
 
 }  // namespace
+
+GameParameters::Values const& CatchValues() {
+  // A round of no time never ends; a goal of none is won by doing nothing.
+  static GameParameters::Values const values = {
+      {"CatchObject.Game.TotalTime", GameParameters::Value::kFloat, "the round's length in seconds"},
+      {"CatchObject.Game.Goal", GameParameters::Value::kInt, "the score that wins the round"}};
+  return values;
+}
 
 MiniGameDescription const& CatchObjectDescription() {
   static MiniGameDescription const description = [] {

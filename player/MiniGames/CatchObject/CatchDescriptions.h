@@ -8,3 +8,6 @@ MiniGameDescription const& BerryCatchDescription();
 MiniGameDescription const& PenguinCatchDescription();
 MiniGameDescription const& CrateloftDescription();
 MiniGameDescription const& GantrixDescription();
+// What every catch game's round needs from its parameters: its length and
+// the score that wins it.
+GameParameters::Values const& CatchValues();

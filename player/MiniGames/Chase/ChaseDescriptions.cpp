@@ -29,6 +29,7 @@ MiniGameDescription Chase(char const* name, MiniGameDescription::Maker make) {
   // Without its map nothing is drawn under the level.
   d.world.needed = {"MapFile"};
   d.world.madeAs = &MadeAs;
+  d.values = ChaseValues();
   return d;
 }
 
@@ -46,6 +47,15 @@ MiniGameDescription const& SkelvaneDescription() {
       Chase("SkelvaneWorld",
             [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MiniGameSkelvane(params); });
   return description;
+}
+
+GameParameters::Values const& ChaseValues() {
+  // Without time the run is lost on its first frame, without length the
+  // runner has arrived there.
+  static GameParameters::Values const values = {
+      {"TotalTime", GameParameters::Value::kFloat, "the run's time in seconds"},
+      {"GameLength", GameParameters::Value::kInt, "the length of the run"}};
+  return values;
 }
 
 bool IsChaseRunner(std::string const& type) { return type == "Ruxen" || type == "Skelvane" || type == "Dog"; }

@@ -4,8 +4,11 @@
 
 #include "Base/InputMessage.h"
 #include "BaseFramework/FSMMachine.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XBaseGameWorld.h"
+#include "IStage/Core/ISCore.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Chase/ChaseDescriptions.h"
 #include "MiniGames/Chase/ChaseHud.h"
 #include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
 #include "MiniGames/MiniGame321State.h"
@@ -15,6 +18,7 @@
 #include "MiniGames/MiniGameRestartState.h"
 #include "MiniGames/MiniGameState.h"
 #include "MiniGames/MiniGameTutorialState.h"
+#include "TitleFile.h"
 #include "Xui/Core/XuiTrace.h"
 
 namespace {
@@ -32,6 +36,11 @@ MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params)
 
 MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params, WorldMaker maker)
     : IMiniGameBase(params), m_pMakeWorld(maker) {
+  // Made with its entry's node current in the configuration.
+  m_sRefusal = GameParameters::Refusal(gConfigFile, ChaseValues());
+  if (!m_sRefusal.empty())
+    TitleFile::Report(gConfigFile.fileName(),
+                      gConfigFile.getCurrentPath() + ": " + m_sRefusal + "; the game does not start");
   XBaseGameWorld::initPath();
   m_pWorld = m_pMakeWorld(m_Params);
   ISSnd_LoadSequencerPackage(kSoundPackage);
@@ -58,6 +67,7 @@ XBaseGameWorld* MiniGameVozozerAderi::createNewWorld() {
 }
 
 int MiniGameVozozerAderi::enter() {
+  if (!m_sRefusal.empty()) return 0;
   buildMachine(true);
   return 0;
 }
@@ -100,6 +110,11 @@ int MiniGameVozozerAderi::resume() {
 int MiniGameVozozerAderi::ispause() { return m_pWorld && m_pWorld->isPaused() ? 1 : 0; }
 
 int MiniGameVozozerAderi::update(float seconds) {
+  if (!m_sRefusal.empty()) {
+    if (!m_bLeft) ISCore_ExitMiniGame(1, 0, 0);
+    m_bLeft = true;
+    return 0;
+  }
   if (m_pStateMachine) m_pStateMachine->update(seconds);
   return 0;
 }

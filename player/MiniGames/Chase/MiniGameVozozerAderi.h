@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "MiniGames/IMiniGameBase.h"
 
 // The driver of the chase game "VozozerAderi": it owns the world and the
@@ -43,4 +45,8 @@ class MiniGameVozozerAderi : public IMiniGameBase {
 
   WorldMaker m_pMakeWorld;
   XBaseGameWorld* m_pWorld = nullptr;
+  // Why its node's values cannot be run, told when it is made; it then
+  // leaves as a refused game does, at its first update.
+  std::string m_sRefusal;
+  bool m_bLeft = false;
 };

@@ -96,7 +96,9 @@ class CatchObjectSceneBaseTest : public CatchTest {
                                                           {"CatchObject.ItemType.Type1.Visual", "string", "Ball"},
                                                           {"CatchObject.Game.CleanBorder", "int", "10"},
                                                           {"CatchObject.Game.ScreenBottom", "int", "470"},
-                                                          {"CatchObject.Game.ScreenTop", "int", "10"}}));
+                                                          {"CatchObject.Game.ScreenTop", "int", "10"},
+                                                          {"CatchObject.Game.TotalTime", "float", "30"},
+                                                          {"CatchObject.Game.Goal", "int", "3"}}));
     *GetTitleArchiver()->data_of<ArchiveMess>() = ArchiveMess();
   }
   void TearDown() override {

@@ -235,8 +235,9 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a menu game button's picture missing", withGame, "Data/Xui/Menu/Starter_game_1.png", "", "", "",
        "Data/config.xml", "name=\"HUDMiniGamePreview\"",
        "warning: the menu's game button's picture 1, Data/Xui/Menu/Starter_game_1.png, is missing", 0},
+      // The goal is then missing too, which the round cannot be played without.
       {"a misspelt key in a catch game's file", withGame, berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
-       "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 0},
+       "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 1},
       {"a game entry on a page its spread lacks", withGame, book, "PageId=\"1\" Name=\"MiniGame3\"",
        "PageId=\"4\" Name=\"MiniGame3\"", "", book, "Name=\"MiniGame3\"",
        "the game entry MiniGame3 stands on page \"4\" of spread 1, which has no such page (its pages: 1, 2)", 1},

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "IStage/Core/ISCore.h"
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/ISSnd.h"
@@ -19,6 +20,7 @@
 #include "AudioSystem/PlayParams.h"
 #include "AudioSystem/WembSoundInterface.h"
 #include "Base/sys.h"
+#include "TitleFile.h"
 #include "TitlePath.h"
 #include "Xui/Class/XuiLabel.h"
 #include "Xui/Class/XuiSlider.h"
@@ -121,6 +123,13 @@ void CatchObjectSceneBase::LoadParams() {
   }
   // An unloaded reader still reads every record, as defaults.
   reader.Load(nullptr);
+  // A value the round cannot be played with is the title's fault: its
+  // author hears it, and the child goes on with the book.
+  const std::string refused = reader.isLoaded() ? GameParameters::Refusal(reader, CatchValues()) : std::string();
+  if (!refused.empty()) {
+    TitleFile::Report(path, refused + "; the game does not start");
+    Refuse(refused);
+  }
 }
 
 _XUIOBJ* CatchObjectSceneBase::Require(char const* id, _XUICLASS* cls) {
