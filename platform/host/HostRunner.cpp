@@ -367,6 +367,7 @@ int HostRunner::Run() {
     Fail(kStatusFailed);
   }
   Finish();
+  if (CAppManager::Instance()->RunFailed()) Fail(kStatusFailed);
   // A stop signal that came during the last frame still counts.
   if (const int signal = StopSignals::Received()) Fail(StopSignals::ExitStatus(signal));
   if (mParams) {

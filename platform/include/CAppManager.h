@@ -22,6 +22,10 @@ class CAppManager {
   // 0 when the application was found and will start on top of the caller.
   int PushApp(const Glib::ustring& path, void* params);
   int PopApp();
+  // An application that ends on an outside failure it has told in a line
+  // (a full device, say) marks the run failed: the host exits non-zero.
+  void MarkRunFailed() { mRunFailed = true; }
+  bool RunFailed() const { return mRunFailed; }
   void EnableInactivity(bool enable);
   bool IsInactivityEnabled() const { return mInactivityEnabled; }
   // Platform-defined state of the manager, read by applications at exit.
@@ -70,6 +74,7 @@ class CAppManager {
   bool mPendingPop = false;
   bool mInactivityEnabled = true;
   unsigned char mCurrentState = 0;
+  bool mRunFailed = false;
   std::unique_ptr<CLogFile> mLogFile;
   std::string mLastError;
 };

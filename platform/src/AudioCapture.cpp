@@ -77,12 +77,17 @@ AudioCapture& AudioCapture::Get() {
 
 uint32_t AudioCapture::Start(const std::string& path) {
   if (mHandle != 0) return 0;
+  mError = 0;
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  errno = 0;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file) return 0;
+  if (!file) {
+    mError = errno != 0 ? errno : EIO;
+    return 0;
+  }
   mFile = file;
   mInput.clear();
   mInputAt = 0;
@@ -126,8 +131,12 @@ void AudioCapture::Append(size_t frames) {
     std::copy(mInput.begin() + mInputAt, mInput.begin() + mInputAt + n, block.begin());
     mInputAt += n;
   }
-  if (!block.empty())
-    sf_writef_float(static_cast<SNDFILE*>(mFile), block.data(), static_cast<sf_count_t>(block.size()));
+  // A full device fails a write: the file keeps what it holds and takes no more.
+  if (block.empty() || mError != 0) return;
+  errno = 0;
+  if (sf_writef_float(static_cast<SNDFILE*>(mFile), block.data(), static_cast<sf_count_t>(block.size())) !=
+      static_cast<sf_count_t>(block.size()))
+    mError = errno != 0 ? errno : EIO;
 }
 
 void AudioCapture::Sync() {
@@ -166,7 +175,9 @@ bool AudioCapture::Stop(uint32_t handle) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mDevice = 0;
   }
-  sf_close(static_cast<SNDFILE*>(mFile));
+  // Closing writes the header's lengths, which a full device refuses too.
+  errno = 0;
+  if (sf_close(static_cast<SNDFILE*>(mFile)) != 0 && mError == 0) mError = errno != 0 ? errno : EIO;
   mFile = nullptr;
   mHandle = 0;
   mInput.clear();

@@ -1,5 +1,7 @@
 #include "Morvanta/Zuli/CCameraKio.h"
 
+#include <cerrno>
+
 #include "ZuliHost/AudioCapture.h"
 #include "ZuliHost/DeviceStorage.h"
 
@@ -28,6 +30,12 @@ bool CCameraKio::ResumeAudioCapture(tAudCapHndl handle) { return AudioCapture::G
 
 tErrorCode CCameraKio::StopAudioCapture(tAudCapHndl handle) {
   return AudioCapture::Get().Stop(handle) ? kNoErr : kErrInvalidArgument;
+}
+
+tErrorCode CCameraKio::AudioCaptureError() const {
+  const int error = AudioCapture::Get().Error();
+  if (error == 0) return kNoErr;
+  return error == ENOSPC || error == EDQUOT ? kErrStorageFull : kErrUnavailable;
 }
 
 }  // namespace Zuli

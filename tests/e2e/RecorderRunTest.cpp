@@ -241,6 +241,52 @@ TEST(RecorderRun, TooLittleSpaceShowsTheMemoryFullPageWhoseBackWaitsForItsAnimat
   EXPECT_EQ(PixelOf(r.Frame(30), 22, 49), kGlow);
 }
 
+// A device that fills during a take, and one without a file entry left for
+// the capture: each shows the storage-full card, tells one line, ends
+// non-zero and keeps the take filed before, leaving no temporary. Small
+// memory file systems of the user's own stand for the devices.
+TEST(RecorderRun, AFullOrEntrylessDeviceShowsTheMemoryFullCardAndLosesNoTake) {
+  if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace for a small device";
+  Recorder r;
+  WriteSpeech(r.dir / "speech.wav");
+  const std::string host = Quote(ZULI_HOST) + " --headless --virtual-clock --mic " + Quote(r.dir / "speech.wav") + " ";
+  const std::string app = " " + Quote(LARKSPUR_LIB) + " " + Quote(LARKSPUR_TITLE);
+  WriteAll(r.dir / "first.txt", Tap(40, kRecord, 1) + Tap(100, kRecord, 1));
+  WriteAll(r.dir / "long.txt", Tap(40, kRecord, 1) + Tap(400, kRecord, 1));
+  // The device claims room enough; its file system has 256 KiB, or 64 entries.
+  WriteAll(r.dir / "device.json", R"({"freeBytes": 600000000})");
+  const std::string script =
+      "cd " + Quote(r.dir.Path()) + " && mkdir full entryless filed frames && " +
+      "mount -t tmpfs -o size=256k tmpfs full && mount -t tmpfs -o size=4m,nr_inodes=64 tmpfs entryless && " +
+      "mkdir full/System && cp device.json full/System/ && " + host + "--device full --frames 200 --events first.txt" +
+      app + " > first.out 2>&1 && cp -r full/. filed/ && " + host +
+      "--device full --frames 460 --events long.txt --capture frames/full --capture-at 450" + app +
+      " > full.out 2> full.err; echo $? > full.status; cp -r filed/. entryless/ && " +
+      "i=0; while touch entryless/fill$i 2>/dev/null; do i=$((i+1)); done; " + host +
+      "--device entryless --frames 110 --events long.txt --capture frames/entryless --capture-at 100" + app +
+      " > entryless.out 2> entryless.err; echo $? > entryless.status; rm -f entryless/fill*; cp -r full entryless "
+      "kept/";
+  ASSERT_EQ(0, std::system(("mkdir " + Quote(r.dir / "kept") + " && unshare -rm sh -c " + Quote(script)).c_str()));
+  const std::string take = ReadAll(r.dir / "filed/Shared/Music/mvwgaudio_1.wav");
+  ASSERT_GT(take.size(), 20000u) << ReadAll(r.dir / "first.out");
+  for (const std::string device : {"full", "entryless"}) {
+    SCOPED_TRACE(device);
+    const std::string errors = ReadAll(r.dir / (device + ".err"));
+    EXPECT_EQ("1\n", ReadAll(r.dir / (device + ".status"))) << errors;
+    EXPECT_EQ(1u, Count(errors, "\n")) << errors;
+    EXPECT_NE(errors.find("Larkspur: the device's storage is full: "), std::string::npos) << errors;
+    const std::string frame = r.dir / ("frames/" + device + "/" + (device == "full" ? "450" : "100") + ".png");
+    EXPECT_EQ(PixelOf(frame, 165, 55), (Rgb{250, 240, 220})) << "the storage-full card";
+    EXPECT_EQ(PixelOf(frame, 161, 110), kCardRim);
+    const std::string kept = r.dir / ("kept/" + device + "/Shared/");
+    EXPECT_EQ(take, ReadAll(kept + "Music/mvwgaudio_1.wav")) << "the take filed before";
+    EXPECT_EQ(ReadAll(r.dir / "filed/Shared/FileIndex/mvwgAudioResInfo.bin"),
+              ReadAll(kept + "FileIndex/mvwgAudioResInfo.bin"))
+        << "the index lists it alone";
+    EXPECT_FALSE(IsFile(kept + "Music/audio.tmp")) << "the temporary is gone";
+  }
+}
+
 TEST(RecorderRun, RefusedDestinationsAreTracedLeftAloneAndTheTakeGoesToTheMusicFolder) {
   Recorder r;
   WriteAll(r.dir / "notes.txt", "keep me");

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Base/WbAssert.h"
+#include "CAppManager.h"
+#include "MediaCenter/Archive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "MicManager.h"
 
@@ -47,6 +48,12 @@ bool MayReplace(const std::string& path) {
 }
 
 }  // namespace
+
+void ReportStorageFull(const char* what) {
+  std::fprintf(stderr, "Larkspur: the device's storage is full: %s; the takes filed before are kept\n", what);
+  std::fflush(stderr);
+  CAppManager::Instance()->MarkRunFailed();
+}
 
 std::string Microphone::AcceptFolder(const MediaCenter& media, const std::string& folder) {
   if (folder.empty() || folder[0] != '/' || HasDotDotStep(folder)) return "";
@@ -122,11 +129,27 @@ int Microphone::StartRecord(float, int* outResId, MicStateObserver* observer, co
   mRecordState = eRecording;
   mObserver = observer;
   mCurrentAudioRes = res->mResId;
+  mCreatedRes = created;
   if (created && !mFolder.empty()) res->mName = mFolder + res->mName;
   if (created && !mName.empty()) res->mName = mName;
-  OnStartRecord(mCurrentAudioRes);
+  const int started = OnStartRecord(mCurrentAudioRes);
+  if (started != eMEC_MicOk) {
+    AbandonTake();
+    return started;
+  }
   if (outResId != nullptr) *outResId = mCurrentAudioRes;
   return eMEC_MicOk;
+}
+
+void Microphone::AbandonTake() {
+  // The capture's temporary goes, and a record made for the take with it;
+  // every take filed before stays as it is.
+  MicManager::sInstance().GetArchiver().ArchiveDeleteFile(mMediaCenter->temporaryAudioName());
+  if (mCreatedRes) mMediaCenter->ForgetRecord(RecordingType(), mCurrentAudioRes);
+  mMediaCenter->UnlockLibrary();
+  mRecordState = eIdle;
+  mCurrentAudioRes = INVALID_RES_ID;
+  mCreatedRes = false;
 }
 
 bool Microphone::TakeLibrary() {
@@ -145,15 +168,30 @@ int Microphone::StartRecordByResID(float, int resId, MicStateObserver* observer)
   mRecordState = eRecording;
   mObserver = observer;
   mCurrentAudioRes = resId;
-  OnStartRecord(resId);
+  mCreatedRes = false;
+  const int started = OnStartRecord(resId);
+  if (started != eMEC_MicOk) {
+    AbandonTake();
+    return started;
+  }
   return eMEC_MicOk;
 }
 
 int Microphone::StopRecord(EMicStateEvent reason) {
   std::puts("Microphone::StopRecord");
   if (mRecordState == eIdle) return eMEC_MicOk;
-  OnStopRecord(mCurrentAudioRes);
-  WB_ASSERT(mCurrentAudioRes != INVALID_RES_ID);
+  const int stopped = OnStopRecord(mCurrentAudioRes);
+  if (stopped != eMEC_MicOk) {
+    // The capture was not written whole: no part of it is kept.
+    if (stopped == eMEC_MicNoSpace)
+      ReportStorageFull("the take is not kept");
+    else
+      std::fprintf(stderr, "Larkspur: the take could not be written and is not kept\n");
+    mLastStoreSucceeded = false;
+    AbandonTake();
+    if (mObserver != nullptr) mObserver->Notify(stopped == eMEC_MicNoSpace ? eMicStateNoSpace : reason);
+    return stopped;
+  }
   // Journal, index, move and journal removed, so that an interrupted store is
   // settled at the next start.
   mLastStoreSucceeded = mMediaCenter != nullptr && mMediaCenter->StoreRecording(RecordingType(), mCurrentAudioRes);
@@ -162,6 +200,7 @@ int Microphone::StopRecord(EMicStateEvent reason) {
   mRecordState = eIdle;
   if (mObserver != nullptr) mObserver->Notify(reason);
   mCurrentAudioRes = INVALID_RES_ID;
+  mCreatedRes = false;
   return eMEC_MicOk;
 }
 

@@ -17,6 +17,10 @@ enum EMicErrorCode {
   eMEC_MicBusy = 7,             // another process records into the media library
 };
 
+// Told when the device's storage is full, in the one line that says what is
+// kept; marks the run failed.
+void ReportStorageFull(const char* what);
+
 // The recorder without the device: keeps the record state, creates the media
 // resource a new recording becomes and, when the recording stops, files the
 // captured sound under it and tells the observer. The device side supplies
@@ -36,6 +40,8 @@ class Microphone {
   virtual int CloseMic();
   virtual int IsValid() = 0;
   virtual int IsMicrophonePresent() = 0;
+  // eMEC_MicOk, or why the capture did not start (eMEC_MicNoSpace for a
+  // full device) or was not written whole.
   virtual int OnStartRecord(int resId) = 0;
   virtual int OnStopRecord(int resId) = 0;
   virtual int OnPauseRecord() = 0;
@@ -71,6 +77,8 @@ class Microphone {
  protected:
   // The media library's lock for a take, or its refusal in one line.
   bool TakeLibrary();
+  // Ends a take that is not filed: its temporary and a record made for it go.
+  void AbandonTake();
   EResType RecordingType() const { return mFolder.empty() && mName.empty() ? eRT_Audio : eRT_SpecificFolderAudio; }
 
   int mRecordState = eIdle;
@@ -80,4 +88,5 @@ class Microphone {
   std::string mFolder;
   std::string mName;
   bool mLastStoreSucceeded = false;
+  bool mCreatedRes = false;  // the take's record was made for it, not filed before
 };

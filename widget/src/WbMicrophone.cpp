@@ -40,8 +40,8 @@ int WbMicrophone::OpenMic() {
   mValid = 1;
   mMicLost = false;
   Microphone::OpenMic();
-  const tErrorCode Rtv = mUsbKio->RegisterEventListener(this);
-  WB_ASSERT(Rtv == kNoErr);
+  // Without the listener an unplugged microphone is noticed at the next take.
+  if (mUsbKio->RegisterEventListener(this) != kNoErr) std::puts("[WbMicrophone][OpenMic] no USB events.");
   std::puts("[WbMicrophone][OpenMic] Mic opened.");
   return eMEC_MicOk;
 }
@@ -60,22 +60,28 @@ int WbMicrophone::CloseMic() {
 int WbMicrophone::OnStartRecord(int) {
   std::puts("---------WbMicrophone::OnStartRecord---------");
   Archive& archive = MicManager::sInstance().GetArchiver();
-  const tErrorCode errorType = mCameraKio->SetCameraAudioPath(archive.mMusicPath);
-  WB_ASSERT(errorType == kNoErr);
+  if (mCameraKio->SetCameraAudioPath(archive.mMusicPath) != kNoErr) return eMEC_MicPlatformRefused;
   const std::string capture = MicManager::sInstance().GetMediaCenter().temporaryAudioName();
   archive.ArchiveDeleteFile(capture);
   mCurrentRecordingHndl = mCameraKio->StartAudioCapture(capture, nullptr, 0, 0);
-  WB_ASSERT(mCurrentRecordingHndl != kInvalidAudCapHndl);
+  if (mCurrentRecordingHndl == kInvalidAudCapHndl) {
+    // A device without room (or without file entries) cannot hold the capture.
+    if (mCameraKio->AudioCaptureError() != kErrStorageFull) return eMEC_MicPlatformRefused;
+    ReportStorageFull("no recording can start");
+    return eMEC_MicNoSpace;
+  }
   std::puts("---------WbMicrophone::OnStartRecord---------END");
   return eMEC_MicOk;
 }
 
 int WbMicrophone::OnStopRecord(int) {
   std::puts("---------WbMicrophone::OnStopRecord---------");
-  WB_ASSERT(mCurrentRecordingHndl != kInvalidAudCapHndl);
+  if (mCurrentRecordingHndl == kInvalidAudCapHndl) return eMEC_MicNotRecording;
   mCameraKio->StopAudioCapture(mCurrentRecordingHndl);
   mCurrentRecordingHndl = kInvalidAudCapHndl;
-  return eMEC_MicOk;
+  const tErrorCode error = mCameraKio->AudioCaptureError();
+  if (error == kNoErr) return eMEC_MicOk;
+  return error == kErrStorageFull ? eMEC_MicNoSpace : eMEC_MicPlatformRefused;
 }
 
 int WbMicrophone::OnPauseRecord() {
@@ -93,7 +99,7 @@ int WbMicrophone::Notify(const IEventMessage& message) {
     return 0;
   }
   const CUSBDeviceMessage* UsbMsg = dynamic_cast<const CUSBDeviceMessage*>(&message);
-  WB_ASSERT(UsbMsg);
+  if (!UsbMsg) return 0;
   const tUSBDeviceData& state = UsbMsg->GetUSBDeviceState();
   std::printf("[WbMicrophone][USB_Notify] State %d, Driver %d, Supports %d \n", state.state, state.driver,
               state.supported);
@@ -104,6 +110,11 @@ int WbMicrophone::Notify(const IEventMessage& message) {
 }
 
 void WbMicrophone::Poll() {
+  // A write the device refused ends the take at once.
+  if (GetRecordState() != eIdle && mCameraKio->AudioCaptureError() != kNoErr) {
+    StopRecord(eMicStateFinished);
+    return;
+  }
   if (!mMicLost) return;
   mMicLost = false;
   StopRecord(eMicStateLost);

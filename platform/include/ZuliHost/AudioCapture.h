@@ -30,6 +30,10 @@ class AudioCapture {
   // Captures what the clock has moved on by since the last call.
   void Sync();
   bool IsCapturing() const { return mHandle != 0; }
+  // The errno of what failed writing the file: a Start that could not create
+  // it, or a write (or the closing header) of the capture running or last
+  // stopped, which then writes no more; 0 when nothing failed.
+  int Error() const { return mError; }
   uint32_t Handle() const { return mHandle; }
 
  private:
@@ -46,6 +50,7 @@ class AudioCapture {
   uint32_t mDevice = 0;  // SDL capture device
   uint64_t mLastUs = 0;
   uint64_t mRemainder = 0;
+  int mError = 0;
 };
 
 }  // namespace ZuliHost

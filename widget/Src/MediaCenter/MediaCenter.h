@@ -89,6 +89,8 @@ class MediaCenter {
   // journal removed. False when the recording could not be filed; then the
   // record is gone from memory and the capture file stays.
   bool StoreRecording(EResType type, int id);
+  // Forgets the record made for a take that is not filed (it is only in memory).
+  void ForgetRecord(EResType type, ResID id) { EraseRecord(type, id); }
   bool DeleteRes(EResType type, ResID id);
   bool DeleteRes(EResType type, ResInfo* res);
   std::string GetThumbImageName(const std::string& path) const;

@@ -28,6 +28,10 @@ class CCameraKio {
   bool PauseAudioCapture(tAudCapHndl handle);
   bool ResumeAudioCapture(tAudCapHndl handle);
   tErrorCode StopAudioCapture(tAudCapHndl handle);
+  // What failed writing the capture file, of a start that returned no
+  // handle or of the capture running or last stopped: kErrStorageFull on a
+  // full device, kErrUnavailable for any other failure, kNoErr for none.
+  tErrorCode AudioCaptureError() const;
 };
 
 }  // namespace Zuli

@@ -10,6 +10,8 @@ const tErrorCode kErrInvalidArgument = -1;
 const tErrorCode kErrAlreadyRegistered = -2;
 const tErrorCode kErrNotRegistered = -3;
 const tErrorCode kErrUnavailable = -4;
+// The device's storage has no room (no space or no file entries left).
+const tErrorCode kErrStorageFull = -5;
 
 // Event types come in blocks of 0x400; the block's "all" value ends in 0x3ff and
 // matches every event of the block.

@@ -1,5 +1,6 @@
 #include "Canvas/MV/WbCanvasRGBALayer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -27,8 +28,15 @@ void WbCanvasRGBALayer::Initialize(int x, int y, int w, int h) {
 void WbCanvasRGBALayer::InitFont() {
   mFontKio = new (std::nothrow) CFontKio;
   WB_ASSERT(mFontKio);
-  mFontHandle = mFontKio->LoadFont(CSystemData::Instance()->FindFont(kFontName), kFontSize);
-  WB_ASSERT(mFontHandle != kInvalidFontHndl);
+  const Glib::ustring font = CSystemData::Instance()->FindFont(kFontName);
+  mFontHandle = mFontKio->LoadFont(font, kFontSize);
+  if (mFontHandle == kInvalidFontHndl) {
+    // The device's font is outside the widget: without it the layer draws no text.
+    std::fprintf(stderr, "Larkspur: the font %s does not load; the recorder shows no text\n", font.c_str());
+    delete mFontKio;
+    mFontKio = nullptr;
+    return;
+  }
   mFontKio->SelectFont(mFontHandle);
   mFontKio->SetFontColor(kOpaqueWhite);
   WB_ASSERT(mDisplayHandle != kInvalidDisplayHandle);

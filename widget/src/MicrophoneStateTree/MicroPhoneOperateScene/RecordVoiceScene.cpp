@@ -485,22 +485,23 @@ void RecordVoiceScene::UpdateRecordState(float dt) {
     case eVoiceRecording: {
       PushRecordingUI();
       if (mResId == INVALID_RES_ID) {
-        if (mic) mic->StartRecord(0, &mResId, this, mDestFolder, mDestName);
+        const int started = mic ? mic->StartRecord(0, &mResId, this, mDestFolder, mDestName) : EMC_InvalidDevice;
         if (mResId == INVALID_RES_ID) {
-          mMicrophoneState->PushScene(mMicrophoneState->GetScene(eCameraSceneNoMicrophone), eReservedDraw);
+          ShowRecordingRefused(started);
           return;
         }
         mRecordType = mic->GetFolder().empty() && mic->GetName().empty() ? eRT_Audio : eRT_SpecificFolderAudio;
       } else if (mRecordAgain) {
         mRecordAgain = 0;
-        if (mic == nullptr || mic->StartRecordByResID(0, mResId, this) != eMEC_MicOk) {
+        const int started = mic ? mic->StartRecordByResID(0, mResId, this) : EMC_InvalidDevice;
+        if (started != eMEC_MicOk) {
           // The earlier take stays, whole: offer it and say no recording is possible.
           mRecordLength = mPreviousLength;
           mIsRecording = 0;
           mElapsedTime = 0.0f;
           mVoiceState = eVoiceReadyToPlay;
           PushReadyPlayUI();
-          mMicrophoneState->PushScene(mMicrophoneState->GetScene(eCameraSceneNoMicrophone), eReservedDraw);
+          ShowRecordingRefused(started);
           return;
         }
       }
@@ -578,7 +579,9 @@ void RecordVoiceScene::OnTouchProgressBar() {
 
 void RecordVoiceScene::OnOK() {
   PlayOnBothPages("stop");
-  if (Microphone* mic = Manager().GetMicrophone()) mic->StopRecord(eMicStateFinished);
+  Microphone* mic = Manager().GetMicrophone();
+  // A take the full device cannot hold is gone; its card is up.
+  if (mic && mic->StopRecord(eMicStateFinished) == eMEC_MicNoSpace) return;
   if (mProgressBar) mProgressBar->mProgress = 0.0f;
   mCueStep = 5;
   mRecordLength = mElapsedTime;
@@ -588,6 +591,23 @@ void RecordVoiceScene::OnOK() {
 
 void RecordVoiceScene::Notify(EMicStateEvent event) {
   if (event == eMicStateLost) OnOK();
+  if (event == eMicStateNoSpace) {
+    // The take is gone: the earlier one, if any, is still there to play.
+    mIsRecording = 0;
+    mElapsedTime = 0.0f;
+    mRecordLength = mPreviousLength;
+    mVoiceState = mPreviousLength > 0.0f ? eVoiceReadyToPlay : eVoiceIdle;
+    if (mPreviousLength > 0.0f)
+      PushReadyPlayUI();
+    else
+      PushReadyUI();
+    ShowRecordingRefused(eMEC_MicNoSpace);
+  }
+}
+
+void RecordVoiceScene::ShowRecordingRefused(int result) {
+  const ECameraScene card = result == eMEC_MicNoSpace ? eCameraSceneMemoryFull : eCameraSceneNoMicrophone;
+  mMicrophoneState->PushScene(mMicrophoneState->GetScene(card), eReservedDraw);
 }
 
 void RecordVoiceScene::PlayRecordSound(float seconds) {

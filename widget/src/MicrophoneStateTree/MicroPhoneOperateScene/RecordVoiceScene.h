@@ -57,6 +57,9 @@ class RecordVoiceScene : public YGUIMenu, public MicStateObserver {
   void UpdateProgressBar(float dt);
   void OnTouchProgressBar();
   void OnOK();
+  // The card for a take that could not start or was not kept: the full
+  // device's for eMEC_MicNoSpace, the missing microphone's otherwise.
+  void ShowRecordingRefused(int result);
   // Plays the recording from `seconds` (resumes it after a pause).
   void PlayRecordSound(float seconds);
   void PushReadyUI();
