@@ -62,8 +62,13 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
 
   if (file) {
     std::snprintf(sPrefixBuffer, sizeof sPrefixBuffer, "%s(%d):", file, static_cast<int>(line));
-    // A line longer than the buffer is cut to fit, and still ends the line.
-    const int fullLength = std::snprintf(sLineBuffer, sizeof sLineBuffer, "%s %s\n", sPrefixBuffer, sMessageBuffer);
+    // One call is one line: a message that ends its own line gets no second
+    // break (a blank line). A line longer than the buffer is cut to fit, and
+    // still ends the line.
+    const size_t messageLength = std::strlen(sMessageBuffer);
+    const char* lineEnd = messageLength > 0 && sMessageBuffer[messageLength - 1] == '\n' ? "" : "\n";
+    const int fullLength =
+        std::snprintf(sLineBuffer, sizeof sLineBuffer, "%s %s%s", sPrefixBuffer, sMessageBuffer, lineEnd);
     if (fullLength >= kTraceBufferSize) sLineBuffer[kTraceBufferSize - 2] = '\n';
   } else {
     std::memcpy(sLineBuffer, sMessageBuffer, sizeof sLineBuffer);

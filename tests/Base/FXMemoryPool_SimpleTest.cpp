@@ -78,7 +78,7 @@ TEST(FXMemoryPool_Simple, DoubleFreeIsRefusedWithATrace) {
   void* a = pool.Malloc();
   void* b = pool.Malloc();
   EXPECT_EQ("", freeAndCapture(pool, a));
-  EXPECT_EQ("Base/MemoryPool(91): Free memory which is already in pool.\n\n", freeAndCapture(pool, a));
+  EXPECT_EQ("Base/MemoryPool(91): Free memory which is already in pool.\n", freeAndCapture(pool, a));
   EXPECT_EQ(1u, pool.getBlocksInUse());
   // The pool is unchanged: one block free beside the sentinel.
   pool.Free(b);
@@ -115,7 +115,7 @@ TEST(FXMemoryPool_Simple, BlockNeverHandedOutIsRefused) {
   char* first = static_cast<char*>(pool.Malloc());
   char* second = static_cast<char*>(pool.Malloc());
   char* third = second + (second - first);  // the next block of the array, still free
-  EXPECT_EQ("Base/MemoryPool(91): Free memory which is already in pool.\n\n", freeAndCapture(pool, third));
+  EXPECT_EQ("Base/MemoryPool(91): Free memory which is already in pool.\n", freeAndCapture(pool, third));
   EXPECT_EQ(2u, pool.getBlocksInUse());
   EXPECT_EQ(third, pool.Malloc());
   setTraceLevel(level);

@@ -69,7 +69,7 @@ TEST_F(TraceTest, PrefixesTheSourceAndLine) {
   const std::string out = captureStdout(
       [] { return trace("Base/MemoryPool", 84, false, false, false, "%d blocks, %s\n", 3, "100% used"); });
   EXPECT_TRUE(sResult);
-  EXPECT_EQ("Base/MemoryPool(84): 3 blocks, 100% used\n\n", out);
+  EXPECT_EQ("Base/MemoryPool(84): 3 blocks, 100% used\n", out);
 }
 
 TEST_F(TraceTest, WithoutAFilePrintsTheBareMessage) {

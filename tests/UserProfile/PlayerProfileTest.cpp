@@ -29,7 +29,7 @@ std::string words(std::initializer_list<std::uint32_t> items) {
 
 // A trace line: the source and line, the message, and the line break that
 // the trace facility adds after the message's own.
-std::string traced(const std::string& lineAndMessage) { return "UserProfile/PlayerProfile" + lineAndMessage + "\n"; }
+std::string traced(const std::string& lineAndMessage) { return "UserProfile/PlayerProfile" + lineAndMessage; }
 
 class PlayerProfileTest : public ::testing::Test {
  protected:

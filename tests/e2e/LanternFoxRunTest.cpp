@@ -203,7 +203,7 @@ TEST(LanternFoxRun, SwipesArrowsAndKeysTurnTheStoryPagesAndTheLastPageHasNoRight
 
 // A headless run of the sample with captures prints nothing; with --trace
 // the player's trace lines come on standard error, none naming its source
-// file by the absolute path it was built at.
+// file by the absolute path it was built at, and no call leaves a blank line.
 TEST(LanternFoxRun, TheConsoleIsQuietUnlessTheTraceIsAskedFor) {
   TempFolder dir;
   const std::string book = CopyBook(dir, 0);
@@ -219,6 +219,8 @@ TEST(LanternFoxRun, TheConsoleIsQuietUnlessTheTraceIsAskedFor) {
     EXPECT_NE(traced.errors.find(line), std::string::npos) << line;
   const std::regex builtPath("(^|\\n)/[^ (]*\\.(cpp|h)\\(");
   EXPECT_FALSE(std::regex_search(traced.errors, builtPath)) << traced.errors.substr(0, 2000);
+  const std::regex blankLine("(^|\\n)[ \\t\\r]*\\n");
+  EXPECT_FALSE(std::regex_search(traced.errors, blankLine)) << traced.errors.substr(0, 2000);
 }
 
 // A spread BookConfig.xml names but the title lacks: one line on standard
