@@ -3,13 +3,16 @@
 # (apt-get update once, then install). Idempotent: when everything is present
 # it prints nothing, changes nothing and needs no network. Otherwise it prints
 # one line; the package manager's output goes to build/deps.log and is shown
-# whole only when it fails.
+# whole only when it fails. A package named twice is installed and counted once;
+# the log holds only the last run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 log="$top/build/deps.log"
-packages=("$@")
 missing=()
-for p in "${packages[@]}"; do
+declare -A named=()
+for p in "$@"; do
+  [ -z "${named[$p]:-}" ] || continue
+  named[$p]=1
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -26,7 +29,7 @@ count=${#missing[@]}
 echo "installing $count package$([ "$count" -eq 1 ] || echo s); log in ${log#"$top"/}"
 export DEBIAN_FRONTEND=noninteractive
 if ! { echo "== $(date -u '+%F %T') installing: ${missing[*]}"
-       $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; } >>"$log" 2>&1 </dev/null; then
+       $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1 </dev/null; then
   cat "$log" >&2
   echo "the package manager failed to install: ${missing[*]} (its output is above and in $log)" >&2
   exit 1
