@@ -44,7 +44,7 @@ const char* HostOptions::Usage() {
          "  --capture-at LIST   frames to capture, comma separated (with --capture)\n"
          "  --heap-at LIST      print the live heap after these frames, comma separated,\n"
          "                      as lines 'heap: FRAME BYTES'\n"
-         "  --audio-out FILE    mix the sound into this WAV file when headless\n"
+         "  --audio-out FILE    mix the sound into this WAV file instead of the speakers\n"
          "  --accel-log FILE    write 'FRAME mode M rate R' whenever the application sets the\n"
          "                      accelerometer's mode or rate\n"
          "  --mic FILE          a WAV file that stands for the microphone\n"

@@ -87,7 +87,10 @@ bool HostWindow::Open(int width, int height, const std::string& title, std::stri
   }
   QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A video driver is "not available" when its display does not answer:
+    // say that, not which driver gave up.
     error = SDL_GetError();
+    if (error.find("not available") != std::string::npos) error = "it cannot be reached";
     return false;
   }
   mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * kScale,

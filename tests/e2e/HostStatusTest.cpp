@@ -263,7 +263,7 @@ TEST(HostWindowless, ADisplayThatIsGoneIsOneLineAndStatusOne) {
           .c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string out = ReadAll(errors);
-  EXPECT_EQ(out.rfind("zuli-host: no window on the display :4711 (", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("zuli-host: no window on the display :4711 (it cannot be reached)", 0), 0u) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_NE(out.find("; --headless plays without one\n"), std::string::npos) << out;
 }
