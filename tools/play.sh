@@ -50,12 +50,19 @@ mistake() {
 }
 
 # A title folder holds its configuration, Data/config.xml or Data/config.par.
+# A path that names no folder is a mistake on the command line (status 2); a
+# folder without a configuration is a title that cannot start (status 1), as
+# zuli-host has them.
 check_title() {
   if [ ! -e "$1" ]; then
     mistake "no title folder $1"
   fi
-  if [ ! -d "$1" ] || { [ ! -f "$1/Data/config.xml" ] && [ ! -f "$1/Data/config.par" ]; }; then
-    mistake "$1 is not a title folder (no Data/config.xml or Data/config.par)"
+  if [ ! -d "$1" ]; then
+    mistake "$1 is a file, not a title folder"
+  fi
+  if [ ! -f "$1/Data/config.xml" ] && [ ! -f "$1/Data/config.par" ]; then
+    echo "play.sh: $1 is not a title folder (no Data/config.xml or Data/config.par)" >&2
+    exit 1
   fi
 }
 
@@ -68,7 +75,17 @@ set_title() {
   title=$2
 }
 args=()
+device=""
+given=" "
 while [ $# -gt 0 ]; do
+  # An option given twice is a mistake, as zuli-host has it: the last would win unseen.
+  case "$1" in
+    --help | -h | --title) ;;
+    -*)
+      [[ "$given" != *" $1 "* ]] || mistake "$1 given twice (see --help)"
+      given+="$1 "
+      ;;
+  esac
   case "$1" in
     --list)
       list_titles
@@ -96,7 +113,7 @@ while [ $# -gt 0 ]; do
     --frames | --events | --capture | --capture-at | --heap-at | --audio-out | --accel-log | --mic | --params | --device | --player)
       # zuli-host's options that take a value: the value is not a title folder.
       [ $# -ge 2 ] && [[ "$2" != --* ]] || mistake "$1 needs a value (see --help)"
-      args+=("$1" "$2")
+      if [ "$1" = --device ]; then device=$2; else args+=("$1" "$2"); fi
       shift 2
       ;;
     --headless | --virtual-clock | --trace)
@@ -119,6 +136,9 @@ bash "$top/tools/samples/install-fonts.sh"
 # The build says nothing unless it fails; then its whole output is shown.
 log="$top/build/play-build.log"
 mkdir -p "$top/build"
+# The first build is long and says nothing while it runs.
+[ -f "$top/build/play/build.ninja" ] ||
+  echo "building the player in build/play, this first time only: 3 to 4 minutes on 15 cores, longer on fewer"
 if ! { cmake -S "$top" -B "$top/build/play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DSTORYLOOM_TESTS=OFF -DSTORYLOOM_BENCH=OFF &&
        cmake --build "$top/build/play" --target play; } >"$log" 2>&1; then
@@ -129,4 +149,4 @@ fi
 app="$top/build/play/player/libStoryloom.so"
 # Relative paths in the arguments are the caller's: zuli-host resolves them
 # against the folder it starts in, which exec keeps.
-exec "$top/build/play/platform/host/zuli-host" --device "$top/build/device" ${args[@]+"${args[@]}"} "$app" "$title"
+exec "$top/build/play/platform/host/zuli-host" --device "${device:-$top/build/device}" ${args[@]+"${args[@]}"} "$app" "$title"

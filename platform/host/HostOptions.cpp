@@ -57,8 +57,15 @@ const char* HostOptions::Usage() {
 
 bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
   std::vector<std::string> positional;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // An option given twice is a mistake, not the last one winning: a
+    // wrapper's --device replaced by the user's would pass unseen.
+    if (arg.size() > 1 && arg[0] == '-' && arg != "--help" && arg != "-h" && !given.insert(arg).second) {
+      error = arg + " given twice";
+      return false;
+    }
     // The next argument is the value, unless it is the next option.
     auto value = [&](std::string& out) {
       if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {

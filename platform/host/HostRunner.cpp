@@ -101,6 +101,15 @@ int HostRunner::Prepare() {
   // First, so that every time the platform reports comes from one clock.
   DeviceClock::Get().UseVirtual(mOptions.virtualClock);
   std::string error;
+  // A title folder that names nothing is a mistake on the command line, as
+  // play.sh takes it: status 2 from both.
+  struct stat title;
+  const bool titleExists = stat(mOptions.titleFolder.c_str(), &title) == 0;
+  if (!mOptions.titleFolder.empty() && !(titleExists && S_ISDIR(title.st_mode))) {
+    std::fprintf(stderr, "zuli-host: title folder %s %s\n", mOptions.titleFolder.c_str(),
+                 titleExists ? "is a file, not a folder" : "does not exist");
+    return kStatusBadInput;
+  }
   if (!mOptions.paramsFile.empty()) {
     mParams.reset(new QVR::CJSonFile());
     if (!mParams->Load(mOptions.paramsFile)) {

@@ -148,9 +148,9 @@ TEST(HostRun, FailuresToStartAreReportedWithNonZeroStatus) {
       {Quote(dir / "missing.so") + " " + Quote(plain), 1, "cannot load"},
       {Quote(NO_ENTRY_LIB) + " " + Quote(plain), 1, "does not export CreateApp"},
       {Quote(FIXTURE_APP) + " " + Quote(failing), 1, "Enter failed"},
-      {Quote(FIXTURE_APP) + " " + Quote(dir / "no-title"), 1, "does not exist"},
+      {Quote(FIXTURE_APP) + " " + Quote(dir / "no-title"), 2, "does not exist"},
       {"--events " + Quote(dir / "bad-events.txt") + " " + Quote(FIXTURE_APP) + " " + Quote(plain), 2, "line 1"},
-      {"--frames", 2, "needs a value"},
+      {"--events", 2, "needs a value"},
   };
   for (const Case& c : cases) {
     RunResult run = RunHost(dir, "--frames 2 " + c.args);

@@ -119,13 +119,13 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
       {"--params " + Quote(dir / "deep.json") + " " + fixture, "", 2,
        "zuli-host: --params " + dir / "deep.json" + ": nested deeper than 64 levels"},
       {"--bogus " + fixture, "", 2, "zuli-host: unknown option --bogus (see --help)"},
-      {Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 1,
+      {Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 2,
        "zuli-host: title folder " + dir / "a-file" + " is a file, not a folder"},
       // A run that cannot start leaves no sound file, whole or in part.
-      {"--audio-out " + Quote(dir / "out.wav") + " " + Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 1,
+      {"--audio-out " + Quote(dir / "out.wav") + " " + Quote(FIXTURE_APP) + " " + Quote(dir / "a-file"), "", 2,
        "zuli-host: title folder " + dir / "a-file" + " is a file, not a folder"},
-      {"--audio-out " + Quote(dir / "out.wav") + " " + Quote(FIXTURE_APP) + " " + Quote(dir / "no-title"), "", 1,
-       "zuli-host: "},
+      {"--audio-out " + Quote(dir / "out.wav") + " " + Quote(FIXTURE_APP) + " " + Quote(dir / "no-title"), "", 2,
+       "zuli-host: title folder " + dir / "no-title" + " does not exist"},
       {player + Quote(empty), "", 1, loadError + "Data/config.par and Data/config.xml are missing"},
       {player + Quote(dir / "Truncated"), "", 1, loadError + "Data/config.xml: a parse error at line"},
       {player + Quote(dir / "Garbage"), "", 1, loadError + "Data/config.xml: not XML"},
@@ -153,8 +153,10 @@ TEST(HostStatus, EachFailureEndsWithItsStatusAndOneLineSayingWhy) {
       WriteAll(dir / "events.txt", c.script + "\n");
       args += "--events " + Quote(dir / "events.txt") + " ";
     }
-    // As a user meets it: without the trace.
-    RunResult run = RunHost(dir, args + c.args, false);
+    // As a user meets it: without the trace. A case that names its own
+    // device folder is given no other.
+    RunResult run = c.args.rfind("--device ", 0) == 0 ? RunHostFrom(dir, dir.Path(), args + c.args, false)
+                                                      : RunHost(dir, args + c.args, false);
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
     std::string first = run.FirstError();
     if (!c.script.empty()) first = first.substr(first.find("line 1"));  // after the script's path
@@ -187,23 +189,25 @@ TEST(PlayScript, RefusesWhatIsNotATitleFolderAndPrintsItsUsageWithoutBuilding) {
   TempFolder dir;
   std::system(("mkdir -p " + Quote(dir / "Empty") + " " + Quote(dir / "ParOnly/Data")).c_str());
   WriteAll(dir / "a-file", "text");
+  // The statuses are zuli-host's for the same title: 2 for a path that names
+  // no folder, 1 for a folder the player cannot start.
   const struct {
     std::string args;
+    int status;
     std::string errors;
   } cases[] = {
-      {Quote(dir / "Missing"), "play.sh: no title folder " + dir / "Missing" + "\n"},
-      {"--headless --frames 5 " + Quote(dir / "Missing"), "play.sh: no title folder " + dir / "Missing" + "\n"},
-      {Quote(dir / "Empty"),
+      {Quote(dir / "Missing"), 2, "play.sh: no title folder " + dir / "Missing" + "\n"},
+      {"--headless --frames 5 " + Quote(dir / "Missing"), 2, "play.sh: no title folder " + dir / "Missing" + "\n"},
+      {Quote(dir / "Empty"), 1,
        "play.sh: " + dir / "Empty" + " is not a title folder (no Data/config.xml or Data/config.par)\n"},
-      {Quote(dir / "a-file"),
-       "play.sh: " + dir / "a-file" + " is not a title folder (no Data/config.xml or Data/config.par)\n"},
-      {"--title " + Quote(dir / "Empty"),
+      {Quote(dir / "a-file"), 2, "play.sh: " + dir / "a-file" + " is a file, not a title folder\n"},
+      {"--title " + Quote(dir / "Empty"), 1,
        "play.sh: " + dir / "Empty" + " is not a title folder (no Data/config.xml or Data/config.par)\n"},
   };
   const std::string errors = dir / "errors.txt";
   for (const auto& c : cases) {
     const int raw = std::system(("bash " + Quote(PLAY_SCRIPT) + " " + c.args + " 2> " + Quote(errors)).c_str());
-    EXPECT_EQ(WEXITSTATUS(raw), 2) << c.args;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
     EXPECT_EQ(ReadAll(errors), c.errors) << c.args;
   }
   const std::string out = dir / "usage.txt";
@@ -242,6 +246,14 @@ TEST(CommandLine, EachMistakeIsOneLineNamingItWithStatusTwo) {
       {host + "--frames --headless " + app, "zuli-host: --frames needs a value (see --help)"},
       {host + "--headless " + app + " --events", "zuli-host: --events needs a value (see --help)"},
       {host + app + " One Two", "zuli-host: a second title folder Two; the title folder is One (see --help)"},
+      // An option given twice, the second never quietly winning (play.sh
+      // passes a --device of its own only when none is given).
+      {play + "--frames 5 --frames 10", "play.sh: --frames given twice (see --help)"},
+      {play + "--headless --device a --headless", "play.sh: --headless given twice (see --help)"},
+      {play + "--device a --device b", "play.sh: --device given twice (see --help)"},
+      {host + "--frames 5 --frames 10 " + app, "zuli-host: --frames given twice (see --help)"},
+      {host + "--device a " + app + " --device b", "zuli-host: --device given twice (see --help)"},
+      {host + "--trace --headless --trace " + app, "zuli-host: --trace given twice (see --help)"},
   };
   const std::string errors = dir / "errors.txt";
   for (const auto& c : cases) {

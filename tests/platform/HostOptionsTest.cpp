@@ -59,6 +59,8 @@ TEST(HostOptions, RefusesBadCommandLines) {
       {"--bogus", "a.so"},
       {"a.so", "t", "extra"},
       {"a.so", "--params"},
+      {"--frames", "5", "--frames", "10", "a.so"},
+      {"--headless", "a.so", "--headless"},
   };
   for (const auto& args : bad) {
     HostOptions o;
