@@ -15,7 +15,7 @@
 # in order in one shell, started in the copy's top folder, as a reader types
 # them into one terminal: each block goes on where the one before it left off,
 # with what it set and exported. A block must end in the top folder again (a
-# walk-through that changes folder goes back with `cd -` or runs in a
+# walk-through that changes folder goes back with `cd ..` or runs in a
 # subshell), so that the next block, and a reader who starts at any block,
 # finds the paths it names. A block whose last line of text before it is
 #     <!-- not run: WHY -->            is not run (the lines of a file, the
