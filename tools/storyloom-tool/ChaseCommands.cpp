@@ -20,7 +20,7 @@
 namespace {
 
 const char kUsage[] =
-    "CONFIG.xml NODE   the chase keys of NODE and the player, obstacles, items and letters of its \"EntityFile\" (run "
+    "CONFIG.xml NODE   the chase keys of NODE and the player, obstacles, items and letters of its \"EntityFile\" (read "
     "from the title's folder)";
 
 int readInt(const ConfigFile& file, const char* key, int fallback = 0) {
@@ -73,11 +73,14 @@ int hitAction(const std::string& runner, unsigned param) {
   return Ruxen::hitAction(param);
 }
 
-int runInfo(const std::vector<std::string>& args) {
+int runInfo(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: storyloom-tool chase info %s\n", kUsage);
     return 2;
   }
+  // The level, cues and pictures the game names are the title's.
+  ToolCommand::EnterTitleOf(args[0]);
   ConfigFile file;
   if (!file.load(args[0].c_str()) || !gConfigFile.load(args[0].c_str())) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());

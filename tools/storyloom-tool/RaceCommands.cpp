@@ -20,7 +20,7 @@ namespace {
 
 const char kUsage[] =
     "CONFIG.xml NODE   the racing keys of NODE and the player and stars of its "
-    "\"EntityFile\" (run from the title's "
+    "\"EntityFile\" (read from the title's "
     "folder); status 1 when the race would refuse to start";
 
 const int kStarsForInvincibility = 6;
@@ -55,11 +55,14 @@ bool isStarClass(const char* name) {
   return type && star ? type->isKindOf(star) : std::string(name) == "DerUvadStar";
 }
 
-int runInfo(const std::vector<std::string>& args) {
+int runInfo(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: storyloom-tool race info %s\n", kUsage);
     return 2;
   }
+  // The level, cues and pictures the game names are the title's.
+  ToolCommand::EnterTitleOf(args[0]);
   // The kind tests need the class tree numbered.
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   ConfigFile file;

@@ -15,6 +15,7 @@
 #include "IStage/Core/IStageClassTable.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "RenderSystem/RH.h"
+#include "RenderSystem/XFontManager.h"
 #include "ScreenPng.h"
 #include "ToolCommand.h"
 #include "Xui/Class/XuiElementMessages.h"
@@ -262,6 +263,12 @@ int RunRender(const std::vector<std::string>& args) {
   options.scene = std::filesystem::absolute(options.scene, pathError).string();
   if (!options.skin.empty()) options.skin = std::filesystem::absolute(options.skin, pathError).string();
   options.out = std::filesystem::absolute(options.out, pathError).string();
+  // The fonts a skin or scene names are the title's, as on the device.
+  std::string inTitle = options.scene;
+  ToolCommand::EnterTitleOf(inTitle);
+  const std::string fonts = std::filesystem::current_path(pathError).string() + "/Data/Fonts";
+  if (inTitle != options.scene && fonts.size() < XFontManager::kPathSize)
+    std::snprintf(XFontManager::sPath, XFontManager::kPathSize, "%s", fonts.c_str());
   std::filesystem::current_path(std::filesystem::path(options.scene).parent_path(), pathError);
   if (pathError) {
     std::fprintf(stderr, "storyloom-tool: cannot work beside %s: %s\n", options.scene.c_str(),

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 std::vector<const ToolCommand*>& Registry() {
@@ -44,6 +45,22 @@ bool ToolCommand::InputIsFile(const std::string& path) {
   if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
   std::fprintf(stderr, "%s: not a file: %s\n", gTool, path.c_str());
   return false;
+}
+
+void ToolCommand::EnterTitleOf(std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  if (error) return;
+  for (fs::path folder = absolute.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    if (fs::is_regular_file(folder / "Data/config.xml", error) ||
+        fs::is_regular_file(folder / "Data/config.par", error)) {
+      fs::current_path(folder, error);
+      if (!error) file = absolute.lexically_relative(folder).string();
+      return;
+    }
+    if (folder == folder.root_path()) return;
+  }
 }
 
 const std::vector<const ToolCommand*>& ToolCommand::All() { return Registry(); }

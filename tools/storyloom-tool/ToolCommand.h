@@ -26,6 +26,12 @@ class ToolCommand {
   static bool InputExists(const std::string& path);
   // True when `path` is a file; otherwise says why ("no such file", "not a file").
   static bool InputIsFile(const std::string& path);
+  // Makes the title folder that `file` lies in (the nearest folder above it
+  // that holds Data/config.xml or Data/config.par) the working directory and
+  // `file` its path from there, so that the player's readers find the title's
+  // other files as they do on the device, whatever folder the tool runs in.
+  // Outside a title nothing changes.
+  static void EnterTitleOf(std::string& file);
 
  private:
   const char* mGroup;

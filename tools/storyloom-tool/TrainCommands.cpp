@@ -17,18 +17,21 @@ namespace {
 
 const char kUsage[] =
     "CONFIG.xml [NODE]   the train keys as the game reads them; with the game's NODE also its level's player "
-    "(run from the title's folder)";
+    "(read from the title's folder)";
 constexpr int kFloatType = 10;
 
 typedef HobrinMiniGameConfig::Key Key;
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-int runInfo(const std::vector<std::string>& args) {
+int runInfo(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
   if (args.empty() || args.size() > 2) {
     std::fprintf(stderr, "usage: storyloom-tool train info %s\n", kUsage);
     return 2;
   }
+  // The level, cues and pictures the game names are the title's.
+  ToolCommand::EnterTitleOf(args[0]);
   ConfigFile file;
   if (!file.load(args[0].c_str()) || !gConfigFile.load(args[0].c_str())) {
     std::fprintf(stderr, "storyloom-tool: %s: not a configuration file\n", args[0].c_str());

@@ -53,9 +53,11 @@ TEST(ToolCommand, WhatIsNotThereIsOneLineWithStatusOne) {
     std::string args;
     std::string line;
   } cases[] = {
-      {"race info " + race + " MiniGame2", "storyloom-tool: " + race + " has no node MiniGame2"},
-      {"chase info " + chase + " Book.Chase.NoRun", "storyloom-tool: " + chase + " has no node Book.Chase.NoRun"},
-      {"train info " + race + " Book.NoBook", "storyloom-tool: " + race + " has no node Book.NoBook"},
+      // The world games' commands read from the title folder, and name the
+      // configuration as the title does.
+      {"race info " + race + " MiniGame2", "storyloom-tool: Data/config.xml has no node MiniGame2"},
+      {"chase info " + chase + " Book.Chase.NoRun", "storyloom-tool: Data/config.xml has no node Book.Chase.NoRun"},
+      {"train info " + race + " Book.NoBook", "storyloom-tool: Data/config.xml has no node Book.NoBook"},
       {"cue render " + cues + " NoCue " + out, "storyloom-tool: no cue NoCue in " + cues},
       {"sound render " + sounds + " NoSound " + out, "storyloom-tool: no sound NoSound in " + sounds},
       {"map info " + map + " " + folder / "NoRoot", "storyloom-tool: no such folder: " + folder / "NoRoot"},
