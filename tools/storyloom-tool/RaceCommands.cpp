@@ -121,7 +121,9 @@ int runInfo(const std::vector<std::string>& given) {
   std::printf("stars %d\n", stars);
   if (best <= 0 || !DerUvadWorld::isRacerClass(player.typeName)) warnings.push_back("the level's player is no racer");
   refusals = DerUvadDescription().world.refusals(file, level, levelRead, &player);
-  if (stars < kStarsForInvincibility)
+  // A race without stars is one without the star power (The Race Day's dog
+  // race); some stars but fewer than six are a power the racer never reaches.
+  if (stars > 0 && stars < kStarsForInvincibility)
     warnings.push_back("fewer than six stars: the racer cannot turn invincible by stars");
   const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], DerUvadDescription(), args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());

@@ -79,6 +79,9 @@ TEST_F(RaceInfoToolTest, MissingKeysAreToldAsTheRaceTakesThem) {
     EXPECT_NE(run.out.find(c.line), std::string::npos) << c.line << run.out;
     EXPECT_EQ(run.out.find("fewer than six stars"), std::string::npos);
   }
+  // A race without stars has no star power to miss.
+  write(key("TotalTime", "float", "10"), "XCharacter", 0);
+  EXPECT_EQ(runTool("race info game.xml Race").out.find("fewer than six stars"), std::string::npos);
   mTitle.write("Data/Levels/Race.xml", "<Level><Entit");
   const ToolRun cut = runTool("race info game.xml Race");
   EXPECT_EQ(cut.status, 1);
