@@ -110,6 +110,21 @@ for doc in "${docs[@]}"; do
     cat "$scratch/last.out" >&2
     fail "$doc: the block last named above failed"
   }
+  # An example prints only true lines: a file it says is missing, or a
+  # warning, is a fault of the example or of what it runs, unless the
+  # document shows that very line (a count such as "0 warnings" is none).
+  false_lines=$(awk -v copy="$copy/" '
+    /^== / { block = substr($0, 4); next }
+    {
+      line = $0
+      while ((at = index(line, copy)) > 0) line = substr(line, 1, at - 1) substr(line, at + length(copy))
+      low = tolower(line)
+      if (low ~ /no such file/ || (low ~ /warning/ && low !~ /(^|[ ,(])[0-9]+ warnings?([ ,.)]|$)/)) print block "\t" line
+    }' "$scratch/last.out")
+  while IFS=$'\t' read -r block line; do
+    [ -n "$line" ] || continue
+    grep -q -F -- "$line" "$top/$doc" || fail "$block: the example prints a line the document does not show: $line"
+  done <<<"$false_lines"
 done
 
 for block in "${left[@]}"; do echo "check-docs: not run: $block"; done
