@@ -25,11 +25,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=${1:-$top/build/test}
+build=$(samples_folder "$build")
 tool="$build/tools/storyloom-tool/storyloom-tool"
 export SPRITEPACK="$build/tools/spritepack/storyloom-spritepack"
 source "$here/catch-title.sh"
 source "$here/world-title.sh"
 title="$top/samples/TheChase"
+samples_keep "$title"
 book="$title/Data/Chase"
 games="$book/MiniGame"
 world="$title/Data/Chase/World"
@@ -39,7 +41,7 @@ export BOOK_KEYS='        <p name="SoundPath" type="string" value="Data/Sound/Mu
 '
 rm -rf "$title"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 # The keys the runs share: the data folders, the runner's and the HUD's:
 # chase_keys [TOTAL_TIME [COLLIED_SPEED]]. The lane behind is drawn 24

@@ -6,9 +6,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/tests/e2e/SceneDemo/Data/Sound/Cues"
+samples_keep "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 fmt=(-r 22050 -c 1 -b 16)
 tone() { local o=$1; shift; sox -n "${fmt[@]}" "$o" "$@"; }

@@ -15,11 +15,13 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
+pack=$(samples_program "$pack")
 out="$top/tests/MiniGames/DerUvad/Racers/Data/AnimatedSprites"
+samples_keep "$out"
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 colours=('#00ff00' '#ff0000' '#0000ff' '#ff00ff' '#ffff00' '#ff8000' '#8000ff')
 lengths=(1.0 0.4 0.5 0.6 0.7 1.0 0.8)

@@ -20,13 +20,15 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build/test}
+build=$(samples_folder "$build")
 pack="$build/tools/spritepack/storyloom-spritepack"
 tool="$build/tools/storyloom-tool/storyloom-tool"
 out="$top/tests/e2e/GameWorld"
+samples_keep "$out"
 rm -rf "$out/Data"
 mkdir -p "$out/Data/AnimatedSprites" "$out/Data/Levels" "$out/Data/MotionTrack" "$out/Data/MapTextures"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 # sprite NAME W H then "ACTION loop|once SECONDS COLOUR" lines: each action
 # one flat frame of its colour, boxed about the position.

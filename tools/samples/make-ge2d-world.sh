@@ -14,11 +14,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/world-title.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
+pack=$(samples_program "$pack")
 out="$top/tests/GE2D/World/Data"
+samples_keep "$out"
 rm -rf "$out"
 mkdir -p "$out/AnimatedSprites" "$out/Levels" "$out/MotionTrack" "$out/XActionScript"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 flat() { convert -size 32x32 "xc:$1" "PNG32:$work/$2"; }
 flat '#ff0000' red.png

@@ -16,7 +16,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/samples/TheLanternFox}
 book="$title/Data/LanternFox"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 mkdir -p "$book/Sounds"
 
 fmt=(-r 22050 -c 1 -b 16)

@@ -14,7 +14,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+tool=$(samples_program "$tool")
 title="$top/samples/TheLanternFox"
+samples_keep "$title"
 export TITLE="$title" BOOK=LanternFox SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes
 rm -rf "$title/Data/LanternFox" "$title/Data/Xui" "$title/Data/Sound" "$title/Data/Logo"
 mkdir -p "$title/Data/Xui/Skin" "$title/Data/Logo"
@@ -48,7 +50,7 @@ done
 # The contents previews are the pages the book's TocMap names, drawn by the
 # player's own scene code in the title's looks and scaled down.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 n=1
 for spread in 00 01 06 08; do
   # The scene's pictures are found from the folder it runs in.

@@ -9,12 +9,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/larkspur-tool/larkspur-tool}
+tool=$(samples_program "$tool")
 title="$top/samples/Larkspur"
+samples_keep "$title"
 sound="$title/res/Sound"
 rm -rf "$title/res"
 python3 "$top/tools/samples/larkspur-resources.py" "$title"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 fmt=(-r 22050 -c 1 -b 16)
 tone() { local o=$1; shift; sox -n "${fmt[@]}" "$o" "$@"; }

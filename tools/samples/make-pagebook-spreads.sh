@@ -8,7 +8,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+tool=$(samples_program "$tool")
 book="$top/tests/e2e/PageBook/Data/PageBook"
+samples_keep "$book"
 mkdir -p "$book/Spread00"
 
 cat > "$book/BookConfig.xml" <<'XML'

@@ -9,6 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 book="$top/tests/e2e/PageBook"
+samples_keep "$book"
 xui="$book/Data/Xui"
 mkdir -p "$xui/Skin"
 

@@ -17,11 +17,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=${1:-$top/build/test}
+build=$(samples_folder "$build")
 tool="$build/tools/storyloom-tool/storyloom-tool"
 export SPRITEPACK="$build/tools/spritepack/storyloom-spritepack"
 source "$here/catch-title.sh"
 source "$here/world-title.sh"
 title="$top/samples/TheRaceDay"
+samples_keep "$title"
 # The title's art parts (art.sh's part takes them from art_dir).
 art_dir="$here/art/theraceday"
 art=$art_dir
@@ -31,7 +33,7 @@ book="$title/Data/$BOOK"
 games="$book/MiniGame"
 cues="$title/Data/Sound/Cues"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 mkdir -p "$games" "$cues"
 
 # What the game functions gather: the configuration's entries and badges,

@@ -6,7 +6,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/storyloom-tool/storyloom-tool}
+tool=$(samples_program "$tool")
 out="$top/tests/e2e/SceneDemo/Data/Xui"
+samples_keep "$out"
 mkdir -p "$out"
 
 # The title card: the lantern fades in while the fox walks to it, then the

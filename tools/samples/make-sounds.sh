@@ -6,9 +6,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/tests/e2e/SceneDemo/Data/Sound"
+samples_keep "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 # tone OUT EFFECTS...: a generated sound; join OUT INPUTS...: files joined.
 fmt=(-r 22050 -c 1 -b 16)

@@ -7,10 +7,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
+pack=$(samples_program "$pack")
 out="$top/tests/e2e/SceneDemo/Data/AnimatedSprites"
+samples_keep "$out"
 mkdir -p "$out/fox"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 
 # frame OUT TAIL_X EYE_Y: a 32 x 32 fox head with its tail at TAIL_X, on clear ground.
 frame() {

@@ -21,7 +21,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+tool=$(samples_program "$tool")
 title="$top/samples/TheStarter"
+samples_keep "$title"
 book="$title/Data/Starter"          # the book's folder: Data/ and the name "StartBook" gives
 export TITLE="$title" BOOK=Starter SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes MENU_PALETTE=meadow
 rm -rf "$title"
@@ -483,7 +485,7 @@ done
 # The menu's contents previews of the three spreads: each drawn by the
 # player's own scene code in the book's looks, scaled down.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+samples_on_exit 'rm -rf "$work"'
 for n in 1 2 3; do
   spread=Spread0$(( n - 1 ))
   (cd "$book/$spread" && "$tool" scene render "$spread.xui" --skin "$title/Data/Xui/Skin/Default.xui" --at 0 "$work/page.png" >/dev/null 2>&1)

@@ -14,8 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
+tool=$(samples_program "$tool")
 source "$here/catch-title.sh"
 title="$top/samples/TheToyFactory"
+samples_keep "$title"
 export TITLE="$title" BOOK=ToyFactory SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
 rm -rf "$title"
 games="$title/Data/ToyFactory/MiniGame"

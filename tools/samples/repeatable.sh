@@ -55,3 +55,71 @@ provenance() {
     mv -f "$file.provenance" "$file"
   done < <(provenance_unstamped)
 }
+
+# A generator that fails stops at its first failing step, says which in one
+# line and leaves the checkout as it was. The entry script keeps the folders
+# it writes (samples_keep) and puts them back when it fails; a script says
+# the failing step only when no script under it has said one already.
+export SAMPLES_TOLD=${SAMPLES_TOLD:-$(mktemp)}
+samples_kept=''
+samples_folders=()
+samples_cleanups=()
+samples_step=''
+samples_line=''
+samples_tell() {
+  if [ ! -s "$SAMPLES_TOLD" ]; then
+    echo "$*" >&2
+    echo told >"$SAMPLES_TOLD"
+  fi
+}
+# samples_program PATH: PATH made absolute (the scripts change folder before
+# they run it), or one line naming it and status 1 when it is no program.
+samples_program() {
+  local path=$1
+  [[ "$path" = /* ]] || path="$PWD/$path"
+  if [ ! -f "$path" ] || [ ! -x "$path" ]; then
+    samples_tell "$(basename "$0"): $1 is not a program (the test command builds it: bash tools/test.sh)"
+    exit 1
+  fi
+  printf '%s\n' "$path"
+}
+# samples_folder PATH: the same for a build folder.
+samples_folder() {
+  if [ ! -d "$1" ]; then
+    samples_tell "$(basename "$0"): $1 is not a build folder (the test command makes build/test: bash tools/test.sh)"
+    exit 1
+  fi
+  (cd "$1" && pwd)
+}
+# samples_keep FOLDER...: in the entry script, the folders as they are now
+# come back if the run fails.
+samples_keep() {
+  [ "$(basename "$0")" = "$SAMPLES_ENTRY" ] || return 0
+  samples_kept=$(mktemp -d)
+  local at=0 folder
+  for folder in "$@"; do
+    at=$((at + 1))
+    [ ! -e "$folder" ] || cp -a "$folder" "$samples_kept/$at"
+    samples_folders+=("$folder")
+  done
+}
+# samples_on_exit COMMAND: run when the script ends, however it ends.
+samples_on_exit() { samples_cleanups+=("$1"); }
+samples_exit() {
+  local status=$? at=0 folder cleanup
+  if [ "$status" -ne 0 ]; then
+    samples_tell "$(basename "$0"): line $samples_line: '$samples_step' failed (status $status)${samples_kept:+; the titles it writes are left as they were}"
+    for folder in "${samples_folders[@]}"; do
+      at=$((at + 1))
+      rm -rf "$folder"
+      [ ! -e "$samples_kept/$at" ] || mv "$samples_kept/$at" "$folder"
+    done
+  fi
+  for cleanup in "${samples_cleanups[@]}"; do eval "$cleanup" || true; done
+  [ -z "$samples_kept" ] || rm -rf "$samples_kept"
+  [ "$(basename "$0")" != "$SAMPLES_ENTRY" ] || rm -f "$SAMPLES_TOLD"
+  return "$status"
+}
+set -E
+trap 'samples_step=$BASH_COMMAND samples_line=$LINENO' ERR
+trap samples_exit EXIT
