@@ -41,11 +41,18 @@ namespace {
 
 ISAutoNavigateScene* LoadingSceneOf(_XUIOBJ* h) { return h ? ISAutoNavigateScene::FromHandle(h) : nullptr; }
 
+// The engine's scene data as the framework's: the same fields in the same
+// order, copied rather than read through a pointer of the other type.
+XuiSceneInitData AsSceneInitData(ISSceneInitData const& data) {
+  return XuiSceneInitData{
+      data.m_szBasePath, data.m_szSceneFile, {data.m_szVisualFile, data.m_szSkinFile}, data.m_hPreCreatedScene};
+}
+
 // How the engine module hands a new loading scene the scene it leads to.
 std::int32_t HandOn(_XUIOBJ* loadingScene, ISSceneInitData* next) {
   ISAutoNavigateScene* scene = LoadingSceneOf(loadingScene);
   if (!scene || !next) return kISFail;
-  scene->SetNextSceneData(*reinterpret_cast<XuiSceneInitData const*>(next));
+  scene->SetNextSceneData(AsSceneInitData(*next));
   return XUI_S_OK;
 }
 
@@ -165,7 +172,7 @@ std::int32_t ISAutoNavigateScene::LoadSpreadMDD() {
     ISSceneInitData next;
     ISSceneInitDataInit(&next, spreadFiles->m_sPath0.c_str(), spreadFiles->m_sXuiFile.c_str(), visual.c_str(),
                         skin.c_str(), nullptr);
-    SetNextSceneData(*reinterpret_cast<XuiSceneInitData const*>(&next));
+    SetNextSceneData(AsSceneInitData(next));
   }
   m_nSpreadToLoad = m_nPageToLoad = -1;
   return 1;

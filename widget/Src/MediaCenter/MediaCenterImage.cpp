@@ -41,6 +41,37 @@ void InstallErrors(jpeg_error_mgr* manager) {
   manager->output_message = JpegOutputMessage;
 }
 
+// The pixels compressed into `file`; false when the library gave up. The
+// jump back from the library lands in this frame alone, where nothing
+// changes after it is set.
+bool CompressJpeg(FILE* file, const uint8_t* rgb, int width, int height) {
+  jpeg_compress_struct info;
+  JpegError error;
+  info.err = &error.manager;
+  InstallErrors(&error.manager);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 80, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(rgb + rowBytes * info.next_scanline);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
 }  // namespace
 
 bool MediaCenter::GetJpgInfo(std::string& path, int& width, int& height) {
@@ -168,33 +199,12 @@ int MediaCenter::GenerateJpgFromRGB8(std::string& path, const uint8_t* rgb, int 
     delete[] scaled;
     return 0;
   }
-  jpeg_compress_struct info;
-  JpegError error;
-  info.err = &error.manager;
-  InstallErrors(&error.manager);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_compress(&info);
+  const bool written = CompressJpeg(file, source, outWidth, outHeight);
+  delete[] scaled;
+  if (!written) {
     fabortAtomic(file);  // the old file stays whole
-    delete[] scaled;
     return 0;
   }
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
-  info.image_width = static_cast<JDIMENSION>(outWidth);
-  info.image_height = static_cast<JDIMENSION>(outHeight);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 80, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  const size_t rowBytes = static_cast<size_t>(outWidth) * 3;
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(source + rowBytes * info.next_scanline);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  delete[] scaled;
   std::printf("[MediaCenter] Generate POOL_NEW jpg file %s, with %d, height %d.\n", path.c_str(), outWidth, outHeight);
   if (fcloseAtomic(file) != 0) return 0;
   MediaFiles::Step("close", path);
