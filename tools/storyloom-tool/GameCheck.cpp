@@ -113,6 +113,9 @@ std::string GameCheck::Entry(const std::string& file, int line, const std::strin
     why = Launch::At(launch.LineOf("Name")) + "the mini-game factory knows no game \"" + launch.game + "\"";
   } else if (launch.type == "XUI") {
     why = CheckPageGame(launch, errors);
+  } else if (launch.description->type != launch.type) {
+    why = Launch::At(launch.LineOf("Type")) + "\"Type\" is " + launch.type + ", but " + launch.game +
+          " is launched by \"Type\" " + launch.description->type + ": the player refuses to launch it";
   } else {
     why = CheckWorldGame(launch, errors);
   }
@@ -157,6 +160,10 @@ std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
   if (!launch.description || launch.description->type != launch.type) {
     if (!MiniGameFactory::getInstance().knows(launch.game.c_str()))
       return Launch::At(launch.LineOf("Name")) + "the mini-game factory knows no game \"" + launch.game + "\"";
+    const MiniGameDescription* named = MiniGameFactory::Describe(launch.game);
+    if (named && named->type != launch.type)
+      return Launch::At(launch.LineOf("Type")) + "\"Type\" is " + launch.type + ", but " + launch.game +
+             " is launched by \"Type\" " + named->type + ": the player refuses to launch it";
     launch.description = nullptr;
   }
   if (!launch.Key("XuiSkin").empty())

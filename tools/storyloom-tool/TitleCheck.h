@@ -56,6 +56,8 @@ class TitleCheck {
   void CheckPageIds(const std::string& file, const TiXmlElement* spread);
   // A story text's narration times, each the time its word is reached.
   void CheckWordTimes(const std::string& file, int line, const char* times);
+  // The same times against the length of the narration they light the words of.
+  void CheckTimesWithin(const std::string& file, int line, const char* times, const std::string& narration);
   // "1, 2", the pages read of a spread, or "none".
   std::string PagesOf(int spread) const;
   // A text the reader sees, for characters the fonts hold no glyph for.

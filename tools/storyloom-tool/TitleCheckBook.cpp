@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -67,10 +68,18 @@ void TitleCheck::CheckBook() {
         Error("Data/config.xml", s->line,
               std::string("\"") + key + "\" names spread " + s->value + ", which the book does not list");
     }
+  std::map<std::string, int> described;  // a description's path, the first spread id it has
   for (const auto& s : spreads) {
     IStage::ISSpreadMonitor monitor;
     monitor.loadBookConfig(mBook);
     const std::string path = monitor.getSpreadXmlPath(s.first);
+    const auto first = described.emplace(path, s.first);
+    if (!first.second) {
+      Error(file, s.second,
+            "spread " + std::to_string(s.first) + " is spread " + std::to_string(first.first->second) + " again (" +
+                path + "): its pages, and their questions, come round a second time");
+      continue;
+    }
     CheckSpread(s.first, path, s.second);
   }
   for (const Choice& c : mChoices)

@@ -2,13 +2,17 @@
 
 #include <tinyxml.h>
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Elements/ISStoryText.h"
+#include "TitlePath.h"
 #include "TitleXml.h"
 
 namespace {
@@ -64,6 +68,14 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
   // animations, sounds, texts, reward pages, glossary boxes, then in a
   // question one unused list and the containers.
   static const char* const kLists[] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", "", "Container"};
+  // The group's narration (its sound of sub-type 0), whose length the story
+  // text's word times light the words within.
+  std::string narration;
+  if (const TiXmlElement* audios = group->FirstChildElement("Audios"))
+    for (const TiXmlElement* a = audios->FirstChildElement("Audio"); a && narration.empty();
+         a = a->NextSiblingElement("Audio"))
+      if (a->Attribute("FilePath") && std::string(a->Attribute("Type") ? a->Attribute("Type") : "0") == "0")
+        TitlePath::Resolve(TitleXml::Slashed(audioFolder + a->Attribute("FilePath")), narration);
   int place = 0;
   for (const TiXmlElement* list = group->FirstChildElement(); list; list = list->NextSiblingElement(), ++place) {
     for (const TiXmlElement* c = list->FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -105,6 +117,7 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
         if (content && TitleXml::Trimmed(content).empty())
           Error(file, c->Row(), "the story text is empty: the page shows no words");
         if (times) CheckWordTimes(file, c->Row(), times);
+        if (times && !narration.empty()) CheckTimesWithin(file, c->Row(), times, narration);
         if (content && times) {
           std::vector<IStage::StoryText::ActiveInfo> pieces;
           IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(content), {}, nullptr, pieces);
@@ -148,4 +161,24 @@ void TitleCheck::CheckWordTimes(const std::string& file, int line, const char* t
     }
     last = std::max(last, value);
   }
+}
+
+void TitleCheck::CheckTimesWithin(const std::string& file, int line, const char* times, const std::string& narration) {
+  SF_INFO info{};
+  SNDFILE* sound = sf_open(narration.c_str(), SFM_READ, &info);
+  if (!sound) return;  // the sound's own check tells why
+  sf_close(sound);
+  if (info.samplerate <= 0) return;
+  const double length = static_cast<double>(info.frames) / info.samplerate;
+  std::vector<std::int32_t> list;
+  IStage::StoryText::ParseTimeList(times, list);
+  const std::int32_t last = list.empty() ? 0 : *std::max_element(list.begin(), list.end());
+  // A word reached as the narration ends is lit with its last sound; the
+  // times are written to the millisecond and the sound ends within a frame.
+  const double kSlack = 0.1;
+  if (last / 1000.0 <= length + kSlack) return;
+  char said[128];
+  std::snprintf(said, sizeof said, "the word times run to %.2f s, past the end of the narration %s (%.2f s)",
+                last / 1000.0, narration.c_str(), length);
+  Error(file, line, std::string(said) + ": the words timed after it are never lit");
 }

@@ -122,6 +122,13 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     CheckGlossaryWords(path, page);
     for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
       const std::string type = events->Attribute("Type") ? events->Attribute("Type") : "";
+      // A group is read at its level, or at every level for 0.
+      int level = 0;
+      if (const char* text = events->Attribute("Level"))
+        if (!TitleXml::WholeNumber(text, level) || level < 0 || level > 3)
+          Error(path, events->Row(),
+                std::string("Level \"") + text +
+                    "\" is none of 0 (every level) and the reading levels 1-3: the group is never read");
       if (type == "eET_ShowVDPage") ++mGlossaryPages;
       if (type == "eET_Activity") {
         Activity activity{-1, -1, {}};

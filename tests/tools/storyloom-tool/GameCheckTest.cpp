@@ -450,6 +450,14 @@ const GameFault kGameFaults[] = {
      {"MiniGame1"},
      "Data/config.xml:63: Book.Chase.TowRun: \"TotalTime\" is written as string, and the game reads it only as float: "
      "the run's time in seconds must be above 0"},
+    {"a world game's entry naming a game of another type",
+     "TheChase",
+     "Data/config.xml",
+     "value=\"VozozerAderi\"",
+     "value=\"WhackAMole\"",
+     {"MiniGame1"},
+     "Data/config.xml:38: \"Type\" is GE2D, but WhackAMole is launched by \"Type\" XUI2: the player refuses to launch "
+     "it"},
     {"a train without its distance",
      "TheRaceDay",
      "Data/config.xml",

@@ -285,6 +285,17 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a folder where a sound should be", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"voice.wav\"", "",
        spread1, "FilePath=\"voice.wav\"", "the sound Data/Starter/Spread01/Audio/voice.wav is a folder, not a file", 1,
        "Data/Starter/Spread01/Audio/voice.wav/page1.wav", "RIFF"},
+      {"a story group at a level the book has not", starter, spread1, "<Events Level=\"1\" Type=\"eET_Story\">",
+       "<Events Level=\"4\" Type=\"eET_Story\">", "", spread1, "<Events Level=\"4\"",
+       "Level \"4\" is none of 0 (every level) and the reading levels 1-3: the group is never read", 1},
+      {"one spread listed again under another id", starter, book, "FilePath=\"Spread02\\\" Name=\"Spread02.xml\"",
+       "FilePath=\"Spread01\\\" Name=\"Spread01.xml\"", "", book, "<Spread Id=\"2\"",
+       "spread 2 is spread 1 again (Data/Starter/Spread01/Spread01.xml): its pages, and their questions, come round a "
+       "second time",
+       1},
+      {"word times past the end of their narration", starter, spread1, "TimeParam=\"0.434,0.978,1.380,2.077\"",
+       "TimeParam=\"0.434,0.978,1.380,9.760\"", "", spread1, "TimeParam=\"0.434,0.978,1.380,9.760\"",
+       "the word times run to 9.76 s, past the end of the narration Data/Starter/Spread01/Audio/page1.wav", 1},
       {"a path with a space at its end", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.wav \"", "",
        spread1, "FilePath=\"page1.wav \"",
        "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its "
