@@ -14,6 +14,9 @@ class XmlNesting {
  public:
   static constexpr int kMaxDepth = 256;
   static constexpr int kMaxAttributes = 256;
+  // The largest XML file read (the configuration's bound): no title file
+  // comes near it, and a larger one is read whole before it is parsed.
+  static constexpr unsigned long long kMaxFileBytes = 64ull << 20;
 
   // Which parser reads the text, and how: the document parser (TinyXML)
   // over a text, or over a file as its file load hands it on (line ends made
@@ -47,8 +50,9 @@ class XmlNesting {
   static bool Within(const std::string& text, int limit = kMaxDepth) { return Within(text.data(), text.size(), limit); }
 
   // True when the file at `path` may go to the parser's file load: a regular
-  // file it reads within the bounds above. A refusal is reported in one line
-  // ("<path>: nested deeper than ..." or "... is not a regular file"); a file
-  // that does not open is left to the parser, which fails on it as before.
+  // file of at most kMaxFileBytes it reads within the bounds above. A refusal
+  // is reported in one line ("<path>: nested deeper than ...", "... is larger
+  // than 64 MiB" or "... is not a regular file"); a file that does not open
+  // is left to the parser, which fails on it as before.
   static bool AdmitFile(const std::string& path);
 };

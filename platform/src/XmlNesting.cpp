@@ -485,6 +485,11 @@ bool XmlNesting::AdmitFile(const std::string& path) {
     TitleFile::Report(path, "is not a regular file");
     return false;
   }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    close(fd);
+    TitleFile::Report(path, "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    return false;
+  }
   std::vector<char> text;
   char chunk[64 * 1024];
   ssize_t got;

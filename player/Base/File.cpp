@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "Base/StringHelpers.h"
 #include "Base/Trace.h"
@@ -80,6 +81,7 @@ bool File::open(const char* path, const char* mode) {
     struct stat st;
     if (::stat(checked.c_str(), &st) == 0 && !isReadableFile(st, checked)) return false;
     mStream = std::fopen(checked.c_str(), mode);
+    mPath = checked;
     if (mStream && (::fstat(fileno(mStream), &st) != 0 || !isReadableFile(st, checked))) {
       std::fclose(mStream);
       mStream = nullptr;
@@ -183,6 +185,10 @@ bool File::readFile2Buf(FBuffer* buffer) {
   const unsigned size = getFileSize();
   if (size == 0 || position < 0 || static_cast<unsigned long>(position) >= size) return false;
   const unsigned rest = size - static_cast<unsigned>(position);
+  if (rest > kMaxWholeFile) {
+    TitleFile::Report(mPath, "is larger than " + std::to_string(kMaxWholeFile >> 20) + " MiB");
+    return false;
+  }
   unsigned char* data = new (std::nothrow) unsigned char[rest];
   if (!data) return false;
   // A short read would hand the caller bytes that were never read.

@@ -17,6 +17,9 @@ class File {
   static constexpr unsigned kRefuseBackslash = 0x2;
   static constexpr unsigned kAllPathChecks = 0xFFFFFFFFu;
   static constexpr unsigned kRootPathSize = 255;
+  // The largest file readFile2Buf takes whole (the configuration's bound):
+  // a larger one is told in one line and not read.
+  static constexpr unsigned kMaxWholeFile = 64u << 20;
 
   static char sRootPath[kRootPathSize];
 
@@ -80,6 +83,7 @@ class File {
   std::FILE* mStream = nullptr;
   bool mAtomic = false;
   bool mWrites = false;  // opened with a mode that writes
+  std::string mPath;     // the path opened for reading, for a refusal's line
 
   bool readBytes(unsigned char* bytes, unsigned count);
 };

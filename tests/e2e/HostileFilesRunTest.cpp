@@ -51,6 +51,11 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
        "Data/Sound/Cues/BookCues.xml: nested deeper than 256 levels"},
       {"cue of 100,000 attributes", "Data/Sound/Cues/BookCues.xml", "<cues>\n<cue" + attributes + "/></cues>", "true",
        "", 0, "Data/Sound/Cues/BookCues.xml: an element at line 2 has more than 256 attributes"},
+      // Files read whole have the configuration's bound (sparse files here).
+      {"cue package of 70 MB", "Data/Sound/Cues/BookCues.xml", "<cues>", "truncate -s 70M Data/Sound/Cues/BookCues.xml",
+       "", 0, "Data/Sound/Cues/BookCues.xml: is larger than 64 MiB"},
+      {"page scene of 70 MB", "", "", "truncate -s 70M " + s0 + "Spread00.xui", "", 0,
+       s0 + "Spread00.xui: is larger than 64 MiB"},
       {"narration a named pipe", "", "", "rm " + s0 + "Audio/title.wav && mkfifo " + s0 + "Audio/title.wav", "", 0,
        s0 + "Spread00.spd: \"" + s0 + "Audio/title.wav\" is not a regular file"},
       {"page picture a named pipe", "", "", "rm " + s0 + "page1.png && mkfifo " + s0 + "page1.png", "", 0,

@@ -1,6 +1,7 @@
 #include "XmlNesting.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -109,8 +110,12 @@ TEST(XmlNesting, AdmitsOnlyRegularFilesNestedWithinTheBound) {
   // A named pipe without a writer would hold a plain open for good.
   EXPECT_FALSE(XmlNesting::AdmitFile(pipe));
   EXPECT_FALSE(XmlNesting::AdmitFile(dir.Path()));
+  // A sparse file past the bound is refused unread.
+  const std::string huge = write("huge.xml", "<cues>");
+  ASSERT_EQ(0, truncate(huge.c_str(), static_cast<off_t>(XmlNesting::kMaxFileBytes) + 1));
+  EXPECT_FALSE(XmlNesting::AdmitFile(huge));
   EXPECT_EQ(dir / "deep.xml: nested deeper than 256 levels\n" + pipe + ": is not a regular file\n" + dir.Path() +
-                ": is not a regular file\n",
+                ": is not a regular file\n" + huge + ": is larger than 64 MiB\n",
             ::testing::internal::GetCapturedStderr());
 }
 

@@ -518,11 +518,14 @@ std::int32_t XuiObjectDataConvert_r(Xui::XUIObjectData const* node, ::XUIObjectD
 
 namespace {
 
-// Why a scene file that is there did not load, for its author's one line.
+// Why a scene file that is there did not load, for its author's one line
+// ("" when reading it told why already).
 std::string WhyNotAScene(char const* path) {
   File file;
   File::FBuffer buffer;
-  if (!file.open(path, "rb") || !file.readFile2Buf(&buffer)) return "cannot be read";
+  if (!file.open(path, "rb")) return "cannot be read";
+  if (file.getFileSize() > File::kMaxWholeFile) return "";  // told as it was read
+  if (!file.readFile2Buf(&buffer)) return "cannot be read";
   std::string const text(reinterpret_cast<char const*>(buffer.data), buffer.size);
   File::releaseFileBuf(&buffer);
   if (!XmlNesting::Within(text, 4 * Xui::kXuiMaxSceneDepth)) return "a scene nested too deep";
@@ -546,9 +549,10 @@ std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) 
   if (!data) {
     // A scene or skin the title names that is not there or does not read is
     // told once.
-    if (path && File::isFileExist(path))
-      TitleFile::Report(path, WhyNotAScene(path));
-    else if (path && *path)
+    if (path && File::isFileExist(path)) {
+      const std::string why = WhyNotAScene(path);
+      if (!why.empty()) TitleFile::Report(path, why);
+    } else if (path && *path)
       TitleFile::Missing(path);
     return XUI_E_FAIL;
   }
