@@ -8,6 +8,10 @@
 //   budget of VM instructions, counted by a hook every kHookInterval of them;
 //   past it the running script gets a Lua error, and so does every
 //   instruction after it until the host has its call back;
+// - work a script has done in C counts too: each call has a deadline on the
+//   wall clock as well, read by the count hook and as functions return (a
+//   C function's return too, so that a loop over collectgarbage or
+//   string.find stops), and string.rep charges the bytes it makes;
 // - while scripts run, the allocator refuses past a ceiling of live bytes:
 //   the script that asked gets Lua's memory error. Host code between these
 //   calls is never refused, since an error there has nothing to catch it;
@@ -31,6 +35,7 @@ class LuaSandbox {
   static constexpr unsigned long kDefaultInstructionLimit = 50000000;
   static constexpr std::size_t kDefaultMemoryLimit = std::size_t(64) << 20;
   static constexpr int kHookInterval = 1000;
+  static constexpr unsigned kDefaultMilliseconds = 10000;
 
   struct Limits {
     // Instructions one host call may run; 0: no budget (no hook on threads
@@ -38,6 +43,9 @@ class LuaSandbox {
     unsigned long instructions = kDefaultInstructionLimit;
     // Live bytes of the whole state while scripts run; 0: no ceiling.
     std::size_t bytes = kDefaultMemoryLimit;
+    // Wall-clock time one host call may take; 0: no deadline. Checked only
+    // with an instruction budget (its hook reads the clock).
+    unsigned milliseconds = kDefaultMilliseconds;
   };
 
   // Null when no state can be made. Close it with Close, never lua_close.

@@ -1,5 +1,6 @@
 #include "LuaSandbox.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -12,6 +13,9 @@ struct LuaSandbox::Box {
   Limits limits;
   std::size_t live = 0;
   unsigned long long executed = 0;
+  std::chrono::steady_clock::time_point deadline;
+  bool expired = false;  // the running call passed its deadline
+  unsigned returns = 0;  // return events since the clock was last read
   int runDepth = 0;
   bool dirty = false;  // a call filled a guarded table (see Guard)
 };
@@ -52,9 +56,10 @@ int Panic(lua_State* L) {
 
 void CountHook(lua_State* L, lua_Debug*);
 
-void ArmHook(lua_State* L, unsigned long instructions) {
-  if (instructions)
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, LuaSandbox::kHookInterval);
+// Returns are hooked for the deadline: time spent in C shows there.
+void ArmHook(lua_State* L, const LuaSandbox::Limits& limits) {
+  if (limits.instructions)
+    lua_sethook(L, CountHook, LUA_MASKCOUNT | (limits.milliseconds ? LUA_MASKRET : 0), LuaSandbox::kHookInterval);
   else
     lua_sethook(L, nullptr, 0, 0);
 }
@@ -101,7 +106,16 @@ void SetGlobal(lua_State* L, const char* name, lua_CFunction function) {
   lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
-bool Overrun(const Box* box) { return box->limits.instructions != 0 && box->executed > box->limits.instructions; }
+// True once the running call spent its budget or passed its deadline (the
+// clock read here, at most every `every`th time it is asked).
+bool Overrun(Box* box, unsigned every = 1) {
+  if (box->limits.instructions == 0) return false;
+  if (box->expired || box->executed > box->limits.instructions) return true;
+  if (box->limits.milliseconds == 0 || box->runDepth == 0 || ++box->returns < every) return false;
+  box->returns = 0;
+  box->expired = std::chrono::steady_clock::now() > box->deadline;
+  return box->expired;
+}
 
 // From here on every instruction of this thread fails, so a script that
 // catches the error with pcall cannot run on. level: where the script is
@@ -109,21 +123,31 @@ bool Overrun(const Box* box) { return box->limits.instructions != 0 && box->exec
 int FailOverrun(lua_State* L, const Box* box, int level) {
   lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
   char message[96];
-  std::snprintf(message, sizeof message, "script ran more than %lu instructions without waiting",
-                box->limits.instructions);
+  if (box->expired)
+    std::snprintf(message, sizeof message, "script ran longer than %u ms without waiting", box->limits.milliseconds);
+  else
+    std::snprintf(message, sizeof message, "script ran more than %lu instructions without waiting",
+                  box->limits.instructions);
   luaL_where(L, level);
   lua_pushstring(L, message);
   lua_concat(L, 2);
   return lua_error(L);
 }
 
-void CountHook(lua_State* L, lua_Debug*) {
+void CountHook(lua_State* L, lua_Debug* event) {
   auto* box = BoxOf(L);
   if (!box || box->limits.instructions == 0) return;
+  if (event->event != LUA_HOOKCOUNT) {
+    // A return: the clock is read every 64th, the failure then raised in
+    // the function returned to (errors cannot leave a return hook cleanly
+    // on every path, but an instruction's can).
+    if (Overrun(box, 64)) lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+    return;
+  }
   const int interval = lua_gethookcount(L);
   box->executed += static_cast<unsigned long long>(interval);
   if (!Overrun(box)) {
-    if (interval != LuaSandbox::kHookInterval) ArmHook(L, box->limits.instructions);
+    if (interval != LuaSandbox::kHookInterval) ArmHook(L, box->limits);
     return;
   }
   FailOverrun(L, box, 0);
@@ -132,7 +156,7 @@ void CountHook(lua_State* L, lua_Debug*) {
 // The script's handler (upvalue 1), unless the budget is spent: then the
 // handler may be running inside the count hook, where nothing would stop it.
 int GuardedHandler(lua_State* L) {
-  const Box* box = BoxOf(L);
+  Box* box = BoxOf(L);
   if (box && Overrun(box)) return 1;
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
@@ -160,6 +184,27 @@ int SafeSetfenv(lua_State* L) {
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
   return lua_gettop(L);
+}
+
+// string.rep (upvalue 1) charged for the bytes it makes, one instruction a
+// 16, and refused past the ceiling before it starts: its loop runs in C.
+int SafeRep(lua_State* L) {
+  std::size_t length = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Integer count = luaL_checkinteger(L, 2);
+  if (count <= 0 || length == 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  const double bytes = static_cast<double>(length) * static_cast<double>(count);
+  const Box* box = BoxOf(L);
+  if (box && box->runDepth > 0 && box->limits.bytes != 0 && bytes > static_cast<double>(box->limits.bytes))
+    return luaL_error(L, "string.rep: %f bytes are more than a script may hold", bytes);
+  LuaSandbox::Charge(L, static_cast<unsigned long>(bytes / 16));
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
 }
 
 void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
@@ -390,6 +435,11 @@ lua_State* LuaSandbox::NewState(const Limits& limits) {
   WrapGlobal(L, "setfenv", SafeSetfenv);
   WrapGlobal(L, "rawset", SafeRawset);
   LuaPatterns::Install(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  lua_getfield(L, -1, "rep");
+  lua_pushcclosure(L, SafeRep, 1);
+  lua_setfield(L, -2, "rep");
+  lua_pop(L, 1);
   // The string metatable is closed to scripts: its __index is every string's
   // methods, for every chunk.
   lua_pushliteral(L, "");
@@ -404,7 +454,7 @@ lua_State* LuaSandbox::NewState(const Limits& limits) {
   // globals, unprotected.
   GuardLibraries(L);
   // Threads inherit the hook of the thread that makes them.
-  ArmHook(L, limits.instructions);
+  ArmHook(L, limits);
   return L;
 }
 
@@ -419,7 +469,7 @@ void LuaSandbox::SetLimits(lua_State* L, const Limits& limits) {
   Box* box = BoxOf(L);
   if (!box) return;
   box->limits = limits;
-  ArmHook(L, limits.instructions);
+  ArmHook(L, limits);
 }
 
 LuaSandbox::Limits LuaSandbox::GetLimits(lua_State* L) {
@@ -445,7 +495,7 @@ void LuaSandbox::Charge(lua_State* L, unsigned long instructions) {
   Box* box = BoxOf(L);
   if (!box || box->runDepth == 0 || box->limits.instructions == 0) return;
   box->executed += instructions;
-  if (Overrun(box)) FailOverrun(L, box, 1);
+  if (Overrun(box, 16)) FailOverrun(L, box, 1);
 }
 
 LuaSandbox::Run::Run(lua_State* L) : mBox(BoxOf(L)) {
@@ -457,6 +507,9 @@ LuaSandbox::Run::Run(lua_State* L) : mBox(BoxOf(L)) {
       mBox->dirty = false;
     }
     mBox->executed = 0;
+    mBox->expired = false;
+    mBox->returns = 0;
+    mBox->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mBox->limits.milliseconds);
   }
   ++mBox->runDepth;
 }

@@ -117,6 +117,32 @@ TEST_F(Sandbox, TheCeilingRefusesScriptsNotTheHost) {
   EXPECT_EQ(Run("local s = string.rep('y', 1024 * 1024)"), "") << "scripts go on after a refusal";
 }
 
+// Loops whose work is done in C (few instructions, much time) stop at the
+// call's deadline, the clock read as functions return; string.rep pays for
+// what it makes and refuses past the ceiling before it starts.
+TEST_F(Sandbox, LoopsOverCFunctionsStopWithinTheirBudget) {
+  LuaSandbox::Limits limits = LuaSandbox::GetLimits(L);
+  limits.instructions = 1000000000;
+  limits.milliseconds = 200;
+  LuaSandbox::SetLimits(L, limits);
+  for (const char* loop :
+       {"while true do collectgarbage('step') end",
+        "local s = string.rep('x', 1e6) while true do string.find(s, 'y', 1, true) end",
+        "while true do string.rep('', 1e8) end", "while true do local s = string.rep('x', 1e5) collectgarbage() end"}) {
+    const std::string stopped = Run(loop);
+    EXPECT_NE(stopped.find("without waiting"), std::string::npos) << loop << ": " << stopped;
+  }
+  EXPECT_NE(Run("local s = string.rep('ab', 1e7)").find("bytes are more than a script may hold"), std::string::npos);
+
+  // With the instruction budget back, string.rep's bytes spend it.
+  limits.instructions = 200000;
+  limits.milliseconds = 0;
+  LuaSandbox::SetLimits(L, limits);
+  const std::string spent = Run("while true do local s = string.rep('x', 1e5) collectgarbage() end");
+  EXPECT_NE(spent.find("more than 200000 instructions"), std::string::npos) << spent;
+  EXPECT_EQ(Run("assert(string.rep('ab', 3) == 'ababab' and string.rep('x', 0) == '')"), "");
+}
+
 // The host's report of a refusal needs memory of its own: a table grown to
 // the ceiling leaves none, whether or not the script still holds it.
 TEST_F(Sandbox, ARefusalAtTheCeilingIsAlwaysReported) {
