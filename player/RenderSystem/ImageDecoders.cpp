@@ -172,6 +172,19 @@ bool PngHeaderInto(PngDecode* d, PngSource* source, int* depth, int* colourType)
   return true;
 }
 
+// The width and height a PNG's header declares (big-endian, after the
+// signature and the header chunk's length and name); false without one.
+bool PngSides(const unsigned char* data, std::size_t size, png_uint_32* width, png_uint_32* height) {
+  if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  const auto word = [data](std::size_t at) {
+    return png_uint_32(data[at]) << 24 | png_uint_32(data[at + 1]) << 16 | png_uint_32(data[at + 2]) << 8 |
+           data[at + 3];
+  };
+  *width = word(16);
+  *height = word(20);
+  return true;
+}
+
 bool PngHeader(const unsigned char* data, std::size_t size, int* depth, int* colourType) {
   PngDecode d;
   d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
@@ -277,9 +290,15 @@ std::string ImageFileRefusal(const char* file) {
   std::string why;
   const char* kind = KindOfBytes(buffer.data, buffer.size);
   int depth = 0, colourType = 0;
+  png_uint_32 width = 0, height = 0;
   const std::string again = "8-bit RGB or RGBA, e.g. ImageMagick's PNG32:";
   if (*kind && std::strcmp(kind, ext) != 0) {
     why = std::string("a ") + KindName(kind) + " file named ." + (dot + 1);
+  } else if (std::strcmp(kind, "png") == 0 && PngSides(buffer.data, buffer.size, &width, &height) &&
+             (width > kMaxImageSide || height > kMaxImageSide)) {
+    const std::string side = std::to_string(kMaxImageSide);
+    why = "its " + std::to_string(width) + " x " + std::to_string(height) + " pixels are more than the " + side +
+          " x " + side + " the device can hold";
   } else if (!*kind && (std::strcmp(ext, "png") == 0 || std::strcmp(ext, "jpg") == 0)) {
     why = std::string("not a ") + KindName(ext) + " file";
   } else if (std::strcmp(ext, "png") == 0 && PngHeader(buffer.data, buffer.size, &depth, &colourType)) {

@@ -202,6 +202,8 @@ TEST_F(ImageDecoders, ARefusedFileIsToldInWordsAnAuthorCanActOn) {
       {"photo.png", jpeg, "a JPEG file named .png"},
       {"picture.jpg", good, "a PNG file named .jpg"},
       {"cut.png", good.substr(0, 40), "its data is cut short or damaged, or of a kind the decoder does not read"},
+      {"wide.png", EncodePng(5000, 1, PNG_COLOR_TYPE_RGB, 8, std::string(15000, '\x40')),
+       "its 5000 x 1 pixels are more than the 4096 x 4096 the device can hold"},
       {"anim.gif", good, "its name ends in none of .bmp, .tga, .udi, .png, .jpg"},
       {"text.png", "not a picture", "not a PNG file"},
       {"text.jpg", "not a picture", "not a JPEG file"},
