@@ -113,6 +113,7 @@ const Rgb kSponge{233, 184, 119};  // the cake's bottom tier, on the plate
 const Rgb kMoleIntro{60, 110, 30}, kMoleOutro{190, 230, 150};
 const Rgb kBongoIntro{200, 100, 20}, kBongoOutro{250, 220, 150}, kBongoField{90, 160, 80};
 const Rgb kCar{244, 122, 34};                                // on the car's start, the track's top right corner
+const Rgb kBongo{184, 106, 48};                              // the left bongo's wood at (170, 240)
 const Rgb kBarFill{243, 154, 46}, kBarEmpty{255, 246, 224};  // Thrumbo's bars
 // The result cards' words: the headline and the line under it.
 const Box kMoleHead{200, 76, 150, 30}, kMoleLine{200, 110, 150, 26};
@@ -285,9 +286,10 @@ Visit BongosLeftAloneThenPlayed() {
 
 // Thrumbo played too late: seven taps from 6 s into the round, two robots
 // aboard and the car rolling toward the third when time is up. The car
-// stands at the time-up and the round stays lost under its card, bongos
-// tapped there or not; "Retry" starts it afresh (the car on its start, no
-// robot aboard); the cross leaves it.
+// stands at the time-up and the round stays lost under its card, which
+// takes the bongos away, tapped where they were or not; "Retry" starts it
+// afresh (the car on its start, no robot aboard, the bongos back); the
+// cross leaves it.
 Visit BongosPlayedTooLateThenRetried() {
   return {"the bongos played too late, then retried",
           2100,
@@ -299,7 +301,7 @@ Visit BongosPlayedTooLateThenRetried() {
            {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
            {"the field in play", 240, 136, kBongoField, 460, 800},
            {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1300, 1450},
-           {"the lost card after taps on the bongos", kCardX, kBongoCardY, kLoseCard, 1640, 1649},
+           {"the lost card after taps where the bongos were", kCardX, kBongoCardY, kLoseCard, 1640, 1649},
            {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1720},
            {"the field in play again", 240, 136, kBongoField, 1690, 1790},
            {"the outro", kPageX, kPageY, kBongoOutro, 1800, 1950},
@@ -433,12 +435,12 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       EXPECT_GT(mix.Peak(won, won + 90), 0.25f) << "the win said";
     }
     // A round's end is final: from its lost card on nothing of the round
-    // moves, bongos tapped or not (the top of the track, where the car
+    // moves, tapped or not (the top of the track, where the car
     // stands with two robots, short of the third), and the score bar keeps
     // its two thirds.
-    if (state("the lost card after taps on the bongos") >= 0) {
+    if (state("the lost card after taps where the bongos were") >= 0) {
       const int from = at[state("the lost card at time up")] + 10,
-                to = at[state("the lost card after taps on the bongos")];
+                to = at[state("the lost card after taps where the bongos were")];
       for (int y = 34; y <= 58; y += 4)
         for (int x = 40; x <= 470; x += 5)
           ASSERT_TRUE(Near(At(dir, from, x, y), At(dir, to, x, y)))
@@ -446,6 +448,7 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       for (int frame : {from, to}) {
         EXPECT_TRUE(Near(At(dir, frame, 300, 10), kBarFill)) << "two robots aboard at frame " << frame;
         EXPECT_TRUE(Near(At(dir, frame, 370, 10), kBarEmpty)) << "the third not aboard at frame " << frame;
+        EXPECT_FALSE(Near(At(dir, frame, 170, 240), kBongo)) << "a bongo under the card at frame " << frame;
       }
     }
     // A retry starts the round afresh: once it plays, the car stands on its
@@ -454,6 +457,7 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       const int again = at[state("the field in play again")];
       EXPECT_TRUE(Near(At(dir, again, 410, 60), kCar)) << "the car's start: " << At(dir, again, 410, 60);
       EXPECT_TRUE(Near(At(dir, again, 250, 10), kBarEmpty)) << "the score bar: " << At(dir, again, 250, 10);
+      EXPECT_TRUE(Near(At(dir, again, 170, 240), kBongo)) << "the bongos back: " << At(dir, again, 170, 240);
     }
     // The cake left alone prompts after ten quiet seconds of its game.
     if (state("the game after OK on the empty plate") >= 0)

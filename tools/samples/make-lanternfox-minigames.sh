@@ -536,7 +536,8 @@ kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 
 # top, clear of "HUDExit" (red, upper right), which leaves at any time.
 # "YouWin" (gold) or "TimesUp" (grey) ends the game with "Retry" (green)
 # and "Continue" (red), each card from the first frame of the stop; the
-# cards show only while the game is stopped, and only the round's own.
+# cards show only while the game is stopped, and only the round's own. The
+# bongos go with the round: under a card there is nothing left to play.
 bongo="$games/Bongo"
 mkdir -p "$bongo"
 # The field: grass (flat inside the track) with trees and flowers outside
@@ -581,6 +582,8 @@ $(catch_element XuiButton HUDExit 404 2 72 30 ExitLook)
         <NamedFrame><Name>GameStopBegin</Name><Time>24</Time><Command>play</Command></NamedFrame><NamedFrame><Name>GameStopEnd</Name><Time>34</Time><Command>play</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown Banner 1 10 34)
+$(catch_shown BongosLeft 1 22 34)
+$(catch_shown BongosRight 1 22 34)
 $(catch_shown TimesUp 24 34 34)
 $(catch_shown YouWin 24 34 34)
 $(catch_shown Retry 24 34 34)
