@@ -51,7 +51,7 @@ const Rgb kBeltPage{210, 120, 40};
 const Rgb kTurnstilePage{60, 90, 150};
 const Rgb kClosingPage{230, 210, 170};
 // The cues, by their tones.
-const double kDrivingHz = 110, kCatchHz = 1319, kMissHz = 440, kTurnHz = 880, kLostHz = 392;
+const double kDrivingHz = 110, kCatchHz = 1319, kMissHz = 440, kTurnHz = 880, kWonHz = 784, kLostHz = 392;
 
 // The words' lines inside the intro's start button, the HUD's buttons
 // under the result cards and the cards' title and line.
@@ -199,6 +199,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   s.won = Showing(dir, s.skipped + 830, Next(v), kCardX, kCardY, kWin);
   EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
   EXPECT_GT(Loudest(mix, RoundTwo(v), s.won, kCatchHz), 0.0009) << "things caught";
+  EXPECT_GT(mix.Strength(s.won, s.won + 45, kWonHz), 0.001) << "the won cue";
   ExpectTheCard(dir, s.won, true, g);
   for (const auto& round : std::vector<std::pair<int, int>>{{s.running, s.first}, {s.skipped + 60, s.won}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
@@ -303,6 +304,7 @@ void ExpectTheMoment(const Moment& m) {
   int later = -1;
   for (int f = belt.running + 600; f <= belt.running + 640 && later < 0; f += kTen) later = StripeAt(dir, f);
   EXPECT_GE(later, 0) << "and wrapped";
+  EXPECT_GT(Loudest(mix, belt.skipped, belt.won, kDrivingHz), 0.0012) << "the driving sound while the cart is dragged";
 
   // The turnstile starts on the rocks' track and faces each track the
   // following finger turns it to (once what rides has entered and any stun is over).
