@@ -400,13 +400,17 @@ TEST(RecorderRun, TwoHostsRecordingIntoOneDeviceLoseNoTake) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     const std::string both = "cd " + Quote(r.dir.Path()) + " && { " + host("a.txt") + " & a=$!; " + host("b.txt") +
-                             " & b=$!; wait $a && wait $b; }";
-    ASSERT_EQ(std::system(("bash -c " + Quote(both)).c_str()), 0)
-        << ReadAll(r.dir / "a.txt") << ReadAll(r.dir / "b.txt");
-    for (const char* out : {"a.txt", "b.txt"}) {
-      const std::string text = ReadAll(r.dir / out);
+                             " & b=$!; wait $a; echo $? > a.status; wait $b; echo $? > b.status; }";
+    ASSERT_EQ(std::system(("bash -c " + Quote(both)).c_str()), 0);
+    for (const std::string out : {"a", "b"}) {
+      const std::string text = ReadAll(r.dir / (out + ".txt"));
       EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
-      refused += Count(text, "another recorder is using this device's media library; not recording");
+      // A refused recorder says so once and ends failed.
+      const size_t refusals =
+          Count(text, "Larkspur: another recorder is using this device's media library; not recording");
+      EXPECT_LE(refusals, 1u) << text;
+      EXPECT_EQ(ReadAll(r.dir / (out + ".status")), refusals ? "1\n" : "0\n") << text;
+      refused += refusals;
     }
   }
   std::vector<std::string> takes;

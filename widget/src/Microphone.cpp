@@ -154,8 +154,10 @@ void Microphone::AbandonTake() {
 
 bool Microphone::TakeLibrary() {
   if (mMediaCenter->LockLibrary()) return true;
-  // Two takes at once would share one capture file and one index.
-  std::puts("[Microphone] another recorder is using this device's media library; not recording");
+  // Two takes at once would share one capture file and one index: the
+  // second recorder is refused, and its run ends failed.
+  std::fprintf(stderr, "Larkspur: another recorder is using this device's media library; not recording\n");
+  CAppManager::Instance()->MarkRunFailed();
   return false;
 }
 
