@@ -71,7 +71,7 @@ std::string Real(const std::string& path) {
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-enum class RealPath { kFound, kDangling, kUnknown };
+enum class RealPath { kFound, kDangling, kLoop, kUnknown };
 
 // The real path of `path`: of its deepest existing part, with the parts that
 // do not exist yet joined after it, for a missing file.
@@ -85,6 +85,7 @@ RealPath RealOf(const std::string& path, std::string& real) {
       if (real.empty()) real = "/";
       return RealPath::kFound;
     }
+    if (errno == ELOOP) return RealPath::kLoop;
     if (errno != ENOENT && errno != ENOTDIR) return RealPath::kUnknown;
     struct stat st;
     if (lstat(existing.c_str(), &st) == 0) return S_ISLNK(st.st_mode) ? RealPath::kDangling : RealPath::kUnknown;
@@ -145,7 +146,11 @@ bool TitleFile::Admit(const std::string& path) {
   }
   if (named.empty() || path.empty()) return true;
   // The C calls that open it would see a shorter name than the one checked.
-  if (path.find('\0') != std::string::npos) return false;
+  if (path.find('\0') != std::string::npos) {
+    std::string shown;
+    for (const char c : path) shown += c ? std::string(1, c) : std::string("\\0");
+    return Refuse(shown, "has a NUL character in its name");
+  }
   const bool absolute = path[0] == '/';
   std::string lexical;
   if (!Lexical(absolute ? path : named + path, lexical)) return Refuse(path, "climbs out of the title folder");
@@ -159,6 +164,8 @@ bool TitleFile::Admit(const std::string& path) {
   switch (RealOf(absolute ? path : named + path, target)) {
     case RealPath::kDangling:
       return false;
+    case RealPath::kLoop:
+      return Refuse(path, "is a link that leads back to itself");
     case RealPath::kUnknown:
       return true;  // not there to be read: the open fails as for any missing file
     case RealPath::kFound:

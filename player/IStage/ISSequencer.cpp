@@ -38,9 +38,10 @@ std::string slashes(std::string text) {
   return text;
 }
 
+// The whole value, a NUL in it too (the parser keeps one from "&#0;").
 std::string attribute(TiXmlElement const& element, char const* name) {
-  char const* value = element.Attribute(name);
-  return value ? value : "";
+  std::string const* value = element.Attribute(std::string(name));
+  return value ? *value : "";
 }
 
 bool isOggFile(std::string const& file) {
@@ -86,10 +87,16 @@ int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath,
     SoundNode** tail = &cue->firstNode;
     for (TiXmlElement* nodeElement = cueElement->FirstChildElement("SoundNode"); nodeElement;
          nodeElement = nodeElement->NextSiblingElement("SoundNode")) {
-      SoundNode* node = new SoundNode;
       // Only the file name is kept: a cue file cannot point the player at
       // another folder; the slot's audio path says where the sounds are.
       const std::string path = slashes(attribute(*nodeElement, "FilePath"));
+      if (path.find('\0') != std::string::npos) {
+        std::string shown;
+        for (char const c : path) shown += c ? std::string(1, c) : std::string("\\0");
+        TitleFile::Report(cuesPath, "\"" + shown + "\" has a NUL character in its name");
+        continue;
+      }
+      SoundNode* node = new SoundNode;
       const std::size_t slash = path.rfind('/');
       node->file = slash == std::string::npos ? path : path.substr(slash + 1);
       node->WaitTime = std::atoi(attribute(*nodeElement, "WaitTime").c_str());

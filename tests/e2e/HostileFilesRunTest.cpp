@@ -56,6 +56,13 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
        "", 0, "Data/Sound/Cues/BookCues.xml: is larger than 64 MiB"},
       {"page scene of 70 MB", "", "", "truncate -s 70M " + s0 + "Spread00.xui", "", 0,
        s0 + "Spread00.xui: is larger than 64 MiB"},
+      {"logo a link to itself", "", "",
+       "ln -sf logo.png Data/Logo/logo.png && sed -i 's|<p name=\"StartBook\"|<p name=\"Logo1\" type=\"string\" "
+       "value=\"Data/Logo/logo.png\"/>&|' Data/config.xml",
+       "", 0, "Data/config.xml: \"Data/Logo/logo.png\" is a link that leads back to itself"},
+      {"sound name with a NUL", "", "",
+       "sed -i 's|FilePath=\"repeat.wav\"|FilePath=\"rep\\&#0;eat.wav\"|' Data/Sound/Cues/BookCues.xml", "", 0,
+       "has a NUL character in its name"},
       {"narration a named pipe", "", "", "rm " + s0 + "Audio/title.wav && mkfifo " + s0 + "Audio/title.wav", "", 0,
        s0 + "Spread00.spd: \"" + s0 + "Audio/title.wav\" is not a regular file"},
       {"page picture a named pipe", "", "", "rm " + s0 + "page1.png && mkfifo " + s0 + "page1.png", "", 0,

@@ -92,6 +92,7 @@ class TitleFileAdmit : public ::testing::Test {
     symlink((mDir / "Outside/none.txt").c_str(), (mDir / "Title/Data/dangling.png").c_str());
     mkfifo((mDir / "Title/Data/pipe.wav").c_str(), 0644);
     symlink("pipe.wav", (mDir / "Title/Data/piped.ttf").c_str());
+    symlink("logo.png", (mDir / "Title/Data/logo.png").c_str());
     TitleFile::SetTitleFolder(mDir / "Title");
   }
   void TearDown() override { TitleFile::SetTitleFolder(""); }
@@ -136,6 +137,9 @@ TEST_F(TitleFileAdmit, RefusesEveryWayOutAndNamesTheReferringFile) {
       // A named pipe holds its loader's open for good.
       {"Data/pipe.wav", false, "Data/config.xml: \"Data/pipe.wav\" is not a regular file\n"},
       {"Data/piped.ttf", false, "Data/config.xml: \"Data/piped.ttf\" is not a regular file\n"},
+      // A link to itself opens never: it is told, as is a NUL in a name.
+      {"Data/logo.png", false, "Data/config.xml: \"Data/logo.png\" is a link that leads back to itself\n"},
+      {std::string("Data/a\0.wav", 11), false, "Data/config.xml: \"Data/a\\0.wav\" has a NUL character in its name\n"},
       // The kernel leaves a link's target by "..": the name is checked as it walks it.
       {"Data/Spread02/../secret.txt", false,
        "Data/config.xml: \"Data/Spread02/../secret.txt\" leads outside the title folder (to " + outside + ")\n"},
