@@ -116,23 +116,26 @@ int ArchiveMess::GetSavedReadMode() const {
   return mode > static_cast<unsigned>(kReadOnMyOwn) ? kModeForUnknown : static_cast<int>(mode);
 }
 
-bool ArchiveMess::GetMiniGameRecord(int& record) const {
+int ArchiveMess::MiniGameRecordWord() const {
   const int index = mWord[eWord_MiniGameIndex];
   if (index < 0 || index >= kMiniGameRecords) {
     ARCHIVE_TRACE("[ArchiveMess] mini-game %d has no record", index);
-    return false;
+    return -1;
   }
-  record = mWord[eWord_MiniGameRecord0 + index];
+  return eWord_MiniGameRecord0 + index;
+}
+
+bool ArchiveMess::GetMiniGameRecord(int& record) const {
+  const int word = MiniGameRecordWord();
+  if (word < 0) return false;
+  record = mWord[word];
   return true;
 }
 
 bool ArchiveMess::SetMiniGameRecord(int record) {
-  const int index = mWord[eWord_MiniGameIndex];
-  if (index < 0 || index >= kMiniGameRecords) {
-    ARCHIVE_TRACE("[ArchiveMess] mini-game %d has no record, %d not stored", index, record);
-    return false;
-  }
-  mWord[eWord_MiniGameRecord0 + index] = record;
+  const int word = MiniGameRecordWord();
+  if (word < 0) return false;
+  mWord[word] = record;
   return true;
 }
 
@@ -153,21 +156,27 @@ void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
   if (engine.IsReadToMeEnable() && mode == kReadOnMyOwn) mode = kReadToMe;
   int page = mWord[eWord_LatestPage];
   int spread = mWord[eWord_LatestSpread];
+  mWord[eWord_NextArrowHintDone] = 1;
+  mWord[eWord_MenuArrowHintDone] = 1;
+  mWord[eWord_UserRecord] = engine.IsUserRecordEnable() ? 1 : 0;
+  // The way back from a game the file is saved in is for a later start,
+  // which resumes in that game: the file holds it, the running book does
+  // not, or the next game entered from a page would take this one's way
+  // back.
+  int words[eWord_End];
+  std::memcpy(words, mWord, sizeof words);
   if (mSavedPlaceHeld) {
     mode = mWord[eWord_ReadMode];
   } else if (engine.IsMiniGameRunning()) {
     // The position is where the mini-game was entered from.
     page = mWord[eWord_MiniGameEntryPage];
     spread = mWord[eWord_MiniGameEntrySpread];
-    mWord[eWord_SavedInMiniGame] = 1;
-    mWord[eWord_MiniGameReturnSpread] = engine.GetSpreadIdForMiniGameReturn();
-    mWord[eWord_MiniGameReturnPage] = engine.GetSpreadPageIdForMiniGameReturn();
+    words[eWord_SavedInMiniGame] = 1;
+    words[eWord_MiniGameReturnSpread] = engine.GetSpreadIdForMiniGameReturn();
+    words[eWord_MiniGameReturnPage] = engine.GetSpreadPageIdForMiniGameReturn();
   } else {
-    mWord[eWord_SavedInMiniGame] = 0;
+    mWord[eWord_SavedInMiniGame] = words[eWord_SavedInMiniGame] = 0;
   }
-  mWord[eWord_NextArrowHintDone] = 1;
-  mWord[eWord_MenuArrowHintDone] = 1;
-  mWord[eWord_UserRecord] = engine.IsUserRecordEnable() ? 1 : 0;
 
   for (unsigned i = 0; i < kFileWords; ++i) {
     if (i == kModeFileWord)
@@ -177,7 +186,7 @@ void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
     else if (i == kSpreadFileWord)
       writer.Write(spread);
     else
-      writer.Write(mWord[kFileOrder[i]]);
+      writer.Write(words[kFileOrder[i]]);
   }
 }
 

@@ -63,6 +63,9 @@ class ArchiveMess : public ISerializable, public ProfileData<2> {
   // stores nothing, both with a trace.
   bool GetMiniGameRecord(int& record) const;
   bool SetMiniGameRecord(int record);
+  // The word of the current mini-game's record, or -1 (traced) when its
+  // index has none.
+  int MiniGameRecordWord() const;
   // The tutorial-seen word of a mini-game, chosen by the last character of
   // its id ('1' word 10, '2' word 11, '3' word 12); null for other ids.
   int* MiniGameTutorialWord(const char* miniGameId);

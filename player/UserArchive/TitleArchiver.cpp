@@ -14,6 +14,8 @@
 
 namespace {
 
+void (*gTitleArchiveSaver)() = nullptr;
+
 std::string currentArchivePath() {
   CSystemData* system = CSystemData::Instance();
   const Glib::ustring folder =
@@ -27,6 +29,18 @@ std::string BuildTitleArchivePath(const std::string& localDataPath) {
   std::string path = localDataPath;
   if (!path.empty() && path.back() != '/') path += '/';
   return path + kTitleArchiveName;
+}
+
+void SetTitleArchiveSaver(void (*save)()) { gTitleArchiveSaver = save; }
+
+void KeepTitleBest(int word, int value) {
+  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  if (word < ArchiveMess::eWord_ReadMode || word >= ArchiveMess::eWord_End) {
+    reportFailure("save file: a best of %d for word %d, which the section lacks, is not kept", value, word);
+    return;
+  }
+  mess->mWord[word] = value;
+  if (gTitleArchiveSaver) gTitleArchiveSaver();
 }
 
 bool LoadTitleArchive(PlayerProfile& profile) {

@@ -26,6 +26,17 @@ bool LoadTitleArchive(PlayerProfile& profile);
 // Puts the title's header words and each missing section into a profile.
 void RegisterTitleSections(PlayerProfile& profile);
 
+// The book engine's save of the title save file, as it saves on power low
+// (it knows the player whose progress is never written); set while a book
+// is open, null otherwise.
+void SetTitleArchiveSaver(void (*save)());
+
+// A best is kept the moment it is made: ArchiveMess word `word` takes
+// `value` and the title save file is written at once through the saver, so
+// that a device stopped on the result card (power, Exit, suspend) finds it
+// there. A word outside the section keeps nothing, with a trace.
+void KeepTitleBest(int word, int value);
+
 // The save file in a local data folder; a folder without a trailing '/'
 // gets one.
 std::string BuildTitleArchivePath(const std::string& localDataPath);

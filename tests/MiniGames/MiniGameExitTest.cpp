@@ -136,10 +136,13 @@ TEST_F(MiniGameExitTest, LeavingToTheBranchSpreadOpensTheSpreadChosenThere) {
   ExpectLeft();
 }
 
+// The file keeps the way back for a later start; the running book keeps
+// none, or the next game entered from a page would leave by this one's.
 TEST_F(MiniGameExitTest, ASaveInsideTheGameKeepsTheBooksPositionAndTheWayBack) {
   EnterFromSpreadOne();
   ISCore_SaveAll();
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  EXPECT_EQ(0, mess->mWord[ArchiveMess::eWord_SavedInMiniGame]) << "in the running book";
   *mess = ArchiveMess();
   ASSERT_TRUE(GetTitleArchiver()->load());
   EXPECT_EQ(1, mess->GetLatestSpreadId()) << "where the game was entered, not its intro";

@@ -338,6 +338,29 @@ TEST(TitleArchiver, HoldsTheFiveSectionsUnderTheTitleHeader) {
   EXPECT_EQ(archive->getRecords()[2], archive->data_of<ArchiveMess>());
 }
 
+int gSaves = 0;
+void CountSave() { ++gSaves; }
+
+// A kept best is in its word and written through the saver at once; a word
+// the section lacks keeps nothing and writes nothing.
+TEST(TitleArchiver, AKeptBestIsWrittenAtOnce) {
+  TitleConfig config(kNoAchievements);
+  ArchiveMess& mess = *GetTitleArchiver()->data_of<ArchiveMess>();
+  const ArchiveMess before = mess;
+  SetTitleArchiveSaver(&CountSave);
+  gSaves = 0;
+  KeepTitleBest(ArchiveMess::eWord_MiniGameRecord2, 12);
+  EXPECT_EQ(mess.mWord[ArchiveMess::eWord_MiniGameRecord2], 12);
+  EXPECT_EQ(gSaves, 1);
+  for (int word : {-1, 1, static_cast<int>(ArchiveMess::eWord_End)}) KeepTitleBest(word, 5);
+  EXPECT_EQ(gSaves, 1);
+  SetTitleArchiveSaver(nullptr);
+  KeepTitleBest(ArchiveMess::eWord_TrainBestTime, 4);
+  EXPECT_EQ(mess.mWord[ArchiveMess::eWord_TrainBestTime], 4) << "kept without a book open, written later";
+  EXPECT_EQ(gSaves, 1);
+  mess = before;
+}
+
 TEST(ArchiveTutorial, BitsZeroToElevenOnly) {
   ArchiveTutorial tutorial;
   tutorial.SetTutorialChecked(eTutorial_Unused6);

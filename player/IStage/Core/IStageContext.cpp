@@ -5,6 +5,7 @@
 #include "AudioSystem/WembSoundInterface.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiTrackResource.h"
 #include "IStage/Core/ISSpreadMonitor.h"
@@ -75,7 +76,11 @@ std::int32_t LoadSkin(std::string const& path, char const* prefix) {
 
 }  // namespace
 
-IStageContext::IStageContext() { s_bFirstIn = 1; }
+IStageContext::IStageContext() {
+  s_bFirstIn = 1;
+  // A best made in a game is written at once, as a power-low save writes.
+  SetTitleArchiveSaver(&ISCore_SaveAll);
+}
 
 void* IStageContext::operator new(std::size_t size) {
   void* block = XuiAllocTaggedFunc(size, __FILE__, "IStageContext", __LINE__);
@@ -101,6 +106,7 @@ void IStageContext::SaveAll() {
 }
 
 IStageContext::~IStageContext() {
+  SetTitleArchiveSaver(nullptr);
   // The store is only read; nothing of it is written back.
   ArchiveResource::instance();
   delete ArchiveResource::instance_;

@@ -41,12 +41,7 @@ ChaseHud::ChaseHud() {
   mRecordTime = mHasRecord ? stored : mDefaultRecordTime;
 }
 
-ChaseHud::~ChaseHud() {
-  const int seconds = truncated(mElapsed);
-  // A run lost at the finish, short of the score its world asks, keeps no time.
-  if (!mArrived || mScore < mScoreRequired || seconds >= mRecordTime) return;
-  if (ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) mess->SetMiniGameRecord(seconds);
-}
+ChaseHud::~ChaseHud() = default;
 
 void ChaseHud::init(XBaseGameWorld* world) {
   HUDBase::init(world);
@@ -92,11 +87,20 @@ void ChaseHud::update(float dt) {
 }
 
 void ChaseHud::setArrived() {
-  if (mArrived) return;
   mArrived = true;
-  // The last update saw the runner short of the finish: the card shows the
-  // finish's record now.
+  if (mRecordKept) return;
+  mRecordKept = true;
+  // The last update may have seen the runner short of the finish: the card
+  // shows the finish's record now.
   showTimes(IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)));
+  // The world stops the run here and the card follows: its time is kept
+  // now. A run short of the score its world asks keeps no time.
+  const int seconds = truncated(mElapsed);
+  if (mScore < mScoreRequired || seconds >= mRecordTime) return;
+  if (const ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) {
+    const int word = mess->MiniGameRecordWord();
+    if (word >= 0) KeepTitleBest(word, seconds);
+  }
 }
 
 void ChaseHud::showTimes(IStage::MiniGameHUD* hud) {

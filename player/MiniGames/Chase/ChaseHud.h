@@ -11,8 +11,8 @@ class MiniGameHUD;
 // The values of one chase run: time left and elapsed, score, progress to
 // the finish and the best time of this mini-game from the title save file.
 // It draws nothing: each frame it hands them to the mini-game HUD of layer
-// 7, whose rule it plays again when the run is left alone for a while. Its
-// destruction stores a new record of an arrived run.
+// 7, whose rule it plays again when the run is left alone for a while. The
+// world's arrival keeps a new record in the title save file at once.
 class ChaseHud : public HUDBase {
  public:
   static constexpr int kDefaultRecordTime = 60;
@@ -51,6 +51,7 @@ class ChaseHud : public HUDBase {
   bool playerCentre(int& x) const;
   // Forms the run's time and the record texts and hands them to `hud`
   // (none: only formed).
+  // The first call keeps a new record.
   void showTimes(IStage::MiniGameHUD* hud);
 
   int mGameLength = 0;
@@ -70,3 +71,4 @@ class ChaseHud : public HUDBase {
   std::string mYourTime;
   std::string mRecordText;
 };
+  bool mRecordKept = false;  // the arrival's record is decided

@@ -40,12 +40,18 @@ DerUvadHud::DerUvadHud() {
   mBestTime = mHasBest ? stored : mDefaultRecordTime;
 }
 
-DerUvadHud::~DerUvadHud() {
-  if (!mFinished) return;
-  const int seconds = ChaseHud::truncated(mElapsed);
-  // A best time of 0 or less is no record yet: the first finish is one.
-  if (mBestTime > 0 && seconds >= mBestTime) return;
-  if (ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) mess->SetMiniGameRecord(seconds);
+DerUvadHud::~DerUvadHud() = default;
+
+void DerUvadHud::keepRecord() {
+  if (mRecordKept || !mFinished) return;
+  mRecordKept = true;
+  // The world stops the race at the finish and its card follows: a time
+  // that beats the best is kept now.
+  if (!isNewRecord()) return;
+  if (const ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) {
+    const int word = mess->MiniGameRecordWord();
+    if (word >= 0) KeepTitleBest(word, ChaseHud::truncated(mElapsed));
+  }
 }
 
 void DerUvadHud::init(XBaseGameWorld* world) {
@@ -71,6 +77,7 @@ void DerUvadHud::update(float dt) {
   int x = 0;
   const bool placed = playerCentre(x);
   if (placed && beyondFinish(x)) mFinished = true;
+  keepRecord();
   // The time shown is the time kept as the best: whole seconds run. A
   // finish that beats the best is the best the bar shows; the default time
   // to beat, never run, is no best.

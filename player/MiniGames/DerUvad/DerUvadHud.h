@@ -5,8 +5,9 @@
 
 // The values of one race: the clock, the progress to the finish and the best
 // time of this mini-game slot from the title save file. It draws nothing:
-// each frame it hands them to the mini-game HUD of layer 7. Its destruction
-// stores the whole seconds of a finished race that beat the best time.
+// each frame it hands them to the mini-game HUD of layer 7. The frame the
+// race finishes keeps its whole seconds in the title save file when they beat
+// the best time.
 class DerUvadHud : public HUDBase {
  public:
   DerUvadHud();
@@ -47,6 +48,8 @@ class DerUvadHud : public HUDBase {
 
   int mFinishDistance = 0;
   bool mStarted = false;
+  // Once, on the first frame finished: a new record into the save file.
+  void keepRecord();
   int mScore = 0;
   float mTimeLeft = 0;
   float mTotalTime = 0;
@@ -57,6 +60,7 @@ class DerUvadHud : public HUDBase {
   int mDefaultRecordTime = 0;
   int mTimeSlider = 0;
   int mProgress = 0;
+  bool mRecordKept = false;  // the finish's record is decided
   std::string mYourTime;
   std::string mRecordText;
 };

@@ -150,7 +150,7 @@ void HobrinMiniGameWorld::recordArrival() {
   if (seconds >= mBestTime) return;
   mBestTime = seconds;
   mHasBest = true;
-  GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_TrainBestTime] = seconds;
+  KeepTitleBest(ArchiveMess::eWord_TrainBestTime, seconds);
   mNewRecord = true;
 }
 

@@ -12,6 +12,7 @@
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISCore_Log.h"
 #include "UserArchive/ArchiveAchievement.h"
+#include "UserArchive/ArchiveMess.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
 #include "ZuliHost/DeviceStorage.h"
@@ -179,6 +180,24 @@ TEST_F(RecordsTest, SavingWritesTheArchiveExceptForPlayerThree) {
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_TRUE(ZuliHost::DeviceStorage::Get().Configure(mEngine.device(), 1));
   ISCore_SaveAll();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
+}
+
+// A best made in a game is written the moment it is kept while the book is
+// open (a device stopped on the result card loses nothing), as a power-low
+// save writes: never for player 3, who keeps it in memory only.
+TEST_F(RecordsTest, AKeptBestIsWrittenAtOnceExceptForPlayerThree) {
+  const std::string path = GetTitleArchiver()->getPath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  ArchiveMess& mess = *GetTitleArchiver()->data_of<ArchiveMess>();
+  ASSERT_TRUE(ZuliHost::DeviceStorage::Get().Configure(mEngine.device(), 3));
+  KeepTitleBest(ArchiveMess::eWord_MiniGameRecord1, 9);
+  EXPECT_EQ(mess.mWord[ArchiveMess::eWord_MiniGameRecord1], 9);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_TRUE(ZuliHost::DeviceStorage::Get().Configure(mEngine.device(), 1));
+  KeepTitleBest(ArchiveMess::eWord_TrainBestTime, 7);
   EXPECT_TRUE(std::filesystem::exists(path));
   std::filesystem::remove(path);
 }

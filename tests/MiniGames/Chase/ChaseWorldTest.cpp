@@ -183,6 +183,8 @@ TEST_F(ChaseWorldTest, TheDodgeKeyAndATouchDownMakeTheRunnerDodgeATouchUpDoesNot
 
 // The HUD over one run: a stored record, the current mini-game index, the
 // keys, the time run in one update and where the runner is then.
+// The record is kept as the world ends the run at the finish, before the
+// world is gone: a device stopped on the card finds it saved.
 TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
   struct Case {
     int stored, index;
@@ -195,8 +197,10 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
     int storedAfter;
   };
   const Case cases[] = {
-      // At the finish counts here; a faster run is the record at once, as kept.
-      {60, 0, nullptr, 1000, 100, 59.6f, 1000, "00:59", "00:59", 100, 40, 59},
+      // At the finish counts for the bar; a faster run is the record at
+      // once, kept when the world ends it beyond the finish.
+      {60, 0, nullptr, 1000, 100, 59.6f, 1000, "00:59", "00:59", 100, 40, 60},
+      {60, 0, nullptr, 1000, 100, 59.6f, 1001, "00:59", "00:59", 100, 40, 59},
       {60, 0, nullptr, 1000, 100, 60.0f, 1001, "01:00", "01:00", 100, 40, 60},
       {0, 1, "45", 1000, 100, 30.0f, 1001, "00:30", "00:30", 100, 70, 30},
       // Time up: nothing stored, and the default, never run, is no record.
@@ -219,17 +223,18 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
     EXPECT_EQ(hud.getRecordText(), c.record) << c.elapsed;
     EXPECT_EQ(hud.getProgress(), c.progress) << c.elapsed;
     EXPECT_EQ(hud.getTimeSlider(), c.slider) << c.elapsed;
-    mWorld.reset();
+    world().isPlayerArrive();
     if (c.index < 3) {
       EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0 + c.index], c.storedAfter) << c.elapsed;
     } else {
       for (int i = 0; i < 3; ++i) EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0 + i], 0);
     }
+    mWorld.reset();
   }
 }
 
 // The world ends a run at a finish the HUD last saw the runner short of:
-// the best shows the run's time at once, the time its destruction keeps.
+// the best shows the run's time at once, the time kept at once.
 TEST_F(ChaseWorldTest, AFinishTheHudSawShortOfItShowsItsTimeAsTheBest) {
   mess() = ArchiveMess();
   Ruxen* runner = start(intKey("GameLength", 1000) + floatKey("TotalTime", 30));
@@ -241,7 +246,6 @@ TEST_F(ChaseWorldTest, AFinishTheHudSawShortOfItShowsItsTimeAsTheBest) {
   EXPECT_TRUE(world().isPlayerArrive());
   EXPECT_EQ(hud.getYourTimeText(), "00:10");
   EXPECT_EQ(hud.getRecordText(), "00:10");
-  mWorld.reset();
   EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0], 10);
 }
 

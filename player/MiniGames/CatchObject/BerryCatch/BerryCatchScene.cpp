@@ -216,8 +216,8 @@ int BerryCatchScene::ResetGame() {
 
 int BerryCatchScene::GameEnd() {
   // The shown best may be the file's minimum, which is no score made.
-  if (ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>())
-    mess->mWord[kBestScoreWord] = std::max(mScore, mess->mWord[kBestScoreWord]);
+  ArchiveMess const* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  if (mess && mScore > mess->mWord[kBestScoreWord]) KeepTitleBest(kBestScoreWord, mScore);
   for (_XUIOBJ* element : mItems) {
     CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
     CatchObjectItemBase* item = frame ? frame->mItem : nullptr;
