@@ -14,6 +14,11 @@ class MiniGameRulePrompt {
   void Update(float dt);
   // The count from the start again (a run starting).
   void Restart() { mIdle = 0; }
+  // The rule due `seconds` from now, when that is sooner than its count
+  // says: a run that has come to a stop asks at once.
+  void Soon(float seconds) {
+    if (mIdle < kAfter - seconds) mIdle = kAfter - seconds;
+  }
 
  private:
   float mIdle = 0;  // seconds without a touch or a held button

@@ -12,11 +12,14 @@
 // three; the dog, knocked
 // down at the stone cross, jumps it at a touch once up, jumps the water
 // cross and wins with its first time, which the same touches after "Retry"
-// only equal: lost, the record kept; the map is drawn pixel for pixel.
-// Left alone, at later moments, each game says its rule again after 9 quiet
-// seconds and is lost: the truck bumped and held at the cross, Skelvane at
-// the finish without the letters, the dog knocked down again and again at
-// the stone cross, its tune looping through its 30 seconds. Played badly,
+// only equal: no loss, "as fast as your best", the record kept; the map is
+// drawn pixel for pixel.
+// Left alone, at later moments, each game is lost: the truck bumped once at
+// the cross and standing there, its rule said as it stops, Skelvane at the
+// finish without the letters, its rule said again after 9 quiet seconds,
+// the dog knocked down once at the stone cross and waiting there, its rule
+// said as it stops and every 9 s after, its tune looping through its 30
+// seconds. Played badly,
 // the truck dodges back into the cross's lane and Skelvane comes back down
 // by the drawn down arrow before the last letter: both lost. Each card's
 // words (Skelvane's: the letters caught of the three), the run's time and
@@ -284,6 +287,16 @@ void ExpectThePromptAfter(const Mix& mix, int quiet) {
 
 // The dog's run launched at 300 + shift: two touches, one after the
 // knock-down at the stone cross (it gets up short of it and is on its way
+// A runner left alone and knocked down at `stop` (the first frame showing
+// `knocked`): it stands there, knocked down no more before `end`, and its
+// rule is said about 1.5 s after the stop, louder than the run since.
+void ExpectHeldAndPrompted(const TempFolder& dir, const Mix& mix, int stop, const Rgb& knocked, int end) {
+  EXPECT_EQ(0, FirstWith(dir, stop + 90, end - 5, knocked)) << "knocked down again after the stop at " << stop;
+  const double before = Peak(mix, stop + 40, stop + 80), said = Peak(mix, stop + 80, stop + 135);
+  EXPECT_GT(said, 0.25) << "the rule soon after the stop at " << stop;
+  EXPECT_GT(said, 1.6 * before) << "the rule soon after the stop at " << stop << ", over " << before;
+}
+
 // back there at 675 + shift) and one before the water cross.
 std::string DogTouches(int shift) { return Tap(675 + shift, "240 150") + Tap(875 + shift, "240 150"); }
 
@@ -516,18 +529,21 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
 
-  // The tow truck, bumped at the cross and held there, hears its rule 9 s
-  // into the run and loses when the 15 s are up.
+  // The tow truck, bumped once at the cross, stands there and hears its
+  // rule, and loses when the 15 s are up.
   const int tow = ExpectTheStart(dir, run, kTowIntro, 530);
   ASSERT_GT(tow, 0);
   const int bumped = FirstWith(dir, tow, tow + 900, kTowBumped);
-  EXPECT_GT(bumped, 0) << "bumped at the cross";
-  ExpectThePromptAfter(mix, tow);
+  ASSERT_GT(bumped, 0) << "bumped at the cross";
   const int towLost = FirstShowing(dir, tow, 1700, kCardX, kCardY, kLose);
   ASSERT_GT(towLost, 0) << "LosePage when the time is up\n" << run.output;
   EXPECT_NEAR(towLost - tow, 15 * 60, 30);
   ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
   ExpectMusicThrough(mix, tow + 10, towLost - 10, kTowMusicHz);
+  ExpectHeldAndPrompted(dir, mix, bumped, kTowBumped, towLost);
+  const Area held = Where(dir, bumped + 100, kTow), later = Where(dir, towLost - 10, kTow);
+  ASSERT_TRUE(held.found() && later.found());
+  EXPECT_NEAR(held.left, later.left, 2) << "standing at the cross";
 
   // Skelvane runs on in the lane in front, hears its rule and loses at the
   // finish without the letters.
@@ -540,20 +556,22 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   ExpectLettersOnTheBar(dir, skelvane, skelvaneLost, 0);
   ExpectCard(dir, skelvaneLost, "0of3letters", (skelvaneLost - skelvane) / 60, 1, kNoBest);
 
-  // The dog is knocked down at the stone cross again and again, hears its
-  // rule every 9 s and loses when its 30 s are up, its tune (shorter than
-  // that) looping all through.
+  // The dog is knocked down once at the stone cross, with one knock, and
+  // waits there, hearing its rule as it stops and every 9 s after; it loses
+  // when its 30 s are up, its tune (shorter than that) looping all through.
   const int dog = ExpectTheStart(dir, run, kDogIntro, 3400);
   ASSERT_GT(dog, 0);
-  const DogRun held = Follow(dir, dog, dog + 1800);
-  EXPECT_GT(held.knocked, 0);
-  EXPECT_EQ(0, held.air);
-  for (int quiet = dog; quiet < dog + 1800 - 600; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);
+  const DogRun stopped = Follow(dir, dog, dog + 1800);
+  ASSERT_GT(stopped.knocked, 0);
+  EXPECT_EQ(0, stopped.air);
   const int dogLost = FirstShowing(dir, dog, 5450, kCardX, kCardY, kLose);
   ASSERT_GT(dogLost, 0) << run.output;
   EXPECT_NEAR(dogLost - dog, 30 * 60, 30);
   ExpectCard(dir, dogLost, "jumpandbeatyourtime", 30, 1, kNoBest);
   ExpectMusicThrough(mix, dog + 10, dogLost - 10, kDogMusicHz);
+  ExpectHeldAndPrompted(dir, mix, stopped.knocked, kDogKnocked, dogLost);
+  for (int quiet = stopped.knocked + 90; quiet + 600 < dogLost; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);
+  EXPECT_GT(Loudest(mix, stopped.knocked - 10, stopped.knocked + 30, kStoneHz), 0.008) << "the knock";
 
   EXPECT_EQ(0u, Earned(dir, 14)) << "out of time: no badge";
   EXPECT_EQ(1u, Earned(dir, 15)) << "the finish counts, won or not";

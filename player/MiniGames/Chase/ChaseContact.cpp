@@ -57,6 +57,10 @@ void ChaseContact::traceMissingSprite(const char* className, const XInitialParam
 bool ChaseContact::knockDown(XEntity& character, unsigned state, unsigned param) {
   StateMachine* states = character.getEntityState();
   if (!states) return false;
+  // One knock-down, then a held runner stands where it left it, however
+  // close the obstacle (hits of the knock-down's own frames still count).
+  ChaseRunner* runner = dynamic_cast<ChaseRunner*>(&character);
+  if (runner && runner->isHeld() && states->getCurrentState() == kRunState) return false;
   const float time = character.getStateTime(state, param);
   if (!(time > 0)) {
     Xui::XuiTrace("[Chase] state %u with parameter %u names no sprite action of its %s: the hit is skipped\n", state,
@@ -64,6 +68,7 @@ bool ChaseContact::knockDown(XEntity& character, unsigned state, unsigned param)
     return false;
   }
   states->setStateForce(state, param, time, kRunState, 0, 0);
+  if (runner) runner->holdAtObstacle();
   return true;
 }
 

@@ -16,6 +16,9 @@ class MiniGameHUD;
 class ChaseHud : public HUDBase {
  public:
   static constexpr int kDefaultRecordTime = 60;
+  // Seconds from a runner's stop at an obstacle to the rule said again:
+  // past its knock-down.
+  static constexpr float kHeldPromptAfter = 1.5f;
 
   ChaseHud();
   ~ChaseHud() override;
@@ -29,6 +32,8 @@ class ChaseHud : public HUDBase {
   // The score an arrived run needs to count as won, and so to keep its time.
   void requireScore(int score) { mScoreRequired = score; }
   bool isTimeUp() const { return mActive && !(mTimeLeft > 0); }
+  // The runner has stopped at an obstacle: the rule is said shortly.
+  void promptSoon() { mRulePrompt.Soon(kHeldPromptAfter); }
   bool isNewRecord();
 
   // The texts and slider values handed over, as of the last update.

@@ -182,6 +182,13 @@ ChaseHud* ChaseRunner::getChaseHud() const {
   return world ? dynamic_cast<ChaseHud*>(world->getHudManager()) : nullptr;
 }
 
+void ChaseRunner::holdAtObstacle() {
+  ChaseHud* hud = getChaseHud();
+  if (!hud) return;
+  mHeld = true;
+  hud->promptSoon();
+}
+
 // States.
 
 void ChaseRunner::setTimed(unsigned state, unsigned param, bool force) {

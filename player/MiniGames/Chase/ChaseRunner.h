@@ -37,6 +37,13 @@ class ChaseRunner : public TypeInfoSupport<ChaseRunner, XCharacter, Tag_Abstract
   int HandleAnimationCallback(anim2d::eAnimationPlaybackEvent, anim2d::AnimationTrack const&) override { return 0; }
 
   bool isOnSpeedUp() const { return mSpeedUpTimeLeft > 0; }
+  // A chase runner knocked down by an obstacle stands after that one
+  // knock-down until the child acts (a dodge, a jump, a lane change), and
+  // its HUD says the rule soon: left alone, it never runs into the obstacle
+  // again and again. A racer's world has no chase HUD: it is never held.
+  void holdAtObstacle();
+  void release() { mHeld = false; }
+  bool isHeld() const { return mHeld; }
   bool isSuccessDodge() const { return mDodgeSuccess; }
   void setDodgeState(bool on) { mDodgeSuccess = on; }
   bool crouchEnable(bool on);
@@ -76,4 +83,5 @@ class ChaseRunner : public TypeInfoSupport<ChaseRunner, XCharacter, Tag_Abstract
   std::string mInvincibleModelName;
   std::string mSpeedUpModelName;
   bool mDodgeSuccess = true;
+  bool mHeld = false;
 };

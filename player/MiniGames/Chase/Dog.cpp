@@ -108,10 +108,12 @@ void Dog::dodge() {
   const tMath::tAABB<float, 2> below(box.mMinX, box.mMinY + kGroundReach, box.mMaxX, box.mMaxY + kGroundReach);
   if (!onGroundTest(below, static_cast<unsigned>(getLayerIndex()), nullptr)) return;
   trace(__FILE__, __LINE__, false, false, false, "current state : %u \n", states->getCurrentState());
-  // The jump leaves at the speed of the running it starts from: the speed
+  // The jump leaves at the run speed, whatever the dog is doing: the speed
   // kept from a knock-down that has just ended is the collided one, and a
-  // dog getting up at a cross would jump in place and fall back against it.
-  mVelocityX = Dog_OnGround::nextSpeed(mVelocityX, mRunSpeed, mFastSpeed, mColliedSpeedReduce, isOnSpeedUp(), false);
+  // dog standing at a cross has none; either would jump in place and fall
+  // back against it.
+  release();
+  mVelocityX = isOnSpeedUp() ? mFastSpeed : mRunSpeed;
   mVelocityY = mJumpSpeedY;
   states->setStateForce(kJumpState, 0, getStateTime(kJumpState, 0), kJumpFollowUp, 0, 0);
 }

@@ -1,5 +1,7 @@
 #include "MiniGames/Chase/Dog_OnGround.h"
 
+#include <algorithm>
+
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/Controller/ScriptCtrData.h"
 #include "GE2D/GameObjects/BlockObject.h"
@@ -37,8 +39,10 @@ float Dog_OnGround::nextSpeed(float vx, float runSpeed, float fastSpeed, float c
 float Dog_OnGround::speed(float) {
   const StateMachine* states = mpDog->getEntityState();
   const unsigned state = states ? states->getCurrentState() : 0;
-  mpDog->mVelocityX = nextSpeed(mpDog->mVelocityX, mpDog->mRunSpeed, mpDog->mFastSpeed, mpDog->mColliedSpeedReduce,
-                                mpDog->isOnSpeedUp(), state == kBumpState || state == kCrossHitState);
+  const float vx = nextSpeed(mpDog->mVelocityX, mpDog->mRunSpeed, mpDog->mFastSpeed, mpDog->mColliedSpeedReduce,
+                             mpDog->isOnSpeedUp(), state == kBumpState || state == kCrossHitState);
+  // Carried back by its knock-down, then held: it waits for the jump.
+  mpDog->mVelocityX = mpDog->isHeld() ? std::min(vx, 0.0f) : vx;
   return mpDog->mVelocityX;
 }
 

@@ -70,6 +70,14 @@ void Ruxen::dodge() {
   StateMachine* states = getEntityState();
   if (!states || states->getCurrentState() == kBumpState) return;
   const unsigned layer = static_cast<unsigned>(getLayerIndex());
-  if (switchToPreLayer(layer, eSwitchByTime, kDodgeTime)) setLayerChange(kLayerFrontParam, isOnSpeedUp());
-  if (switchToBackLayer(layer, eSwitchByTime, kDodgeTime)) setLayerChange(kLayerBackParam, isOnSpeedUp());
+  bool dodged = false;
+  if (switchToPreLayer(layer, eSwitchByTime, kDodgeTime)) {
+    setLayerChange(kLayerFrontParam, isOnSpeedUp());
+    dodged = true;
+  }
+  if (switchToBackLayer(layer, eSwitchByTime, kDodgeTime)) {
+    setLayerChange(kLayerBackParam, isOnSpeedUp());
+    dodged = true;
+  }
+  if (dodged) release();
 }

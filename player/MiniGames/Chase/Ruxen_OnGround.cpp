@@ -1,5 +1,6 @@
 #include "MiniGames/Chase/Ruxen_OnGround.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,8 +65,10 @@ float Ruxen_OnGround::nextSpeed(float vx, float runSpeed, float bumpFactor, bool
 float Ruxen_OnGround::speed(float dt) {
   const StateMachine* states = mpOwner->getEntityState();
   const bool bumped = states && states->getCurrentState() == kBumpState;
-  return nextSpeed(mpOwner->mVelocityX, mpOwner->mRunSpeed, mpOwner->mColliedSpeedReduce, mpOwner->isOnSpeedUp(),
-                   bumped, dt);
+  const float vx = nextSpeed(mpOwner->mVelocityX, mpOwner->mRunSpeed, mpOwner->mColliedSpeedReduce,
+                             mpOwner->isOnSpeedUp(), bumped, dt);
+  // Held at an obstacle: no further into it until the child acts.
+  return mpOwner->isHeld() ? std::min(vx, 0.0f) : vx;
 }
 
 float Ruxen_OnGround::probeReach() const { return mpOwner->isInvincible() ? kInvincibleProbe : kProbe; }

@@ -27,6 +27,7 @@ void Skelvane_OnGround::afterJump(bool jumped) {
   else if (controller->mMoveCmd.mCode == kMoveDown && mpOwner->switchToPreLayer(layer, eSwitchByTime, kLayerTime))
     param = kBackParam;
   if (!param) return;
+  mpOwner->release();
   states->setState(kLayerState, param, mpOwner->getStateTime(kLayerState, param),
                    mpOwner->isOnSpeedUp() ? kFastState : kRunState, 0, 0);
 }

@@ -34,7 +34,9 @@ class AirAndDogTest : public ChaseFixture {
     made->update(kFrame);
     made->forceSetPosition(Vec3(x, y, 1.0f));
     made->mVelocityX = made->mVelocityY = 0;
+    // That frame may have knocked it down: it starts up, running, not held.
     made->getEntityState()->setStateForce(2, 0, 0, 0, 0, 0);
+    made->release();
     return made;
   }
   static unsigned state(XEntity* e) { return e->getEntityState()->getCurrentState(); }

@@ -157,14 +157,15 @@ TEST_F(ChaseRunTest, TheDogJumpsOnATouchLandsAndIsKnockedDownAtTheCross) {
 
 // A dog knocked down at a cross (parameter 2) gets up against it, its
 // collided speed a crawl, or short of it when a negative collided speed
-// carries it back; a touch once it is up, on the first frame or a few
-// frames later, jumps it forward over the cross at its run speed.
+// carries it back, and stands there, never knocked down again; a touch
+// once it is up, on the first frame or a second later, jumps it forward
+// over the cross at its run speed (the title's).
 TEST_F(ChaseRunTest, ADogUpAgainAfterAKnockDownAtACrossJumpsForwardOverIt) {
   struct Case {
     float collided;
     int framesUp;
   };
-  for (const Case c : {Case{0.5f, 0}, Case{-100, 5}}) {
+  for (const Case c : {Case{0.5f, 0}, Case{-100, 60}}) {
     SCOPED_TRACE(c.collided);
     configure(intKey("GameLength", 2000) + floatKey("TotalTime", 30) + floatKey("JumpSpeedY", -360) +
               floatKey("Gravity", 600));
@@ -173,18 +174,21 @@ TEST_F(ChaseRunTest, ADogUpAgainAfterAKnockDownAtACrossJumpsForwardOverIt) {
     CrossObject* stone = add<CrossObject>("CrossObject", "obstacle", 300, 240 - 16, 1.0f, nullptr, 2);
     ASSERT_TRUE(dog && stone);
     dog->mColliedSpeedReduce = c.collided;
+    dog->mRunSpeed = 120;
     StateMachine& states = *dog->getEntityState();
     for (int i = 0; i < 200 && states.getCurrentState() != 11; ++i) frames(1);
     ASSERT_EQ(states.getCurrentState(), 11u) << "knocked down at the cross";
     for (int i = 0; i < 60 && states.getCurrentState() == 11; ++i) frames(1);
+    const float up = dog->getAABB().mMinX;
     frames(c.framesUp);
-    ASSERT_EQ(states.getCurrentState(), 2u) << "up and running";
+    ASSERT_EQ(states.getCurrentState(), 2u) << "up";
+    EXPECT_FLOAT_EQ(dog->getAABB().mMinX, up) << "held where it got up";
 
     InputMessage touch{};
     touch.type = InputMessage::eTouchHit;
     world().InputMsgHandler(touch);
     EXPECT_EQ(states.getCurrentState(), Dog::kJumpState);
-    EXPECT_FLOAT_EQ(dog->mVelocityX, 100) << "the run speed, not the collided one";
+    EXPECT_FLOAT_EQ(dog->mVelocityX, 120) << "the run speed, not the collided one";
     bool knocked = false;
     for (int i = 0; i < 90; ++i) {
       frames(1);

@@ -45,7 +45,9 @@ class ObstacleTest : public ChaseFixture {
     made->update(kFrame);
     made->forceSetPosition(Vec3(x, 240 - 16, 1.0f));
     made->setDirection(eDIR_Right);
+    // That frame may have knocked it down: it starts up, running, not held.
     made->getEntityState()->setStateForce(2, 0, 0, 0, 0, 0);
+    made->release();
     return made;
   }
   static bool hit(XEntity* obstacle, float pushX, float pushY, XObjectID from) {
