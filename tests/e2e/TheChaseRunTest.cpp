@@ -26,8 +26,10 @@
 // the best are read by OCR, and Skelvane's bar's count as it goes: a new best shows as
 // the best, a round with none before shows a dash. Two runs from the games'
 // pages show Skelvane by the device's up button, winning and, after "Retry"
-// (its tutorial skipped by a touch), losing without input, and the tow truck
-// left alone after "Retry". Getting to the finish, won or lost, earns the
+// (its tutorial skipped by a touch), losing without input, and the dog
+// jumped only every 5 s, lost on its first run (its time to beat the
+// title's par), then after "Retry" winning a new best, in the save file as
+// the device stops on its card. Getting to the finish, won or lost, earns the
 // game's badge (14 for the tow truck, 15 for Skelvane, 16 for the dog);
 // running out of time does not.
 #include <gtest/gtest.h>
@@ -683,29 +685,42 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithout
   EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";
 }
 
-TEST(TheChaseRun, AfterRetryTheTowTruckLeftAloneIsBumpedAtTheCrossAndHeldThereUntilTheTimeIsUp) {
+// From its page, the dog jumped only every 5 s loses its first run: its
+// time to beat is the title's par, not any finish. After "Retry" (its
+// tutorial skipped by a touch) it is jumped at once, wins with a new best
+// and the device stops on the card: the save file holds the best.
+TEST(TheChaseRun, TheDogPlayedBadlyLosesItsFirstRunAndANewBestAfterRetryIsSavedWhileItsCardShows) {
   TempFolder dir;
-  const std::string title = CopyTitle(dir, 1);
-  // Won as above; "Retry" at 1200, the tutorial skipped at 1260, no input then.
-  const RunResult run =
-      Play(dir, title, Launch() + Tap(560, "240 150") + Tap(1200, "180 195") + Tap(1260, "240 100"), 2400);
+  const std::string title = CopyTitle(dir, 3);
+  // Touches every 5 s from 800; "Retry" on the lost card at 1700, the
+  // tutorial skipped at 1760, the dog's good touches 1320 frames after the
+  // first run's; the device stops at 2500, on the win card.
+  const int kSecond = 1320;
+  const RunResult run = Play(
+      dir, title,
+      Launch() + Taps(800, 1500, 300, {"240 150"}) + Tap(1700, "180 195") + Tap(1760, "240 100") + DogTouches(kSecond),
+      2500);
   ASSERT_EQ(0, run.status) << run.output;
-  const int rerun = FirstShowing(dir, 1260, 1400, 466, 12, kBar);
+  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  const int dog = ExpectTheStart(dir, run, kDogIntro);
+  ASSERT_GT(dog, 0);
+  const int lost = FirstShowing(dir, dog, 1700, kCardX, kCardY, kLose);
+  ASSERT_GT(lost, 0) << "a slow first run is lost\n" << run.output;
+  EXPECT_EQ(0, FirstShowing(dir, dog, 1700, kCardX, kCardY, kWin));
+  EXPECT_GT(lost - dog, 14 * 60) << "at the finish, over the par";
+  EXPECT_LT(lost - dog, 30 * 60) << "before the time is up";
+  ExpectCard(dir, lost, "jumpandbeatyourtime", (lost - dog) / 60, 1, kNoBest);
+
+  const int rerun = FirstShowing(dir, 1760, 1900, 466, 12, kBar);
   ASSERT_GT(rerun, 0) << run.output;
-  const int bumped = FirstWith(dir, rerun, 2000, kTowBumped);
-  ASSERT_GT(bumped, 0) << "bumped at the cross";
-  EXPECT_GT(FirstWith(dir, bumped - 10, bumped + 60, kCrossHit), 0) << "the cross plays its hit";
-  // Held: the cross, hit again and again, stays where it is on the screen.
-  const Area a = Where(dir, bumped + 60, kCrossHit), b = Where(dir, bumped + 300, kCrossHit);
-  ASSERT_TRUE(a.found() && b.found());
-  EXPECT_NEAR(a.left, b.left, 2);
-  const int lost = FirstShowing(dir, bumped, 2400, kCardX, kCardY, kLose);
-  ASSERT_GT(lost, 0) << "LosePage when the time is up\n" << run.output;
-  EXPECT_NEAR(lost - rerun, 15 * 60, 60) << "the run's 15 seconds";
-  EXPECT_EQ(0, FirstShowing(dir, rerun, lost, kCardX, kCardY, kWin));
-  ExpectCard(dir, lost, "taptododgethecross", 15, 1, SavedWord(SaveDump(dir, "Chase"), "mini-game 0 record"));
-  const Mix mix = ReadMix(dir / "out.wav");
-  ExpectMusicThrough(mix, rerun + 10, lost - 10, kTowMusicHz);
+  const int won = FirstShowing(dir, rerun, 2500, kCardX, kCardY, kWin);
+  ASSERT_GT(won, 0) << "jumped at once: a new best\n" << run.output;
+  EXPECT_LT(won, 2450) << "the card shows when the device stops";
+  const long seconds = SavedWord(SaveDump(dir, "Chase"), "mini-game 2 record");
+  EXPECT_NEAR(seconds, (won - rerun) / 60, 1) << "kept as the card showed";
+  EXPECT_LT(seconds, 14);
+  ExpectCard(dir, won, "newbesttime", seconds, 0, seconds);
+  EXPECT_TRUE(Near(At(dir, 2495, kCardX, kCardY), kWin)) << "the card at the stop";
 }
 
 }  // namespace

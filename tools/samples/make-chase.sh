@@ -250,8 +250,8 @@ skelvane_entry() {
 # its way. A touch jumps it: over a cross ahead, or after the knock-down of
 # a cross it ran into. The dog's collided speed is a speed of its own, not a
 # part of its run speed as the tow truck's: a knock-down carries it back 100
-# units a second, so that it gets up short of the cross and a touch on its
-# way there jumps it over.
+# units a second, so that it gets up short of the cross, where it stands
+# until a touch jumps it over.
 dog_level() {
   chase_ground Dog 3 "#b8c89c"
   {
@@ -266,8 +266,10 @@ dog_level() {
 }
 dog_entry() {
   WORLD_HUD_SCENE=DogHUD world_entry 3 VozozerAderi DogRun string:SaveRecord=true
+  # Its first run's time to beat, a par: a run knocked down at a cross and
+  # jumped at once takes 10 s, one jumping a cross only every 5 s 18 s.
   world_node DogRun $(chase_keys 30 -100) string:MapFile=Dog.map string:EntityFile=Dog.xml string:BGM=DogTune \
-    float:Gravity=600 float:JumpSpeedY=-360 float:FastSpeed=240
+    float:Gravity=600 float:JumpSpeedY=-360 float:FastSpeed=240 int:DefaultRecordTime=14
 }
 
 mkdir -p "$world/Levels" "$world/MapTextures"
