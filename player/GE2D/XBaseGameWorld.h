@@ -90,6 +90,9 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   virtual void TriggerCutScene(int request);
   virtual int getCurrentCutScene() { return mCutSceneCounter; }
   virtual int isNewRecord() { return 0; }
+  // A record-keeping world's run that arrived exactly as fast as the saved
+  // best: not won, and no loss either.
+  virtual int isBestEqualled() { return 0; }
 
   // Hands a message at once to every handler, without a slot or a delay.
   void publishMessage(const XGameMsg& msg) { handToAll(msg); }

@@ -21,6 +21,10 @@ void MiniGameOutroState::enter() {
   if (m_pWorld && m_pWorld->isWinTheGame()) {
     ISCore_CheckMiniGameAchievement();
     MiniGameHud_PlayPage("WinPage", "EndWinPage");
+  } else if (m_pWorld && m_pWorld->isBestEqualled() && MiniGameHud_Frame("TiePage") >= 0) {
+    // As fast as the best: no loss, and said so on a card of its own.
+    ISCore_CheckMiniGameAchievement();
+    MiniGameHud_PlayPage("TiePage", "EndTiePage");
   } else {
     if (m_pWorld && m_pWorld->isPlayerArrive()) ISCore_CheckMiniGameAchievement();
     MiniGameHud_PlayPage("LosePage", "EndLosePage");

@@ -17,7 +17,8 @@
 // time runs out first loses and stores nothing; a copy without time is
 // refused.
 // Reached through the book from the title's first page, the first race is
-// won and then lost, its cards saying so aloud beside the best it set;
+// won and then, ridden the same, equalled: "as fast as your best", no
+// loss, its cards saying so aloud beside the best it set;
 // the second race ("MiniGame2", DoubleDog, the plain world) shows the
 // level's badge on the dog, is lost left alone and held in the lane
 // behind, won fast past the rocks, and stores its time in its own word;
@@ -414,13 +415,13 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
 // out of time. Its outro goes on to the train's page, where a ride left
 // alone reaches the station with no record. Each card says its words
 // aloud, the pages waited on speak, the tune plays through every ride.
-TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenLostTheDogLostLeftAloneOrHeldBehindAndWonFastTheTrainLeftAlone) {
+TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeldBehindAndWonFastTheTrainLeftAlone) {
   TempFolder dir;
   const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
   // The title page's arrow at 400; the first race's intro at 700, its
   // launch at 800, the tilted ride of the first run (tilt at 1060),
-  // "Retry" at 1700 and a touch at 1760, the ride left in front, its
-  // "ExitGame" at 2800 and the outro's start at 2950. The dog's page from
+  // "Retry" at 1700 and a touch at 1760, the same tilt at the same moment
+  // of the ride (1880), its "ExitGame" at 2800 and the outro's start at 2950. The dog's page from
   // 3000: the intro at 3100, the launch at 3200; left alone; "Retry" at
   // 3960 and a touch past the tutorial at 3990, the left arrow held (the
   // lane behind) from 4050; "Retry" at 4620, a touch at 4650; from the
@@ -431,9 +432,10 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenLostTheDogLostLeftAloneOrHeldBehi
   // page's "Continue" at 7300 and the outro's start at 7450.
   std::string events = Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") +
                        "1060 tilt 40 0 0\n1066 tilt 0 0 0\n" + Tap(1700, "180 195") + Tap(1760, "240 100") +
-                       Tap(2800, "300 195") + Tap(2950, "240 210") + "3100 buttons 0x1\n3104 buttons 0\n" +
-                       Tap(3200, "240 210") + Tap(3960, "180 195") + Tap(3990, "240 100") +
-                       "4050 buttons 0x8\n4600 buttons 0\n" + Tap(4620, "180 195") + Tap(4650, "240 100");
+                       "1880 tilt 40 0 0\n1886 tilt 0 0 0\n" + Tap(2800, "300 195") + Tap(2950, "240 210") +
+                       "3100 buttons 0x1\n3104 buttons 0\n" + Tap(3200, "240 210") + Tap(3960, "180 195") +
+                       Tap(3990, "240 100") + "4050 buttons 0x8\n4600 buttons 0\n" + Tap(4620, "180 195") +
+                       Tap(4650, "240 100");
   for (const char* press :
        {"4720 buttons 0x1", "4778 buttons 0x9", "4786 buttons 0x1", "4850 buttons 0x5", "4858 buttons 0x1",
         "4925 buttons 0x9", "4933 buttons 0x1", "4990 buttons 0x5", "4998 buttons 0x1", "5120 buttons 0"})
@@ -453,7 +455,8 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenLostTheDogLostLeftAloneOrHeldBehi
 
   // Quernelle's two rides, each from "Go!" to its card: the card names the
   // ride's time and beside it the best: the won ride's own, then the one
-  // it set.
+  // it set, which the same ride equals: as fast as the best, no loss (the
+  // card the win's gold).
   int best = -1;
   {
     SCOPED_TRACE("Quernelle's race");
@@ -462,18 +465,18 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenLostTheDogLostLeftAloneOrHeldBehi
       const char* ride;
       int from, to;
       bool won;
-    } rides[] = {{"tilted to the stars", 805, 1700, true}, {"held in front", 1760, 2800, false}};
+    } rides[] = {{"tilted to the stars", 805, 1700, true}, {"tilted again", 1760, 2800, false}};
     for (const auto& r : rides) {
       SCOPED_TRACE(r.ride);
       int go = FirstShowing(dir, r.from, r.to, 170, 86, kCountdown);
       ASSERT_GT(go, 0) << run.output;
       while (go < r.to && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
-      const int card = FirstShowing(dir, go, r.to, 240, 34, r.won ? kWin : kLose);
+      const int card = FirstShowing(dir, go, r.to, 240, 34, kWin);
       ASSERT_GT(card, 0) << run.output;
-      EXPECT_EQ(0, FirstShowing(dir, go, r.to, 240, 34, r.won ? kLose : kWin));
-      EXPECT_NE(Words(dir, card + 20, kCardX, kTitleY, kCardW, 22).find(r.won ? "youdidit" : "ohno"),
+      EXPECT_EQ(0, FirstShowing(dir, go, r.to, 240, 34, kLose));
+      EXPECT_NE(Words(dir, card + 20, kCardX, kTitleY, kCardW, 22).find(r.won ? "youdidit" : "welldone"),
                 std::string::npos);
-      EXPECT_NE(Words(dir, card + 20, kCardX, kLineY, kCardW, 16).find(r.won ? "anewbesttime" : "tooslowthistime"),
+      EXPECT_NE(Words(dir, card + 20, kCardX, kLineY, kCardW, 16).find(r.won ? "anewbesttime" : "asfastasyourbest"),
                 std::string::npos);
       const int seconds = Seconds(Words(dir, card + 20, kTimeX, kTimeY, 68, 24));
       const int shownBest = Seconds(Words(dir, card + 20, kBestX, kTimeY, 68, 24));
@@ -483,7 +486,7 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenLostTheDogLostLeftAloneOrHeldBehi
         EXPECT_EQ(seconds, shownBest) << "the new best is the best the card shows";
         best = seconds;
       } else {
-        EXPECT_EQ(10, seconds) << "the time up";
+        EXPECT_EQ(best, seconds) << "the same ride, the same time";
         EXPECT_EQ(best, shownBest) << "the best the won ride set";
       }
       EXPECT_GT(mix.Peak(card, card + 150), kVoice) << "the card speaks";

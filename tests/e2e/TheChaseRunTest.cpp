@@ -287,8 +287,6 @@ void ExpectThePromptAfter(const Mix& mix, int quiet) {
   EXPECT_GT(said, 1.6 * before) << "the rule again at frame " << at << ", over " << before;
 }
 
-// The dog's run launched at 300 + shift: two touches, one after the
-// knock-down at the stone cross (it gets up short of it and is on its way
 // A runner left alone and knocked down at `stop` (the first frame showing
 // `knocked`): it stands there, knocked down no more before `end`, and its
 // rule is said about 1.5 s after the stop, louder than the run since.
@@ -299,6 +297,8 @@ void ExpectHeldAndPrompted(const TempFolder& dir, const Mix& mix, int stop, cons
   EXPECT_GT(said, 1.6 * before) << "the rule soon after the stop at " << stop << ", over " << before;
 }
 
+// The dog's run launched at 300 + shift: two touches, one after the
+// knock-down at the stone cross (it gets up short of it and is on its way
 // back there at 675 + shift) and one before the water cross.
 std::string DogTouches(int shift) { return Tap(675 + shift, "240 150") + Tap(875 + shift, "240 150"); }
 
@@ -337,7 +337,7 @@ int SkyBlends(const TempFolder& dir, int from, int to) {
   return blends;
 }
 
-TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSecondRunIsLost) {
+TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSecondRunIsAsFastAsItsBest) {
   TempFolder dir;
   const std::string title = CopyBook(dir);
   // A touch on the white arrow at the right at 60 (as the up key does)
@@ -472,7 +472,7 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
 
   // The dog: knocked down at the stone cross before the first touch, over
   // both crosses after it, its first time a record; the same touches after
-  // "Retry" only equal it.
+  // "Retry" only equal it: as fast as its best, no loss.
   const int dog = ExpectTheStart(dir, run, kDogIntro, 300 + kDogLater);
   ASSERT_GT(dog, 0);
   EXPECT_TRUE(Where(dir, dog + 30, kDog).found()) << "running";
@@ -493,12 +493,13 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   EXPECT_NEAR(second.knocked - rerun, first.knocked - dog, kEvery);
   EXPECT_NEAR(second.air - rerun, first.air - dog, kEvery);
   EXPECT_FALSE(second.knockedAgain);
-  const int dogLost = FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kLose);
-  ASSERT_GT(dogLost, 0) << "an equal time is no record: LosePage\n" << run.output;
-  EXPECT_NEAR(dogLost - rerun, dogWon - dog, kEvery);
-  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kWin));
+  // The tie's card wears the win's gold.
+  const int dogEqual = FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kWin);
+  ASSERT_GT(dogEqual, 0) << "an equal time: TiePage\n" << run.output;
+  EXPECT_NEAR(dogEqual - rerun, dogWon - dog, kEvery);
+  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kLose));
   EXPECT_EQ(0, SkyBlends(dir, dog, dogWon - 5)) << "the map drawn pixel for pixel";
-  EXPECT_EQ(0, SkyBlends(dir, rerun, dogLost - 5)) << "after \"Retry\" too";
+  EXPECT_EQ(0, SkyBlends(dir, rerun, dogEqual - 5)) << "after \"Retry\" too";
   EXPECT_GT(FirstShowing(dir, 2005 + kDogLater, 2060 + kDogLater, kIntroX, kIntroY, kDogOutro), 0)
       << "\"ExitGame\": the outro";
   EXPECT_GT(FirstShowing(dir, 2065 + kDogLater, 2150 + kDogLater, kPageX, kPageY, kClosingPage), 0)
@@ -506,13 +507,13 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
 
   EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.008) << "\"stone_Drev\"";
   ExpectMusicThrough(mix, dog + 10, dogWon - 10, kDogMusicHz);
-  ExpectMusicThrough(mix, rerun + 10, dogLost - 10, kDogMusicHz);
+  ExpectMusicThrough(mix, rerun + 10, dogEqual - 10, kDogMusicHz);
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300 + kDogLater));
   EXPECT_LT(Loudest(mix, dog, dogWon, kWaterHz), 0.01) << "never knocked down at the water cross";
   const long dogSeconds = SavedWord(dump, "mini-game 2 record");
   EXPECT_NEAR(dogSeconds, (dogWon - dog) / 60, 1) << "the first time, kept\n" << dump;
   ExpectCard(dir, dogWon, "newbesttime", dogSeconds, 0, dogSeconds);
-  ExpectCard(dir, dogLost, "jumpandbeatyourtime", dogSeconds, 1, dogSeconds);
+  ExpectCard(dir, dogEqual, "asfastasyourbest", dogSeconds, 0, dogSeconds);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen"));
   for (int badge : {14, 15, 16}) EXPECT_EQ(1u, Earned(dir, badge)) << "each game's badge at its finish: " << badge;
 }
@@ -539,13 +540,13 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   ASSERT_GT(bumped, 0) << "bumped at the cross";
   const int towLost = FirstShowing(dir, tow, 1700, kCardX, kCardY, kLose);
   ASSERT_GT(towLost, 0) << "LosePage when the time is up\n" << run.output;
-  EXPECT_NEAR(towLost - tow, 15 * 60, 30);
-  ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
-  ExpectMusicThrough(mix, tow + 10, towLost - 10, kTowMusicHz);
   ExpectHeldAndPrompted(dir, mix, bumped, kTowBumped, towLost);
   const Area held = Where(dir, bumped + 100, kTow), later = Where(dir, towLost - 10, kTow);
   ASSERT_TRUE(held.found() && later.found());
   EXPECT_NEAR(held.left, later.left, 2) << "standing at the cross";
+  EXPECT_NEAR(towLost - tow, 15 * 60, 30);
+  ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
+  ExpectMusicThrough(mix, tow + 10, towLost - 10, kTowMusicHz);
 
   // Skelvane runs on in the lane in front, hears its rule and loses at the
   // finish without the letters.
@@ -568,12 +569,12 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   EXPECT_EQ(0, stopped.air);
   const int dogLost = FirstShowing(dir, dog, 5450, kCardX, kCardY, kLose);
   ASSERT_GT(dogLost, 0) << run.output;
-  EXPECT_NEAR(dogLost - dog, 30 * 60, 30);
-  ExpectCard(dir, dogLost, "jumpandbeatyourtime", 30, 1, kNoBest);
-  ExpectMusicThrough(mix, dog + 10, dogLost - 10, kDogMusicHz);
   ExpectHeldAndPrompted(dir, mix, stopped.knocked, kDogKnocked, dogLost);
   for (int quiet = stopped.knocked + 90; quiet + 600 < dogLost; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);
   EXPECT_GT(Loudest(mix, stopped.knocked - 10, stopped.knocked + 30, kStoneHz), 0.008) << "the knock";
+  EXPECT_NEAR(dogLost - dog, 30 * 60, 30);
+  ExpectCard(dir, dogLost, "jumpandbeatyourtime", 30, 1, kNoBest);
+  ExpectMusicThrough(mix, dog + 10, dogLost - 10, kDogMusicHz);
 
   EXPECT_EQ(0u, Earned(dir, 14)) << "out of time: no badge";
   EXPECT_EQ(1u, Earned(dir, 15)) << "the finish counts, won or not";

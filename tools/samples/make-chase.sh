@@ -372,7 +372,7 @@ world_kit_hud "$hud" TowHUD tap "Tap to dodge into the other lane!" "$work/tow.s
 sed 's/STATE/#ff4080/' "$art_dir/thechase/letter.svg" > "$work/letter.svg"
 WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes WORLD_HUD_GOAL=3:letters WORLD_HUD_GOAL_ICON="$work/letter.svg" world_kit_hud "$hud" \
   SkelvaneHUD tap "Tap the arrows to change lanes. Get all three letters!" "$work/arrows.svg" "" ""
-WORLD_HUD_CUTS='' world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
+WORLD_HUD_CUTS='' WORLD_HUD_TIE="As fast as your best!" world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
   "New best time!" "Jump and beat your time!"
 
 # ---- sound: each run's tune (music/*.abc) as MIDI, a loop of its eight

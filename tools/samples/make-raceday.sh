@@ -497,7 +497,9 @@ race_sprites() {
   # do next. A race keeps no score
   # (Quernelle's stars speed her up), so the bars show no score counter.
   local say="You did it! Tap Retry to race again, or Continue to go on!|Oh no! Tap Retry to try again!"
-  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" QuernelleHUD tilt "Tilt back to the star lane and reach the flag in time!" \
+  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say WORLD_HUD_TIE="As fast as your best!" \
+    WORLD_HUD_TIE_SAY="Well done! As fast as your best! Tap Retry to race again!" \
+    world_kit_hud "$world_hud_dir" QuernelleHUD tilt "Tilt back to the star lane and reach the flag in time!" \
     "$art/racer.svg" "A new best time!" "Too slow this time!"
   WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" DogHUD pad "Hold up to run fast and jump lanes past the rocks!" \
     "$art/dog.svg" "Fast dog!" "Out of time!"

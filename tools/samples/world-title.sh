@@ -232,7 +232,10 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # shows WORLD_HUD_GOAL_ICON (an SVG file) and "Score" against the goal
 # ("1/3"), and "Score" then stands on each result card as its line, "1 of
 # 3 WORDS!" (the caller leaves WIN_LINE and LOSE_LINE empty); its bar is
-# DIR/bar_goal.png.
+# DIR/bar_goal.png. WORLD_HUD_TIE="LINE" is for a game won only by beating
+# its best: a run exactly as fast shows its own card, gold, "Well done!"
+# over LINE ("TiePage", after "LosePage"), said aloud with
+# WORLD_HUD_TIE_SAY when that is set.
 world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
@@ -241,6 +244,7 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   kit_say "$dir/rule_$scene.wav" "$rule"
   kit_card "$dir/win_$scene.png" 300 100 win 'rgb(250,210,40)' "You did it!" "$win_line"
   kit_card "$dir/lose_$scene.png" 300 100 lose 'rgb(130,130,130)' "Oh no!" "$lose_line"
+  [ -n "${WORLD_HUD_TIE:-}" ] && kit_card "$dir/tie_$scene.png" 300 100 win 'rgb(250,210,40)' "Well done!" "$WORLD_HUD_TIE"
   kit_count "$dir" 160 120 'rgb(250,140,20)'
   local bar=bar.png score_star="<path transform=\"translate(196 11) scale(8)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"$ink\" stroke-width=\"0.22\"/>"
   local score_label hud_shown="Bar TimeLeft Time Score Goal" goal_label="" goal_line=""
@@ -291,7 +295,12 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
   picture "$dir/HudGoal_knob.png" 12 16 "<rect x=\"1\" y=\"1\" width=\"10\" height=\"14\" rx=\"4\" fill=\"rgb(120,230,90)\" stroke=\"$ink\" stroke-width=\"2\"/>"
   local -a pages=("TutorialPage 1 90 TutorialCard" "321Page 93 152 Count3" "HudPage 155 157 $hud_shown"
     "WinPage 160 200 WinCard" "LosePage 203 243 LoseCard")
-  local at=246 i=0 children="" names="" tracks="" last page name from to shown cut
+  local at=246 i=0 children="" names="" tracks="" last page name from to shown cut cards_end=243
+  if [ -n "${WORLD_HUD_TIE:-}" ]; then
+    pages+=("TiePage 246 286 TieCard")
+    children="$(catch_image TieCard 90 26 300 100 "tie_$scene.png" 0)"$'\n'
+    at=289 cards_end=286
+  fi
   local IFS_old=$IFS
   IFS='|'
   local -a cut_list=($cuts)
@@ -317,13 +326,18 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
   if [ -n "${WORLD_HUD_SAY:-}" ]; then
     kit_say "$dir/say_win_$scene.wav" "${WORLD_HUD_SAY%%|*}"
     kit_say "$dir/say_lose_$scene.wav" "${WORLD_HUD_SAY#*|}"
-    for say in Win:win:160:200 Lose:lose:203:243; do
+    local card_says="Win:win:160:200 Lose:lose:203:243"
+    if [ -n "${WORLD_HUD_TIE_SAY:-}" ]; then
+      kit_say "$dir/say_tie_$scene.wav" "$WORLD_HUD_TIE_SAY"
+      card_says="$card_says Tie:tie:246:286"
+    fi
+    for say in $card_says; do
       IFS=: read -r name shown from to <<< "$say"
       says="$says    <XuiSoundXAudio><Properties><Id>${name}Say</Id><File>say_${shown}_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>"$'\n'
       tracks="$tracks      <Timeline><Id>${name}Say</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$((from - 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$from</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$to</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$((to + 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
     done
   fi
-  for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" 160 243 "$last")"$'\n'; done
+  for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" 160 "$cards_end" "$last")"$'\n'; done
   if [ -n "$goal_line" ]; then
     tracks="$tracks$(catch_shown GoalLine 160 243 "$last")"$'\n'$(catch_shown Score 155 243 "$last")$'\n'
     tracks="$tracks      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>157</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>160</Time><Prop>182,88,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,88,0</Prop></KeyFrame></Timeline>"$'\n'

@@ -35,6 +35,11 @@ class ChaseHud : public HUDBase {
   // The runner has stopped at an obstacle: the rule is said shortly.
   void promptSoon() { mRulePrompt.Soon(kHeldPromptAfter); }
   bool isNewRecord();
+  // An arrived run with the score its world asks, its whole seconds those
+  // of the saved record (a par never run is no best to equal).
+  bool isBestEqualled() const {
+    return mArrived && mHasRecord && mScore >= mScoreRequired && truncated(mElapsed) == mRecordTime;
+  }
 
   // The texts and slider values handed over, as of the last update.
   const std::string& getYourTimeText() const { return mYourTime; }
@@ -46,6 +51,7 @@ class ChaseHud : public HUDBase {
   bool isArrived() const { return mArrived; }
   // The world ended the run at the finish: the HUD may have seen the runner
   // only short of it, since the world stops updating it from that frame on.
+  // The first call keeps a new record.
   void setArrived();
 
   // Float to int toward zero, saturating at the int range, NaN 0.
@@ -56,7 +62,6 @@ class ChaseHud : public HUDBase {
   bool playerCentre(int& x) const;
   // Forms the run's time and the record texts and hands them to `hud`
   // (none: only formed).
-  // The first call keeps a new record.
   void showTimes(IStage::MiniGameHUD* hud);
 
   int mGameLength = 0;
@@ -69,6 +74,7 @@ class ChaseHud : public HUDBase {
   int mRecordTime = 0;
   bool mHasRecord = false;  // a record is saved
   bool mArrived = false;
+  bool mRecordKept = false;  // the arrival's record is decided
   int mDefaultRecordTime = kDefaultRecordTime;
   int mProgress = 0;
   int mTimeSlider = 0;
@@ -76,4 +82,3 @@ class ChaseHud : public HUDBase {
   std::string mYourTime;
   std::string mRecordText;
 };
-  bool mRecordKept = false;  // the arrival's record is decided

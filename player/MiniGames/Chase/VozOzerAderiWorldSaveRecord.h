@@ -7,4 +7,5 @@ class VozOzerAderiWorldSaveRecord
                              DefaultObjectCreater<VozOzerAderiWorldSaveRecord>, 0> {
  public:
   int isWinTheGame() override { return isPlayerArrive() && getChaseHud().isNewRecord() ? 1 : 0; }
+  int isBestEqualled() override { return isPlayerArrive() && getChaseHud().isBestEqualled() ? 1 : 0; }
 };

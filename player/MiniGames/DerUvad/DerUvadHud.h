@@ -2,6 +2,7 @@
 #include <string>
 
 #include "GE2D/BaseObject/HUDBase.h"
+#include "MiniGames/Chase/ChaseHud.h"
 
 // The values of one race: the clock, the progress to the finish and the best
 // time of this mini-game slot from the title save file. It draws nothing:
@@ -24,6 +25,8 @@ class DerUvadHud : public HUDBase {
   void beginCountDown() {}
   bool isTimeUp() const { return mStarted && !(mTimeLeft > 0); }
   bool isNewRecord();
+  // A finished race whose whole seconds are those of the saved best.
+  bool isBestEqualled() const { return mFinished && mHasBest && ChaseHud::truncated(mElapsed) == mBestTime; }
 
   // The values handed over, as of the last update.
   const std::string& getYourTimeText() const { return mYourTime; }
@@ -45,11 +48,11 @@ class DerUvadHud : public HUDBase {
   // Beyond the finish, as the world tests arrival: a ride stopped on the
   // line has not finished.
   bool beyondFinish(int x) const { return x > mFinishDistance; }
+  // Once, on the first frame finished: a new record into the save file.
+  void keepRecord();
 
   int mFinishDistance = 0;
   bool mStarted = false;
-  // Once, on the first frame finished: a new record into the save file.
-  void keepRecord();
   int mScore = 0;
   float mTimeLeft = 0;
   float mTotalTime = 0;
@@ -57,10 +60,10 @@ class DerUvadHud : public HUDBase {
   int mBestTime = 0;
   bool mHasBest = false;  // a best time is saved
   bool mFinished = false;
+  bool mRecordKept = false;  // the finish's record is decided
   int mDefaultRecordTime = 0;
   int mTimeSlider = 0;
   int mProgress = 0;
-  bool mRecordKept = false;  // the finish's record is decided
   std::string mYourTime;
   std::string mRecordText;
 };

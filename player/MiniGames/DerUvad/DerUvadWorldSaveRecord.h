@@ -6,4 +6,5 @@ class DerUvadWorldSaveRecord : public TypeInfoSupport<DerUvadWorldSaveRecord, De
                                                       DefaultObjectCreater<DerUvadWorldSaveRecord>, 0> {
  public:
   int isWinTheGame() override { return isPlayerArrive() && getDerUvadHud().isNewRecord() ? 1 : 0; }
+  int isBestEqualled() override { return isPlayerArrive() && getDerUvadHud().isBestEqualled() ? 1 : 0; }
 };
