@@ -8,9 +8,10 @@
 // through (a tap cannot skip it), the countdown follows, presses on the
 // engine button fill the gauge, throw stars the train catches and bring
 // heart or star smoke; the ride ends on the new record page, the engine
-// button and its gauge gone under it. The smoke leaves the funnel. "Retry" plays
-// the tutorial again, which a tap now skips; a slower ride with an idle
-// child ends on the win page, "Continue" shows the outro and its start
+// button and its gauge gone under it. The smoke leaves the funnel. "Retry" shows
+// the tutorial card and plays its rule again, which a tap now skips, then
+// counts down once; a slower ride with an idle child, the best on the bar
+// all the way, ends on the win page, "Continue" shows the outro and its start
 // button goes on in the book. Copies whose finish line is at 0, or whose HUD
 // lacks the countdown, are refused.
 #include <gtest/gtest.h>
@@ -184,17 +185,24 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   EXPECT_NE(Words(dir, record + 20, 134, 174, 92, 42).find("retry"), std::string::npos);
   EXPECT_NE(Words(dir, record + 20, 254, 174, 92, 42).find("continue"), std::string::npos);
 
-  // "Retry": the tutorial again, skipped by the tap now that it was heard.
-  const int again = FirstShowing(dir, 3855, 4050, 170, 86, kCountdown);
-  ASSERT_GT(again, 0);
+  // "Retry": the tutorial card and its rule again, skipped by the tap now
+  // that it was heard, then the one countdown and the ride.
+  EXPECT_GT(FirstShowing(dir, 3855, 3925, 10, 136, kListen), 0) << "the tutorial card again";
+  EXPECT_EQ(0, FirstShowing(dir, 3855, 3925, 170, 86, kCountdown)) << "a countdown under the tutorial";
   const int skipped = FirstShowing(dir, 3930, 4050, 170, 86, kCountdown);
   EXPECT_GT(mix.Peak(3860, 3925), kVoice) << "the tutorial plays again";
   EXPECT_LT(mix.Peak(3950, 4040), kVoice) << "until the tap";
-  EXPECT_GT(skipped, 0);
+  ASSERT_GT(skipped, 0);
+  int countEnds = 0;
+  for (int f = skipped; f < 4300; f += kEvery)
+    if (Near(At(dir, f, 170, 86), kCountdown) && !Near(At(dir, f + kEvery, 170, 86), kCountdown)) ++countEnds;
+  EXPECT_EQ(1, countEnds) << "one countdown";
   EXPECT_FALSE(ShowsAnywhere(dir, 3855, 4150, 0, 0, 479, 271, kVoid)) << "the void band after \"Retry\"";
 
-  // The slower ride: plain smoke, the idle prompt, the win page.
+  // The slower ride: plain smoke, the idle prompt, the win page; the bar
+  // shows the best all the way.
   EXPECT_TRUE(ShowsAnywhere(dir, 4150, 4750, 0, 24, 479, 150, kSmoke)) << "plain smoke";
+  EXPECT_EQ(seconds, Seconds(Words(dir, 4300, 122, 2, 70, 20))) << "the best on the bar during the ride";
   // From the funnel: the puff let out last stands on it (a puff every 9
   // frames, rising 50 px a second).
   for (int frame = 4350; frame <= 4850; frame += 100) {

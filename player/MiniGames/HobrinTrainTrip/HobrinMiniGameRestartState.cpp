@@ -1,13 +1,22 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameRestartState.h"
 
+#include "IStage/Core/ISCore.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
 #include "MiniGames/MiniGame321State.h"
-#include "MiniGames/MiniGameHud.h"
+#include "Xui/XuiElementTimeline.h"
+
+namespace {
+
+constexpr int kHudLayer = 7;
+
+}  // namespace
 
 void HobrinMiniGameRestartState::enter() {
   MiniGameRestartState::enter();
-  MiniGameHud_PlayPage("321GO", "End321GO");
+  // The ride starts again as it first started: the HUD's opening frame, the
+  // tutorial card, while the rule is said; its end starts the one countdown.
+  if (_XUIOBJ* hud = ISCore_CurrentScene(kHudLayer)) XuiElementPlayTimeline(hud, 0, 0, 0, 0, 1);
   HobrinMiniGameSequencer::PlayTutorial(dynamic_cast<HobrinMiniGameWorld*>(m_pWorld));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include "MiniGames/MiniGameRestartState.h"
 
-// Retry: the standard restart's new world and level, then the "321GO"
-// frames and the spoken tutorial again; back to the countdown at once.
+// Retry: the standard restart's new world and level, then the HUD's
+// tutorial card and the spoken tutorial again, whose end starts the one
+// countdown; back to the countdown state at once.
 class HobrinMiniGameRestartState : public MiniGameRestartState {
  public:
   explicit HobrinMiniGameRestartState(IMiniGameBase* owner) : MiniGameRestartState(owner) {}

@@ -105,16 +105,12 @@ void HobrinMiniGameWorld::update(float dt) {
   // A ride that beats the best is the best before the bar shows it.
   recordArrival();
   if (IStage::MiniGameHUD* hud = Hud()) {
-    char yours[16], record[16] = "";
+    char yours[16], record[16] = "--:--";
     // The time shown is the time kept as the best: whole seconds run. The
-    // best is the one saved; the time to beat, never ridden, is no best.
+    // best is the one saved, on the bar all through the ride; the time to
+    // beat, never ridden, is no best.
     Minutes(yours, Truncated(mElapsedTime));
-    if (isPlayerArrive()) {
-      if (mHasBest)
-        Minutes(record, mBestTime);
-      else
-        std::snprintf(record, sizeof record, "--:--");
-    }
+    if (mHasBest) Minutes(record, mBestTime);
     const char* texts[2] = {yours, record};
     hud->setHudData(IStage::MiniGameHUD::eHudData_Record, texts);
     if (player) {
