@@ -34,12 +34,16 @@ class XmlNesting {
     int attributes = 0;
     int attributesLine = 0;
     bool overrun = false;
+    // The line of the first '&' that starts no reference, which the parser
+    // drops without a word ("Dot & the duck" reads "Dot  the duck"); 0 for none.
+    int bareAmpersandLine = 0;
   };
   static Reading Read(const char* text, std::size_t size, int limit, Parser parser = Parser::kText);
 
   // Why `text` may not go to the parser ("" when it may): nested deeper than
   // `limit` (a format with readers of its own that recurse may ask for less),
-  // an element with too many attributes, or a character cut short.
+  // an element with too many attributes, a character cut short, or an '&'
+  // that starts no reference (as a well-formed parser refuses it).
   static std::string Refusal(const char* text, std::size_t size, int limit = kMaxDepth, Parser parser = Parser::kText);
   static std::string Refusal(const std::string& text, int limit = kMaxDepth, Parser parser = Parser::kText) {
     return Refusal(text.data(), text.size(), limit, parser);

@@ -153,6 +153,7 @@ bool ParserReading::Entity(std::string* value) {
     }
   }
   // An '&' that starts no reference is dropped.
+  if (!mReading.bareAmpersandLine) mReading.bareAmpersandLine = Line(mAt);
   ++mAt;
   return true;
 }
@@ -472,6 +473,9 @@ std::string XmlNesting::Refusal(const char* text, std::size_t size, int limit, P
     return "an element at line " + std::to_string(reading.attributesLine) + " has more than " +
            std::to_string(kMaxAttributes) + " attributes";
   if (reading.overrun) return "cut short inside a character";
+  if (reading.bareAmpersandLine)
+    return "an '&' at line " + std::to_string(reading.bareAmpersandLine) +
+           " starts no reference: write \"&amp;\" for the character itself";
   return std::string();
 }
 

@@ -95,6 +95,16 @@ TEST(XmlNesting, RefusesAnElementOfTooManyAttributesWithItsLine) {
   EXPECT_EQ("cut short inside a character", XmlNesting::Refusal("\xEF\xBB\xBF<r a='\xF0"));
 }
 
+// The parser drops an '&' that starts no reference without a word, in a
+// value or in text; every reference it reads passes.
+TEST(XmlNesting, RefusesABareAmpersandWithItsLine) {
+  const char* const refused = "an '&' at line 2 starts no reference: write \"&amp;\" for the character itself";
+  EXPECT_EQ(refused, XmlNesting::Refusal("<r>\n<t Content=\"Dot & the duck\"/></r>"));
+  EXPECT_EQ(refused, XmlNesting::Refusal("<r>\n<t>Dot &the duck</t></r>"));
+  EXPECT_EQ("", XmlNesting::Refusal("<r a='&amp;&lt;&gt;&quot;&apos;&#38;&#x26;'>&amp;</r>"));
+  EXPECT_EQ("", XmlNesting::Refusal("<r><!-- & --><![CDATA[&]]></r>"));
+}
+
 TEST(XmlNesting, AdmitsOnlyRegularFilesNestedWithinTheBound) {
   TempFolder dir;
   const auto write = [&](const std::string& name, const std::string& text) {
