@@ -149,6 +149,10 @@ bool TitleCheck::CheckConfig() {
     delete node;
     node = next;
   }
+  if (!read && TitleXml::Utf16(text.str())) {
+    Error(file, 1, "the configuration does not read: UTF-16: save it as UTF-8");
+    return false;
+  }
   if (!read) {
     int line = 0;
     const std::size_t at = why.find("at line ");
@@ -212,10 +216,11 @@ void TitleCheck::CheckConfigFiles() {
       const std::string path = Resolved(s.value, file, s.line);
       TiXmlDocument cues;
       if (path.empty()) continue;
-      if (!Exists(path))
-        Error(file, s.line, Missing("the cue package", path));
-      else if (!(XmlNesting::AdmitFile(path) && cues.LoadFile(path.c_str())))
-        Error(path, TitleXml::ErrorLine(cues, path), std::string("the cue package does not read: ") + cues.ErrorDesc());
+      if (!Exists(path)) Error(file, s.line, Missing("the cue package", path));
+      std::string why;
+      int at = 0;
+      if (Exists(path) && !TitleXml::Load(cues, path, why, at))
+        Error(path, at, "the cue package does not read: " + why);
     }
   }
   for (const char* scene : {"Root.HUD", "Root.ActivityHUDTop", "Root.ActivityHUDBottom"})

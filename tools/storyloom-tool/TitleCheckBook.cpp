@@ -18,9 +18,10 @@
 void TitleCheck::CheckBook() {
   const std::string file = "Data/" + mBook + "/BookConfig.xml";
   TiXmlDocument document;
-  if (!(XmlNesting::AdmitFile(file) && document.LoadFile(file.c_str())) || !document.RootElement()) {
-    Error(file, TitleXml::ErrorLine(document, file),
-          std::string("the book description does not read: ") + document.ErrorDesc());
+  std::string why;
+  int at = 0;
+  if (!TitleXml::Load(document, file, why, at)) {
+    Error(file, at, "the book description does not read: " + why);
     return;
   }
   const TiXmlElement* root = document.RootElement();
@@ -128,8 +129,10 @@ void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* en
     return;
   }
   TiXmlDocument document;
-  if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement()) {
-    Error(path, TitleXml::ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
+  std::string why;
+  int at = 0;
+  if (!TitleXml::Load(document, path, why, at)) {
+    Error(path, at, "does not read: " + why);
     return;
   }
   const std::string folder = TitleXml::Folder(path);

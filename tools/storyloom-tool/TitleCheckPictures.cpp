@@ -33,8 +33,10 @@ bool TitleCheck::CheckScene(const std::string& named, const std::string& from, i
     return false;
   }
   TiXmlDocument document;
-  if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement()) {
-    Error(path, TitleXml::ErrorLine(document, path), std::string("does not read: ") + document.ErrorDesc());
+  std::string why;
+  int at = 0;
+  if (!TitleXml::Load(document, path, why, at)) {
+    Error(path, at, "does not read: " + why);
     return false;
   }
   XUIObjectData* tree = nullptr;

@@ -69,11 +69,10 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
   monitor.getSpreadXmlPath(id);
   monitor.m_nSpreadId = id;
   TiXmlDocument document;
-  if (!(XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) || !document.RootElement() ||
-      !monitor.readSpreadXml(path)) {
-    Error(path, TitleXml::ErrorLine(document, path),
-          std::string("the spread description does not read: ") +
-              (document.Error() ? document.ErrorDesc() : "the spread reader refuses it"));
+  std::string why;
+  int at = 0;
+  if (!TitleXml::Load(document, path, why, at) || !monitor.readSpreadXml(path)) {
+    Error(path, at, "the spread description does not read: " + (why.empty() ? "the spread reader refuses it" : why));
     return;
   }
   const IStage::SpreadResourceData& r = monitor.m_nSpreadResource;

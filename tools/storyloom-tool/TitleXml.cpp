@@ -1,8 +1,13 @@
 #include "TitleXml.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include "XmlNesting.h"
 
 bool TitleXml::WholeNumber(const char* text, int& value) {
   if (!text || !*text) return false;
@@ -40,4 +45,35 @@ std::string TitleXml::Trimmed(const std::string& text) {
 std::string TitleXml::Folder(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+bool TitleXml::Utf16(const std::string& bytes) {
+  if (bytes.size() < 2) return false;
+  const unsigned char a = static_cast<unsigned char>(bytes[0]), b = static_cast<unsigned char>(bytes[1]);
+  return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF) || (a == '<' && b == 0) || (a == 0 && b == '<');
+}
+
+bool TitleXml::Load(TiXmlDocument& document, const std::string& path, std::string& why, int& line) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  if (Utf16(bytes)) {
+    why = "UTF-16: save it as UTF-8";
+    line = 1;
+    return false;
+  }
+  const XmlNesting::Reading reading =
+      XmlNesting::Read(bytes.data(), bytes.size(), XmlNesting::kMaxDepth, XmlNesting::Parser::kFile);
+  why = XmlNesting::Refusal(bytes.data(), bytes.size(), XmlNesting::kMaxDepth, XmlNesting::Parser::kFile);
+  if (!why.empty()) {
+    line = reading.bareAmpersandLine ? reading.bareAmpersandLine : reading.attributesLine;
+    return false;
+  }
+  if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
+    why = document.Error() ? document.ErrorDesc() : "it holds no element";
+    line = ErrorLine(document, path);
+    return false;
+  }
+  return true;
 }

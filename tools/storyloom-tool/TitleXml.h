@@ -19,6 +19,13 @@ class TitleXml {
   // anything.
   static int ErrorLine(const TiXmlDocument& document, const std::string& path);
   static std::string Slashed(std::string path);
+  // Whether a file's bytes are UTF-16 (by its byte-order mark, or a '<'
+  // followed by a zero byte), which the readers take for no XML.
+  static bool Utf16(const std::string& bytes);
+  // Loads an XML file as the player loads it: its nesting and references
+  // read first, then the parser. False with what is wrong and its line
+  // ("UTF-16: save it as UTF-8" for a file in UTF-16).
+  static bool Load(TiXmlDocument& document, const std::string& path, std::string& why, int& line);
   static const char* TextOf(const TiXmlElement* e);
   // A text without its leading and trailing spaces.
   static std::string Trimmed(const std::string& text);

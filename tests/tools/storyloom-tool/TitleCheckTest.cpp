@@ -296,6 +296,13 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"word times past the end of their narration", starter, spread1, "TimeParam=\"0.434,0.978,1.380,2.077\"",
        "TimeParam=\"0.434,0.978,1.380,9.760\"", "", spread1, "TimeParam=\"0.434,0.978,1.380,9.760\"",
        "the word times run to 9.76 s, past the end of the narration Data/Starter/Spread01/Audio/page1.wav", 1},
+      {"a bare ampersand in a story text", starter, spread1, "Content=\"Pip has a lantern.\"",
+       "Content=\"Pip & a lantern.\"", "", spread1, "Content=\"Pip & a lantern.\"",
+       "the spread description does not read: an '&' at line 18 starts no reference: write \"&amp;\" for the "
+       "character itself",
+       1},
+      {"a spread saved as UTF-16", starter, spread1, "", "", std::string("\xFF\xFE<\0S\0p\0r\0e\0a\0d\0/\0>\0", 18),
+       spread1, "<", "the spread description does not read: UTF-16: save it as UTF-8", 1},
       {"a path with a space at its end", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.wav \"", "",
        spread1, "FilePath=\"page1.wav \"",
        "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its "
