@@ -360,7 +360,8 @@ TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefused
                  "</Properties><ISBerryCatchScene><Properties><Id>Berry</Id><Width>480</Width><Height>272</Height>"
                  "</Properties>" +
                      parts + "</ISBerryCatchScene></XuiCanvas>");
-  WriteTitleFile("Data/B/Games/Berry/berry.xml", TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"}}));
+  WriteTitleFile("Data/B/Games/Berry/berry.xml", TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"},
+                                                                   {"CatchObject.Game.Goal", "int", "3"}}));
   // A configuration file the title does not hold is refused at launch; a
   // game without one refuses itself on its first tick.
   struct Case {
