@@ -22,7 +22,7 @@
 
 #include "BenchTitle.h"
 #include "MiniGameBenches.h"
-#include "MiniGames/MiniGameState.h"
+#include "MiniGames/Base/MiniGameState.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "WorldFrameTiming.h"
 #include "Xui/Class/XuiDragDropMessages.h"

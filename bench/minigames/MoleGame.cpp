@@ -25,7 +25,7 @@
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
 #include "MiniGameBenches.h"
-#include "MiniGames/MiniGameState.h"
+#include "MiniGames/Base/MiniGameState.h"
 #include "MiniGames/WhackAMole/MoleInfo.h"
 #include "MiniGames/WhackAMole/MoleType.h"
 #include "MiniGames/WhackAMole/WhackAMole.h"

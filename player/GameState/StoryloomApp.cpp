@@ -17,7 +17,7 @@
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISCore_Log.h"
 #include "Platform/Morvanta/TzApp.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/TitleArchiver.h"

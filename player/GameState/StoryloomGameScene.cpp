@@ -21,7 +21,7 @@
 #include "IStage/ISSnd.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/XFontManager.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiElementMessages.h"

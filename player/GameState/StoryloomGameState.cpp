@@ -10,7 +10,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiTrackResource.h"
 #include "RenderSystem/Tix.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 #include "Xui/XuiTexture.h"
 

@@ -14,7 +14,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSnd.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 #include "UserArchive/ArchiveTutorial.h"
 #include "UserArchive/TitleArchiver.h"

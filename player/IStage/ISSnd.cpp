@@ -5,7 +5,7 @@
 
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 
 using IStage::gISSequencer;

@@ -12,7 +12,7 @@
 #include "Base/TraceCategoryGuard.h"
 #include "LuaSandbox.h"
 #include "ScriptManager/Script.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "lua_tinker.h"
 
 namespace {

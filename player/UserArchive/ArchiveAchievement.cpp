@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveTrace.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ConfigSystem/ConfigFile.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveTrace.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/ISSnd.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveTutorial.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiButtonMessages.h"

@@ -7,7 +7,7 @@
 
 #include "../Base/ScopedTempFolder.h"
 #include "EngineTestSupport.h"
-#include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "IStage/StepByStep/ISStepByStepMGMonitor.h"
 #include "StepByStepFixtures.h"
 
 namespace {

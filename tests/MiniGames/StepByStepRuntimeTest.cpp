@@ -15,7 +15,7 @@
 #include "IStage/Core/IStageApiSpread.h"
 #include "IStage/Core/IStageApiAchievement.h"
 #include "IStage/Core/IStageApiSnd.h"
-#include "IStage/Data/ISStepByStepMGMonitor.h"
+#include "IStage/StepByStep/ISStepByStepMGMonitor.h"
 #include "IStage/Elements/ISTouchAnimation.h"
 #include "StepByStepFixtures.h"
 #include "UserArchive/ArchiveAchievement.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "IStage/Elements/ISStoryText.h"
+#include "IStage/StoryText/ISStoryText.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "GE2D/Motion2DData.h"
 #include "GE2D/Motion2DDataManager.h"
 #include "GE2D/XEntityInitParams.h"
-#include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/Factory/MiniGameFactory.h"
 #include "RenderSystem/AnimatedSpriteData.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
 #include "RenderSystem/GLTexture.h"

@@ -1,6 +1,6 @@
 #include "GameSaveWords.h"
 
-#include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/Factory/MiniGameFactory.h"
 #include "UserArchive/ArchiveMess.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "IStage/Elements/ISStoryText.h"
+#include "IStage/StoryText/ISStoryText.h"
 #include "ToolCommand.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "IStage/Data/ISSpreadData.h"
-#include "IStage/Elements/ISStoryText.h"
+#include "IStage/StoryText/ISStoryText.h"
 #include "TitlePath.h"
 #include "TitleXml.h"
 

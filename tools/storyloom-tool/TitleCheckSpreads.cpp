@@ -11,7 +11,7 @@
 
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
-#include "IStage/Elements/ISStoryText.h"
+#include "IStage/StoryText/ISStoryText.h"
 #include "TitleXml.h"
 #include "XmlNesting.h"
 

@@ -10,9 +10,9 @@
 #include "Base/Trace.h"
 #include "ConfigKeys.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/IMiniGameBase.h"
-#include "MiniGames/MiniGameDescription.h"
-#include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameDescription.h"
+#include "MiniGames/Factory/MiniGameFactory.h"
 #include "XmlNesting.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 
 using IStage::g_pIStageContext;
 

@@ -10,7 +10,7 @@
 #include "CSystemData.h"
 #include "IStage/Core/ISCore.h"
 #include "QVR/CJSonFile.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 
 namespace {
 char const kWidgetName[] = "Larkspur";

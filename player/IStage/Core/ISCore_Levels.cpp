@@ -16,7 +16,7 @@
 #include "IStage/Data/ISSpreadActivityCallees.h"
 #include "IStage/ISCore_Log.h"
 #include "QVR/CPlayerProfile.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveLevel.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiMessaging.h"

@@ -18,7 +18,7 @@
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
 #include "RenderSystem/GLTextureManager.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveMess.h"

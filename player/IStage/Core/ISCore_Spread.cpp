@@ -17,7 +17,7 @@
 #include "IStage/Core/IStageApiTrackResource.h"
 #include "IStage/Core/IStageContext.h"
 #include "IStage/ISSnd.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiMessaging.h"

@@ -23,7 +23,7 @@
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Data/ISSpreadActivity.h"
 #include "IStage/Data/ISSpreadData.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveReadingPath.h"

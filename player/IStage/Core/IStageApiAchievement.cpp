@@ -5,7 +5,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/ISCore_Log.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveAchievement.h"
 #include "UserArchive/TitleArchiver.h"
 

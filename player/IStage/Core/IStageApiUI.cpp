@@ -13,7 +13,7 @@
 #include "IStage/Core/IStageApiText.h"
 #include "IStage/Core/IStageModule.h"
 #include "IStage/Data/ISSpreadRecords.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "TitlePath.h"
 #include "Xui/Class/XuiMessageBox.h"
 #include "Xui/Class/XuiScene.h"

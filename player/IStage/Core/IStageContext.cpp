@@ -20,7 +20,7 @@
 #include "Base/StringHelpers.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiSkin.h"

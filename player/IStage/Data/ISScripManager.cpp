@@ -10,7 +10,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "LuaSandbox.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "Xui/Core/XuiClassRegistry.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiStatus.h"

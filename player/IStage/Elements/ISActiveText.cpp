@@ -14,7 +14,7 @@
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/Elements/ISMediaText.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
-#include "IStage/Elements/ISStoryText.h"
+#include "IStage/StoryText/ISStoryText.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RHI.h"
 #include "RenderSystem/XFontManager.h"

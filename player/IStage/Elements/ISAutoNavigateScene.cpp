@@ -18,7 +18,7 @@
 #include "IStage/Elements/ISScene.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageCache.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiCanvas.h"

@@ -14,7 +14,7 @@
 #include "IStage/Elements/ISPopupSupport.h"
 #include "IStage/Elements/ISSendToBaseLevel.h"
 #include "RenderSystem/XFontManager.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiSceneMessages.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "IStage/Elements/ISStoryText.h"
+#include "IStage/StoryText/ISStoryText.h"
 #include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XuiObjectImplBase.h"
 

@@ -27,7 +27,7 @@
 #include "IStage/Elements/ISSceneBase.h"
 #include "IStage/Elements/ISTimelineStateChanged.h"
 #include "IStage/Elements/ISTouchAnimation.h"
-#include "StoryloomConfig.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiButtonMessages.h"

@@ -1,6 +1,6 @@
 #include "MiniGames/CatchObject/CatchDescriptions.h"
 
-#include "MiniGames/MGCatchObject.h"
+#include "MiniGames/CatchObject/MGCatchObject.h"
 #include "UserArchive/ArchiveMess.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 // The catch games: the factory's stand-in ("CatchObject") and the four games,
 // whose scenes are the games.

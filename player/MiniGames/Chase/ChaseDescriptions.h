@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 // The chase games: the tow truck's and the dog's ("VozozerAderi") and
 // Skelvane's ("SkelvaneWorld"), which share their nodes' keys.

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "GE2D/BaseObject/HUDBase.h"
-#include "MiniGames/MiniGameRulePrompt.h"
+#include "MiniGames/Base/MiniGameRulePrompt.h"
 
 namespace IStage {
 class MiniGameHUD;

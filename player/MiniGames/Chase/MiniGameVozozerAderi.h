@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 
 // The driver of the chase game "VozozerAderi": it owns the world and the
 // standard states, hands the world input only while the run is in play and

@@ -4,7 +4,7 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/Chase/RuxenController.h"
 #include "MiniGames/Chase/Skelvane.h"
-#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameHud.h"
 
 template TypeInfo TypeInfoSupport<SkelvaneWorld, VozOzerAderiWorld, Tag_Concrete_Class,
                                   DefaultObjectCreater<SkelvaneWorld>, 0>::mTypeInfo;

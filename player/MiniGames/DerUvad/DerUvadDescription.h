@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 // The racing game ("DerUvad").
 MiniGameDescription const& DerUvadDescription();

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 
 class HobrinMiniGameWorld;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGame321State.h"
+#include "MiniGames/Base/MiniGame321State.h"
 
 struct XUITimeline;
 

@@ -4,7 +4,7 @@
 
 #include "Base/Trace.h"
 #include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/GameParameters.h"
+#include "MiniGames/Base/GameParameters.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
-#include "MiniGames/IMiniGameBase.h"
-#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameHud.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiFocus.h"
 

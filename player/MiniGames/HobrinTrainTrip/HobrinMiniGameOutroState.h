@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameOutroState.h"
+#include "MiniGames/Base/MiniGameOutroState.h"
 
 // The finish: every sound stopped, the achievement counted, and the new
 // record page with its cues or the win page with its cues.

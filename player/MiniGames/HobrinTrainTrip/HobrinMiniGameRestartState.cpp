@@ -3,7 +3,7 @@
 #include "IStage/Core/ISCore.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
-#include "MiniGames/MiniGame321State.h"
+#include "MiniGames/Base/MiniGame321State.h"
 #include "Xui/XuiElementTimeline.h"
 
 namespace {

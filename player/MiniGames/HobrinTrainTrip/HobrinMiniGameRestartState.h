@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameRestartState.h"
+#include "MiniGames/Base/MiniGameRestartState.h"
 
 // Retry: the standard restart's new world and level, then the HUD's
 // tutorial card and the spoken tutorial again, whose end starts the one

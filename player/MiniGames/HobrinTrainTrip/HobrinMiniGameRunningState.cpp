@@ -1,9 +1,9 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameRunningState.h"
 
 #include "GE2D/XBaseGameWorld.h"
-#include "MiniGames/IMiniGameBase.h"
-#include "MiniGames/MiniGameHud.h"
-#include "MiniGames/MiniGameOutroState.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameOutroState.h"
 
 void HobrinMiniGameRunningState::enter() {
   m_pWorld = m_pOwner->getWorld();

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameState.h"
+#include "MiniGames/Base/MiniGameState.h"
 
 // The ride: the HUD's play page, the world updated every frame, the outro
 // on arrival. The background music is the world's own.

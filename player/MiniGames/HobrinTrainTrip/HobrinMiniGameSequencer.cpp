@@ -6,7 +6,7 @@
 #include "IStage/ISSnd.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
-#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameHud.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiControl.h"

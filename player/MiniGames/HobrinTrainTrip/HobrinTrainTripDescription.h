@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 class HobrinMiniGameConfig;
 struct XEntityInitParams;

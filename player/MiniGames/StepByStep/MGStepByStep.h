@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 
 // The step-by-step game: it has no logic of its own. Its host scene runs the
 // game's inner spread under a step-by-step monitor.

@@ -6,7 +6,7 @@
 #include "Base/FrameMilliseconds.h"
 #include "MessageService/RDataStreamShell.h"
 #include "MessageService/WDataStreamShell.h"
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 
 // The cake-decorating game: the child stacks up to three tiers, pours one of
 // eight creams on the top tier, tops it with up to three of five decorations,

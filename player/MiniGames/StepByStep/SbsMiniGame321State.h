@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "MiniGames/MiniGame321State.h"
+#include "MiniGames/Base/MiniGame321State.h"
 
 class MGStepByStep2;
 

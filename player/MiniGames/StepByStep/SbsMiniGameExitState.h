@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameExitState.h"
+#include "MiniGames/Base/MiniGameExitState.h"
 
 class MGStepByStep2;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameRestartState.h"
+#include "MiniGames/Base/MiniGameRestartState.h"
 
 class MGStepByStep2;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameState.h"
+#include "MiniGames/Base/MiniGameState.h"
 
 class FSMMachine;
 class MGStepByStep2;

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 // The step-by-step game of a book page ("StepByStep"), and the cake game
 // ("StepByStep2").

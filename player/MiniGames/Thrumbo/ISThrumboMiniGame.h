@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 
 namespace IStage {
 

@@ -11,7 +11,7 @@
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSequencerMessages.h"
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Thrumbo/ISThrumboCalls.h"
 #include "MiniGames/Thrumbo/ISThrumboDriver.h"
 #include "MiniGames/Thrumbo/ISThrumboGroup.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 // The bongo driving game ("Thrumbo").
 MiniGameDescription const& ThrumboDescription();

@@ -4,7 +4,7 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiSnd.h"
-#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameHud.h"
 #include "MiniGames/WhackAMole/WamDefine.h"
 #include "MiniGames/WhackAMole/WamMiniGameState.h"
 #include "MiniGames/WhackAMole/WhackAMole.h"

@@ -1,7 +1,7 @@
 #include "MiniGames/WhackAMole/WamMiniGameOutroState.h"
 
 #include "IStage/Core/ISCore.h"
-#include "MiniGames/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameHud.h"
 #include "MiniGames/WhackAMole/WhackAMole.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiFocus.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameOutroState.h"
+#include "MiniGames/Base/MiniGameOutroState.h"
 
 class WhackAMole;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "MiniGames/IMiniGameBase.h"
+#include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/WhackAMole/IMoleLogic.h"
 #include "MiniGames/WhackAMole/MoleEmitter.h"
 #include "MiniGames/WhackAMole/MoleInfo.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "MiniGames/MiniGameDescription.h"
+#include "MiniGames/Base/MiniGameDescription.h"
 
 // The whack-a-mole game ("WhackAMole").
 MiniGameDescription const& WhackAMoleDescription();

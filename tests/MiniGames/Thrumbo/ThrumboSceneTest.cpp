@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "IStage/Elements/ISMiniGameScene.h"
-#include "MiniGames/MiniGameFactory.h"
+#include "MiniGames/Factory/MiniGameFactory.h"
 #include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
 #include "ThrumboTestKit.h"
 

@@ -6,7 +6,7 @@
 #include "Base/Singleton.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/CatchObject/Item/AutoActionChange.h"
-#include "MiniGames/GameParameters.h"
+#include "MiniGames/Base/GameParameters.h"
 
 typedef tMath::tVector<float, 3> CatchVec3;
 

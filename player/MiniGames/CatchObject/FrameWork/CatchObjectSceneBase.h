@@ -7,7 +7,7 @@
 #include "Base/Math/float/tVector.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "MiniGames/CatchObject/FrameWork/HudScene.h"
-#include "MiniGames/MiniGameRulePrompt.h"
+#include "MiniGames/Base/MiniGameRulePrompt.h"
 #include "Xui/Core/XUIMessage.h"
 
 struct _XUIOBJ;

@@ -1,0 +1,58 @@
+#include "MiniGames/Base/IMiniGameBase.h"
+
+#include <GLES/gl.h>
+
+#include "BaseFramework/FSMMachine.h"
+#include "GE2D/XBaseGameWorld.h"
+#include "RenderSystem/RH.h"
+#include "IStage/Core/ISCore.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "Xui/Core/XuiStatus.h"
+#include "Xui/Core/XuiTrace.h"
+
+namespace {
+constexpr int kTutorialState = 2;
+constexpr int kCountdownState = 3;
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 272;
+}  // namespace
+
+int* MiniGameTutorialSeenWord() {
+  ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  return mess ? mess->MiniGameTutorialWord(ISCore_GetCurrentMiniGameId()) : nullptr;
+}
+
+int IMiniGameBase::mouseDown(MouseEventArgs&) {
+  if (!m_pStateMachine) return XUI_E_FAIL;
+  if (stateId() != kTutorialState) return 0;
+  int const* seen = MiniGameTutorialSeenWord();
+  if (seen && *seen != 0) swichState(kCountdownState);
+  return 0;
+}
+
+int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine->switchState(id) : 0; }
+
+bool IMiniGameBase::getParam(NameValuePairList const& params, std::string const& name, std::string& out) {
+  auto const it = params.find(name);
+  if (it == params.end()) {
+    Xui::XuiTrace("it != params.end() : %s", name.c_str());
+    return false;
+  }
+  out = it->second;
+  return true;
+}
+
+int IMiniGameBase::stateId() const {
+  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
+  return state ? state->getStateID() : -1;
+}
+
+void IMiniGameBase::renderWorld(XBaseGameWorld* world, bool yUp) {
+  RH_Push2DMode(0, yUp ? kScreenHeight : 0, kScreenWidth, yUp ? 0 : kScreenHeight);
+  if (world) world->render();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+}

@@ -1,0 +1,58 @@
+#include "MiniGames/Base/MiniGameTutorialState.h"
+
+#include "BaseFramework/FSMMachine.h"
+#include "ConfigSystem/ConfigFile.h"
+#include "GE2D/XBaseGameWorld.h"
+#include "IStage/ISSnd.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGame321State.h"
+#include "MiniGames/Base/MiniGameHud.h"
+#include "Xui/Core/XUITimeline.h"
+
+MiniGameTutorialState::MiniGameTutorialState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
+  gConfigFile.getProperty_Real("LoadingTime", m_fLoadingTime);
+  m_pWorld = owner ? owner->getWorld() : nullptr;
+  if (m_pWorld) LoadLevel(*m_pWorld);
+}
+
+void MiniGameTutorialState::LoadLevel(XBaseGameWorld& world) {
+  std::string map, entities;
+  gConfigFile.getProperty_String("MapFile", map);
+  gConfigFile.getProperty_String("EntityFile", entities);
+  world.loadMap(map.c_str());
+  world.loadTerrainFromXML(entities.c_str());
+  world.loadEntityFromXML(entities.c_str());
+}
+
+void MiniGameTutorialState::enter() {
+  ISSnd_StopAllSequencer();
+  m_fTimer = m_fLoadingTime;
+  m_pWorld = m_pOwner->getWorld();
+  if (m_pWorld) m_pWorld->buildLevel();
+  m_bPageStarted = false;
+  // Entered again after a restart: the HUD is open already.
+  FSMMachine const* machine = m_pOwner->getStateMachine();
+  if (machine && machine->getPreviousState()) {
+    MiniGameHud_PlayPage("TutorialPage", "EndTutorialPage");
+    m_bPageStarted = true;
+  }
+}
+
+void MiniGameTutorialState::update(float dt) {
+  if (m_fTimer < 0.0f) return;
+  m_fTimer -= dt;
+  if (m_fTimer >= 0.0f) return;
+  FSMMachine const* machine = m_pOwner->getStateMachine();
+  if (machine && machine->getPreviousState()) return;
+  MiniGameHud_Open(m_pOwner->Params());
+  MiniGameHud_PlayPage("TutorialPage", "EndTutorialPage");
+  m_bPageStarted = true;
+}
+
+int MiniGameTutorialState::checkTransitions(float) {
+  if (!m_pWorld || !m_bPageStarted || m_fTimer >= 0.0f) return kId;
+  // A HUD without its tutorial page has nothing to wait for.
+  XUITimeline const* timeline = MiniGameHud_Timeline();
+  bool const played = !timeline || MiniGameHud_Frame("EndTutorialPage") < 0 || XUITimeline_IsStopped(timeline);
+  return played ? MiniGame321State::kId : kId;
+}

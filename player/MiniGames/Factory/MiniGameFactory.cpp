@@ -1,0 +1,111 @@
+#include "MiniGames/Factory/MiniGameFactory.h"
+
+#include <string>
+
+#include "ConfigSystem/ConfigFile.h"
+#include "MiniGames/CatchObject/CatchDescriptions.h"
+#include "MiniGames/Chase/ChaseDescriptions.h"
+#include "MiniGames/DerUvad/DerUvadDescription.h"
+#include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
+#include "MiniGames/StepByStep/StepByStepDescriptions.h"
+#include "MiniGames/Thrumbo/ThrumboDescription.h"
+#include "MiniGames/WhackAMole/WhackAMoleDescription.h"
+#include "TitlePath.h"
+#include "Xui/Core/XuiTrace.h"
+
+namespace {
+
+// A parameter the game cannot start without: present and not empty.
+bool Required(NameValuePairList const& params, char const* name, std::string& refusal) {
+  auto const it = params.find(name);
+  if (it != params.end() && !it->second.empty()) return true;
+  refusal = std::string("it needs the parameter \"") + name + "\"";
+  return false;
+}
+
+// A configuration file named by a parameter: inside the title and loadable.
+bool RequiredFile(NameValuePairList const& params, char const* name, std::string& refusal) {
+  if (!Required(params, name, refusal)) return false;
+  std::string const path = params.find(name)->second;
+  std::string inside;
+  ConfigFile file;
+  if (TitlePath::Resolve(path, inside) && file.load(inside.c_str())) return true;
+  refusal = "the file \"" + path + "\" of \"" + name + "\" does not load";
+  return false;
+}
+
+// The built-in games; the names are tried in this order.
+MiniGameDescription const& (*const kBuiltInGames[])() = {
+    &VozozerAderiDescription, &SkelvaneDescription,    &StepByStepDescription,   &StepByStep2Description,
+    &DerUvadDescription,      &CatchObjectDescription, &WhackAMoleDescription,   &HobrinTrainTripDescription,
+    &ThrumboDescription,      &BerryCatchDescription,  &PenguinCatchDescription, &CrateloftDescription,
+    &GantrixDescription,
+};
+
+// The host scene asks the installed factory for its games.
+[[maybe_unused]] bool const kInstalled = (IStage::ISMiniGameFactory::Install(&MiniGameFactory::getInstance()), true);
+
+}  // namespace
+
+std::vector<MiniGameDescription const*> const& MiniGameFactory::Descriptions() {
+  static std::vector<MiniGameDescription const*> const descriptions = [] {
+    std::vector<MiniGameDescription const*> all;
+    for (auto describe : kBuiltInGames) all.push_back(&describe());
+    return all;
+  }();
+  return descriptions;
+}
+
+MiniGameDescription const* MiniGameFactory::Describe(std::string const& name) {
+  for (MiniGameDescription const* d : Descriptions())
+    if (d->name && name == d->name) return d;
+  return nullptr;
+}
+
+MiniGameDescription const* MiniGameFactory::DescribeScene(std::string const& sceneClass) {
+  for (MiniGameDescription const* d : Descriptions())
+    if (d->sceneClass && sceneClass == d->sceneClass) return d;
+  return nullptr;
+}
+
+IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairList const& params, void* owner) {
+  m_sRefusal.clear();
+  IMiniGameBase* const made = make(name, params, owner);
+  if (!m_sRefusal.empty()) Xui::XuiTrace("Mini-game \"%s\": %s\n", name ? name : "", m_sRefusal.c_str());
+  return made;
+}
+
+IMiniGameBase* MiniGameFactory::make(char const* name, NameValuePairList const& params, void* owner) {
+  if (!name) {
+    m_sRefusal = "it has no name";
+    return nullptr;
+  }
+  if (MiniGameDescription const* game = Describe(name)) {
+    for (char const* parameter : game->required)
+      if (!Required(params, parameter, m_sRefusal)) return nullptr;
+    for (char const* parameter : game->files)
+      if (!RequiredFile(params, parameter, m_sRefusal)) return nullptr;
+    IMiniGameBase* made = game->make(params, owner);
+    if (!made) m_sRefusal = "its game refuses its parameters";
+    return made;
+  }
+  auto const it = m_Creators.find(name);
+  if (it != m_Creators.end()) return it->second(params, owner);
+  m_sRefusal = "it is not a built-in game";
+  return nullptr;
+}
+
+bool MiniGameFactory::knows(char const* name) const { return name && (Describe(name) || m_Creators.count(name)); }
+
+int MiniGameFactory::destroyMiniGame(IMiniGameBase* game) {
+  delete game;
+  return 1;
+}
+
+void MiniGameFactory::registerMiniGame(std::string const& name, Creator creator) {
+  if (creator) {
+    m_Creators[name] = creator;
+  } else {
+    m_Creators.erase(name);
+  }
+}

@@ -1,0 +1,131 @@
+// The mini-game base: the machine it forwards state switches to, the touch
+// that skips a tutorial already seen, and the parameter lookup.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BaseFramework/FSMMachine.h"
+#include "IStage/Core/IStageContext.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "UserArchive/ArchiveMess.h"
+#include "UserArchive/TitleArchiver.h"
+#include "Xui/Core/XuiStatus.h"
+
+namespace {
+
+struct CountingState : FSMState {
+  explicit CountingState(int id) : FSMState(id) {}
+  void enter() override { ++mEntered; }
+  int checkTransitions(float) override { return getStateID(); }
+  int mEntered = 0;
+};
+
+class MachineGame : public IMiniGameBase {
+ public:
+  explicit MachineGame(NameValuePairList const& params, bool withMachine = true) : IMiniGameBase(params) {
+    if (!withMachine) return;
+    m_pStateMachine = new FSMMachine;
+    for (int id : {2, 3, 4}) m_pStateMachine->addState(mStates[id - 2] = new CountingState(id));
+    m_pStateMachine->setDefaultState(mStates[0]);
+  }
+  ~MachineGame() override { delete m_pStateMachine; }
+  int enter() override { return 0; }
+  int exit() override { return 0; }
+  int isMiniGameOver() override { return 0; }
+  int render(XUIMessageRender*) override { return 0; }
+  int update(float) override { return 0; }
+
+  int Current() const {
+    FSMState const* s = m_pStateMachine->getCurrentState();
+    return s ? s->getStateID() : -1;
+  }
+  int Touch() {
+    MouseEventArgs args{nullptr, 10, 10};
+    return mouseDown(args);
+  }
+  CountingState* mStates[3] = {};
+};
+
+class MiniGameBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mPrevious = IStage::g_pIStageContext;
+    IStage::g_pIStageContext = mContext = new IStage::IStageContext;
+    Mess() = ArchiveMess();
+  }
+  void TearDown() override {
+    Mess() = ArchiveMess();
+    IStage::g_pIStageContext = mPrevious;
+    delete mContext;
+  }
+  static ArchiveMess& Mess() { return *GetTitleArchiver()->data_of<ArchiveMess>(); }
+  void Running(char const* id) { mContext->m_sMiniGameName = id; }
+
+  IStage::IStageContext* mContext = nullptr;
+  IStage::IStageContext* mPrevious = nullptr;
+};
+
+TEST_F(MiniGameBaseTest, ATouchInTheTutorialSkipsToTheCountdownOnlyWhenTheSlotsTutorialWasSeen) {
+  struct Case {
+    char const* id;
+    int seenWord;  // the word set to 1, 0 for none
+    int state;     // the state the machine is in at the touch
+    int after;
+  } const cases[] = {
+      {"MiniGame1", ArchiveMess::eWord_MiniGameTutorial1, 2, 3},
+      {"MiniGame3", ArchiveMess::eWord_MiniGameTutorial3, 2, 3},
+      {"MiniGame2", ArchiveMess::eWord_MiniGameTutorial1, 2, 2},  // another slot's flag
+      {"MiniGame2", ArchiveMess::eWord_MiniGameTutorial2, 4, 4},  // not in the tutorial
+      {"MiniGame2", ArchiveMess::eWord_MiniGameTutorial2, 3, 3},
+      {"MiniGame4", ArchiveMess::eWord_MiniGameTutorial1, 2, 2},  // no slot digit
+      {"", ArchiveMess::eWord_MiniGameTutorial1, 2, 2},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " in state " + std::to_string(c.state));
+    Mess() = ArchiveMess();
+    // A seen flag may hold any non-zero value.
+    Mess().mWord[c.seenWord] = 7;
+    Running(c.id);
+    MachineGame game({});
+    game.getStateMachine()->update(0.1f);
+    ASSERT_EQ(1, game.swichState(c.state));
+    EXPECT_EQ(0, game.Touch());
+    EXPECT_EQ(c.after, game.Current());
+    if (c.after == 3 && c.state == 2) {
+      EXPECT_EQ(1, game.mStates[1]->mEntered) << "the countdown is entered";
+    }
+  }
+}
+
+TEST_F(MiniGameBaseTest, WithoutAMachineATouchFailsAndASwitchDoesNothing) {
+  Mess().mWord[ArchiveMess::eWord_MiniGameTutorial1] = 1;
+  Running("MiniGame1");
+  MachineGame game({}, false);
+  EXPECT_EQ(XUI_E_FAIL, game.Touch());
+  EXPECT_EQ(0, game.swichState(3));
+  EXPECT_EQ(nullptr, game.getStateMachine());
+}
+
+TEST_F(MiniGameBaseTest, ASwitchGoesToTheMachineAndAnUnknownStateChangesNothing) {
+  MachineGame game({});
+  game.getStateMachine()->update(0.1f);
+  EXPECT_EQ(0, game.swichState(9));
+  EXPECT_EQ(2, game.Current());
+  EXPECT_EQ(1, game.swichState(4));
+  EXPECT_EQ(4, game.Current());
+  EXPECT_EQ(2, game.getStateMachine()->getPreviousState()->getStateID());
+}
+
+TEST_F(MiniGameBaseTest, TheGameKeepsItsOwnCopyOfTheParametersAndALookupOfAMissingOneLeavesTheOutputAlone) {
+  NameValuePairList params = {{"HudPath", "Data/Hud/"}, {"SaveRecord", "true"}};
+  MachineGame game(params);
+  params["HudPath"] = "elsewhere";
+  std::string value = "kept";
+  EXPECT_TRUE(IMiniGameBase::getParam(game.Params(), "HudPath", value));
+  EXPECT_EQ("Data/Hud/", value);
+  value = "kept";
+  EXPECT_FALSE(IMiniGameBase::getParam(game.Params(), "Hud", value));
+  EXPECT_EQ("kept", value);
+}
+
+}  // namespace

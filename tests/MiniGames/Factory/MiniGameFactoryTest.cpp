@@ -1,0 +1,145 @@
+// The factory's table of built-in games: each name its class, exact names
+// only, and games refused for their parameters.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../../Base/ScopedTempFolder.h"
+#include "MiniGames/Chase/MiniGameSkelvane.h"
+#include "MiniGames/Chase/SkelvaneWorld.h"
+#include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
+#include "MiniGames/DerUvad/DerUvad.h"
+#include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
+#include "MiniGames/CatchObject/MGCatchObject.h"
+#include "MiniGames/Factory/MiniGameFactory.h"
+#include "MiniGames/StepByStep/MGStepByStep.h"
+#include "MiniGames/StepByStep/MGStepByStep2.h"
+#include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
+#include "MiniGames/WhackAMole/WhackAMole.h"
+
+namespace {
+
+class MiniGameFactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mTitle.write("Data/wam.xml", "<config>\n<node name=\"HUD\" nodeType=\"childNode\"></node>\n</config>\n");
+    mTitle.write("Data/cut.xml", "<config>\n<node name=\"HUD\" nodeType=\"chi");
+  }
+  // The game of that name, and what the factory traced making it.
+  std::string Make(char const* name, NameValuePairList const& params) {
+    testing::internal::CaptureStdout();
+    mGame = MiniGameFactory::getInstance().createMiniGame(name, params, nullptr);
+    return testing::internal::GetCapturedStdout();
+  }
+  void TearDown() override { EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(mGame)); }
+
+  ScopedTempFolder mTitle{true};
+  IMiniGameBase* mGame = nullptr;
+};
+
+NameValuePairList const kWhackAMole = {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/wam.xml"}};
+
+TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
+  struct Case {
+    char const* name;
+    NameValuePairList params;
+    std::function<bool(IMiniGameBase*)> is;
+  };
+  Case const cases[] = {
+      {"StepByStep", {}, [](IMiniGameBase* g) { return dynamic_cast<MGStepByStep*>(g) != nullptr; }},
+      {"StepByStep2",
+       {{"ConfigPathPrefix", "Book.B.MiniGame1."}},
+       [](IMiniGameBase* g) { return dynamic_cast<MGStepByStep2*>(g) != nullptr; }},
+      {"CatchObject", {}, [](IMiniGameBase* g) { return dynamic_cast<MGCatchObject*>(g) != nullptr; }},
+      {"WhackAMole", kWhackAMole, [](IMiniGameBase* g) { return dynamic_cast<WhackAMole*>(g) != nullptr; }},
+      {"Thrumbo",
+       {{"ConfigFilePath", "Data/wam.xml"}},
+       [](IMiniGameBase* g) { return dynamic_cast<IStage::ISThrumboMiniGame*>(g) != nullptr; }},
+      // The chase drivers come with their world.
+      {"VozozerAderi",
+       {{"SaveRecord", "true"}},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<MiniGameVozozerAderi*>(g) && !dynamic_cast<MiniGameSkelvane*>(g) &&
+                dynamic_cast<VozOzerAderiWorldSaveRecord*>(g->getWorld());
+       }},
+      {"SkelvaneWorld",
+       {},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<MiniGameSkelvane*>(g) && dynamic_cast<SkelvaneWorld*>(g->getWorld());
+       }},
+      {"HobrinTrainTrip",
+       {},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<HobrinMiniGame*>(g) && dynamic_cast<HobrinMiniGameWorld*>(g->getWorld());
+       }},
+      {"DerUvad",
+       {{"SaveRecord", "true"}},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<DerUvad*>(g) && dynamic_cast<DerUvadWorldSaveRecord*>(g->getWorld());
+       }},
+      {"DerUvad",
+       {{"SaveRecord", "True"}},
+       [](IMiniGameBase* g) {
+         return dynamic_cast<DerUvad*>(g) && !dynamic_cast<DerUvadWorldSaveRecord*>(g->getWorld());
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(c.name, c.params);
+    ASSERT_NE(nullptr, mGame);
+    EXPECT_TRUE(c.is(mGame));
+    EXPECT_EQ(c.params, mGame->Params()) << "with a copy of the parameters";
+    EXPECT_EQ(nullptr, mGame->getStateMachine()) << "and no machine yet";
+    EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(mGame));
+    mGame = nullptr;
+  }
+}
+
+TEST_F(MiniGameFactoryTest, OtherNamesMakeNothingAndSaySo) {
+  struct Case {
+    char const* name;
+    char const* said;
+  };
+  for (Case const& c : {Case{"stepbystep2", "not a built-in game"}, Case{"WhackAMole ", "not a built-in game"},
+                        Case{"", "not a built-in game"}}) {
+    SCOPED_TRACE(c.name);
+    std::string const said = Make(c.name, kWhackAMole);
+    EXPECT_EQ(nullptr, mGame);
+    EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+  }
+  EXPECT_EQ(nullptr, MiniGameFactory::getInstance().createMiniGame(nullptr, {}, nullptr));
+}
+
+TEST_F(MiniGameFactoryTest, GamesWithoutWhatTheyNeedAreRefused) {
+  struct Case {
+    char const* name;
+    NameValuePairList params;
+    char const* said;
+  };
+  Case const cases[] = {
+      {"WhackAMole", {{"Path", "Data/wam.xml"}}, "\"ConfigPathPrefix\""},
+      {"WhackAMole", {{"ConfigPathPrefix", ""}, {"Path", "Data/wam.xml"}}, "\"ConfigPathPrefix\""},
+      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}}, "\"Path\""},
+      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/cut.xml"}}, "does not load"},
+      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "../wam.xml"}}, "does not load"},
+      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/none.xml"}}, "does not load"},
+      {"StepByStep2", {}, "\"ConfigPathPrefix\""},
+      {"Thrumbo", {}, "\"ConfigFilePath\""},
+      {"Thrumbo", {{"ConfigFilePath", "/etc/passwd"}}, "does not load"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.said);
+    std::string const said = Make(c.name, c.params);
+    EXPECT_EQ(nullptr, mGame);
+    EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+  }
+}
+
+TEST_F(MiniGameFactoryTest, DestroyingNothingIsDone) {
+  EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(nullptr));
+}
+
+}  // namespace
