@@ -29,7 +29,6 @@ constexpr CONTROL_USAGE_FLAG kUsageResponse = 2;
 // The flag bits that mark a sound that must end before presses count again.
 constexpr CONTROL_USAGE_FLAG kUsagePendingBits = 3;
 
-constexpr int kSubTypeRightAnswer = 6;
 // The activity's closing sound.
 constexpr int kAudioClosing = 9;
 
@@ -241,7 +240,7 @@ void ISSpreadMonitor::onActivityNotify(ISMonitorNotify* notify) {
         a->m_nAcceptAnswer = 0;
         a->m_nHintStage = -1;
       }
-    } else if (type == kQuestionEndOfBook && kind == eControlType_Text && c && c->m_nSubType == kSubTypeRightAnswer) {
+    } else if (type == kQuestionEndOfBook && kind == eControlType_Text && c && c->m_nSubType == kActivityRight) {
       a->m_nAcceptAnswer = 0;
       GMonitorCalls.EOB_EnableTexts(0, -1, nullptr);
     }
@@ -257,7 +256,7 @@ void ISSpreadMonitor::updateActivityControls(int id, CONTROL_TYPE kind) {
       if (kind == eControlType_Text) a->m_nHintStage = 0;
     } else {
       CommonControlInfo* confirm = kind == eControlType_Text ? a->findControl(id, kind) : nullptr;
-      if (confirm && confirm->m_nSubType == kSubTypeRightAnswer) {
+      if (confirm && confirm->m_nSubType == kActivityRight) {
         CommonControlInfo* response = getActivityAnswerTrigger(confirm);
         a->m_nAcceptAnswer = 1;
         a->m_nHintStage = 0;

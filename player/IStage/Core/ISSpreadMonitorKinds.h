@@ -1,8 +1,10 @@
 #pragma once
-// The run states, sub-types and page types the spread monitor's controls
-// tell apart, and the lookup of a control's kind record.
+// The run states and page types the spread monitor's controls tell apart
+// (their sub-types are the book data's), and the lookup of a control's kind
+// record.
 #include <vector>
 
+#include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISStageTypes.h"
 #include "IStage/Data/ISSpreadRecords.h"
 
@@ -13,43 +15,9 @@ constexpr int kStateWaiting = 1;
 constexpr int kStateStarted = 2;
 constexpr int kStateEnded = 3;
 
-// Animation sub-types.
-constexpr int kAnimStory = 0;
-constexpr int kAnimNothing = 1;
-// A touch animation; loading also gives one that follows narration its
-// narration's delay.
-constexpr int kAnimTouch = 2;
-constexpr int kAnimVisualDictionary = 4;
-constexpr int kAnimAnswer = 5;
-constexpr int kAnimOutro = 9;
-// A shake of the device starts it.
-constexpr int kAnimShaken = 11;
-constexpr int kAnimClue = 12;
-
-// Audio sub-types.
-constexpr int kAudioNarration = 0;
-constexpr int kAudioNarrationLike = 1;
-// A clue's sound, made by loading.
-constexpr int kAudioClueSpeech = 2;
-constexpr int kAudioSisi = 3;
-constexpr int kAudioMusic = 4;
-constexpr int kAudioEffect = 5;
-constexpr int kAudioActivityEnd = 6;
-constexpr int kAudioVisualDictionary = 7;
-constexpr int kAudioOffer = 8;
-constexpr int kAudioAmbient = 10;
-constexpr int kAudioLoopedEffect = 11;
-
 // The caller id of branch sounds (the prompt and the choices' voices); the
 // end of a choice's voice comes back as command 14.
 constexpr unsigned kBranchSoundCaller = 13;
-
-// Text sub-types.
-constexpr int kTextStory = 0;
-constexpr int kTextWord = 1;
-constexpr int kTextSisi = 2;
-constexpr int kTextVisualDictionary = 4;
-constexpr int kTextNothing = 6;
 
 // Page types.
 constexpr int kPagePlain = 0;

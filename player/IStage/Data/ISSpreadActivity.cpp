@@ -9,6 +9,7 @@
 
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadActivityCallees.h"
 #include "IStage/Data/ISSpreadData.h"
 
@@ -87,33 +88,33 @@ bool ISSpreadActivity::AndControlNodeToCurQuestion(CommonControlInfo* control) {
   const int sub = control->m_nSubType;
   std::vector<CommonControlInfo*>* list = nullptr;
   switch (control->m_nControlType) {
-    case 0:
-      if (oneOf(sub, {0, 5, 9}))
+    case eControlType_Animation:
+      if (oneOf(sub, {kAnimStory, kActivityVoice, kActivityConfirmAway}))
         list = &m_pCurQuestion->m_nQuestionControls;
-      else if (oneOf(sub, {6, 7, 8}))
+      else if (oneOf(sub, {kActivityRight, kActivityWrongFirstKind, kActivityWrongSecondKind}))
         list = &m_pCurQuestion->m_nAnswerControls;
       else
         ACTIVITY_TRACE("unknown animation type = %d", sub);
       break;
-    case 1:
-      if (oneOf(sub, {4, 5, 8}))
+    case eControlType_Audio:
+      if (oneOf(sub, {kAudioMusic, kActivityVoice, kActivityConfirmPrompt}))
         list = &m_pCurQuestion->m_nQuestionControls;
-      else if (oneOf(sub, {0, 6, 9}))
+      else if (oneOf(sub, {kActivityCredit, kActivityRight, kActivityOutside}))
         list = &m_pCurQuestion->m_nAnswerControls;
-      else if (sub == 10)
+      else if (sub == kActivityHint)
         list = &m_pCurQuestion->m_nHintControls;
       else
         ACTIVITY_TRACE("unknown audio type = %d", sub);
       break;
-    case 2:
-      if (sub == 5)
+    case eControlType_Text:
+      if (sub == kActivityVoice)
         list = &m_pCurQuestion->m_nQuestionControls;
-      else if (oneOf(sub, {0, 6, 7, 8}))
+      else if (oneOf(sub, {kActivityCredit, kActivityRight, kActivityWrongFirstKind, kActivityWrongSecondKind}))
         list = &m_pCurQuestion->m_nAnswerControls;
       else
         ACTIVITY_TRACE("unknown text type = %d", sub);
       break;
-    case 6:
+    case eControlType_Container:
       list = &m_pCurQuestion->m_nAnswerControls;
       break;
     default:
@@ -426,7 +427,7 @@ CommonControlInfo* ISSpreadActivity::GetConfirmButton() {
 CommonControlInfo* ISSpreadActivity::GetOutConfirmButton() {
   if (!m_pCurQuestion) return nullptr;
   for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) {
-    if (control->m_nSubType == 9) return control;
+    if (control->m_nSubType == kActivityConfirmAway) return control;
   }
   return nullptr;
 }
@@ -434,7 +435,8 @@ CommonControlInfo* ISSpreadActivity::GetOutConfirmButton() {
 CommonControlInfo* ISSpreadActivity::GetActivityEndAudio() {
   if (!m_pCurQuestion) return nullptr;
   for (CommonControlInfo* control : m_pCurQuestion->m_nAnswerControls) {
-    if (control->m_nControlType == eControlType_Audio && control->m_nSubType == 6 && control->m_nState == 0)
+    if (control->m_nControlType == eControlType_Audio && control->m_nSubType == kAudioActivityEnd &&
+        control->m_nState == 0)
       return control;
   }
   return nullptr;
@@ -466,8 +468,9 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerTextTank() {
 
 std::vector<CommonControlInfo*>& ISSpreadActivity::GetQuestionoTextTank() {
   if (m_nQuestionType != kQuestionDropped) return GetAnswerTextTank();
-  return answersWhere(
-      [](const CommonControlInfo* c) { return c->m_nControlType == eControlType_Text && c->m_nSubType == 0; });
+  return answersWhere([](const CommonControlInfo* c) {
+    return c->m_nControlType == eControlType_Text && c->m_nSubType == kActivityCredit;
+  });
 }
 
 std::vector<CommonControlInfo*>& ISSpreadActivity::GetQuestionIntroControl() {
@@ -508,7 +511,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetNextQuestionControls(int i
   if (!m_pCurQuestion) return m_nScratchList;
   for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) {
     const bool idle = !control->m_nPreTriggerList.empty() && control->m_nState == 0;
-    const bool voice = control->m_nControlType == eControlType_Audio && control->m_nSubType == 5;
+    const bool voice = control->m_nControlType == eControlType_Audio && control->m_nSubType == kActivityVoice;
     if (!idle && !voice) continue;
     for (int n = matchingTriggers(control, id, type); n > 0; --n) m_nScratchList.push_back(control);
   }
@@ -550,7 +553,7 @@ void ISSpreadActivity::ResetQuestionVO() {
                              control->m_nPreTriggerList.front()->m_nControlType == eControlType_Text;
       if (afterText) control->m_nState = 0;
     } else if (control->m_nControlType == eControlType_Audio ||
-               (control->m_nControlType == eControlType_Animation && control->m_nSubType == 5)) {
+               (control->m_nControlType == eControlType_Animation && control->m_nSubType == kActivityVoice)) {
       control->m_nState = 0;
     }
   }
@@ -559,7 +562,7 @@ void ISSpreadActivity::ResetQuestionVO() {
 void ISSpreadActivity::resetConfirmAudio() {
   if (!m_pCurQuestion || m_nQuestionType != kQuestionDropped) return;
   for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) {
-    if (control->m_nControlType != eControlType_Audio || control->m_nSubType != 8) continue;
+    if (control->m_nControlType != eControlType_Audio || control->m_nSubType != kActivityConfirmPrompt) continue;
     for (const TriggerInfo* trigger : control->m_nPreTriggerList) {
       if (trigger && trigger->m_nControlType == eControlType_Animation) {
         control->m_nState = 0;
@@ -574,7 +577,8 @@ void ISSpreadActivity::ResetCurQuestionState() {
   if (!HasAnsweredQuestion()) {
     for (CommonControlInfo* control : m_pCurQuestion->m_nQuestionControls) control->m_nState = 0;
     for (CommonControlInfo* control : m_pCurQuestion->m_nAnswerControls) {
-      if (control->m_nControlType == eControlType_Audio && control->m_nSubType == 6) control->m_nState = 0;
+      if (control->m_nControlType == eControlType_Audio && control->m_nSubType == kAudioActivityEnd)
+        control->m_nState = 0;
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "IStage/Data/ISAchievementName.h"
+#include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadActivity.h"
 #include "IStage/Data/ISSpreadActivityCallees.h"
 
@@ -20,12 +21,6 @@ constexpr int kResultRight = 1;
 constexpr int kResultWrong = 2;
 // Answers after which a wrong answer brings no responses any more.
 constexpr int kAnswersWithResponses = 4;
-// Sub-types of the responses.
-constexpr int kRightResponse = 6;
-constexpr int kWrongFirstKind = 7;
-constexpr int kWrongSecondKind = 8;
-constexpr int kOutsideResponse = 9;
-constexpr int kCreditResponse = 0;
 // A run's end counts the page towards these.
 constexpr int kPageAchievements[] = {4, 5, 6, 7, 8};
 
@@ -33,7 +28,7 @@ constexpr int kPageAchievements[] = {4, 5, 6, 7, 8};
 
 bool ISSpreadActivity::IsAnswercorrect(const CommonControlInfo* answer) const {
   return answer && (answer->m_nControlType == eControlType_Animation || answer->m_nControlType == eControlType_Text) &&
-         answer->m_nSubType == kRightResponse;
+         answer->m_nSubType == kActivityRight;
 }
 
 void ISSpreadActivity::addFirstAnswerRecord(int result, int answerType) {
@@ -60,7 +55,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
     if (m_nAnswerCount == 0) addFirstAnswerRecord(kResultWrong, kLoggedWrong);
     ++m_nAnswerCount;
     for (CommonControlInfo* control : m_pCurQuestion->m_nAnswerControls) {
-      if (control->m_nControlType != eControlType_Audio || control->m_nSubType != kOutsideResponse ||
+      if (control->m_nControlType != eControlType_Audio || control->m_nSubType != kActivityOutside ||
           !control->m_nPreTriggerList.empty()) {
         continue;
       }
@@ -86,7 +81,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
         GActivityCalls.PlayWrongEffect();
         const bool firstKind =
             (answer->m_nControlType == eControlType_Animation || answer->m_nControlType == eControlType_Text) &&
-            answer->m_nSubType == kWrongFirstKind;
+            answer->m_nSubType == kActivityWrongFirstKind;
         const int answerType = firstKind ? kLoggedWrongFirstKind : kLoggedWrong;
         LoggingAnswer(answerType);
         if (m_nAnswerCount == 0) addFirstAnswerRecord(kResultWrong, answerType);
@@ -104,7 +99,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
         continue;
       }
       for (int n = 0; n < matches; ++n) m_nScratchList.push_back(response);
-      if (response->m_nControlType == eControlType_Audio && response->m_nSubType == kCreditResponse) {
+      if (response->m_nControlType == eControlType_Audio && response->m_nSubType == kActivityCredit) {
         if (!judged) LoggingAnswer(kLoggedRight);
         if (m_nAnswerCount == 1) creditRightAnswer();
         m_nAnsweredRight = 1;
@@ -118,7 +113,7 @@ std::vector<CommonControlInfo*>& ISSpreadActivity::GetAnswerResponseControls(int
 
 CommonControlInfo* ISSpreadActivity::GetAnswerTriggerControl(ANSWER_TYPE kind) {
   if (!m_pCurQuestion) return nullptr;
-  int responseType = kRightResponse;
+  int responseType = kActivityRight;
   if (kind == eAnswerType_Right) {
     LoggingAnswer(kLoggedRight);
     if (m_nAnswerCount == 0) creditRightAnswer();
@@ -127,7 +122,7 @@ CommonControlInfo* ISSpreadActivity::GetAnswerTriggerControl(ANSWER_TYPE kind) {
   } else {
     const bool firstKind = kind == eAnswerType_WrongFirstKind;
     const int answerType = firstKind ? kLoggedWrongFirstKind : kLoggedWrong;
-    responseType = firstKind ? kWrongFirstKind : kWrongSecondKind;
+    responseType = firstKind ? kActivityWrongFirstKind : kActivityWrongSecondKind;
     ResetCAInARowRecord();
     // One wrong answer recorded per question, however often it is confirmed.
     if (!m_nAnswerLogged) {

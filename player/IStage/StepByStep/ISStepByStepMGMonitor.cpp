@@ -12,6 +12,7 @@
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiSpread.h"
 #include "IStage/Core/IStageClassTable.h"
+#include "IStage/Data/ISControlSubTypes.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
 #include "UserProfile/PlayerProfile.h"
@@ -31,26 +32,11 @@ constexpr int kRunning = 2;
 constexpr int kDone = 3;
 constexpr int kAnyKind = 7;
 
-// Animation "Type"s: the scene's own timeline (a step animation when it is
-// automatic), a container's effect, one only marked running, a choice, and
-// the press that completes the game.
-constexpr int kAnimTimeline = 0;
-constexpr int kAnimContainerEffect = 1;
-constexpr int kAnimUnplayed = 3;
-constexpr int kAnimChoice = 5;
-constexpr int kAnimFinish = 9;
-
-// Audio "Type"s.
-constexpr int kAudioMusic = 4;
-constexpr int kAudioEffect = 5;
-constexpr int kAudioClosing = 6;
-constexpr int kAudioAmbient = 10;
-
 // Effect animations: counted apart, so a press does not stop them.
-bool IsEffect(int type) { return type == 6 || type == 7 || type == 8; }
+bool IsEffect(int type) { return type >= kStepAnimEffectFirst && type <= kStepAnimEffectLast; }
 
 // Voice-overs that must be heard to the end: they hold input.
-bool HoldsInput(int type) { return type == 8 || type == 9; }
+bool HoldsInput(int type) { return type >= kStepAudioHeldFirst && type <= kStepAudioHeldLast; }
 
 // Audio types a press stops: the closing voice-over and plain speech.
 bool IsStoppableAudio(int type) {
@@ -173,8 +159,9 @@ CommonControlInfo* ISStepbyStepMGMonitor::findInfoNode(int id, int kind) {
 
 int ISStepbyStepMGMonitor::TriggerEnterSceneControls() {
   for (CommonControlInfo* control : m_nStepControlList) {
-    bool const entry = (control->m_nControlType == eControlType_Animation && control->m_nSubType == kAnimTimeline) ||
-                       control->m_nControlType == eControlType_Audio;
+    bool const entry =
+        (control->m_nControlType == eControlType_Animation && control->m_nSubType == kStepAnimTimeline) ||
+        control->m_nControlType == eControlType_Audio;
     if (entry && control->m_nTriggerType == 0 && control->m_nPreTriggerList.empty()) triggerControl(control);
   }
   return 0;
@@ -193,21 +180,21 @@ int ISStepbyStepMGMonitor::activeAnimation(CommonControlInfo* c) {
   AnimationControlInfo* a = animationOf(c);
   if (a && !a->m_sStartFrameLabel.empty()) {
     char const* label = a->m_sStartFrameLabel.c_str();
-    if (type == kAnimFinish) {
+    if (type == kStepAnimFinish) {
       _XUIOBJ* element = elementOf(c);
       if (element && !isDone(c) && IsClass(element, "ISTouchAnimation")) {
         SetBoundControlId(element, c->m_nId);
         if (!ISAnim_Play(element, label, nullptr))
           Xui::XuiTrace("[ISStepbyStepMGMonitor] ISAnim_Play failed: %s, %s", ObjectId(element), label);
       }
-    } else if (type == kAnimTimeline) {
+    } else if (type == kStepAnimTimeline) {
       _XUIOBJ* scene = m_pTargetObject ? m_pTargetObject : ISCore_GetSpread();
       if (IsClass(scene, "ISMiniGameScene")) {
         SetBoundControlId(scene, c->m_nId);
         if (ISSpread_TimelineGoTo(label, 1, scene) < 0)
           Xui::XuiTrace("[ISStepbyStepMGMonitor] ISSpread_TimelineGoTo failed: %s", label);
       }
-    } else if (type != kAnimUnplayed) {
+    } else if (type != kStepAnimUnplayed) {
       _XUIOBJ* element = elementOf(c);
       if (element && IsClass(element, "ISTouchAnimation")) {
         SetBoundControlId(element, c->m_nId);
@@ -229,7 +216,7 @@ int ISStepbyStepMGMonitor::activeAnimation(CommonControlInfo* c) {
       m_nStepActiveControlList.push_back(c);
     }
   }
-  if (type == kAnimFinish && c->m_nTriggerType == 1) m_nIsComplete = 1;
+  if (type == kStepAnimFinish && c->m_nTriggerType == 1) m_nIsComplete = 1;
   return 1;
 }
 
@@ -273,7 +260,7 @@ int ISStepbyStepMGMonitor::stopControl(CommonControlInfo* c) {
   if (c->m_nControlType == eControlType_Animation) {
     if (IsEffect(c->m_nSubType)) {
       if (m_nActiveEffectCount > 0) --m_nActiveEffectCount;
-    } else if (c->m_nSubType == kAnimTimeline && c->m_nTriggerType == 0) {
+    } else if (c->m_nSubType == kStepAnimTimeline && c->m_nTriggerType == 0) {
       for (TriggerInfo const* pre : c->m_nPreTriggerList) {
         if (pre->m_nControlType != eControlType_Text) continue;
         TextInfo const* text = textOf(findInfoNode(pre->m_nId, eControlType_Text));
@@ -282,7 +269,7 @@ int ISStepbyStepMGMonitor::stopControl(CommonControlInfo* c) {
     }
   } else if (c->m_nControlType == eControlType_Audio) {
     if (AudioControlInfo* r = audioOf(c)) ISSnd_Stop(r->m_nPlayingId, 0);
-    if (c->m_nSubType == kAudioClosing) {
+    if (c->m_nSubType == kStepAudioClosing) {
       m_nIsComplete = 1;
       if (m_nAchievementChecked && !m_nIsEnd) {
         m_nIsEnd = 1;
@@ -369,7 +356,7 @@ void ISStepbyStepMGMonitor::checkAndActiveControls(CommonControlInfo* c) {
         }
       }
     } else if (c->m_nControlType == eControlType_Animation && c->m_nTriggerType == 1 &&
-               c->m_nSubType != kAnimContainerEffect && t->m_nControlType == eControlType_Animation &&
+               c->m_nSubType != kStepAnimContainerEffect && t->m_nControlType == eControlType_Animation &&
                t->m_nTriggerType == 1 && t->m_nTriggerReady) {
       // Only the presses that follow c stay offered.
       t->m_nTriggerReady = 0;
@@ -396,7 +383,7 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
   }
   if (!n->m_nIsPress) {
     if (c->m_nTriggerType == 1) return 0;
-    if (c->m_nControlType == eControlType_Audio && c->m_nSubType == kAudioClosing) {
+    if (c->m_nControlType == eControlType_Audio && c->m_nSubType == kStepAudioClosing) {
       m_nIsComplete = 1;
       if (m_nAchievementChecked && !m_nIsEnd) {
         m_nIsEnd = 1;
@@ -423,7 +410,7 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
     } else {
       CommonControlInfo* next = getNextControlIdAsTrigger(c);
       AnimationControlInfo const* record = animationOf(next);
-      if (record && next->m_nSubType == kAnimChoice && next->m_nTriggerType == 1 &&
+      if (record && next->m_nSubType == kStepAnimChoice && next->m_nTriggerType == 1 &&
           !record->m_sStartFrameLabel.empty()) {
         int const choice = std::atoi(record->m_sStartFrameLabel.c_str());
         recordChoice(eChoice_Pressed, choice, 0);
@@ -529,7 +516,7 @@ void ISStepbyStepMGMonitor::triggerOKResponse() {
 
 void ISStepbyStepMGMonitor::playEffectAnim(int containerId) {
   for (CommonControlInfo* t : m_nStepControlList)
-    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == kAnimContainerEffect &&
+    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == kStepAnimContainerEffect &&
         t->m_nPreTriggerList.size() == 1 && t->m_nPreTriggerList[0]->m_nControlType == eControlType_Container &&
         t->m_nPreTriggerList[0]->m_nId == containerId)
       triggerControl(t);
@@ -537,7 +524,7 @@ void ISStepbyStepMGMonitor::playEffectAnim(int containerId) {
 
 void ISStepbyStepMGMonitor::playAllEffect() {
   for (CommonControlInfo* t : m_nStepControlList)
-    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == kAnimContainerEffect &&
+    if (t->m_nControlType == eControlType_Animation && t->m_nSubType == kStepAnimContainerEffect &&
         t->m_nPreTriggerList.size() == 1 && t->m_nPreTriggerList[0]->m_nControlType == eControlType_Container)
       triggerControl(t);
 }
@@ -606,7 +593,9 @@ int ISStepbyStepMGMonitor::GetTriggerType(int containerId) const {
 }
 
 int ISStepbyStepMGMonitor::isQuestionVOControl(CommonControlInfo const* c) const {
-  return c->m_nControlType == eControlType_Audio && (c->m_nSubType == 0 || c->m_nSubType == 1 || c->m_nSubType == 8);
+  return c->m_nControlType == eControlType_Audio &&
+         (c->m_nSubType == kAudioNarration || c->m_nSubType == kAudioNarrationLike ||
+          c->m_nSubType == kStepAudioHeldFirst);
 }
 
 void ISStepbyStepMGMonitor::resetAllControls() {

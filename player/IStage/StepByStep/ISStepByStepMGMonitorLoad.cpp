@@ -8,6 +8,7 @@
 #include "Base/StringHelpers.h"
 
 #include "IStage/Core/IStageApiSnd.h"
+#include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/StepByStep/ISStepByStepMGMonitor.h"
 #include "TitleFile.h"
@@ -25,9 +26,6 @@ namespace {
 // The element names of the control containers of a step, by position; the
 // sixth holds nothing that is read.
 char const* const kKindNames[7] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", nullptr, "Container"};
-
-// The text "Type" that starts the steps: its "Content" is a step number.
-constexpr int kTextStep = 0;
 
 std::string Slashed(std::string text) {
   tTransPath(text);
@@ -246,7 +244,7 @@ bool ISStepbyStepMGMonitor::createTypeInfoForControl(TiXmlElement const* element
       if (element->QueryIntAttribute("SubId", &subId) == TIXML_SUCCESS) record->m_nSubIdList.push_back(subId);
       control->m_nInfoIndex = static_cast<int>(m_nStepTextInfoList.size());
       m_nStepTextInfoList.push_back(record);
-      if (control->m_nSubType == kTextStep) m_nCurrentStep = 0;
+      if (control->m_nSubType == kStepText) m_nCurrentStep = 0;
       return true;
     }
     case eControlType_Container: {
