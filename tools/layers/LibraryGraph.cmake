@@ -1,8 +1,9 @@
 # Writes the project's library graph for the layering check: one line per
 # library of platform/, player/ and widget/,
-# "name|file|group|dependencies|sources", where the dependencies are the
-# project's libraries it links directly, the group is the folder it belongs
-# to and the sources are its source files, each with its full path.
+# "name|file|group|dependencies|sources|folder", where the dependencies are
+# the project's libraries it links directly, the group is the top folder it
+# belongs to, the sources are its source files, each with its full path, and
+# the folder is the one whose CMakeLists.txt defines it.
 
 # The deliverables take their libraries whole through link options, so they
 # stand above the graph rather than in it.
@@ -43,6 +44,6 @@ foreach(library IN LISTS graph_libraries)
   endforeach()
   list(JOIN files " " files)
   string(APPEND graph_lines
-    "${library}|$<TARGET_FILE:${library}>|${graph_group_${library}}|${deps}|${files}\n")
+    "${library}|$<TARGET_FILE:${library}>|${graph_group_${library}}|${deps}|${files}|${folder}\n")
 endforeach()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/library-graph.txt CONTENT "${graph_lines}")

@@ -4,8 +4,11 @@
 #
 #   check-layers.sh GRAPH
 #
-# GRAPH has one line per library, "name|file|group|dependencies|sources" (the
-# build writes library-graph.txt). Fails, naming what it found, on
+# GRAPH has one line per library, "name|file|group|dependencies|sources|folder"
+# (the build writes library-graph.txt; the folder is the one whose
+# CMakeLists.txt defines the library). Fails, naming what it found, on
+#   - a folder that builds two libraries: each folder is one library, so that
+#     the folders stand in the layers as their libraries do;
 #   - an upward use: a symbol a library needs that only a library outside its
 #     dependencies defines;
 #   - an upward include: a header that a library's sources or their headers
@@ -13,7 +16,7 @@
 #     library that compiles the source of its name);
 #   - a weak stand-in: a weak definition that a strong one elsewhere in the
 #     same deliverable overrides, which hides it when the strong one is lost;
-#   - a cycle among the libraries' dependencies.
+#   - a cycle among the libraries' dependencies, and so among their folders.
 # Libraries of different groups (player, widget) never link together, so only
 # those of one group, and the platform below both, are compared.
 set -euo pipefail
@@ -26,7 +29,7 @@ includes=$(mktemp)
 trap 'rm -f "$symbols" "$includes"' EXIT
 
 # "library type symbol" for every global symbol of every library.
-while IFS='|' read -r name file group deps sources; do
+while IFS='|' read -r name file group deps sources folder; do
   [ -n "$name" ] || continue
   [ -r "$file" ] || { echo "check-layers: $name: no file $file (build it first)" >&2; exit 2; }
   dynamic=()
@@ -36,7 +39,7 @@ done <"$graph" >"$symbols"
 
 # "H|HEADER" for every header in the folders of the libraries' sources, and
 # "I|FILE|INCLUDED" for every quoted include of those sources and headers.
-while IFS='|' read -r name file group deps sources; do
+while IFS='|' read -r name file group deps sources folder; do
   for source in $sources; do echo "${source%/*}"; done
 done <"$graph" | sort -u >"$includes.dirs"
 {
@@ -90,6 +93,7 @@ report=$(awk '
   FILENAME == ARGV[1] {
     split($0, f, "|")
     libs[f[1]] = 1; group[f[1]] = f[3]; deps[f[1]] = f[4]
+    if (f[6] != "") folderlibs[f[6]] = folderlibs[f[6]] " " f[1]
     n = split(f[5], srcs, " ")
     for (i = 1; i <= n; ++i) {
       owns[srcs[i]] = f[1]; stemlib[stem(srcs[i])] = f[1]
@@ -121,6 +125,7 @@ report=$(awk '
     if (type != "U" && type != "w" && type != "v") defined[lib, sym] = 1
   }
   END {
+    for (d in folderlibs) if (split(folderlibs[d], parts, " ") > 1) print "two libraries in one folder: " d " builds" folderlibs[d]
     for (lib in libs) closure(lib)
     for (k = 1; k <= includeCount; ++k) {
       split(included[k], f, "|")
@@ -165,4 +170,4 @@ if [ -n "$report" ]; then
   echo "check-layers: $libraries libraries: $(grep -c . <<<"$report") finding(s)"
   exit 1
 fi
-echo "check-layers: $libraries libraries: no upward use or include, no weak stand-in, no cycle"
+echo "check-layers: $libraries libraries, one a folder: no upward use or include, no weak stand-in, no cycle of libraries or folders"

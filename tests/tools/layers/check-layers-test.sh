@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layering check over graphs of the fixture libraries: green for a sound
-# pair, red, naming the symbol or the circle, for each fault.
+# pair, red, naming the symbol, the circle or the folder, for each fault.
 #   check-layers-test.sh CHECK LOW LOW_CALLS_UP HIGH OVERRIDE LOW_INCLUDES_UP SOURCES
 set -uo pipefail
 check=$1 low=$2 lowup=$3 high=$4 override=$5 lowinc=$6 src=$7
@@ -26,8 +26,11 @@ expect() {
   fi
 }
 
-expect sound 0 'no upward use or include, no weak stand-in, no cycle' \
-  "Low|$low|player||$src/Low.cpp" "High|$high|player|Low|$src/High.cpp"
+expect sound 0 'one a folder: no upward use or include, no weak stand-in, no cycle of libraries or folders' \
+  "Low|$low|player||$src/Low.cpp|$src/low" "High|$high|player|Low|$src/High.cpp|$src/high"
+# Two libraries defined in one folder: that folder is not one layer.
+expect two-in-a-folder 1 "^two libraries in one folder: $src/low builds (Low High|High Low)\$" \
+  "Low|$low|player||$src/Low.cpp|$src/low" "High|$high|player|Low|$src/High.cpp|$src/low"
 expect upward 1 '^upward: Low uses HighValue\(\) of High$' \
   "Low|$lowup|player|" "High|$high|player|Low"
 expect include 1 "^upward include: Low includes High.h of High \\($src/LowIncludesUp.cpp\\)$" \
