@@ -383,7 +383,7 @@ XML
 # blue, 3 magenta, 4 yellow, 5 sped up orange, 6 violet), the dog's vest
 # likewise, the pet a puppy (0 and 1 run brown, 3 sped up tan), the blocks
 # crates (0 grey, 1 hit red, 2 hit from the right blue; the tracked blocks
-# indigo and olive), a star yellow, the invincibility item pink, the
+# indigo and olive) and the dog's rocks likewise, a star yellow, the invincibility item pink, the
 # overlays speed-up (cyan streaks) and invincible (a white ring and
 # sparkle), the dog's level badge teal; the pet's loop "PetBg" and the race
 # music are tones of their own pitch in the book's sound list.
@@ -462,14 +462,25 @@ race_sprites() {
       "<rect x=\"7\" y=\"5\" width=\"21\" height=\"$(($3 - 10))\" fill=\"none\" stroke=\"$planks\" stroke-opacity=\"0.45\" stroke-width=\"2\"/>" \
       "<path d=\"M8 6 L27 $(($3 - 6)) M27 6 L8 $(($3 - 6))\" stroke=\"$planks\" stroke-opacity=\"0.45\" stroke-width=\"2\"/>"
   }
-  block() { # NAME H COLOUR [PLANKS]
-    crate_png "$d/$1-still.png" 'rgb(230,0,0)' "$2"
+  # A rock in the block's colour: a boulder with its cracks and a shine,
+  # its left strip (below its shoulder) and bottom row flat.
+  rock_png() { # OUT COLOUR H
+    local h=$3
+    picture "$1" 32 "$h" "<path d=\"M0 $h L0 14 Q1 5 10 3 Q19 0 26 5 Q32 9 32 18 L32 $h Z\" fill=\"$2\"/>" \
+      "<path d=\"M0 14 Q1 5 10 3 Q19 0 26 5 Q31.4 9 31.4 18 L31.4 $((h - 1))\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
+      "<path d=\"M9 15 Q13 11 17 13 M19 21 Q23 18 27 21 M8 25 Q11 23 14 26\" fill=\"none\" stroke=\"$ink\" stroke-opacity=\"0.45\" stroke-width=\"1.6\" stroke-linecap=\"round\"/>" \
+      "<ellipse cx=\"12\" cy=\"8\" rx=\"4.5\" ry=\"2\" fill=\"#ffffff\" fill-opacity=\"0.4\"/>"
+  }
+  block() { # NAME H COLOUR [PLANKS]; BLOCK_DRAW the drawing (crate_png unless set)
+    local draw=${BLOCK_DRAW:-crate_png}
+    "$draw" "$d/$1-still.png" 'rgb(230,0,0)' "$2"
     mv "$d/$1-still.png" "$d/$1-hit.png"
     crate_png "$d/$1-right.png" 'rgb(0,0,230)' "$2"
     crate_png "$d/$1-still.png" "$3" "$2" "${4:-}"
     sprite "$1" 32 "$2" still loop 1.0 "$d/$1-still.png" hit once 0.5 "$d/$1-hit.png" hitright once 0.5 "$d/$1-right.png"
   }
   block raceblock 32 'rgb(128,128,128)'
+  BLOCK_DRAW=rock_png block racerock 32 'rgb(128,128,128)'
   block allblock 48 'rgb(60,60,60)' '#ffffff'
   block bobblock 32 'rgb(70,0,140)' '#ffffff'
   block dropblock 32 'rgb(100,100,0)'
@@ -660,7 +671,7 @@ raceday_race2() {
     world_entity DoubleDog 1 doubledog 100 190 0 isPlayer=5 param3=dogbadge param2=0
     local at id=2
     for at in 450:0 1050:0 750:1 1300:1; do
-      world_entity_around DerUvadBlockObject "$id" raceblock "${at%%:*}" "$(ground_y "${at%%:*}" 32)" "${at#*:}"
+      world_entity_around DerUvadBlockObject "$id" racerock "${at%%:*}" "$(ground_y "${at%%:*}" 32)" "${at#*:}"
       id=$((id + 1))
     done
     echo '  </Entities>'
