@@ -573,7 +573,7 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   for (int quiet = stopped.knocked + 90; quiet + 600 < dogLost; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);
   EXPECT_GT(Loudest(mix, stopped.knocked - 10, stopped.knocked + 30, kStoneHz), 0.008) << "the knock";
   EXPECT_NEAR(dogLost - dog, 30 * 60, 30);
-  ExpectCard(dir, dogLost, "jumpandbeatyourtime", 30, 1, kNoBest);
+  ExpectCard(dir, dogLost, "jumpsoonerandtryagain", 30, 1, kNoBest);
   ExpectMusicThrough(mix, dog + 10, dogLost - 10, kDogMusicHz);
 
   EXPECT_EQ(0u, Earned(dir, 14)) << "out of time: no badge";
@@ -710,7 +710,7 @@ TEST(TheChaseRun, TheDogPlayedBadlyLosesItsFirstRunAndANewBestAfterRetryIsSavedW
   EXPECT_EQ(0, FirstShowing(dir, dog, 1700, kCardX, kCardY, kWin));
   EXPECT_GT(lost - dog, 14 * 60) << "at the finish, over the par";
   EXPECT_LT(lost - dog, 30 * 60) << "before the time is up";
-  ExpectCard(dir, lost, "jumpandbeatyourtime", (lost - dog) / 60, 1, kNoBest);
+  ExpectCard(dir, lost, "jumpsoonerandtryagain", (lost - dog) / 60, 1, kNoBest);
 
   const int rerun = FirstShowing(dir, 1760, 1900, 466, 12, kBar);
   ASSERT_GT(rerun, 0) << run.output;

@@ -475,8 +475,8 @@ race_sprites() {
     local draw=${BLOCK_DRAW:-crate_png}
     "$draw" "$d/$1-still.png" 'rgb(230,0,0)' "$2"
     mv "$d/$1-still.png" "$d/$1-hit.png"
-    crate_png "$d/$1-right.png" 'rgb(0,0,230)' "$2"
-    crate_png "$d/$1-still.png" "$3" "$2" "${4:-}"
+    "$draw" "$d/$1-right.png" 'rgb(0,0,230)' "$2"
+    "$draw" "$d/$1-still.png" "$3" "$2" "${4:-}"
     sprite "$1" 32 "$2" still loop 1.0 "$d/$1-still.png" hit once 0.5 "$d/$1-hit.png" hitright once 0.5 "$d/$1-right.png"
   }
   block raceblock 32 'rgb(128,128,128)'
@@ -652,7 +652,7 @@ raceday_race1() {
 "
   pages+=('rgb(60,170,60):Tilt to the back lane, catch six stars and race to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame1"
-  kit_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)' "Quernelle's Race" "What a race!" "$art/racer.svg"
+  kit_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)' "Quernelle's Race" "Race again soon!" "$art/racer.svg"
 }
 
 # ---- "MiniGame2": DoubleDog in front at x 100, its level badge on it
@@ -682,7 +682,7 @@ raceday_race2() {
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame2"
-  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Good dog!" "$art/dog.svg"
+  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Good dog! Race again soon!" "$art/dog.svg"
 }
 
 raceday_hud
