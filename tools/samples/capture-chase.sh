@@ -29,11 +29,24 @@ states skelvane 2 1200 '560 touch 38 84
   won:$card:250,210,40:900
 states skelvane 2 1400 '' lost:$card:130,130,130:900
 # The dog: jumped at 675 and 875 over the crosses, its first time is a
-# record; left alone it is knocked down at the stone cross until the time
-# is up.
+# record, which the same jumps after "Retry" equal; left alone it is
+# knocked down once at the stone cross and waits there until the time is
+# up.
 states dog 3 1200 '675 touch 240 150
 678 release
 875 touch 240 150
 878 release' intro:$intro:140,80,30:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:700 \
   won:$card:250,210,40:900
 states dog 3 2500 '' lost:$card:130,130,130:2200
+states dog 3 2000 '675 touch 240 150
+678 release
+875 touch 240 150
+878 release
+1200 touch 180 195
+1203 release
+1260 touch 240 100
+1263 release
+1495 touch 240 150
+1498 release
+1695 touch 240 150
+1698 release' tie:$card:250,210,40:1700

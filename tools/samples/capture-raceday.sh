@@ -26,6 +26,15 @@ states race 1 1100 '560 tilt 40 0 0
 566 tilt 0 0 0' intro:$intro:30,110,30:160 tutorial:$tutorial:150,60,200:310 play:466,12:40,90,200:740 \
   won:$card:250,210,40:900
 states race 1 1300 '' lost:$card:130,130,130:1000
+# Ridden the same after "Retry", she equals her best.
+states race 1 2100 '560 tilt 40 0 0
+566 tilt 0 0 0
+1200 touch 180 195
+1203 release
+1260 touch 240 100
+1263 release
+1380 tilt 40 0 0
+1386 tilt 0 0 0' tie:$card:250,210,40:1700
 # The dog: up held from 500, the left and right arrows past the rocks, it
 # wins; left alone it runs out of time.
 states dog 2 1000 '500 buttons 0x1
