@@ -294,12 +294,16 @@ void HostRunner::Deliver(const std::vector<ScriptEvent>& events) {
 void HostRunner::ShowFrame() {
   const bool capture = mOptions.captureAt.count(mFrame) != 0;
   ZuliOpenGLConfig* screen = ZuliOpenGLConfig::Current();
+  // A kept frame left the surface as the last one did; a capture of it still
+  // reads the surface.
+  const bool kept = screen && screen->TakeKept();
   if (!capture && !mWindow) {
     // The frame is done when its drawing is, as on a display; else the
     // driver holds the GL work of many frames and the heap swings with it.
-    if (screen) screen->FinishFrame();
+    if (screen && !kept) screen->FinishFrame();
     return;
   }
+  if (!capture && kept && mPresented && DisplayCompositor::Get().LayerCount() == 0 && !mWindow->TakeExposed()) return;
   if (!screen || !screen->ReadFrame(mPicture)) {
     mPicture.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
     for (size_t i = 3; i < mPicture.size(); i += 4) mPicture[i] = 255;
@@ -321,6 +325,7 @@ void HostRunner::ShowFrame() {
   }
   if (mWindow) {
     mWindow->Present(mPicture);
+    mPresented = true;
     if (screen) screen->MakeCurrent();
   }
 }

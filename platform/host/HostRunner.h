@@ -67,6 +67,7 @@ class HostRunner {
   bool mExitRequested = false;
   int mStatus = kStatusOk;
   bool mSuspended = false;
+  bool mPresented = false;  // the window shows a picture
   int16_t mTouchX = 0;
   int16_t mTouchY = 0;
   uint32_t mButtons = 0;

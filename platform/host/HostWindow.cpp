@@ -137,6 +137,10 @@ std::vector<ScriptEvent> HostWindow::Poll(long frame) {
       case SDL_QUIT:
         mQuit = true;
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          mExposed = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           mTouching = true;

@@ -34,6 +34,13 @@ class HostWindow {
   std::vector<ScriptEvent> Poll(long frame);
   bool QuitRequested() const { return mQuit; }
   void Present(const std::vector<uint8_t>& rgba);
+  // Whether the window was uncovered or resized since the last call: it
+  // shows the picture again even when the picture is the same.
+  bool TakeExposed() {
+    const bool exposed = mExposed;
+    mExposed = false;
+    return exposed;
+  }
 
  private:
   SDL_Window* mWindow = nullptr;
@@ -44,6 +51,7 @@ class HostWindow {
   uint32_t mButtons = 0;
   bool mTouching = false;
   bool mQuit = false;
+  bool mExposed = false;
   bool mSuspended = false;
   int mOrientation = 0;
   long mTilt[3] = {0, 0, 0};

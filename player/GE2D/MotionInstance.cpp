@@ -7,6 +7,7 @@
 #include "GE2D/IMotionEvent.h"
 #include "GE2D/Motion2DData.h"
 #include "GE2D/Motion2DDataManager.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLPort.h"
 
 MotionInstance::MotionInstance(IMotionEvent* listener) : mListener(listener) {}
@@ -70,7 +71,7 @@ void MotionInstance::render() {
   GLPort::tglBindVertexBuffer(mLineBuffer);
   glVertexPointer(2, GL_FLOAT, 0, nullptr);
   glDisable(GL_TEXTURE_2D);
-  glDrawArrays(GL_LINE_STRIP, 0, mLinePointCount);
+  if (FrameRecord::DrawUnseen()) glDrawArrays(GL_LINE_STRIP, 0, mLinePointCount);
   glEnable(GL_TEXTURE_2D);
   GLPort::tglBindVertexBuffer(0);
   GLPort::tglDisableClientState_VertexArray();

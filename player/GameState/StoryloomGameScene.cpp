@@ -19,6 +19,7 @@
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/ISSnd.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/XFontManager.h"
 #include "StoryloomConfig/StoryloomConfig.h"
@@ -270,7 +271,7 @@ int StoryloomGameScene::OnUpdate(float seconds) {
 int StoryloomGameScene::OnRender() {
   glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]), tMath::FloatToGLFixed(mColour[2]),
                 tMath::FloatToGLFixed(1.0f));
-  glClear(GL_COLOR_BUFFER_BIT);
+  FrameRecord::Clear(GL_COLOR_BUFFER_BIT);
   if (mDemo.Running()) {
     mDemo.Draw();
     return 1;

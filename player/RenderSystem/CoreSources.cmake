@@ -8,4 +8,6 @@ target_sources(RenderSystem PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ParticleRender.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TDepthGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RH.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StillFrame.cpp
 )

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/Math/fixed/FixedPoint.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLPort.h"
 
 namespace {
@@ -212,7 +213,19 @@ void GLDynamicRender::draw() {
                     mTexCoords.get() + mStart * kTexCoordWords);
     glTexCoordPointer(2, GL_FIXED, 0, nullptr);
   }
-  glDrawArrays(mPrimitive, static_cast<GLint>(mStart), static_cast<GLsizei>(mCount));
+  const void* colours = nullptr;
+  size_t colourBytes = 0;
+  if (mFormat & kColorBytes) {
+    colours = mColorBytes.get() + mStart * kColorBytesPerVertex;
+    colourBytes = mCount * kColorBytesPerVertex;
+  } else if (mFormat & kColorWords) {
+    colours = mColorWords.get() + mStart * kColorWordsPerVertex;
+    colourBytes = mCount * kColorWordsPerVertex * 4;
+  }
+  if (FrameRecord::Draw(mPrimitive, mCount, mPositions.get() + mStart * words, mCount * words * 4, colours, colourBytes,
+                        (mFormat & kTexCoord) ? mTexCoords.get() + mStart * kTexCoordWords : nullptr,
+                        mCount * kTexCoordWords * 4))
+    glDrawArrays(mPrimitive, static_cast<GLint>(mStart), static_cast<GLsizei>(mCount));
   ++mDrawCallCount;
   if (mFormat & (kColorBytes | kColorWords)) GLPort::tglApplyColor4();
 }

@@ -12,6 +12,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/sys.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageCache.h"
 #include "RenderSystem/ImageData.h"
@@ -276,6 +277,7 @@ void GLTexture::Upload(unsigned internalFormat, unsigned format, unsigned type, 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(mWidth),
                static_cast<GLsizei>(mHeight), 0, format, type, texels);
+  FrameRecord::TexturesChanged();
   mVideoSize = videoSize;
   GLTextureManager::s_uiTotalTextualSizeInMem += videoSize;
   manager().StatiTextureVramSize(TraceName(), static_cast<int>(videoSize), 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Base/Math/fixed/FixedPoint.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/Particle.h"
 #include "RenderSystem/ParticleSystem.h"
@@ -99,7 +100,9 @@ void ParticleRender::draw(unsigned particles) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, particles * kColourWords * 4, mColours.get());
   glColorPointer(4, GL_FIXED, 0, nullptr);
   const unsigned indices = particles * kIndicesPerParticle;
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
+  if (FrameRecord::Draw(GL_TRIANGLES, indices, mPositions.get(), particles * kPositionWords * 4, mTexCoords.get(),
+                        particles * kTexCoordWords * 4, mColours.get(), particles * kColourWords * 4))
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
   ++mDrawCallCount;
   mIndexCount += indices;
 }

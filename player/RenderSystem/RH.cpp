@@ -5,6 +5,7 @@
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
 #include "RenderSystem/AnimatedSpriteDataManager.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLDynamicRender.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ParticleRender.h"
@@ -21,7 +22,8 @@ void (*gPerformanceStatSink)(int, int) = nullptr;
 void RH_SetPerformanceStatSink(void (*sink)(int type, int amount)) { gPerformanceStatSink = sink; }
 
 void RH_AddPerformanceStat(int type, int amount) {
-  if (gPerformanceStatSink) gPerformanceStatSink(type, amount);
+  // A probe draws nothing: the frame drawn after it counts.
+  if (gPerformanceStatSink && FrameRecord::Drawing()) gPerformanceStatSink(type, amount);
 }
 
 namespace {
@@ -59,7 +61,7 @@ void RH_Push2DMode(int left, int top, int right, int bottom) {
   glLoadIdentity();
 }
 
-void RH_ClearScreen() { glClear(GL_COLOR_BUFFER_BIT); }
+void RH_ClearScreen() { FrameRecord::Clear(GL_COLOR_BUFFER_BIT); }
 
 namespace {
 template <class T>

@@ -9,6 +9,7 @@
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/GLTexture.h"
 #include "RenderSystem/QuadIndices.h"
@@ -248,8 +249,17 @@ void Render2D::drawSlot(BatchBuffer& slot) {
   } else {
     GLPort::tglDisableClientState_ColorArray();
   }
-  RH_AddPerformanceStat(kRenderStatDrawCalls, 1);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
+  const size_t streamBytes = vertices * kWordsPerVertex * sizeof(int32_t);
+  const bool draw =
+      !(mMode & kStreamPositions)
+          ? FrameRecord::DrawUnseen()
+          : FrameRecord::Draw(GL_TRIANGLES, indices, slot.mPositions.get(), streamBytes,
+                              (mMode & kStreamTexCoords) ? slot.mTexCoords.get() : nullptr, streamBytes,
+                              (mMode & kStreamColors) ? slot.mColors.get() : nullptr, vertices * kColorBytesPerVertex);
+  if (draw) {
+    RH_AddPerformanceStat(kRenderStatDrawCalls, 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
+  }
   ++mDrawCallCount;
   if (mMode & kStreamColors) GLPort::tglApplyColor4();
 

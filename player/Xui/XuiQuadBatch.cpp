@@ -7,6 +7,7 @@
 
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/QuadIndices.h"
 #include "RenderSystem/RH.h"
@@ -176,8 +177,11 @@ void XuiQuadBatch::Flush() {
   glVertexPointer(2, GL_FLOAT, 0, mPositions.get());
   glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords.get());
   RH_AddPerformanceStat(kRenderStatTriangles, static_cast<int>(count * 2));
-  RH_AddPerformanceStat(kRenderStatDrawCalls, 1);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * kIndicesPerQuad), GL_UNSIGNED_SHORT, mIndices.get());
+  size_t const bytes = count * kCorners * 2 * sizeof(float);
+  if (FrameRecord::Draw(GL_TRIANGLES, count * kIndicesPerQuad, mPositions.get(), bytes, mTexCoords.get(), bytes)) {
+    RH_AddPerformanceStat(kRenderStatDrawCalls, 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * kIndicesPerQuad), GL_UNSIGNED_SHORT, mIndices.get());
+  }
   ++mDraws;
   if (recolour) GLPort::tglApplyColor4();
   glMatrixMode(GL_PROJECTION);

@@ -184,17 +184,42 @@ void TzApp::Update() {
   mFrameDuration = static_cast<float>(now - mLastFrameTime) / 1000000.0f;
   mLastFrameTime = now;
   if (mFrameDuration <= kMinFrameSeconds) return;
+  bool kept = false;
   try {
-    AppGameManager* manager = appGet();
-    if (manager->Update(mFrameDuration) == 0)
-      RH_ClearScreen();
-    else
-      manager->Render();
+    kept = DrawFrame(appGet()->Update(mFrameDuration) != 0);
   } catch (...) {
     // A failing frame shows a cleared screen; the next frame runs normally.
+    mStill.Forget();
     RH_ClearScreen();
   }
-  swapBuffers();
+  if (kept) {
+    if (mGLConfig) mGLConfig->KeepFrame();
+  } else {
+    swapBuffers();
+  }
+}
+
+bool TzApp::DrawFrame(bool render) {
+  // On a still screen the frame is first only probed: the clock, the sound
+  // and the timelines ran in the update, and the drawing walks the scene
+  // without handing the pixels to the driver.
+  if (mStill.ProbeNext() && mStill.Matches(RecordFrame(FrameRecord::kProbe, render))) return true;
+  mStill.Shown(RecordFrame(FrameRecord::kDraw, render));
+  return false;
+}
+
+uint64_t TzApp::RecordFrame(FrameRecord::Mode mode, bool render) {
+  FrameRecord::Begin(mode);
+  try {
+    if (render)
+      appGet()->Render();
+    else
+      RH_ClearScreen();
+  } catch (...) {
+    FrameRecord::End();
+    throw;
+  }
+  return FrameRecord::End();
 }
 
 void TzApp::Suspend() {
@@ -214,6 +239,7 @@ void TzApp::Resume() {
   mTimeBase += mSuspendTime;
   mLastFrameTime = now;
   mSuspended = false;
+  mStill.Forget();
   if (!mPower || RegisterListeners() == 0) return;
   appGet()->ResumeApp();
 }

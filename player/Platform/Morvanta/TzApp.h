@@ -4,6 +4,8 @@
 
 #include "Base/IAppClock.h"
 #include "CAppInterface.h"
+#include "RenderSystem/FrameRecord.h"
+#include "RenderSystem/StillFrame.h"
 
 namespace Morvanta {
 namespace Zuli {
@@ -60,6 +62,10 @@ class TzApp : public CAppInterface, public IAppClock {
   uint64_t Clock() const;
   int RegisterListeners();
   void UnregisterListeners();
+  // Draws the frame unless it shows what the screen does; true when the
+  // screen keeps its picture.
+  bool DrawFrame(bool render);
+  uint64_t RecordFrame(FrameRecord::Mode mode, bool render);
 
   Morvanta::Zuli::CCameraKio* mCamera = nullptr;
   Morvanta::Zuli::ZuliOpenGLConfig* mGLConfig = nullptr;
@@ -77,6 +83,7 @@ class TzApp : public CAppInterface, public IAppClock {
   uint64_t mSuspendTime = 0;
   QVR::CSystem* mTitleSystem = nullptr;
   std::string mSavedWorkingPath;
+  StillFrame mStill;
   float mFrameDuration = 0.0f;
   bool mSuspended = false;
   bool mExiting = false;

@@ -34,6 +34,15 @@ class ZuliOpenGLConfig {
   // The picture as RGBA rows from the top, kWidth x kHeight; on false the
   // buffer holds nothing of use.
   bool ReadFrame(std::vector<uint8_t>& rgba) const;
+  // The application drew nothing new this frame: the surface still holds
+  // the picture it showed, and the host need not read it again.
+  void KeepFrame() { mKept = true; }
+  // Whether the frame since the last call was kept; clears the mark.
+  bool TakeKept() {
+    const bool kept = mKept;
+    mKept = false;
+    return kept;
+  }
 
   // The configuration whose picture the device shows: the newest alive.
   static ZuliOpenGLConfig* Current();
@@ -43,6 +52,7 @@ class ZuliOpenGLConfig {
   EGLSurface mSurface;
   EGLContext mContext;
   int mLayer;
+  bool mKept = false;
 };
 
 }  // namespace Zuli
