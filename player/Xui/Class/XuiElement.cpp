@@ -62,6 +62,7 @@ XuiElement::~XuiElement() {
   AttachToParent(nullptr);
   for (XuiElement* c = m_pFirstChild; c; c = c->m_pNext) {
     if (c->m_pParent == this) c->m_pParent = nullptr;
+    c->m_pListOwner = nullptr;
   }
   for (XuiElement* c : m_detached) c->m_pParent = nullptr;
   // An element freed without its destroy message (a failed creation) still
@@ -223,22 +224,9 @@ void XuiElement::SetRotation(float const q[4]) {
 
 // ---- hierarchy ----
 
-bool XuiElement::HasChild(XuiElement const* child) const {
-  for (XuiElement const* c = m_pFirstChild; c; c = c->m_pNext) {
-    if (c == child) return true;
-  }
-  return false;
-}
+bool XuiElement::HasChild(XuiElement const* child) const { return child->m_pListOwner == this; }
 
-void XuiElement::RemoveFromIndex(XuiElement const* child) {
-  auto range = m_childById.equal_range(child->Id);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second == child->m_hObj) {
-      m_childById.erase(it);
-      return;
-    }
-  }
-}
+void XuiElement::RemoveFromIndex(XuiElement const* child) { m_childById.erase(child->m_indexEntry); }
 
 std::int32_t XuiElement::CheckAdd(XuiElement const* child) const {
   if (!child) return XUI_E_POINTER;
@@ -272,11 +260,12 @@ void XuiElement::LinkAfter(XuiElement* child, XuiElement* prev) {
     m_pLastChild = child;
   }
   child->m_pParent = this;
+  child->m_pListOwner = this;
 }
 
 std::int32_t XuiElement::FinishAdd(XuiElement* child, bool notify) {
   child->SetTransfromInfoChangeBits(kTransformParent);
-  m_childById.emplace(child->Id, child->m_hObj);
+  child->m_indexEntry = m_childById.emplace(child->Id, child->m_hObj);
   if (!notify) return XUI_S_OK;
   _XUIOBJ* outer = XuiGetOuter(m_hObj);
   XUIMessage message;
@@ -335,6 +324,7 @@ std::int32_t XuiElement::Unlink(bool notify) {
   } else {
     parent->m_pLastChild = m_pPrev;
   }
+  m_pListOwner = nullptr;
   parent->RemoveFromIndex(this);
   parent->m_detached.insert(this);
   if (!notify) return XUI_S_OK;
@@ -355,7 +345,7 @@ void XuiElement::SetId(char const* interned) {
   bool const indexed = m_pParent && m_pParent->HasChild(this);
   if (indexed) m_pParent->RemoveFromIndex(this);
   Id = interned;
-  if (indexed) m_pParent->m_childById.emplace(Id, m_hObj);
+  if (indexed) m_indexEntry = m_pParent->m_childById.emplace(Id, m_hObj);
 }
 
 _XUIOBJ* XuiElement::Find(char const* path, _XUICLASS* cls) const {

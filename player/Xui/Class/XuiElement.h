@@ -57,10 +57,17 @@ class XuiElement : public XuiObjectImplBase<XuiElement> {
   XUITimeline* m_pTimeline = nullptr;
   std::int32_t m_nCullSkip = 0;
   // Children by interned id; equal keys keep insertion order.
-  std::multimap<char const*, _XUIOBJ*> m_childById;
+  typedef std::multimap<char const*, _XUIOBJ*> ChildIndex;
+  ChildIndex m_childById;
   // Elements unlinked from here that still transform relative to this one;
   // they lose the link when this element dies.
   std::set<XuiElement*> m_detached;
+  // The element whose child list holds this one (null when in none), so
+  // that a membership test is one comparison however long the list is.
+  XuiElement* m_pListOwner = nullptr;
+  // This element's entry in its list owner's index, valid while it has one:
+  // siblings that share an id leave in constant time.
+  ChildIndex::iterator m_indexEntry;
 
   char const* Id;
   float Pivot[3] = {};
