@@ -2,12 +2,17 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 // An interned name: equal text always yields one pooled pointer, so names are
 // held as one pointer and compared by pointer. Each table number is a pool of
 // its own with a fixed number of hash lists that never rehash; pooled strings
-// never move, so their pointers stay valid until the table is emptied.
+// never move, so their pointers stay valid until the table is emptied. A
+// lookup goes through an index of every pooled string, so interning stays
+// constant time however many names a table holds (a scene of thousands of
+// ids would walk lists of dozens each).
 template <class T, int TableNumber, unsigned ListCount>
 class tStringID {
  public:
@@ -40,12 +45,14 @@ class tStringID {
 
   static const T* AddString(const T* text) {
     if (!text || !*text) return s_EmptyString;
+    Index& index = GetIndex();
+    const auto found = index.find(std::basic_string_view<T>(text));
+    if (found != index.end()) return found->second;
     StringList& list = GetStringTable()[Hash(text) % ListCount];
-    for (const std::basic_string<T>& pooled : list) {
-      if (pooled.c_str() == text || pooled == text) return pooled.c_str();
-    }
     list.emplace_back(text);
-    return list.back().c_str();
+    const std::basic_string<T>& pooled = list.back();
+    index.emplace(std::basic_string_view<T>(pooled.data(), pooled.size()), pooled.c_str());
+    return pooled.c_str();
   }
 
   static StringList* GetStringTable() {
@@ -57,9 +64,17 @@ class tStringID {
   // including those of static objects, may be used afterwards.
   static void ClearStringTable() {
     StringList* table = GetStringTable();
+    Index().swap(GetIndex());
     for (unsigned i = 0; i < ListCount; ++i) StringList().swap(table[i]);
   }
 
  private:
+  // Views into the pooled strings, which never move.
+  typedef std::unordered_map<std::basic_string_view<T>, const T*> Index;
+  static Index& GetIndex() {
+    static Index index;
+    return index;
+  }
+
   const T* mString;
 };
