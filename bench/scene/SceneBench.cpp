@@ -4,14 +4,22 @@
 // Both sides open and read their file, make the same data tree, build the
 // same elements from it and free the tree; only the destruction of the built
 // scene is left out of the timing on both.
+// Then scenes of 1,000, 3,000, 10,000 and 30,000 sibling pictures, each
+// loaded from its ".xui" and built, and the growth: the time of 30,000
+// against 3,000 (the goal: at most 15, ten times the pictures) and the
+// exponent of the time over 1,000 to 30,000 (1 is linear). Given
+// `--benchmark_min_time=0`, as the test build runs every benchmark, the
+// siblings stop at 3,000.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -62,11 +70,12 @@ std::string SceneXml() {
   return xml + "</XuiCanvas>";
 }
 
-void LoadAndBuild(benchmark::State& state, bool binary) {
+// `path` a ".xui" file, or with `binary` the ".xub" twin of one.
+void LoadAndBuild(benchmark::State& state, bool binary, const std::string& path) {
   for (auto _ : state) {
     XUIObjectData* root = nullptr;
     const std::int32_t loaded =
-        binary ? XuiLoadObjectDataFromBinary(gXml.c_str(), &root) : XuiLoadObjectDataFromText(gXml.c_str(), &root);
+        binary ? XuiLoadObjectDataFromBinary(path.c_str(), &root) : XuiLoadObjectDataFromText(path.c_str(), &root);
     _XUIOBJ* scene = nullptr;
     if (loaded < 0 || !root || XuiCreateObjectFromData(root, &scene, 0, 0, 0) < 0 || !scene) {
       state.SkipWithError("the scene does not load");
@@ -82,14 +91,33 @@ void LoadAndBuild(benchmark::State& state, bool binary) {
   }
 }
 
-void BM_SceneFromXub(benchmark::State& state) { LoadAndBuild(state, true); }
-void BM_SceneFromXui(benchmark::State& state) { LoadAndBuild(state, false); }
+std::string SiblingsXml(int pictures) {
+  std::string xml =
+      "<XuiCanvas version=\"000c\"><Properties><Id>Root</Id><Width>480</Width>"
+      "<Height>272</Height></Properties>";
+  for (int i = 0; i < pictures; ++i) xml += "<XuiImage>" + ElementXml("Picture" + std::to_string(i), i) + "</XuiImage>";
+  return xml + "</XuiCanvas>";
+}
+
+std::string SiblingsPath(int pictures) { return gFolder + "/siblings" + std::to_string(pictures) + ".xui"; }
+
+void BM_SiblingPictures(benchmark::State& state) {
+  LoadAndBuild(state, false, SiblingsPath(static_cast<int>(state.range(0))));
+}
+
+void BM_SceneFromXub(benchmark::State& state) { LoadAndBuild(state, true, gXml); }
+void BM_SceneFromXui(benchmark::State& state) { LoadAndBuild(state, false, gXml); }
 BENCHMARK(BM_SceneFromXub);
 BENCHMARK(BM_SceneFromXui);
 
 }  // namespace
 
+const int kSiblingCounts[] = {1000, 3000, 10000, 30000};
+
 int main(int argc, char** argv) {
+  bool brief = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) brief = std::atof(argv[i] + 21) == 0;
   benchmark::Initialize(&argc, argv);
   Xui::XuiInstallElementLibrary();
   XuiInit(nullptr);
@@ -108,11 +136,23 @@ int main(int argc, char** argv) {
   }
   XUIObjectData_Destruct(root);
   XuiFree(root);
+  for (int pictures : kSiblingCounts) {
+    if (brief && pictures > 3000) continue;
+    std::ofstream(SiblingsPath(pictures)) << SiblingsXml(pictures);
+    benchmark::RegisterBenchmark("BM_SiblingPictures", BM_SiblingPictures)
+        ->Arg(pictures)
+        ->Unit(benchmark::kMillisecond);
+  }
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   reporter.printRatio("CPU-time ratio .xui / .xub (goal >= 5):", "BM_SceneFromXui", "BM_SceneFromXub");
+  reporter.printRatio("30,000 / 3,000 siblings (goal <= 15):", "BM_SiblingPictures/30000", "BM_SiblingPictures/3000");
+  const double first = reporter.time("BM_SiblingPictures/1000"), last = reporter.time("BM_SiblingPictures/30000");
+  if (first > 0 && last > 0)
+    std::printf("%-40s %.3f\n", "exponent, 1,000 to 30,000 siblings:", std::log(last / first) / std::log(30.0));
+  for (int pictures : kSiblingCounts) std::remove(SiblingsPath(pictures).c_str());
 
   std::remove(gXml.c_str());
   std::remove((gFolder + "/scene.xub").c_str());
