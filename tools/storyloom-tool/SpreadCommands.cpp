@@ -1,9 +1,7 @@
 // "spread dump": every record of a compiled spread file or of a spread
 // description, one field per line; "spread convert": a description compiled
 // into its ".spd" twin, as the player would read it.
-#include <tinyxml.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +17,6 @@
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/Data/SpreadRecordFields.h"
 #include "ToolCommand.h"
-#include "XmlNesting.h"
 
 namespace {
 
@@ -140,23 +137,21 @@ bool readDescription(const std::string& path, SpreadData& data, std::string& err
     error = "cannot work in " + folder.title;
     return false;
   }
-  // The spread whose "FilePath" and "Name" lead to the description.
-  TiXmlDocument config;
-  const TiXmlElement* root = nullptr;
+  // The spread whose "FilePath" and "Name" lead to the description, from
+  // the book description read once.
   const std::string configPath = "Data/" + folder.book + "/BookConfig.xml";
-  if (!(XmlNesting::AdmitFile(configPath) && config.LoadFile(configPath.c_str())) ||
-      !(root = config.FirstChildElement())) {
+  ISSpreadMonitor monitor;
+  monitor.loadBookConfig(folder.book);
+  if (!monitor.hasBookConfig()) {
     error = "has a BookConfig.xml that does not read";
     return false;
   }
-  ISSpreadMonitor monitor;
-  monitor.loadBookConfig(folder.book);
   int spread = -1;
-  for (const TiXmlElement* e = root->FirstChildElement("Spread"); e && spread < 0;
-       e = e->NextSiblingElement("Spread")) {
-    int id = 0;
-    if (e->QueryIntAttribute("Id", &id) == TIXML_SUCCESS && monitor.getSpreadXmlPath(id) == folder.relative)
-      spread = id;
+  for (const ISSpreadMonitor::BookSpread& entry : monitor.m_bookSpreads) {
+    if (monitor.getSpreadXmlPath(entry.id) == folder.relative) {
+      spread = entry.id;
+      break;
+    }
   }
   if (spread < 0) {
     error = "is not the description of any spread of " + configPath;

@@ -84,9 +84,12 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // (intro) or page 2; nothing for an index outside the entries.
   void loadMiniGameXml(int index, int intro);
 
-  // The book description (once per monitor) and a spread's description path.
+  // The book description (once per monitor) and a spread's description path,
+  // from the spreads the description lists as it was read.
   void loadBookConfig(const std::string& book);
   std::string getSpreadXmlPath(int spread);
+  // Whether the book description was read.
+  bool hasBookConfig() const { return m_nNeedLoadBookConfig == 0; }
 
   // The spread description reader.
   void loadSceneInitData(const TiXmlElement* root);
@@ -262,6 +265,13 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   int m_nNeedLoadBookConfig = 1;
   std::string m_sBookPath;
   int m_nSpreadCount = 0;
+  // The book description's spreads that have an "Id", in its order.
+  struct BookSpread {
+    int id;
+    std::string filePath;
+    std::string name;
+  };
+  std::vector<BookSpread> m_bookSpreads;
   std::vector<PageInfo*> m_nPageInfoList;
   int m_nLevel = eLevel_1;
   int m_nReadMode = eReadMode_ReadMyself;

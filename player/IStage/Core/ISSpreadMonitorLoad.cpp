@@ -294,8 +294,13 @@ void ISSpreadMonitor::loadBookConfig(const std::string& book) {
   m_nSpreadResource.m_sPath5 = slashed(childText(root, "LoadingScene"));
   m_nSpreadResource.m_sPath6 = slashed(childText(root, "LoadingSceneSkin"));
   m_nSpreadCount = 0;
-  for (const TiXmlElement* e = root->FirstChildElement(SPREAD_STR); e; e = e->NextSiblingElement(SPREAD_STR))
+  m_bookSpreads.clear();
+  for (const TiXmlElement* e = root->FirstChildElement(SPREAD_STR); e; e = e->NextSiblingElement(SPREAD_STR)) {
     ++m_nSpreadCount;
+    // An entry without "Id" matches nothing and says nothing of the numbering.
+    if (hasAttr(e, ID_STR))
+      m_bookSpreads.push_back({attrInt(e, ID_STR, -1), attrText(e, FILE_PATH_STR), attrText(e, NAME_STR)});
+  }
   int index = 0;
   for (const TiXmlElement* e = root->FirstChildElement(MINI_GAME_STR); e; e = e->NextSiblingElement(MINI_GAME_STR)) {
     MinigameInfo* info = new MinigameInfo;
@@ -311,21 +316,15 @@ void ISSpreadMonitor::loadBookConfig(const std::string& book) {
 
 std::string ISSpreadMonitor::getSpreadXmlPath(int spread) {
   m_nSpreadIdFromZero = 0;
-  const std::string config = slashed(m_sBookPath + BOOK_CONFIG_FILE);
-  TiXmlDocument document;
-  const TiXmlElement* root = nullptr;
-  if (!loadXml(document, config) || !(root = document.FirstChildElement())) {
-    MONITOR_TRACE_ALL("Load book config failed! %s", config.c_str());
+  if (!hasBookConfig()) {
+    MONITOR_TRACE_ALL("Load book config failed! %s", slashed(m_sBookPath + BOOK_CONFIG_FILE).c_str());
     return std::string();
   }
-  for (const TiXmlElement* e = root->FirstChildElement(SPREAD_STR); e; e = e->NextSiblingElement(SPREAD_STR)) {
-    // An entry without "Id" matches nothing and says nothing of the numbering.
-    if (!hasAttr(e, ID_STR)) continue;
-    const int id = attrInt(e, ID_STR, -1);
-    if (id == 0) m_nSpreadIdFromZero = 1;
-    if (id != spread) continue;
-    m_nSpreadResource.m_sPath0 = slashed(m_sBookPath + attrText(e, FILE_PATH_STR));
-    return slashed(m_nSpreadResource.m_sPath0 + attrText(e, NAME_STR));
+  for (const BookSpread& entry : m_bookSpreads) {
+    if (entry.id == 0) m_nSpreadIdFromZero = 1;
+    if (entry.id != spread) continue;
+    m_nSpreadResource.m_sPath0 = slashed(m_sBookPath + entry.filePath);
+    return slashed(m_nSpreadResource.m_sPath0 + entry.name);
   }
   return std::string();
 }
