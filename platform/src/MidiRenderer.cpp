@@ -2,13 +2,19 @@
 
 #include <fluidsynth.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/SoundSamples.h"
@@ -32,6 +38,71 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
   uint32_t v = 0;
   for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
   return v;
+}
+
+// The soundfont's file, opened once for the process: the synthesiser opens
+// it again for each instrument whose samples a tune selects, so each of its
+// opens is a reading position over the one descriptor.
+struct FontReader {
+  int fd;
+  fluid_long_long_t size;
+  fluid_long_long_t at = 0;
+};
+
+std::mutex gFontFilesMutex;
+
+// Descriptors by path; -1 for a file that did not open, tried again next time.
+std::map<std::string, std::pair<int, fluid_long_long_t>>& FontFiles() {
+  static auto* files = new std::map<std::string, std::pair<int, fluid_long_long_t>>;
+  return *files;
+}
+
+void* OpenFont(const char* path) {
+  if (!path) return nullptr;
+  std::lock_guard<std::mutex> lock(gFontFilesMutex);
+  auto& files = FontFiles();
+  auto found = files.find(path);
+  if (found == files.end() || found->second.first < 0) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) != 0) {
+      close(fd);
+      return nullptr;
+    }
+    if (fd < 0) return nullptr;
+    found = files.insert_or_assign(path, std::make_pair(fd, static_cast<fluid_long_long_t>(info.st_size))).first;
+  }
+  return new FontReader{found->second.first, found->second.second};
+}
+
+int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
+  auto* reader = static_cast<FontReader*>(handle);
+  char* to = static_cast<char*>(buffer);
+  while (count > 0) {
+    const ssize_t got = pread(reader->fd, to, static_cast<size_t>(count), static_cast<off_t>(reader->at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return FLUID_FAILED;
+    to += got;
+    count -= got;
+    reader->at += got;
+  }
+  return FLUID_OK;
+}
+
+int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
+  auto* reader = static_cast<FontReader*>(handle);
+  const fluid_long_long_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? reader->at : reader->size;
+  if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return FLUID_FAILED;
+  if (base + offset < 0) return FLUID_FAILED;
+  reader->at = base + offset;
+  return FLUID_OK;
+}
+
+fluid_long_long_t TellFont(void* handle) { return static_cast<FontReader*>(handle)->at; }
+
+int CloseFont(void* handle) {
+  delete static_cast<FontReader*>(handle);
+  return FLUID_OK;
 }
 
 }  // namespace
@@ -154,6 +225,14 @@ void MidiRenderer::Load(const std::string& soundFont) {
   if (!mSettings || !mHolderSettings) return;
   auto* holder = new_fluid_synth(static_cast<fluid_settings_t*>(mHolderSettings));
   mHolder = holder;
+  // Ours is asked first: the synthesiser takes the loader added last.
+  if (holder) {
+    fluid_sfloader_t* loader = new_fluid_defsfloader(static_cast<fluid_settings_t*>(mHolderSettings));
+    if (loader && fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont) == FLUID_OK)
+      fluid_synth_add_sfloader(holder, loader);
+    else if (loader)
+      delete_fluid_sfloader(loader);
+  }
   const int id = holder ? fluid_synth_sfload(holder, soundFont.c_str(), 0) : -1;
   if (id >= 0) mFont = fluid_synth_get_sfont_by_id(holder, id);
 }
