@@ -13,7 +13,7 @@ WembSoundBuffer* WembSoundBank_WEMB::addSound(const char* path, WembSoundSystem*
   if (!path || !system || !system->isInitialized()) return nullptr;
   auto cached = mPathMap.find(path);
   if (cached != mPathMap.end()) return cached->second;
-  const eSoundSourceType type = WembSoundBuffer::getSourceTypeFromName(path);
+  const eSoundSourceType type = WembSoundBuffer::sourceTypeOf(path);
   if (type == eSoundSourceType_Unknown) return nullptr;
   WembSoundBuffer* buffer = new WembSoundBuffer_WEMB(type);
   if (!buffer) return nullptr;
@@ -27,7 +27,7 @@ WembSoundBuffer* WembSoundBank_WEMB::addSound(const char* path, WembSoundSystem*
 }
 
 WembSoundBuffer* WembSoundBank_WEMB::addSoundByFileName(const char* path, WembSoundSystem* system) {
-  const eSoundSourceType type = WembSoundBuffer::getSourceTypeFromName(path);
+  const eSoundSourceType type = WembSoundBuffer::sourceTypeOf(path);
   if (type == eSoundSourceType_Unknown) return nullptr;
   void* block = mPool.Malloc();
   if (!block) return nullptr;

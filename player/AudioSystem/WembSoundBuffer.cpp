@@ -4,7 +4,7 @@
 
 namespace WembSound {
 
-eSoundSourceType WembSoundBuffer::getSourceTypeFromName(const char* path) {
+eSoundSourceType WembSoundBuffer::sourceTypeOf(const char* path) {
   if (!path) return eSoundSourceType_Unknown;
   switch (SoundFileKind::Of(path)) {
     case SoundFileKind::eWav:

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "AudioSystem/WembSoundTypes.h"
 
 namespace WembSound {
@@ -9,24 +11,22 @@ class WembSoundSystem;
 // plays files by path, so nothing is decoded or held here.
 class WembSoundBuffer {
  public:
-  // Longest path a buffer keeps; longer paths are refused.
-  static constexpr unsigned kMaxPathLength = 127;
-
   explicit WembSoundBuffer(eSoundSourceType sourceType) : mSourceType(sourceType) {}
   virtual int load(const char* path, WembSoundSystem* system) = 0;
   virtual void release() = 0;
   virtual int reset() = 0;
   virtual ~WembSoundBuffer() = default;
 
-  // From the last three characters of the path, case-insensitive: "wav", "ogg", "mid".
-  static eSoundSourceType getSourceTypeFromName(const char* path);
+  // The file's kind as SoundFileKind tells it: by its first bytes, else by
+  // its extension.
+  static eSoundSourceType sourceTypeOf(const char* path);
 
   // Null while no path is kept.
-  const char* getPath() const { return mHasPath ? mPath : nullptr; }
+  const char* getPath() const { return mHasPath ? mPath.c_str() : nullptr; }
   eSoundSourceType getSourceType() const { return mSourceType; }
 
  protected:
-  char mPath[kMaxPathLength + 1] = {};
+  std::string mPath;
   bool mHasPath = false;
   eSoundSourceType mSourceType;
 };

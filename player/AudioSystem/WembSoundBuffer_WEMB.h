@@ -7,8 +7,8 @@ namespace WembSound {
 class WembSoundBuffer_WEMB : public WembSoundBuffer {
  public:
   explicit WembSoundBuffer_WEMB(eSoundSourceType sourceType) : WembSoundBuffer(sourceType) {}
-  // -3 for a null path or system; -1 when the system is not initialized, the
-  // path is empty or longer than kMaxPathLength.
+  // -3 for a null path or system; -1 when the system is not initialized or
+  // the path is empty.
   int load(const char* path, WembSoundSystem* system) override;
   void release() override;
   int reset() override { return 0; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AudioSystem/WembSoundBank.h"
@@ -176,12 +177,11 @@ TEST(WembSoundBuffer, SourceTypeIsTheFileKind) {
                         {"b.mid", eSoundSourceType_Mid},        {"b.MIDI", eSoundSourceType_Mid},
                         {"song.mp3", eSoundSourceType_Unknown}, {".ogg", eSoundSourceType_Unknown},
                         {"xxwav", eSoundSourceType_Unknown}};
-  for (const Case& c : cases) EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName(c.path), c.type) << c.path;
-  EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName(nullptr), eSoundSourceType_Unknown);
+  for (const Case& c : cases) EXPECT_EQ(WembSoundBuffer::sourceTypeOf(c.path), c.type) << c.path;
+  EXPECT_EQ(WembSoundBuffer::sourceTypeOf(nullptr), eSoundSourceType_Unknown);
   TempFolder dir;
   SoundTest::WriteTone(dir / "tone.ogg", 0.1);
-  EXPECT_EQ(WembSoundBuffer::getSourceTypeFromName((dir / "tone.ogg").c_str()), eSoundSourceType_Wav)
-      << "a WAV named .ogg";
+  EXPECT_EQ(WembSoundBuffer::sourceTypeOf((dir / "tone.ogg").c_str()), eSoundSourceType_Wav) << "a WAV named .ogg";
 }
 
 TEST_F(SoundListTest, FilePlayBuffersComeFromAPoolOf32) {
@@ -196,9 +196,17 @@ TEST_F(SoundListTest, FilePlayBuffersComeFromAPoolOf32) {
   taken.back() = Bank().loadSound((dir / "tone.wav").c_str());
   EXPECT_STREQ(taken.back()->getPath(), (dir / "tone.wav").c_str());
   for (WembSoundBuffer* b : taken) Bank().freeMemory(b);
-  const std::string tooLong = dir.Path() + "/" + std::string(WembSoundBuffer::kMaxPathLength, 'x') + ".wav";
-  EXPECT_EQ(Bank().loadSound(tooLong.c_str()), nullptr);
   EXPECT_EQ(Bank().getSoundBank()->pooledBuffersInUse(), 0u);
+  // A path of any length is kept whole.
+  const std::filesystem::path deep =
+      std::filesystem::path(dir.Path()) / std::string(120, 'a') / std::string(120, 'b') / std::string(120, 'c');
+  std::filesystem::create_directories(deep);
+  SoundTest::WriteTone(deep / "tone.wav", 0.1);
+  const std::string longPath = (deep / "tone.wav").string();
+  WembSoundBuffer* kept = Bank().loadSound(longPath.c_str());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->getPath(), longPath);
+  Bank().freeMemory(kept);
 }
 
 }  // namespace
