@@ -6,6 +6,7 @@ target_sources(render_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Render2DTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRecordTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StillFrameTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawStateWarmerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLDynamicRenderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParticleSystemTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderSystemStartupTest.cpp

@@ -28,6 +28,7 @@
 #include "Platform/Morvanta/MyBtnEventListener.h"
 #include "Platform/Morvanta/MyPowerListener.h"
 #include "QVR/CSystem.h"
+#include "RenderSystem/DrawStateWarmer.h"
 #include "RenderSystem/RH.h"
 #include "TitleFile.h"
 
@@ -176,7 +177,10 @@ int TzApp::Enter() {
   if (registered == 0) return 0;
   if (registered == 2) InputManager::instance().getAccelerometer().init(mAccelerometer);
   mLastFrameTime = Clock();
-  return appGet()->Initialize();
+  const int initialized = appGet()->Initialize();
+  // Before the first frame, so that no frame of play compiles a shader.
+  if (initialized) DrawStateWarmer::Warm();
+  return initialized;
 }
 
 void TzApp::Update() {
