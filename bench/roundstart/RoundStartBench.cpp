@@ -1,18 +1,22 @@
-// A round's start in each game whose music is a MIDI file (the three chase
-// games, the moles, the bongos), the player running in the host on the
+// A round's start in each game (the music's columns for those whose music is
+// a MIDI file: the three chase games, the moles, the bongos; the race's is a
+// WAV file), the player running in the host on the
 // virtual clock from the game's intro page: its start button is touched at
 // frame 300 and the frames run back to back for four seconds more, through
 // the tutorial, the countdown and the music's first notes. Each game runs
-// in a process of its own. Printed per game: the median and the worst
-// frame of those four seconds and their ratio, the worst of the second from
+// in a process of its own. Printed per game: the median frame of those four
+// seconds that drew (a frame that showed nothing new costs next to nothing)
+// and the worst frame, and their ratio, the worst of the second from
 // the music's first frame and its ratio, each frame timed on the CPU
 // clock of the player's thread (a frame another process held up does not
 // count the wait); the CPU time the process's other threads (the MIDI
 // synthesiser's) spent over them; the live heap's peak over them and the
 // process's peak resident size, against those of a game whose music is a
-// WAV file (the race).
+// WAV file (the race). Each game runs twice: as the driver's shader cache
+// lets it, and cold, the cache off, as a first play after install; the
+// last column is the cold run's worst frame against its median.
 // `--benchmark_min_time=0`, as the test build runs every benchmark: the
-// bongos alone.
+// bongos alone, cold.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +69,13 @@ const std::vector<Game>& Games() {
       {"whack-a-mole", "TheLanternFox", 7, 2, true, 477, kFairPage},
       {"bongo", "TheLanternFox", 7, 3, true, 400, kFairPage},
       {"race (WAV music)", "TheRaceDay", 1, 1, false, 494, kBookPage},
+      {"cake", "TheLanternFox", 7, 1, false, 0, kFairPage},
+      {"berry catch", "TheBerryPatch", 1, 1, false, 0, kBookPage},
+      {"penguin catch", "TheBerryPatch", 1, 2, false, 0, kBookPage},
+      {"Crateloft", "TheToyFactory", 1, 1, false, 0, kBookPage},
+      {"Gantrix", "TheToyFactory", 1, 2, false, 0, kBookPage},
+      {"DoubleDog's race", "TheRaceDay", 1, 2, false, 0, kBookPage},
+      {"train", "TheRaceDay", 1, 3, false, 0, kBookPage},
   };
   return games;
 }
@@ -103,6 +114,7 @@ struct Result {
   double heapPeakMiB = 0;
   double residentPeakMiB = 0;
   double othersMs = 0;  // CPU time of the other threads over the frames
+  long keptFrames = 0;  // frames that drew nothing new
   bool ok = false;
 };
 
@@ -132,7 +144,7 @@ int RunGame(const Game& game, int out) {
     options.eventsFile = (fs::path(device) / "events.txt").string();
     options.audioOut = (fs::path(device) / "out.wav").string();
     ZuliHost::HostRunner runner(options);
-    std::vector<double> frames;
+    std::vector<double> frames, drawn;
     size_t heapPeak = 0;
     double others = 0;
     bool running = runner.Start() == 0;
@@ -142,6 +154,7 @@ int RunGame(const Game& game, int out) {
       const double end = threadSeconds();
       if (runner.FramesRun() > kStartTap) {
         frames.push_back((end - start) * 1e3);
+        if (!runner.LastFrameKept()) drawn.push_back(frames.back());
         others += (ProcessSeconds() - process) - (end - start);
         heapPeak = std::max(heapPeak, ZuliHost::HeapMeter::LiveBytes());
       }
@@ -161,8 +174,12 @@ int RunGame(const Game& game, int out) {
         }
         if (frame >= game.music && frame < game.music + 60) result.musicMs = std::max(result.musicMs, frames[i]);
       }
-      std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-      result.medianMs = frames[frames.size() / 2];
+      // A frame that showed nothing new costs next to nothing: the median
+      // is that of the frames that drew.
+      std::vector<double>& median = drawn.empty() ? frames : drawn;
+      std::nth_element(median.begin(), median.begin() + median.size() / 2, median.end());
+      result.medianMs = median[median.size() / 2];
+      result.keptFrames = static_cast<long>(frames.size() - drawn.size());
       result.heapPeakMiB = static_cast<double>(heapPeak) / (1 << 20);
       result.ok = true;
     }
@@ -171,7 +188,9 @@ int RunGame(const Game& game, int out) {
   return write(out, &result, sizeof result) == sizeof result ? 0 : 1;
 }
 
-Result RunInChild(const Game& game) {
+// `cold`: the driver's shader cache off, as on a first play after install,
+// so that each draw state met compiles its shaders in the frame that meets it.
+Result RunInChild(const Game& game, bool cold) {
   Result result;
   int pipes[2];
   if (pipe(pipes) != 0) return result;
@@ -181,6 +200,7 @@ Result RunInChild(const Game& game) {
     close(pipes[0]);
     // The player's own notes would hide the table.
     if (!std::freopen("/dev/null", "w", stdout)) _exit(1);
+    if (cold) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     _exit(RunGame(game, pipes[1]));
   }
   close(pipes[1]);
@@ -206,26 +226,41 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::printf("A round's start: frames %ld-%ld (the start button, then four seconds)\n\n", kStartTap + 1, kEnd);
-  std::printf("%-18s %9s %9s %6s %6s %11s %14s %9s %9s %11s\n", "game", "median ms", "worst ms", "frame", "ratio",
-              "next worst", "music ms/ratio", "others ms", "heap MiB", "resident MiB");
+  std::printf(
+      "A round's start: frames %ld-%ld (the start button, then four seconds); the ratios are worst /\n"
+      "median, \"cold\" with the shader cache off (MESA_SHADER_CACHE_DISABLE=true, goal at most 3)\n\n",
+      kStartTap + 1, kEnd);
+  std::printf("%-18s %9s %9s %6s %6s %11s %14s %9s %9s %11s %5s %11s %8s\n", "game", "median ms", "worst ms", "frame",
+              "ratio", "next worst", "music ms/ratio", "others ms", "heap MiB", "resident MiB", "kept", "cold ratio",
+              "cold ms");
   double wavHeap = -1, wavResident = 0;
   std::vector<std::pair<const Game*, Result>> results;
   for (const Game& game : Games()) {
     if (brief && std::strcmp(game.name, "bongo") != 0) continue;
-    const Result r = RunInChild(game);
-    if (!r.ok) {
+    const Result r = brief ? Result() : RunInChild(game, false);
+    const Result cold = RunInChild(game, true);
+    if (!cold.ok || (!brief && !r.ok)) {
       std::fprintf(stderr, "bench_roundstart: %s did not run its round\n", game.name);
       return 1;
     }
-    if (!game.midi) {
+    if (brief) {
+      std::printf("%-18s cold: worst %.2f ms at frame %ld, median %.2f ms, ratio %.2f, %ld frames kept\n", game.name,
+                  cold.worstMs, cold.worstFrame, cold.medianMs, cold.worstMs / cold.medianMs, cold.keptFrames);
+      continue;
+    }
+    // The race's music is a WAV file: the others' heaps are told against its.
+    if (!game.midi && game.music > 0) {
       wavHeap = r.heapPeakMiB;
       wavResident = r.residentPeakMiB;
     }
     results.emplace_back(&game, r);
-    std::printf("%-18s %9.2f %9.2f %6ld %6.2f %6.2f@%ld %6.2f@%ld %5.2f %9.1f %9.1f %11.1f\n", game.name, r.medianMs,
-                r.worstMs, r.worstFrame, r.worstMs / r.medianMs, r.secondMs, r.secondFrame, r.musicMs, game.music,
-                r.musicMs / r.medianMs, r.othersMs, r.heapPeakMiB, r.residentPeakMiB);
+    char music[32] = "-";
+    if (game.music > 0)
+      std::snprintf(music, sizeof music, "%.2f@%ld %.2f", r.musicMs, game.music, r.musicMs / r.medianMs);
+    std::printf("%-18s %9.2f %9.2f %6ld %6.2f %6.2f@%ld %14s %9.1f %9.1f %11.1f %5ld %6.2f@%ld %8.2f\n", game.name,
+                r.medianMs, r.worstMs, r.worstFrame, r.worstMs / r.medianMs, r.secondMs, r.secondFrame, music,
+                r.othersMs, r.heapPeakMiB, r.residentPeakMiB, r.keptFrames, cold.worstMs / cold.medianMs,
+                cold.worstFrame, cold.worstMs);
   }
   if (wavHeap >= 0) {
     std::printf("\nAgainst the WAV game's (MiB): heap peak, resident peak\n");

@@ -297,6 +297,7 @@ void HostRunner::ShowFrame() {
   // A kept frame left the surface as the last one did; a capture of it still
   // reads the surface.
   const bool kept = screen && screen->TakeKept();
+  mLastFrameKept = kept;
   if (!capture && !mWindow) {
     // The frame is done when its drawing is, as on a display; else the
     // driver holds the GL work of many frames and the heap swings with it.

@@ -44,6 +44,8 @@ class HostRunner {
   // An event as if the script had it for the coming frame.
   void Post(const ScriptEvent& event);
   long FramesRun() const { return mFrame; }
+  // Whether the application kept the last frame: it drew nothing new.
+  bool LastFrameKept() const { return mLastFrameKept; }
   // Where the host's own results go ("heap:" and "params:" lines); standard
   // output unless set.
   void SetOutput(std::FILE* out) { mOut = out; }
@@ -68,6 +70,7 @@ class HostRunner {
   int mStatus = kStatusOk;
   bool mSuspended = false;
   bool mPresented = false;  // the window shows a picture
+  bool mLastFrameKept = false;
   int16_t mTouchX = 0;
   int16_t mTouchY = 0;
   uint32_t mButtons = 0;
