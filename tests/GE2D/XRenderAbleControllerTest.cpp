@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/InputMessage.h"
+#include "Base/Trace.h"
 #include "GE2D/BaseObject/HUDBase.h"
 #include "GE2D/BaseObject/XUpdateAbleController.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
@@ -165,7 +166,15 @@ TEST_F(CollectorTest, UpdatesInOrderAndAPlainUpdatableIsAlwaysAdmitted) {
   EXPECT_FLOAT_EQ(b.total, 0.75f);
 }
 
-TEST_F(CollectorTest, AFullCollectionDropsTheSurplus) {
+std::vector<std::string> gTraced;
+bool KeepTrace(const char* text) {
+  gTraced.push_back(text);
+  return true;
+}
+
+TEST_F(CollectorTest, AFullCollectionDropsTheSurplusAndSaysSoOnce) {
+  gTraced.clear();
+  registerErrorFunc(KeepTrace);
   std::vector<std::string> log;
   std::vector<std::unique_ptr<Square>> squares;
   XRenderAbleController collector;
@@ -176,10 +185,15 @@ TEST_F(CollectorTest, AFullCollectionDropsTheSurplus) {
   }
   EXPECT_EQ(collector.mItems.size(), 200u);
   EXPECT_EQ(collector.mItems[199], squares[199].get());
+  collector.add(squares.back().get());
   Mover mover;
   XUpdateAbleController updates;
-  for (int i = 0; i < 201; ++i) updates.add(&mover);
+  for (int i = 0; i < 202; ++i) updates.add(&mover);
   EXPECT_EQ(updates.mItems.size(), 200u);
+  registerErrorFunc(nullptr);
+  ASSERT_EQ(gTraced.size(), 2u) << "one line for each collection, however many it dropped";
+  EXPECT_NE(gTraced[0].find("more than 200 things to draw"), std::string::npos) << gTraced[0];
+  EXPECT_NE(gTraced[1].find("more than 200 things to update"), std::string::npos) << gTraced[1];
 }
 
 TEST_F(CollectorTest, AHudWithoutOverridesScoresNothing) {

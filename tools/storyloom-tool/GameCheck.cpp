@@ -457,6 +457,7 @@ int GameCheck::Run() {
     const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame");
     for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
       std::string about;
+      mEntryWarnings.clear();
       std::string why =
           Entry(file, games[i].line, games[i].name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "", &about);
       if (why.empty()) why = verdicts[i].clobbers;
@@ -464,7 +465,8 @@ int GameCheck::Run() {
       if (!words.empty()) about += " (" + words + ")";
       std::printf("%s (%s): %s\n", games[i].name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
       for (const std::string& warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
-      warnings += verdicts[i].warnings.size();
+      for (const std::string& warning : mEntryWarnings) std::printf("%s\n", warning.c_str());
+      warnings += verdicts[i].warnings.size() + mEntryWarnings.size();
       if (!why.empty()) status = 1;
     }
     std::printf("%zu mini-game%s, %zu warning%s\n", games.size(), games.size() == 1 ? "" : "s", warnings,

@@ -13,6 +13,7 @@
 #include "GE2D/Map/XMap.h"
 #include "GE2D/Motion2DData.h"
 #include "GE2D/Motion2DDataManager.h"
+#include "GE2D/BaseObject/XRenderAbleController.h"
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/Factory/MiniGameFactory.h"
 #include "RenderSystem/AnimatedSpriteData.h"
@@ -87,9 +88,11 @@ void GameCheck::CheckLevelFiles(const std::string& node, const std::string& leve
   TiXmlDocument document;
   if (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()) return;
   const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities");
+  unsigned count = 0;
   for (const TiXmlElement* e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
     XEntityInitParams record;
     if (!record.read(*e)) continue;
+    ++count;
     // An entity whose sprite does not load is left out of the level.
     const std::string fault = SpriteFault(sprites, record.spriteName);
     if (!fault.empty()) mTitle.Error(level, e->Row(), fault);
@@ -103,6 +106,14 @@ void GameCheck::CheckLevelFiles(const std::string& node, const std::string& leve
                                           : TitleCheck::Missing("the motion track", file)) +
                          ": the entity does not move");
     }
+  }
+  // The world's collections hold this many of those in view each frame.
+  const unsigned drawn = decltype(XRenderAbleController::mItems)::capacity();
+  if (count > drawn) {
+    mTitle.Warning(level, entities->Row(),
+                   std::to_string(count) + " entities, more than the " + std::to_string(drawn) +
+                       " a world draws and updates at once: where more stand in view, the rest stand still unseen");
+    mEntryWarnings.push_back(mTitle.mWarnings.back());
   }
 }
 

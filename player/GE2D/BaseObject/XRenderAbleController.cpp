@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "GE2D/BaseObject/XRectTest.h"
+#include "Base/Trace.h"
+#include "Base/TraceCategoryGuard.h"
 #include "MessageService/MessageAssert.h"
 #include "RenderSystem/GLPort.h"
 
@@ -25,7 +27,14 @@ bool sortFuc(IRenderAble* a, IRenderAble* b) { return a->getRenderParams().mDept
 
 void XRenderAbleController::add(IRenderAble* item) {
   if (!item) MessageAssertFailed("GE2D/XRenderAbleController", "item");
-  if (!mItems.full()) mItems.push_back(item);
+  if (!mItems.full()) {
+    mItems.push_back(item);
+  } else if (!mOverflowTraced) {
+    mOverflowTraced = true;
+    TraceCategoryGuard all(kTraceCategoryAll);
+    trace("GE2D/XRenderAbleController", __LINE__, true, true, false,
+          "more than %u things to draw in view: those past %u are not drawn\n", mItems.capacity(), mItems.capacity());
+  }
 }
 
 bool XRenderAbleController::isNeedRender(IRenderAble* item) { return admitted(item, mVisibleRect); }

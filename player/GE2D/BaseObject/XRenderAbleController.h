@@ -18,6 +18,7 @@ class XRenderAbleController {
 
   XSimpleArray<IRenderAble*, 200> mItems;
   tMath::tAABB<float, 2> mVisibleRect;
+  bool mOverflowTraced = false;
 };
 
 // The depth order: true when a is nearer (smaller depth) than b.

@@ -8,7 +8,8 @@ class XUpdateAbleController {
   XUpdateAbleController();
 
   // A full collection drops further items: a level crowding more than 200
-  // into one view loses the surplus for the frame instead of stopping.
+  // into one view loses the surplus for the frame instead of stopping, and
+  // the first drop is traced, once for the collection's life.
   void add(IUpdateAble* item);
   // Active and its box not apart from the rectangle (touching counts).
   bool isNeedUpdate(IUpdateAble* item);
@@ -17,4 +18,5 @@ class XUpdateAbleController {
 
   XSimpleArray<IUpdateAble*, 200> mItems;
   tMath::tAABB<float, 2> mVisibleRect;
+  bool mOverflowTraced = false;
 };

@@ -512,6 +512,36 @@ const GameFault kGameFaults[] = {
      "Data/Sound/Cues/fair_go.wav is missing"},
 };
 
+// A level of more entities than a world draws at once warns, naming the
+// level and the count; the game still starts.
+TEST(GameCheck, ALevelOfMoreEntitiesThanAWorldDrawsWarns) {
+  ScopedTempFolder dir;
+  const std::string title = CopyOfSample(dir, "TheChase");
+  const std::string level = "Data/Chase/World/Levels/Tow.xml";
+  std::string text = ScopedTempFolder::read(title + "/" + level);
+  // Copies of the level's first cross, each of its own id.
+  const std::size_t from = text.find("<Entity typeName=\"CrossObject\"");
+  ASSERT_NE(from, std::string::npos);
+  const std::string cross = text.substr(from, text.find("/>", from) + 2 - from);
+  const std::string id = cross.substr(cross.find("entityId=\""),
+                                      cross.find('"', cross.find("entityId=\"") + 10) + 1 - cross.find("entityId=\""));
+  std::string crowd;
+  for (int i = 0; i < 200; ++i) {
+    std::string copy = cross;
+    copy.replace(copy.find(id), id.size(), "entityId=\"" + std::to_string(100 + i) + "\"");
+    crowd += copy;
+  }
+  const std::size_t at = text.find("</Entities>");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, crowd);
+  dir.write("Title/" + level, text);
+  const ToolRun run = runTool("game check " + title);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(level + ":3: warning: 205 entities, more than the 200 a world draws and updates at once"),
+            std::string::npos)
+      << run.out;
+}
+
 // A copy of a sample with one fault in what a game's launch meets fails
 // that game's line, and every other game's that meets it, with the fault's
 // file and reason.
