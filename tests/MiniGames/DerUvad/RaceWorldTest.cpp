@@ -137,7 +137,7 @@ TEST_F(RaceWorldTest, TheWorldSetsTheAccelerometerUpAndItsEndGivesTheStartSettin
 
 // The HUD over one race: the stored record and default, the time run in
 // one update, where the racer is then → texts, sliders, and the record word
-// once the world is gone.
+// at once.
 TEST_F(RaceWorldTest, TheHudShowsTheTimesAndStoresTheWholeSecondsOfAFasterFinish) {
   struct Case {
     int stored;
@@ -177,8 +177,11 @@ TEST_F(RaceWorldTest, TheHudShowsTheTimesAndStoresTheWholeSecondsOfAFasterFinish
     EXPECT_EQ(hud.getTimeSlider(), c.slider) << c.total;
     EXPECT_EQ(hud.getProgress(), c.progress) << c.x;
     EXPECT_EQ(hud.isTimeUp(), c.timeUp) << c.total;
-    mWorld.reset();
+    // Kept on the frame the race finishes, while its card shows, not when
+    // the world goes.
     EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0], c.storedAfter) << c.stored << " " << c.elapsed;
+    mWorld.reset();
+    EXPECT_EQ(mess().mWord[ArchiveMess::eWord_MiniGameRecord0], c.storedAfter) << "unchanged as the world goes";
   }
 }
 
