@@ -40,6 +40,7 @@
 
 namespace IStage {
 ISLoadStepByStepScene GLoadStepByStepScene = nullptr;
+ISRunsOnPage GRunsOnPage = nullptr;
 }  // namespace IStage
 
 using IStage::g_pIStageContext;
@@ -390,7 +391,7 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   // A step-by-step game names its scene in its own description; reading it
   // before the spread closes keeps the book's page when it is missing.
   IStage::ISMGSceneInitData stepScene;
-  bool const stepByStep = data && gameName == "StepByStep";
+  bool const stepByStep = data && IStage::ISGameRunsOnPage(gameName);
   if (stepByStep) {
     auto const spread = given.find("SpreadIndex");
     auto const page = given.find("PageIndex");
@@ -439,7 +440,7 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   // From here on the book's spread is closed: a failure goes back to it.
 
   IStage::ISMessageMiniGameParams payload{gameName, given};
-  if (gameName == "StepByStep") payload.m_Params["BasePath"] = basePath;
+  if (IStage::ISGameRunsOnPage(gameName)) payload.m_Params["BasePath"] = basePath;
   XUIMessage message;
   XuiMessage(&message, IStage::XM_SET_MINI_GAME_PARAMS);
   message.pvData = &payload;

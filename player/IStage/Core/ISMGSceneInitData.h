@@ -19,4 +19,11 @@ struct ISMGSceneInitData {
 typedef int (*ISLoadStepByStepScene)(std::string const& bookFolder, int spread, int page, ISMGSceneInitData& out);
 extern ISLoadStepByStepScene GLoadStepByStepScene;
 
+// Whether the game of that factory name runs on the step-by-step monitor of
+// the page its entry names, as its description says. The mini-game factory
+// sets it when its library is loaded; until then no game does.
+typedef bool (*ISRunsOnPage)(std::string const& name);
+extern ISRunsOnPage GRunsOnPage;
+inline bool ISGameRunsOnPage(std::string const& name) { return GRunsOnPage && GRunsOnPage(name); }
+
 }  // namespace IStage

@@ -10,6 +10,7 @@
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/Core/IStageApiUI.h"
 #include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/ISMGSceneInitData.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/StepByStep/ISStepByStepMGMonitor.h"
 #include "IStage/Elements/ISActiveText.h"
@@ -118,7 +119,7 @@ std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
   } else {
     Xui::XuiTrace("[ISMiniGameScene] no mini-game factory installed: %s", params->m_sGameName.c_str());
   }
-  if (params->m_sGameName == "StepByStep") {
+  if (ISGameRunsOnPage(params->m_sGameName)) {
     std::string base, spread, page;
     IMiniGameBase::getParam(params->m_Params, "BasePath", base);
     IMiniGameBase::getParam(params->m_Params, "SpreadIndex", spread);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ struct MiniGameDescription {
   char const* sceneClass = nullptr;
   // The entry type that launches it: "XUI2", "GE2D" or "XUI".
   char const* type = "XUI2";
+  // An "XUI" game runs on the step-by-step monitor of the page its entry
+  // names: the host builds the monitor and the scene is the page's.
+  bool runsOnPage() const { return std::strcmp(type, "XUI") == 0; }
   // The parameters it does not start without (present and not empty), and
   // those naming a configuration file it loads at its start.
   std::vector<char const*> required;

@@ -3,13 +3,8 @@
 #include <string>
 
 #include "ConfigSystem/ConfigFile.h"
-#include "MiniGames/CatchObject/CatchDescriptions.h"
-#include "MiniGames/Chase/ChaseDescriptions.h"
-#include "MiniGames/DerUvad/DerUvadDescription.h"
-#include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
-#include "MiniGames/StepByStep/StepByStepDescriptions.h"
-#include "MiniGames/Thrumbo/ThrumboDescription.h"
-#include "MiniGames/WhackAMole/WhackAMoleDescription.h"
+#include "IStage/Core/ISMGSceneInitData.h"
+#include "MiniGames/Factory/MiniGameTable.h"
 #include "TitlePath.h"
 #include "Xui/Core/XuiTrace.h"
 
@@ -34,23 +29,23 @@ bool RequiredFile(NameValuePairList const& params, char const* name, std::string
   return false;
 }
 
-// The built-in games; the names are tried in this order.
-MiniGameDescription const& (*const kBuiltInGames[])() = {
-    &VozozerAderiDescription, &SkelvaneDescription,    &StepByStepDescription,   &StepByStep2Description,
-    &DerUvadDescription,      &CatchObjectDescription, &WhackAMoleDescription,   &HobrinTrainTripDescription,
-    &ThrumboDescription,      &BerryCatchDescription,  &PenguinCatchDescription, &CrateloftDescription,
-    &GantrixDescription,
-};
-
 // The host scene asks the installed factory for its games.
 [[maybe_unused]] bool const kInstalled = (IStage::ISMiniGameFactory::Install(&MiniGameFactory::getInstance()), true);
+
+// The engine and the host scene learn from the descriptions which games run
+// on the step-by-step monitor of their page.
+bool RunsOnPage(std::string const& name) {
+  MiniGameDescription const* game = MiniGameFactory::Describe(name);
+  return game && game->runsOnPage();
+}
+[[maybe_unused]] bool const kPageGamesTold = (IStage::GRunsOnPage = &RunsOnPage, true);
 
 }  // namespace
 
 std::vector<MiniGameDescription const*> const& MiniGameFactory::Descriptions() {
   static std::vector<MiniGameDescription const*> const descriptions = [] {
     std::vector<MiniGameDescription const*> all;
-    for (auto describe : kBuiltInGames) all.push_back(&describe());
+    for (MiniGameTableEntry const* describe = kMiniGameTable; *describe; ++describe) all.push_back(&(*describe)());
     return all;
   }();
   return descriptions;

@@ -11,8 +11,8 @@
 // Makes the built-in mini-games by name. The host scene asks its one
 // instance, which installs itself as the page elements' factory when the
 // library is loaded, for a game when it gets the run's parameters and hands
-// the game back to it when the scene goes. It is the one place that lists
-// every built-in game, by its description.
+// the game back to it when the scene goes. It makes every game the build
+// found (MiniGames/Games.cmake), by its description.
 class MiniGameFactory : public IStage::ISMiniGameFactory {
  public:
   typedef MiniGameDescription::Maker Creator;
@@ -30,8 +30,7 @@ class MiniGameFactory : public IStage::ISMiniGameFactory {
   int destroyMiniGame(IMiniGameBase* game) override;
   std::string refusal() const override { return m_sRefusal; }
 
-  // Every built-in game, those the factory makes by name first, in the
-  // order their names are tried.
+  // Every built-in game, in the order the build found them.
   static std::vector<MiniGameDescription const*> const& Descriptions();
   // The built-in game of that factory name (exact case), or whose scene is
   // of that root class; null for none.

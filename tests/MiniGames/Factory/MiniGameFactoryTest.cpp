@@ -1,11 +1,12 @@
 // The factory's table of built-in games: each name its class, exact names
-// only, and games refused for their parameters.
+// only, games refused for their parameters, and a game found by its folder.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "../../Base/ScopedTempFolder.h"
+#include "IStage/Core/ISMGSceneInitData.h"
 #include "MiniGames/Chase/MiniGameSkelvane.h"
 #include "MiniGames/Chase/SkelvaneWorld.h"
 #include "MiniGames/Chase/VozOzerAderiWorldSaveRecord.h"
@@ -135,6 +136,27 @@ TEST_F(MiniGameFactoryTest, GamesWithoutWhatTheyNeedAreRefused) {
     std::string const said = Make(c.name, c.params);
     EXPECT_EQ(nullptr, mGame);
     EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+  }
+}
+
+// The fixture game's folder (tests/MiniGames/Games/Pebble), which no other
+// file names, is in the factory's table and made by its name; the engine
+// learns from the descriptions that only the step-by-step game runs on its
+// page.
+TEST_F(MiniGameFactoryTest, AGameFolderNoOtherFileNamesIsFound) {
+  MiniGameDescription const* pebble = MiniGameFactory::Describe("Pebble");
+  ASSERT_NE(nullptr, pebble);
+  EXPECT_STREQ("XUI2", pebble->type);
+  EXPECT_TRUE(MiniGameFactory::getInstance().knows("Pebble"));
+  Make("Pebble", {{"Level", "1"}});
+  ASSERT_NE(nullptr, mGame);
+  EXPECT_EQ(1, mGame->isMiniGameOver());
+  EXPECT_EQ((NameValuePairList{{"Level", "1"}}), mGame->Params());
+
+  EXPECT_TRUE(IStage::ISGameRunsOnPage("StepByStep"));
+  for (char const* name : {"Pebble", "StepByStep2", "WhackAMole", "stepbystep", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(IStage::ISGameRunsOnPage(name));
   }
 }
 

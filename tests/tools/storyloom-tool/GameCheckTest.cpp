@@ -98,6 +98,22 @@ TEST(GameCheck, TheEntryLineNamesTypeFactoryNameSlotAndTheWordsItsGameUses) {
   EXPECT_NE(outs["TheLanternFox"].find("\n3 mini-games, 0 warnings\n"), std::string::npos) << outs["TheLanternFox"];
 }
 
+// The fixture game, whose folder (tests/MiniGames/Games/Pebble) no other file
+// names, is checked as any game: a sample's second entry made a Pebble passes
+// with the line that names it.
+TEST(GameCheck, AGameFolderNoOtherFileNamesIsCheckedLikeAnyGame) {
+  ScopedTempFolder dir;
+  const std::string title = CopyOfSample(dir, "TheLanternFox");
+  std::string config = ScopedTempFolder::read(title + "/Data/config.xml");
+  const std::size_t at = config.find("value=\"WhackAMole\"");
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, std::string("value=\"WhackAMole\"").size(), "value=\"Pebble\"");
+  dir.write("Title/Data/config.xml", config);
+  const ToolRun run = runTool("game check " + title);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(EntryLine(run.out, "MiniGame2"), "MiniGame2 (XUI2 Pebble, slot 2 (save words 11 tutorial)): ok") << run.out;
+}
+
 // An entry whose slot and words disagree warns; one whose game would write
 // another entry's word fails, naming the other entry.
 TEST(GameCheck, ASlotItsGamesWordsDisagreeWithWarnsAndAWordTwoGamesWriteFails) {
