@@ -16,7 +16,17 @@ if [ "${1:-}" = --check ]; then
   check=1
   shift
 fi
-command -v clang-format >/dev/null || { echo "format.sh: clang-format is not installed (tools/install-deps.sh)" >&2; exit 2; }
+# The house style is clang-format 14's layout of .clang-format: another
+# version lays out some lines otherwise and would fail an untouched tree.
+version=14
+formatter=clang-format-$version
+command -v "$formatter" >/dev/null || formatter=clang-format
+found=$("$formatter" --version 2>/dev/null | sed -n 's/.*clang-format version \([0-9]*\)\..*/\1/p')
+if [ "$found" != "$version" ]; then
+  echo "format.sh: the house style is clang-format $version's (clang-format-$version, tools/install-deps.sh);" \
+    "found ${found:-none}" >&2
+  exit 2
+fi
 
 # Files kept as they are written, and why:
 #   player/RenderSystem/DefaultFontData.cpp  written by tools/fontgen, byte for byte
@@ -34,7 +44,7 @@ if [ $check = 1 ]; then
   # Each batch of files names those that would change in one short write,
   # so that the batches running side by side do not mix their lines.
   unformatted=$(printf '%s\n' "$files" | xargs -d '\n' -P "$(nproc)" -n 40 sh -c \
-    'clang-format --dry-run --Werror "$@" 2>&1 | sed -n "s/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p" | sort -u' sh |
+    '"$0" --dry-run --Werror "$@" 2>&1 | sed -n "s/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p" | sort -u' "$formatter" |
     sort -u)
   if [ -n "$unformatted" ]; then
     printf '%s\n' "$unformatted" | sed 's/^/not formatted: /'
@@ -42,5 +52,5 @@ if [ $check = 1 ]; then
     exit 1
   fi
 else
-  printf '%s\n' "$files" | xargs -d '\n' -P "$(nproc)" -n 50 clang-format -i
+  printf '%s\n' "$files" | xargs -d '\n' -P "$(nproc)" -n 50 "$formatter" -i
 fi

@@ -26,7 +26,7 @@ if [ "$what" = test ]; then
   # The sanitizer build (clang, lld), the formatter, the test and benchmark
   # libraries, and what the tests look and listen with.
   packages+=(
-    clang lld libclang-rt-dev clang-format
+    clang lld libclang-rt-dev clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     strace tesseract-ocr
   )
