@@ -118,6 +118,7 @@ TEST_F(CatchObjectItemTest, ACaughtItemMovesFarAwayWhenItsRangeEndsAndAVanishedO
   Frames(8);
   EXPECT_FLOAT_EQ(-5000, caught->GetHotPoint().x);
   EXPECT_FLOAT_EQ(-5000, caught->GetHotPoint().y);
+  EXPECT_FALSE(Shown()) << "nothing left on screen where the game is paused and cleans up nothing";
 
   CatchObjectNormal* vanished = Make<CatchObjectNormal>(Vec3(200, 60, 0));
   vanished->mSpeed = Vec3(0, 30, 0);
@@ -197,6 +198,7 @@ TEST_F(CatchObjectItemTest, AnEffectLivesForOnePassOfItsRange) {
   Frames(8, 0.0f);
   EXPECT_FLOAT_EQ(-5000, effect->GetHotPoint().x);
   EXPECT_FLOAT_EQ(-5000, effect->GetHotPoint().y);
+  EXPECT_FALSE(Shown());
 }
 
 TEST_F(CatchObjectItemTest, ATriggerBoxFiresOnceOnTheFrameTheJudgeBoxEntersIt) {

@@ -27,6 +27,9 @@ int CatchObjectItemBase::Create(_XUIOBJ* element) {
 void CatchObjectItemBase::MoveAway() {
   mHotPoint.x = kAway;
   mHotPoint.y = kAway;
+  // Hidden as well: the clean-up runs only while a round runs, and an item
+  // done at a round's end would otherwise stay frozen over the card.
+  SetShown(false);
 }
 
 void CatchObjectItemBase::PlayRange(char const* start, char const* end, char const* initial) const {
