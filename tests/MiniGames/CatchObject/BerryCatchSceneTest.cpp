@@ -245,6 +245,10 @@ TEST_F(BerryCatchSceneTest, PraisesComeOnePerCatchAndSeeTheSumBeforeTheClamp) {
   }
   EXPECT_EQ(1, Heard("2B_1_A_Game_CA10_Sorv"));
   EXPECT_EQ(1, Heard("2B_1_A_Game_CA15_Sorv"));
+  // The bar is the game's own; the result cards' count is on the HUD.
+  _XUIOBJ* card = Xui::XuiFindChildAll(ISCore_CurrentScene(7), "CardCount", nullptr);
+  ASSERT_NE(nullptr, card);
+  EXPECT_EQ(std::to_string(mGame->mScore), Xui::XuiControlFromHandle(card)->Text);
 
   StateMessage(7);
   ToRunning();

@@ -377,6 +377,7 @@ void BerryCatchScene::AttachObject() {
 
 void BerryCatchScene::UpdateHUDText() {
   ShowTimeAndScore(Scene(), mTotalTime.Get(), mScore);
+  ShowCardCount(mScore);
   mHighScore = std::max(mHighScore, mScore);
   // The best shown is a score made, none before the first berry: the
   // file's minimum only keeps a few berries from being cheered as a best.

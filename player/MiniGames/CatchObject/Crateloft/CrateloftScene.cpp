@@ -291,6 +291,7 @@ void CrateloftScene::UpdateHUDText() {
   ShowTimeLeft(Scene(), mTotalTime.Get());
   ShowNumber(Label(Scene(), "Score"), mScore);
   ShowNumber(Label(Scene(), "ScoreEnd"), mScore);
+  ShowCardCount(mScore);
 }
 
 void CrateloftScene::UpdateDrivingSound() {

@@ -396,6 +396,10 @@ void CatchObjectSceneBase::ShowTimeLeft(_XUIOBJ* scene, float left) {
     XuiSliderSetValue(slider, total != 0 ? static_cast<std::int32_t>(left / total * 100) : 0);
 }
 
+void CatchObjectSceneBase::ShowCardCount(int score) {
+  ShowNumber(Label(ISCore_CurrentScene(kHudLayer), "CardCount"), score);
+}
+
 void CatchObjectSceneBase::ShowTimeAndScore(_XUIOBJ* scene, float left, int& score) {
   ShowTimeLeft(scene, left);
   if (score < 0) score = 0;

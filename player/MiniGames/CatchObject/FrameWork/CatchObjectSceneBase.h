@@ -157,6 +157,9 @@ class CatchObjectSceneBase : public HudScene {
   static void ShowTimeLeft(_XUIOBJ* scene, float left);
   // The time left and the score, a negative score shown (and kept) as 0.
   static void ShowTimeAndScore(_XUIOBJ* scene, float left, int& score);
+  // The round's count on the HUD's result cards, the label "CardCount" of
+  // the HUD scene, whichever scene holds the game's bar.
+  static void ShowCardCount(int score);
   // The cues of a round's end, two for a win and two for a loss.
   struct ResultCues {
     char const* mWon[2];

@@ -242,7 +242,10 @@ void GantrixScene::CheckItemEx() {
   }
 }
 
-void GantrixScene::UpdateHUDText() { ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore); }
+void GantrixScene::UpdateHUDText() {
+  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
+  ShowCardCount(mScore);
+}
 
 std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
   OnBaseTimer(timer, handled);

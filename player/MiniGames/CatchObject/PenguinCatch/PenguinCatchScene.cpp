@@ -192,7 +192,10 @@ void PenguinCatchScene::AttachObject() {
   mLastVehiclePos = h;
 }
 
-void PenguinCatchScene::UpdateHUDText() { ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore); }
+void PenguinCatchScene::UpdateHUDText() {
+  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
+  ShowCardCount(mScore);
+}
 
 std::int32_t PenguinCatchScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {
   OnBaseTimer(timer, handled);
