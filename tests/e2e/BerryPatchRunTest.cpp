@@ -57,18 +57,21 @@ std::string Read(const TempFolder& dir, int frame, const Box& b) {
 }
 
 // A game of the book: its pages' colours, its words, its music's held
-// note, where its bar reads the count, whether the cards show that count
-// on their line ("5 of 3 penguins!", the HUD's own bar) or leave it on the
-// game's bar over them, and what the following hand sees.
+// note, where its bar reads the count, the frames its tutorial card shows
+// beyond 200 (as long as its rule is said), and what the following hand
+// sees.
 struct Game {
   const char* name;
   Rgb page, intro, outro, next;
   const char* thing;  // the card's line names it
-  bool countOnCard;
   double musicHz;
-  int countX, countW;
+  int countX, countW, tutorialLonger;
   CatchFollow::Falling follow;
+  int startX, badX;  // the catcher's middle at the start; where a bad hand holds it
 };
+// The countdown: a second a number and half a second of "Go!", 149 frames
+// more than the quick one the frames below were first timed by.
+const int kCountLonger = 149;
 // Berries (red) fall from the tree, whose berries reach down to y 64,
 // through y 72..215 into the basket (tan across row 237); penguins (white
 // bellies) from the floe through y 40..172 into the boat (brown across row
@@ -79,22 +82,26 @@ const Game kBerry{"the berry tree",
                   {250, 160, 170},
                   kPenguinPage,
                   "berries",
-                  false,
                   261.63,
                   286,
                   76,
-                  {{224, 40, 60}, 0, 72, 479, 215, {200, 150, 80}, 237, 228}};
+                  31,
+                  {{224, 40, 60}, 0, 72, 479, 215, {200, 150, 80}, 237, 228},
+                  282,
+                  142};
 const Game kPenguin{"the penguin boat",
                     kPenguinPage,
                     {20, 60, 140},
                     {160, 210, 250},
                     kEndPage,
                     "penguins",
-                    true,
                     174.61,
                     310,
                     70,
-                    {{250, 250, 250}, 40, 40, 440, 172, {150, 80, 30}, 185, 175}};
+                    35,
+                    {{250, 250, 250}, 40, 40, 440, 172, {150, 80, 30}, 185, 175},
+                    165,
+                    315};
 
 // How a round is played: left alone, played badly (the catcher grabbed and
 // held where nothing falls) or followed.
@@ -112,15 +119,17 @@ struct Visit {
   How first;
   std::string badly, drags;
 };
-int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470); }
+int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470) + v.game->tutorialLonger + kCountLonger; }
+// Round two, after "Retry" and the skipped tutorial's countdown.
+int RoundTwo(const Visit& v) { return RoundOne(v) + 1035 + kCountLonger; }
 std::string Events(const Visit& v) {
-  const int r1 = RoundOne(v), retry = r1 + 930, r2 = retry + 105, next = r2 + 940;
+  const int r1 = RoundOne(v), retry = r1 + 930, r2 = RoundTwo(v), next = r2 + 940;
   return std::to_string(v.at) + " buttons 0x1\n" + std::to_string(v.at + 4) + " buttons 0\n" +
          (v.byItself ? "" : Tap(v.at + 100, "240 210")) + (v.first == How::kBadly ? v.badly : "") +
          Tap(retry, "180 215") + Tap(retry + 40, "240 100") + v.drags + Tap(next, "300 215") +
          Tap(next + 130, "240 210");
 }
-int End(const Visit& v) { return RoundOne(v) + 930 + 105 + 940 + 130; }
+int End(const Visit& v) { return RoundTwo(v) + 940 + 130; }
 
 // The first captured frame in [from, to] whose pixel (x, y) is no longer
 // `colour`; 0 when none.
@@ -141,24 +150,49 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   const Game& g = *v.game;
   const int every = kEvery;
   Seen s{};
-  EXPECT_TRUE(Near(At(dir, v.at - every, kPageX, kPageY), g.page)) << "the game's page";
+  EXPECT_TRUE(Near(At(dir, (v.at - every) / every * every, kPageX, kPageY), g.page)) << "the game's page";
   s.intro = FirstShowing(dir, v.at, v.at + 100, kIntroX, kIntroY, g.intro);
   EXPECT_GT(s.intro, 0) << "the intro";
   ExpectWord(dir, s.intro, kStartButton, "start");
   s.tutorial = FirstShowing(dir, v.at + 100, v.at + 250, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
-  EXPECT_TRUE(Near(At(dir, s.tutorial + 195, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
+  const int tutorialEnd = s.tutorial + 195 + g.tutorialLonger / every * every;
+  EXPECT_TRUE(Near(At(dir, tutorialEnd, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
   for (int f = s.tutorial + 60; f < s.tutorial + 150; f += 30)
     EXPECT_GT(mix.Peak(f, f + 30), 0.05f) << "the rule said at frame " << f;
-  s.countdown = FirstShowing(dir, s.tutorial + 195, s.tutorial + 300, kCountX, kCountY, kCountdown);
+  EXPECT_LT(mix.Peak(tutorialEnd - 15, tutorialEnd), 0.05f) << "the rule said before its card goes";
+  s.countdown = FirstShowing(dir, tutorialEnd, tutorialEnd + 105, kCountX, kCountY, kCountdown);
   EXPECT_GT(s.countdown, 0);
-  s.running = Gone(dir, s.countdown, s.countdown + 80, kCountX, kCountY, kCountdown);
+  s.running = Gone(dir, s.countdown, s.countdown + 80 + kCountLonger, kCountX, kCountY, kCountdown);
   EXPECT_GT(s.running, 0) << "the countdown over";
+  ExpectTheCountdown(mix, s.countdown, s.running);
   EXPECT_TRUE(Near(At(dir, s.running, kBarX, kBarY), kBar)) << "the bar while the round runs";
   EXPECT_EQ(0, CountOfThree(dir, s.running + 20, g.countX, g.countW)) << "\"0/3\"";
   ExpectWord(dir, s.running + 20, ExitWord{}, "exit");
   const int r1 = RoundOne(v);
   EXPECT_LE(s.running, r1) << "round one runs by the frame its play is timed from";
+  if (v.first == How::kBadly) {
+    // Grabbed in the countdown and held, the catcher stays until "Go!"
+    // and then follows the finger.
+    // The countdown's card covers the boat's right end: its left end tells
+    // where it stands.
+    const auto left = [&](int frame) {
+      Frame f;
+      if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) return -1;
+      for (int x = 0; x < 480; ++x)
+        if (Near(f(x, g.follow.bodyRow), g.follow.body)) return x;
+      return -1;
+    };
+    const auto catcher = [&](int frame) {
+      Frame f;
+      return f.Read(dir / ("cap/" + std::to_string(frame) + ".png")) ? CatchFollow::CatcherAt(f, g.follow) : -1;
+    };
+    EXPECT_GT(r1 - 200, s.countdown);
+    EXPECT_LT(r1 - 200, s.running - 60) << "the finger goes down in the countdown";
+    EXPECT_GT(left(s.countdown), 0);
+    EXPECT_EQ(left(s.countdown), left(s.running - every)) << "still in the countdown";
+    EXPECT_NEAR(g.badX, catcher(s.running + 30), 12) << "the finger held from the countdown drags it";
+  }
 
   // Round one, left alone or played badly, is lost when its 14 s are up.
   s.first = FirstShowing(dir, s.running, r1 + 930, kCardX, kCardY, kLose);
@@ -175,14 +209,10 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
            : Loudest(mix, s.running, s.first, kCatchHz);
   EXPECT_LT(caught, 0.0008) << "nothing caught";
   EXPECT_GT(mix.Strength(s.first - 10, s.first + 40, kLostHz), 0.0008) << "the lost cue";
-  // The count the round ended with: on the card's line, or on the bar
-  // over the card.
-  const auto shown = [&](int frame) {
-    return g.countOnCard ? CountOnTheCard(dir, frame) : CountOfThree(dir, frame, g.countX, g.countW);
-  };
-  EXPECT_EQ(0, shown(s.first)) << "the count of the lost card: none caught";
-  ExpectWord(dir, s.first, kCardTitle, "time'sup");
-  ExpectWord(dir, s.first, kCardLine, std::string(g.countOnCard ? "of3" : "catch3") + g.thing);
+  // The count the round ended with, on the card and on the bar over it.
+  const auto bar = [&](int frame) { return CountOfThree(dir, frame, g.countX, g.countW); };
+  EXPECT_EQ(0, bar(s.first)) << "the count of the lost card: none caught";
+  ExpectTheCardsForm(dir, s.first, false, g.thing, kCardTitle, kCardLine, bar(s.first));
   ExpectWord(dir, s.first, kRetry, "retry");
   ExpectWord(dir, s.first, kContinue, "continue");
 
@@ -194,22 +224,17 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
 
   // Round two, followed, is won: the count over the card is the berries
   // caught, at or past the goal.
-  const int r2 = r1 + 1035;
-  s.won = FirstShowing(dir, s.skipped + 830, r2 + 940, kCardX, kCardY, kWin);
+  const int r2 = RoundTwo(v);
+  s.won = FirstShowing(dir, s.skipped + 830 + kCountLonger, r2 + 940, kCardX, kCardY, kWin);
   EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
   EXPECT_GT(Loudest(mix, r2, s.won, kCatchHz), 0.001) << "the catches";
   EXPECT_EQ(0, CatchFollow::Unanswered(dir, v.drags, g.follow)) << "a drag toward nothing seen falling";
-  const int wonCount = shown(s.won);
-  EXPECT_GE(wonCount, 3) << "the count of the won card";
-  if (g.countOnCard)
-    EXPECT_EQ(CountOfThree(dir, s.won - every, g.countX, g.countW), wonCount)
-        << "the card's count is the bar's as the round ended";
-  ExpectWord(dir, s.won, kCardTitle, "youdidit");
-  ExpectWord(dir, s.won, kCardLine, std::string(g.countOnCard ? "of3" : "") + g.thing);
+  EXPECT_GE(bar(s.won), 3) << "the count of the won card";
+  ExpectTheCardsForm(dir, s.won, true, g.thing, kCardTitle, kCardLine, bar(s.won - every));
   ExpectWord(dir, s.won, kRetry, "retry");
   ExpectWord(dir, s.won, kContinue, "continue");
   for (const auto& round :
-       std::vector<std::pair<int, int>>{{s.countdown + 70, s.first - 10}, {s.skipped + 70, s.won - 10}})
+       std::vector<std::pair<int, int>>{{s.running + 10, s.first - 10}, {s.skipped + 70 + kCountLonger, s.won - 10}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
       // The music steps back under the rule's words.
       if (!MeetsTheRule(f, f + 30, rule))
@@ -237,17 +262,16 @@ int BestShown(const TempFolder& dir, int frame) {
   return !read.empty() && read.find_first_not_of("0123456789") == std::string::npos ? std::stoi(read) : -1;
 }
 
-// The catcher grabbed where it starts and held where nothing falls: the
-// basket under Worm1 (x 142), between the berries; the boat at x 315,
-// where its opening (40 px either side) meets no 40 px penguin dropping on
-// the lines 240 and 390. Round one's 14 s run from about `from`.
-std::string BasketBadly(int from) {
+// The catcher grabbed where it starts, in the countdown as a child told
+// "Drag the basket" does, and held where nothing falls: the basket under
+// Worm1 (x 142), between the berries; the boat at x 315, where its
+// opening (40 px either side) meets no 40 px penguin dropping on the
+// lines 240 and 390. Round one's 14 s run from about `from`, its
+// countdown's "2" showing 200 frames before.
+std::string Badly(const Game& g, int from) {
   using namespace CatchFollow;
-  return Touch(from + 30, 282, 228) + Touch(from + 31, 142, 228) + Line(from + 830, "release");
-}
-std::string BoatBadly(int from) {
-  using namespace CatchFollow;
-  return Touch(from + 30, 165, 175) + Touch(from + 31, 315, 175) + Line(from + 830, "release");
+  return Touch(from - 200, g.startX, g.follow.touchY) + Touch(from - 199, g.badX, g.follow.touchY) +
+         Line(from + 830, "release");
 }
 
 // The two runs: the title page's arrow at 60 (or 240), the berry game's
@@ -261,12 +285,12 @@ struct Moment {
 Moment MomentOne(const std::string& berryDrags, const std::string& penguinDrags) {
   Moment m{60, {&kBerry, 200, false, How::kAlone, "", berryDrags}, {}};
   m.penguin = {&kPenguin, End(m.berry) + 130, false, How::kBadly, "", penguinDrags};
-  m.penguin.badly = BoatBadly(RoundOne(m.penguin));
+  m.penguin.badly = Badly(kPenguin, RoundOne(m.penguin));
   return m;
 }
 Moment MomentTwo(const std::string& berryDrags, const std::string& penguinDrags) {
   Moment m{240, {&kBerry, 380, false, How::kBadly, "", berryDrags}, {}};
-  m.berry.badly = BasketBadly(RoundOne(m.berry));
+  m.berry.badly = Badly(kBerry, RoundOne(m.berry));
   m.penguin = {&kPenguin, End(m.berry) + 170, true, How::kAlone, "", penguinDrags};
   return m;
 }
@@ -284,14 +308,14 @@ RunResult PlayMoment(const TempFolder& dir, const Moment& m, std::string* title 
 struct Follow {
   const char *berry, *penguin;
 };
-const Follow kFollow[2] = {{"1810 touch 281 228\n1811 touch 71 228\n2075 touch 211 228\n2150 touch 351 228\n"
-                            "2235 touch 71 228\n2535 release\n",
-                            "4440 touch 164 175\n4441 touch 89 175\n4625 touch 389 175\n4830 touch 89 175\n"
-                            "4870 touch 389 175\n5045 touch 239 175\n5075 touch 389 175\n5240 release\n"},
-                           {"1990 touch 141 228\n1991 touch 71 228\n2070 touch 211 228\n2150 touch 351 228\n"
-                            "2565 touch 71 228\n2715 release\n",
-                            "4755 touch 164 175\n4756 touch 389 175\n4935 touch 239 175\n4965 touch 89 175\n"
-                            "5225 touch 389 175\n5455 touch 239 175\n5470 release\n"}};
+const Follow kFollow[2] = {{"2140 touch 281 228\n2141 touch 71 228\n2405 touch 211 228\n2480 touch 351 228\n"
+                            "2565 touch 71 228\n2865 release\n",
+                            "5100 touch 164 175\n5101 touch 89 175\n5285 touch 389 175\n5495 touch 89 175\n"
+                            "5530 touch 389 175\n5705 touch 239 175\n5740 touch 389 175\n5900 release\n"},
+                           {"2320 touch 141 228\n2321 touch 71 228\n2400 touch 211 228\n2480 touch 351 228\n"
+                            "2895 touch 71 228\n3045 release\n",
+                            "5415 touch 164 175\n5416 touch 389 175\n5600 touch 239 175\n5625 touch 89 175\n"
+                            "5890 touch 389 175\n6120 touch 239 175\n6130 release\n"}};
 
 void ExpectTheMoment(const Moment& m) {
   TempFolder dir;
@@ -338,11 +362,11 @@ TEST(BerryPatchRun, DISABLED_FindTheFollowedRoundsDrags) {
         const std::string berry = game == 0 ? kept : drags[0], penguin = game == 1 ? kept : "";
         const Moment m = n == 0 ? MomentOne(berry, penguin) : MomentTwo(berry, penguin);
         const Visit& v = game == 0 ? m.berry : m.penguin;
-        const int r2 = RoundOne(v) + 1035;
+        const int r2 = RoundTwo(v);
         const std::string copy = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
         const RunResult run = Play(dir, copy, Events(m), r2 + 860);
         EXPECT_EQ(0, run.status) << run.output;
-        const int skipped = FirstShowing(dir, r2 - 100, r2, kCountX, kCountY, kCountdown);
+        const int skipped = FirstShowing(dir, r2 - 100 - kCountLonger, r2, kCountX, kCountY, kCountdown);
         const int running = Gone(dir, skipped, r2 + 80, kCountX, kCountY, kCountdown);
         return CatchFollow::FollowFalling(dir, running, running + 830, kEvery, v.game->follow);
       });

@@ -75,6 +75,14 @@ inline std::string Touch(int frame, int x, int y) {
 // the frames `from` .. `to` (captured every `every`): the finger goes down
 // on the catcher's middle when the first thing falls and follows each
 // lowest thing's middle; it lets go at `to`.
+// The middle of the catcher's body row in a frame; -1 when none shows.
+inline int CatcherAt(const Frame& f, const Falling& g) {
+  int left = -1, right = -1;
+  for (int x = 0; x < 480; ++x)
+    if (Near(f(x, g.bodyRow), g.body)) right = x, left = left < 0 ? x : left;
+  return left < 0 ? -1 : (left + right) / 2;
+}
+
 inline std::string FollowFalling(const TempFolder& dir, int from, int to, int every, const Falling& g) {
   std::string events;
   int finger = -1;
@@ -88,11 +96,9 @@ inline std::string FollowFalling(const TempFolder& dir, int from, int to, int ev
       if (s.y > lowest.y) lowest = s;
     const int at = frame + kReaction;
     if (finger < 0) {
-      int left = -1, right = -1;
-      for (int x = 0; x < 480; ++x)
-        if (Near(f(x, g.bodyRow), g.body)) right = x, left = left < 0 ? x : left;
-      if (left < 0) continue;
-      events += Touch(at, (left + right) / 2, g.touchY) + Touch(at + 1, lowest.x, g.touchY);
+      const int catcher = CatcherAt(f, g);
+      if (catcher < 0) continue;
+      events += Touch(at, catcher, g.touchY) + Touch(at + 1, lowest.x, g.touchY);
       finger = lowest.x;
     } else if (std::abs(lowest.x - finger) > 6) {
       events += Touch(at, lowest.x, g.touchY);

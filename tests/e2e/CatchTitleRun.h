@@ -74,8 +74,9 @@ const int kRuleFrames = 5 * 60;
 
 // A round left alone from `running` (its "Go!") to its card at `end` says
 // its rule again, louder than anything else in it (the music and the
-// things' cues peak near 0.1), 9 s in: within 15 s of `quiet`, the last
-// touch or the rule said before, and not while the child may still be
+// things' cues peak near 0.1), 9 s in: within 20 s of `quiet`, the last
+// touch or the rule said before (the tutorial saying it and the countdown
+// counting take up to 9 s of those), and not while the child may still be
 // looking for the first things to come. Returns the frame it starts, 0
 // when it is not said.
 inline int ExpectTheRuleAgain(const Mix& mix, int running, int end, int quiet) {
@@ -85,7 +86,7 @@ inline int ExpectTheRuleAgain(const Mix& mix, int running, int end, int quiet) {
   EXPECT_GT(said, 0) << "the rule said again in the round left alone";
   if (!said) return 0;
   EXPECT_GE(said, running + 8 * 60) << "the rule again too soon";
-  EXPECT_LE(said - quiet, 15 * 60) << "the rule again at frame " << said << ", more than 15 s after " << quiet;
+  EXPECT_LE(said - quiet, 20 * 60) << "the rule again at frame " << said << ", more than 20 s after " << quiet;
   return said;
 }
 
@@ -127,6 +128,47 @@ void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::strin
   const std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
   EXPECT_NE(read.find(word), std::string::npos)
       << "\"" << word << "\" at frame " << frame << ": read \"" << read << "\"";
+}
+
+// A result card in the one form of every catch game, read off its frame:
+// won, "You did it!" over the count and the things ("5 berries!", a goal
+// passed praised, never counted against it); lost, "Try again!" over the
+// count toward the goal ("2 of 3 berries"). The count on the card's chip
+// is `bar`, the one the bar shows as the round ended.
+template <typename Box>
+void ExpectTheCardsForm(const TempFolder& dir, int frame, bool won, const std::string& thing, const Box& title,
+                        const Box& line, int bar) {
+  SCOPED_TRACE(won ? "the won card" : "the lost card");
+  ExpectWord(dir, frame, title, won ? "youdidit" : "tryagain");
+  const std::string read =
+      WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), line.x, line.y, line.w, line.h, dir / "ocr");
+  if (won) {
+    EXPECT_NE(read.find(thing + "!"), std::string::npos) << "read \"" << read << "\"";
+    EXPECT_EQ(read.find("of"), std::string::npos) << "no count against the goal: read \"" << read << "\"";
+  } else {
+    EXPECT_NE(read.find("of3" + thing), std::string::npos) << "read \"" << read << "\"";
+  }
+  const int count = CountOnTheCard(dir, frame);
+  if (won) {
+    EXPECT_GE(count, 3);
+  } else {
+    EXPECT_GE(count, 0);
+    EXPECT_LT(count, 3);
+  }
+  EXPECT_EQ(bar, count) << "the card's count is the bar's";
+}
+
+// The countdown heard from `from`, the first captured frame of its "3"
+// (at most 9 frames after it showed), to `to`, the round's first frame: a
+// sound as each number and "Go!" shows, a second apart, each dying away
+// before the next.
+inline void ExpectTheCountdown(const Mix& mix, int from, int to) {
+  EXPECT_GE(to - from, 200) << "about a second a number";
+  for (int k = 0; k < 4; ++k) {
+    const int at = from + 60 * k;
+    EXPECT_GT(mix.Peak(at - 10, at + 15), 0.1f) << "the countdown's sound " << k + 1 << " at frame " << at;
+    if (k < 3) EXPECT_LT(mix.Peak(at + 28, at + 48), 0.05f) << "quiet before the next, from frame " << at + 28;
+  }
 }
 
 // Whether any captured frame in [from, to] shows `colour` anywhere in the

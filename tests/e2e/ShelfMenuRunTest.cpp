@@ -96,7 +96,6 @@ void PrintTo(const ShelfTitle& title, std::ostream* out) { *out << title.name; }
 // A finger held on the turnstile's tracks, 100 px from its pivot.
 const char* const kToward18 = "145 169";
 const char* const kToward54 = "181 119";
-const char* const kToward126 = "299 119";
 const char* const kToward162 = "335 169";
 
 std::vector<ShelfTitle> Titles() {
@@ -152,9 +151,9 @@ std::vector<ShelfTitle> Titles() {
          1,
          100,
          {170, 40, 60},
-         "605 touch 282 248\n606 touch 152 237\n607 touch 72 237\n820 touch 212 237\n905 touch 72 237\n1000 "
+         "785 touch 282 248\n786 touch 152 237\n787 touch 72 237\n1000 touch 212 237\n1085 touch 72 237\n1180 "
          "release\n" +
-             Tap(1510, "300 215") + Tap(1640, kStart),
+             Tap(1690, "300 215") + Tap(1820, kStart),
          240,
          66,
          kWinCard,
@@ -163,8 +162,8 @@ std::vector<ShelfTitle> Titles() {
          2,
          2060,
          {20, 60, 140},
-         "2600 touch 165 175\n2601 touch 390 175\n2700 touch 240 175\n2800 touch 90 175\n2920 release\n" +
-             Tap(3460, "300 215") + Tap(3590, kStart),
+         "2784 touch 165 175\n2785 touch 390 175\n2884 touch 240 175\n2984 touch 90 175\n3104 release\n" +
+             Tap(3644, "300 215") + Tap(3774, kStart),
          240,
          66,
          kWinCard,
@@ -172,31 +171,32 @@ std::vector<ShelfTitle> Titles() {
        {{"mini-game 3 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}, {"mini-game 2 record", 3, 100}},
        {}});
   // The cart starts at the floor's left end and waits under the first
-  // chute; the turnstile follows what comes on the draws of this run.
+  // chute, catching the stars that come there too (each 3 s more); the
+  // turnstile follows what comes on the draws of this run.
   std::string turns;
   for (const auto& turn : std::vector<std::pair<int, const char*>>{
-           {2830, kToward126}, {2945, kToward18}, {3050, kToward162}, {3145, kToward54}, {3370, kToward18}})
+           {3400, kToward18}, {3515, kToward162}, {3630, kToward18}, {3845, kToward54}})
     turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
   titles.push_back(
       {"TheToyFactory",
        TOYFACTORY_TITLE,
        0,
        {150, 100, 50},
-       4070,
+       4800,
        {{"Crateloft",
          1,
          100,
          {120, 60, 20},
-         "750 touch 40 245\n751 touch 80 245\n752 touch 125 245\n1500 release\n" + Key(1700, "0x1") + Tap(1840, kStart),
+         "923 touch 40 245\n924 touch 80 245\n925 touch 125 245\n1673 release\n" + Key(2080, "0x1") + Tap(2220, kStart),
          240,
          68,
          kWinCard,
          349},
         {"Gantrix",
          2,
-         2110,
+         2500,
          {30, 40, 90},
-         turns + "3430 release\n" + Tap(3860, "300 215") + Tap(3940, kStart),
+         turns + "4085 release\n" + Tap(4513, "300 215") + Tap(4593, kStart),
          240,
          68,
          kWinCard,

@@ -82,30 +82,29 @@ double Rms(const Mix& mix, int from, int to) {
   return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
 }
 
-// A game of the book: its pages' colours, its words, its music's held
-// note, how long its rounds may run (a caught bonus adds 3 s to the
-// conveyor's) and whether the cards show the count on their line ("6 of 3
-// presents!", the HUD's own bar) or leave it on the game's bar over them.
+// A game of the book: its pages' colours, the things its cards count, its
+// music's held note, how long its rounds may run (a caught bonus adds 3 s
+// to the conveyor's: four of them) and the frames its tutorial card shows beyond 200 (as
+// long as its rule is said).
 struct Game {
   const char* name;
   Rgb page, intro, outro, next;
-  const char *lostLine, *wonLine;
-  bool countOnCard;
+  const char* thing;
   double musicHz;
-  int roundFrames;
+  int roundFrames, tutorialLonger;
 };
-const Game kBelt{"the conveyor", kBeltPage, {120, 60, 20}, {250, 190, 120}, kTurnstilePage, "crates", "crates",
-                 false,          349,       1030};
-const Game kGate{
-    "the gate", kTurnstilePage, {30, 40, 90}, {150, 170, 240}, kClosingPage, "of3presents", "of3presents", true, 294,
-    850};
+const Game kBelt{"the conveyor", kBeltPage, {120, 60, 20}, {250, 190, 120}, kTurnstilePage, "crates", 349, 1500, 24};
+const Game kGate{"the gate", kTurnstilePage, {30, 40, 90}, {150, 170, 240}, kClosingPage, "presents", 294, 850, 114};
+// The countdown: a second a number and half a second of "Go!", 149 frames
+// more than the quick one the frames below were first timed by.
+const int kCountLonger = 149;
 
 // The conveyor's crates (wood) falling through y 90..222 into the cart
 // (its body across row 245); the turnstile's pivot and tracks, the things
-// it lets in (stars, presents) and keeps out (rocks, thorn balls).
+// it lets in (stars, presents) and keeps out (rocks).
 const CatchFollow::Falling kCrates{{212, 154, 85}, 0, 90, 479, 222, {200, 120, 60}, 245, 245};
 const CatchFollow::Turnstile kTurnstile{
-    240, 200, {18, 54, 90, 126, 162}, 50, 190, {{255, 225, 77}, {79, 176, 96}}, {{154, 154, 166}, {122, 74, 138}}};
+    240, 200, {18, 54, 90, 126, 162}, 50, 190, {{255, 225, 77}, {79, 176, 96}}, {{154, 154, 166}}};
 // The hub's colour facing each track.
 const Rgb kHub[5] = {{230, 80, 80}, {240, 160, 40}, {240, 240, 80}, {80, 200, 120}, {80, 140, 240}};
 
@@ -120,9 +119,9 @@ struct Visit {
   bool byItself, byKeys;
   std::string first, moves;
 };
-int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470); }
+int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470) + v.game->tutorialLonger + kCountLonger; }
 int Retry(const Visit& v) { return RoundOne(v) + v.game->roundFrames + 90; }
-int RoundTwo(const Visit& v) { return Retry(v) + 105; }
+int RoundTwo(const Visit& v) { return Retry(v) + 105 + kCountLonger; }
 int Next(const Visit& v) { return RoundTwo(v) + v.game->roundFrames + 100; }
 int End(const Visit& v) { return Next(v) + 130; }
 std::string Events(const Visit& v) {
@@ -136,28 +135,17 @@ struct Seen {
 };
 
 // A result card's words and buttons, read off its first frame, and the
-// count the round ended with, on the card's line or on the bar above it:
-// short of the goal on the lost card, at or past it on the won one. A
-// count on the card is the one the bar showed as the round ended.
+// count the round ended with, on the card (in the one form of every catch
+// game) and on the bar over it.
 void ExpectTheCard(const TempFolder& dir, int frame, bool won, const Game& g) {
-  SCOPED_TRACE(won ? "won" : "lost");
-  ExpectWord(dir, frame, kCardTitle, won ? "did" : "time");
-  ExpectWord(dir, frame, kCardLine, won ? g.wonLine : g.lostLine);
-  ExpectWord(dir, frame, kRetry, "retry");
-  ExpectWord(dir, frame, kContinue, "continue");
   const auto onTheBar = [&](int at) {
     const int count = CountOfThree(dir, at);
     // The reader misses a lone digit now and then without a margin round it.
     return count < 0 ? CountOfThree(dir, at, 310, 70, 10) : count;
   };
-  const int count = g.countOnCard ? CountOnTheCard(dir, frame) : onTheBar(frame);
-  if (won) {
-    EXPECT_GE(count, 3) << "the count of the won card";
-  } else {
-    EXPECT_GE(count, 0) << "a count of the lost card";
-    EXPECT_LT(count, 3);
-  }
-  if (g.countOnCard) EXPECT_EQ(onTheBar(frame - kTen), count) << "the card's count is the bar's as the round ended";
+  ExpectTheCardsForm(dir, frame, won, g.thing, kCardTitle, kCardLine, onTheBar(frame));
+  ExpectWord(dir, frame, kRetry, "retry");
+  ExpectWord(dir, frame, kContinue, "continue");
 }
 
 // The steps of a visit, in order, and the words, counts and sounds each shows.
@@ -171,12 +159,17 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   ExpectWord(dir, intro, kStartButton, "start");
   s.tutorial = Showing(dir, v.at + 100, v.at + 260, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
-  EXPECT_TRUE(Near(At(dir, s.tutorial + 180, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
+  const int longer = g.tutorialLonger / kTen * kTen;
+  EXPECT_TRUE(Near(At(dir, s.tutorial + 180 + longer, kTutorialX, kTutorialY), kTutorial))
+      << "played through, not skipped";
   EXPECT_GT(Rms(mix, s.tutorial + 20, s.tutorial + 140), 0.02) << "the rule spoken";
-  const int countdown = Showing(dir, s.tutorial + 190, s.tutorial + 300, kCountX, kCountY, kCountdown);
+  const int countdown =
+      Showing(dir, s.tutorial + 190 + longer, s.tutorial + 300 + longer, kCountX, kCountY, kCountdown);
   EXPECT_GT(countdown, 0);
-  s.running = Gone(dir, countdown, countdown + 80, kCountX, kCountY, kCountdown);
+  EXPECT_LT(mix.Peak(countdown - 20, countdown - 10), 0.05f) << "the rule said before its card goes";
+  s.running = Gone(dir, countdown, countdown + 80 + kCountLonger, kCountX, kCountY, kCountdown);
   EXPECT_GT(s.running, 0) << "the countdown over";
+  ExpectTheCountdown(mix, countdown, s.running);
   EXPECT_LE(s.running, RoundOne(v) + kTen) << "round one runs by the frame its play is timed from";
   EXPECT_EQ(0, CountOfThree(dir, s.running + 10)) << "\"0/3\"";
   ExpectWord(dir, s.running + 10, ExitWord{}, "exit");
@@ -196,12 +189,13 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   s.skipped = Showing(dir, Retry(v) + 40, Retry(v) + 100, kCountX, kCountY, kCountdown);
   EXPECT_GT(s.skipped, 0) << "skipped by the touch";
 
-  s.won = Showing(dir, s.skipped + 830, Next(v), kCardX, kCardY, kWin);
+  s.won = Showing(dir, s.skipped + 830 + kCountLonger, Next(v), kCardX, kCardY, kWin);
   EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
   EXPECT_GT(Loudest(mix, RoundTwo(v), s.won, kCatchHz), 0.0009) << "things caught";
   EXPECT_GT(mix.Strength(s.won, s.won + 45, kWonHz), 0.001) << "the won cue";
   ExpectTheCard(dir, s.won, true, g);
-  for (const auto& round : std::vector<std::pair<int, int>>{{s.running, s.first}, {s.skipped + 60, s.won}})
+  for (const auto& round :
+       std::vector<std::pair<int, int>>{{s.running, s.first}, {s.skipped + 60 + kCountLonger, s.won}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
       EXPECT_GT(mix.Strength(f, f + 30, g.musicHz), 0.003) << "the music at frame " << f;
 
@@ -235,7 +229,8 @@ Moment MomentOne(const std::string& beltMoves, const std::string& gateMoves) {
 }
 Moment MomentTwo(const std::string& beltMoves, const std::string& gateMoves) {
   Moment m{240, {&kBelt, 380, false, true, "", beltMoves}, {}};
-  m.belt.first = "910 buttons 0x1\n1010 buttons 0\n";
+  m.belt.first = std::to_string(RoundOne(m.belt) + 60) + " buttons 0x1\n" + std::to_string(RoundOne(m.belt) + 160) +
+                 " buttons 0\n";
   m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves};
   return m;
 }
@@ -251,16 +246,10 @@ RunResult PlayMoment(const TempFolder& dir, const Moment& m) {
 struct Follow {
   const char *belt, *gate;
 };
-const Follow kFollow[2] = {{"2220 touch 39 245\n2221 touch 220 245\n2320 touch 102 245\n2360 touch 230 245\n"
-                            "2410 touch 110 245\n2430 touch 118 245\n2580 touch 216 245\n2600 touch 208 245\n"
-                            "2720 touch 104 245\n2730 release\n",
-                            "4920 touch 299 119\n5030 touch 145 169\n5140 touch 181 119\n5250 touch 299 119\n"
-                            "5470 touch 145 169\n5590 touch 299 119\n5650 release\n"},
-                           {"2400 touch 439 245\n2401 touch 220 245\n2500 touch 102 245\n2540 touch 230 245\n"
-                            "2590 touch 110 245\n2610 touch 118 245\n2760 touch 216 245\n2780 touch 208 245\n"
-                            "2900 touch 104 245\n2910 release\n",
-                            "5150 touch 299 119\n5260 touch 145 169\n5370 touch 181 119\n5480 touch 299 119\n"
-                            "5700 touch 145 169\n5810 touch 299 119\n5880 release\n"}};
+const Follow kFollow[2] = {{"3000 touch 39 245\n3001 touch 100 245\n3460 touch 348 245\n3520 release\n",
+                            "6550 touch 145 169\n7100 touch 299 119\n7280 touch 145 169\n7330 release\n"},
+                           {"3180 touch 439 245\n3181 touch 100 245\n3640 touch 348 245\n3700 release\n",
+                            "6770 touch 145 169\n7330 touch 299 119\n7510 touch 145 169\n7550 release\n"}};
 
 // Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;
 // -1 when the row shows no cleat there.
@@ -366,7 +355,7 @@ TEST(ToyFactoryRun, DISABLED_FindTheFollowedRoundsMoves) {
             Play(dir, title, Tap(m.arrow, "456 136") + Events(m.belt) + Events(m.gate), RoundTwo(v) + 860, kTen);
         EXPECT_EQ(0, run.status) << run.output;
         const int skipped = Showing(dir, Retry(v) + 40, Retry(v) + 100, kCountX, kCountY, kCountdown);
-        const int running = Gone(dir, skipped, skipped + 80, kCountX, kCountY, kCountdown);
+        const int running = Gone(dir, skipped, skipped + 80 + kCountLonger, kCountX, kCountY, kCountdown);
         return game == 0 ? CatchFollow::FollowFalling(dir, running, running + 830, kTen, kCrates)
                          : CatchFollow::FollowTurnstile(dir, running, running + 830, kTen, kTurnstile);
       });

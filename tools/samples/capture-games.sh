@@ -41,14 +41,14 @@ taps() {
 shot cake TheLanternFox 7 1 1000 "$(drag 940 60 140)"
 shot whackamole TheLanternFox 7 2 711 "$(taps 671 711 4 '90 170' '240 170' '390 170')"
 shot thrumbo TheLanternFox 7 3 980 "$(taps 800 1000 10 '190 235' '290 235')"
-shot berry TheBerryPatch 1 1 660 '610 touch 282 237
-611 touch 152 237
-612 touch 72 237'
-shot penguin TheBerryPatch 1 2 710 ''
-shot crateloft TheToyFactory 1 1 830 '750 touch 40 245
-751 touch 80 245
-752 touch 125 245'
-shot gantrix TheToyFactory 1 2 1150 ''
+shot berry TheBerryPatch 1 1 840 '790 touch 282 237
+791 touch 152 237
+792 touch 72 237'
+shot penguin TheBerryPatch 1 2 890 ''
+shot crateloft TheToyFactory 1 1 1000 '920 touch 40 245
+921 touch 80 245
+922 touch 125 245'
+shot gantrix TheToyFactory 1 2 1410 ''
 shot towtruck TheChase 1 1 640 '560 touch 240 150
 563 release'
 shot skelvane TheChase 1 2 600 '560 touch 38 84

@@ -120,12 +120,14 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # RESULT_FRAMES are the lengths of those pages. HUD_OWN_BAR=no leaves out its own
 # bar with "Time" and "Score", for a game that shows them in its own scene;
 # HUD_GOAL=N shows the goal after the count ("0/3"), dark on a light pill;
-# with HUD_GOAL_WORDS (and the HUD's own bar) the count then moves from the
-# bar onto the result cards as their line, "5 of 3 WORDS!", on a yellow
-# chip (the caller leaves HUD_WIN_LINE and HUD_LOSE_LINE empty).
+# with HUD_THINGS (the things counted, "berries") the result cards show the
+# round's count as their line on a yellow chip, "5 THINGS!" won and "2 of
+# 3 THINGS" lost (the caller leaves HUD_WIN_LINE and HUD_LOSE_LINE empty and
+# the game writes the count into "CardCount"). The drawn countdown counts a
+# second a number with its sound (kit_count_sound), the bar showing over it.
 # With HUD_RULE (the rule's words) the pages are the game kit's drawings
 # (kit.sh), each keeping its flat colour where the kit keeps it: the
-# tutorial card shows the gesture HUD_GESTURE (tap, drag, hold; drag unless
+# tutorial card shows the gesture HUD_GESTURE (tap, drag, hold, point; drag unless
 # given) with HUD_THING (an SVG file it taps or slides under), the countdown
 # counts 3, 2, 1, Go!, the cards read HUD_WIN_TITLE and HUD_WIN_LINE,
 # HUD_LOSE_TITLE and HUD_LOSE_LINE, and the buttons show their icon and word. HUD_SAY names a
@@ -135,15 +137,18 @@ catch_hud() { # DIR
   local dir=$1
   local tutorial=${HUD_TUTORIAL:-rgb(150,60,200)} countdown=${HUD_COUNTDOWN:-rgb(250,140,20)}
   local bar=${HUD_BAR:-rgb(40,90,200)} win=${HUD_WIN:-rgb(250,210,40)} lose=${HUD_LOSE:-rgb(130,130,130)}
-  local t=${TUTORIAL_FRAMES:-90} c=${COUNTDOWN_FRAMES:-60} r=${RESULT_FRAMES:-40}
+  local drawn=${HUD_RULE:+yes} c_default=60
+  # Drawn, the countdown goes a second a number, each with its sound.
+  [ "$drawn" = yes ] && c_default=$((3 * kit_count_frames + kit_go_frames - 1))
+  local t=${TUTORIAL_FRAMES:-90} c=${COUNTDOWN_FRAMES:-$c_default} r=${RESULT_FRAMES:-40}
   mkdir -p "$dir"
   catch_png "$dir/tutorial.png" 480 272 "$tutorial"
   catch_png "$dir/countdown.png" 160 120 "$countdown"
   catch_png "$dir/bar.png" 480 24 "$bar"
   catch_png "$dir/win.png" 240 120 "$win"
   catch_png "$dir/lose.png" 240 120 "$lose"
-  local drawn=${HUD_RULE:+yes}
   if [ "$drawn" = yes ]; then
+    kit_count_sound "$dir/count.wav"
     kit_tutorial "$dir/tutorial.png" "${HUD_GESTURE:-drag}" "$tutorial" "$HUD_RULE" ${HUD_THING:+"$HUD_THING"}
     kit_count "$dir" 160 120 "$countdown"
     rm "$dir/countdown.png"
@@ -172,35 +177,43 @@ catch_hud() { # DIR
     bar_children="$(catch_image Bar 0 0 480 24 bar.png)
 $(catch_element XuiSlider Time 60 4 200 16 HudTime)
 $score"
-    # The bar stays over the result cards: the count it shows is the one
-    # the round ended with.
-    bar_tracks="$(catch_shown Bar "$p2" "$last" "$last")
-$(catch_shown Time "$p2" "$last" "$last")
-$(catch_shown Score "$p2" "$last" "$last")"
+    # The bar shows from the countdown on and stays over the result cards:
+    # the count it shows is the one the round ended with.
+    bar_tracks="$(catch_shown Bar "$p1" "$last" "$last")
+$(catch_shown Time "$p1" "$last" "$last")
+$(catch_shown Score "$p1" "$last" "$last")"
     [ -z "${HUD_GOAL:-}" ] || bar_tracks="$bar_tracks
-$(catch_shown Goal "$p2" "$last" "$last")"
+$(catch_shown Goal "$p1" "$last" "$last")"
   fi
-  # The count on the cards: drawn after them, the line's picture under it.
-  local card_count=""
-  if [ -n "${HUD_GOAL_WORDS:-}" ] && [ -n "$bar_children" ]; then
-    picture "$dir/goal_line.png" 150 24 '<rect x="0.75" y="0.75" width="28" height="22.5" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>' \
-      "<text x=\"34\" y=\"17\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"13\" fill=\"#3a2414\">of $HUD_GOAL $HUD_GOAL_WORDS!</text>"
-    bar_children=$(printf '%s\n' "$bar_children" | grep -v '<Id>Score</Id>')
-    card_count="$(catch_image GoalLine 204 135 150 24 goal_line.png)
-$(printf '%s\n' "$score" | grep '<Id>Score</Id>')"
-    # Hidden with the count gone from it, the goal leaves the bar's pill
-    # empty; the count stands on the chip, a digit in its middle.
-    bar_tracks="$(printf '%s\n' "$bar_tracks" | grep -v '<Id>Goal</Id>')
-$(catch_shown Goal "$p2" "$((p3 - 1))" "$last")
-$(catch_shown GoalLine "$p3" "$last" "$last")
-      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$((p3 - 1))</Time><Prop>286,2,0</Prop></KeyFrame><KeyFrame><Time>$p3</Time><Prop>168,137,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>168,137,0</Prop></KeyFrame></Timeline>"
+  # The count on the cards: the label "CardCount" (the game writes the
+  # round's count into it) on a chip at the line's start, drawn after them,
+  # the line's words after the chip: "5 berries!" won, "2 of 3 berries" lost
+  # (under the title "Try again!"), a goal passed praised, not counted
+  # against it. The bar keeps its count over the cards.
+  local card_count="" card_tracks=""
+  if [ -n "${HUD_THINGS:-}" ]; then
+    local chip='<rect x="0.75" y="0.75" width="28" height="22.5" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>' words
+    for words in "win:$HUD_THINGS!" "lose:of ${HUD_GOAL:-3} $HUD_THINGS"; do
+      picture "$dir/${words%%:*}_line.png" 150 24 "$chip" \
+        "<text x=\"34\" y=\"17\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"13\" fill=\"#3a2414\">${words#*:}</text>"
+    done
+    card_count="$(catch_image WinLine 204 135 150 24 win_line.png)
+$(catch_image LoseLine 204 135 150 24 lose_line.png)
+$(catch_element XuiLabel CardCount 168 137 50 20 HudCount)"
+    card_tracks="$(catch_shown WinLine "$p3" "$((p4 - 1))" "$last")
+$(catch_shown LoseLine "$p4" "$last" "$last")
+$(catch_shown CardCount "$p3" "$last" "$last")"
   fi
   local count_card count_track say="" say_track="" nl=$'\n'
   count_card="$(catch_image CountdownCard 160 76 160 120 countdown.png)"
   count_track="$(catch_shown CountdownCard "$p1" "$((p1 + c))" "$last")"
   if [ "$drawn" = yes ]; then
-    count_card="$(kit_countdown 160 76 160 120)"
-    count_track="$(kit_countdown_track "$p1" "$((p1 + c))" "$last")"
+    count_card="$(kit_countdown 160 76 160 120)
+    <XuiSoundXAudio><Properties><Id>CountSay</Id><File>count.wav</File><State>4</State></Properties></XuiSoundXAudio>"
+    # The sound's "State" is 2 playing, 4 stopped.
+    count_track="$(kit_countdown_track "$p1" "$((p1 + c))" "$last" "$kit_count_frames")
+$(catch_shown CountSay "$p1" "$((p1 + c))" "$last" |
+      sed -e 's#<TimelineProp>Opacity<#<TimelineProp>State<#' -e 's#<Prop>0<#<Prop>4<#g' -e 's#<Prop>1<#<Prop>2<#g')"
   fi
   if [ -n "${HUD_SAY:-}" ]; then
     say="    <ISSoundSequence><Properties><Id>Rule</Id><File>$HUD_SAY</File></Properties></ISSoundSequence>"
@@ -230,19 +243,19 @@ $(catch_shown HUDBlocker "$p0" "$((p0 + t))" "$last")
 $count_track${say_track:+$nl$say_track}
 $bar_tracks
 $(catch_shown WinCard "$p3" "$((p3 + r))" "$last")
-$(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")
+$(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")${card_tracks:+$nl$card_tracks}
 $(catch_shown Retry "$p3" "$last" "$last")
 $(catch_shown Continue "$p3" "$last" "$last")
     </Timelines>"
   # Everything the pages show starts hidden: the HUD is drawn for some
   # frames before its first page plays.
   catch_canvas CatchHud CatchObjectHUD "$children" |
-    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|GoalLine|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
+    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|WinLine|LoseLine|CardCount|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
   {
     echo '<XuiCanvas version="000c">'
     echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
     catch_text_visual HudText 100 20 ffffffff 14
-    if [ -n "${HUD_GOAL:-}" ]; then
+    if [ -n "${HUD_GOAL:-}${HUD_THINGS:-}" ]; then
       catch_text_visual HudCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
       catch_text_visual HudGoal 60 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
     fi
@@ -258,6 +271,12 @@ $(catch_shown Continue "$p3" "$last" "$last")
     fi
     echo '</XuiCanvas>'
   } > "$dir/CatchHudSkin.xui"
+}
+
+# The frames a tutorial card shows for its rule spoken in WAV: the rule's
+# length at 60 frames a second and half a second more.
+catch_rule_frames() { # WAV
+  awk -v s="$(soxi -D "$1")" 'BEGIN {printf "%d", s * 60 + 30.999}'
 }
 
 # A game's intro (page 1) and outro (page 2) description and scene in DIR:

@@ -164,7 +164,7 @@ def nested(path, x, y, w, h):
 
 def gesture(kind, thing=None):
     """The gesture's picture in a box of 200 x 200; a tap lands on THING
-    (an SVG file) when given, a drag slides along under it."""
+    (an SVG file) when given, a drag slides along under it, a point touches above its wheel."""
     if kind == "drag" and thing:
         return "".join([
             nested(thing, 10, 0, 170, 112),
@@ -176,6 +176,16 @@ def gesture(kind, thing=None):
             nested(thing, 10, 40, 160, 100),
             f'<path d="M40,30 a60,40 0 0 1 26,-20 M130,30 a60,40 0 0 0 -26,-20" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>',
             hand(50, 62, 1.2)])
+    if kind == "point" and thing:
+        # A touch above THING's wheel (its hub at THING's 90, 100 of 180 x
+        # 118), up a track on the right: the wheel turns toward the finger,
+        # which covers none of it.
+        return "".join([
+            nested(thing, 0, 40, 180, 118),
+            f'<path d="M70,120 A28,28 0 0 1 106,104" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>',
+            f'<path d="M100,96 L114,100 L104,112 Z" fill="{INK}"/>',
+            f'<path d="M150,44 a14,14 0 0 1 16,-6 M176,58 a14,14 0 0 0 -2,-16" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>',
+            hand(156, 56, 0.8)])
     if kind == "tap":
         return "".join([
             f'<ellipse cx="90" cy="70" rx="46" ry="24" fill="#f3c24a" stroke="{INK}" stroke-width="3"/>',

@@ -5,11 +5,13 @@
 #       its "Normal" and "Press" ranges; pictures DIR/ID_Normal.png, _Press.png
 #   kit_card FILE W H win|lose FILL TITLE LINE  a result card: a star or a
 #       gentle face, the title and a line with the score or time in digits
-#   kit_tutorial FILE tap|drag|hold FILL WORDS [THING.svg]  the tutorial card: the
+#   kit_tutorial FILE tap|drag|hold|point FILL WORDS [THING.svg]  the tutorial card: the
 #       gesture as a picture (a tap on THING, a drag under it) and the rule it speaks
 #   kit_count DIR W H FILL                      count_3/2/1/go.png, the countdown
-#   kit_countdown_track ID FROM TO LAST          the countdown's four pictures
+#   kit_countdown_track FROM TO LAST [STEP]      the countdown's four pictures
 #       (kit_count's, as children "Count3".."CountGo") shown in turn FROM..TO
+#   kit_count_sound OUT                         the countdown's sound, a
+#       second a number (kit_count_frames), "Go!" with the go cue
 #   kit_bar_visual ID W H DIR                   a time bar: a slider look whose
 #       fill shrinks with the value
 #   kit_badge_box DIR                           the badge box ("RewardPage"), a
@@ -97,15 +99,16 @@ kit_count() { # DIR W H FILL
 }
 
 # The countdown's pictures as images at X Y and their tracks: kit_countdown
-# X Y W H prints the images; kit_countdown_track FROM TO LAST the tracks
-# that show them a quarter of FROM..TO each.
+# X Y W H prints the images; kit_countdown_track FROM TO LAST [STEP] the
+# tracks that show them a quarter of FROM..TO each, or with STEP each number
+# STEP frames and "Go!" the rest.
 kit_countdown() { # X Y W H
   local n
   for n in 3 2 1 go; do catch_image "Count$n" "$1" "$2" "$3" "$4" "count_$n.png" 0; done
 }
-kit_countdown_track() { # FROM TO LAST
-  local from=$1 to=$2 last=$3 step i=0 n
-  step=$(( (to - from + 1) / 4 ))
+kit_countdown_track() { # FROM TO LAST [STEP]
+  local from=$1 to=$2 last=$3 step=${4:-} i=0 n
+  [ -n "$step" ] || step=$(( (to - from + 1) / 4 ))
   for n in 3 2 1 go; do
     if [ "$n" = go ]; then
       catch_shown "Count$n" $((from + i * step)) "$to" "$last"
@@ -114,6 +117,33 @@ kit_countdown_track() { # FROM TO LAST
     fi
     i=$((i + 1))
   done
+}
+
+# The countdown a child can follow: a second a number. kit_count_frames is
+# each number's frames at 60 a second and kit_go_frames the "Go!" picture's
+# before the round runs; kit_count_sound OUT writes its sound: a pluck of
+# its own for 3, 2 and 1 (C5, E5, G5), each as its number shows, then the
+# go cue with "Go!". It plays alone (no tune yet, at most the rule's last
+# words), so it stands out above the cues' level.
+kit_count_frames=60 kit_go_frames=30 kit_count_peak=-15
+kit_count_sound() {
+  local out=$1 work n note at=0 step
+  step=$(awk -v f=$kit_count_frames 'BEGIN {printf "%.4f", f / 60}')
+  work=$(mktemp -d)
+  local -a parts=()
+  for n in 3:C5 2:E5 1:G5; do
+    note=${n#*:}
+    sox -n "${kit_fmt[@]}" "$work/raw$note.wav" synth 0.35 pluck "$note" fade q 0 0.35 0.3
+    sox "$work/raw$note.wav" "$work/$note.wav" norm "$kit_count_peak" pad "$at"
+    parts+=(-v 1 "$work/$note.wav")
+    at=$(awk -v a="$at" -v s="$step" 'BEGIN {printf "%.4f", a + s}')
+  done
+  kit_cue "$work/go_raw.wav" go
+  sox "$work/go_raw.wav" "$work/go.wav" norm "$kit_count_peak" pad "$at"
+  parts+=(-v 1 "$work/go.wav")
+  mkdir -p "$(dirname "$out")"
+  sox -m "${parts[@]}" "$out"
+  rm -rf "$work"
 }
 
 kit_bar_visual() { # ID W H DIR

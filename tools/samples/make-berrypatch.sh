@@ -57,17 +57,24 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
   '<text x="240" y="228" font-family="DejaVu Sans" font-weight="bold" font-size="36" fill="#3a2414" text-anchor="middle">The Berry Patch</text>'
 
 # The HUDs in the kit's look, each speaking its game's rule as its
-# tutorial page starts (long enough for the rule to be said). The berry
-# game's own scene shows its time and score (its update writes them there),
-# so its HUD has no bar of its own over them.
+# tutorial page starts, the card showing as long as the rule is said. The
+# berry game's own scene shows its time and score (its update writes them
+# there), so its HUD has no bar of its own over them. The cards count what
+# was caught, "5 berries!" or "2 of 3 berries" under "Try again!"; the
+# outros, after a win or a loss alike, ask the child back.
 berry_rule="Drag the basket and catch three berries!"
 penguin_rule="Drag the boat and catch three penguins!"
-TUTORIAL_FRAMES=200 HUD_RULE="$berry_rule" HUD_GESTURE=drag HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule \
-  HUD_WIN_LINE="Yummy berries!" HUD_LOSE_LINE="Catch 3 berries!" HUD_OWN_BAR=no catch_hud "$games/BerryHud"
-TUTORIAL_FRAMES=200 HUD_RULE="$penguin_rule" HUD_GESTURE=drag HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 HUD_GOAL_WORDS=penguins \
+cues="$title/Data/Sound/Cues"
+kit_say "$cues/game_rule_berry.wav" "$berry_rule"
+kit_say "$cues/game_rule_penguin.wav" "$penguin_rule"
+TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_berry.wav") HUD_RULE="$berry_rule" HUD_GESTURE=drag \
+  HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule HUD_THINGS=berries HUD_GOAL=3 HUD_LOSE_TITLE="Try again!" \
+  HUD_OWN_BAR=no catch_hud "$games/BerryHud"
+TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_penguin.wav") HUD_RULE="$penguin_rule" HUD_GESTURE=drag \
+  HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 HUD_THINGS=penguins HUD_LOSE_TITLE="Try again!" \
   catch_hud "$games/Hud"
-kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Yummy berries!" "$bp_art/tree.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "All aboard!" "$bp_art/boat-scene.svg"
+kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Play again soon!" "$bp_art/tree.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "Play again soon!" "$bp_art/boat-scene.svg"
 
 # bp_visual ID W H DIR RANGE=KIND[:FRAMES]...: a look whose ranges each
 # show a picture already drawn: KIND "still" DIR/ID_RANGE.png, "shake"
@@ -196,7 +203,6 @@ catch_config "$berry/Berry.xml" \
   int:CatchObject.Vehicle.JudgeWidth=80 int:CatchObject.Vehicle.JudgeHeight=30 \
   float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 \
   int:CatchObject.Vehicle.StartPosX=282 int:CatchObject.Vehicle.StartPosY=237 \
-  string:CatchObject.Sound.321Go=BerryGo \
   string:CatchObject.Sound.Sound1=BerryBonus string:CatchObject.Sound.Sound2=BerryWon string:CatchObject.Sound.Sound3=BerryWonCheer \
   string:CatchObject.Sound.Sound4=BerryLost string:CatchObject.Sound.Sound5=BerryBest string:CatchObject.Sound.Sound6=BerryBestCheer \
   string:CatchObject.Sound.Sound7=BerryBonusAppears \
@@ -241,8 +247,9 @@ picture "$penguin/BoatLook_Normal.png" 100 30 "$(part theberrypatch/boat 0 0 100
 picture "$penguin/PenguinLook_Normal.png" 40 40 "$(part theberrypatch/penguin 0 0 40 40)"
 picture "$penguin/PenguinLook_Caught.png" 40 40 "$(part theberrypatch/penguin 0 0 40 40)" \
   '<path transform="scale(2)" d="M7 10.2 q3 2 6 0" fill="none" stroke="#3a2414" stroke-width="1" stroke-linecap="round"/>'
-picture "$penguin/PenguinLook_Disappear.png" 40 40 "$(part theberrypatch/penguin 0 8 40 40)" \
-  '<path transform="scale(2)" d="M0 16 Q5 12 10 16 T20 16 L20 20 L0 20 Z" fill="rgb(20,90,160)"/>'
+# Gone: a penguin missed drops into the sea under its splash, and at a
+# round's end those still in the air go, with no water in the sky.
+picture "$penguin/PenguinLook_Disappear.png" 40 40 ''
 drops() { # COLOUR
   echo "<g fill=\"$1\" stroke=\"#3a2414\" stroke-width=\"1\"><path d=\"M15 2 Q19 9 15 12 Q11 9 15 2 Z\"/><path d=\"M5 8 Q8 13 5 15 Q2 13 5 8 Z\"/><path d=\"M25 8 Q28 13 25 15 Q22 13 25 8 Z\"/></g><path d=\"M1 19 Q15 13 29 19\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"2\"/>"
 }
@@ -282,19 +289,17 @@ catch_config "$penguin/Penguin.xml" \
   'vector2:CatchObject.Vehicle.CheckGetCatchedAA=-40 0' 'vector2:CatchObject.Vehicle.CheckGetCatchedBB=40 25' \
   'vector2:CatchObject.Vehicle.CheckNoCatchAA=-70 -10' 'vector2:CatchObject.Vehicle.CheckNoCatchBB=-60 25' \
   float:CatchObject.Vehicle.Border=4 \
-  string:CatchObject.Sound.321Go=PenguinGo \
   int:CatchObject.ItemType.Count=3 \
   $(penguin_type 1 90) $(penguin_type 2 240) $(penguin_type 3 390) \
   string:CatchObject.ItemType.MissEffect.Visual=SplashLook string:CatchObject.ItemType.MissEffect1.Visual=BigSplashLook \
   string:CatchObject.ItemType.CatchEffect.Visual=StarLook
 
-# The games' cues (package 2) and the book's count-down cue (package 0):
-# the kit's plucks, chimes and the spoken rules. Their notes are the ones
+# The games' cues (package 2): the kit's plucks, chimes and the spoken
+# rules. The countdown's sounds are the HUD's own (kit_count_sound), played
+# with its pictures; neither game names a count-down cue of its own. Their notes are the ones
 # the tests listen for: a catch E6 (pick), a miss A4 (place), won G5 last,
 # lost D4 last; the tunes leave out D, E and A.
-cues="$title/Data/Sound/Cues"
 kit_cue "$cues/game_tutorial.wav" chime
-kit_cue "$cues/game_go.wav" go
 kit_cue "$cues/game_catch.wav" pick
 kit_cue "$cues/game_praise.wav" chime
 kit_cue "$cues/game_miss.wav" place
@@ -302,8 +307,6 @@ kit_cue "$cues/game_won.wav" win
 kit_cue "$cues/game_lost.wav" lose
 kit_cue "$cues/game_again.wav" hurry
 kit_cue "$cues/game_bonus.wav" ride
-kit_say "$cues/game_rule_berry.wav" "$berry_rule"
-kit_say "$cues/game_rule_penguin.wav" "$penguin_rule"
 catch_cues GameCues.xml 2B_1_A_G2_Intro_Tutorial=game_tutorial.wav 2B_1_A_Game_CA=game_catch.wav \
   2B_1_A_Game_CA05_Sorv=game_praise.wav 2B_1_A_Game_CA10_Sorv=game_praise.wav 2B_1_A_Game_CA15_Sorv=game_praise.wav \
   2B_1_A_Game_WA1=game_miss.wav 2B_1_A_Game_WA2=game_miss.wav 2B_1_A_Game_PlayAgain=game_again.wav \
@@ -312,8 +315,6 @@ catch_cues GameCues.xml 2B_1_A_G2_Intro_Tutorial=game_tutorial.wav 2B_1_A_Game_C
   2_2_A_Game_CA=game_catch.wav 2_2_A_Game_CA2=game_catch.wav 2_2_A_Game_Penalty=game_miss.wav 2_2_A_Game_WA=game_miss.wav \
   2_2_A_Game_OutroWin1=game_won.wav 2_2_A_Game_OutroWinSFX=game_won.wav 2_2_A_Game_TimerEnd=game_lost.wav \
   2_2_A_Game_OutroTimeOverSFX=game_lost.wav PenguinRule=game_rule_penguin.wav
-# The count-down cue plays from the book's package.
-sed -i "s#</SoundCues>#  <SoundCue SoundCueName=\"BerryGo\" SequenceName=\"Game\">\n    <SoundNode FilePath=\"game_go.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n  <SoundCue SoundCueName=\"PenguinGo\" SequenceName=\"Game\">\n    <SoundNode FilePath=\"game_go.wav\" WaitTime=\"0\" Volume=\"80\"/>\n  </SoundCue>\n</SoundCues>#" "$cues/BookCues.xml"
 
 # The music, where each game starts it: a tune each (music/berry.abc,
 # music/penguin.abc), cut at its last bar so that its loop goes round

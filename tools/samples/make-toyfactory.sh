@@ -53,16 +53,25 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
   '<text x="240" y="228" font-family="DejaVu Sans" font-weight="bold" font-size="36" fill="#3a2414" text-anchor="middle">The Toy Factory</text>'
 
 # The HUDs in the kit's look, each speaking its game's rule as its
-# tutorial page starts. The belt game shows its time and score in its own
-# scene; the turnstile game's are on the HUD.
+# tutorial page starts, the card showing as long as the rule is said. The
+# belt game shows its time and score in its own scene; the turnstile
+# game's are on the HUD. The cards count what was caught, "5 crates!" or
+# "2 of 3 crates" under "Try again!"; the outros, after a win or a loss
+# alike, ask the child back. The gate's tutorial touches a track above the
+# wheel, clear of it.
 belt_rule="Drag the cart and catch three crates!"
 gate_rule="Turn the gate: let presents in, keep rocks out!"
-TUTORIAL_FRAMES=200 HUD_RULE="$belt_rule" HUD_GESTURE=drag HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_WIN_LINE="Crates caught!" \
-  HUD_LOSE_LINE="Catch 3 crates!" HUD_OWN_BAR=no catch_hud "$games/BeltHud"
-TUTORIAL_FRAMES=200 HUD_RULE="$gate_rule" HUD_GESTURE=tap HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 HUD_GOAL_WORDS=presents \
+cues="$title/Data/Sound/Cues"
+kit_say "$cues/game_rule_belt.wav" "$belt_rule"
+kit_say "$cues/game_rule_gate.wav" "$gate_rule"
+TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_belt.wav") HUD_RULE="$belt_rule" HUD_GESTURE=drag \
+  HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_THINGS=crates HUD_GOAL=3 HUD_LOSE_TITLE="Try again!" \
+  HUD_OWN_BAR=no catch_hud "$games/BeltHud"
+TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_gate.wav") HUD_RULE="$gate_rule" HUD_GESTURE=point \
+  HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 HUD_THINGS=presents HUD_LOSE_TITLE="Try again!" \
   catch_hud "$games/Hud"
-kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Well caught!" "$toy_art/belt.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Well turned!" "$toy_art/gate.svg"
+kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Play again soon!" "$toy_art/belt.svg"
+kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Play again soon!" "$toy_art/gate.svg"
 
 # ---- the conveyor game ----
 # The factory's wall with its windows, the belt near the top (the belt
@@ -229,8 +238,8 @@ catch_config "$crates/Crates.xml" \
 # toy box under the turnstile that the presents and stars go into. The
 # turnstile is a wooden wheel whose green arrow points along the open track;
 # its hub shows its position by its colour, where the tests read it. Stars
-# are gold, targets presents, obstacles a grey rock and a thorn ball, each
-# shown 40 px square (drawn at least 34 px each way), big enough to follow,
+# are gold, targets presents, obstacles grey rocks (the one thing the
+# rule says to keep out), each shown 40 px square (drawn at least 34 px each way), big enough to follow,
 # on tracks 46 px wide.
 turn="$games/Turnstile"
 mkdir -p "$turn"
@@ -271,15 +280,14 @@ turnstile_png 4 'rgb(80,200,120)'
 turnstile_png 5 'rgb(80,140,240)'
 picture "$turn/TurnstileLook_LightLeft.png" 64 64 '<circle cx="32" cy="32" r="30" fill="#ffffff" fill-opacity="0.45" stroke="#fff6c8" stroke-width="3"/>'
 # The things on the tracks, drawn 24 x 24 and shown at 40 x 40: let in,
-# they shine; turned back, they go grey; a rock or thorn ball let in stands
-# stunned at its gate.
+# they shine; turned back, they go grey; a rock let in stands stunned at
+# its gate.
 big() { echo "<g transform=\"scale($(awk 'BEGIN {printf "%.4f", 40 / 24}'))\">$*</g>"; }
 thing_svg() { # KIND
   case $1 in
     Star) echo "<path transform=\"translate(12 12.5) scale(11)\" $star_path fill=\"#ffe14d\" stroke=\"#3a2414\" stroke-width=\"0.16\" stroke-linejoin=\"round\"/><path transform=\"translate(10 10) scale(3.5)\" $star_path fill=\"#ffffff\" fill-opacity=\"0.7\"/>" ;;
     Target) echo '<g stroke="#3a2414" stroke-width="2"><rect x="3" y="8" width="18" height="14" rx="2" fill="#4fb060"/><rect x="2" y="6" width="20" height="5" rx="1.5" fill="#6cd080"/></g><path d="M12 6 L12 22" stroke="#e8404a" stroke-width="3.5"/><path d="M12 6 q-7,-7 -7,-1 q0,3 7,1 q7,-7 7,-1 q0,3 -7,1" fill="#e8404a" stroke="#3a2414" stroke-width="1.2"/>' ;;
     Rock) echo '<path d="M3 19 Q1 10 8 6 Q14 2 20 7 Q24 12 21 19 Q16 23 9 22 Q4 22 3 19 Z" fill="#9a9aa6" stroke="#3a2414" stroke-width="2"/><path d="M7 11 Q10 8 14 9" fill="none" stroke="#d0d0da" stroke-width="2" stroke-linecap="round"/><path d="M12 16 L16 18" stroke="#6a6a76" stroke-width="1.5"/>' ;;
-    Thorn) echo "<path d=\"$(python3 -c "import math; print(' '.join(('M' if i == 0 else 'L') + f'{12 + (11 if i % 2 == 0 else 6.5) * math.cos(math.pi * i / 8):.1f} {12 + (11 if i % 2 == 0 else 6.5) * math.sin(math.pi * i / 8):.1f}' for i in range(16)) + ' Z')")\" fill=\"#7a4a8a\" stroke=\"#3a2414\" stroke-width=\"1.8\" stroke-linejoin=\"round\"/><circle cx=\"9.5\" cy=\"9.5\" r=\"2\" fill=\"#c8a0d8\"/>" ;;
   esac
 }
 {
@@ -287,7 +295,7 @@ thing_svg() { # KIND
   echo '  <Properties><Id>TurnstileSkin</Id></Properties>'
   catch_visual TurnstileLook 64 64 "$turn" 'State1=drawn:0' 'State2=drawn:0' 'State3=drawn:0' 'State4=drawn:0' 'State5=drawn:0' \
     'LightLeft=drawn:30' | sed 's#<Name>EndLightLeft</Name>#<Name>EndLightRight</Name>#'
-  for thing in Star Target Rock Thorn; do
+  for thing in Star Target Rock; do
     look=${thing}Look
     picture "$turn/${look}_Normal.png" 40 40 "$(big "$(thing_svg $thing)")"
     picture "$turn/${look}_Caught.png" 40 40 "$(big "$(thing_svg $thing)" '<circle cx="12" cy="12" r="11" fill="#ffffff" fill-opacity="0.55" stroke="#ffe14d" stroke-width="2"/>')"
@@ -331,7 +339,7 @@ catch_config "$turn/Turnstile.xml" \
   $gate_keys vector2:CatchObject.ItemBaseType.GXItem.EnterPoint=240,200 float:CatchObject.ItemBaseType.GXItem.EnterRadio=12 \
   int:CatchObject.ItemType.Count=6 \
   $(track_type 1 Target 18 1 Target) $(track_type 2 Obstacle 90 -1 Rock) $(track_type 3 Star 54 0 Star) \
-  $(track_type 4 Target 126 1 Target) $(track_type 5 Target 162 1 Target) $(track_type 6 Obstacle 126 -1 Thorn) \
+  $(track_type 4 Target 126 1 Target) $(track_type 5 Target 162 1 Target) $(track_type 6 Obstacle 126 -1 Rock) \
   string:CatchObject.ItemType.CatchObstacleEffect.Visual=BangLook vector2:CatchObject.ItemType.CatchObstacleEffect.HotPointDelta=-15,-15 \
   string:CatchObject.ItemType.CatchPenguinEffect.Visual=SparkLook vector2:CatchObject.ItemType.CatchPenguinEffect.HotPointDelta=-10,-40 \
   string:CatchObject.ItemType.AddScoreEffect.Visual=PlusLook vector2:CatchObject.ItemType.AddScoreEffect.HotPointDelta=-10,-60 \
@@ -343,7 +351,6 @@ catch_config "$turn/Turnstile.xml" \
 
 # The games' cues (package 2): made sounds and the two spoken rules, which
 # the HUDs' tutorial pages start.
-cues="$title/Data/Sound/Cues"
 kit_cue "$cues/game_catch.wav" pick
 kit_cue "$cues/game_miss.wav" place
 kit_cue "$cues/game_bonus.wav" chime
@@ -351,8 +358,6 @@ kit_cue "$cues/game_star_bonus.wav" ride
 kit_cue "$cues/game_turn.wav" hurry
 kit_cue "$cues/game_won.wav" win
 kit_cue "$cues/game_lost.wav" lose
-kit_say "$cues/game_rule_belt.wav" "$belt_rule"
-kit_say "$cues/game_rule_gate.wav" "$gate_rule"
 catch_cues GameCues.xml 6_1_A_Game_CA=game_catch.wav 6_1_A_Game_WA=game_miss.wav 6_1_A_Game_Bonus=game_bonus.wav \
   6_1_A_Game_Win=game_won.wav 6_1_A_Game_Lose=game_lost.wav ToyBeltRule=game_rule_belt.wav \
   5_4_A_Game_CA=game_catch.wav 5_4_A_Game_PenaltyObject=game_miss.wav 5_4_A_Game_SpecialBonusObject=game_star_bonus.wav \
