@@ -42,8 +42,9 @@ capture_frame() {
 # colour: title_states TITLE SPREAD PREFIX NAME PAGE FRAMES EVENTS STATE...
 # plays the game on page PAGE of spread SPREAD of samples/TITLE with the
 # event lines EVENTS, capturing every 10 frames, and keeps for each STATE
-# ("what:X,Y:R,G,B:FROM") the first frame from FROM on whose pixel X,Y has
-# that colour as PREFIX-NAME-what.png.
+# ("what:X,Y:R,G,B:FROM[:SETTLE]") the first frame from FROM on whose pixel
+# X,Y has that colour (or the one SETTLE frames, a multiple of 10, after it)
+# as PREFIX-NAME-what.png.
 title_states() {
   local title=$1 spread=$2 prefix=$3 name=$4 page=$5 frames=$6 events=$7 run desc what at colour from f pixel
   runs=$((${runs:-0} + 1))
@@ -55,10 +56,10 @@ title_states() {
     --events "$run/events.txt" --capture "$run/cap" --capture-at "$(seq -s, 10 10 "$frames")" \
     "$build/player/libStoryloom.so" "$run/Title" >"$run/log.txt" 2>&1
   for desc in "$@"; do
-    IFS=: read -r what at colour from <<< "$desc"
+    IFS=: read -r what at colour from settle <<< "$desc"
     for ((f = from; f <= frames; f += 10)); do
       pixel=$(convert "$run/cap/$f.png" -format "%[fx:int(255*p{${at}}.r)],%[fx:int(255*p{${at}}.g)],%[fx:int(255*p{${at}}.b)]" info:)
-      if [ "$pixel" = "$colour" ]; then cp "$run/cap/$f.png" "$out/$prefix-$name-$what.png"; break; fi
+      if [ "$pixel" = "$colour" ]; then cp "$run/cap/$((f + ${settle:-0})).png" "$out/$prefix-$name-$what.png"; break; fi
     done
     [ -f "$out/$prefix-$name-$what.png" ] || { echo "capture: $name never showed its $what" >&2; return 1; }
   done
