@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -239,6 +241,7 @@ void TitleCheck::CheckMenuPictures() {
     if (const Setting* s = Find("Book." + mBook + "." + key))
       if (TitleXml::WholeNumber(s->value.c_str(), count) && count > 0) pages += count;
   }
+  CheckMenuButtons(ui, pages);
   const struct {
     const char* key;
     int count;
@@ -288,4 +291,48 @@ std::string TitleCheck::Missing(const std::string& what, const std::string& path
     if (lower(it->path().filename().string()) == lower(wanted.filename().string()))
       return what + " " + path + of + " is missing: did you mean " + it->path().filename().string() + "?";
   return what + " " + path + of + " is missing";
+}
+
+void TitleCheck::CheckMenuButtons(const std::string& ui, int pages) {
+  // The menu is the scene the overlay's menu arrow opens; a page or game
+  // without its button there cannot be opened from the menu.
+  const Setting* hud = Find("Root.HUD");
+  TiXmlDocument overlay;
+  std::string why, menu;
+  int at = 0;
+  if (!hud || !TitleXml::Load(overlay, ui + TitleXml::Slashed(hud->value), why, at)) return;
+  TitleXml::Walk(overlay.RootElement(), [&](const TiXmlElement* e) {
+    if (menu.empty() && std::string(e->Value()) == "PressPath" && *TitleXml::TextOf(e))
+      menu = TitleXml::Folder(ui + TitleXml::Slashed(hud->value)) + TitleXml::Slashed(TitleXml::TextOf(e));
+  });
+  TiXmlDocument scene;
+  if (menu.empty() || !TitleXml::Load(scene, menu, why, at)) return;
+  std::set<int> contents, games;
+  TitleXml::Walk(scene.RootElement(), [&](const TiXmlElement* e) {
+    if (std::string(e->Value()) != "Id") return;
+    const std::string id = TitleXml::TextOf(e);
+    int n = 0;
+    for (const auto& kind : {std::make_pair("PreviewButton", &contents), std::make_pair("MiniGameButton", &games)})
+      if (id.compare(0, std::strlen(kind.first), kind.first) == 0 &&
+          TitleXml::WholeNumber(id.c_str() + std::strlen(kind.first), n))
+        kind.second->insert(n);
+  });
+  const struct {
+    int needed;
+    const std::set<int>& has;
+    const char* button;
+    std::string of;
+    const Setting* key;
+  } kinds[] = {
+      {pages, contents, "PreviewButton", "pages on its contents tab", Find("Book." + mBook + ".SpreadPageCount")},
+      {static_cast<int>(mMiniGames.size()), games, "MiniGameButton", "game entries in the book", nullptr}};
+  for (const auto& k : kinds)
+    for (int n = 1; n <= k.needed; ++n)
+      if (!k.has.count(n)) {
+        Error(k.key ? "Data/config.xml" : menu, k.key ? k.key->line : 0,
+              "the menu " + menu + " has no button " + k.button + std::to_string(n) + " for the " +
+                  std::to_string(k.needed) + " " + k.of + ": number " + std::to_string(n) +
+                  " cannot be opened from the menu");
+        break;
+      }
 }

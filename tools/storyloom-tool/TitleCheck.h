@@ -46,6 +46,9 @@ class TitleCheck {
   // The menu's contents pictures, one a page, and its game buttons' pictures,
   // one a game entry, as "Root.HUDPreview" and "Root.HUDMiniGamePreview" name them.
   void CheckMenuPictures();
+  // The menu's buttons: one contents button ("PreviewButtonN") a page and
+  // one game button ("MiniGameButtonN") a game entry.
+  void CheckMenuButtons(const std::string& ui, int pages);
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
   void CheckPage(const std::string& file, int spread, const TiXmlElement* page);
@@ -54,6 +57,9 @@ class TitleCheck {
   void CheckGlossaryWords(const std::string& file, const TiXmlElement* page);
   // The pages of a spread: each id once, from 1 without gaps.
   void CheckPageIds(const std::string& file, const TiXmlElement* spread);
+  // A question of answer buttons (type 0): one of them must be the right
+  // answer, or it is asked for ever and its level and badges never come.
+  void CheckQuestion(const std::string& file, const TiXmlElement* question);
   // A story text's narration times, each the time its word is reached.
   void CheckWordTimes(const std::string& file, int line, const char* times);
   // The same times against the length of the narration they light the words of.
@@ -65,6 +71,9 @@ class TitleCheck {
   // What the book's pages, activities and games let the reader reach: the
   // badges' goals and the levelling settings.
   void CheckAchievements();
+  // The reward spread's badge board: each badge it shows ("F_Badges_N")
+  // defined in the configuration.
+  void CheckBadgeBoard(const std::string& scene);
   void CheckLevelling();
   // A scene or skin file: read as the framework reads it, then its
   // pictures, fonts and key frames. The ids of its elements go to `ids`.

@@ -10,6 +10,7 @@
 #include "GameCheck.h"
 #include "GameSaveWords.h"
 #include "IStage/Core/ISSpreadMonitor.h"
+#include "TitlePath.h"
 #include "TitleXml.h"
 #include "XmlNesting.h"
 
@@ -282,4 +283,25 @@ void TitleCheck::CheckLevelling() {
         break;
       }
   }
+}
+
+void TitleCheck::CheckBadgeBoard(const std::string& named) {
+  std::string scene, why;
+  int at = 0;
+  TiXmlDocument document;
+  if (!TitlePath::Resolve(named, scene) || !TitleXml::Load(document, scene, why, at)) return;
+  const std::string frame = "F_Badges_";
+  TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
+    const std::string id = TitleXml::TextOf(e);
+    int badge = 0;
+    if (std::string(e->Value()) != "Id" || id.compare(0, frame.size(), frame) != 0 ||
+        !TitleXml::WholeNumber(id.c_str() + frame.size(), badge) || badge < 1 || badge > 16)
+      return;
+    // Badges 17 to 20 are the level changes', defined by the player itself.
+    const std::string node = "Book." + mBook + ".Achievements." + std::to_string(badge);
+    if (!mNodeLines.count(node))
+      Error(scene, e->Row(),
+            "the badge board shows badge " + std::to_string(badge) + ", which the configuration does not define (" +
+                node + "): it is never earned and its place stays empty");
+  });
 }

@@ -182,3 +182,17 @@ void TitleCheck::CheckTimesWithin(const std::string& file, int line, const char*
                 last / 1000.0, narration.c_str(), length);
   Error(file, line, std::string(said) + ": the words timed after it are never lit");
 }
+
+void TitleCheck::CheckQuestion(const std::string& file, const TiXmlElement* question) {
+  int type = 0;
+  if (question->Attribute("Type") && (!TitleXml::WholeNumber(question->Attribute("Type"), type) || type != 0)) return;
+  // The right answer is an answer button of sub-type 6, an animation or a text.
+  for (const char* list : {"Animations", "Texts"})
+    if (const TiXmlElement* answers = question->FirstChildElement(list))
+      for (const TiXmlElement* a = answers->FirstChildElement(); a; a = a->NextSiblingElement())
+        if (a->Attribute("Type") && std::string(a->Attribute("Type")) == "6") return;
+  Error(file, question->Row(),
+        "question " + std::string(question->Attribute("Id") ? question->Attribute("Id") : "") +
+            " has no right answer (an Animation or Text of Type 6): no answer can satisfy it, so it is asked for "
+            "ever and its level and badges never come");
+}

@@ -108,6 +108,10 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     }
   }
   CheckPageIds(path, root);
+  int reward = -1;
+  if (const Setting* s = Find("Book." + mBook + ".RewardSpread"))
+    if (TitleXml::WholeNumber(s->value.c_str(), reward) && reward == id && !r.m_sXuiFile.empty())
+      CheckBadgeBoard(TitleXml::Slashed(r.m_sPath0 + r.m_sXuiFile));
   for (const TiXmlElement* page = root->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
     CheckPage(path, id, page);
     int pageId = 0;
@@ -143,6 +147,8 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
       CheckControls(path, events, ids, false, r.m_sAudioFolderPath);
       for (const TiXmlElement* q = events->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question"))
         CheckControls(path, q, ids, true, r.m_sAudioFolderPath);
+      for (const TiXmlElement* q = events->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question"))
+        CheckQuestion(path, q);
     }
   }
 }

@@ -123,6 +123,9 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "ChoiceText \"Woods,River\" reads as \"Woods\", \"iver\""},
       {"a group's lists out of their order", "Data/LanternFox/Spread01/Spread01.xml", "<Animations/>\n      <Audios>",
        "<Audios>", "this Audio is never read: the list 1 of a group holds Animations"},
+      {"a badge on the board that the configuration does not define", "Data/LanternFox/Spread08/Spread08.xui",
+       "<Id>F_Badges_10</Id>", "<Id>F_Badges_12</Id>",
+       "the badge board shows badge 12, which the configuration does not define (Book.LanternFox.Achievements.12)"},
       {"a badge numbered outside 1-20", "Data/config.xml", "<node name=\"10\" nodeType", "<node name=\"21\" nodeType",
        "badge \"21\" is never read"},
   };
@@ -303,6 +306,15 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        1},
       {"a spread saved as UTF-16", starter, spread1, "", "", std::string("\xFF\xFE<\0S\0p\0r\0e\0a\0d\0/\0>\0", 18),
        spread1, "<", "the spread description does not read: UTF-16: save it as UTF-8", 1},
+      {"a question no answer can satisfy", starter, "Data/Starter/Spread02/Spread02.xml",
+       "Type=\"6\" TriggerType=\"1\" SourceName=\"Yes\"", "Type=\"7\" TriggerType=\"1\" SourceName=\"Yes\"", "",
+       "Data/Starter/Spread02/Spread02.xml", "<Question Id=\"310\"",
+       "question 310 has no right answer (an Animation or Text of Type 6): no answer can satisfy it", 1},
+      {"fewer contents buttons than pages", starter, "Data/Xui/Menu.xui", "<Id>PreviewButton3</Id>",
+       "<Id>PreviewButtonC</Id>", "", "Data/config.xml", "name=\"SpreadPageCount\"",
+       "the menu Data/Xui/Menu.xui has no button PreviewButton3 for the 3 pages on its contents tab: number 3 cannot "
+       "be opened from the menu",
+       1},
       {"a path with a space at its end", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.wav \"", "",
        spread1, "FilePath=\"page1.wav \"",
        "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its "
