@@ -398,8 +398,9 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
                            "name=\"TotalTime\" type=\"float\" value=\"0\""));
   const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210"), 600);
   EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(run.output.find("[DerUvad] the game cannot run: \"TotalTime\" is missing or not above 0"),
-            std::string::npos)
+  EXPECT_NE(
+      run.output.find("[DerUvad] the game cannot run: \"TotalTime\" is 0: the run's time in seconds must be above 0"),
+      std::string::npos)
       << run.output;
   EXPECT_EQ(0, FirstShowing(dir, 300, 600, 10, 136, kTutorial)) << "never started";
   EXPECT_GT(FirstShowing(dir, 300, 600, 12, 196, kOutro), 0) << "the outro at once";

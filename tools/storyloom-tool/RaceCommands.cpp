@@ -121,6 +121,8 @@ int runInfo(const std::vector<std::string>& given) {
   std::printf("stars %d\n", stars);
   if (best <= 0 || !DerUvadWorld::isRacerClass(player.typeName)) warnings.push_back("the level's player is no racer");
   refusals = DerUvadDescription().world.refusals(file, level, levelRead, &player);
+  const std::string values = GameParameters::Refusal(file, DerUvadDescription().values);
+  if (!values.empty()) refusals.insert(refusals.begin(), values);
   // A race without stars is one without the star power (The Race Day's dog
   // race); some stars but fewer than six are a power the racer never reaches.
   if (stars > 0 && stars < kStarsForInvincibility)

@@ -3,6 +3,7 @@
 #include "Base/InputMessage.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
+#include "MiniGames/DerUvad/DerUvadDescription.h"
 #include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
 #include "Xui/Core/XuiTrace.h"
 
@@ -20,13 +21,9 @@ XBaseGameWorld* DerUvad::makeRaceWorld(NameValuePairList const& params) {
 }
 
 std::string DerUvad::keyRefusal() {
-  DerUvadWorld* world = static_cast<DerUvadWorld*>(getWorld());
-  if (!world) return "no world";
-  // Without time the race is up on its first frame, without length the
-  // racer has arrived there.
-  if (!(world->getDerUvadHud().getTotalTime() > 0)) return "\"TotalTime\" is missing or not above 0";
-  if (world->getGameLength() <= 0) return "\"GameLength\" is missing or not above 0";
-  return std::string();
+  if (!getWorld()) return "no world";
+  // Made with its entry's node current: the values its description checks.
+  return GameParameters::Refusal(gConfigFile, DerUvadDescription().values);
 }
 
 std::string DerUvad::levelRefusal() {

@@ -10,18 +10,13 @@
 
 namespace {
 
-// Its length and time, a level that reads and a racer for its player.
-std::vector<std::string> Refusals(ConfigFile const& node, std::string const& level, bool levelRead,
+// A level that reads and a racer for its player; its length and time are
+// its values, the chase's.
+std::vector<std::string> Refusals(ConfigFile const&, std::string const& level, bool levelRead,
                                   XEntityInitParams const* player) {
   // Whether the player is a racer is asked of the numbered class tree.
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   std::vector<std::string> refusals;
-  int length = 0;
-  float total = 0;
-  node.getProperty_Int("GameLength", length);
-  node.getProperty_Real("TotalTime", total);
-  if (length <= 0) refusals.push_back("GameLength is missing or not above 0");
-  if (!(total > 0)) refusals.push_back("TotalTime is missing or not above 0");
   if (!levelRead) refusals.push_back("the level " + level + " does not load");
   if (!player || player->isPlayer <= 0 || !DerUvadWorld::isRacerClass(player->typeName))
     refusals.push_back("the level has no racer as its player");
@@ -41,6 +36,7 @@ MiniGameDescription const& DerUvadDescription() {
     d.words.recordByPlace = true;
     d.world.refusals = &Refusals;
     d.world.models = &RunnerModels;
+    d.values = ChaseValues();
     // Without its map nothing is drawn under the level; without its speed
     // the racer stands.
     d.world.needed = {"MapFile", "RunSpeed"};

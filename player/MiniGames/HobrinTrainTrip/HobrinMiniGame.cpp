@@ -1,11 +1,15 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Base/InputMessage.h"
 #include "Base/Math/float/FloatHack.h"
 #include "BaseFramework/FSMMachine.h"
 #include "IStage/Core/ISCore.h"
+#include "GE2D/XEntityInitParams.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame321State.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
@@ -17,6 +21,7 @@
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
 #include "MiniGames/Base/MiniGameCutSceneState.h"
 #include "MiniGames/Base/MiniGameExitState.h"
+#include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiObjectHandles.h"
@@ -85,12 +90,15 @@ void HobrinMiniGame::refuse(std::string const& why) {
 
 void HobrinMiniGame::checkStart() {
   m_bStartChecked = true;
+  // The rules "game check" and "train info" refuse a start by, on the
+  // settings read and the level's player as the world made it.
   HobrinMiniGameConfig const* config = HobrinMiniGameWorld::mpHobrinMiniGameConfig;
-  if (!config || config->TotalDistance <= 0) {
-    refuse("\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0");
-  } else if (!m_pWorld || !m_pWorld->getPlayerID().getTypedObj2<HobrinMiniGameTrain>()) {
-    refuse("the level has no HobrinMiniGameTrain");
-  }
+  XEntityInitParams player;
+  player.isPlayer = 1;
+  if (m_pWorld && m_pWorld->getPlayerID().getTypedObj2<HobrinMiniGameTrain>())
+    std::snprintf(player.typeName, sizeof player.typeName, "%s", "HobrinMiniGameTrain");
+  const std::vector<std::string> refusals = TrainRefusals(config ? *config : HobrinMiniGameConfig(), &player);
+  if (!refusals.empty()) refuse(refusals.front());
 }
 
 bool HobrinMiniGame::sceneIsCurrent() const {

@@ -72,7 +72,9 @@ MiniGameDescription const& HobrinTrainTripDescription() {
 
 std::vector<std::string> TrainRefusals(HobrinMiniGameConfig const& config, XEntityInitParams const* player) {
   std::vector<std::string> refusals;
-  if (config.TotalDistance <= 0) refusals.push_back("TotalDistance is not above 0: the game refuses to start");
+  if (config.TotalDistance <= 0)
+    refusals.push_back(std::string("\"") + HobrinMiniGameConfig::kKeyPrefix +
+                       "OtherConfig.TotalDistance\" is not above 0: the game refuses to start");
   if (player && std::string(player->isPlayer > 0 ? player->typeName : "") != "HobrinMiniGameTrain")
     refusals.push_back("the level's player is no HobrinMiniGameTrain: the game refuses to start");
   return refusals;

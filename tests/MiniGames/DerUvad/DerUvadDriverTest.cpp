@@ -125,9 +125,9 @@ TEST_F(DerUvadDriverTest, ARaceThatCannotRunIsTracedGivesTheAccelerometerBackAnd
     const char* why;
   };
   const Case cases[] = {
-      {"NoTime", "\"TotalTime\" is missing or not above 0"},
-      {"ZeroTime", "\"TotalTime\" is missing or not above 0"},
-      {"NegativeLength", "\"GameLength\" is missing or not above 0"},
+      {"NoTime", "\"TotalTime\" is missing: the run's time in seconds must be above 0"},
+      {"ZeroTime", "\"TotalTime\" is 0: the run's time in seconds must be above 0"},
+      {"NegativeLength", "\"GameLength\" is -5: the length of the run must be above 0"},
       {"NoRacer", "the level \"Runner.xml\" has no racer as its player"},
       {"CutLevel", "the level \"Cut.xml\" has no racer as its player"},
       {"NoMap", "the map \"None.map\" does not load"},

@@ -65,9 +65,10 @@ TEST_F(RaceInfoToolTest, MissingKeysAreToldAsTheRaceTakesThem) {
     const char* line;
   };
   const Case cases[] = {
-      {key("GameLength", "int", "100"), "refused: TotalTime is missing or not above 0\n"},
+      {key("GameLength", "int", "100"),
+       "refused: \"TotalTime\" is missing: the run's time in seconds must be above 0\n"},
       {key("TotalTime", "float", "10") + key("GameLength", "int", "-1"),
-       "refused: GameLength is missing or not above 0\n"},
+       "refused: \"GameLength\" is -1: the length of the run must be above 0\n"},
       {key("AcceleroMeterRate", "int", "0"), "AcceleroMeterRate 0 (the rate stays 3)\n"},
       {key("AcceleroMeterSensorRange", "int", "2"), "AcceleroMeterSensorRange 2 (the threshold stays 3)\n"},
       {"", "AccelerometerSleepTime 0 (missing)\n"},

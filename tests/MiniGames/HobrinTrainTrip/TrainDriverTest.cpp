@@ -75,7 +75,7 @@ TEST_F(TrainDriverTest, AStartItCannotMakeIsTracedOnceAndLeavesWithoutACountdown
   } cases[] = {
       {0, "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
       {-3, "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0"},
-      {500, "the level has no HobrinMiniGameTrain"},
+      {500, "the level's player is no HobrinMiniGameTrain"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

@@ -56,8 +56,10 @@ TEST_F(TrainInfoToolTest, WhatMakesTheGameRefuseToStartIsAnErrorAndALevelThatDoe
     const char* player;
     const char* error;
   } const cases[] = {
-      {0, "HobrinMiniGameTrain", "error: TotalDistance is not above 0: the game refuses to start\n"},
-      {-5, "HobrinMiniGameTrain", "error: TotalDistance is not above 0: the game refuses to start\n"},
+      {0, "HobrinMiniGameTrain",
+       "error: \"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0: the game refuses to start\n"},
+      {-5, "HobrinMiniGameTrain",
+       "error: \"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0: the game refuses to start\n"},
       {900, "XCharacter", "error: the level's player is no HobrinMiniGameTrain: the game refuses to start\n"},
   };
   for (const Case& c : cases) {

@@ -442,7 +442,7 @@ const GameFault kGameFaults[] = {
      "<p name=\"TotalTime\" type=\"float\"",
      "<p name=\"Time\" type=\"float\"",
      {"MiniGame1"},
-     "Book.RaceDay.MiniGame1: TotalTime is missing or not above 0"},
+     "Book.RaceDay.MiniGame1: \"TotalTime\" is missing: the run's time in seconds must be above 0"},
     // A value the round cannot be played with, by its type or its range.
     {"a berry round of negative time",
      "TheBerryPatch",
@@ -480,7 +480,7 @@ const GameFault kGameFaults[] = {
      "name=\"TotalDistance\" type=\"int\" value=\"",
      "name=\"TotalDistance\" type=\"int\" value=\"-",
      {"MiniGame3"},
-     "TotalDistance is not above 0"},
+     "\"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0: the game refuses to start"},
     {"a chase level whose player is no runner",
      "TheChase",
      "Data/Chase/World/Levels/Tow.xml",
