@@ -119,6 +119,55 @@ TEST_F(ChaseDriverTest, InputReachesTheWorldOnlyInPlayAndATutorialSkipIsNotForwa
   driver.exit();
 }
 
+// A node whose values a run cannot use refuses the game with one line for
+// its author, without a trace asked for; the game builds no states and
+// leaves at its first update, as a refused game does.
+TEST_F(ChaseDriverTest, ARunOfValuesItCannotUseIsOneLineAndBuildsNoStates) {
+  const std::vector<TitleConfig::Row> base = {{"Root.StartBook", "string", "B"},
+                                              {"Root.UIBasePath", "string", "Data\\Xui\\"},
+                                              {"Root.XuiDefaultSkin", "string", "Skin\\Default.xui"},
+                                              {"Root.HUD", "string", "Hud.xui"},
+                                              {"Book.B.BasePath", "string", "Data\\B\\"}};
+  const struct {
+    const char* what;
+    std::vector<TitleConfig::Row> node;
+    const char* says;
+  } cases[] = {
+      {"a negative time",
+       {{"Book.B.Game.GameLength", "int", "1000"}, {"Book.B.Game.TotalTime", "float", "-15"}},
+       "\"TotalTime\" is -15: the run's time in seconds must be above 0"},
+      {"a time written as text",
+       {{"Book.B.Game.GameLength", "int", "1000"}, {"Book.B.Game.TotalTime", "string", "fifteen"}},
+       "\"TotalTime\" is written as string, and the game reads it only as float"},
+      {"no length",
+       {{"Book.B.Game.TotalTime", "float", "30"}},
+       "\"GameLength\" is missing: the length of the run must be above 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TitleConfig::Row> rows = base;
+    rows.insert(rows.end(), c.node.begin(), c.node.end());
+    mConfig.reset();
+    mConfig.reset(new TitleConfig(rows));
+    gConfigFile.setCurrentPath("Book.B.Game");
+    testing::internal::CaptureStderr();
+    {
+      RecordingDriver driver(mParams);
+      driver.enter();
+      EXPECT_EQ(nullptr, driver.getStateMachine());
+      driver.update(1.0f / 60);
+      driver.update(1.0f / 60);
+      driver.exit();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string("Book.B.Game: ") + c.says), std::string::npos) << said;
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("Storyloom: "); at != std::string::npos; at = said.find("Storyloom: ", at + 1))
+      ++lines;
+    EXPECT_EQ(1u, lines) << said;
+  }
+}
+
 TEST_F(ChaseDriverTest, TheGameIsOverOnlyInTheOutroOnceTheWorldSetsItsExitFlag) {
   RecordingDriver driver(mParams);
   EXPECT_FALSE(driver.isMiniGameOver());
