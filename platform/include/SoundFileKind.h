@@ -13,6 +13,11 @@ class SoundFileKind {
   enum eKind { eUnknown = 0, eWav, eOgg, eMidi };
 
   static eKind Of(const std::string& path);
+  // The open file whose kind Of read last, handed to the caller (who
+  // closes it) when that file is `path` and unchanged since: the play that
+  // follows a kind check decodes from it and opens the file no second time.
+  // -1 otherwise.
+  static int TakeOpenFile(const std::string& path);
   // The kind the first bytes of a file show, eUnknown for none.
   static eKind OfBytes(const unsigned char* bytes, std::size_t size);
   // The kind the name's extension gives: ".wav" or ".wave", ".ogg" or

@@ -1,7 +1,9 @@
 #include "ZuliHost/AudioMixer.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -37,13 +39,28 @@ const std::streamoff kMaxMidiBytes = 4 << 20;
 // The device plays MIDI files on its MIDI channel.
 bool IsMidi(const std::string& path) { return SoundFileKind::Of(path) == SoundFileKind::eMidi; }
 
+// The whole of an open file; false when it is longer than `limit`.
+bool ReadWhole(int fd, std::streamoff limit, std::string& bytes) {
+  const off_t size = lseek(fd, 0, SEEK_END);
+  if (size < 0 || size > limit) return false;
+  bytes.assign(static_cast<size_t>(size), '\0');
+  for (off_t at = 0; at < size;) {
+    const ssize_t got = pread(fd, &bytes[static_cast<size_t>(at)], static_cast<size_t>(size - at), at);
+    if (got <= 0) return false;
+    at += got;
+  }
+  return true;
+}
+
 std::shared_ptr<SoundSamples> LoadMidi(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0 || size > kMaxMidiBytes) return nullptr;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(&bytes[0], size)) return nullptr;
+  std::string bytes;
+  // The file the kind check opened, else opened here.
+  int fd = SoundFileKind::TakeOpenFile(path);
+  if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const bool read = ReadWhole(fd, kMaxMidiBytes, bytes);
+  close(fd);
+  if (!read) return nullptr;
   return MidiRenderer::Get().Start(bytes, DeviceStorage::Get().SoundFontPath(),
                                    static_cast<size_t>(kMaxSeconds) * AudioMixer::kRate);
 }
@@ -133,7 +150,14 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
   // A sound a title names that cannot be played is told once; the page goes
   // on without it.
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  // Decoded from the file the kind check opened, when it is still that file.
+  const int held = SoundFileKind::TakeOpenFile(path);
+  SNDFILE* file = held >= 0 && lseek(held, 0, SEEK_SET) == 0 ? sf_open_fd(held, SFM_READ, &info, SF_TRUE)
+                                                             : sf_open(path.c_str(), SFM_READ, &info);
+  if (held >= 0 && !file) {
+    // The descriptor went with the refusal; the path tells what the file is.
+    file = sf_open(path.c_str(), SFM_READ, &info);
+  }
   if (!file) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec))

@@ -1,7 +1,9 @@
 #include "SoundFileKind.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -60,6 +62,38 @@ TEST(SoundFileKind, TheFirstBytesDecideThenTheExtensionInAnyCase) {
     }
     EXPECT_EQ(c.kind, SoundFileKind::Of(path));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first bytes an open descriptor reads.
+std::string Head(int fd) {
+  char bytes[4] = {};
+  return pread(fd, bytes, sizeof bytes, 0) == 4 ? std::string(bytes, 4) : std::string();
+}
+
+TEST(SoundFileKind, TheFileAKindCheckOpenedIsHandedOnOnceAndOnlyWhileUnchanged) {
+  TempFolder dir;
+  const std::string tune = dir / "tune.mid", voice = dir / "voice.wav";
+  std::ofstream(tune, std::ios::binary) << kMidiBytes;
+  std::ofstream(voice, std::ios::binary) << kWavBytes;
+
+  ASSERT_EQ(SoundFileKind::Of(tune), SoundFileKind::eMidi);
+  EXPECT_EQ(SoundFileKind::TakeOpenFile(voice), -1) << "not the file checked";
+  const int fd = SoundFileKind::TakeOpenFile(tune);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Head(fd), "MThd");
+  close(fd);
+  EXPECT_EQ(SoundFileKind::TakeOpenFile(tune), -1) << "handed on once";
+
+  // Replaced after its check, the file is opened afresh by whoever plays it.
+  ASSERT_EQ(SoundFileKind::Of(voice), SoundFileKind::eWav);
+  std::ofstream(voice + ".new", std::ios::binary) << kOggBytes;
+  std::rename((voice + ".new").c_str(), voice.c_str());
+  EXPECT_EQ(SoundFileKind::TakeOpenFile(voice), -1);
+  EXPECT_EQ(SoundFileKind::Of(voice), SoundFileKind::eOgg) << "the new file's bytes, not the held one's";
 }
 
 }  // namespace
