@@ -121,7 +121,7 @@ const WorldGame kDogRace = {SAMPLES "/TheRaceDay",
                             "Data",
                             "Race2.xml",
                             &makeWorld<DerUvadWorld>,
-                            {{"DoubleDog", "doubledog", kPlayer}, {"DerUvadBlockObject", "raceblock", kBlock}},
+                            {{"DoubleDog", "doubledog", kPlayer}, {"DerUvadBlockObject", "racerock", kBlock}},
                             34,
                             34,
                             13};
