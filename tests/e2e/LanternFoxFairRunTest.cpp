@@ -687,14 +687,14 @@ TEST(LanternFoxFairRun, TheGuidesGamesWalkThroughPutsTheBerryGameInSlotThreeWhic
     return PixelOf(dir / ("shots/" + std::to_string(frame) + ".png"), x, y);
   };
   EXPECT_TRUE(Near(shot(480, 12, 196), {170, 40, 60})) << shot(480, 12, 196);
-  EXPECT_TRUE(Near(shot(1010, 20, 10), kHudBar)) << shot(1010, 20, 10);
-  EXPECT_TRUE(Near(shot(1010, 100, 200), {140, 200, 80})) << "the grass: " << shot(1010, 100, 200);
-  EXPECT_TRUE(Near(shot(1700, 240, 66), kWinCard)) << "the won card's rim: " << shot(1700, 240, 66);
-  EXPECT_TRUE(Near(shot(2150, 100, 100), kCover)) << shot(2150, 100, 100);
+  EXPECT_TRUE(Near(shot(1160, 20, 10), kHudBar)) << shot(1160, 20, 10);
+  EXPECT_TRUE(Near(shot(1160, 100, 200), {140, 200, 80})) << "the grass: " << shot(1160, 100, 200);
+  EXPECT_TRUE(Near(shot(1850, 240, 66), kWinCard)) << "the won card's rim: " << shot(1850, 240, 66);
+  EXPECT_TRUE(Near(shot(2300, 100, 100), kCover)) << shot(2300, 100, 100);
   const Mix mix = ReadMix(dir / "berry.wav");
-  EXPECT_GT(Loudest(mix, 830, 1640, 261.63), 0.008) << "the berry game's music, its held C";
-  EXPECT_LT(mix.Strength(2050, 2150, 261.63), 0.004) << "none on the title page";
-  EXPECT_GT(Loudest(mix, 890, 1170, 1318.5), 0.001) << "the catches, a pluck at E6 each";
+  EXPECT_GT(Loudest(mix, 980, 1790, 261.63), 0.008) << "the berry game's music, its held C";
+  EXPECT_LT(mix.Strength(2200, 2300, 261.63), 0.004) << "none on the title page";
+  EXPECT_GT(Loudest(mix, 1040, 1320, 1318.5), 0.001) << "the catches, a pluck at E6 each";
 
   // The slot's words and badge, as the guide's save dump shows them.
   EXPECT_EQ(SavedWord(out, "mini-game 3 tutorial seen"), 1) << out;
