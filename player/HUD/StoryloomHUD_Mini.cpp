@@ -393,9 +393,14 @@ void StoryloomHUD_Mini::UpdateArrowButtonEnableState(int ready) {
   if (monitor && active) {
     // The hints blink on spread 0 only: elsewhere the arrows are steady, so
     // that a blink begun on spread 0 stops on the spread the reader goes to.
+    // Where the next turn opens the page's game, the right arrow shows the
+    // skin's play button (its standard look when the skin draws none).
     ArchiveMess* record = StateRecord();
     if (m_hRightArrow) {
-      if (spread == 0 && record->mWord[ArchiveMess::eWord_NextArrowHintDone] == 0)
+      if (monitor->nextPageEntersMiniGame()) {
+        if (XuiControlPlayVisualRange(m_hRightArrow, "Play", nullptr, "EndPlay") < 0)
+          XuiControlPlayStandardVisual(m_hRightArrow);
+      } else if (spread == 0 && record->mWord[ArchiveMess::eWord_NextArrowHintDone] == 0)
         XuiControlPlayVisualRange(m_hRightArrow, "Blink", nullptr, nullptr);
       else
         XuiControlPlayStandardVisual(m_hRightArrow);

@@ -227,16 +227,22 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
 }
 
 // A child who does not want the cake passes it: the forward move on its page
-// opens its intro, whose skip button (top right) shows the outro at once,
-// which goes on by itself to the fair's next page. The game never starts: no
-// tutorial seen, no badge.
+// (the right arrow, drawn there as a green play button) opens its intro,
+// whose skip button (top right) shows the outro at once, which goes on by
+// itself to the fair's next page. The game never starts: no tutorial seen,
+// no badge.
 TEST(LanternFoxBookRun, TheIntrosSkipButtonPassesAGameToTheNextPage) {
   TempFolder dir;
-  const int kFair = 7, kSkip = 330, kEnd = 900;
-  const std::string events = Key(150, "0x1") + Tap(kSkip, "431 24") + std::to_string(kEnd) + " exit\n";
+  const int kFair = 7, kArrow = 150, kSkip = 330, kEnd = 900;
+  const std::string events = Tap(kArrow, "458 136") + Tap(kSkip, "431 24") + std::to_string(kEnd) + " exit\n";
   RunResult run = Play(dir, kFair, kEnd + 20, 10, events);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output, true), "");
+  // The arrow's plate above its ring: green where a turn opens the game.
+  const Rgb kPlayButton{70, 170, 60}, kCakeIntro{200, 60, 120};
+  EXPECT_TRUE(Near(At(dir, kArrow - 10, 458, 118), kPlayButton))
+      << "the play button: " << At(dir, kArrow - 10, 458, 118);
+  EXPECT_TRUE(Near(At(dir, kArrow + 50, 12, 196), kCakeIntro)) << "its intro: " << At(dir, kArrow + 50, 12, 196);
   const std::string dump = SaveDumpOf(dir);
   EXPECT_EQ(SavedWord(dump, "latest spread"), kFair) << dump;
   EXPECT_EQ(SavedWord(dump, "latest page"), 2) << "the fair's next page\n" << dump;

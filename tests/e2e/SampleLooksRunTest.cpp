@@ -17,10 +17,12 @@ const Rgb kIconInk{74, 58, 90};   // the arrowheads (and the plates' rims)
 const Rgb kRoundInk{60, 30, 10};  // the round buttons' icons
 const Rgb kInk{58, 36, 16};       // the resume question's words
 const Rgb kResumeCard{200, 170, 230};
+const Rgb kPlayInk{255, 255, 255};  // the play button's triangle and ring
 
 struct Title {
   const char* name;
   const char* folder;
+  bool gamePage = false;  // its spread 1 opens on a game's page
 };
 
 // The title copied into dir, opening spread 1, played with `events` until
@@ -39,24 +41,28 @@ Frame Look(const TempFolder& dir, const Title& title, int frame, const std::stri
 
 TEST(SampleLooksRun, TheOverlaysArrowsShowTheirArrowheadsAndTheRepeatButtonItsIcon) {
   const Title titles[] = {{"TheStarter", STARTER_TITLE},
-                          {"TheBerryPatch", BERRYPATCH_TITLE},
-                          {"TheToyFactory", TOYFACTORY_TITLE},
-                          {"TheChase", CHASE_TITLE},
-                          {"TheRaceDay", RACEDAY_TITLE}};
+                          {"TheBerryPatch", BERRYPATCH_TITLE, true},
+                          {"TheToyFactory", TOYFACTORY_TITLE, true},
+                          {"TheChase", CHASE_TITLE, true},
+                          {"TheRaceDay", RACEDAY_TITLE, true}};
   for (const Title& title : titles) {
     SCOPED_TRACE(title.name);
     TempFolder dir;
     const Frame f = Look(dir, title, 150, "");
     // Each arrowhead points its way: its broad end on the side it leaves;
-    // beside it the plate stays flat.
-    ExpectWords(f, kIconInk,
-                {{"left arrowhead", 14, 120, 22, 152},
-                 {"right arrowhead", 452, 120, 460, 152},
-                 {"menu arrowhead", 234, 20, 246, 30}},
+    // beside it the plate stays flat. On a game's page the right arrow,
+    // which opens the game, is a play button instead: a white triangle in a
+    // ring on green.
+    ExpectWords(f, kIconInk, {{"left arrowhead", 14, 120, 22, 152}, {"menu arrowhead", 234, 20, 246, 30}},
                 {{"left arrow's right side", 31, 120, 36, 152},
-                 {"right arrow's left side", 444, 120, 449, 152},
                  {"menu arrow left of its head", 228, 10, 234, 14},
                  {"menu arrow right of its head", 247, 10, 253, 14}});
+    if (title.gamePage)
+      ExpectWords(f, kPlayInk, {{"play button's triangle", 455, 130, 463, 142}},
+                  {{"play button's plate left of its ring", 442, 120, 443, 152}});
+    else
+      ExpectWords(f, kIconInk, {{"right arrowhead", 452, 120, 460, 152}},
+                  {{"right arrow's left side", 444, 120, 449, 152}});
     ExpectWords(f, kRoundInk, {{"repeat icon", 20, 236, 40, 256}}, {});
   }
 }

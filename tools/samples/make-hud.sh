@@ -5,7 +5,9 @@
 # With --no-bar the scene holds the button alone.
 # With --overlay the scene is the page overlay ("StoryloomHUD_Mini") and also
 # holds its six controls: the two page-turn arrows and the menu arrow (white
-# plates with their arrowheads, their "Blink" range pulsing a yellow glow),
+# plates with their arrowheads, their "Blink" range pulsing a yellow glow;
+# the right arrow's "Play" range a green play button, for the page whose
+# next turn opens its game),
 # and the repeat, activity and read-the-story buttons (orange, with their
 # icons); the skin gains their looks, each control's
 # under a name of its own (HudArrowLeft, HudArrowRight, HudArrowUp, HudRepeat,
@@ -69,7 +71,8 @@ XML
 convert -size 80x70 xc:'rgb(40,180,60)' "PNG32:$xui/Skin/button-up.png"
 convert -size 80x70 xc:'rgb(220,40,40)' "PNG32:$xui/Skin/button-down.png"
 
-# The named frames of a button's look: rest, focus and press, then "Blink".
+# The named frames of a button's look: rest, focus, press and "Play" (the
+# right arrow on a page whose next turn opens the page's game), then "Blink".
 # "Blink" has no end frame the framework pairs with it, so its range runs to
 # the next stop command, looped; a play frame at the timeline's end keeps the
 # loop going, since a looped play that reaches the last named frame goes back
@@ -81,11 +84,13 @@ named_frames='<NamedFrames>
         <NamedFrame><Name>EndFocus</Name><Time>19</Time><Command>stop</Command></NamedFrame>
         <NamedFrame><Name>Press</Name><Time>20</Time><Command>play</Command></NamedFrame>
         <NamedFrame><Name>EndPress</Name><Time>30</Time><Command>stop</Command></NamedFrame>
+        <NamedFrame><Name>Play</Name><Time>32</Time><Command>play</Command></NamedFrame>
+        <NamedFrame><Name>EndPlay</Name><Time>38</Time><Command>stop</Command></NamedFrame>
         <NamedFrame><Name>Blink</Name><Time>40</Time><Command>play</Command></NamedFrame>
         <NamedFrame><Name>BlinkAgain</Name><Time>70</Time><Command>play</Command></NamedFrame>
       </NamedFrames>'
 overlay_visuals=''
-overlay_pictures="arrow-left arrow-left-glow arrow-left-down arrow-right arrow-right-glow arrow-right-down arrow-up
+overlay_pictures="arrow-left arrow-left-glow arrow-left-down arrow-right arrow-right-glow arrow-right-down arrow-right-play arrow-up
   arrow-up-glow arrow-up-down round-repeat round-repeat-down round-activity round-activity-down round-read round-read-down"
 if [ "$form" = "--overlay" ]; then
   # The controls drawn as what they do: the arrows on white plates (yellow
@@ -102,6 +107,10 @@ if [ "$form" = "--overlay" ]; then
   }
   arrow_pictures arrow-left 36 48 "<path d=\"M25 10 L9 24 L25 38 Z\" $arrow_ink/>"
   arrow_pictures arrow-right 36 48 "<path d=\"M11 10 L27 24 L11 38 Z\" $arrow_ink/>"
+  # The right arrow where it opens the page's game: a green play button.
+  picture "$xui/Skin/arrow-right-play.png" 36 48 "$(plate 36 48 'rgb(70,170,60)')" \
+    '<circle cx="18" cy="24" r="13" fill="none" stroke="rgb(255,255,255)" stroke-width="2.5"/>' \
+    '<path d="M14 16.5 L25.5 24 L14 31.5 Z" fill="rgb(255,255,255)"/>'
   arrow_pictures arrow-up 40 32 "<path d=\"M9 24 L20 8 L31 24 Z\" $arrow_ink/>"
   round_ink='stroke="rgb(60,30,10)" stroke-width="3" fill="none"'
   # round_pictures NAME ICON: a round button at rest and pressed.
@@ -112,14 +121,23 @@ if [ "$form" = "--overlay" ]; then
   round_pictures round-repeat "<path d=\"M27 14 A9 9 0 1 0 29 22\" $round_ink/><path d=\"M24 8 L30 14 L23 17 Z\" fill=\"rgb(60,30,10)\"/>"
   round_pictures round-activity "<path transform=\"translate(20 21) scale(10)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(60,30,10)\"/>"
   round_pictures round-read "<path d=\"M11 16 L16 16 L22 11 L22 29 L16 24 L11 24 Z\" fill=\"rgb(60,30,10)\"/><path d=\"M25 15 Q29 20 25 25\" $round_ink/>"
-  # look ID PICTURE W H [GLOW]: the control's picture PICTURE.png, its
-  # pressed picture and, with GLOW, a glow that pulses over the "Blink" range.
+  # look ID PICTURE W H [GLOW [PLAY]]: the control's picture PICTURE.png, its
+  # pressed picture, with GLOW a glow that pulses over the "Blink" range and
+  # with PLAY the picture PICTURE-play.png over the "Play" range.
   # The press range fades the pressed picture out again by its end: a button
   # stays in the range's last frame until something plays another, and
   # nothing does after a release.
   look() {
-    local id=$1 image=$2 w=$3 h=$4 glow=${5:-}
-    local glow_image='' glow_line=''
+    local id=$1 image=$2 w=$3 h=$4 glow=${5:-} play=${6:-}
+    local glow_image='' glow_line='' play_image='' play_line=''
+    if [ -n "$play" ]; then
+      play_image="<XuiImage><Properties><Id>Play</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image-play.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"
+      play_line='<Timeline><Id>Play</Id><TimelineProp>Opacity</TimelineProp>
+        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>31</Time><Prop>0</Prop></KeyFrame>
+        <KeyFrame><Time>32</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>38</Time><Prop>1</Prop></KeyFrame>
+        <KeyFrame><Time>39</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
+      </Timeline>'
+    fi
     if [ -n "$glow" ]; then
       glow_image="<XuiImage><Properties><Id>Glow</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image-glow.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"
       glow_line='<Timeline><Id>Glow</Id><TimelineProp>Opacity</TimelineProp>
@@ -132,7 +150,7 @@ if [ "$form" = "--overlay" ]; then
     <Properties><Id>$id</Id><Width>$w</Width><Height>$h</Height></Properties>
     <XuiImage><Properties><Id>Up</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image.png</ImagePath></Properties></XuiImage>
     <XuiImage><Properties><Id>Down</Id><Width>$w</Width><Height>$h</Height><ImagePath>$image-down.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
-    $glow_image
+    $glow_image$play_image
     <Timelines>
       $named_frames
       <Timeline><Id>Down</Id><TimelineProp>Opacity</TimelineProp>
@@ -140,13 +158,13 @@ if [ "$form" = "--overlay" ]; then
         <KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>26</Time><Prop>1</Prop></KeyFrame>
         <KeyFrame><Time>30</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>70</Time><Prop>0</Prop></KeyFrame>
       </Timeline>
-      $glow_line
+      $glow_line$play_line
     </Timelines>
   </XuiVisual>
 XML
   }
   overlay_visuals="$(look HudArrowLeft arrow-left 36 48 glow)
-$(look HudArrowRight arrow-right 36 48 glow)
+$(look HudArrowRight arrow-right 36 48 glow play)
 $(look HudArrowUp arrow-up 40 32 glow)
 $(look HudRepeat round-repeat 40 40)
 $(look HudActivity round-activity 40 40)

@@ -130,6 +130,9 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void showBranchPopup();
   int getMinigameId(int spread, int page);
   int hasMiniGameOnCurrentPage();
+  // 1 when the next-page command enters the current page's mini-game
+  // instead of turning the page.
+  int nextPageEntersMiniGame();
   int hasStoryTextOnCurrentPage();
 
   // Controls and triggers.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/ISSpreadMonitorCallees.h"
 #include "IStage/Core/ISSpreadMonitorKinds.h"
@@ -149,6 +150,10 @@ int ISSpreadMonitor::getMinigameId(int spread, int page) {
 }
 
 int ISSpreadMonitor::hasMiniGameOnCurrentPage() { return getMinigameId(m_nSpreadId, m_nPageId) != -1 ? 1 : 0; }
+
+int ISSpreadMonitor::nextPageEntersMiniGame() {
+  return m_nReadMode != eReadMode_ReadToMe && !ISCore_IsReadToMeEnable() && hasMiniGameOnCurrentPage() ? 1 : 0;
+}
 
 int ISSpreadMonitor::hasStoryTextOnCurrentPage() {
   for (CommonControlInfo* c : m_nControlList) {

@@ -186,7 +186,7 @@ void ISSpreadMonitor::nextPage() {
     showBranchPopup();
     return;
   }
-  if (needsChoice(m_nPageId) && !(m_nReadMode != eReadMode_ReadToMe && !readToMe && hasMiniGameOnCurrentPage())) {
+  if (needsChoice(m_nPageId) && !nextPageEntersMiniGame()) {
     showBranchPopup();
     return;
   }
@@ -204,7 +204,7 @@ void ISSpreadMonitor::nextPage() {
   // 3.
   stopAllControls();
   resetOutroAnim();
-  if (m_nReadMode != eReadMode_ReadToMe && !readToMe && hasMiniGameOnCurrentPage()) {
+  if (nextPageEntersMiniGame()) {
     GMonitorCalls.EnterMiniGame(getMinigameId(m_nSpreadId, m_nPageId), 0);
     return;
   }
