@@ -54,7 +54,8 @@ narrate() {
   echo "$times"
 }
 
-# The book's tune, looped under every page but the activity's as the page's
+# The book's tune, looped under every page (the activity's too, so that it
+# is not silent while it waits for the star) as the page's
 # ambient sound (which read-to-me keeps silent under its narration), cut at
 # its eight bars of three beats at 100 a minute. A page starts it again
 # each time it opens: a sampled file, which loads in a few milliseconds
@@ -337,7 +338,7 @@ scene 05 "$(background Quiz quiz.png)$pad
   <Page Id="1">
     <Events Level="0" Type="eET_Story">
       <Animations>$(page_animation 2 05 1)</Animations>
-      <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/><Audio Id="3" ControlType="1" Type="0" TriggerType="0" FilePath="invite.wav"/></Audios>
+      <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/><Audio Id="3" ControlType="1" Type="0" TriggerType="0" FilePath="invite.wav"/>$(tune 9)</Audios>
       <Texts>$(for level in 1 2 3; do echo "
         <Text Id=\"$(( 10 + level ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"1\" Content=\"Shall we play a game?\" SourceName=\"Question_$level\"/>"; done)
       </Texts>

@@ -180,6 +180,12 @@ XML
 # lantern, green hills, a round tree, flowers. Each page keeps its sky flat
 # above the words, the colour the tests read which page shows by.
 source "$here/art.sh"
+source "$here/kit.sh"
+# The book's tune, looped under every page as its ambient sound once the
+# page is read, so that a page waiting for the child is never silent.
+kit_tune_audio book "$book/Sounds/book_tune.ogg" 14.4
+# tune ID: the page's control that plays it (from the spread's Audio folder).
+tune() { echo "<Audio Id=\"$1\" ControlType=\"1\" Type=\"10\" TriggerType=\"0\" FilePath=\"../../Sounds/book_tune.ogg\" Volume=\"70\"/>"; }
 # ground: two rolling hills along the bottom of a page.
 ground() {
   echo '<path d="M0 200 C90 168 190 176 280 192 C360 206 420 178 480 186 L480 272 L0 272 Z" fill="#7cc45a" stroke="#3f7a2c" stroke-width="2"/>'
@@ -290,7 +296,7 @@ story_events() {
   cat <<EVENTS
     <Events Level="0" Type="eET_Story">
       <Animations><Animation Id="${2}01" ControlType="0" Type="0" TriggerType="0" SourceName="Spread$1" StartFrameLabel="Page$2"/></Animations>
-      <Audios/>
+      <Audios>$(tune "${2}09")</Audios>
       <Texts/>
       <RewardPages/>
       <VDPages/>
@@ -466,7 +472,7 @@ cat > "$book/Spread02/Spread02.xml" <<XML
   <Page Id="1">
     <Events Level="0" Type="eET_Story">
       <Animations><Animation Id="301" ControlType="0" Type="0" TriggerType="0" SourceName="Spread02" StartFrameLabel="Page1"/></Animations>
-      <Audios><Audio Id="302" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/></Audios>
+      <Audios><Audio Id="302" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/>$(tune 309)</Audios>
       <Texts/>
       <RewardPages/>
       <VDPages/>
