@@ -492,6 +492,9 @@ std::int32_t StoryloomHUD::OnTransitionStart(XUIMessageTransition const* transit
   if (!transition) return XUI_S_OK;
   if (transition->dwTransType == kXuiTransitionFrom || transition->dwTransType == kXuiTransitionBackFrom)
     PlayCue(kCueClose);
+  // Each game's picture is on its button from the menu's first frame in.
+  if (transition->dwTransType == kXuiTransitionTo || transition->dwTransType == kXuiTransitionBackTo)
+    ShowGamePictures();
   return XUI_S_OK;
 }
 
@@ -500,12 +503,11 @@ std::int32_t StoryloomHUD::OnTransitionEnd(XUIMessageTransition const* transitio
   switch (transition->dwTransType) {
     case kXuiTransitionTo:
     case kXuiTransitionBackTo:
-      // Every tab shows at once: once the menu is in, the child sees the
-      // mode and the level in use and each game's picture before touching
-      // anything (the buttons take their looks only once the scene is in).
+      // Once the menu is in, the child sees the mode and the level in use
+      // marked before touching anything (the buttons take their looks only
+      // once the scene is in).
       MarkReadMode(false);
       MarkLevel();
-      ShowGamePictures();
       m_bLeft = false;
       XuiSetTimer(m_hObj, kCloseTimer, kTimerPeriodMs);
       XuiSetTimer(m_hObj, kTabTimer, kTimerPeriodMs);
