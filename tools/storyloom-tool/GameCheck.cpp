@@ -185,24 +185,27 @@ std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
     if (nowhere && CatchDump::Write(launch.Key(parameters), nowhere, &unread) == 0)
       mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
     if (nowhere) std::fclose(nowhere);
-    // The values the round needs, as the game reads them.
-    const std::string file = TitleXml::Slashed(launch.Key(parameters));
-    ConfigFile loaded;
-    std::string key;
-    const std::string refused =
-        loaded.load(file.c_str()) ? GameParameters::Refusal(loaded, launch.description->values, &key) : std::string();
-    if (!refused.empty()) {
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      std::map<std::string, TitleCheck::Setting> keys;
-      ConfigKeys::Read(text.str(), &keys, nullptr);
-      const auto at = keys.find(key);
-      mTitle.Error(file, at == keys.end() ? 0 : at->second.line, refused);
-      return Reason(errors);
-    }
   }
-  return why;
+  const char* values = launch.description->valuesFile;
+  if (values && mTitle.Exists(launch.Key(values))) CheckFileValues(*launch.description, launch.Key(values));
+  return Reason(errors);
+}
+
+void GameCheck::CheckFileValues(const MiniGameDescription& game, const std::string& named) {
+  // The values the round needs, as the game reads them.
+  const std::string file = TitleXml::Slashed(named);
+  ConfigFile loaded;
+  std::string key;
+  const std::string refused =
+      loaded.load(file.c_str()) ? GameParameters::Refusal(loaded, game.values, &key) : std::string();
+  if (refused.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, TitleCheck::Setting> keys;
+  ConfigKeys::Read(text.str(), &keys, nullptr);
+  const auto at = keys.find(key);
+  mTitle.Error(file, at == keys.end() ? 0 : at->second.line, refused);
 }
 
 std::string GameCheck::CheckPageGame(const Launch& launch, std::size_t errors) {

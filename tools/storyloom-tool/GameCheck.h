@@ -71,6 +71,8 @@ class GameCheck {
   // A whack-a-mole file's command texts, prepared and run once as "zeb
   // check" runs them; whatever the player traces fails the game.
   void CheckMoleTexts(const std::string& path);
+  // The values of its description in the file `named`, as the game reads them.
+  void CheckFileValues(const MiniGameDescription& game, const std::string& named);
   // The mini-games' cue package (slot 2) as the sequencer loads it, and the
   // sound of every node.
   void CheckGameCues();

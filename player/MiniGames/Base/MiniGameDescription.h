@@ -40,10 +40,11 @@ struct MiniGameDescription {
   char const* commandTexts = nullptr;
   char const* catchParameters = nullptr;
   // The values a round cannot do without, checked as the game reads them,
-  // in its catch parameters' file or, for a world game, in its node: the
-  // game refuses to start on the first one out of range, and "game check"
-  // with it.
+  // in the file its parameter `valuesFile` names or, where that is null, in
+  // its node: the game refuses to start on the first one out of range, and
+  // "game check" with it.
   GameParameters::Values values;
+  char const* valuesFile = nullptr;
   // It plays its cues from the mini-games' cue package (slot 2).
   bool gameCues = true;
   // It refuses a HUD without the countdown page "321GO" .. "End321GO".

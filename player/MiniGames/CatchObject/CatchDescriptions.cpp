@@ -12,6 +12,7 @@ MiniGameDescription CatchScene(char const* sceneClass) {
   d.files = {"ConfigFilePath"};
   d.catchParameters = "ConfigFilePath";
   d.values = CatchValues();
+  d.valuesFile = "ConfigFilePath";
   return d;
 }
 

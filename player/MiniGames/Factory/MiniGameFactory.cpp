@@ -29,6 +29,24 @@ bool RequiredFile(NameValuePairList const& params, char const* name, std::string
   return false;
 }
 
+// The values a round needs, in the file its parameter names, as the game
+// reads them: a round that could never end, or is won before it starts, is
+// not played.
+bool PlayableValues(NameValuePairList const& params, MiniGameDescription const& game, std::string& refusal) {
+  if (!Required(params, game.valuesFile, refusal)) return false;
+  std::string const path = params.find(game.valuesFile)->second;
+  std::string inside;
+  ConfigFile file;
+  if (!TitlePath::Resolve(path, inside) || !file.load(inside.c_str())) {
+    refusal = "the file \"" + path + "\" of \"" + game.valuesFile + "\" does not load";
+    return false;
+  }
+  std::string const why = GameParameters::Refusal(file, game.values);
+  if (why.empty()) return true;
+  refusal = path + ": " + why;
+  return false;
+}
+
 // The host scene asks the installed factory for its games.
 [[maybe_unused]] bool const kInstalled = (IStage::ISMiniGameFactory::Install(&MiniGameFactory::getInstance()), true);
 
@@ -80,6 +98,7 @@ IMiniGameBase* MiniGameFactory::make(char const* name, NameValuePairList const& 
       if (!Required(params, parameter, m_sRefusal)) return nullptr;
     for (char const* parameter : game->files)
       if (!RequiredFile(params, parameter, m_sRefusal)) return nullptr;
+    if (game->valuesFile && !PlayableValues(params, *game, m_sRefusal)) return nullptr;
     IMiniGameBase* made = game->make(params, owner);
     if (!made) m_sRefusal = "its game refuses its parameters";
     return made;

@@ -12,6 +12,16 @@ MiniGameDescription const& ThrumboDescription() {
     };
     d.sceneClass = "ISThrumboScene";
     d.files = {"ConfigFilePath"};
+    // Without time the round is over at once, without robots won at once;
+    // a driver that gains no speed, or may have none, never catches one,
+    // and a robot of no size is not seen.
+    d.values = {{"ConstValue.TotalTime", GameParameters::Value::kInt, "the round's length in seconds"},
+                {"ConstValue.ClankardCount", GameParameters::Value::kInt, "the robots to catch"},
+                {"ConstValue.ClankardWidth", GameParameters::Value::kInt, "a robot's width in pixels"},
+                {"ConstValue.ClankardHeight", GameParameters::Value::kInt, "a robot's height in pixels"},
+                {"ConstValue.SpeedUp", GameParameters::Value::kFloat, "the speed a bongo gives"},
+                {"ConstValue.TerminalSpeed", GameParameters::Value::kFloat, "the driver's top speed"}};
+    d.valuesFile = "ConfigFilePath";
     // Its scene asks for slot 3's tutorial word whichever slot it has.
     d.words.family = "the bongo car";
     d.words.tutorial = ArchiveMess::eWord_MiniGameTutorial3;

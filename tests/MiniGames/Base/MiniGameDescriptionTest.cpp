@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -40,7 +41,7 @@ TEST(MiniGameDescription, EachIsAFactoryGameOrASceneOfItsOwnAndNoneTwice) {
     std::string const type = d->type;
     EXPECT_TRUE(type == "XUI" || type == "XUI2" || type == "GE2D") << type;
     EXPECT_EQ(type == "GE2D", d->isWorld()) << "a world game is launched as GE2D, and only one";
-    for (char const* parameter : {d->commandTexts, d->catchParameters})
+    for (char const* parameter : {d->commandTexts, d->catchParameters, d->valuesFile})
       if (parameter) EXPECT_NE(d->files.end(), std::find(d->files.begin(), d->files.end(), std::string(parameter)));
     EXPECT_TRUE(d->words.family || (d->words.tutorial < 0 && d->words.record < 0 && !d->words.recordByPlace))
         << "words of its own need its name for the messages";
@@ -51,6 +52,23 @@ class MiniGameDescriptionFactory : public ::testing::Test {
  protected:
   void SetUp() override {
     mTitle.write("Data/game.xml", "<config>\n<node name=\"G\" nodeType=\"childNode\"></node>\n</config>\n");
+  }
+  // The game's file with each value it needs at 1, each in the node its key
+  // names ("HUD.TotalTime").
+  void WriteValues(MiniGameDescription const& d) {
+    std::map<std::string, std::string> nodes;
+    for (GameParameters::Value const& v : d.values) {
+      std::string const key = v.key;
+      std::size_t const dot = key.rfind('.');
+      bool const real = v.type == GameParameters::Value::kFloat;
+      nodes[key.substr(0, dot)] +=
+          "<p name=\"" + key.substr(dot + 1) + "\" type=\"" + (real ? "float" : "int") + "\" value=\"1\"/>";
+    }
+    std::string text = "<config>\n";
+    for (auto const& node : nodes)
+      text += "<node name=\"" + node.first + "\" nodeType=\"childNode\"><props nodeType=\"nodeProperty\">" +
+              node.second + "</props></node>\n";
+    mTitle.write("Data/game.xml", text + "</config>\n");
   }
   ScopedTempFolder mTitle{true};
 };
@@ -67,6 +85,7 @@ TEST_F(MiniGameDescriptionFactory, MakesEachNamedGameFromWhatItNeedsAndRefusesIt
     NameValuePairList full = {{"SaveRecord", "false"}};
     for (char const* parameter : d->required) full[parameter] = "Book.B.MiniGame1.";
     for (char const* parameter : d->files) full[parameter] = "Data/game.xml";
+    if (d->valuesFile) WriteValues(*d);
     IMiniGameBase* game = factory.createMiniGame(d->name, full, nullptr);
     EXPECT_NE(nullptr, game);
     factory.destroyMiniGame(game);

@@ -26,9 +26,26 @@ namespace {
 class MiniGameFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mTitle.write("Data/wam.xml", "<config>\n<node name=\"HUD\" nodeType=\"childNode\"></node>\n</config>\n");
+    mTitle.write("Data/wam.xml", Config("HUD",
+                                        "<p name=\"TotalTime\" type=\"float\" value=\"12\"/>"
+                                        "<p name=\"GoalScore\" type=\"int\" value=\"3\"/>",
+                                        "MoleTypes", "<p name=\"MPS\" type=\"float\" value=\"2\"/>"));
+    mTitle.write("Data/bongo.xml", Config("ConstValue", kBongo));
     mTitle.write("Data/cut.xml", "<config>\n<node name=\"HUD\" nodeType=\"chi");
   }
+  // A configuration of one or two nodes of properties.
+  static std::string Config(std::string const& node, std::string const& props, std::string const& node2 = "",
+                            std::string const& props2 = "") {
+    auto one = [](std::string const& n, std::string const& p) {
+      return "<node name=\"" + n + "\" nodeType=\"childNode\"><props nodeType=\"nodeProperty\">" + p +
+             "</props></node>\n";
+    };
+    return "<config>\n" + one(node, props) + (node2.empty() ? "" : one(node2, props2)) + "</config>\n";
+  }
+  static constexpr char const* kBongo =
+      "<p name=\"ClankardCount\" type=\"int\" value=\"3\"/><p name=\"ClankardWidth\" type=\"int\" value=\"20\"/>"
+      "<p name=\"ClankardHeight\" type=\"int\" value=\"20\"/><p name=\"TotalTime\" type=\"int\" value=\"12\"/>"
+      "<p name=\"SpeedUp\" type=\"float\" value=\"40\"/><p name=\"TerminalSpeed\" type=\"float\" value=\"200\"/>";
   // The game of that name, and what the factory traced making it.
   std::string Make(char const* name, NameValuePairList const& params) {
     testing::internal::CaptureStdout();
@@ -57,7 +74,7 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
       {"CatchObject", {}, [](IMiniGameBase* g) { return dynamic_cast<MGCatchObject*>(g) != nullptr; }},
       {"WhackAMole", kWhackAMole, [](IMiniGameBase* g) { return dynamic_cast<WhackAMole*>(g) != nullptr; }},
       {"Thrumbo",
-       {{"ConfigFilePath", "Data/wam.xml"}},
+       {{"ConfigFilePath", "Data/bongo.xml"}},
        [](IMiniGameBase* g) { return dynamic_cast<IStage::ISThrumboMiniGame*>(g) != nullptr; }},
       // The chase drivers come with their world.
       {"VozozerAderi",
@@ -130,7 +147,23 @@ TEST_F(MiniGameFactoryTest, GamesWithoutWhatTheyNeedAreRefused) {
       {"StepByStep2", {}, "\"ConfigPathPrefix\""},
       {"Thrumbo", {}, "\"ConfigFilePath\""},
       {"Thrumbo", {{"ConfigFilePath", "/etc/passwd"}}, "does not load"},
+      // A round that never ends, or is won before it starts.
+      {"WhackAMole",
+       {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/neg.xml"}},
+       "Data/neg.xml: \"HUD.TotalTime\" is -3: the round's length in seconds must be above 0"},
+      {"WhackAMole",
+       {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/nogoal.xml"}},
+       "\"HUD.GoalScore\" is missing: the score that wins the round must be above 0"},
+      {"Thrumbo",
+       {{"ConfigFilePath", "Data/slow.xml"}},
+       "\"ConstValue.SpeedUp\" is written as int, and the game reads it only as float"},
   };
+  mTitle.write("Data/neg.xml", Config("HUD", "<p name=\"TotalTime\" type=\"float\" value=\"-3\"/>"));
+  mTitle.write("Data/nogoal.xml", Config("HUD", "<p name=\"TotalTime\" type=\"float\" value=\"5\"/>"));
+  std::string slow = kBongo;
+  std::string const speedUp = "\"SpeedUp\" type=\"float\"";
+  slow.replace(slow.find(speedUp), speedUp.size(), "\"SpeedUp\" type=\"int\"");
+  mTitle.write("Data/slow.xml", Config("ConstValue", slow));
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.said);
     std::string const said = Make(c.name, c.params);

@@ -522,8 +522,15 @@ TEST_F(ThrumboGameTest, AMissingConfigurationPathLeavesTheGameEmptyButRunning) {
   EXPECT_EQ(Record::sExits, 0);
 }
 
+// A round the factory makes: robots to catch.
+Tuning Playable() {
+  Tuning t;
+  t.count = 3;
+  return t;
+}
+
 TEST_F(ThrumboGameTest, TheHostLevelBelowMakesTheGameAndNeverSeesATouch) {
-  Start(Tuning());
+  Start(Playable());
   IStage::ISMiniGameScene* host = IStage::ISMiniGameScene::FromHandle(mScene);
   ASSERT_NE(host, nullptr);
   EXPECT_NE(dynamic_cast<IStage::ISThrumboMiniGame*>(host->m_pGame), nullptr);
@@ -537,7 +544,7 @@ TEST_F(ThrumboGameTest, TheHostLevelBelowMakesTheGameAndNeverSeesATouch) {
 }
 
 TEST_F(ThrumboGameTest, TheFactoryMakesTheEmptyGameThatIsAlwaysOver) {
-  mFolder.write("Thrumbo.xml", ConfigText(Tuning()));
+  mFolder.write("Thrumbo.xml", ConfigText(Playable()));
   IMiniGameBase* game =
       MiniGameFactory::getInstance().createMiniGame("Thrumbo", {{"ConfigFilePath", "Thrumbo.xml"}}, nullptr);
   ASSERT_NE(game, nullptr);
