@@ -408,6 +408,56 @@ TEST(RaceDayRaceRun, ARaceWithoutTimeIsRefusedAndTheBookComesBack) {
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
 }
 
+// Values no ride can be played with, in both races' nodes and the train's:
+// through the book from the first race's page, each launch is one line
+// without a trace and the outro at once, whose start goes on to the next
+// page, and after the train's to the book's last.
+TEST(RaceDayRaceRun, RidesTheirValuesCannotPlayAreOneLineEachWithoutATraceAndTheBookGoesOn) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"10\"",
+                           "name=\"TotalTime\" type=\"float\" value=\"-10\""));
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"8\"",
+                           "name=\"TotalTime\" type=\"string\" value=\"eight\""));
+  ASSERT_TRUE(ChangeConfig(title, "name=\"TotalDistance\" type=\"int\" value=\"1400\"",
+                           "name=\"TotalDistance\" type=\"int\" value=\"0\""));
+  std::string events;
+  for (int at : {200, 800, 1400})
+    events += std::to_string(at) + " buttons 0x1\n" + std::to_string(at + 4) + " buttons 0\n" +
+              Tap(at + 100, "240 210") + Tap(at + 400, "240 210");
+  WriteAll(dir / "events.txt", events);
+  std::string at;
+  for (int f = kEvery; f <= 2100; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  const RunResult run =
+      RunHost(dir,
+              "--virtual-clock --frames 2100 --events " + Quote(dir / "events.txt") + " --capture " +
+                  Quote(dir / "cap") + " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(title),
+              false);
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_EQ(run.errors,
+            "Storyloom: Data/config.xml: Book.RaceDay.MiniGame1: \"TotalTime\" is -10: the run's time in seconds must "
+            "be above 0; the game does not start\n"
+            "Storyloom: Data/config.xml: Book.RaceDay.MiniGame2: \"TotalTime\" is written as string, and the game "
+            "reads it only as float: the run's time in seconds must be above 0; the game does not start\n"
+            "Storyloom: Data/config.xml: \"Book.Hobrin.Game7.OtherConfig.TotalDistance\" is not above 0: the game "
+            "refuses to start\n");
+  const struct {
+    const char* ride;
+    int launch;
+    Rgb outro, next;
+    int nextX, nextY;  // where the next page shows its colour
+  } rides[] = {{"Quernelle's race", 300, kOutro, kDogPage, 100, 100},
+               {"the dog's race", 900, kDogOutro, kTrainPage, 100, 100},
+               {"the train", 1500, kTrainOutro, kEndPage, 240, 150}};
+  for (const auto& r : rides) {
+    SCOPED_TRACE(r.ride);
+    EXPECT_EQ(0, FirstShowing(dir, r.launch, r.launch + 300, 10, 136, kTutorial)) << "never started";
+    const int outro = FirstShowing(dir, r.launch, r.launch + 300, 12, 196, r.outro);
+    EXPECT_GT(outro, 0) << "the outro at once";
+    EXPECT_GT(FirstShowing(dir, r.launch + 305, r.launch + 600, r.nextX, r.nextY, r.next), 0) << "the next page";
+  }
+}
+
 // Through the book from its first page, lingering there and on the first
 // race's page: Quernelle's race won with a new best and then, after
 // "Retry", held in front and lost beside that best; its outro goes on to

@@ -8,6 +8,7 @@
 #include "Base/InputMessage.h"
 #include "Base/Math/float/FloatHack.h"
 #include "BaseFramework/FSMMachine.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "GE2D/XEntityInitParams.h"
 #include "IStage/ISSnd.h"
@@ -22,6 +23,7 @@
 #include "MiniGames/Base/MiniGameCutSceneState.h"
 #include "MiniGames/Base/MiniGameExitState.h"
 #include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
+#include "TitleFile.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiObjectHandles.h"
@@ -84,6 +86,8 @@ void HobrinMiniGame::refuse(std::string const& why) {
   if (m_bRefused) return;
   m_bRefused = true;
   Xui::XuiTrace("[HobrinTrainTrip] the game cannot run: %s\n", why.c_str());
+  // The author reads why without a trace; the child goes on with the book.
+  TitleFile::Report(gConfigFile.fileName(), why);
   if (ISCore_CurrentScene(kHudLayer) && m_pStateMachine && m_pStateMachine->switchState(kExitState)) return;
   ISCore_ExitMiniGame(1, 0, 0);
 }
