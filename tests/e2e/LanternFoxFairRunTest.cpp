@@ -95,16 +95,18 @@ int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rg
 
 // Captures every tenth frame from `capturesFrom` on.
 RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::string& events, const std::string& book,
-                   int capturesFrom = kEvery) {
+                   int capturesFrom = kEvery, bool trace = true) {
   std::string xml = ReadAll(book + "/Data/config.xml");
   SetRootKey(xml, "StartPage", "int", std::to_string(page));
   WriteAll(book + "/Data/config.xml", xml);
   WriteAll(dir / "events.txt", events);
   std::string list;
   for (int i = capturesFrom; i <= frames; i += kEvery) list += (list.empty() ? "" : ",") + std::to_string(i);
-  return RunHost(dir, "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
-                          " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") +
-                          " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  return RunHost(dir,
+                 "--virtual-clock --frames " + std::to_string(frames) + " --events " + Quote(dir / "events.txt") +
+                     " --audio-out " + Quote(dir / "out.wav") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                     list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book),
+                 trace);
 }
 
 const Rgb kFairPage[] = {{240, 150, 180}, {110, 170, 70}, {240, 160, 60}, {150, 170, 230}};
@@ -607,6 +609,44 @@ TEST(LanternFoxFairRun, ALaunchThatCannotStartIsTracedAndTheFairShowsItsNextPage
     EXPECT_GT(back, 0) << "the fair page never showed again: " << At(dir, 600, 100, 100) << "\n" << run.output;
     EXPECT_EQ(Count(run.output, "AchievementEarned"), 0u);
   }
+}
+
+// Values a round cannot be played with, in both games' files: each launch is
+// one line without a trace, and the fair goes on to its next page as from
+// any refused game, the moles' page to the bongos' and on to the last.
+TEST(LanternFoxFairRun, ARoundItsValuesCannotPlayIsOneLineWithoutATraceAndTheFairGoesOn) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, kFair);
+  const struct {
+    const char* file;  // under the title's Data/
+    const char* from;
+    const char* to;
+  } damages[] = {
+      {"LanternFox/MiniGame/Mole/Mole.xml", "name=\"TotalTime\" type=\"float\" value=\"12\"",
+       "name=\"TotalTime\" type=\"float\" value=\"-12\""},
+      {"LanternFox/MiniGame/Bongo/Bongo.xml", "name=\"SpeedUp\" type=\"float\"", "name=\"SpeedUp\" type=\"int\""},
+  };
+  for (const auto& d : damages) {
+    const std::string file = book + "/Data/" + d.file;
+    std::string text = ReadAll(file);
+    ASSERT_NE(text.find(d.from), std::string::npos) << d.from;
+    WriteAll(file, text.replace(text.find(d.from), std::string(d.from).size(), d.to));
+  }
+  const RunResult run =
+      PlayFair(dir, 2, 1100, Key(150, "0x1") + Tap(300, kStart) + Key(650, "0x1") + Tap(800, kStart), book, 310, false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.errors,
+            "Storyloom: Data/config.xml: mini-game \"WhackAMole\" cannot start: "
+            "Data/LanternFox/MiniGame/Mole/Mole.xml: \"HUD.TotalTime\" is -12: the round's length in seconds must be "
+            "above 0\n"
+            "Storyloom: Data/config.xml: mini-game \"Thrumbo\" cannot start: Data/LanternFox/MiniGame/Bongo/Bongo.xml: "
+            "\"ConstValue.SpeedUp\" is written as int, and the game reads it only as float: the speed a bongo gives "
+            "must be above 0\n");
+  EXPECT_EQ(FirstShowing(dir, 310, 1100, kTutorialX, kTutorialY, kTutorialCard), 0) << "no round began";
+  const int bongos = FirstShowing(dir, 310, 640, 100, 100, kFairPage[2]);
+  EXPECT_GT(bongos, 0) << "the bongos' page after the moles': " << At(dir, 640, 100, 100);
+  EXPECT_GT(FirstShowing(dir, 810, 1100, 100, 100, kFairPage[3]), 0)
+      << "the last page after the bongos': " << At(dir, 1100, 100, 100);
 }
 
 // In read-to-me on the fair's last page, the reader's first touch brings the
