@@ -3,16 +3,16 @@
 // pages, at two moments. Each game's intro (opened by the up arrow, started
 // by its button or by itself) plays its first tutorial through, saying the
 // rule, and counts down; a round left alone, or played badly (the cart
-// driven aside by the up arrow, the turnstile held toward the rocks'
-// track), is lost, the one left alone saying its rule again 9 s in; a
-// restart ("Retry", or the conveyor's key code 2) plays again, a touch
-// skips the tutorial now seen, and a round played by a hand that follows
-// the things (CatchFollow.h: the cart under the lowest falling crate, the
-// turnstile toward the nearest coming present or star with no rock ahead
-// of it) is won; "Continue" (or key code 1) shows the outro, whose button
-// goes on in the book. The intro's and the cards' words and the bar's
-// count toward the goal are read by OCR; the music plays through each
-// round and no sample reaches full scale.
+// driven aside by the up arrow held down from the countdown, the turnstile
+// held toward the rocks' track), is lost, the one left alone saying its
+// rule again 9 s in; a restart ("Retry", or the conveyor's key code 2)
+// plays again, a touch skips the tutorial now seen, and a round played by
+// a hand that follows the things (CatchFollow.h: the cart under the lowest
+// falling crate, the turnstile toward the nearest coming present or star
+// with no rock ahead of it) is won; "Continue" (or key code 1) shows the
+// outro, whose button goes on in the book. The intro's and the cards'
+// words and the bar's count toward the goal are read by OCR; the music
+// plays through each round and no sample reaches full scale.
 //
 // The followed rounds' moves are found in the frames, a move at a time:
 // rerun
@@ -118,6 +118,7 @@ struct Visit {
   int at;
   bool byItself, byKeys;
   std::string first, moves;
+  int keyHeld;  // the frame an arrow key goes down in round one's countdown, 0 for none
 };
 int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470) + v.game->tutorialLonger + kCountLonger; }
 int Retry(const Visit& v) { return RoundOne(v) + v.game->roundFrames + 90; }
@@ -172,6 +173,20 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   ExpectTheCountdown(mix, countdown, s.running);
   EXPECT_LE(s.running, RoundOne(v) + kTen) << "round one runs by the frame its play is timed from";
   EXPECT_EQ(0, CountOfThree(dir, s.running + 10)) << "\"0/3\"";
+  if (v.keyHeld) {
+    // Held down from the countdown, the arrow key steers the cart from
+    // "Go!", as a held finger does.
+    const auto cart = [&](int frame) {
+      Frame f;
+      return f.Read(dir / ("cap/" + std::to_string(frame) + ".png")) ? CatchFollow::CatcherAt(f, kCrates) : -1;
+    };
+    EXPECT_GT(v.keyHeld, countdown);
+    EXPECT_LT(v.keyHeld, s.running - 60) << "the key goes down in the countdown";
+    const int start = cart(countdown);
+    EXPECT_GT(start, 0);
+    EXPECT_EQ(start, cart(s.running - kTen)) << "still in the countdown";
+    EXPECT_GT(cart(s.running + 20), start + 40) << "driven from \"Go!\" by the key held";
+  }
   ExpectWord(dir, s.running + 10, ExitWord{}, "exit");
 
   s.first = Showing(dir, s.running, Retry(v), kCardX, kCardY, kLose);
@@ -214,24 +229,25 @@ std::string HeldTowardTheRocks(int from) {
 // The two runs: the title page's arrow at 60 (or 240), the conveyor's
 // page at 200 (380), the gate's after it. At the first moment the
 // conveyor is left alone, the gate held toward the rocks; at the second
-// the conveyor's cart is driven aside by the up arrow (and its card
-// answered by keys), the gate's intro starts by itself and the round is
-// left alone. Each game's round two is followed.
+// the conveyor's cart is driven aside by the up arrow held from the
+// countdown (and its card answered by keys), the gate's intro starts by
+// itself and the round is left alone. Each game's round two is followed.
 struct Moment {
   int arrow;
   Visit belt, gate;
 };
 Moment MomentOne(const std::string& beltMoves, const std::string& gateMoves) {
-  Moment m{60, {&kBelt, 200, false, false, "", beltMoves}, {}};
-  m.gate = {&kGate, End(m.belt) + 150, false, false, "", gateMoves};
+  Moment m{60, {&kBelt, 200, false, false, "", beltMoves, 0}, {}};
+  m.gate = {&kGate, End(m.belt) + 150, false, false, "", gateMoves, 0};
   m.gate.first = HeldTowardTheRocks(RoundOne(m.gate));
   return m;
 }
 Moment MomentTwo(const std::string& beltMoves, const std::string& gateMoves) {
-  Moment m{240, {&kBelt, 380, false, true, "", beltMoves}, {}};
-  m.belt.first = std::to_string(RoundOne(m.belt) + 60) + " buttons 0x1\n" + std::to_string(RoundOne(m.belt) + 160) +
-                 " buttons 0\n";
-  m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves};
+  Moment m{240, {&kBelt, 380, false, true, "", beltMoves, 0}, {}};
+  m.belt.keyHeld = RoundOne(m.belt) - 260;
+  m.belt.first =
+      std::to_string(m.belt.keyHeld) + " buttons 0x1\n" + std::to_string(RoundOne(m.belt) + 160) + " buttons 0\n";
+  m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves, 0};
   return m;
 }
 int Frames(const Moment& m) { return End(m.gate) + 200; }

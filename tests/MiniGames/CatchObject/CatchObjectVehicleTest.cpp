@@ -171,6 +171,26 @@ TEST_F(CatchObjectVehicleTest, AFingerPutOnThePausedCatcherAndHeldDragsItOnceThe
   EXPECT_FLOAT_EQ(245, mVehicle->GetHotPoint().x);
 }
 
+TEST_F(CatchObjectVehicleTest, AKeyHeldDownOnThePausedCatcherSteersItOnceTheRoundRuns) {
+  Open();
+  mVehicle->mPause = 1;  // the countdown
+  Key(XM_KEY_DOWN, 2);
+  Frames(2, 0.1f);
+  EXPECT_EQ(V::eAction_NormalRight, mVehicle->mCurAction) << "no turn while paused";
+  EXPECT_FLOAT_EQ(230, mVehicle->GetHotPoint().x);
+  mVehicle->mPause = 0;  // "Go!", the key still down
+  Frames(1, 0.1f);
+  EXPECT_EQ(V::eAction_TurnR2L, mVehicle->mCurAction) << "the turn, then the move";
+  EXPECT_FLOAT_EQ(215, mVehicle->GetHotPoint().x);
+  Key(XM_KEY_UP, 2);
+  mVehicle->mPause = 1;
+  Key(XM_KEY_DOWN, 1);
+  Key(XM_KEY_UP, 1);  // pressed and let go in a pause
+  mVehicle->mPause = 0;
+  Frames(2, 0.1f);
+  EXPECT_FLOAT_EQ(215, mVehicle->GetHotPoint().x) << "a key let go steers nothing";
+}
+
 TEST_F(CatchObjectVehicleTest, AStunnedCatcherStaysRefusesKeysAndStandsFacingTheSameWayAfterwards) {
   Open();
   Key(XM_KEY_DOWN, 2);

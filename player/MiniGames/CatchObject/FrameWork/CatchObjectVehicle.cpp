@@ -100,7 +100,13 @@ std::int32_t CatchObjectVehicle::OnTimer() {
     ChangeAction(eAction_NormalRight);
     mFirstFrame = 0;
   }
-  if (mPause) return 0;
+  if (mPause) {
+    mPausedBefore = 1;
+    return 0;
+  }
+  // The steering taken while paused plays its move on the first free tick.
+  if (mPausedBefore && IsMoving()) UpdateByInput();
+  mPausedBefore = 0;
   CatchObjectParamGame const& game = CatchObjectParamReader::Get().mGame;
   float const speed = mSpeedUpTimer.IsRunning() ? game.mVehicleSpeedEx : game.mVehicleSpeed;
   float v = 0;
@@ -131,11 +137,13 @@ std::int32_t CatchObjectVehicle::OnTimer() {
 
 std::int32_t CatchObjectVehicle::OnKeyDown(XUIMessageInput* input, std::int32_t& handled) {
   handled = 1;
-  if (mPause || mStunTimer.IsRunning()) return XUI_E_FAIL;
+  if (mStunTimer.IsRunning()) return XUI_E_FAIL;
+  // Taken while paused too: a key held down from the countdown steers the
+  // catcher from the moment the round runs, as a held finger does.
   std::uint32_t const key = input ? input->dwKeyCode : 0;
   if (key == kKeyLeft) mMoveLeft = 1;
   if (key == kKeyRight) mMoveRight = 1;
-  UpdateByInput();
+  if (!mPause) UpdateByInput();
   return 0;
 }
 
@@ -145,7 +153,7 @@ std::int32_t CatchObjectVehicle::OnKeyUp(XUIMessageInput* input, std::int32_t& h
   std::uint32_t const key = input ? input->dwKeyCode : 0;
   if (key == kKeyLeft) mMoveLeft = 0;
   if (key == kKeyRight) mMoveRight = 0;
-  UpdateByInput();
+  if (!mPause) UpdateByInput();
   return 0;
 }
 

@@ -46,6 +46,8 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   int mMoveLeft = 0;
   int mMoveRight = 0;
   int mFirstFrame = 0;
+  // Paused on the previous tick.
+  int mPausedBefore = 0;
   Vec3 mStartHotPoint;
   Vec3 mStartPosition;
 
