@@ -210,8 +210,8 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_LT(caught, 0.0008) << "nothing caught";
   EXPECT_GT(mix.Strength(s.first - 10, s.first + 40, kLostHz), 0.0008) << "the lost cue";
   // The count the round ended with, on the card and on the bar over it.
-  const auto bar = [&](int frame) { return CountOfThree(dir, frame, g.countX, g.countW); };
-  EXPECT_EQ(0, bar(s.first)) << "the count of the lost card: none caught";
+  const auto bar = [&](int frame) { return BarWords(dir, frame, g.countX, g.countW); };
+  EXPECT_EQ("0/3", bar(s.first)) << "the count of the lost card: none caught";
   ExpectTheCardsForm(dir, s.first, false, g.thing, kCardTitle, kCardLine, bar(s.first));
   ExpectWord(dir, s.first, kRetry, "retry");
   ExpectWord(dir, s.first, kContinue, "continue");
@@ -229,8 +229,8 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
   EXPECT_GT(Loudest(mix, r2, s.won, kCatchHz), 0.001) << "the catches";
   EXPECT_EQ(0, CatchFollow::Unanswered(dir, v.drags, g.follow)) << "a drag toward nothing seen falling";
-  EXPECT_GE(bar(s.won), 3) << "the count of the won card";
-  ExpectTheCardsForm(dir, s.won, true, g.thing, kCardTitle, kCardLine, bar(s.won - every));
+  EXPECT_GE(CountOfThree(dir, s.won - every, g.countX, g.countW), 3) << "the round's last count";
+  ExpectTheCardsForm(dir, s.won, true, g.thing, kCardTitle, kCardLine, bar(s.won));
   ExpectWord(dir, s.won, kRetry, "retry");
   ExpectWord(dir, s.won, kContinue, "continue");
   for (const auto& round :
@@ -326,7 +326,7 @@ void ExpectTheMoment(const Moment& m) {
   const Mix mix = ReadMix(dir / "out.wav");
   const Seen berry = ExpectTheVisit(dir, run, mix, m.berry);
   EXPECT_EQ(0, BestShown(dir, berry.first)) << "a first round lost shows no best";
-  const int caught = CountOfThree(dir, berry.won, kBerry.countX, kBerry.countW);
+  const int caught = CountOnTheCard(dir, berry.won);
   EXPECT_EQ(caught, BestShown(dir, berry.won))
       << "the best is the berries just caught: read \"" << Read(dir, berry.won, kBest) << "\"";
   ExpectTheVisit(dir, run, mix, m.penguin);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 #include <string>
 #include <utility>
@@ -101,12 +102,27 @@ inline int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, c
   return 0;
 }
 
-// The count before the goal "/3" that a catch game's bar shows at `frame`
-// (dark on its light pill, read from x to x + w); -1 when the reader finds
-// none. It takes the thin 0 for an o now and then.
-inline int CountOfThree(const TempFolder& dir, int frame, int x = 310, int w = 70, int pad = 0) {
-  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, 3, w, 18, dir / "ocr", pad);
-  std::replace(read.begin(), read.end(), 'o', '0');
+// What a catch game's bar reads from x to x + w at `frame`: its count and,
+// but over the won card, the goal ("0/3", "4"). The reader takes the thin
+// 0 for an o now and then and the pill's edge for a mark, and misses a
+// lone digit now and then without a margin round it: then it reads again
+// with one.
+inline std::string BarWords(const TempFolder& dir, int frame, int x = 310, int w = 70) {
+  std::string read;
+  for (int pad : {0, 10}) {
+    read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), x, 3, w, 18, dir / "ocr", pad);
+    std::replace(read.begin(), read.end(), 'o', '0');
+    read.erase(std::remove_if(read.begin(), read.end(), [](char c) { return c != '/' && !std::isdigit(c); }),
+               read.end());
+    if (!read.empty() && read != "/") break;
+  }
+  return read;
+}
+
+// The count before the goal "/3" that a catch game's bar shows at `frame`;
+// -1 when the bar reads otherwise.
+inline int CountOfThree(const TempFolder& dir, int frame, int x = 310, int w = 70) {
+  const std::string read = BarWords(dir, frame, x, w);
   const std::size_t slash = read.find("/3");
   if (slash == std::string::npos || slash == 0 || slash + 2 != read.size()) return -1;
   const std::string count = read.substr(0, slash);
@@ -133,11 +149,12 @@ void ExpectWord(const TempFolder& dir, int frame, const Box& b, const std::strin
 // A result card in the one form of every catch game, read off its frame:
 // won, "You did it!" over the count and the things ("5 berries!", a goal
 // passed praised, never counted against it); lost, "Try again!" over the
-// count toward the goal ("2 of 3 berries"). The count on the card's chip
-// is `bar`, the one the bar shows as the round ended.
+// count toward the goal ("2 of 3 berries"). The bar over the card, whose
+// words are `bar`, reads as the card does: the count alone won ("5"),
+// toward the goal lost ("2/3").
 template <typename Box>
 void ExpectTheCardsForm(const TempFolder& dir, int frame, bool won, const std::string& thing, const Box& title,
-                        const Box& line, int bar) {
+                        const Box& line, const std::string& bar) {
   SCOPED_TRACE(won ? "the won card" : "the lost card");
   ExpectWord(dir, frame, title, won ? "youdidit" : "tryagain");
   const std::string read =
@@ -155,7 +172,7 @@ void ExpectTheCardsForm(const TempFolder& dir, int frame, bool won, const std::s
     EXPECT_GE(count, 0);
     EXPECT_LT(count, 3);
   }
-  EXPECT_EQ(bar, count) << "the card's count is the bar's";
+  EXPECT_EQ(std::to_string(count) + (won ? "" : "/3"), bar) << "the bar over the card reads as the card does";
 }
 
 // The countdown heard from `from`, the first captured frame of its "3"

@@ -11,8 +11,9 @@
 // falling crate, the turnstile toward the nearest coming present or star
 // with no rock ahead of it) is won; "Continue" (or key code 1) shows the
 // outro, whose button goes on in the book. The intro's and the cards'
-// words and the bar's count toward the goal are read by OCR; the music
-// plays through each round and no sample reaches full scale.
+// words and the bar's count (toward the goal but over the won card) are
+// read by OCR; the music plays through each round and no sample reaches
+// full scale.
 //
 // The followed rounds' moves are found in the frames, a move at a time:
 // rerun
@@ -139,12 +140,7 @@ struct Seen {
 // count the round ended with, on the card (in the one form of every catch
 // game) and on the bar over it.
 void ExpectTheCard(const TempFolder& dir, int frame, bool won, const Game& g) {
-  const auto onTheBar = [&](int at) {
-    const int count = CountOfThree(dir, at);
-    // The reader misses a lone digit now and then without a margin round it.
-    return count < 0 ? CountOfThree(dir, at, 310, 70, 10) : count;
-  };
-  ExpectTheCardsForm(dir, frame, won, g.thing, kCardTitle, kCardLine, onTheBar(frame));
+  ExpectTheCardsForm(dir, frame, won, g.thing, kCardTitle, kCardLine, BarWords(dir, frame));
   ExpectWord(dir, frame, kRetry, "retry");
   ExpectWord(dir, frame, kContinue, "continue");
 }

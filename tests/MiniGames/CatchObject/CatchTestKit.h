@@ -90,7 +90,7 @@ inline std::string CatchHud() {
     at += 400;
   }
   return Canvas("<CatchObjectHUD><Properties><Id>HUD</Id></Properties>" + Element("XuiLabel", "Score") +
-                Element("XuiLabel", "CardCount") + Element("XuiSlider", "Time") +
+                Element("XuiLabel", "Goal") + Element("XuiLabel", "CardCount") + Element("XuiSlider", "Time") +
                 "<XuiElement><Properties><Id>Pad</Id></Properties></XuiElement><Timelines><NamedFrames>" + pages +
                 "</NamedFrames><Timeline><Id>Pad</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Time>0</Time>"
                 "<Prop>1</Prop></KeyFrame><KeyFrame><Time>2100</Time><Prop>1</Prop></KeyFrame></Timeline>"

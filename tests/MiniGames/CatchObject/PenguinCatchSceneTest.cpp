@@ -14,6 +14,7 @@
 #include "MiniGames/CatchObject/Item/CatchObjectPhysicalItem.h"
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
 #include "Xui/Class/XuiControl.h"
+#include "Xui/XuiElementFunctions.h"
 
 namespace {
 
@@ -211,6 +212,43 @@ TEST_F(PenguinCatchSceneTest, TheRoundEndsOnTimeAndAWinPlaysItsOutroCues) {
   EXPECT_EQ(S::eGameState_Won, mGame->GetGameState());
   EXPECT_EQ(1, Heard("2_2_A_Game_OutroWin1"));
   EXPECT_EQ(1, Heard("2_2_A_Game_OutroWinSFX"));
+}
+
+// At a round's end the splashes and stars it made go and the bar's goal
+// after the count shows only toward a loss ("1/2"); over a win the count
+// stands alone, as the won card praises it. The next countdown shows the
+// goal again.
+TEST_F(PenguinCatchSceneTest, ARoundsEndHidesItsEffectsAndTheGoalOverAWin) {
+  const auto shown = [](_XUIOBJ* e) { return XuiElementIsShown(e) != 0; };
+  _XUIOBJ* goal = Xui::XuiFindChildAll(ISCore_CurrentScene(7), "Goal", nullptr);
+  ASSERT_NE(nullptr, goal);
+  struct Case {
+    int score, state;
+    bool goal;
+  } const cases[] = {{1, S::eGameState_Lost, true}, {2, S::eGameState_Won, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.score);
+    std::vector<_XUIOBJ*> effects;
+    for (char const* type : {"CatchObject.ItemType.MissEffect", "CatchObject.ItemType.CatchEffect"}) {
+      ASSERT_NE(nullptr, mGame->mFactory->CreateItem_Effect(type));
+      effects.push_back(mGame->mItems.back());
+    }
+    Frames(1, 0.0f);
+    for (_XUIOBJ* e : effects) ASSERT_TRUE(shown(e)) << "shown while the round runs";
+    mGame->mScore = c.score;
+    mGame->mTotalTime.Set(0.1f);
+    Frames(1, 0.25f);
+    ASSERT_EQ(c.state, mGame->GetGameState());
+    for (_XUIOBJ* e : effects) EXPECT_FALSE(shown(e));
+    EXPECT_EQ(c.goal, shown(goal));
+    // "Retry", the tutorial and the countdown over.
+    IStage::ISMessageMiniGameState retry{7};
+    Send(mScene, IStage::XM_MINI_GAME_STATE_CHANGED, &retry, sizeof(retry));
+    Send(mScene, XM_TIMELINE_END);
+    EXPECT_TRUE(shown(goal)) << "the countdown";
+    Send(mScene, XM_TIMELINE_END);
+    ASSERT_EQ(S::eGameState_Running, mGame->GetGameState());
+  }
 }
 
 }  // namespace

@@ -264,11 +264,14 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
       }
       PauseGameElement(1);
       GameEnd();
+      HideEffects();
+      ShowGoal(state == eGameState_Lost);
       break;
     case eGameState_Countdown:
       mGameState = state;
       PlayTimeline("321Page", "End321Page");
       PauseGameElement(1);
+      ShowGoal(true);
       break;
     case eGameState_Finished:
     case eGameState_ResultCue:
@@ -301,6 +304,19 @@ int CatchObjectSceneBase::BasePauseGameElement(int paused) {
   for (_XUIOBJ* item : mItems)
     if (CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(item)) frame->Pause(paused);
   return 0;
+}
+
+void CatchObjectSceneBase::HideEffects() {
+  for (_XUIOBJ* element : mItems) {
+    CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
+    if (frame && frame->mItem && frame->mItem->mItemKind == CatchObjectItemFactory::eItem_Effect)
+      frame->mItem->MoveAway();
+  }
+}
+
+void CatchObjectSceneBase::ShowGoal(bool shown) const {
+  for (_XUIOBJ* scene : {Scene(), ISCore_CurrentScene(kHudLayer)})
+    if (_XUIOBJ* goal = Label(scene, "Goal")) XuiElementSetShow(XuiGetOuter(goal), shown ? 1 : 0);
 }
 
 void CatchObjectSceneBase::DestroyItems() {

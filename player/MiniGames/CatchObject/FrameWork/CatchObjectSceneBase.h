@@ -108,6 +108,13 @@ class CatchObjectSceneBase : public HudScene {
   _XUIOBJ* Scene() const { return mHandle ? *mHandle : nullptr; }
   // Unlinks and queues every item for destruction.
   void DestroyItems();
+  // Every effect of the round gone (a splash, a shine, a star riding the
+  // catcher): an effect that never plays its range would stay on the card.
+  void HideEffects();
+  // The goal after the bar's count ("0/3"), whichever scene holds it: a goal
+  // passed is praised over the won card ("4"), as the card's line does, not
+  // counted against it ("4/3").
+  void ShowGoal(bool shown) const;
   // Traces why the game cannot run; the first reason is kept.
   void Refuse(std::string const& why);
   // Loads the configuration "ConfigFilePath" names, inside the title folder;
