@@ -348,6 +348,30 @@ TEST(BerryPatchRun, LaterTheBerryTreePlayedBadlyAndThePenguinBoatLeftAloneAreLos
   ExpectTheMoment(MomentTwo(kFollow[1].berry, kFollow[1].penguin));
 }
 
+// The berry game keeps a best: made in the followed round, it is in the
+// save file the moment its card shows, and so when the device stops there
+// (the battery gone) before the child answers the card.
+TEST(BerryPatchRun, ABestMadeIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
+  const Moment m = MomentOne(kFollow[0].berry, kFollow[0].penguin);
+  // "Continue" is tapped at RoundTwo + 940: the device stops before.
+  const int stop = RoundTwo(m.berry) + 936, from = stop - 60;
+  TempFolder dir;
+  const std::string copy = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
+  WriteAll(dir / "events.txt", Events(m));
+  std::string at;
+  for (int f = from; f <= stop; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
+  const RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(stop + 1) + " --events " +
+                                         Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") +
+                                         " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(copy));
+  ASSERT_EQ(0, run.status) << run.output;
+  const int won = FirstShowing(dir, from, stop, kCardX, kCardY, kWin);
+  ASSERT_GT(won, 0) << "the won card before the device stops\n" << run.output;
+  EXPECT_TRUE(Near(At(dir, stop, kCardX, kCardY), kWin)) << "the card at the stop";
+  const int caught = CountOnTheCard(dir, won);
+  EXPECT_GE(caught, 3);
+  EXPECT_EQ(caught, SavedWord(SaveDump(dir, "Patch"), "mini-game 2 record")) << "word 17, the berry best";
+}
+
 // Prints the followed rounds' drags, each found in runs of the moment up
 // to that round's end with the drags before it (FOLLOW_MOMENT=N finds only
 // moment N's, for two finders side by side).
