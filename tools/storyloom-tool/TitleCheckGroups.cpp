@@ -186,13 +186,37 @@ void TitleCheck::CheckTimesWithin(const std::string& file, int line, const char*
 void TitleCheck::CheckQuestion(const std::string& file, const TiXmlElement* question) {
   int type = 0;
   if (question->Attribute("Type") && (!TitleXml::WholeNumber(question->Attribute("Type"), type) || type != 0)) return;
-  // The right answer is an answer button of sub-type 6, an animation or a text.
+  const std::string id = question->Attribute("Id") ? question->Attribute("Id") : "";
+  const auto attribute = [](const TiXmlElement* e, const char* name) {
+    return std::string(e->Attribute(name) ? e->Attribute(name) : "");
+  };
+  // The right answer is an answer of sub-type 6, an animation or a text. The
+  // question asks in a yes/no box, whose buttons press the answer animations
+  // named after them: a right answer named otherwise, or not pressed, is
+  // never given.
+  const TiXmlElement* unpressed = nullptr;
   for (const char* list : {"Animations", "Texts"})
     if (const TiXmlElement* answers = question->FirstChildElement(list))
-      for (const TiXmlElement* a = answers->FirstChildElement(); a; a = a->NextSiblingElement())
-        if (a->Attribute("Type") && std::string(a->Attribute("Type")) == "6") return;
+      for (const TiXmlElement* a = answers->FirstChildElement(); a; a = a->NextSiblingElement()) {
+        if (attribute(a, "Type") != "6") continue;
+        const std::string source = attribute(a, "SourceName");
+        if (std::string(a->Value()) != "Animation" ||
+            (attribute(a, "TriggerType") == "1" && (source == "Yes" || source == "No")))
+          return;
+        if (!unpressed) unpressed = a;
+      }
+  if (unpressed) {
+    const std::string trigger = attribute(unpressed, "TriggerType");
+    Error(file, unpressed->Row(),
+          "the right answer of question " + id +
+              (trigger != "1" ? " has TriggerType \"" + trigger + "\", not 1: no press gives it"
+                              : " is pressed on \"" + attribute(unpressed, "SourceName") +
+                                    "\", which is no button of its yes/no box (\"Yes\" or \"No\")") +
+              ", so the question is asked for ever and its level and badges never come");
+    return;
+  }
   Error(file, question->Row(),
-        "question " + std::string(question->Attribute("Id") ? question->Attribute("Id") : "") +
+        "question " + id +
             " has no right answer (an Animation or Text of Type 6): no answer can satisfy it, so it is asked for "
             "ever and its level and badges never come");
 }

@@ -310,6 +310,16 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "Type=\"6\" TriggerType=\"1\" SourceName=\"Yes\"", "Type=\"7\" TriggerType=\"1\" SourceName=\"Yes\"", "",
        "Data/Starter/Spread02/Spread02.xml", "<Question Id=\"310\"",
        "question 310 has no right answer (an Animation or Text of Type 6): no answer can satisfy it", 1},
+      {"a right answer pressed on no button of the question's box", starter, "Data/Starter/Spread02/Spread02.xml",
+       "Type=\"6\" TriggerType=\"1\" SourceName=\"Yes\"", "Type=\"6\" TriggerType=\"1\" SourceName=\"Box\"", "",
+       "Data/Starter/Spread02/Spread02.xml", "Type=\"6\" TriggerType=\"1\" SourceName=\"Box\"",
+       "the right answer of question 310 is pressed on \"Box\", which is no button of its yes/no box (\"Yes\" or "
+       "\"No\")",
+       1},
+      {"a right answer that is not pressed", starter, "Data/Starter/Spread02/Spread02.xml",
+       "Type=\"6\" TriggerType=\"1\" SourceName=\"Yes\"", "Type=\"6\" TriggerType=\"0\" SourceName=\"Yes\"", "",
+       "Data/Starter/Spread02/Spread02.xml", "Type=\"6\" TriggerType=\"0\"",
+       "the right answer of question 310 has TriggerType \"0\", not 1: no press gives it", 1},
       {"fewer contents buttons than pages", starter, "Data/Xui/Menu.xui", "<Id>PreviewButton3</Id>",
        "<Id>PreviewButtonC</Id>", "", "Data/config.xml", "name=\"SpreadPageCount\"",
        "the menu Data/Xui/Menu.xui has no button PreviewButton3 for the 3 pages on its contents tab: number 3 cannot "
