@@ -68,6 +68,7 @@ struct Game {
   int countX, countW, tutorialLonger;
   CatchFollow::Falling follow;
   int startX, badX;  // the catcher's middle at the start; where a bad hand holds it
+  int introRead;     // the frames its intro reads the rule before it may start itself
 };
 // The countdown: a second a number and half a second of "Go!", 149 frames
 // more than the quick one the frames below were first timed by.
@@ -88,7 +89,8 @@ const Game kBerry{"the berry tree",
                   31,
                   {{224, 40, 60}, 0, 72, 479, 215, {200, 150, 80}, 237, 228},
                   282,
-                  142};
+                  142,
+                  180};
 const Game kPenguin{"the penguin boat",
                     kPenguinPage,
                     {20, 60, 140},
@@ -101,7 +103,8 @@ const Game kPenguin{"the penguin boat",
                     35,
                     {{250, 250, 250}, 40, 40, 440, 172, {150, 80, 30}, 185, 175},
                     165,
-                    315};
+                    315,
+                    240};
 
 // How a round is played: left alone, played badly (the catcher grabbed and
 // held where nothing falls) or followed.
@@ -119,7 +122,9 @@ struct Visit {
   How first;
   std::string badly, drags;
 };
-int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470) + v.game->tutorialLonger + kCountLonger; }
+int RoundOne(const Visit& v) {
+  return v.at + (v.byItself ? 480 + v.game->introRead : 470) + v.game->tutorialLonger + kCountLonger;
+}
 // Round two, after "Retry" and the skipped tutorial's countdown.
 int RoundTwo(const Visit& v) { return RoundOne(v) + 1035 + kCountLonger; }
 std::string Events(const Visit& v) {
@@ -154,7 +159,11 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   s.intro = FirstShowing(dir, v.at, v.at + 100, kIntroX, kIntroY, g.intro);
   EXPECT_GT(s.intro, 0) << "the intro";
   ExpectWord(dir, s.intro, kStartButton, "start");
-  s.tutorial = FirstShowing(dir, v.at + 100, v.at + 250, kTutorialX, kTutorialY, kTutorial);
+  // The intro reads the rule, lighting its words, until the start button
+  // is touched or, the rule read, pressed for the child.
+  ExpectWordsLitInTurn(dir, s.intro, v.byItself ? s.intro + 360 : v.at + 100, kIntroWords, v.byItself ? 6 : 2);
+  s.tutorial = FirstShowing(dir, v.at + 100, v.at + 250 + (v.byItself ? v.game->introRead : 0), kTutorialX, kTutorialY,
+                            kTutorial);
   EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
   const int tutorialEnd = s.tutorial + 195 + g.tutorialLonger / every * every;
   EXPECT_TRUE(Near(At(dir, tutorialEnd, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
@@ -314,8 +323,8 @@ const Follow kFollow[2] = {{"2140 touch 281 228\n2141 touch 71 228\n2405 touch 2
                             "5530 touch 389 175\n5705 touch 239 175\n5740 touch 389 175\n5900 release\n"},
                            {"2320 touch 141 228\n2321 touch 71 228\n2400 touch 211 228\n2480 touch 351 228\n"
                             "2895 touch 71 228\n3045 release\n",
-                            "5415 touch 164 175\n5416 touch 389 175\n5600 touch 239 175\n5625 touch 89 175\n"
-                            "5890 touch 389 175\n6120 touch 239 175\n6130 release\n"}};
+                            "5655 touch 164 175\n5656 touch 389 175\n5840 touch 239 175\n5865 touch 89 175\n"
+                            "6130 touch 389 175\n6360 touch 239 175\n6370 release\n"}};
 
 void ExpectTheMoment(const Moment& m) {
   TempFolder dir;
@@ -323,6 +332,9 @@ void ExpectTheMoment(const Moment& m) {
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   EXPECT_TRUE(Near(At(dir, m.arrow - kEvery, kPageX, kPageY), kTitlePage)) << "the title page";
+  // The berry tree's page, read aloud, lights its words in turn until the
+  // up arrow opens its game.
+  ExpectWordsLitInTurn(dir, m.arrow + 10, m.berry.at - 1, kPageWords);
   const Mix mix = ReadMix(dir / "out.wav");
   const Seen berry = ExpectTheVisit(dir, run, mix, m.berry);
   EXPECT_EQ(0, BestShown(dir, berry.first)) << "a first round lost shows no best";

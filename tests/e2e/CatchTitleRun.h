@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "PageBookRun.h"
 #include "Ocr.h"
@@ -223,6 +224,44 @@ inline int FirstHole(const TempFolder& dir, int from, int to, const Rgb& clear, 
         if ((run = Near(f(x, y), clear, 1) ? run + 1 : 0) >= 8) return frame;
   }
   return 0;
+}
+
+// Where a game title's words stand, and their ink while a word is read: a
+// book page's text (catch_spread's, white words that light yellow) and a
+// game intro's rule (kit_intro_outro's, dark words that light red).
+struct TextBox {
+  int x, y, w, h;
+  Rgb lit;
+};
+const TextBox kPageWords{56, 200, 384, 60, {255, 225, 77}};
+const TextBox kIntroWords{234, 72, 216, 98, {210, 70, 30}};
+
+// The captured frames in [from, to] show the box's words lit one after
+// another as they are read: the lit word stands in at least `words` places,
+// each after the one before in reading order (line by line, left to right).
+inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const TextBox& box, int words = 3,
+                                 int every = kEvery) {
+  std::vector<int> places;
+  for (int frame = from + (every - from % every) % every; frame <= to; frame += every) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    int top = -1, left = box.x + box.w;
+    for (int y = box.y; y < box.y + box.h; ++y)
+      for (int x = box.x; x < box.x + box.w; ++x)
+        if (Near(f(x, y), box.lit, 12)) {
+          if (top < 0) top = y;
+          // The lit word's line: its first lit row, give or take a glyph's
+          // height above the letters round it.
+          if (y < top + 12) left = std::min(left, x);
+        }
+    if (top < 0) continue;
+    const int place = (top - box.y + 6) / 20 * 1000 + left;
+    if (places.empty() || std::abs(place - places.back()) > 4) places.push_back(place);
+  }
+  EXPECT_GE(places.size(), static_cast<std::size_t>(words))
+      << "words lit in [" << from << ", " << to << "]: " << places.size();
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end()))
+      << "the words lit in reading order, frames " << from << " to " << to;
 }
 
 // Left and right end of the run of `colour` on row y; -1 when none.

@@ -503,6 +503,11 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
   EXPECT_TRUE(Near(At(dir, 650, 100, 100), kRacePage)) << "the first race's page";
   EXPECT_GT(mix.Peak(0, 400), kVoice) << "the title page speaks";
   EXPECT_GT(mix.Peak(400, 700), kVoice) << "the race's page speaks";
+  // Each lights its words in turn as it is read, and so does each intro
+  // until its start button is touched.
+  ExpectWordsLitInTurn(dir, 0, 399, kPageWords);
+  ExpectWordsLitInTurn(dir, 410, 699, kPageWords);
+  for (int up : {700, 3100, 5450}) ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);
 
   // Quernelle's two rides, each from "Go!" to its card: the card names the
   // ride's time and beside it the best: the won ride's own, then the one

@@ -360,6 +360,12 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260, true), 150) << "the page's words, on the text of its reading level";
+  // The tow truck's page, read aloud, lights its words in turn until the up
+  // arrow opens its game.
+  ExpectWordsLitInTurn(dir, 70, 199, kPageWords);
+  // Each intro reads its rule, lighting its words, until Start is touched.
+  for (int up : {200, 200 + kSkelvaneLater, 200 + kDogLater})
+    ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);
   const int running = ExpectTheStart(dir, run, kTowIntro);
   ASSERT_GT(running, 0);
   EXPECT_GT(Span(dir, running, 12, kTimeFill).second, 170) << "the time bar, full";
@@ -522,23 +528,24 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   TempFolder dir;
   const std::string title = CopyBook(dir);
   // Later moments: the white arrow at the right at 130, the tow truck's
-  // intro by the up arrow at 330, left alone to start itself (about 530);
-  // "ExitGame" on its card at 1700 and the outro on to Skelvane's page, its
-  // intro at 1900 (starting itself at about 2100); "ExitGame" at 3000, the
-  // dog's intro at 3200 (about 3400). No touch in any run.
+  // intro by the up arrow at 330, left alone to read its rule and start
+  // itself (about 710); "ExitGame" on its card at 1900 and the outro on to
+  // Skelvane's page, its intro at 2100 (starting itself at about 2600);
+  // "ExitGame" at 3500, the dog's intro at 3700 (about 4080). No touch in
+  // any run.
   const RunResult run =
-      Play(dir, title, Tap(130, "456 136") + Up(330) + Leave(1700) + Up(1900) + Leave(3000) + Up(3200), 5450);
+      Play(dir, title, Tap(130, "456 136") + Up(330) + Leave(1900) + Up(2100) + Leave(3500) + Up(3700), 6130);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
 
   // The tow truck, bumped once at the cross, stands there and hears its
   // rule, and loses when the 15 s are up.
-  const int tow = ExpectTheStart(dir, run, kTowIntro, 530);
+  const int tow = ExpectTheStart(dir, run, kTowIntro, 710);
   ASSERT_GT(tow, 0);
   const int bumped = FirstWith(dir, tow, tow + 900, kTowBumped);
   ASSERT_GT(bumped, 0) << "bumped at the cross";
-  const int towLost = FirstShowing(dir, tow, 1700, kCardX, kCardY, kLose);
+  const int towLost = FirstShowing(dir, tow, 1900, kCardX, kCardY, kLose);
   ASSERT_GT(towLost, 0) << "LosePage when the time is up\n" << run.output;
   ExpectHeldAndPrompted(dir, mix, bumped, kTowBumped, towLost);
   const Area held = Where(dir, bumped + 100, kTow), later = Where(dir, towLost - 10, kTow);
@@ -550,10 +557,10 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
 
   // Skelvane runs on in the lane in front, hears its rule and loses at the
   // finish without the letters.
-  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 2100);
+  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 2600);
   ASSERT_GT(skelvane, 0);
   ExpectThePromptAfter(mix, skelvane);
-  const int skelvaneLost = FirstShowing(dir, skelvane, 3000, kCardX, kCardY, kLose);
+  const int skelvaneLost = FirstShowing(dir, skelvane, 3500, kCardX, kCardY, kLose);
   ASSERT_GT(skelvaneLost, 0) << run.output;
   EXPECT_GT(skelvaneLost, skelvane + 540) << "at the finish";
   ExpectLettersOnTheBar(dir, skelvane, skelvaneLost, 0);
@@ -562,12 +569,12 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   // The dog is knocked down once at the stone cross, with one knock, and
   // waits there, hearing its rule as it stops and every 9 s after; it loses
   // when its 30 s are up, its tune (shorter than that) looping all through.
-  const int dog = ExpectTheStart(dir, run, kDogIntro, 3400);
+  const int dog = ExpectTheStart(dir, run, kDogIntro, 4080);
   ASSERT_GT(dog, 0);
   const DogRun stopped = Follow(dir, dog, dog + 1800);
   ASSERT_GT(stopped.knocked, 0);
   EXPECT_EQ(0, stopped.air);
-  const int dogLost = FirstShowing(dir, dog, 5450, kCardX, kCardY, kLose);
+  const int dogLost = FirstShowing(dir, dog, 6130, kCardX, kCardY, kLose);
   ASSERT_GT(dogLost, 0) << run.output;
   ExpectHeldAndPrompted(dir, mix, stopped.knocked, kDogKnocked, dogLost);
   for (int quiet = stopped.knocked + 90; quiet + 600 < dogLost; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);

@@ -93,9 +93,12 @@ struct Game {
   const char* thing;
   double musicHz;
   int roundFrames, tutorialLonger;
+  int introRead;  // the frames its intro reads the rule before it may start itself
 };
-const Game kBelt{"the conveyor", kBeltPage, {120, 60, 20}, {250, 190, 120}, kTurnstilePage, "crates", 349, 1500, 24};
-const Game kGate{"the gate", kTurnstilePage, {30, 40, 90}, {150, 170, 240}, kClosingPage, "presents", 294, 850, 114};
+const Game kBelt{
+    "the conveyor", kBeltPage, {120, 60, 20}, {250, 190, 120}, kTurnstilePage, "crates", 349, 1500, 24, 180};
+const Game kGate{"the gate", kTurnstilePage, {30, 40, 90}, {150, 170, 240}, kClosingPage, "presents", 294, 850, 114,
+                 300};
 // The countdown: a second a number and half a second of "Go!", 149 frames
 // more than the quick one the frames below were first timed by.
 const int kCountLonger = 149;
@@ -121,7 +124,9 @@ struct Visit {
   std::string first, moves;
   int keyHeld;  // the frame an arrow key goes down in round one's countdown, 0 for none
 };
-int RoundOne(const Visit& v) { return v.at + (v.byItself ? 480 : 470) + v.game->tutorialLonger + kCountLonger; }
+int RoundOne(const Visit& v) {
+  return v.at + (v.byItself ? 480 + v.game->introRead : 470) + v.game->tutorialLonger + kCountLonger;
+}
 int Retry(const Visit& v) { return RoundOne(v) + v.game->roundFrames + 90; }
 int RoundTwo(const Visit& v) { return Retry(v) + 105 + kCountLonger; }
 int Next(const Visit& v) { return RoundTwo(v) + v.game->roundFrames + 100; }
@@ -154,7 +159,11 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   const int intro = Showing(dir, v.at, v.at + 100, kIntroX, kIntroY, g.intro);
   EXPECT_GT(intro, 0) << "the intro";
   ExpectWord(dir, intro, kStartButton, "start");
-  s.tutorial = Showing(dir, v.at + 100, v.at + 260, kTutorialX, kTutorialY, kTutorial);
+  // The intro reads the rule, lighting its words, until the start button
+  // is touched or, the rule read, pressed for the child.
+  ExpectWordsLitInTurn(dir, intro, v.byItself ? intro + g.introRead + 60 : v.at + 100, kIntroWords, v.byItself ? 6 : 2,
+                       kTen);
+  s.tutorial = Showing(dir, v.at + 100, v.at + 260 + (v.byItself ? g.introRead : 0), kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
   const int longer = g.tutorialLonger / kTen * kTen;
   EXPECT_TRUE(Near(At(dir, s.tutorial + 180 + longer, kTutorialX, kTutorialY), kTutorial))
@@ -261,7 +270,7 @@ struct Follow {
 const Follow kFollow[2] = {{"3000 touch 39 245\n3001 touch 100 245\n3460 touch 348 245\n3520 release\n",
                             "6550 touch 145 169\n7100 touch 299 119\n7280 touch 145 169\n7330 release\n"},
                            {"3180 touch 439 245\n3181 touch 100 245\n3640 touch 348 245\n3700 release\n",
-                            "6770 touch 145 169\n7330 touch 299 119\n7510 touch 145 169\n7550 release\n"}};
+                            "7070 touch 145 169\n7630 touch 299 119\n7810 touch 145 169\n7850 release\n"}};
 
 // Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;
 // -1 when the row shows no cleat there.
@@ -285,6 +294,9 @@ void ExpectTheMoment(const Moment& m) {
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   EXPECT_TRUE(Near(At(dir, m.arrow - kTen, kPageX, kPageY), kTitlePage)) << "the title page";
+  // The conveyor's page, read aloud, lights its words in turn until the up
+  // arrow opens its game.
+  ExpectWordsLitInTurn(dir, m.arrow + 10, m.belt.at - 1, kPageWords, 3, kTen);
   const Mix mix = ReadMix(dir / "out.wav");
   const Seen belt = ExpectTheVisit(dir, run, mix, m.belt);
   const Seen gate = ExpectTheVisit(dir, run, mix, m.gate);

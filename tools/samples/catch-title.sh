@@ -417,26 +417,12 @@ catch_pkg() { # N FILE: a cue package of the book
 # The pages' words (catch_spread's look "CatchStory") added to the skin
 # FILE: white, yellow while read, dimmed once read.
 catch_story_look() { # FILE
-  local frames="" keys="" desc
-  for desc in Normal=0:play EndNormal=5:stop Focus=10:play EndFocus=15:stop KillFocus=20:play EndKillFocus=25:stop; do
-    frames="$frames<NamedFrame><Name>${desc%%=*}</Name><Time>$(echo "${desc#*=}" | cut -d: -f1)</Time><Command>${desc##*:}</Command></NamedFrame>"
-  done
-  for desc in 0:FFFFFFFF 5:FFFFFFFF 10:FFFFE14D 15:FFFFE14D 20:FFB4BCA0 25:FFB4BCA0; do
-    keys="$keys<KeyFrame><Time>${desc%%:*}</Time><Prop>${desc#*:}</Prop></KeyFrame>"
-  done
-  local look="  <XuiVisual>
-    <Properties><Id>CatchStory</Id><Width>200</Width><Height>40</Height></Properties>
-    <XuiTextPresenter><Properties><Id>Text</Id><Width>200</Width><Height>40</Height><TextColor>FFFFFFFF</TextColor><Font>ZOVirevuDode</Font><PointSize>16</PointSize></Properties></XuiTextPresenter>
-    <Timelines>
-      <NamedFrames>$frames</NamedFrames>
-      <Timeline><Id>Text</Id><TimelineProp>TextColor</TimelineProp>$keys</Timeline>
-    </Timelines>
-  </XuiVisual>"
   python3 -c 'import sys
 path, look = sys.argv[1:]
 xml = open(path).read()
 at = xml.rindex("</XuiCanvas>")
-open(path, "w").write(xml[:at] + look + "\n" + xml[at:])' "$1" "$look"
+open(path, "w").write(xml[:at] + look + xml[at:])' "$1" "$(python3 "$kit_py" story-look CatchStory FFFFFFFF FFFFE14D FFD8D8CC)
+"
 }
 
 # The title's frame: its meta info and logo, "Data/config.xml" with the two

@@ -275,13 +275,14 @@ def bar(w, h, part):
                                 f'<rect x="{r}" y="3" width="{w - 2 * r}" height="{max(1, h // 4)}" fill="#ffd28a"/>']))
 
 
-def intro(fill, title, picture):
+def intro(fill, title, picture, raised=False):
     # The flat state colour round a light panel that holds the game's name
-    # and its picture; the start button stands below the panel.
+    # and its picture; the start button stands below the panel. Raised, the
+    # name stands at the panel's top, over the lines the page reads aloud.
     body = [f'<rect width="480" height="272" fill="{fill}"/>',
             rounded(20, 14, 440, 160, 22, "#fff6e0", width=4),
             nested(picture, 40, 44, 180, 118),
-            text(342, 94, fit(title, 220, 28), title)]
+            text(342, 58 if raised else 94, fit(title, 220, 24 if raised else 28), title)]
     return svg(480, 272, "\n".join(body))
 
 
@@ -303,8 +304,61 @@ def menu(w, h, picture):
                                 nested(picture, 3, 3, w - 6, h - 6)]))
 
 
+def story_look(name, ink, lit, read):
+    # A story text's look: INK at rest, LIT while its word is read, READ
+    # once read (AARRGGBB each).
+    frames = "".join(f'<NamedFrame><Name>{n}</Name><Time>{t}</Time><Command>{c}</Command></NamedFrame>'
+                     for n, t, c in [("Normal", 0, "play"), ("EndNormal", 5, "stop"), ("Focus", 10, "play"),
+                                     ("EndFocus", 15, "stop"), ("KillFocus", 20, "play"), ("EndKillFocus", 25, "stop")])
+    keys = "".join(f'<KeyFrame><Time>{t}</Time><Prop>{c}</Prop></KeyFrame>'
+                   for t, c in [(0, ink), (5, ink), (10, lit), (15, lit), (20, read), (25, read)])
+    return (f'  <XuiVisual>\n    <Properties><Id>{name}</Id><Width>200</Width><Height>40</Height></Properties>\n'
+            f'    <XuiTextPresenter><Properties><Id>Text</Id><Width>200</Width><Height>40</Height><TextColor>{ink}</TextColor>'
+            f'<Font>ZOVirevuDode</Font><PointSize>16</PointSize></Properties></XuiTextPresenter>\n'
+            f'    <Timelines>\n      <NamedFrames>{frames}</NamedFrames>\n'
+            f'      <Timeline><Id>Text</Id><TimelineProp>TextColor</TimelineProp>{keys}</Timeline>\n'
+            f'    </Timelines>\n  </XuiVisual>\n')
+
+
+def intro_pages(desc, scene, name, rule, times, tune):
+    # The intro and outro spread of a game (catch_intro_outro's) given the
+    # book's TUNE under both pages and, with a RULE, the rule read on the
+    # intro: its sound and its words at every level, started by the page's
+    # animation and not tied to the reading mode (a game's pages are always
+    # read on one's own), on a text block of the scene under the raised name.
+    xml = open(desc).read()
+    if tune:
+        xml = xml.replace("      <Audios/><Texts/>",
+                          f'      <Audios><Audio Id="9" ControlType="1" Type="10" TriggerType="0" FilePath="{tune}" '
+                          f'Volume="70"/></Audios><Texts/>')
+    if rule or tune:
+        # The spread's sounds, relative to the book's folder as every spread's.
+        xml = xml.replace("<AudioFolderPath>Audio\\</AudioFolderPath>", "<AudioFolderPath>MiniGame\\Audio\\</AudioFolderPath>")
+    if rule:
+        levels = "".join(
+            f'    <Events Level="{level}" Type="eET_Story">\n      <Animations/>\n'
+            f'      <Audios><Audio Id="1{level}2" ControlType="1" Type="0" TriggerType="0" FilePath="{name}_intro.wav"/></Audios>\n'
+            f'      <Texts><Text Id="1{level}3" ControlType="2" Type="0" TriggerType="0" Content="{html.escape(rule)}" '
+            f'TimeParam="{times}" SourceName="IntroRule_{level}"><PreTrigger Id="11" ControlType="0"/></Text></Texts>\n'
+            f'      <RewardPages/><VDPages/>\n    </Events>\n' for level in (1, 2, 3))
+        end = xml.index("  </Page>")
+        xml = xml[:end] + levels + xml[end:]
+        page = open(scene).read()
+        at = page.index("    <ISTouchAnimation><Properties><Id>T_Start</Id>")
+        texts = "".join(f'    <ISMediaText><Properties><Id>IntroRule_{level}</Id><Position>234,72,0</Position>'
+                        f'<Width>216</Width><Height>98</Height><Visual>IntroStory</Visual><PageID>1</PageID>'
+                        f'<Level>{level}</Level></Properties></ISMediaText>\n' for level in (1, 2, 3))
+        open(scene, "w").write(page[:at] + texts + page[at:])
+    open(desc, "w").write(xml)
+    return ""
+
+
 def main(args):
     what = args[0]
+    if what == "story-look":
+        return story_look(*args[1:5])
+    if what == "intro-pages":
+        return intro_pages(*args[1:7])
     if what == "button":
         w, h, kind = int(args[1]), int(args[2]), args[3]
         rest = [a for a in args[4:] if a != "--pressed"]
@@ -318,7 +372,7 @@ def main(args):
     if what == "bar":
         return bar(int(args[1]), int(args[2]), args[3])
     if what == "intro":
-        return intro(args[1], args[2], args[3])
+        return intro(args[1], args[2], args[3], "--raised" in args[4:])
     if what == "badge":
         return badge(int(args[1]), int(args[2]))
     if what == "menu":

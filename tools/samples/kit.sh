@@ -162,12 +162,22 @@ kit_bar_visual() { # ID W H DIR
 # the game ("buttonActivate2") "Again".
 # The picture of each game so drawn stays known by the game's name
 # (kit_game_pictures), for its button on the reader's menu.
+# With RULE (an eighth argument) the intro reads the game's rule aloud, word
+# by word, each word lit on the panel under the raised name, so that the
+# start button, pressed for the child 2 s after the voice ends, never starts
+# a game nobody has explained. The book's tune (DIR/../Sounds/book_tune.ogg,
+# when the title has one) plays under the intro and the outro.
 declare -gA kit_game_pictures
 kit_intro_outro() {
-  local dir=$1 name=$2
+  local dir=$1 name=$2 rule=${8:-} times="" tune=""
   kit_game_pictures[$name]=$7
   catch_intro_outro "$dir" "$name" "$3" "$4"
-  kit_png "$dir/${name}_intro.png" intro "$3" "$5" "$7"
+  kit_png "$dir/${name}_intro.png" intro "$3" "$5" "$7" ${rule:+--raised}
+  # The words are spoken as the line reads them (word splitting is meant).
+  # shellcheck disable=SC2086
+  [ -z "$rule" ] || times=$(kit_narrate "$dir/Audio/${name}_intro.wav" $rule)
+  [ ! -f "$dir/../Sounds/book_tune.ogg" ] || tune="../../Sounds/book_tune.ogg"
+  python3 "$kit_py" intro-pages "$dir/$name.xml" "$dir/$name.xui" "$name" "$rule" "$times" "$tune"
   kit_png "$dir/${name}_outro.png" intro "$4" "$6" "$7"
   kit_png "$dir/${name}_continue.png" button 80 60 continue
   python3 - "$dir/$name.xui" "$name" <<'PY'
@@ -192,6 +202,7 @@ PY
     kit_png "$dir/StartLook_Normal.png" button 80 60 start
     kit_png "$dir/StartLook_Press.png" button 80 60 start --pressed
     catch_visual StartLook 80 60 "$dir" 'Normal=drawn:0' 'Press=drawn:10'
+    [ -z "$rule" ] || python3 "$kit_py" story-look IntroStory FF3A2414 FFD2461E FF9A8A78
     kit_button_visual Exit 90 40 "$dir" skip
     kit_button_visual buttonActivate2 96 40 "$dir" retry Again
     echo '</XuiCanvas>'

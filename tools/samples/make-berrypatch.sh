@@ -73,8 +73,8 @@ TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_berry.wav") HUD_RULE="$berr
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_penguin.wav") HUD_RULE="$penguin_rule" HUD_GESTURE=drag \
   HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 HUD_THINGS=penguins HUD_LOSE_TITLE="Try again!" \
   catch_hud "$games/Hud"
-kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Play again soon!" "$bp_art/tree.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "Play again soon!" "$bp_art/boat-scene.svg"
+kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Play again soon!" "$bp_art/tree.svg" "$berry_rule"
+kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "Play again soon!" "$bp_art/boat-scene.svg" "$penguin_rule"
 
 # bp_visual ID W H DIR RANGE=KIND[:FRAMES]...: a look whose ranges each
 # show a picture already drawn: KIND "still" DIR/ID_RANGE.png, "shake"

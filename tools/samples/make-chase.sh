@@ -326,9 +326,13 @@ cat > "$work/arrows.svg" <<'SVG'
 <path d="M80 90 L100 64 L60 64 Z" fill="#3a2414"/>
 </svg>
 SVG
-kit_intro_outro "$games" MiniGame1 'rgb(40,130,40)' 'rgb(170,230,170)' "The Tow Truck" "See you on the road!" "$work/tow.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)' "Skelvane's Letters" "Bye, letter finder!" "$work/skelvane.svg"
-kit_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)' "The Dog's Run" "Run again soon, dog!" "$work/dog.svg"
+# Each game's rule, on its tutorial card and read on its intro.
+tow_rule="Tap to dodge into the other lane!"
+skelvane_rule="Tap the arrows to change lanes. Get all three letters!"
+dog_rule="Tap to jump! Beat your best time!"
+kit_intro_outro "$games" MiniGame1 'rgb(40,130,40)' 'rgb(170,230,170)' "The Tow Truck" "See you on the road!" "$work/tow.svg" "$tow_rule"
+kit_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)' "Skelvane's Letters" "Bye, letter finder!" "$work/skelvane.svg" "$skelvane_rule"
+kit_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)' "The Dog's Run" "Run again soon, dog!" "$work/dog.svg" "$dog_rule"
 
 # ---- the book's pages drawn over catch_spread's: each page's colour as its
 # sky, flat at the top left (where the tests read the page) and, on the
@@ -367,12 +371,12 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # changing lanes as the pad's up and down buttons do, and the letters
 # caught of the three, on the bar and on its cards.
 hud="$games/Hud"
-world_kit_hud "$hud" TowHUD tap "Tap to dodge into the other lane!" "$work/tow.svg" "You got there!" \
+world_kit_hud "$hud" TowHUD tap "$tow_rule" "$work/tow.svg" "You got there!" \
   "Tap to dodge the cross!"
 sed 's/STATE/#ff4080/' "$art_dir/thechase/letter.svg" > "$work/letter.svg"
 WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes WORLD_HUD_GOAL=3:letters WORLD_HUD_GOAL_ICON="$work/letter.svg" world_kit_hud "$hud" \
-  SkelvaneHUD tap "Tap the arrows to change lanes. Get all three letters!" "$work/arrows.svg" "" ""
-WORLD_HUD_CUTS='' WORLD_HUD_TIE="As fast as your best!" world_kit_hud "$hud" DogHUD tap "Tap to jump! Beat your best time!" "$work/dog.svg" \
+  SkelvaneHUD tap "$skelvane_rule" "$work/arrows.svg" "" ""
+WORLD_HUD_CUTS='' WORLD_HUD_TIE="As fast as your best!" world_kit_hud "$hud" DogHUD tap "$dog_rule" "$work/dog.svg" \
   "New best time!" "Jump sooner and try again!"
 
 # ---- sound: each run's tune (music/*.abc) as MIDI, a loop of its eight

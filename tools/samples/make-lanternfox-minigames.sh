@@ -172,10 +172,14 @@ $tracks    </Timelines>" > "$book/Spread07/Spread07.xui"
 empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 
 # ---- each game's intro (page 1) and outro (page 2), under "T_Start",
-# drawn by the kit with the game's picture and name.
-kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Bake again soon!" "$art_dir/cake.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Catch again soon!" "$art_dir/moles.svg"
-kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "Ride again soon!" "$art_dir/thrumbo.svg"
+# drawn by the kit with the game's picture and name, each intro reading
+# the game's rule, the one its tutorial says.
+cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
+mole_rule="Tap the moles and catch three!"
+bongo_rule="Tap the bongos to drive to the robots!"
+kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Bake again soon!" "$art_dir/cake.svg" "$cake_rule"
+kit_intro_outro "$games" MiniGame2 'rgb(60,110,30)' 'rgb(190,230,150)' "Whack a Mole" "Catch again soon!" "$art_dir/moles.svg" "$mole_rule"
+kit_intro_outro "$games" MiniGame3 'rgb(200,100,20)' 'rgb(250,220,150)' "Thrumbo's Car" "Ride again soon!" "$art_dir/thrumbo.svg" "$bongo_rule"
 # The menu's game buttons show each game's picture.
 for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "MiniGame$n"; done
 
@@ -248,12 +252,10 @@ $(catch_shown "$card_button" $w0 $last $last)${exit_track:+$nl$exit_track}
   } > "$hud_dir/$scene.xui"
 }
 # The cake's card stays while its rule is said, and a half second more.
-cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
 kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
 fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again!" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 # So do the moles', and the count in their bar is of the three to catch.
-mole_rule="Tap the moles and catch three!"
 kit_say "$cues/fair_tutorial_mole.wav" "$mole_rule"
 EXIT=yes fair_hud MoleHUD tap "$mole_rule" "3 moles!" "Try again!" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_mole.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
@@ -642,7 +644,7 @@ kit_say "$cues/fair_tutorial_cake_prompt.wav" "Drag the cake onto the plate, the
 # The cake's win is said: the game's music fades under it over three
 # seconds, and a chime alone was lost in it.
 kit_say "$cues/fair_yummy.wav" "Yummy! You baked a cake!"
-kit_say "$cues/fair_tutorial_bongo.wav" "Tap the bongos to drive to the robots!"
+kit_say "$cues/fair_tutorial_bongo.wav" "$bongo_rule"
 kit_cue "$cues/fair_go.wav" go
 kit_cue "$cues/fair_hit.wav" pop
 kit_cue "$cues/fair_miss.wav" place

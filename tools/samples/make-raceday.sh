@@ -27,6 +27,10 @@ samples_keep "$title"
 # The title's art parts (art.sh's part takes them from art_dir).
 art_dir="$here/art/theraceday"
 art=$art_dir
+# Each game's rule, on its tutorial card and read on its intro.
+train_rule="Tap the red button to speed the train to the station!"
+quernelle_rule="Tilt back to the star lane and reach the flag in time!"
+dog_race_rule="Hold up to run fast and jump lanes past the rocks!"
 export TITLE="$title" BOOK=RaceDay CATCH_SPEAK=yes SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes CATCH_SCRIPTS="$here"
 rm -rf "$title"
 book="$title/Data/$BOOK"
@@ -343,7 +347,7 @@ XML
   # (kit_levels_check): the tune, a voice and eight of the loudest cue.
   local cue sound
   kit_tune_audio train "$cues/train_BackgroundMusic.wav" 8.889
-  kit_say "$cues/train_TutorialSound.wav" "Tap the red button to speed the train to the station!"
+  kit_say "$cues/train_TutorialSound.wav" "$train_rule"
   kit_say "$cues/train_InactivityPrompt.wav" "Tap the engine button!"
   kit_say "$cues/train_PlayAgain.wav" "Tap Retry to ride again!"
   raceday_chuff "$cues/train_HobrinSlowly.wav" 0.5
@@ -370,7 +374,7 @@ XML
 "
   pages+=('rgb(230,120,40):Press the red engine button and ride the train to the station!')
   book_games="$book_games ${#pages[@]}:MiniGame3"
-  kit_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)' "The Train Ride" "All aboard!" "$art/train.svg"
+  kit_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)' "The Train Ride" "All aboard!" "$art/train.svg" "$train_rule"
 }
 
 # ---- the races, "MiniGame1" (Quernelle, the record race: word 15) and
@@ -510,9 +514,9 @@ race_sprites() {
   local say="You did it! Tap Retry to race again, or Continue to go on!|Oh no! Tap Retry to try again!"
   WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say WORLD_HUD_TIE="As fast as your best!" \
     WORLD_HUD_TIE_SAY="Well done! As fast as your best! Tap Retry to race again!" \
-    world_kit_hud "$world_hud_dir" QuernelleHUD tilt "Tilt back to the star lane and reach the flag in time!" \
+    world_kit_hud "$world_hud_dir" QuernelleHUD tilt "$quernelle_rule" \
     "$art/racer.svg" "A new best time!" "Too slow this time!"
-  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" DogHUD pad "Hold up to run fast and jump lanes past the rocks!" \
+  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" DogHUD pad "$dog_race_rule" \
     "$art/dog.svg" "Fast dog!" "Out of time!"
   # The races' sound list: the tune (music/race.abc, in G over a held low
   # G) loops while a race runs; the pet trots to a patter of plucked G sharp
@@ -652,7 +656,7 @@ raceday_race1() {
 "
   pages+=('rgb(60,170,60):Tilt to the back lane, catch six stars and race to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame1"
-  kit_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)' "Quernelle's Race" "Race again soon!" "$art/racer.svg"
+  kit_intro_outro "$games" MiniGame1 'rgb(30,110,30)' 'rgb(170,230,170)' "Quernelle's Race" "Race again soon!" "$art/racer.svg" "$quernelle_rule"
 }
 
 # ---- "MiniGame2": DoubleDog in front at x 100, its level badge on it
@@ -682,7 +686,7 @@ raceday_race2() {
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame2"
-  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Good dog! Race again soon!" "$art/dog.svg"
+  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Good dog! Race again soon!" "$art/dog.svg" "$dog_race_rule"
 }
 
 raceday_hud

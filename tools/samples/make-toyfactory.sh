@@ -70,8 +70,8 @@ TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_belt.wav") HUD_RULE="$belt_
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_gate.wav") HUD_RULE="$gate_rule" HUD_GESTURE=point \
   HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 HUD_THINGS=presents HUD_LOSE_TITLE="Try again!" \
   catch_hud "$games/Hud"
-kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Play again soon!" "$toy_art/belt.svg"
-kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Play again soon!" "$toy_art/gate.svg"
+kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Play again soon!" "$toy_art/belt.svg" "$belt_rule"
+kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Play again soon!" "$toy_art/gate.svg" "$gate_rule"
 
 # ---- the conveyor game ----
 # The factory's wall with its windows, the belt near the top (the belt
