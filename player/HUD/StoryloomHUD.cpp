@@ -13,6 +13,7 @@
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageClassTable.h"
+#include "IStage/Elements/ISElementSupport.h"
 #include "IStage/ISSnd.h"
 #include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
@@ -492,9 +493,13 @@ std::int32_t StoryloomHUD::OnTransitionStart(XUIMessageTransition const* transit
   if (!transition) return XUI_S_OK;
   if (transition->dwTransType == kXuiTransitionFrom || transition->dwTransType == kXuiTransitionBackFrom)
     PlayCue(kCueClose);
-  // Each game's picture is on its button from the menu's first frame in.
-  if (transition->dwTransType == kXuiTransitionTo || transition->dwTransType == kXuiTransitionBackTo)
+  // From the menu's first frame in, the child sees each game's picture on
+  // its button and the mode and the level in use marked.
+  if (transition->dwTransType == kXuiTransitionTo || transition->dwTransType == kXuiTransitionBackTo) {
     ShowGamePictures();
+    MarkReadMode(false);
+    MarkLevel();
+  }
   return XUI_S_OK;
 }
 
@@ -503,11 +508,6 @@ std::int32_t StoryloomHUD::OnTransitionEnd(XUIMessageTransition const* transitio
   switch (transition->dwTransType) {
     case kXuiTransitionTo:
     case kXuiTransitionBackTo:
-      // Once the menu is in, the child sees the mode and the level in use
-      // marked before touching anything (the buttons take their looks only
-      // once the scene is in).
-      MarkReadMode(false);
-      MarkLevel();
       m_bLeft = false;
       XuiSetTimer(m_hObj, kCloseTimer, kTimerPeriodMs);
       XuiSetTimer(m_hObj, kTabTimer, kTimerPeriodMs);
@@ -785,8 +785,14 @@ std::int32_t StoryloomHUD::DispatchMessage(StoryloomHUD* self, XUIMessage* messa
       if (data) static_cast<XUIMessageEnableState*>(data)->bEnabled = 0;
       handled = 1;
       return XUI_S_OK;
-    case XM_TRANSITION_START:
+    case XM_TRANSITION_START: {
+      // The scene's own start first: as the menu comes in it plays every
+      // button's standard look, which would clear a mark made before it.
+      std::int32_t const status = IStage::ISForwardToBaseLevel(self->m_hObj, message);
+      handled = 1;
+      if (status < 0) return status;
       return self->OnTransitionStart(static_cast<XUIMessageTransition const*>(data));
+    }
     case XM_TRANSITION_END:
       return self->OnTransitionEnd(static_cast<XUIMessageTransition const*>(data));
     case XM_TIMELINE_END:

@@ -51,6 +51,17 @@ int Differing(const Frame& f, int a, int b) {
     for (int dx = -24; dx < 24; ++dx) count += !Near(f(ButtonX(a) + dx, y), f(ButtonX(b) + dx, y), 12);
   return count;
 }
+// The menu's buttons of the reading modes (x 20) or of the levels (x 180)
+// marked yellow at `frame`, each row's left end looked at: the mode and the
+// level in use.
+int Marked(const TempFolder& dir, int frame, int x) {
+  int marked = 0;
+  for (int y : {62, 102, 142}) {
+    const Rgb c = At(dir, frame, x, y);
+    marked += c.r > 200 && c.g > 160 && c.b < 90 ? 1 : 0;
+  }
+  return marked;
+}
 // Where an intro's flat colour shows, left of the start button and clear of
 // the picture above it.
 const int kIntroX = 12, kIntroY = 196;
@@ -292,6 +303,9 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
     const MenuGame& g = t.games[i];
     SCOPED_TRACE(g.name);
     const int end = i + 1 < t.games.size() ? t.games[i + 1].open : t.frames;
+    // From the menu's first frame, the mode and the level in use marked.
+    EXPECT_EQ(1, Marked(dir, g.open, 20)) << "one mode marked as the menu shows";
+    EXPECT_EQ(1, Marked(dir, g.open, 180)) << "one level marked as the menu shows";
     const int tab = g.open + 95;
     // Each game's button shows its own picture, not another game's.
     Frame games;
