@@ -4,6 +4,7 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiSnd.h"
+#include "IStage/ISSnd.h"
 #include "MiniGames/Base/MiniGameHud.h"
 #include "MiniGames/WhackAMole/WamDefine.h"
 #include "MiniGames/WhackAMole/WamMiniGameState.h"
@@ -60,6 +61,8 @@ void WamMiniGame321State::update(float) {
   int const frame = MiniGameHud_CurrentFrame(MiniGameHud_Timeline());
   if (frame < m_nTutorialFrame || frame > m_nEndTutorialFrame) return;
   _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  // The rule skipped is not said on over the countdown's sounds.
+  ISSnd_StopAllSequencer();
   std::int32_t const countdown = MiniGameHud_Frame("321Page");
   if (hud && countdown >= 0) XuiElementPlayTimeline(hud, countdown, countdown, -1, 0, 1);
   _XUIOBJ* const go = hud ? Xui::XuiFindChild(XuiGetOuter(hud), "2321GO", Xui::XuiControl::s_hClass) : nullptr;
