@@ -179,13 +179,14 @@ void ExpectTheCardsForm(const TempFolder& dir, int frame, bool won, const std::s
 // The countdown heard from `from`, the first captured frame of its "3"
 // (at most 9 frames after it showed), to `to`, the round's first frame: a
 // sound as each number and "Go!" shows, a second apart, each dying away
-// before the next.
-inline void ExpectTheCountdown(const Mix& mix, int from, int to) {
+// before the next, down below `quiet` (above a tune that plays under the
+// count), each standing well above it.
+inline void ExpectTheCountdown(const Mix& mix, int from, int to, float quiet = 0.05f) {
   EXPECT_GE(to - from, 200) << "about a second a number";
   for (int k = 0; k < 4; ++k) {
     const int at = from + 60 * k;
-    EXPECT_GT(mix.Peak(at - 10, at + 15), 0.1f) << "the countdown's sound " << k + 1 << " at frame " << at;
-    if (k < 3) EXPECT_LT(mix.Peak(at + 28, at + 48), 0.05f) << "quiet before the next, from frame " << at + 28;
+    EXPECT_GT(mix.Peak(at - 10, at + 15), quiet + 0.05f) << "the countdown's sound " << k + 1 << " at frame " << at;
+    if (k < 3) EXPECT_LT(mix.Peak(at + 28, at + 48), quiet) << "quiet before the next, from frame " << at + 28;
   }
 }
 

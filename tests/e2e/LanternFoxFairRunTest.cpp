@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CatchTitleRun.h"
 #include "LanternFoxRun.h"
 #include "Ocr.h"
 
@@ -32,6 +33,10 @@ const Rgb kWinCard{250, 210, 40};
 const Rgb kLoseCard{130, 130, 130};
 const Rgb kMole{138, 90, 52};
 const char kStart[] = "240 210";  // "T_Start" of an intro or outro
+// The countdown (the HUD's and Thrumbo's): a second a number and half a
+// second of "Go!", L frames more than the quick one the frames below were
+// first timed by; a round after "Retry" comes after two countdowns.
+const int kCountFrames = 3 * 60 + 30, L = kCountFrames - 59;
 // Where each state's flat colour shows beside its drawing: an intro's or
 // outro's left of the start button, the tutorial card's margin, the
 // countdown card's corner (the HUD's and Thrumbo's), the rims of the result
@@ -85,6 +90,7 @@ struct Visit {
   int playFrom, playTo;      // frames of play, with the music in every half second
   const char* tutorialWord;  // the save's word for the game's tutorial
   std::vector<Read> hidden;  // words OCR must not read there
+  float underCount = 0.05f;  // the loudest of what plays under the countdown (Thrumbo's tune)
 };
 
 int FirstShowing(const TempFolder& dir, int from, int to, int x, int y, const Rgb& colour) {
@@ -127,23 +133,25 @@ const Box kOutroLine{
     220, 76, 240,
     40};  // the outro's words, right of its picture  // the first line of Thrumbo's rule on its tutorial card
 const char kCakeOkButton[] = "370 242", kCakeQuit[] = "440 242";
+// Thrumbo's tune plays on under its countdown, up to 0.08.
+const float kUnderBongoCount = 0.1f;
 
 // The cake left alone: its rule said with the tutorial card, played through;
 // after ten quiet seconds its prompt; "OK" on the empty plate does nothing;
 // "Quit" leaves for the outro and the next page, the cake not baked.
 Visit CakeLeftAloneAndPlayedBadly() {
   return {"the cake left alone, then OK on an empty plate",
-          1750,
-          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(1400, kCakeOkButton) + Tap(1460, kCakeQuit) +
-              Tap(1620, kStart),
+          1750 + L,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(1400 + L, kCakeOkButton) +
+              Tap(1460 + L, kCakeQuit) + Tap(1620 + L, kStart),
           {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
            {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
            {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 700, 800},
-           {"the game", 240, 136, kCakeCloth, 740, 900},
-           {"the game after OK on the empty plate", 240, 136, kCakeCloth, 1440, 1450},
-           {"the outro after Quit", kPageX, kPageY, kCakeOutro, 1460, 1560},
-           {"the next page", 100, 100, kFairPage[1], 1620, 1750}},
+           {"the game", 240, 136, kCakeCloth, 740 + L, 900 + L},
+           {"the game after OK on the empty plate", 240, 136, kCakeCloth, 1440 + L, 1450 + L},
+           {"the outro after Quit", kPageX, kPageY, kCakeOutro, 1460 + L, 1560 + L},
+           {"the next page", 100, 100, kFairPage[1], 1620 + L, 1750 + L}},
           {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}},
           14,
           false,
@@ -158,26 +166,27 @@ Visit CakeLeftAloneAndPlayedBadly() {
 // won card waits for a touch.
 Visit CakeBaked() {
   return {"the cake baked",
-          1660,
-          Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860, 60, 140) + DragToPlate(940, 318, 48) +
-              DragToPlate(1020, 314, 144) + Tap(1300, kCakeOkButton) + Tap(1400, "240 136") + Tap(1550, kStart),
+          1660 + L,
+          Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860 + L, 60, 140) + DragToPlate(940 + L, 318, 48) +
+              DragToPlate(1020 + L, 314, 144) + Tap(1300 + L, kCakeOkButton) + Tap(1400 + L, "240 136") +
+              Tap(1550 + L, kStart),
           {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
            {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-           {"the game", 240, 136, kCakeCloth, 700, 900},
-           {"the cake on the plate", 240, 185, kSponge, 1290, 1290},
-           {"the won card", kCakeCardX, kCakeCardY, kWinCard, 1300, 1360},
-           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1390, 1390},
-           {"the outro", kPageX, kPageY, kCakeOutro, 1400, 1550},
-           {"the next page", 100, 100, kFairPage[1], 1550, 1660}},
+           {"the game", 240, 136, kCakeCloth, 700 + L, 900 + L},
+           {"the cake on the plate", 240, 185, kSponge, 1281 + L, 1290 + L},
+           {"the won card", kCakeCardX, kCakeCardY, kWinCard, 1300 + L, 1360 + L},
+           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1381 + L, 1390 + L},
+           {"the outro", kPageX, kPageY, kCakeOutro, 1400 + L, 1550 + L},
+           {"the next page", 100, 100, kFairPage[1], 1550 + L, 1660 + L}},
           {{"the won card", kCakeCard, "cake"},
            {"the won card", kCakeLine, "baked"},
            {"the won card", kCakeGo, "continue"}},
           14,
           true,
           262,
-          900,
-          1300,
+          900 + L,
+          1300 + L,
           "mini-game 1 tutorial seen",
           {}};
 }
@@ -187,21 +196,22 @@ Visit CakeBaked() {
 // The tutorial card stays while the rule (2.8 s) is said, 3.3 s in all.
 Visit MolesLeftAloneThenCaught() {
   return {"the moles left alone, then caught",
-          2611,
-          Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1461, "180 195") + Tap(1486, "240 120") +
-              Taps(1571, 2161, 8, {"90 170", "240 170", "390 170"}) + Tap(2261, "300 195") + Tap(2411, kStart),
+          2611 + 2 * L,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(340, "240 120") + Tap(1461 + L, "180 195") +
+              Tap(1486 + L, "240 120") + Taps(1571 + 2 * L, 2161 + 2 * L, 8, {"90 170", "240 170", "390 170"}) +
+              Tap(2261 + 2 * L, "300 195") + Tap(2411 + 2 * L, kStart),
           {{"the mole's page", 100, 100, kFairPage[1], 10, 140},
            {"the intro", kPageX, kPageY, kMoleIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
            {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 500, 591},
-           {"the game's bar", 240, 12, kHudBar, 531, 651},
-           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1311, 1461},
-           {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1461, 1486},
-           {"the countdown at the tap", kCountX, kCountY, kCountdown, 1486, 1506},
-           {"the game's bar again", 240, 12, kHudBar, 1506, 1571},
-           {"the won card", kCardX, kCardY, kWinCard, 1571, 2161},
-           {"the outro", kPageX, kPageY, kMoleOutro, 2261, 2411},
-           {"the next page", 100, 100, kFairPage[2], 2411, 2611}},
+           {"the game's bar", 240, 12, kHudBar, 531 + L, 651 + L},
+           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1311 + L, 1461 + L},
+           {"the tutorial again", kTutorialX, kTutorialY, kTutorialCard, 1461 + L, 1486 + L},
+           {"the countdown at the tap", kCountX, kCountY, kCountdown, 1486 + L, 1506 + L},
+           {"the game's bar again", 240, 12, kHudBar, 1506 + 2 * L, 1571 + 2 * L},
+           {"the won card", kCardX, kCardY, kWinCard, 1571 + 2 * L, 2161 + 2 * L},
+           {"the outro", kPageX, kPageY, kMoleOutro, 2261 + 2 * L, 2411 + 2 * L},
+           {"the next page", 100, 100, kFairPage[2], 2411 + 2 * L, 2611 + 2 * L}},
           {{"the intro", kStartButton, "start"},
            {"the game's bar", kMoleScore, "/3"},
            {"the lost card at time up", kMoleHead, "time"},
@@ -215,8 +225,8 @@ Visit MolesLeftAloneThenCaught() {
           15,
           true,
           294,
-          1571,
-          1711,
+          1571 + 2 * L,
+          1711 + 2 * L,
           "mini-game 2 tutorial seen",
           {}};
 }
@@ -225,24 +235,24 @@ Visit MolesLeftAloneThenCaught() {
 // mole, until time is up; "Continue".
 Visit MolesMissed() {
   return {"the moles missed",
-          1711,
-          Key(150, "0x1") + Tap(300, kStart) + Taps(611, 1261, 20, {"165 120", "315 120"}) + Tap(1461, "300 195") +
-              Tap(1611, kStart),
+          1711 + L,
+          Key(150, "0x1") + Tap(300, kStart) + Taps(611 + L, 1261 + L, 20, {"165 120", "315 120"}) +
+              Tap(1461 + L, "300 195") + Tap(1611 + L, kStart),
           {{"the mole's page", 100, 100, kFairPage[1], 10, 140},
            {"the intro", kPageX, kPageY, kMoleIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-           {"the game's bar", 240, 12, kHudBar, 531, 651},
-           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1261, 1411},
-           {"the outro", kPageX, kPageY, kMoleOutro, 1461, 1611},
-           {"the next page", 100, 100, kFairPage[2], 1611, 1711}},
+           {"the game's bar", 240, 12, kHudBar, 531 + L, 651 + L},
+           {"the lost card at time up", kCardX, kCardY, kLoseCard, 1261 + L, 1411 + L},
+           {"the outro", kPageX, kPageY, kMoleOutro, 1461 + L, 1611 + L},
+           {"the next page", 100, 100, kFairPage[2], 1611 + L, 1711 + L}},
           {{"the lost card at time up", kMoleHead, "time"},
            {"the lost card at time up", kMoleLine, "again"},
            {"the lost card at time up", kContinue, "continue"}},
           15,
           false,
           294,
-          711,
-          1261,
+          711 + L,
+          1261 + L,
           "mini-game 2 tutorial seen",
           {}};
 }
@@ -252,21 +262,22 @@ Visit MolesMissed() {
 // tutorial; the two bongos in turn until three robots ride; "Continue".
 Visit BongosLeftAloneThenPlayed() {
   return {"the bongos left alone, then played",
-          2950,
-          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1650, "180 190") + Tap(1670, "240 100") +
-              Taps(1750, 2550, 10, {"190 235", "290 235"}) + Tap(2650, "300 190") + Tap(2800, kStart),
+          2950 + 2 * L,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 100") + Tap(1650 + L, "180 190") +
+              Tap(1670 + L, "240 100") + Taps(1750 + 2 * L, 2550 + 2 * L, 10, {"190 235", "290 235"}) +
+              Tap(2650 + 2 * L, "300 190") + Tap(2800 + 2 * L, kStart),
           {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
            {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
            {"the field", 240, 136, kBongoField, 300, 400},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 390, 460},
            {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
-           {"the field in play", 240, 136, kBongoField, 460, 800},
-           {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1400, 1650},
-           {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1690},
-           {"the field in play again", 240, 136, kBongoField, 1690, 1750},
-           {"the won card", kCardX, kBongoCardY, kWinCard, 1750, 2550},
-           {"the outro", kPageX, kPageY, kBongoOutro, 2650, 2800},
-           {"the next page", 100, 100, kFairPage[3], 2800, 2950}},
+           {"the field in play", 240, 136, kBongoField, 460 + L, 800 + L},
+           {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1400 + L, 1650 + L},
+           {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670 + L, 1690 + L},
+           {"the field in play again", 240, 136, kBongoField, 1690 + 2 * L, 1750 + 2 * L},
+           {"the won card", kCardX, kBongoCardY, kWinCard, 1750 + 2 * L, 2550 + 2 * L},
+           {"the outro", kPageX, kPageY, kBongoOutro, 2650 + 2 * L, 2800 + 2 * L},
+           {"the next page", 100, 100, kFairPage[3], 2800 + 2 * L, 2950 + 2 * L}},
           {{"the intro", kStartButton, "start"},
            {"the tutorial", kBongoRule, "bongos"},
            {"the lost card at time up", kBongoHead, "time"},
@@ -280,10 +291,11 @@ Visit BongosLeftAloneThenPlayed() {
           16,
           true,
           294,
-          1750,
-          1950,
+          1750 + 2 * L,
+          1950 + 2 * L,
           "mini-game 3 tutorial seen",
-          {{"the countdown, the tutorial played through", kBongoRule, "bongos"}}};
+          {{"the countdown, the tutorial played through", kBongoRule, "bongos"}},
+          kUnderBongoCount};
 }
 
 // Thrumbo played too late: seven taps from 6 s into the round, two robots
@@ -294,20 +306,20 @@ Visit BongosLeftAloneThenPlayed() {
 // cross leaves it.
 Visit BongosPlayedTooLateThenRetried() {
   return {"the bongos played too late, then retried",
-          2100,
-          Key(150, "0x1") + Tap(300, kStart) + Taps(1025, 1215, 30, {"190 235", "290 235"}) +
-              Taps(1450, 1570, 30, {"190 235", "290 235"}) + Tap(1650, "180 190") + Tap(1670, "240 100") +
-              Tap(1800, "440 17") + Tap(1950, kStart),
+          2100 + 2 * L,
+          Key(150, "0x1") + Tap(300, kStart) + Taps(1025 + L, 1215 + L, 30, {"190 235", "290 235"}) +
+              Taps(1450 + L, 1570 + L, 30, {"190 235", "290 235"}) + Tap(1650 + L, "180 190") +
+              Tap(1670 + L, "240 100") + Tap(1800 + 2 * L, "440 17") + Tap(1950 + 2 * L, kStart),
           {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
            {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
            {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
-           {"the field in play", 240, 136, kBongoField, 460, 800},
-           {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1300, 1450},
-           {"the lost card after taps where the bongos were", kCardX, kBongoCardY, kLoseCard, 1640, 1649},
-           {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670, 1720},
-           {"the field in play again", 240, 136, kBongoField, 1690, 1790},
-           {"the outro", kPageX, kPageY, kBongoOutro, 1800, 1950},
-           {"the next page", 100, 100, kFairPage[3], 1950, 2100}},
+           {"the field in play", 240, 136, kBongoField, 460 + L, 800 + L},
+           {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1300 + L, 1450 + L},
+           {"the lost card after taps where the bongos were", kCardX, kBongoCardY, kLoseCard, 1640 + L, 1649 + L},
+           {"the countdown at the tap", kGoX, kGoY, kCountdown, 1670 + L, 1720 + L},
+           {"the field in play again", 240, 136, kBongoField, 1690 + 2 * L, 1790 + 2 * L},
+           {"the outro", kPageX, kPageY, kBongoOutro, 1800 + 2 * L, 1950 + 2 * L},
+           {"the next page", 100, 100, kFairPage[3], 1950 + 2 * L, 2100 + 2 * L}},
           {{"the lost card at time up", kBongoHead, "time"},
            {"the lost card at time up", kBongoLine, "again"},
            {"the lost card at time up", kBongoRetry, "retry"},
@@ -315,10 +327,11 @@ Visit BongosPlayedTooLateThenRetried() {
           16,
           false,
           294,
-          800,
-          1300,
+          800 + L,
+          1300 + L,
           "mini-game 3 tutorial seen",
-          {}};
+          {},
+          kUnderBongoCount};
 }
 
 // Events of a run shifted on by `by` frames.
@@ -427,7 +440,14 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       if (std::string(v.states[i].what) == "the tutorial") {
         EXPECT_GT(mix.Peak(at[i], at[i + 1]), 0.25f) << "the rule said with the tutorial card";
         if (std::string(v.states[i + 1].what) == "the countdown, the tutorial played through")
-          EXPECT_LT(mix.Peak(at[i + 1] - 20, at[i + 1]), 0.15f) << "the rule still said as its card goes";
+          EXPECT_LT(mix.Peak(at[i + 1] - 30, at[i + 1] - 10), 0.15f) << "the rule still said as its card goes";
+      }
+    // Every countdown counts a second a number, each with its sound, up to
+    // the round's first frame.
+    for (std::size_t i = 0; i + 1 < at.size(); ++i)
+      if (std::string(v.states[i].what).rfind("the countdown", 0) == 0) {
+        SCOPED_TRACE(v.states[i].what);
+        CatchTitleRun::ExpectTheCountdown(mix, at[i], at[i + 1], v.underCount);
       }
     // The finished cake stays in sight beside its won card, which says the
     // win aloud.
@@ -540,27 +560,28 @@ TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFrame
   std::string config = ReadAll(book + "/Data/config.xml");
   SetRootKey(config, "StartPage", "int", "2");
   WriteAll(book + "/Data/config.xml", config);
-  WriteAll(dir / "events.txt", Key(60, "0x1") + Tap(130, kStart) + Tap(991, "180 195") + Tap(1300, "460 12"));
-  // Every frame around the start (about 416) and the end (about 896), the
-  // round again (after its whole tutorial) before the cross and the outro
-  // after it.
-  const int windows[3][2] = {{311, 471}, {841, 971}, {1290, 1360}};
+  WriteAll(dir / "events.txt",
+           Key(60, "0x1") + Tap(130, kStart) + Tap(991 + L, "180 195") + Tap(1300 + 2 * L, "460 12"));
+  // Every frame around the start (about 416 + L) and the end (about 896 +
+  // L), the round again (after its whole tutorial) before the cross and the
+  // outro after it.
+  const int windows[3][2] = {{311, 471 + L}, {841 + L, 971 + L}, {1290 + 2 * L, 1360 + 2 * L}};
   std::string list;
   for (const auto& w : windows)
     for (int frame = w[0]; frame < w[1]; ++frame) list += (list.empty() ? "" : ",") + std::to_string(frame);
-  RunResult run =
-      RunHost(dir, "--virtual-clock --frames 1360 --events " + Quote(dir / "events.txt") + " --capture " +
-                       Quote(dir / "cap") + " --capture-at " + list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(1360 + 2 * L) + " --events " +
+                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " +
+                                   list + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
-  const int countdown = FirstFrame(dir, 311, 471, kCountX, kCountY, kCountdown);
+  const int countdown = FirstFrame(dir, 311, 471 + L, kCountX, kCountY, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
-  const int start = FirstFrame(dir, countdown, 471, kCountX, kCountY, kCountdown, false);
+  const int start = FirstFrame(dir, countdown, 471 + L, kCountX, kCountY, kCountdown, false);
   ASSERT_GT(start, 0) << "the countdown never ended";
-  const int end = FirstFrame(dir, 841, 971, kCardX, kCardY, kLoseCard);
-  ASSERT_GT(end, 0) << "no lost card by frame 971";
+  const int end = FirstFrame(dir, 841 + L, 971 + L, kCardX, kCardY, kLoseCard);
+  ASSERT_GT(end, 0) << "no lost card by frame " << 971 + L;
   EXPECT_NEAR(end - start, 480, 2) << "play from frame " << start << " to " << end;
-  EXPECT_TRUE(Near(At(dir, 1299, 240, 12), kHudBar)) << "the round again is on by frame 1300";
-  EXPECT_GT(FirstFrame(dir, 1300, 1360, kPageX, kPageY, kMoleOutro), 0) << "the cross left no round";
+  EXPECT_TRUE(Near(At(dir, 1299 + 2 * L, 240, 12), kHudBar)) << "the round again is on by frame " << 1300 + 2 * L;
+  EXPECT_GT(FirstFrame(dir, 1300 + 2 * L, 1360 + 2 * L, kPageX, kPageY, kMoleOutro), 0) << "the cross left no round";
 }
 
 // A copy of the title whose game cannot start: the launch is refused with one

@@ -114,36 +114,42 @@ std::vector<ShelfTitle> Titles() {
   // The moles come at random, so the whack-a-mole goes first, on the
   // draws a fresh start makes: three moles in its 12 seconds, each hit,
   // after a tutorial card as long as its rule.
+  // Each fair game's countdown (a second a number and half a second of
+  // "Go!") is 151 frames longer than the one its frames were first timed
+  // by; L is that, on a captured frame.
+  const int L = (3 * 60 + 30 - 59 + kEvery - 1) / kEvery * kEvery;
   titles.push_back(
       {"TheLanternFox",
        SAMPLE_TITLE,
        1,
        {250, 235, 200},
-       4520,
+       4520 + 3 * L,
        {{"WhackAMole",
          2,
          100,
          {60, 110, 30},
-         Taps(560, 1270, 4, {"90 170", "240 170", "390 170"}) + Tap(1370, "300 195") + Tap(1520, kStart),
+         Taps(560 + L, 1270 + L, 4, {"90 170", "240 170", "390 170"}) + Tap(1370 + L, "300 195") +
+             Tap(1520 + L, kStart),
          240,
          58,
          kWinCard,
          294},
         {"StepByStep2",
          1,
-         1620,
+         1620 + L,
          {200, 60, 120},
-         DragToPlate(2420, 60, 140) + DragToPlate(2500, 318, 48) + DragToPlate(2580, 314, 144) + Tap(2660, "370 242") +
-             Tap(2770, "240 136") + Tap(2900, kStart),
+         DragToPlate(2420 + 2 * L, 60, 140) + DragToPlate(2500 + 2 * L, 318, 48) + DragToPlate(2580 + 2 * L, 314, 144) +
+             Tap(2660 + 2 * L, "370 242") + Tap(2770 + 2 * L, "240 136") + Tap(2900 + 2 * L, kStart),
          130,
          10,
          kWinCard,
          262},
         {"Thrumbo",
          3,
-         3020,
+         3020 + 2 * L,
          {200, 100, 20},
-         Taps(3730, 4130, 10, {"190 235", "290 235"}) + Tap(4270, "300 190") + Tap(4420, kStart),
+         Taps(3730 + 3 * L, 4130 + 3 * L, 10, {"190 235", "290 235"}) + Tap(4270 + 3 * L, "300 190") +
+             Tap(4420 + 3 * L, kStart),
          240,
          68,
          kWinCard,

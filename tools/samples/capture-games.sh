@@ -38,9 +38,13 @@ taps() {
   done
 }
 
-shot cake TheLanternFox 7 1 1000 "$(drag 940 60 140)"
-shot whackamole TheLanternFox 7 2 711 "$(taps 671 711 4 '90 170' '240 170' '390 170')"
-shot thrumbo TheLanternFox 7 3 980 "$(taps 800 1000 10 '190 235' '290 235')"
+# The fair's countdown (a second a number and half a second of "Go!") is
+# 151 frames longer than the one its shots were first timed by; L is that,
+# rounded up to a tenth frame, which the state captures keep.
+L=$(((3 * 60 + 30 - 59 + 9) / 10 * 10))
+shot cake TheLanternFox 7 1 $((1000 + L)) "$(drag $((940 + L)) 60 140)"
+shot whackamole TheLanternFox 7 2 $((711 + L)) "$(taps $((671 + L)) $((711 + L)) 4 '90 170' '240 170' '390 170')"
+shot thrumbo TheLanternFox 7 3 $((980 + L)) "$(taps $((800 + L)) $((1000 + L)) 10 '190 235' '290 235')"
 shot berry TheBerryPatch 1 1 840 '790 touch 282 237
 791 touch 152 237
 792 touch 72 237'
@@ -69,18 +73,21 @@ start='150 buttons 0x1
 154 buttons 0
 300 touch 240 210
 302 release'
-states cake 1 1900 "$start
-$(drag 1000 60 140)
-$(drag 1080 318 48)
-$(drag 1160 314 144)
-1240 touch 370 242
-1242 release" intro:12,196:200,60,120:160 tutorial:10,136:150,60,200:310 play:240,136:250,215,225:800 \
-  won:130,10:250,210,40:1240
-states moles 2 1500 "$start" intro:12,196:60,110,30:160 tutorial:10,136:150,60,200:310 \
-  lost:240,58:130,130,130:1000
-states moles 2 1400 "$start
-$(taps 500 1300 4 '90 170' '240 170' '390 170')" play:240,12:40,90,200:600 won:240,58:250,210,40:600
-states thrumbo 3 1800 "$start" intro:12,196:200,100,20:160 tutorial:10,136:150,60,200:310 \
-  countdown:315,106:250,140,20:450 lost:240,68:130,130,130:1300
-states thrumbo 3 2000 "$start
-$(taps 760 1950 10 '190 235' '290 235')" play:240,136:90,160,80:900 won:240,68:250,210,40:800
+# The countdowns a second on from their "3", at the "2".
+states cake 1 $((1900 + L)) "$start
+$(drag $((1000 + L)) 60 140)
+$(drag $((1080 + L)) 318 48)
+$(drag $((1160 + L)) 314 144)
+$((1240 + L)) touch 370 242
+$((1242 + L)) release" intro:12,196:200,60,120:160 tutorial:10,136:150,60,200:310 \
+  countdown:170,86:250,140,20:700:60 play:240,136:250,215,225:$((800 + L)) won:130,10:250,210,40:$((1240 + L))
+states moles 2 $((1500 + L)) "$start" intro:12,196:60,110,30:160 tutorial:10,136:150,60,200:310 \
+  countdown:170,86:250,140,20:450:60 lost:240,58:130,130,130:$((1000 + L))
+states moles 2 $((1400 + L)) "$start
+$(taps $((500 + L)) $((1300 + L)) 4 '90 170' '240 170' '390 170')" play:240,12:40,90,200:$((600 + L)) \
+  won:240,58:250,210,40:$((600 + L))
+states thrumbo 3 $((1800 + L)) "$start" intro:12,196:200,100,20:160 tutorial:10,136:150,60,200:310 \
+  countdown:315,106:250,140,20:450:60 lost:240,68:130,130,130:$((1300 + L))
+states thrumbo 3 $((2000 + L)) "$start
+$(taps $((760 + L)) $((1950 + L)) 10 '190 235' '290 235')" play:240,136:90,160,80:$((900 + L)) \
+  won:240,68:250,210,40:$((800 + L))

@@ -52,6 +52,10 @@ tap() { printf '%s touch %s\n%s release\n' "$1" "$2" "$(($1 + ${3:-3}))"; }
 key() { printf '%s buttons %s\n%s buttons 0\n' "$1" "$2" "$(($1 + 2))"; }
 taps() { local f n=0 places=("${@:4}"); for ((f = $1; f < $2; f += $3, n++)); do tap "$f" "${places[n % ${#places[@]}]}" 2; done; }
 to_plate() { local i; for i in 0 1 2 3 4 5 6 7 8; do echo "$(($1 + i)) touch $(($2 + (240 - $2) * i / 8)) $(($3 + (150 - $3) * i / 8))"; done; echo "$(($1 + 9)) release"; }
+# The moles' and Thrumbo's countdowns (a second a number and half a second
+# of "Go!") are L frames longer than the ones this was first timed by; the
+# cake's second round skips its tutorial and the countdown with it.
+L=$((3 * 60 + 30 - 59))
 fair() {
   local t=$1 start='240 210'
   key $((t + 150)) 0x1; tap $((t + 300)) "$start"; tap $((t + 400)) '240 60'; tap $((t + 600)) '440 242'
@@ -59,16 +63,16 @@ fair() {
   tap $((t + 1180)) '240 60'; to_plate $((t + 1300)) 60 140; to_plate $((t + 1380)) 318 48; to_plate $((t + 1460)) 314 144
   tap $((t + 1540)) '370 242'; tap $((t + 1780)) "$start"
   t=$((t + 1900))
-  key $((t + 150)) 0x1; tap $((t + 300)) "$start"; tap $((t + 340)) '240 120'; tap $((t + 1350)) '180 195'
-  tap $((t + 1375)) '240 120'; taps $((t + 1460)) $((t + 2050)) 8 '90 170' '240 170' '390 170'
-  tap $((t + 2150)) '300 195'; tap $((t + 2300)) "$start"
-  t=$((t + 2500))
-  key $((t + 150)) 0x1; tap $((t + 300)) "$start"; tap $((t + 400)) '240 100'; tap $((t + 1400)) '180 190'
-  tap $((t + 1420)) '240 100'; taps $((t + 1500)) $((t + 2300)) 10 '190 235' '290 235'; tap $((t + 2400)) '300 190'
-  tap $((t + 2550)) "$start"
-  key $((t + 2850)) 0x1
+  key $((t + 150)) 0x1; tap $((t + 300)) "$start"; tap $((t + 340)) '240 120'; tap $((t + 1350 + L)) '180 195'
+  tap $((t + 1375 + L)) '240 120'; taps $((t + 1460 + 2 * L)) $((t + 2050 + 2 * L)) 8 '90 170' '240 170' '390 170'
+  tap $((t + 2150 + 2 * L)) '300 195'; tap $((t + 2300 + 2 * L)) "$start"
+  t=$((t + 2500 + 2 * L))
+  key $((t + 150)) 0x1; tap $((t + 300)) "$start"; tap $((t + 400)) '240 100'; tap $((t + 1400 + L)) '180 190'
+  tap $((t + 1420 + L)) '240 100'; taps $((t + 1500 + 2 * L)) $((t + 2300 + 2 * L)) 10 '190 235' '290 235'
+  tap $((t + 2400 + 2 * L)) '300 190'; tap $((t + 2550 + 2 * L)) "$start"
+  key $((t + 2850 + 2 * L)) 0x1
 }
-shot badge-board 7 7350 "$(fair 0)"
+shot badge-board 7 $((7350 + 4 * L)) "$(fair 0)"
 # The resume question: a first run leaves the book at the story's second
 # page; the next one asks whether to go on there.
 shot story-saved 1 280 '200 buttons 0x1

@@ -64,6 +64,11 @@ catch_shown() { # ID FROM TO LAST
   [ "$to" -lt "$last" ] && keys="$keys<KeyFrame><Time>$((to + 1))</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>0</Prop></KeyFrame>"
   printf '      <Timeline><Id>%s</Id><TimelineProp>Opacity</TimelineProp>%s</Timeline>\n' "$id" "$keys"
 }
+# The same frames for a sound element: its "State" 2 (playing) from FROM
+# to TO, 4 (stopped) before and after. catch_sounding ID FROM TO LAST
+catch_sounding() {
+  catch_shown "$@" | sed -e 's#<TimelineProp>Opacity<#<TimelineProp>State<#' -e 's#<Prop>0<#<Prop>4<#g' -e 's#<Prop>1<#<Prop>2<#g'
+}
 
 # A visual of the skin whose every named range shows a picture of its own
 # colour: catch_visual ID W H DIR RANGE=COLOUR[:FRAMES]... Each range plays
@@ -212,14 +217,12 @@ $(catch_shown CardCount "$p3" "$last" "$last")"
     <XuiSoundXAudio><Properties><Id>CountSay</Id><File>count.wav</File><State>4</State></Properties></XuiSoundXAudio>"
     # The sound's "State" is 2 playing, 4 stopped.
     count_track="$(kit_countdown_track "$p1" "$((p1 + c))" "$last" "$kit_count_frames")
-$(catch_shown CountSay "$p1" "$((p1 + c))" "$last" |
-      sed -e 's#<TimelineProp>Opacity<#<TimelineProp>State<#' -e 's#<Prop>0<#<Prop>4<#g' -e 's#<Prop>1<#<Prop>2<#g')"
+$(catch_sounding CountSay "$p1" "$((p1 + c))" "$last")"
   fi
   if [ -n "${HUD_SAY:-}" ]; then
     say="    <ISSoundSequence><Properties><Id>Rule</Id><File>$HUD_SAY</File></Properties></ISSoundSequence>"
     # The sound's "State" is 2 playing, 4 stopped.
-    say_track="$(catch_shown Rule "$p0" "$((p3 - 1))" "$last" |
-      sed -e 's#<TimelineProp>Opacity<#<TimelineProp>State<#' -e 's#<Prop>0<#<Prop>4<#g' -e 's#<Prop>1<#<Prop>2<#g')"
+    say_track="$(catch_sounding Rule "$p0" "$((p3 - 1))" "$last")"
   fi
   children="$(catch_image TutorialCard 0 0 480 272 tutorial.png)
 $count_card

@@ -222,19 +222,23 @@ named_frames() {
     [ "$at" -gt "$last" ] && last=$at
   done
 }
-# A look that counts down 3, 2, 1, Go! over frames FROM..TO of its named
-# frames (as picture_visual's): kit_count_visual ID W H DIR FILL FROM TO NAME=FRAME[!]...
+# A look that counts down 3, 2, 1, Go! from frame FROM of its named frames
+# (as picture_visual's), a second a number with its sound (kit_count_sound's,
+# DIR/ID/count.wav), "Go!" until TO: kit_count_visual ID W H DIR FILL FROM TO NAME=FRAME[!]...
 kit_count_visual() {
   local id=$1 w=$2 h=$3 dir=$4 fill=$5 from=$6 to=$7 names last n images=""
   shift 7
   mkdir -p "$dir/$id"
   kit_count "$dir/$id" "$w" "$h" "$fill"
+  kit_count_sound "$dir/$id/count.wav"
   named_frames "$@"
   for n in 3 2 1 go; do
     images="$images    <XuiImage><Properties><Id>Count$n</Id><Width>$w</Width><Height>$h</Height><ImagePath>$id/count_$n.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>"$'\n'
   done
-  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s\n    </Timelines>\n  </XuiVisual>\n' \
-    "$id" "$w" "$h" "$images" "$names" "$(kit_countdown_track "$from" "$to" "$last")"
+  images="$images    <XuiSoundXAudio><Properties><Id>CountSay</Id><File>$id/count.wav</File><State>4</State></Properties></XuiSoundXAudio>"$'\n'
+  printf '  <XuiVisual>\n    <Properties><Id>%s</Id><Width>%s</Width><Height>%s</Height></Properties>\n%s    <Timelines>\n      <NamedFrames>%s</NamedFrames>\n%s\n%s\n    </Timelines>\n  </XuiVisual>\n' \
+    "$id" "$w" "$h" "$images" "$names" "$(kit_countdown_track "$from" "$to" "$last" "$kit_count_frames")" \
+    "$(catch_sounding CountSay "$from" "$to" "$last")"
 }
 
 # Sound. Music is ABC (tools/samples/music/) made MIDI by abc2midi; a

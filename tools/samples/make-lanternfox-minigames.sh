@@ -187,8 +187,9 @@ for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "
 # one scene for the cake (MiniGameHUD.xui) and one for the moles
 # (MoleHUD.xui), each with its own tutorial and cards, the rest shared. One timeline: the tutorial card
 # (the gesture and the rule, on violet) plays on into the countdown (3, 2,
-# 1, Go! on orange) and stops at "End321Page", where nothing of it is left
-# on screen; the top bar (blue) with "TimeLeft" and "Score" is the play
+# 1, Go! on orange, a second a number with its sound: kit_count_sound's
+# file, played by the page, with the go cue at "Go!") and stops at
+# "End321Page", where nothing of it is left on screen; the top bar (blue) with "TimeLeft" and "Score" is the play
 # page; the win card (a star, on gold) and the lose card (a gentle face, on
 # grey) each stop at their end with "Retry" and "ExitGame" (which reads
 # "Continue") under them. "2321GO" ("Go!", above the play field) flashes
@@ -202,6 +203,9 @@ for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "
 hud_dir="$games/Hud"
 mkdir -p "$hud_dir"
 kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
+kit_count_sound "$hud_dir/count.wav"
+# The countdown's frames: three numbers and "Go!".
+fair_count_frames=$((3 * kit_count_frames + kit_go_frames))
 fair_hud() {
   local scene=$1 nl=$'\n' bar=bar.png star=464 score=370 card_button=ExitGame exit_button="" exit_track=""
   if [ "${EXIT:-no}" = yes ]; then
@@ -216,12 +220,13 @@ fair_hud() {
   kit_card "$hud_dir/win_$scene.png" 240 100 win 'rgb(250,210,40)' "You did it!" "$4"
   kit_card "$hud_dir/lose_$scene.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "$5"
   local t0=1 t1 c0 c1 h0 h1 w0 w1 l0 l1 last
-  t1=$((t0 + ${6:-89})) && c0=$((t1 + 1)) && c1=$((c0 + 59)) && h0=$((c1 + 2)) && h1=$((h0 + 2)) && w0=$((h1 + 2))
+  t1=$((t0 + ${6:-89})) && c0=$((t1 + 1)) && c1=$((c0 + fair_count_frames)) && h0=$((c1 + 2)) && h1=$((h0 + 2)) && w0=$((h1 + 2))
   w1=$((w0 + 34)) && l0=$((w1 + 2)) && l1=$((l0 + 34)) && last=$((l1 + 2))
   [ -z "$exit_button" ] || exit_track="$(catch_shown ExitGame $t0 $last $last)"
   {
     catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
+    <XuiSoundXAudio><Properties><Id>CountSay</Id><File>count.wav</File><State>4</State></Properties></XuiSoundXAudio>
 $(catch_image Bar 0 0 480 24 "$bar" 0)
 $(catch_element XuiLabel TimeLeft 26 2 80 20 HudText)
 $(catch_element XuiLabel Score "$score" 2 80 20 HudText)
@@ -239,7 +244,8 @@ $(catch_element XuiButton "$card_button" 250 170 100 50 HudExit)${exit_button:+$
         <NamedFrame><Name>LosePage</Name><Time>$l0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndLosePage</Name><Time>$l1</Time><Command>stop</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown TutorialCard $t0 $t1 $last)
-$(kit_countdown_track $c0 $((c1 - 1)) $last)
+$(kit_countdown_track $c0 $((c1 - 1)) $last "$kit_count_frames")
+$(catch_sounding CountSay $c0 $((c1 - 1)) $last)
 $(catch_shown 2321GO $c0 $((c1 - 1)) $last)
 $(catch_shown Bar $h0 $h1 $last)
 $(catch_shown TimeLeft $h0 $h1 $last)
@@ -334,7 +340,7 @@ printf 'change_score 1 : add_effect Star Shine EndShine\r\n: play_sequence MoleH
 catch_config "$mole/Mole.xml" \
   float:HUD.MinGenIntervalRate=54 float:HUD.MaxGenIntervalRate=60 int:HUD.MinScore=0 int:HUD.GoalScore=3 \
   bool:HUD.ShowGoalScore=true float:HUD.TotalTime=12 string:HUD.TimerObj=TimeBar string:HUD.ScoreObj=ScoreBar \
-  'string:HUD.TimeEvents.GameEnter=play_sequence MoleTutorial 2' 'string:HUD.TimeEvents.GameStart=play_sequence MoleGo 2' \
+  'string:HUD.TimeEvents.GameEnter=play_sequence MoleTutorial 2' \
   'string:HUD.TimeEvents.MissEvent=play_sequence MoleMiss 2' 'string:HUD.TimeEvents.Win=check_achievement : play_sequence MoleWon 2' \
   'string:HUD.TimeEvents.Lose=play_sequence MoleLost 2' 'string:HUD.TimeEvents.GameOver=set_minigame_score [ 3 6 ]' \
   'string:HUD.TimeEvents.9=play_sequence MoleHurry 2' \
@@ -608,9 +614,10 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
   kit_bar_visual BarScore 140 12 "$bongo"
   # The count stands where the banner's words were, on a patch of the
   # banner's card that hides them while it counts.
-  kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 60 Rest=0! Go=1 EndGo=60! | sed \
+  go_end=$((1 + fair_count_frames))
+  kit_count_visual GoLook 80 80 "$bongo" 'rgb(250,140,20)' 2 $go_end Rest=0! Go=1 EndGo=$go_end! | sed \
     -e 's#^    <XuiImage><Properties><Id>Count3</Id>#    <XuiImage><Properties><Id>Cover</Id><Position>-83,-58,0</Position><Width>230</Width><Height>190</Height><ImagePath>GoLook/cover.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n&#' \
-    -e "s#^    </Timelines>#$(catch_shown Cover 1 60 60)\n&#"
+    -e "s#^    </Timelines>#$(catch_shown Cover 1 $go_end $go_end)\n&#"
   picture "$bongo/GoLook/cover.png" 230 190 '<rect width="230" height="190" fill="rgb(255,246,224)"/>'
   kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots!"
   picture_visual WinLook 240 100 "$bongo" 1 40 Rest=0! YouWin=1 EndYouWin=40!
@@ -645,7 +652,6 @@ kit_say "$cues/fair_tutorial_cake_prompt.wav" "Drag the cake onto the plate, the
 # seconds, and a chime alone was lost in it.
 kit_say "$cues/fair_yummy.wav" "Yummy! You baked a cake!"
 kit_say "$cues/fair_tutorial_bongo.wav" "$bongo_rule"
-kit_cue "$cues/fair_go.wav" go
 kit_cue "$cues/fair_hit.wav" pop
 kit_cue "$cues/fair_miss.wav" place
 kit_cue "$cues/fair_won.wav" win
@@ -657,7 +663,7 @@ kit_cue "$cues/fair_bongo.wav" drum
 kit_cue "$cues/fair_drive.wav" purr
 kit_cue "$cues/fair_ride.wav" ride
 kit_tune bongo "$cues/fair_music.mid"
-catch_cues GameCues.xml MoleTutorial=fair_tutorial_mole.wav MoleGo=fair_go.wav MoleHit=fair_hit.wav MoleMiss=fair_miss.wav \
+catch_cues GameCues.xml MoleTutorial=fair_tutorial_mole.wav MoleHit=fair_hit.wav MoleMiss=fair_miss.wav \
   MoleWon=fair_won.wav MoleLost=fair_lost.wav MoleHurry=fair_hurry.wav \
   BongoLeft0=fair_bongo.wav BongoLeft1=fair_bongo.wav BongoLeft2=fair_bongo.wav BongoRight0=fair_bongo.wav \
   BongoRight1=fair_bongo.wav BongoRight2=fair_bongo.wav BongoRide=fair_ride.wav BongoDrive=fair_drive.wav \
