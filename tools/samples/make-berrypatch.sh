@@ -312,7 +312,7 @@ catch_cues GameCues.xml 2B_1_A_G2_Intro_Tutorial=game_tutorial.wav 2B_1_A_Game_C
   2B_1_A_Game_WA1=game_miss.wav 2B_1_A_Game_WA2=game_miss.wav 2B_1_A_Game_PlayAgain=game_again.wav \
   BerryBonus=game_bonus.wav BerryBonusAppears=game_bonus.wav BerryWon=game_won.wav BerryWonCheer=game_won.wav \
   BerryLost=game_lost.wav BerryBest=game_won.wav BerryBestCheer=game_won.wav BerryRule=game_rule_berry.wav \
-  2_2_A_Game_CA=game_catch.wav 2_2_A_Game_CA2=game_catch.wav 2_2_A_Game_Penalty=game_miss.wav 2_2_A_Game_WA=game_miss.wav \
+  2_2_A_Game_CA=game_catch.wav 2_2_A_Game_BonusCatch=game_catch.wav 2_2_A_Game_Penalty=game_miss.wav 2_2_A_Game_WA=game_miss.wav \
   2_2_A_Game_OutroWin1=game_won.wav 2_2_A_Game_OutroWinSFX=game_won.wav 2_2_A_Game_TimerEnd=game_lost.wav \
   2_2_A_Game_OutroTimeOverSFX=game_lost.wav PenguinRule=game_rule_penguin.wav
 
