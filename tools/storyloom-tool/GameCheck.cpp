@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -124,6 +125,7 @@ std::string GameCheck::Entry(const std::string& file, int line, const std::strin
     CheckGameCues();
     if (!(why = Reason(errors)).empty()) return why;
   }
+  if (launch.description && !(why = CheckPlayedCues(launch)).empty()) return why;
   why = CheckMusic(launch, errors);
   if (!why.empty()) return why;
   return CheckHud(launch, errors);
@@ -404,6 +406,39 @@ void GameCheck::CheckGameCues() {
     for (const IStage::ISSequencer::SoundNode* n = cue.second->firstNode; n; n = n->next)
       mTitle.CheckSound(folder + n->file, path, 0);
   IStage::ISSequencer::Unload(slot);
+}
+
+std::string GameCheck::CheckPlayedCues(const Launch& launch) {
+  // The cues of each package the game plays from, as the sequencer names
+  // them; a package that does not load is told by its own check.
+  std::map<int, std::pair<std::string, std::set<std::string>>> packages;
+  std::string missing;
+  int package = -1;
+  for (const MiniGameDescription::Cue& cue : launch.description->cues) {
+    auto found = packages.find(cue.package);
+    if (found == packages.end()) {
+      const std::string node = "Book." + mTitle.mBook + ".SequencePkg.Pkg_" + std::to_string(cue.package);
+      const TitleCheck::Setting* file = mTitle.Find(node + ".CuesFileFullPath");
+      const std::string path = file ? TitleXml::Slashed(file->value) : std::string();
+      IStage::ISSequencer::MapNameToCue slot;
+      std::set<std::string> names;
+      const bool loaded =
+          !path.empty() && mTitle.Exists(path) && IStage::ISSequencer::Load("", path, cue.package, slot) == 0;
+      for (const auto& named : slot.cues) names.insert(named.first);
+      IStage::ISSequencer::Unload(slot);
+      found = packages.emplace(cue.package, std::make_pair(loaded ? path : std::string(), names)).first;
+    }
+    if (found->second.first.empty() || found->second.second.count(cue.name)) continue;
+    // One line names every cue one package lacks.
+    if (package >= 0 && package != cue.package) break;
+    package = cue.package;
+    missing += (missing.empty() ? "\"" : ", \"") + std::string(cue.name) + "\"";
+  }
+  if (missing.empty()) return std::string();
+  const bool one = missing.find(',') == std::string::npos;
+  return launch.file + ":" + std::to_string(launch.line) + ": the game plays the cue" + (one ? " " : "s ") + missing +
+         " from package " + std::to_string(package) + ", which " + packages[package].first +
+         " does not define: " + (one ? "it plays" : "they play") + " nothing";
 }
 
 std::string GameCheck::GameScene(const std::string& name) const {

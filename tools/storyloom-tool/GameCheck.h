@@ -76,6 +76,9 @@ class GameCheck {
   // The mini-games' cue package (slot 2) as the sequencer loads it, and the
   // sound of every node.
   void CheckGameCues();
+  // The cues the game's code plays, each looked up in the cue package of its
+  // slot: "" when each is there, else the entry's line naming those missing.
+  std::string CheckPlayedCues(const Launch& launch);
   // An XUI2 entry's scene file ("BathPath" and "XuiFile"), "" without one,
   // and the class of a scene file's root, "" when it does not read.
   std::string GameScene(const std::string& name) const;

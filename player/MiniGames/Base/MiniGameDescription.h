@@ -47,6 +47,14 @@ struct MiniGameDescription {
   char const* valuesFile = nullptr;
   // It plays its cues from the mini-games' cue package (slot 2).
   bool gameCues = true;
+  // A cue its code plays by name, from the package of that slot: 2 the
+  // mini-games', 0 the book's. The games play them by these names, and the
+  // checks look each one up in the title's cue files.
+  struct Cue {
+    char const* name;
+    int package;
+  };
+  std::vector<Cue> cues;
   // It refuses a HUD without the countdown page "321GO" .. "End321GO".
   bool countdownHud = false;
 

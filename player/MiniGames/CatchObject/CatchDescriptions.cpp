@@ -5,10 +5,13 @@
 
 namespace {
 
-// A catch game's scene reads its parameters at its start.
-MiniGameDescription CatchScene(char const* sceneClass) {
+// A catch game's scene reads its parameters at its start; its own cues come
+// after its result card's.
+MiniGameDescription CatchScene(char const* sceneClass, std::vector<char const*> const& cues) {
   MiniGameDescription d;
   d.sceneClass = sceneClass;
+  d.cues = {{CatchCues::kLeave, 0}, {CatchCues::kRetry, 0}};
+  for (char const* cue : cues) d.cues.push_back({cue, 2});
   d.files = {"ConfigFilePath"};
   d.catchParameters = "ConfigFilePath";
   d.values = CatchValues();
@@ -38,7 +41,10 @@ MiniGameDescription const& CatchObjectDescription() {
 
 MiniGameDescription const& BerryCatchDescription() {
   static MiniGameDescription const description = [] {
-    MiniGameDescription d = CatchScene("ISBerryCatchScene");
+    MiniGameDescription d =
+        CatchScene("ISBerryCatchScene",
+                   {BerryCues::kTutorial, BerryCues::kPlayAgain, BerryCues::kCatch, BerryCues::kWorm,
+                    BerryCues::kMissedBerry, BerryCues::kPraise5, BerryCues::kPraise10, BerryCues::kPraise15});
     // Its scene keeps its best in slot 3's record word whichever slot it has.
     d.words.family = "the berry game";
     d.words.record = ArchiveMess::eWord_MiniGameRecord2;
@@ -48,16 +54,21 @@ MiniGameDescription const& BerryCatchDescription() {
 }
 
 MiniGameDescription const& PenguinCatchDescription() {
-  static MiniGameDescription const description = CatchScene("ISPenguinCatchScene");
+  static MiniGameDescription const description =
+      CatchScene("ISPenguinCatchScene",
+                 {PenguinCues::kCatch, PenguinCues::kBonusCatch, PenguinCues::kPenalty, PenguinCues::kMiss});
   return description;
 }
 
 MiniGameDescription const& CrateloftDescription() {
-  static MiniGameDescription const description = CatchScene("ISCrateloftScene");
+  static MiniGameDescription const description = CatchScene(
+      "ISCrateloftScene",
+      {CrateloftCues::kWin, CrateloftCues::kLose, CrateloftCues::kBonus, CrateloftCues::kRight, CrateloftCues::kWrong});
   return description;
 }
 
 MiniGameDescription const& GantrixDescription() {
-  static MiniGameDescription const description = CatchScene("ISGantrixScene");
+  static MiniGameDescription const description = CatchScene(
+      "ISGantrixScene", {GantrixCues::kCatch, GantrixCues::kPenalty, GantrixCues::kBonus, GantrixCues::kTurnstile});
   return description;
 }

@@ -1,5 +1,6 @@
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 
+#include "MiniGames/StepByStep/StepByStepDescriptions.h"
 #include <cstdio>
 #include <string>
 
@@ -195,7 +196,7 @@ int MGStepByStep2::update(float seconds) {
       if (m_OpInfo.mIdleTime > kIdlePromptMs) {
         m_OpInfo.mIdleTime = 0;
         if (!WembSound::sndIsPlayingSpeech()) {
-          ISSnd_PlaySequence("2A_2_G1_S2_IAP", 0, WembSound::eSoundType_Speech, kSoundPackage, 0, nullptr, 0);
+          ISSnd_PlaySequence(CakeCues::kIdle, 0, WembSound::eSoundType_Speech, kSoundPackage, 0, nullptr, 0);
           if (hasCakeBase())
             XuiControlPlayVisualRangeEx(m_UI.ok, "Blink", "Blink", "EndBlink", 1);
           else
@@ -226,14 +227,14 @@ int MGStepByStep2::onNotifyPress(XUINotify* notify, std::int32_t& handled) {
   _XUIOBJ* const source = Outer(notify ? notify->hObjSource : nullptr);
   if (!source) return 0;
   if (IdIs(source, "Quit")) {
-    ISSnd_PlaySequence("UI_HUD_Icon_RedX_RedX", 0, -1, 0, 0, nullptr, 0);
+    ISSnd_PlaySequence(CakeCues::kQuit, 0, -1, 0, 0, nullptr, 0);
     return 0;
   }
   if (commandInQueue()) return 0;
   if (source == m_UI.undo || source == m_UI.clear || source == m_UI.ok) {
-    MC_PlaySFX("UI_HUD_Icon_Confirm_Green");
+    MC_PlaySFX(CakeCues::kButton);
   } else if (IndexOf(m_UI.decorates, source) >= 0 || IndexOf(m_UI.cups, source) >= 0 || source == m_UI.cakeItem) {
-    MC_PlaySFX("2A_2_G1_SFX_Item_Selection");
+    MC_PlaySFX(CakeCues::kItem);
   }
   return 0;
 }
@@ -255,7 +256,7 @@ int MGStepByStep2::onNotifyPressRelease(XUINotify* notify, std::int32_t& handled
     if (musicId != -1) WembSound::fadeGlobalSoundVolume(WembSound::eSoundType_Music, 0, 1000, true);
     swichState(SbsMiniGameOutroState::kId);
     play_cake_vsf();
-    MC_PlaySFX("2A_2_G1_S2_CheckTouched");
+    MC_PlaySFX(CakeCues::kTouched);
     m_nFinished = 1;
   }
   return 0;
@@ -274,13 +275,13 @@ int MGStepByStep2::onDragDrop(XUIMessageDragDrop* drop, std::int32_t& handled) {
       return 0;
     }
     MC_AddDecorate(m_OpInfo, decorate);
-    MC_PlaySFX("2A_2_G1_S2_TopperSelectionSFX");
+    MC_PlaySFX(CakeCues::kTopper);
     int const t = m_OpInfo.mCakeCount;
     if (t >= 1 && t <= kMaxCakes) add_vfx("EffectStar_Fruit Press", "Show", m_UI.decorateGroups[t - 1], 0);
   } else if (item == m_UI.cakeItem && (m_nDropMask & kDropCake)) {
     if (m_OpInfo.mCakeCount >= kMaxCakes) return 0;
     move_cake(0);
-    MC_PlaySFX("2A_2_G1_S2_Placement");
+    MC_PlaySFX(CakeCues::kPlacement);
     MC_AddCake(m_OpInfo);
     int const t = m_OpInfo.mCakeCount;
     if (t >= 1 && t <= kMaxCakes) add_vfx("EffectStar2", "Show", m_UI.cakes[t - 1], 0);

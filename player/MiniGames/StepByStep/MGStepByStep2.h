@@ -17,7 +17,6 @@ class MGStepByStep2 : public IMiniGameBase {
   static constexpr int kCupCount = 8;
   static constexpr int kSoundPackage = 2;
   // The spoken rule, said with the tutorial card.
-  static constexpr char const* kRuleCue = "2A_2_G1_Intro_Intro2";
   static constexpr int kDecorateCount = 5;
   static constexpr int kMaxCakes = 3;
   static constexpr int kMaxDecorates = 3;

@@ -1,6 +1,7 @@
 // The cake model's rules and the game's command queue.
 #include <algorithm>
 
+#include "MiniGames/StepByStep/StepByStepDescriptions.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "Xui/Core/XuiTrace.h"
@@ -52,7 +53,7 @@ void MC_AddCream(OpInfo& info, int cup) {
   if (info.mpOwner) {
     info.mpOwner->anim_cream(true);
     info.mpOwner->updateUI();
-    MC_PlaySFX("2A_2_G1_S2_FrostingSelectionSFX");
+    MC_PlaySFX(CakeCues::kFrosting);
   }
 }
 

@@ -1,6 +1,7 @@
 // The cake game's presentation: the scene follows the cake model.
 #include <cstdio>
 
+#include "MiniGames/StepByStep/StepByStepDescriptions.h"
 #include "IStage/Core/ISUIMessages.h"
 #include "IStage/Core/IStageApiAnim.h"
 #include "IStage/ISSnd.h"
@@ -57,7 +58,7 @@ void MGStepByStep2::anim_cake(bool show) {
     if (t < 1 || t > kMaxCakes) return;
     Show(m_UI.cakes[t - 1], true);
     ISAnim_Play(m_UI.cakes[t - 1], "<CakeBase>Show", nullptr);
-    if (t == 2) ISSnd_PlaySequence("2A_2_G1_S2_Placement_Layer2", 0, 2, 2, 0, nullptr, 0);
+    if (t == 2) ISSnd_PlaySequence(CakeCues::kPlacementLayer2, 0, 2, 2, 0, nullptr, 0);
   } else {
     // t is the index of the tier just removed.
     if (t < 0 || t >= kMaxCakes) return;

@@ -1,5 +1,6 @@
 #include "MiniGames/StepByStep/SbsMiniGame321State.h"
 
+#include "MiniGames/StepByStep/StepByStepDescriptions.h"
 #include <string>
 
 #include "Base/Math/float/FloatHack.h"
@@ -53,8 +54,7 @@ void SbsMiniGame321State::playTutorial(_XUIOBJ* hud) {
   if (m_nTutorialFrame < 0) return;
   XuiElementPlayTimeline(hud, m_nTutorialFrame, m_nTutorialFrame, -1, 0, 1);
   // The rule is said while its card shows, before any play.
-  ISSnd_PlaySequence(MGStepByStep2::kRuleCue, 0, WembSound::eSoundType_Speech, MGStepByStep2::kSoundPackage, 0, nullptr,
-                     0);
+  ISSnd_PlaySequence(CakeCues::kRule, 0, WembSound::eSoundType_Speech, MGStepByStep2::kSoundPackage, 0, nullptr, 0);
 }
 
 void SbsMiniGame321State::enter() {

@@ -25,6 +25,10 @@ MiniGameDescription const& StepByStep2Description() {
       return new MGStepByStep2(params, outer);
     };
     d.required = {"ConfigPathPrefix"};
+    d.cues = {
+        {CakeCues::kRule, 2},     {CakeCues::kIdle, 2},   {CakeCues::kButton, 2},    {CakeCues::kItem, 2},
+        {CakeCues::kTouched, 2},  {CakeCues::kTopper, 2}, {CakeCues::kPlacement, 2}, {CakeCues::kPlacementLayer2, 2},
+        {CakeCues::kFrosting, 2}, {CakeCues::kQuit, 0}};
     return d;
   }();
   return description;

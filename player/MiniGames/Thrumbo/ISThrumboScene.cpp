@@ -1,5 +1,6 @@
 #include "MiniGames/Thrumbo/ISThrumboScene.h"
 
+#include "MiniGames/Thrumbo/ThrumboDescription.h"
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -412,13 +413,13 @@ std::int32_t ISThrumboScene::OnNotifyPress(XUINotify* notify) {
 std::int32_t ISThrumboScene::OnNotifyPressRelease(XUINotify* notify) {
   _XUIOBJ* const source = notify ? notify->hObjSource : nullptr;
   if (IsId(source, "HUDExit")) {
-    GThrumboCalls.PlaySequence("UI_HUD_Icon_RedX_RedX", eCallerOnce, -1, 0, 0, nullptr, 0);
+    GThrumboCalls.PlaySequence(ThrumboCues::kExit, eCallerOnce, -1, 0, 0, nullptr, 0);
     GameStateTransfer(eExit);
   } else if (IsId(source, "Retry")) {
-    GThrumboCalls.PlaySequence("UI_HUD_Icon_RepeatButton_RepeatButton", eCallerOnce, -1, 0, 0, nullptr, 0);
+    GThrumboCalls.PlaySequence(ThrumboCues::kRetry, eCallerOnce, -1, 0, 0, nullptr, 0);
     GameStateTransfer(eRestart);
   } else if (IsId(source, "Continue")) {
-    GThrumboCalls.PlaySequence("UI_HUD_Icon_StorySpreadSelect_StorySpreadSelect", eCallerOnce, -1, 0, 0, nullptr, 0);
+    GThrumboCalls.PlaySequence(ThrumboCues::kContinue, eCallerOnce, -1, 0, 0, nullptr, 0);
     GameStateTransfer(eExit);
   }
   PlayRange(source, "Normal", "EndNormal");

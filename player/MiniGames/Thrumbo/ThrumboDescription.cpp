@@ -22,6 +22,7 @@ MiniGameDescription const& ThrumboDescription() {
                 {"ConstValue.SpeedUp", GameParameters::Value::kFloat, "the speed a bongo gives"},
                 {"ConstValue.TerminalSpeed", GameParameters::Value::kFloat, "the driver's top speed"}};
     d.valuesFile = "ConfigFilePath";
+    d.cues = {{ThrumboCues::kExit, 0}, {ThrumboCues::kRetry, 0}, {ThrumboCues::kContinue, 0}};
     // Its scene asks for slot 3's tutorial word whichever slot it has.
     d.words.family = "the bongo car";
     d.words.tutorial = ArchiveMess::eWord_MiniGameTutorial3;

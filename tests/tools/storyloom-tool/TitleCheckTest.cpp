@@ -241,6 +241,11 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       // The goal is then missing too, which the round cannot be played without.
       {"a misspelt key in a catch game's file", withGame, berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
        "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 1},
+      {"a cue the game plays that no cue file defines", withGame, "Data/Sound/Cues/GameCues.xml",
+       "SoundCueName=\"2B_1_A_Game_CA\"", "SoundCueName=\"2B_1_A_Game_Catch\"", "", book, "Name=\"MiniGame3\"",
+       "the game plays the cue \"2B_1_A_Game_CA\" from package 2, which Data/Sound/Cues/GameCues.xml does not define: "
+       "it plays nothing",
+       1},
       {"a game entry on a page its spread lacks", withGame, book, "PageId=\"1\" Name=\"MiniGame3\"",
        "PageId=\"4\" Name=\"MiniGame3\"", "", book, "Name=\"MiniGame3\"",
        "the game entry MiniGame3 stands on page \"4\" of spread 1, which has no such page (its pages: 1, 2)", 1},

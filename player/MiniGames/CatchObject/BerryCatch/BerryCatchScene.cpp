@@ -1,5 +1,6 @@
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchScene.h"
 
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -139,7 +140,7 @@ int BerryCatchScene::ChangeGameState(int state) {
   BaseChangeGameState(state);
   switch (state) {
     case eGameState_Tutorial:
-      PlayCue("2B_1_A_G2_Intro_Tutorial");
+      PlayCue(BerryCues::kTutorial);
       break;
     case eGameState_Countdown:
       ISSnd_StopSequence(1, 0, 2);
@@ -164,7 +165,7 @@ int BerryCatchScene::ChangeGameState(int state) {
       BaseChangeGameState(eGameState_ResultCue);
       break;
     case eGameState_Finished:
-      PlayCue("2B_1_A_Game_PlayAgain");
+      PlayCue(BerryCues::kPlayAgain);
       if (mVehicle) mVehicle->Reset();
       break;
     default:
@@ -260,7 +261,7 @@ char const* BerryCatchScene::Praise(int score) {
   static struct {
     int score;
     char const* cue;
-  } const kPraises[] = {{5, "2B_1_A_Game_CA05_Sorv"}, {10, "2B_1_A_Game_CA10_Sorv"}, {15, "2B_1_A_Game_CA15_Sorv"}};
+  } const kPraises[] = {{5, BerryCues::kPraise5}, {10, BerryCues::kPraise10}, {15, BerryCues::kPraise15}};
   if (mMilestone < 0 || mMilestone >= 3 || score < kPraises[mMilestone].score) return nullptr;
   return kPraises[mMilestone++].cue;
 }
@@ -301,13 +302,13 @@ void BerryCatchScene::ItemCatched(CatchObjectItemFrame* frame) {
         PlaceEffect(e, e->mHotPointDelta.x, e->mHotPointDelta.y);
       if (CatchObjectEffect* e = CreateEffect("CatchObject.ItemType.CatchWormEffect", "EffectLayer"))
         PlaceEffect(e, h.x + e->mHotPointDelta.x, h.y + e->mHotPointDelta.y);
-      PlayCue("2B_1_A_Game_WA1");
+      PlayCue(BerryCues::kWorm);
     } else {
       if (CatchObjectEffect* e = CreateEffect("CatchObject.ItemType.CatchBerryEffect", "EffectLayer"))
         PlaceEffect(e, h.x + e->mHotPointDelta.x, h.y + e->mHotPointDelta.y);
       // The praise sees the sum before the HUD's clamp.
       if (char const* praise = Praise(mScore)) PlayCue(praise);
-      PlayCue("2B_1_A_Game_CA");
+      PlayCue(BerryCues::kCatch);
     }
   }
   frame->DoAction(CatchObjectNormal::eAction_Caught);
@@ -342,7 +343,7 @@ void BerryCatchScene::CheckItemEx() {
       if (a.y + size.y > line && item->mCatched == 0) {
         item->mCatched = 1;
         item->DoAction(CatchObjectNormal::eAction_FadeOut);
-        if (tree && tree->mScore > 0) PlayCue("2B_1_A_Game_WA2");
+        if (tree && tree->mScore > 0) PlayCue(BerryCues::kMissedBerry);
       }
       if (tree && tree->mState == CatchObjectClickableItem::eAction_Effect && !mFlashTimers.count(element))
         mFlashTimers[element].Set(tree->mFlashTime);

@@ -1,5 +1,6 @@
 #include "MiniGames/CatchObject/Crateloft/CrateloftScene.h"
 
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -84,10 +85,10 @@ int CrateloftScene::ChangeGameState(int state) {
       PlayMusic(kMusic, mMusicId);
       break;
     case eGameState_Won:
-      PlayCue("6_1_A_Game_Win");
+      PlayCue(CrateloftCues::kWin);
       break;
     case eGameState_Lost:
-      PlayCue("6_1_A_Game_Lose");
+      PlayCue(CrateloftCues::kLose);
       break;
     case eGameState_Finished:
       if (mVehicle) mVehicle->Reset();
@@ -189,7 +190,7 @@ void CrateloftScene::ItemCatched(CatchObjectItemFrame* frame, int scoring) {
         mSpeedUpEffect = e->mObject;
     effect = mFactory->CreateItem_Effect("CatchObject.ItemType.CatchStarEffect");
     if (scoring) {
-      PlayCue("6_1_A_Game_Bonus");
+      PlayCue(CrateloftCues::kBonus);
       mTotalTime.Set(mTotalTime.Get() + kBonusTime);
       if (mVehicle) mVehicle->mSpeedUpTimer.Set(Game().mSpeedUpTime);
       if (CatchObjectEffect* e = mFactory->CreateItem_Effect("CatchObject.ItemType.AddTimeEffect")) {
@@ -199,7 +200,7 @@ void CrateloftScene::ItemCatched(CatchObjectItemFrame* frame, int scoring) {
     }
   } else if (item->mItemKind == F::eItem_Letter) {
     if (scoring) {
-      PlayCue("6_1_A_Game_CA");
+      PlayCue(CrateloftCues::kRight);
       ++mScore;
     }
     effect = mFactory->CreateItem_Effect("CatchObject.ItemType.CatchWordEffect1");
@@ -227,7 +228,7 @@ void CrateloftScene::CheckItemEx() {
       if (a.y + size.y > static_cast<float>(Letter().mDisappearLine) && crate->mCatched == 0) {
         crate->mCatched = 1;
         crate->DoAction(CatchObjectNormal::eAction_FadeOut);
-        PlayCue("6_1_A_Game_WA");
+        PlayCue(CrateloftCues::kWrong);
         CatchObjectEffect* e =
             mFactory ? mFactory->CreateItem_Effect("CatchObject.ItemType.CatchWordEffect2") : nullptr;
         if (!e) continue;

@@ -237,10 +237,10 @@ std::int32_t CatchObjectSceneBase::OnBaseKeyDown(XUIMessageInput* input, std::in
   if (mGameState != eGameState_Finished && mGameState != eGameState_Idle) return 0;
   std::uint32_t const key = input ? input->dwKeyCode : 0;
   if (key == kKeyLeave) {
-    ISSnd_PlaySequence("UI_HUD_Icon_StorySpreadSelect_StorySpreadSelect", 0, -1, 0, 0, nullptr, 0);
+    ISSnd_PlaySequence(CatchCues::kLeave, 0, -1, 0, 0, nullptr, 0);
     ChangeGameState(eGameState_Continue);
   } else if (key == kKeyRetry) {
-    ISSnd_PlaySequence("UI_HUD_Icon_RepeatButton_RepeatButton", 0, -1, 0, 0, nullptr, 0);
+    ISSnd_PlaySequence(CatchCues::kRetry, 0, -1, 0, 0, nullptr, 0);
     ChangeGameState(eGameState_Retry);
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "MiniGames/CatchObject/Gantrix/GantrixScene.h"
 
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -175,7 +176,7 @@ void GantrixScene::ItemCatched(CatchObjectItemFrame* frame, int gate) {
     item->DoAction(GantrixItem::eAction_AtGate);
     mScore += item->mScore;
     mVehicle->Stun_Set(Reader::Get().mGXObstacleStunTime);
-    PlayCue("5_4_A_Game_PenaltyObject");
+    PlayCue(GantrixCues::kPenalty);
     Effect("CatchObject.ItemType.CatchObstacleEffect", item->mHotPoint.x, item->mHotPoint.y);
     for (_XUIOBJ* element : ListedItems()) {
       GantrixItem* other = TrackItem(element);
@@ -203,12 +204,12 @@ void GantrixScene::ItemEntered(CatchObjectItemFrame* frame, int scoring) {
   if (item->mType == GantrixItem::eType_Target) {
     item->DoAction(CatchObjectNormal::eAction_Caught);
     mScore += item->mScore;
-    PlayCue("5_4_A_Game_CA");
+    PlayCue(GantrixCues::kCatch);
     Effect("CatchObject.ItemType.CatchPenguinEffect", h.x, h.y);
     Effect("CatchObject.ItemType.AddScoreEffect", h.x, h.y);
   } else if (item->mType == GantrixItem::eType_Star) {
     item->DoAction(CatchObjectNormal::eAction_Caught);
-    PlayCue("5_4_A_Game_SpecialBonusObject");
+    PlayCue(GantrixCues::kBonus);
     Effect("CatchObject.ItemType.AddScoreEffect2", h.x, h.y);
     CatchObjectPhysicalItem* flying =
         mFactory ? mFactory->CreateItem_EffectMovable("CatchObject.ItemType.ScoreEffect") : nullptr;

@@ -1,5 +1,6 @@
 #include "MiniGames/CatchObject/Gantrix/GantrixVehicle.h"
 
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include <cmath>
 
 #include "Base/Math/float/tMath.h"
@@ -64,7 +65,7 @@ std::int32_t GantrixVehicle::OnTimer() {
 int GantrixVehicle::ChangeStateAction(int n) {
   int const before = GetState();
   CatchObjectVehicleBase::ChangeStateAction(n);
-  if (GetState() != before) CatchObjectSceneBase::PlayCue("5_4_A_Game_Turnstile");
+  if (GetState() != before) CatchObjectSceneBase::PlayCue(GantrixCues::kTurnstile);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchScene.h"
 
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include <string>
 #include <vector>
 
@@ -113,7 +114,9 @@ void PenguinCatchScene::CheckCatchObject() {
       mVehicle->DoAction(mVehicle->GetDirectionIsLeft() ? CatchObjectVehicle::eAction_CatchObjectLeft
                                                         : CatchObjectVehicle::eAction_CatchObjectRight);
       mScore += item->mScore;
-      PlayCue(item->mScore == 1 ? "2_2_A_Game_CA" : item->mScore == 2 ? "2_2_A_Game_BonusCatch" : "2_2_A_Game_Penalty");
+      PlayCue(item->mScore == 1   ? PenguinCues::kCatch
+              : item->mScore == 2 ? PenguinCues::kBonusCatch
+                                  : PenguinCues::kPenalty);
       ItemCatched(CatchObjectItemFrame::FromHandle(element));
       continue;
     }
@@ -159,7 +162,7 @@ void PenguinCatchScene::CheckItemEx() {
       char const* type = item->mScore == 2 ? "CatchObject.ItemType.MissEffect1" : "CatchObject.ItemType.MissEffect";
       if (CatchObjectEffect* e = mFactory ? mFactory->CreateItem_Effect(type) : nullptr)
         PlaceEffect(e, a.x + e->mHotPointDelta.x, a.y + e->mHotPointDelta.y);
-      PlayCue("2_2_A_Game_WA");
+      PlayCue(PenguinCues::kMiss);
     } else {
       float const edge = a.x + size.x;
       float const line = Game().mAppearLine;
