@@ -16,8 +16,8 @@ int runDump(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool catch dump %s\n", kUsage);
     return 2;
   }
-  std::vector<std::string> unread;
-  if (CatchDump::Write(args[0], stdout, &unread) != 0) {
+  std::vector<std::string> warnings;
+  if (CatchDump::Write(args[0], stdout, &warnings) != 0) {
     std::fprintf(stderr, "storyloom-tool: %s does not load as a configuration file\n", args[0].c_str());
     return 1;
   }

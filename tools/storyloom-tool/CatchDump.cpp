@@ -81,10 +81,14 @@ const char* const kEffects[] = {"ScoreEffect",         "AddScoreEffect2",    "Ca
 
 struct Dump {
   ConfigFile const& file;
-  // Told after the records, one a line.
-  std::vector<std::string> warnings;
+  // Told after the records, one a line, each at the line of the key it is
+  // about ("" for the file's start).
+  struct Warning {
+    std::string key, text;
+  };
+  std::vector<Warning> warnings;
 
-  void Warn(std::string const& text) { warnings.push_back(text); }
+  void Warn(std::string const& key, std::string const& text) { warnings.push_back({key, text}); }
   ConfigDefine::ConfigDataNode const* Node(std::string const& key) const {
     return file.findPropertyNodeFrom(key.c_str());
   }
@@ -92,8 +96,9 @@ struct Dump {
   void CheckFloat(std::string const& key) {
     ConfigDefine::ConfigDataNode const* node = Node(key);
     if (node && node->type != ConfigDefine::eDT_FLOAT)
-      Warn(key + " is written as " + (ConfigDefine::typeName(node->type) ? ConfigDefine::typeName(node->type) : "?") +
-           ", not float: it reads as 0");
+      Warn(key, key + " is written as " +
+                    (ConfigDefine::typeName(node->type) ? ConfigDefine::typeName(node->type) : "?") +
+                    ", not float: it reads as 0");
   }
   std::string Text(std::string const& key) const { return Reader::ReadText(file, key.c_str()); }
   std::string Pair(std::string const& key) const {
@@ -158,7 +163,7 @@ void DumpTracks(Dump& d, Reader const& reader) {
     }
     if (sector < 0) {
       std::fprintf(sOut, "no sector\n");
-      d.Warn(key + "'s hot point lies in no sector: it is never made");
+      d.Warn(key + ".HotPointX", key + "'s hot point lies in no sector: it is never made");
       continue;
     }
     int const track = sector + 1;
@@ -181,9 +186,9 @@ void DumpTracks(Dump& d, Reader const& reader) {
     }
   }
   if (firstTrack != 0 && oneTrack)
-    d.Warn("every track item lies on track " + std::to_string(firstTrack) +
-           ": items must come on another track than the one before, so only "
-           "the first is made");
+    d.Warn("CatchObject.ItemType.Count", "every track item lies on track " + std::to_string(firstTrack) +
+                                             ": items must come on another track than the one before, so only "
+                                             "the first is made");
 }
 
 // The conveyor game's belt.
@@ -210,10 +215,10 @@ void DumpBelt(Dump& d, Reader const& reader) {
   bool bonus = false;
   for (CatchObjectParamGame::ItemType const& type : g.mItemTypes) bonus = bonus || type.baseType == "Normal";
   if (bonus && std::min(reader.mNormalReverseLineLeft, reader.mNormalReverseLineRight) < l.mCompleteAppearLine)
-    d.Warn(
-        "a bonus reverse line lies left of "
-        "CatchObject.ItemBaseType.Letter.CompleteAppearLine: a bonus item "
-        "turning there keeps the belt busy and no item is made after it");
+    d.Warn("CatchObject.ItemBaseType.Normal.ReverseLineLeft",
+           "a bonus reverse line lies left of "
+           "CatchObject.ItemBaseType.Letter.CompleteAppearLine: a bonus item "
+           "turning there keeps the belt busy and no item is made after it");
 }
 
 void PrintGame(CatchObjectParamGame const& g) {
@@ -238,7 +243,7 @@ void PrintGame(CatchObjectParamGame const& g) {
 
 }  // namespace
 
-int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::string>* unread) {
+int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::string>* warnings) {
   Reader reader;
   if (!reader.load(path.c_str())) return 1;
   sOut = out;
@@ -259,7 +264,8 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
   for (std::size_t i = 0; i < g.mItemTypes.size(); ++i) {
     std::string const key = "CatchObject.ItemType.Type" + std::to_string(i + 1);
     CatchObjectParamGame::ItemType const& type = g.mItemTypes[i];
-    if (!d.Has(key + ".BaseType")) d.Warn(key + " is missing: the numbered list has a gap");
+    if (!d.Has(key + ".BaseType"))
+      d.Warn("CatchObject.ItemType.Count", key + " is missing: the numbered list has a gap");
     for (char const* suffix : kTypeFloatSuffixes) d.CheckFloat(key + suffix);
     int const weight = CatchObjectItemFactory::Weight(type.frequency);
     int const kind = CatchObjectItemFactory::KindOfBaseType(type.baseType);
@@ -269,24 +275,26 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
       std::string const tree = d.Text(key + ".PreNameInXUI");
       std::fprintf(sOut, ", shakes \"%s\"", tree.c_str());
       if (BerryCatchItemFactory::GetItemIdFromString(tree) < 0)
-        d.Warn(key + ".PreNameInXUI \"" + tree + "\" is neither \"Berry\" nor \"Worm\": its draws make nothing fall");
+        d.Warn(key + ".PreNameInXUI",
+               key + ".PreNameInXUI \"" + tree + "\" is neither \"Berry\" nor \"Worm\": its draws make nothing fall");
     } else if (kind >= 0) {
       std::fprintf(sOut, ", visual \"%s\", score %d, speed %s, start %d,%d", d.Text(key + ".Visual").c_str(),
                    Reader::ReadInt(reader, (key + ".Score").c_str()), d.Pair(key + ".Speed").c_str(),
                    Reader::ReadInt(reader, (key + ".StartPosX").c_str()),
                    Reader::ReadInt(reader, (key + ".StartPosY").c_str()));
     } else {
-      d.Warn(key + ".BaseType \"" + type.baseType + "\" is no item kind: its draws are drawn again");
+      d.Warn(key + ".BaseType", key + ".BaseType \"" + type.baseType + "\" is no item kind: its draws are drawn again");
     }
     std::fprintf(sOut, "\n");
     total += weight;
     if (weight > 0 && (kind >= 0 || type.baseType == "Clickable")) creates = true;
   }
   if (d.Has("CatchObject.ItemType.Type" + std::to_string(g.mItemTypes.size() + 1) + ".BaseType"))
-    d.Warn("CatchObject.ItemType.Type" + std::to_string(g.mItemTypes.size() + 1) +
-           " lies beyond CatchObject.ItemType.Count and is never drawn");
+    d.Warn("CatchObject.ItemType.Type" + std::to_string(g.mItemTypes.size() + 1) + ".BaseType",
+           "CatchObject.ItemType.Type" + std::to_string(g.mItemTypes.size() + 1) +
+               " lies beyond CatchObject.ItemType.Count and is never drawn");
   if (!g.mItemTypes.empty() && (total < 0 || !creates))
-    d.Warn("no draw can create anything: no item type of positive weight makes an item");
+    d.Warn("CatchObject.ItemType.Count", "no draw can create anything: no item type of positive weight makes an item");
 
   DumpBelt(d, reader);
   DumpTracks(d, reader);
@@ -331,12 +339,17 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
         std::find(std::begin(kItemSuffixes), std::end(kItemSuffixes), suffix) != std::end(kItemSuffixes))
       read.insert(p.first);
   }
-  *unread = ConfigKeys::Unread(path, properties, "CatchObject.", read,
-                               std::vector<std::string>(std::begin(kNeeded), std::end(kNeeded)));
-  for (std::string const& warning : d.warnings) std::fprintf(out, "warning: %s\n", warning.c_str());
-  for (std::string const& warning : *unread) std::fprintf(out, "%s\n", warning.c_str());
-  const std::size_t count = d.warnings.size() + unread->size();
-  std::fprintf(out, "%zu warning%s\n", count, count == 1 ? "" : "s");
+  warnings->clear();
+  for (Dump::Warning const& w : d.warnings) {
+    auto const at = properties.find(w.key);
+    warnings->push_back(path + ":" + std::to_string(at == properties.end() ? 0 : at->second.line) +
+                        ": warning: " + w.text);
+  }
+  for (std::string const& unread : ConfigKeys::Unread(path, properties, "CatchObject.", read,
+                                                      std::vector<std::string>(std::begin(kNeeded), std::end(kNeeded))))
+    warnings->push_back(unread);
+  for (std::string const& warning : *warnings) std::fprintf(out, "%s\n", warning.c_str());
+  std::fprintf(out, "%zu warning%s\n", warnings->size(), warnings->size() == 1 ? "" : "s");
   sOut = stdout;
   return 0;
 }

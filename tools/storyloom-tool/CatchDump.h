@@ -8,7 +8,9 @@
 class CatchDump {
  public:
   // The dump of the file to `out`: 0, or 1 when the file does not load.
-  // `unread` gets the warnings for the keys the file holds that no catch game
-  // reads and for those a game needs that it lacks.
-  static int Write(const std::string& path, std::FILE* out, std::vector<std::string>* unread);
+  // `warnings` gets its warnings, each "FILE:LINE: warning: ..." at the key
+  // it is about: values the games read otherwise than written or that make
+  // nothing, keys the file holds that no catch game reads, and those a game
+  // needs that it lacks.
+  static int Write(const std::string& path, std::FILE* out, std::vector<std::string>* warnings);
 };

@@ -178,14 +178,14 @@ std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
   }
   if (const char* texts = launch.description->commandTexts) CheckMoleTexts(launch.Key(texts));
   if (!(why = Reason(errors)).empty()) return why;
-  // A catch game: the keys of its file that no catch game reads, and those
-  // it needs that it lacks.
+  // A catch game: the warnings of its file's dump, values read otherwise
+  // than written and keys no catch game reads among them.
   const char* parameters = launch.description->catchParameters;
   if (parameters && mTitle.Exists(launch.Key(parameters))) {
-    std::vector<std::string> unread;
+    std::vector<std::string> warnings;
     std::FILE* nowhere = std::fopen("/dev/null", "w");
-    if (nowhere && CatchDump::Write(launch.Key(parameters), nowhere, &unread) == 0)
-      mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
+    if (nowhere && CatchDump::Write(launch.Key(parameters), nowhere, &warnings) == 0)
+      mTitle.mWarnings.insert(mTitle.mWarnings.end(), warnings.begin(), warnings.end());
     if (nowhere) std::fclose(nowhere);
   }
   const char* values = launch.description->valuesFile;
