@@ -12,7 +12,8 @@
 // the tutorial card and plays its rule again, which a tap now skips, then
 // counts down once; a slower ride with an idle child, the best on the bar
 // all the way, ends on the win page, "Continue" shows the outro and its start
-// button goes on in the book. Copies whose finish line is at 0, or whose HUD
+// button goes on in the book. A record ride is in the save file when the
+// device stops on its card. Copies whose finish line is at 0, or whose HUD
 // lacks the countdown, are refused.
 #include <gtest/gtest.h>
 
@@ -242,6 +243,25 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   const std::string usage = ReadAll(dir / "device/Logs/usage.log");
   EXPECT_NE(usage.find("\tTitleStart\t2003\tSL-RD-0001\t"), std::string::npos) << usage;
   EXPECT_NE(usage.find("\tTitleExit\t0\n"), std::string::npos) << usage;
+}
+
+// The best is in the save file the moment the record card shows: a device
+// that stops there (the battery gone) before the child answers the card
+// keeps the time the card's bar shows as the best.
+TEST(RaceDayTrainRun, ARecordRideIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  const int stop = 1060;
+  const RunResult run =
+      Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Presses(620, 1000, 8), stop);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int record = FirstShowing(dir, 700, stop, 240, 58, kRecordCard);
+  ASSERT_GT(record, 0) << "the record card before the device stops\n" << run.output;
+  ASSERT_LE(record, stop - 40) << "the card's bar is read 20 frames in";
+  EXPECT_TRUE(Near(At(dir, stop / kEvery * kEvery, 240, 58), kRecordCard)) << "the card at the stop";
+  const int best = Seconds(Words(dir, record + 20, 122, 2, 70, 20));
+  EXPECT_GT(best, 0) << "the best on the card's bar";
+  EXPECT_EQ(best, SavedWord(SaveDump(dir, "RaceDay"), "train game best time"));
 }
 
 // What the game cannot start with is traced and leaves for the outro and the
