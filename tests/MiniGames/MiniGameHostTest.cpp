@@ -361,7 +361,8 @@ TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefused
                  "</Properties>" +
                      parts + "</ISBerryCatchScene></XuiCanvas>");
   WriteTitleFile("Data/B/Games/Berry/berry.xml", TitleConfig::Xml({{"CatchObject.Game.TotalTime", "float", "30"},
-                                                                   {"CatchObject.Game.Goal", "int", "3"}}));
+                                                                   {"CatchObject.Game.Goal", "int", "3"},
+                                                                   {"CatchObject.Vehicle.Speed", "float", "600"}}));
   // A configuration file the title does not hold is refused at launch; a
   // game without one refuses itself on its first tick.
   struct Case {

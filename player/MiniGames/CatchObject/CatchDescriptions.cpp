@@ -7,14 +7,15 @@ namespace {
 
 // A catch game's scene reads its parameters at its start; its own cues come
 // after its result card's.
-MiniGameDescription CatchScene(char const* sceneClass, std::vector<char const*> const& cues) {
+MiniGameDescription CatchScene(char const* sceneClass, std::vector<char const*> const& cues,
+                               GameParameters::Values const& values) {
   MiniGameDescription d;
   d.sceneClass = sceneClass;
   d.cues = {{CatchCues::kLeave, 0}, {CatchCues::kRetry, 0}};
   for (char const* cue : cues) d.cues.push_back({cue, 2});
   d.files = {"ConfigFilePath"};
   d.catchParameters = "ConfigFilePath";
-  d.values = CatchValues();
+  d.values = values;
   d.valuesFile = "ConfigFilePath";
   return d;
 }
@@ -26,6 +27,16 @@ GameParameters::Values const& CatchValues() {
   static GameParameters::Values const values = {
       {"CatchObject.Game.TotalTime", GameParameters::Value::kFloat, "the round's length in seconds"},
       {"CatchObject.Game.Goal", GameParameters::Value::kInt, "the score that wins the round"}};
+  return values;
+}
+
+GameParameters::Values const& SteeredCatchValues() {
+  // A catcher of no speed never moves: nothing falls into it.
+  static GameParameters::Values const values = [] {
+    GameParameters::Values v = CatchValues();
+    v.push_back({"CatchObject.Vehicle.Speed", GameParameters::Value::kFloat, "the catcher's speed"});
+    return v;
+  }();
   return values;
 }
 
@@ -44,7 +55,8 @@ MiniGameDescription const& BerryCatchDescription() {
     MiniGameDescription d =
         CatchScene("ISBerryCatchScene",
                    {BerryCues::kTutorial, BerryCues::kPlayAgain, BerryCues::kCatch, BerryCues::kWorm,
-                    BerryCues::kMissedBerry, BerryCues::kPraise5, BerryCues::kPraise10, BerryCues::kPraise15});
+                    BerryCues::kMissedBerry, BerryCues::kPraise5, BerryCues::kPraise10, BerryCues::kPraise15},
+                   SteeredCatchValues());
     // Its scene keeps its best in slot 3's record word whichever slot it has.
     d.words.family = "the berry game";
     d.words.record = ArchiveMess::eWord_MiniGameRecord2;
@@ -54,21 +66,23 @@ MiniGameDescription const& BerryCatchDescription() {
 }
 
 MiniGameDescription const& PenguinCatchDescription() {
-  static MiniGameDescription const description =
-      CatchScene("ISPenguinCatchScene",
-                 {PenguinCues::kCatch, PenguinCues::kBonusCatch, PenguinCues::kPenalty, PenguinCues::kMiss});
+  static MiniGameDescription const description = CatchScene(
+      "ISPenguinCatchScene", {PenguinCues::kCatch, PenguinCues::kBonusCatch, PenguinCues::kPenalty, PenguinCues::kMiss},
+      SteeredCatchValues());
   return description;
 }
 
 MiniGameDescription const& CrateloftDescription() {
   static MiniGameDescription const description = CatchScene(
       "ISCrateloftScene",
-      {CrateloftCues::kWin, CrateloftCues::kLose, CrateloftCues::kBonus, CrateloftCues::kRight, CrateloftCues::kWrong});
+      {CrateloftCues::kWin, CrateloftCues::kLose, CrateloftCues::kBonus, CrateloftCues::kRight, CrateloftCues::kWrong},
+      SteeredCatchValues());
   return description;
 }
 
 MiniGameDescription const& GantrixDescription() {
   static MiniGameDescription const description = CatchScene(
-      "ISGantrixScene", {GantrixCues::kCatch, GantrixCues::kPenalty, GantrixCues::kBonus, GantrixCues::kTurnstile});
+      "ISGantrixScene", {GantrixCues::kCatch, GantrixCues::kPenalty, GantrixCues::kBonus, GantrixCues::kTurnstile},
+      CatchValues());
   return description;
 }

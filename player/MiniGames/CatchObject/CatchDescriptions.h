@@ -11,6 +11,9 @@ MiniGameDescription const& GantrixDescription();
 // What every catch game's round needs from its parameters: its length and
 // the score that wins it.
 GameParameters::Values const& CatchValues();
+// What a catch game whose catcher the child steers left and right needs
+// besides: the catcher's speed.
+GameParameters::Values const& SteeredCatchValues();
 
 // The cues the catch games play by name, from the mini-games' package
 // unless told; their descriptions list them.

@@ -82,6 +82,7 @@ std::vector<TitleConfig::Row> Config(std::vector<TitleConfig::Row> const& more =
       {"CatchObject.Game.ScreenTop", "int", "480"},
       {"CatchObject.Vehicle.JudgeWidth", "int", "40"},
       {"CatchObject.Vehicle.JudgeHeight", "int", "20"},
+      {"CatchObject.Vehicle.Speed", "float", "600"},
       {"CatchObject.Vehicle.StartPosX", "int", "100"},
       {"CatchObject.Vehicle.StartPosY", "int", "230"},
       {"CatchObject.Sound.Sound2", "string", "Won"},
@@ -353,6 +354,7 @@ TEST_F(BerryCatchSceneTest, RestartsInMidGameCountEveryTreeItemAgain) {
 TEST_F(BerryCatchSceneTest, ALaunchWithoutWhatTheGameNeedsLeavesOnItsFirstTick) {
   struct Case {
     std::string skip, config, reason;
+    std::vector<TitleConfig::Row> rows = {};
   } const cases[] = {
       {"", "", "ConfigFilePath"},
       {"", "Data/G/missing.xml", "does not load"},
@@ -360,10 +362,15 @@ TEST_F(BerryCatchSceneTest, ALaunchWithoutWhatTheGameNeedsLeavesOnItsFirstTick) 
       {"Vehicle", "Data/G/berry.xml", "\"Vehicle\""},
       {"Blocker_Control", "Data/G/berry.xml", "\"Blocker_Control\""},
       {"LettersWillAppearInThisLayer", "Data/G/berry.xml", "\"LettersWillAppearInThisLayer\""},
+      // A basket that cannot move catches nothing.
+      {"",
+       "Data/G/berry.xml",
+       "\"CatchObject.Vehicle.Speed\" is 0: the catcher's speed must be above 0",
+       {{"CatchObject.Vehicle.Speed", "float", "0"}}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.reason);
-    Launch(Config(), Scene(c.skip), c.config, 0);
+    Launch(Config(c.rows), Scene(c.skip), c.config, 0);
     EXPECT_NE(std::string::npos, mGame->Refusal().find(c.reason)) << mGame->Refusal();
     ASSERT_NE(nullptr, ISCore_CurrentScene(7)) << "the HUD opened with the parameters";
     Frames(1, 0.0f);

@@ -241,10 +241,15 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       // The goal is then missing too, which the round cannot be played without.
       {"a misspelt key in a catch game's file", withGame, berry, "name=\"Goal\"", "name=\"Gaol\"", "", berry,
        "name=\"Gaol\"", "warning: the game never reads \"CatchObject.Game.Gaol\" (Gaol: did you mean Goal?)", 1},
+      {"a catch game's float written as an int", withGame, berry, "name=\"FirstHalfTime\" type=\"float\"",
+       "name=\"FirstHalfTime\" type=\"int\"", "", berry, "name=\"FirstHalfTime\"",
+       "warning: CatchObject.Game.FirstHalfTime is written as int, not float: it reads as 0", 0},
       // The basket then never moves: no berry is caught.
-      {"a catch game's float written as an int", withGame, berry, "name=\"Speed\" type=\"float\"",
+      {"a catcher's speed written as an int", withGame, berry, "name=\"Speed\" type=\"float\"",
        "name=\"Speed\" type=\"int\"", "", berry, "name=\"Speed\"",
-       "warning: CatchObject.Vehicle.Speed is written as int, not float: it reads as 0", 0},
+       "\"CatchObject.Vehicle.Speed\" is written as int, and the game reads it only as float: the catcher's speed "
+       "must be above 0",
+       1},
       {"a cue the game plays that no cue file defines", withGame, "Data/Sound/Cues/GameCues.xml",
        "SoundCueName=\"2B_1_A_Game_CA\"", "SoundCueName=\"2B_1_A_Game_Catch\"", "", book, "Name=\"MiniGame3\"",
        "the game plays the cue \"2B_1_A_Game_CA\" from package 2, which Data/Sound/Cues/GameCues.xml does not define: "

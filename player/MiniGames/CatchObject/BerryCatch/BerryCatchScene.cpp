@@ -430,3 +430,5 @@ std::int32_t BerryCatchScene::OnDestroy() {
   StopBgmSafed();
   return OnBaseDestroy();
 }
+
+GameParameters::Values const& BerryCatchScene::RoundValues() const { return BerryCatchDescription().values; }

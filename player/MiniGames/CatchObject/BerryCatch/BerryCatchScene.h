@@ -40,6 +40,7 @@ class BerryCatchScene : public CatchObjectSceneBase, public XuiObjectImplBase<Be
   void InitialExistItem_(std::string const& key, _XUIOBJ* frame, int kind);
 
   int EnterGame() override;
+  GameParameters::Values const& RoundValues() const override;
   int ChangeGameState(int state) override;
   int PauseGameElement(int paused) override;
   int ResetGame() override;

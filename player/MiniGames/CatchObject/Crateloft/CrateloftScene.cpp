@@ -334,3 +334,5 @@ std::int32_t CrateloftScene::OnDestroy() {
   StopMusic(mDrivingId);
   return OnBaseDestroy();
 }
+
+GameParameters::Values const& CrateloftScene::RoundValues() const { return CrateloftDescription().values; }

@@ -31,6 +31,7 @@ class CrateloftScene : public CatchObjectSceneBase, public XuiObjectImplBase<Cra
   std::int32_t OnDestroy();
 
   int EnterGame() override;
+  GameParameters::Values const& RoundValues() const override;
   int ChangeGameState(int state) override;
   int PauseGameElement(int paused) override;
   int ResetGame() override;

@@ -111,6 +111,8 @@ void CatchObjectSceneBase::Refuse(std::string const& why) {
   if (mRefusal.empty()) mRefusal = why;
 }
 
+GameParameters::Values const& CatchObjectSceneBase::RoundValues() const { return CatchValues(); }
+
 void CatchObjectSceneBase::LoadParams() {
   CatchObjectParamReader& reader = CatchObjectParamReader::Get();
   std::string path;
@@ -125,7 +127,7 @@ void CatchObjectSceneBase::LoadParams() {
   reader.Load(nullptr);
   // A value the round cannot be played with is the title's fault: its
   // author hears it, and the child goes on with the book.
-  const std::string refused = reader.isLoaded() ? GameParameters::Refusal(reader, CatchValues()) : std::string();
+  const std::string refused = reader.isLoaded() ? GameParameters::Refusal(reader, RoundValues()) : std::string();
   if (!refused.empty()) {
     TitleFile::Report(path, refused + "; the game does not start");
     Refuse(refused);

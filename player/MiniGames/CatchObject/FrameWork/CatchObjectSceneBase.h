@@ -7,6 +7,7 @@
 #include "Base/Math/float/tVector.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "MiniGames/CatchObject/FrameWork/HudScene.h"
+#include "MiniGames/Base/GameParameters.h"
 #include "MiniGames/Base/MiniGameRulePrompt.h"
 #include "Xui/Core/XUIMessage.h"
 
@@ -118,8 +119,12 @@ class CatchObjectSceneBase : public HudScene {
   // Traces why the game cannot run; the first reason is kept.
   void Refuse(std::string const& why);
   // Loads the configuration "ConfigFilePath" names, inside the title folder;
-  // refuses the game when there is none or it does not load.
+  // refuses the game when there is none, it does not load or one of the
+  // round's values cannot be played.
   void LoadParams();
+  // The values its round cannot do without, as its game's description
+  // lists them: the time and the goal unless told.
+  virtual GameParameters::Values const& RoundValues() const;
   // Refuses the game when the scene lacks the descendant of that id (and of
   // that class when one is given); the descendant otherwise.
   _XUIOBJ* Require(char const* id, struct _XUICLASS* cls);

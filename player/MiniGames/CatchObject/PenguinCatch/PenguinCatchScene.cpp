@@ -221,3 +221,5 @@ std::int32_t PenguinCatchScene::OnDestroy() {
   StopMusic(mMusicId);
   return OnBaseDestroy();
 }
+
+GameParameters::Values const& PenguinCatchScene::RoundValues() const { return PenguinCatchDescription().values; }
