@@ -163,22 +163,22 @@ Visit CakeLeftAloneAndPlayedBadly() {
 }
 
 // The cake baked: the cake, a cup and a decoration onto the plate, "OK"; the
-// won card waits for a touch.
+// won card waits five seconds for a touch.
 Visit CakeBaked() {
   return {"the cake baked",
-          1660 + L,
+          1860 + L,
           Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860 + L, 60, 140) + DragToPlate(940 + L, 318, 48) +
-              DragToPlate(1020 + L, 314, 144) + Tap(1300 + L, kCakeOkButton) + Tap(1400 + L, "240 136") +
-              Tap(1550 + L, kStart),
+              DragToPlate(1020 + L, 314, 144) + Tap(1300 + L, kCakeOkButton) + Tap(1600 + L, "240 136") +
+              Tap(1750 + L, kStart),
           {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
            {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
            {"the game", 240, 136, kCakeCloth, 700 + L, 900 + L},
            {"the cake on the plate", 240, 185, kSponge, 1281 + L, 1290 + L},
            {"the won card", kCakeCardX, kCakeCardY, kWinCard, 1300 + L, 1360 + L},
-           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1381 + L, 1390 + L},
-           {"the outro", kPageX, kPageY, kCakeOutro, 1400 + L, 1550 + L},
-           {"the next page", 100, 100, kFairPage[1], 1550 + L, 1660 + L}},
+           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1581 + L, 1590 + L},
+           {"the outro", kPageX, kPageY, kCakeOutro, 1600 + L, 1750 + L},
+           {"the next page", 100, 100, kFairPage[1], 1750 + L, 1860 + L}},
           {{"the won card", kCakeCard, "cake"},
            {"the won card", kCakeLine, "baked"},
            {"the won card", kCakeGo, "continue"}},
@@ -448,6 +448,19 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       if (std::string(v.states[i].what).rfind("the countdown", 0) == 0) {
         SCOPED_TRACE(v.states[i].what);
         CatchTitleRun::ExpectTheCountdown(mix, at[i], at[i + 1], v.underCount);
+      }
+    // A card a child waits on is never silent: its cue, then the book's
+    // tune, until a button takes it away.
+    const auto card = [&](std::size_t i) {
+      const std::string what = v.states[i].what;
+      return what.rfind("the won card", 0) == 0 || what.rfind("the lost card", 0) == 0;
+    };
+    for (std::size_t i = 0; i + 1 < at.size(); ++i)
+      if (card(i) && (i == 0 || !card(i - 1))) {
+        std::size_t next = i + 1;
+        while (next + 1 < at.size() && card(next)) ++next;
+        EXPECT_LT(CatchTitleRun::LongestQuiet(mix, at[i], at[next]), 60)
+            << v.states[i].what << " from frame " << at[i] << " to " << at[next];
       }
     // The finished cake stays in sight beside its won card, which says the
     // win aloud.

@@ -199,7 +199,17 @@ for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "
 # right end, 40 x 32 (a child's finger), hanging below the bar, from the
 # tutorial on, and the cards' button is "Continue"; the score and its star
 # stand left of it.
+# Under each card the book's tune loops from the end of its page, after the
+# card's cue, until a button takes the card away: a child waiting on a card
+# hears the book, never silence. Retry's tutorial and countdown stop it, and
+# the scene's end does.
 # fair_hud SCENE GESTURE RULE WIN_LINE LOSE_LINE [TUTORIAL_FRAMES]
+card_tune='    <XuiSoundXAudio><Properties><Id>CardTune</Id><File>../../Sounds/book_tune.ogg</File><Loop>true</Loop><State>4</State></Properties></XuiSoundXAudio>'
+card_tune_track() { # FROM [AGAIN]: the tune from FROM on (and again from AGAIN)
+  local keys="<KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$(($1 - 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$1</Time><Prop>2</Prop></KeyFrame>"
+  [ -z "${2:-}" ] || keys="$keys<KeyFrame><Time>$(($1 + 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$(($2 - 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$2</Time><Prop>2</Prop></KeyFrame>"
+  printf '      <Timeline><Id>CardTune</Id><TimelineProp>State</TimelineProp>%s</Timeline>\n' "$keys"
+}
 hud_dir="$games/Hud"
 mkdir -p "$hud_dir"
 kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
@@ -227,6 +237,7 @@ fair_hud() {
     catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
     <XuiSoundXAudio><Properties><Id>CountSay</Id><File>count.wav</File><State>4</State></Properties></XuiSoundXAudio>
+$card_tune
 $(catch_image Bar 0 0 480 24 "$bar" 0)
 $(catch_element XuiLabel TimeLeft 26 2 80 20 HudText)
 $(catch_element XuiLabel Score "$score" 2 80 20 HudText)
@@ -254,6 +265,7 @@ $(catch_shown WinCard $w0 $w1 $last)
 $(catch_shown LoseCard $l0 $l1 $last)
 $(catch_shown Retry $w0 $last $last)
 $(catch_shown "$card_button" $w0 $last $last)${exit_track:+$nl$exit_track}
+$(card_tune_track "$w1" "$l1")
     </Timelines>"
   } > "$hud_dir/$scene.xui"
 }
@@ -477,6 +489,7 @@ $(catch_element XuiButton OK 340 222 60 40 OkLook)
 $(catch_element XuiButton Quit 410 222 60 40 QuitLook)
     <XuiImage><Properties><Id>OutroCard</Id><Position>10,2,0</Position><Width>240</Width><Height>100</Height><ImagePath>outro.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
     <XuiImage><Properties><Id>OutroGo</Id><Position>50,112,0</Position><Width>120</Width><Height>44</Height><ImagePath>outro_go.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>
+$card_tune
 $(catch_element XuiElement InputMask 0 0 480 272)
     <Timelines>
       <NamedFrames>
@@ -485,6 +498,7 @@ $(catch_element XuiElement InputMask 0 0 480 272)
       </NamedFrames>
 $(catch_shown OutroCard 1 60 60)
 $(catch_shown OutroGo 1 60 60)
+$(card_tune_track 60)
     </Timelines>" > "$cake/Cake.xui"
 # The plate takes every item; the tiers, creams and decoration slots show
 # only once the game puts something there.
