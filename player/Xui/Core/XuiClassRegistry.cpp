@@ -6,6 +6,7 @@
 #include "Xui/Core/XuiClassInfo.h"
 #include "Xui/Core/XuiGlobal.h"
 #include "Xui/Core/XuiMemory.h"
+#include "Xui/Core/XuiSceneImages.h"
 #include "Xui/Core/XuiStatus.h"
 
 namespace Xui {
@@ -52,6 +53,7 @@ std::int32_t XuiRegisterClass(XUIClass const* record, _XUICLASS** out) {
   if (base) base->mDerived.push_back(info);
   Xui::XuiGetGlobal().mClasses[info->mClassName] = info;
   Xui::XuiGetGlobal().mClassesByText[info->mClassName] = info;
+  Xui::XuiSceneImages::Instance().Clear();
   if (out) *out = info;
   return XUI_S_OK;
 }
@@ -65,6 +67,7 @@ std::int32_t XuiUnregisterClass(char const* name) {
   Xui::XuiGetGlobal().mClasses.erase(info->mClassName);
   Xui::XuiGetGlobal().mClassesByText.erase(info->mClassName);
   for (_XuiGlobal::ClassCacheSlot& slot : Xui::XuiGetGlobal().mClassCache) slot = {};
+  Xui::XuiSceneImages::Instance().Clear();
   info->~XuiClassInfo();
   XuiFree(info);
   return XUI_S_OK;

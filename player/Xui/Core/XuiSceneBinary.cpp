@@ -24,6 +24,7 @@
 #include "Xui/Core/XuiFindClassPropertyDef.h"
 #include "Xui/Core/XuiMemory.h"
 #include "Xui/Core/XuiNameTables.h"
+#include "Xui/Core/XuiSceneImages.h"
 #include "Xui/Core/XuiSceneText.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/Core/XuiTrace.h"
@@ -605,7 +606,14 @@ std::int32_t XuiLoadObjectDataFromBinary(char const* path, XUIObjectData** out) 
   if (at == std::string::npos) return XUI_E_FAIL;
   std::string const twin = text.substr(0, at) + ".xub";
   File file;
-  if (!file.open(twin.c_str(), "rb")) return XuiLoadObjectDataFromText(path, out);
+  if (!file.open(twin.c_str(), "rb")) {
+    Xui::XuiSceneImages& images = Xui::XuiSceneImages::Instance();
+    std::int32_t status = XUI_S_OK;
+    if (images.Load(path, out, status)) return status;
+    status = XuiLoadObjectDataFromText(path, out);
+    if (status >= 0) images.Keep(path, *out);
+    return status;
+  }
   File::FBuffer buffer;
   if (!file.readFile2Buf(&buffer)) {
     TitleFile::Report(twin, "cannot be read");

@@ -1,6 +1,9 @@
 #include "Xui/Core/XuiSceneBinary.h"
 #include "Xui/Core/XuiSceneText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XUIPropertyData.h"
 #include "Xui/Core/XUISubtimelineData.h"
+#include "Xui/Core/XuiSceneImages.h"
 #include "Xui/Core/XUITimelinePropPath.h"
 #include "XuiAnimTestKit.h"
 
@@ -403,6 +407,78 @@ TEST_F(SceneFiles, TwinSelection) {
   EXPECT_EQ(out->mProperties, nullptr) << "no properties stored as size 0, count 0";
   Free(out);
   EXPECT_EQ(XuiLoadObjectDataFromBinary((mFolder + ".xub").c_str(), &out), XUI_E_FAIL);
+}
+
+// A scene file read from its XML is read again from its kept image while the
+// file stays as it was: rewritten in place with its stamp put back, the old
+// scene still loads; written anew, or a class registered, the XML is read.
+TEST_F(SceneFiles, XmlReadAgainComesFromItsImageUntilTheFileOrTheClassesChange) {
+  Xui::XuiSceneImages& images = Xui::XuiSceneImages::Instance();
+  std::string const path = Write(".xui", kScene);
+  auto text = [](::XUIObjectData* tree) { return std::string(Property(Child(tree, 0), "Text")->mValue->mString); };
+  ::XUIObjectData* first = nullptr;
+  ASSERT_EQ(XuiLoadObjectDataFromBinary(path.c_str(), &first), 0);
+  EXPECT_EQ(images.Count(), 1u);
+  EXPECT_GT(images.Bytes(), 0u);
+
+  struct stat written {};
+  ASSERT_EQ(stat(path.c_str(), &written), 0);
+  std::string other = kScene;
+  other.replace(other.find("Once upon"), 9, "Long ago!");
+  Write(".xui", other);
+  timespec const times[2] = {written.st_atim, written.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ::XUIObjectData* again = nullptr;
+  ASSERT_EQ(XuiLoadObjectDataFromBinary(path.c_str(), &again), 0);
+  ExpectSameTree(first, again, "root");
+  EXPECT_EQ(text(again), "Once upon a time") << "the kept image, not the file";
+  Free(again);
+
+  std::string const newer = other.replace(other.find("Long ago!"), 9, "Long ago?!");
+  Write(".xui", newer);
+  ASSERT_EQ(XuiLoadObjectDataFromBinary(path.c_str(), &again), 0);
+  EXPECT_EQ(text(again), "Long ago?! a time") << "a file written again is read again";
+  Free(again);
+  EXPECT_EQ(images.Count(), 1u) << "its image replaced";
+
+  struct Later : XuiObjectImplBase<Later> {
+    static std::int32_t DispatchMessage(Later*, XUIMessage*) { return 0; }
+  };
+  XUIClass const later = Later::ClassRecord("Later", "XuiElement");
+  ASSERT_EQ(XuiRegisterClass(&later, nullptr), 0);
+  EXPECT_EQ(images.Count(), 0u) << "a new class drops every image";
+  EXPECT_EQ(XuiUnregisterClass("Later"), 0);
+  Free(first);
+}
+
+// Kept images stay within their budget, the least recently used dropped.
+TEST_F(SceneFiles, KeptImagesStayWithinTheirBudget) {
+  ::XUIObjectData* tree = nullptr;
+  ASSERT_EQ(XuiLoadObjectDataFromText(Write(".xui", kScene).c_str(), &tree), 0);
+  std::vector<unsigned char> image;
+  Xui::XuiWriteObjectDataImage(tree, image);
+  Xui::XuiSceneImages images(2 * image.size() + image.size() / 2);
+  std::vector<std::string> paths;
+  for (char const* name : {"a.xui", "b.xui", "c.xui"}) paths.push_back(Write(name, kScene));
+  images.Keep(paths[0].c_str(), tree);
+  images.Keep(paths[1].c_str(), tree);
+  ::XUIObjectData* out = nullptr;
+  std::int32_t status = -1;
+  ASSERT_TRUE(images.Load(paths[0].c_str(), &out, status));
+  EXPECT_EQ(status, 0);
+  Free(out);
+  images.Keep(paths[2].c_str(), tree);
+  EXPECT_EQ(images.Count(), 2u);
+  EXPECT_EQ(images.Bytes(), 2 * image.size());
+  EXPECT_FALSE(images.Load(paths[1].c_str(), &out, status)) << "the least recently used went";
+  ASSERT_TRUE(images.Load(paths[0].c_str(), &out, status));
+  Free(out);
+  ASSERT_TRUE(images.Load(paths[2].c_str(), &out, status));
+  Free(out);
+  std::remove(paths[2].c_str());
+  EXPECT_FALSE(images.Load(paths[2].c_str(), &out, status)) << "a file gone is no image";
+  EXPECT_EQ(images.Bytes(), image.size());
+  Free(tree);
 }
 
 TEST_F(SceneFiles, BinaryGuards) {
