@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "Base/ScreenSize.h"
 #include "RenderSystem/FrameRecord.h"
@@ -35,15 +36,17 @@ namespace {
 
 const GLfixed kOne = 65536;
 
-// The driver's shaders differ for sides of a power of two and others: a
-// 2 x 2 and a 3 x 3 texture, clamped as the texture manager's are.
-unsigned MakeTexture(const DrawStateWarmer::State& state, int side) {
+// The driver's shaders differ by whether each side, the width and the height
+// apart, is a power of two: textures of 2 and 3 texels a side in the four
+// pairings (a 560 x 16 belt is one of the mixed), clamped as the texture
+// manager's are.
+unsigned MakeTexture(const DrawStateWarmer::State& state, int width, int height) {
   static const std::uint8_t kTexels[36] = {};
   GLuint name = 0;
   glGenTextures(1, &name);
   GLPort::tglBindTexture(name, GL_TEXTURE_2D);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(state.format), side, side, 0, state.format, GL_UNSIGNED_BYTE,
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(state.format), width, height, 0, state.format, GL_UNSIGNED_BYTE,
                kTexels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.filter);
@@ -95,8 +98,8 @@ void DrawStateWarmer::Warm() {
   GLPort::tglEnableClientState_VertexArray();
   GLPort::tglEnableClientState_TextureCoordArray();
   for (const State& state : kStates) {
-    for (int side : {2, 3}) {
-      const unsigned name = MakeTexture(state, side);
+    for (const auto& [width, height] : {std::pair{2, 2}, {3, 3}, {3, 2}, {2, 3}}) {
+      const unsigned name = MakeTexture(state, width, height);
       Draw(state);
       GLPort::tglDeleteTextures(1, &name);
     }
