@@ -159,7 +159,9 @@ kit_bar_visual() { # ID W H DIR
 # PICTURE.svg. The start button reads "Start" on the intro and "Continue"
 # on the outro (a picture over it there); the page's skip button (the
 # visual "Exit", on the intro) reads "Skip" and the outro's way back into
-# the game ("buttonActivate2") "Again".
+# the game ("buttonActivate2") "Again". The outro shows alike after a win,
+# a loss and the intro's Skip, knowing none of them: its OUTRO_TITLE asks
+# the child back ("Play again soon!") and never praises.
 # The picture of each game so drawn stays known by the game's name
 # (kit_game_pictures), for its button on the reader's menu.
 # With RULE (an eighth argument) the intro reads the game's rule aloud, word

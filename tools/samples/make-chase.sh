@@ -331,7 +331,7 @@ tow_rule="Tap to dodge into the other lane!"
 skelvane_rule="Tap the arrows to change lanes. Get all three letters!"
 dog_rule="Tap to jump! Beat your best time!"
 kit_intro_outro "$games" MiniGame1 'rgb(40,130,40)' 'rgb(170,230,170)' "The Tow Truck" "See you on the road!" "$work/tow.svg" "$tow_rule"
-kit_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)' "Skelvane's Letters" "Bye, letter finder!" "$work/skelvane.svg" "$skelvane_rule"
+kit_intro_outro "$games" MiniGame2 'rgb(20,100,110)' 'rgb(150,220,220)' "Skelvane's Letters" "Find letters again!" "$work/skelvane.svg" "$skelvane_rule"
 kit_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)' "The Dog's Run" "Run again soon, dog!" "$work/dog.svg" "$dog_rule"
 
 # ---- the book's pages drawn over catch_spread's: each page's colour as its

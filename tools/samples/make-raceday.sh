@@ -374,7 +374,7 @@ XML
 "
   pages+=('rgb(230,120,40):Press the red engine button and ride the train to the station!')
   book_games="$book_games ${#pages[@]}:MiniGame3"
-  kit_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)' "The Train Ride" "All aboard!" "$art/train.svg" "$train_rule"
+  kit_intro_outro "$games" MiniGame3 'rgb(180,60,20)' 'rgb(250,200,150)' "The Train Ride" "Ride again soon!" "$art/train.svg" "$train_rule"
 }
 
 # ---- the races, "MiniGame1" (Quernelle, the record race: word 15) and
@@ -686,7 +686,7 @@ raceday_race2() {
 "
   pages+=('rgb(60,90,190):Race the dog to the finish!')
   book_games="$book_games ${#pages[@]}:MiniGame2"
-  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Good dog! Race again soon!" "$art/dog.svg" "$dog_race_rule"
+  kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Race the dog soon!" "$art/dog.svg" "$dog_race_rule"
 }
 
 raceday_hud
