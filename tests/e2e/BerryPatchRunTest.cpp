@@ -253,6 +253,8 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(s.outro, 0) << "\"Continue\" shows the outro";
   s.next = FirstShowing(dir, r2 + 1075, End(v) + 100, kPageX, kPageY, g.next);
   EXPECT_GT(s.next, 0) << "the outro's button goes on in the book";
+  // The book's tune under the outro, faded in over its first half second.
+  EXPECT_LT(LongestQuiet(mix, s.outro, s.next), 60) << "a quiet outro";
   return s;
 }
 
@@ -341,6 +343,8 @@ void ExpectTheMoment(const Moment& m) {
   const int caught = CountOnTheCard(dir, berry.won);
   EXPECT_EQ(caught, BestShown(dir, berry.won))
       << "the best is the berries just caught: read \"" << Read(dir, berry.won, kBest) << "\"";
+  // So does the penguins' page, come back to from the berry game's outro.
+  ExpectWordsLitInTurn(dir, berry.next, m.penguin.at - 1, kPageWords, 2);
   ExpectTheVisit(dir, run, mix, m.penguin);
   float loudest = 0;
   for (float v : mix.left) loudest = std::max(loudest, std::fabs(v));

@@ -240,29 +240,50 @@ const TextBox kIntroWords{234, 72, 216, 98, {210, 70, 30}};
 // The captured frames in [from, to] show the box's words lit one after
 // another as they are read: the lit word stands in at least `words` places,
 // each after the one before in reading order (line by line, left to right).
+// Two lit words share a line when their rows overlap by half the shorter's
+// height: a word of small letters ("a") stands lower than its neighbours.
 inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const TextBox& box, int words = 3,
                                  int every = kEvery) {
-  std::vector<int> places;
+  struct Lit {
+    int top, bottom, left;
+  };
+  const auto sameLine = [](const Lit& a, const Lit& b) {
+    const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1;
+    return 2 * overlap >= std::min(a.bottom - a.top, b.bottom - b.top) + 1;
+  };
+  std::vector<Lit> places;
   for (int frame = from + (every - from % every) % every; frame <= to; frame += every) {
     Frame f;
     if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
-    int top = -1, left = box.x + box.w;
-    for (int y = box.y; y < box.y + box.h; ++y)
+    // The word just read stays lit for a frame beside the one now read:
+    // the last run of lit rows (a gap of two rows ends a line) is the
+    // word now read.
+    Lit lit{-1, -1, box.x + box.w};
+    for (int y = box.y; y < box.y + box.h; ++y) {
+      int left = box.x + box.w;
       for (int x = box.x; x < box.x + box.w; ++x)
-        if (Near(f(x, y), box.lit, 12)) {
-          if (top < 0) top = y;
-          // The lit word's line: its first lit row, give or take a glyph's
-          // height above the letters round it.
-          if (y < top + 12) left = std::min(left, x);
-        }
-    if (top < 0) continue;
-    const int place = (top - box.y + 6) / 20 * 1000 + left;
-    if (places.empty() || std::abs(place - places.back()) > 4) places.push_back(place);
+        if (Near(f(x, y), box.lit, 12)) left = std::min(left, x);
+      if (left == box.x + box.w) continue;
+      if (lit.top < 0 || y > lit.bottom + 2) lit = {y, y, left};
+      lit.bottom = y;
+      lit.left = std::min(lit.left, left);
+    }
+    if (lit.top < 0) continue;
+    const bool again = !places.empty() && sameLine(places.back(), lit) && std::abs(lit.left - places.back().left) <= 4;
+    if (!again) places.push_back(lit);
   }
   EXPECT_GE(places.size(), static_cast<std::size_t>(words))
       << "words lit in [" << from << ", " << to << "]: " << places.size();
-  EXPECT_TRUE(std::is_sorted(places.begin(), places.end()))
-      << "the words lit in reading order, frames " << from << " to " << to;
+  std::string seen;
+  bool inOrder = true;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const Lit& p = places[i];
+    seen += " " + std::to_string(p.left) + "," + std::to_string(p.top) + "-" + std::to_string(p.bottom);
+    if (i == 0) continue;
+    const Lit& q = places[i - 1];
+    inOrder = inOrder && (sameLine(q, p) ? p.left > q.left : p.top > q.bottom);
+  }
+  EXPECT_TRUE(inOrder) << "the words lit in reading order, frames " << from << " to " << to << " (x,rows):" << seen;
 }
 
 // Left and right end of the run of `colour` on row y; -1 when none.

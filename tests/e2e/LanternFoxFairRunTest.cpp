@@ -75,6 +75,9 @@ const int kCakeCardX = 130, kCakeCardY = 10;
 const Box kCakeCard{86, 10, 156, 36};  // the won card's title
 const Box kCakeGo{74, 122, 92, 24};    // the word under it: a touch goes on
 
+// A fair page's words (black, red while read), under its picture.
+const CatchTitleRun::TextBox kFairWords{56, 186, 368, 40, {255, 0, 0}};
+
 // A game met on its page of the fair, its frames counted from a frame that
 // shows the page: its events, the states it shows in turn, the words OCR
 // reads off them, and what it leaves.
@@ -371,6 +374,7 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
   float loudest = 0;
   for (float v : mix.left) loudest = std::max(loudest, std::abs(v));
   EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
+  int pageFrom = atFair;  // the first frame of the game's page
   for (std::size_t n = 0; n < visits.size(); ++n) {
     const Visit& v = visits[n];
     SCOPED_TRACE(v.name);
@@ -388,6 +392,14 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
         if (std::string(v.states[i].what) == what) return static_cast<int>(i);
       return -1;
     };
+    // The game's page reads its words, lighting them in turn, and the
+    // intro its rule while it shows, until the start button is touched.
+    CatchTitleRun::ExpectWordsLitInTurn(dir, pageFrom, at[1] - 1, kFairWords, 2, kEvery);
+    const Showing& intro = v.states[1];
+    int introEnd = at[1];
+    while (introEnd < at[2] && Near(At(dir, introEnd, intro.x, intro.y), intro.colour)) introEnd += kEvery;
+    CatchTitleRun::ExpectWordsLitInTurn(dir, at[1], introEnd - 1, CatchTitleRun::kIntroWords, 2, kEvery);
+    pageFrom = at.back();
     // The moles' pace, through a game left alone until time is up, a
     // second after the first comes: one mole up, or two, never none or three
     // (read on a mole's brown left of its nose), until the time-up clears

@@ -508,6 +508,10 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
   ExpectWordsLitInTurn(dir, 0, 399, kPageWords);
   ExpectWordsLitInTurn(dir, 410, 699, kPageWords);
   for (int up : {700, 3100, 5450}) ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);
+  // So do the dog's and the train's pages, come back to from the outros,
+  // and the last page after the train's.
+  for (const auto& page : {std::make_pair(2970, 3099), std::make_pair(5320, 5449), std::make_pair(7480, 7649)})
+    ExpectWordsLitInTurn(dir, page.first, page.second, kPageWords, 2);
 
   // Quernelle's two rides, each from "Go!" to its card: the card names the
   // ride's time and beside it the best: the won ride's own, then the one

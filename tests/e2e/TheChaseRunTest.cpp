@@ -363,6 +363,8 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   // The tow truck's page, read aloud, lights its words in turn until the up
   // arrow opens its game.
   ExpectWordsLitInTurn(dir, 70, 199, kPageWords);
+  // So do Skelvane's and the dog's pages, come back to from the outros.
+  for (int later : {kSkelvaneLater, kDogLater}) ExpectWordsLitInTurn(dir, later + 85, later + 199, kPageWords, 2);
   // Each intro reads its rule, lighting its words, until Start is touched.
   for (int up : {200, 200 + kSkelvaneLater, 200 + kDogLater})
     ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);

@@ -219,7 +219,10 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
     for (int f = round.first; f + 30 <= round.second; f += 30)
       EXPECT_GT(mix.Strength(f, f + 30, g.musicHz), 0.003) << "the music at frame " << f;
 
-  EXPECT_GT(Showing(dir, Next(v) + 5, End(v), kIntroX, kIntroY, g.outro), 0) << "the outro";
+  const int outro = Showing(dir, Next(v) + 5, End(v), kIntroX, kIntroY, g.outro);
+  EXPECT_GT(outro, 0) << "the outro";
+  // The book's tune under the outro, faded in over its first half second.
+  EXPECT_LT(LongestQuiet(mix, outro, End(v)), 60) << "a quiet outro";
   EXPECT_GT(Showing(dir, End(v) + 5, End(v) + 200, kPageX, kPageY, g.next), 0) << "the book's next page";
   return s;
 }
@@ -299,6 +302,8 @@ void ExpectTheMoment(const Moment& m) {
   ExpectWordsLitInTurn(dir, m.arrow + 10, m.belt.at - 1, kPageWords, 3, kTen);
   const Mix mix = ReadMix(dir / "out.wav");
   const Seen belt = ExpectTheVisit(dir, run, mix, m.belt);
+  // So does the gate's page, come back to from the conveyor's outro.
+  ExpectWordsLitInTurn(dir, End(m.belt) + 10, m.gate.at - 1, kPageWords, 2, kTen);
   const Seen gate = ExpectTheVisit(dir, run, mix, m.gate);
 
   EXPECT_EQ(0, CatchFollow::Unanswered(dir, m.belt.moves, kCrates)) << "a drag toward no crate seen falling";
