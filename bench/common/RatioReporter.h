@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "FrameInstructions.h"
+
 // The console output as usual, and each benchmark's CPU time per iteration
 // kept so that a program can print how its own code compares with the plain
 // way in the same run. With --benchmark_repetitions a figure is the median
@@ -35,6 +37,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool repetition = run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred;
       const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Iteration) frameinstructions::endBenchmark(name);
       if (!median && !(repetition && !mMedians.count(name))) continue;
       if (median) mMedians.insert(name);
       mTimes[name] = run.GetAdjustedCPUTime();

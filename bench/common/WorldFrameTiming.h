@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchTitle.h"
+#include "FrameInstructions.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "RenderSystem/AnimatedModel2D.h"
 #include "RenderSystem/RH.h"
@@ -31,6 +32,20 @@ template <class Ours, class Reference>
 void timeSides(benchmark::State& state, Ours&& ours, Reference&& reference) {
   double oursTime = 0, referenceTime = 0;
   const float dt = 1.0f / 60;
+  if (frameinstructions::counting()) {
+    for (int frame = 0; frame <= frameinstructions::kCountedFrames; ++frame) {
+      // The first frame of each side is not counted.
+      const char* const oursSide = frame == 0 ? "" : "ours";
+      const char* const referenceSide = frame == 0 ? "" : "reference";
+      frameinstructions::countFrame([&] { timedFrame(ours, dt); }, oursSide);
+      frameinstructions::countFrame(
+          [&] {
+            RH_Set2DMode(0, 0, 480, 272);
+            timedFrame(reference, dt);
+          },
+          referenceSide);
+    }
+  }
   for (auto _ : state) {
     const double start = threadSeconds();
     timedFrame(ours, dt);

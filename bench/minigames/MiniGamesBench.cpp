@@ -1,18 +1,22 @@
 // Every built-in game's busiest frame against a hand-written reference of
 // that frame's work, one benchmark per game (the other files of this folder);
 // prints a table of the ratios and fails when a benchmark stopped because
-// its two sides did not do the same work.
+// its two sides did not do the same work. Given `--instructions`, also each
+// side's instructions a frame, which the machine's load does not bend.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Base/Trace.h"
 #include "BenchTitle.h"
+#include "FrameInstructions.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGameBenches.h"
 #include "RatioReporter.h"
@@ -178,8 +182,26 @@ void runXuiFrame(int ms, _XUIOBJ* drawn) {
 }
 
 int main(int argc, char** argv) {
+  // `--instructions`: the instructions of each side's frame as well, counted
+  // in a run of this program under callgrind (minutes), the other arguments
+  // passed on to it.
+  bool instructions = false;
+  std::vector<std::string> passed = {"--benchmark_min_time=0"};
+  for (int i = 1; i < argc;) {
+    if (std::strcmp(argv[i], "--instructions") == 0) {
+      instructions = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0) passed.push_back(argv[i]);
+    ++i;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::map<std::string, frameinstructions::Counts> counts;
+  bool counted = true;
+  if (instructions) counts = frameinstructions::countUnderCallgrind(passed, counted);
   setTraceLevel(0);  // the games' loading notes would hide the table
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -189,6 +211,21 @@ int main(int argc, char** argv) {
   stopXui();
   std::printf("\nBusiest frame, time ratio (ours / reference):\n");
   for (const Row& row : kRows) reporter.printCounterRatio(row.game, row.benchmark);
+  if (instructions) {
+    if (!counted) {
+      std::fprintf(
+          stderr,
+          "bench_minigames: the count under valgrind --tool=callgrind did not run through (is valgrind installed?)\n");
+      return 1;
+    }
+    std::printf("\nBusiest frame, instructions (callgrind, %d frames a side): ours, reference, ratio\n",
+                frameinstructions::kCountedFrames);
+    for (const Row& row : kRows) {
+      const auto it = counts.find(row.benchmark);
+      if (it == counts.end()) continue;
+      std::printf("%-40s %10.0f %10.0f %.3f\n", row.game, it->second.ours, it->second.reference, it->second.ratio());
+    }
+  }
   for (const std::string& failure : reporter.failed()) std::fprintf(stderr, "bench_minigames: %s\n", failure.c_str());
   return reporter.failed().empty() ? 0 : 1;
 }
