@@ -9,9 +9,9 @@
 // falling things (CatchFollow.h) is won; "Continue" shows the outro, whose
 // button goes on in the book. The cards' and the bar's words are read by
 // OCR as a child sees them: the count caught, the best only once one is
-// made. The music plays through every round and no sample reaches full
-// scale. Launches refused for their configuration come back to the games
-// page.
+// made. The music plays through every round, a tune under every card
+// while the child waits, and no sample reaches full scale. Launches
+// refused for their configuration come back to the games page.
 //
 // The followed rounds' drags are found in the frames, a drag at a time:
 // rerun
@@ -113,14 +113,16 @@ enum class How { kAlone, kBadly, kFollowed };
 // A game from its page: the up arrow at `at`, the intro's button 100
 // frames later (or, `byItself`, the intro left to start the game), round
 // one played `first`, "Retry" on its card, the tutorial skipped, round
-// two followed with `drags`, "Continue" and the outro's button. The frames
-// each step waits for are those the runs show, with a margin.
+// two followed with `drags`, "Continue" (after `cardWait` frames more on
+// the won card) and the outro's button. The frames each step waits for
+// are those the runs show, with a margin.
 struct Visit {
   const Game* game;
   int at;
   bool byItself;
   How first;
   std::string badly, drags;
+  int cardWait = 0;
 };
 int RoundOne(const Visit& v) {
   return v.at + (v.byItself ? 480 + v.game->introRead : 470) + v.game->tutorialLonger + kCountLonger;
@@ -128,13 +130,13 @@ int RoundOne(const Visit& v) {
 // Round two, after "Retry" and the skipped tutorial's countdown.
 int RoundTwo(const Visit& v) { return RoundOne(v) + 1035 + kCountLonger; }
 std::string Events(const Visit& v) {
-  const int r1 = RoundOne(v), retry = r1 + 930, r2 = RoundTwo(v), next = r2 + 940;
+  const int r1 = RoundOne(v), retry = r1 + 930, r2 = RoundTwo(v), next = r2 + 940 + v.cardWait;
   return std::to_string(v.at) + " buttons 0x1\n" + std::to_string(v.at + 4) + " buttons 0\n" +
          (v.byItself ? "" : Tap(v.at + 100, "240 210")) + (v.first == How::kBadly ? v.badly : "") +
          Tap(retry, "180 215") + Tap(retry + 40, "240 100") + v.drags + Tap(next, "300 215") +
          Tap(next + 130, "240 210");
 }
-int End(const Visit& v) { return RoundTwo(v) + 940 + 130; }
+int End(const Visit& v) { return RoundTwo(v) + 940 + v.cardWait + 130; }
 
 // The first captured frame in [from, to] whose pixel (x, y) is no longer
 // `colour`; 0 when none.
@@ -224,6 +226,9 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   ExpectTheCardsForm(dir, s.first, false, g.thing, kCardTitle, kCardLine, bar(s.first));
   ExpectWord(dir, s.first, kRetry, "retry");
   ExpectWord(dir, s.first, kContinue, "continue");
+  // The berry tree's music plays on under its cards; the penguins' cards
+  // play their tune while the child waits.
+  EXPECT_LT(LongestQuiet(mix, s.first, r1 + 925), 3 * 60) << "silence on the lost card";
 
   s.again = FirstShowing(dir, r1 + 935, r1 + 975, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(s.again, 0) << "\"Retry\": the tutorial again";
@@ -242,6 +247,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   ExpectTheCardsForm(dir, s.won, true, g.thing, kCardTitle, kCardLine, bar(s.won));
   ExpectWord(dir, s.won, kRetry, "retry");
   ExpectWord(dir, s.won, kContinue, "continue");
+  EXPECT_LT(LongestQuiet(mix, s.won, r2 + 935 + v.cardWait), 3 * 60) << "silence on the won card";
   for (const auto& round :
        std::vector<std::pair<int, int>>{{s.running + 10, s.first - 10}, {s.skipped + 70 + kCountLonger, s.won - 10}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
@@ -249,9 +255,9 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
       if (!MeetsTheRule(f, f + 30, rule))
         EXPECT_GT(mix.Strength(f, f + 30, g.musicHz), 0.008) << "the music at frame " << f;
 
-  s.outro = FirstShowing(dir, r2 + 945, r2 + 1070, kIntroX, kIntroY, g.outro);
+  s.outro = FirstShowing(dir, r2 + 945 + v.cardWait, r2 + 1070 + v.cardWait, kIntroX, kIntroY, g.outro);
   EXPECT_GT(s.outro, 0) << "\"Continue\" shows the outro";
-  s.next = FirstShowing(dir, r2 + 1075, End(v) + 100, kPageX, kPageY, g.next);
+  s.next = FirstShowing(dir, r2 + 1075 + v.cardWait, End(v) + 100, kPageX, kPageY, g.next);
   EXPECT_GT(s.next, 0) << "the outro's button goes on in the book";
   // The book's tune under the outro, faded in over its first half second.
   EXPECT_LT(LongestQuiet(mix, s.outro, s.next), 60) << "a quiet outro";
@@ -285,6 +291,10 @@ std::string Badly(const Game& g, int from) {
          Line(from + 830, "release");
 }
 
+// How much longer the penguins' won card waits for the child than the
+// others, which are answered as soon as they are read.
+const int kCardWait = 5 * 60;
+
 // The two runs: the title page's arrow at 60 (or 240), the berry game's
 // page at 200 (380), the penguins' after it; the berry game is left alone
 // then followed (played badly then followed), the penguins played badly
@@ -295,14 +305,14 @@ struct Moment {
 };
 Moment MomentOne(const std::string& berryDrags, const std::string& penguinDrags) {
   Moment m{60, {&kBerry, 200, false, How::kAlone, "", berryDrags}, {}};
-  m.penguin = {&kPenguin, End(m.berry) + 130, false, How::kBadly, "", penguinDrags};
+  m.penguin = {&kPenguin, End(m.berry) + 130, false, How::kBadly, "", penguinDrags, kCardWait};
   m.penguin.badly = Badly(kPenguin, RoundOne(m.penguin));
   return m;
 }
 Moment MomentTwo(const std::string& berryDrags, const std::string& penguinDrags) {
   Moment m{240, {&kBerry, 380, false, How::kBadly, "", berryDrags}, {}};
   m.berry.badly = Badly(kBerry, RoundOne(m.berry));
-  m.penguin = {&kPenguin, End(m.berry) + 170, true, How::kAlone, "", penguinDrags};
+  m.penguin = {&kPenguin, End(m.berry) + 170, true, How::kAlone, "", penguinDrags, kCardWait};
   return m;
 }
 std::string Events(const Moment& m) { return Tap(m.arrow, "456 136") + Events(m.berry) + Events(m.penguin); }

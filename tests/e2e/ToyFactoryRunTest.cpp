@@ -9,11 +9,11 @@
 // plays again, a touch skips the tutorial now seen, and a round played by
 // a hand that follows the things (CatchFollow.h: the cart under the lowest
 // falling crate, the turnstile toward the nearest coming present or star
-// with no rock ahead of it) is won; "Continue" (or key code 1) shows the
-// outro, whose button goes on in the book. The intro's and the cards'
-// words and the bar's count (toward the goal but over the won card) are
-// read by OCR; the music plays through each round and no sample reaches
-// full scale.
+// with no rock ahead of it) is won; the cards play a tune while they
+// wait; "Continue" (or key code 1) shows the outro, whose button goes on
+// in the book. The intro's and the cards' words and the bar's count
+// (toward the goal but over the won card) are read by OCR; the music
+// plays through each round and no sample reaches full scale.
 //
 // The followed rounds' moves are found in the frames, a move at a time:
 // rerun
@@ -116,20 +116,22 @@ const Rgb kHub[5] = {{230, 80, 80}, {240, 160, 40}, {240, 240, 80}, {80, 200, 12
 // frames later (or, `byItself`, the intro left to start the game), round
 // one's `first` moves, a restart on its card (key code 2 with `byKeys`,
 // else "Retry"), the tutorial skipped, round two with the followed
-// `moves`, then "Continue" (key code 1) and the outro's button.
+// `moves`, then "Continue" (key code 1), after `cardWait` frames more on
+// the won card, and the outro's button.
 struct Visit {
   const Game* game;
   int at;
   bool byItself, byKeys;
   std::string first, moves;
   int keyHeld;  // the frame an arrow key goes down in round one's countdown, 0 for none
+  int cardWait;
 };
 int RoundOne(const Visit& v) {
   return v.at + (v.byItself ? 480 + v.game->introRead : 470) + v.game->tutorialLonger + kCountLonger;
 }
 int Retry(const Visit& v) { return RoundOne(v) + v.game->roundFrames + 90; }
 int RoundTwo(const Visit& v) { return Retry(v) + 105 + kCountLonger; }
-int Next(const Visit& v) { return RoundTwo(v) + v.game->roundFrames + 100; }
+int Next(const Visit& v) { return RoundTwo(v) + v.game->roundFrames + 100 + v.cardWait; }
 int End(const Visit& v) { return Next(v) + 130; }
 std::string Events(const Visit& v) {
   return Key(v.at, "0x1") + (v.byItself ? "" : Tap(v.at + 100, "240 210")) + v.first +
@@ -203,6 +205,9 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   // tutorial's rule), the round says its rule again.
   if (v.first.empty()) ExpectTheRuleAgain(mix, s.running, s.first, v.byItself ? s.tutorial : v.at + 103);
   ExpectTheCard(dir, s.first, false, g);
+  // Its music gone with the round, the card plays a tune while the child
+  // waits.
+  EXPECT_LT(LongestQuiet(mix, s.first, Retry(v) - 5), 3 * 60) << "silence on the lost card";
 
   const int again = Showing(dir, Retry(v), Retry(v) + 40, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(again, 0) << "the tutorial again";
@@ -214,6 +219,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(Loudest(mix, RoundTwo(v), s.won, kCatchHz), 0.0009) << "things caught";
   EXPECT_GT(mix.Strength(s.won, s.won + 45, kWonHz), 0.001) << "the won cue";
   ExpectTheCard(dir, s.won, true, g);
+  EXPECT_LT(LongestQuiet(mix, s.won, Next(v) - 5), 3 * 60) << "silence on the won card";
   for (const auto& round :
        std::vector<std::pair<int, int>>{{s.running, s.first}, {s.skipped + 60 + kCountLonger, s.won}})
     for (int f = round.first; f + 30 <= round.second; f += 30)
@@ -234,6 +240,11 @@ std::string HeldTowardTheRocks(int from) {
   return Touch(from + 30, 240, 100) + Line(from + 830, "release");
 }
 
+// How much longer than its round the gate's won card waits for the
+// child: the conveyor's cards wait as long anyway, its rounds being timed
+// by the longest a round may run.
+const int kCardWait = 5 * 60;
+
 // The two runs: the title page's arrow at 60 (or 240), the conveyor's
 // page at 200 (380), the gate's after it. At the first moment the
 // conveyor is left alone, the gate held toward the rocks; at the second
@@ -245,17 +256,17 @@ struct Moment {
   Visit belt, gate;
 };
 Moment MomentOne(const std::string& beltMoves, const std::string& gateMoves) {
-  Moment m{60, {&kBelt, 200, false, false, "", beltMoves, 0}, {}};
-  m.gate = {&kGate, End(m.belt) + 150, false, false, "", gateMoves, 0};
+  Moment m{60, {&kBelt, 200, false, false, "", beltMoves, 0, 0}, {}};
+  m.gate = {&kGate, End(m.belt) + 150, false, false, "", gateMoves, 0, kCardWait};
   m.gate.first = HeldTowardTheRocks(RoundOne(m.gate));
   return m;
 }
 Moment MomentTwo(const std::string& beltMoves, const std::string& gateMoves) {
-  Moment m{240, {&kBelt, 380, false, true, "", beltMoves, 0}, {}};
+  Moment m{240, {&kBelt, 380, false, true, "", beltMoves, 0, 0}, {}};
   m.belt.keyHeld = RoundOne(m.belt) - 260;
   m.belt.first =
       std::to_string(m.belt.keyHeld) + " buttons 0x1\n" + std::to_string(RoundOne(m.belt) + 160) + " buttons 0\n";
-  m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves, 0};
+  m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves, 0, kCardWait};
   return m;
 }
 int Frames(const Moment& m) { return End(m.gate) + 200; }

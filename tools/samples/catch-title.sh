@@ -138,6 +138,10 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # HUD_LOSE_TITLE and HUD_LOSE_LINE, and the buttons show their icon and word. HUD_SAY names a
 # cue of the game package that the tutorial page starts (the rule spoken);
 # it plays on through the countdown and stops at the result cards.
+# HUD_CARD_TUNE names a sound file (from DIR) that loops under the result
+# cards from a second in, once the card's cue has ended, until the child
+# answers: for a game whose own music stops with its round, so that a card
+# a child waits on is never silent.
 catch_hud() { # DIR
   local dir=$1
   local tutorial=${HUD_TUTORIAL:-rgb(150,60,200)} countdown=${HUD_COUNTDOWN:-rgb(250,140,20)}
@@ -145,7 +149,9 @@ catch_hud() { # DIR
   local drawn=${HUD_RULE:+yes} c_default=60
   # Drawn, the countdown goes a second a number, each with its sound.
   [ "$drawn" = yes ] && c_default=$((3 * kit_count_frames + kit_go_frames - 1))
-  local t=${TUTORIAL_FRAMES:-90} c=${COUNTDOWN_FRAMES:-$c_default} r=${RESULT_FRAMES:-40}
+  local r_default=40
+  [ -z "${HUD_CARD_TUNE:-}" ] || r_default=60
+  local t=${TUTORIAL_FRAMES:-90} c=${COUNTDOWN_FRAMES:-$c_default} r=${RESULT_FRAMES:-$r_default}
   mkdir -p "$dir"
   catch_png "$dir/tutorial.png" 480 272 "$tutorial"
   catch_png "$dir/countdown.png" 160 120 "$countdown"
@@ -224,6 +230,19 @@ $(catch_sounding CountSay "$p1" "$((p1 + c))" "$last")"
     # The sound's "State" is 2 playing, 4 stopped.
     say_track="$(catch_sounding Rule "$p0" "$((p3 - 1))" "$last")"
   fi
+  local tune="" tune_track=""
+  if [ -n "${HUD_CARD_TUNE:-}" ]; then
+    # Softer than the round's music: it waits with the child. The sound's
+    # "State" is 2 playing, 4 stopped: it starts near each card page's end
+    # and stops as the tutorial page plays again.
+    tune="    <XuiSoundXAudio><Properties><Id>CardTune</Id><File>$HUD_CARD_TUNE</File><Loop>true</Loop><Volume>-6</Volume><State>4</State></Properties></XuiSoundXAudio>"
+    local k
+    tune_track="      <Timeline><Id>CardTune</Id><TimelineProp>State</TimelineProp>"
+    for k in "0:4" "$((p3 + r - 3)):4" "$((p3 + r - 2)):2" "$((p3 + r)):2" "$((p3 + r + 1)):4" "$((p4 + r - 3)):4" "$((p4 + r - 2)):2" "$last:2"; do
+      tune_track="$tune_track<KeyFrame><Time>${k%%:*}</Time><Prop>${k#*:}</Prop></KeyFrame>"
+    done
+    tune_track="$tune_track</Timeline>"
+  fi
   children="$(catch_image TutorialCard 0 0 480 272 tutorial.png)
 $count_card
 $bar_children
@@ -232,7 +251,7 @@ $(catch_image LoseCard 120 60 240 120 lose.png)${card_count:+$nl$card_count}
 $(catch_element ISCatchObjectBlocker HUDBlocker 0 0 480 272)
 $(catch_element XuiButton Retry 130 190 100 50 HudRetry)
 $(catch_element XuiButton Continue 250 190 100 50 HudContinue)
-$(catch_element XuiButton ExitGame 440 0 40 32 HudExit)${say:+$nl$say}
+$(catch_element XuiButton ExitGame 440 0 40 32 HudExit)${say:+$nl$say}${tune:+$nl$tune}
     <Timelines>
       <NamedFrames>
         <NamedFrame><Name>Tutorial</Name><Time>$p0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndTutorial</Name><Time>$((p0 + t))</Time><Command>stop</Command></NamedFrame>
@@ -243,7 +262,7 @@ $(catch_element XuiButton ExitGame 440 0 40 32 HudExit)${say:+$nl$say}
       </NamedFrames>
 $(catch_shown TutorialCard "$p0" "$((p0 + t))" "$last")
 $(catch_shown HUDBlocker "$p0" "$((p0 + t))" "$last")
-$count_track${say_track:+$nl$say_track}
+$count_track${say_track:+$nl$say_track}${tune_track:+$nl$tune_track}
 $bar_tracks
 $(catch_shown WinCard "$p3" "$((p3 + r))" "$last")
 $(catch_shown LoseCard "$p4" "$((p4 + r))" "$last")${card_tracks:+$nl$card_tracks}

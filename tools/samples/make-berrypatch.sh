@@ -61,7 +61,9 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # berry game's own scene shows its time and score (its update writes them
 # there), so its HUD has no bar of its own over them. The cards count what
 # was caught, "5 berries!" or "2 of 3 berries" under "Try again!"; the
-# outros, after a win or a loss alike, ask the child back.
+# outros, after a win or a loss alike, ask the child back. The berry
+# game's music plays on under its cards; the penguins' stops with the round,
+# and its HUD plays it again, softer, under the cards while the child waits.
 berry_rule="Drag the basket and catch three berries!"
 penguin_rule="Drag the boat and catch three penguins!"
 cues="$title/Data/Sound/Cues"
@@ -72,7 +74,7 @@ TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_berry.wav") HUD_RULE="$berr
   HUD_OWN_BAR=no catch_hud "$games/BerryHud"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_penguin.wav") HUD_RULE="$penguin_rule" HUD_GESTURE=drag \
   HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 HUD_THINGS=penguins HUD_LOSE_TITLE="Try again!" \
-  catch_hud "$games/Hud"
+  HUD_CARD_TUNE=../../../Hobrin/MiniGame/Sounds/files/MUS_VOICE_1_BG.ogg catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame3 'rgb(170,40,60)' 'rgb(250,160,170)' "The Berry Tree" "Play again soon!" "$bp_art/tree.svg" "$berry_rule"
 kit_intro_outro "$games" MiniGame2 'rgb(20,60,140)' 'rgb(160,210,250)' "Penguin Boat" "Play again soon!" "$bp_art/boat-scene.svg" "$penguin_rule"
 

@@ -58,7 +58,8 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # game's are on the HUD. The cards count what was caught, "5 crates!" or
 # "2 of 3 crates" under "Try again!"; the outros, after a win or a loss
 # alike, ask the child back. The gate's tutorial touches a track above the
-# wheel, clear of it.
+# wheel, clear of it. Each game's music stops with its round; its HUD plays
+# it again, softer, under the cards while the child waits.
 belt_rule="Drag the cart and catch three crates!"
 gate_rule="Turn the gate: let presents in, keep rocks out!"
 cues="$title/Data/Sound/Cues"
@@ -66,10 +67,10 @@ kit_say "$cues/game_rule_belt.wav" "$belt_rule"
 kit_say "$cues/game_rule_gate.wav" "$gate_rule"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_belt.wav") HUD_RULE="$belt_rule" HUD_GESTURE=drag \
   HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_THINGS=crates HUD_GOAL=3 HUD_LOSE_TITLE="Try again!" \
-  HUD_OWN_BAR=no catch_hud "$games/BeltHud"
+  HUD_OWN_BAR=no HUD_CARD_TUNE=../../../Pomberly/MiniGame/Sounds/MUS_conveyor_belt_game.ogg catch_hud "$games/BeltHud"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_gate.wav") HUD_RULE="$gate_rule" HUD_GESTURE=point \
   HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 HUD_THINGS=presents HUD_LOSE_TITLE="Try again!" \
-  catch_hud "$games/Hud"
+  HUD_CARD_TUNE=../../../Hobrin/MiniGame/Sounds/files/MUS_HOBRIN_7_IDEA.ogg catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Play again soon!" "$toy_art/belt.svg" "$belt_rule"
 kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Play again soon!" "$toy_art/gate.svg" "$gate_rule"
 
