@@ -156,6 +156,11 @@ std::set<std::string>* ConfigFile::sRecordedKeys = nullptr;
 
 void ConfigFile::RecordKeys(std::set<std::string>* keys) { sRecordedKeys = keys; }
 
+std::map<std::string, int>* ConfigFile::sRecordedTypes = nullptr;
+int ConfigFile::sAskedType = -1;
+
+void ConfigFile::RecordTypes(std::map<std::string, int>* types) { sRecordedTypes = types; }
+
 ConfigDefine::ConfigDataNode* ConfigFile::findPropertyNodeFrom(const char* key, ConfigTreeNode** top) const {
   return findProperty(key, top, 0);
 }
@@ -168,6 +173,7 @@ ConfigDefine::ConfigDataNode* ConfigFile::findProperty(const char* key, ConfigTr
                          : std::snprintf(resolved, sizeof resolved, "%s.%s", mCurrentPath, key);
   if (length < 0 || static_cast<std::size_t>(length) > kMaxKeyLength) return nullptr;
   if (sRecordedKeys && inheritSteps == 0) sRecordedKeys->insert(resolved);
+  if (sRecordedTypes && sAskedType >= 0 && inheritSteps == 0) sRecordedTypes->emplace(resolved, sAskedType);
 
   // Split in place; an empty last part is dropped, other empty parts stay.
   std::vector<const char*> parts;
@@ -223,7 +229,9 @@ ConfigDefine::ConfigDataNode* ConfigFile::findPropertyNodeFrom(std::vector<int>*
 }
 
 const ConfigDefine::ConfigDataNode* ConfigFile::findOfType(const char* key, int type) const {
+  sAskedType = type;
   const ConfigDefine::ConfigDataNode* property = findPropertyNodeFrom(key);
+  sAskedType = -1;
   return property && property->type == type ? property : nullptr;
 }
 

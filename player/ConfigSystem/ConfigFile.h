@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +91,11 @@ class ConfigFile {
   // `keys` while it is set (null: none), so that a tool can tell which keys
   // of a file no reader asks for.
   static void RecordKeys(std::set<std::string>* keys);
+  // Every key a typed lookup (getProperty_Int, getProperty_Real, ...) asks
+  // for, resolved so, goes to `types` with the type it asks for while it is
+  // set, so that a tool can tell a key written as another type, which reads
+  // as 0.
+  static void RecordTypes(std::map<std::string, int>* types);
 
   // The child count of the key's top-level node, 0 when there is none.
   int getChildCount(const char* key) const;
@@ -100,6 +106,9 @@ class ConfigFile {
 
  private:
   static std::set<std::string>* sRecordedKeys;
+  static std::map<std::string, int>* sRecordedTypes;
+  // The type the typed lookup under way asks for, -1 for none.
+  static int sAskedType;
   ConfigTreeNode* mRoot;
   std::string mFileName;
   char mCurrentPath[kCurrentPathSize];

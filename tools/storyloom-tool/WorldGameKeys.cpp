@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "Base/Trace.h"
 #include "ConfigKeys.h"
+#include "ConfigSystem/ConfigDataNode.h"
+#include "ConfigSystem/ConfigDefine.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Base/MiniGameDescription.h"
@@ -72,7 +75,8 @@ const MiniGameDescription& WorldGameKeys::MadeAs(const MiniGameDescription& game
   return made ? *made : game;
 }
 
-std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std::string& node) {
+std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std::string& node,
+                                              std::map<std::string, int>* types) {
   std::set<std::string> read;
   const std::string previous = gConfigFile.getCurrentPath();
   gConfigFile.setCurrentPath(node.c_str());
@@ -81,6 +85,7 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
   std::FILE* nowhere = std::fopen("/dev/null", "w");
   if (nowhere) setTraceOutput(nowhere);
   ConfigFile::RecordKeys(&read);
+  ConfigFile::RecordTypes(types);
   const std::map<std::string, std::string> params = {{"MiniGameConfigPath", node}, {"SaveRecord", "false"}};
   if (IMiniGameBase* made = MiniGameFactory::getInstance().createMiniGame(game.c_str(), params, nullptr)) {
     made->enter();
@@ -88,6 +93,7 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
     delete made;
   }
   ConfigFile::RecordKeys(nullptr);
+  ConfigFile::RecordTypes(nullptr);
   setTraceOutput(traces);
   if (nowhere) std::fclose(nowhere);
   gConfigFile.setCurrentPath(previous.c_str());
@@ -96,7 +102,8 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
 
 std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, const MiniGameDescription& game,
                                                    const std::string& node) {
-  std::set<std::string> read = KeysRead(game.name, node);
+  std::map<std::string, int> types;
+  std::set<std::string> read = KeysRead(game.name, node, &types);
   std::ifstream in(config, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -116,6 +123,24 @@ std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, co
   if (game.world.ownNode) {
     const std::vector<std::string> own = ConfigKeys::Unread(config, properties, game.world.ownNode, read, {});
     warnings.insert(warnings.end(), own.begin(), own.end());
+  }
+  // A key the game asks for as another type than it is written reads as
+  // nothing; a value the description lists is refused by the game already.
+  for (const auto& asked : types) {
+    const ConfigDefine::ConfigDataNode* held = gConfigFile.findPropertyNodeFrom(asked.first.c_str());
+    const auto at = properties.find(asked.first);
+    if (!held || held->type == asked.second || at == properties.end()) continue;
+    const bool refused = std::any_of(game.values.begin(), game.values.end(),
+                                     [&](const GameParameters::Value& v) { return under + v.key == asked.first; });
+    if (refused) continue;
+    const char* written = ConfigDefine::typeName(held->type);
+    const char* read = ConfigDefine::typeName(asked.second);
+    const char* as = asked.second == ConfigDefine::eDT_STRING ? "empty text"
+                     : asked.second == ConfigDefine::eDT_BOOL ? "false"
+                                                              : "0";
+    warnings.push_back(config + ":" + std::to_string(at->second.line) + ": warning: \"" + asked.first +
+                       "\" is written as " + (written ? written : "another type") + ", and the game reads it only as " +
+                       (read ? read : "another type") + ": it reads as " + as);
   }
   return warnings;
 }

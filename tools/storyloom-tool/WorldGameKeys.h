@@ -32,8 +32,10 @@ class WorldGameKeys {
 
   // Every key of the configuration in gConfigFile that the game of the
   // factory name `game` reads as it starts with its node `node` current: the
-  // game is made as a launch makes it, entered and left again.
-  static std::set<std::string> KeysRead(const std::string& game, const std::string& node);
+  // game is made as a launch makes it, entered and left again. `types`, when
+  // given, gets the type each typed lookup asks for.
+  static std::set<std::string> KeysRead(const std::string& game, const std::string& node,
+                                        std::map<std::string, int>* types = nullptr);
   // The game a level's player makes of a world game: the chase games share
   // their nodes and levels.
   static const MiniGameDescription& MadeAs(const MiniGameDescription& game, const XEntityInitParams& player);
@@ -41,8 +43,10 @@ class WorldGameKeys {
   // configuration file `config` (loaded in gConfigFile) under the game's
   // node, and under the train's own node for the train, that the game never
   // reads, each with the nearest key it does read, and for the keys it needs
-  // that the node lacks. An entry's own keys, read by the launch, count as
-  // read where the node is the entry too.
+  // that the node lacks, and for the keys it reads as another type than
+  // they are written (they read as 0) besides the values its description
+  // refuses. An entry's own keys, read by the launch, count as read where
+  // the node is the entry too.
   static std::vector<std::string> UnreadKeys(const std::string& config, const MiniGameDescription& game,
                                              const std::string& node);
 };

@@ -28,9 +28,9 @@ int GameParameters::ReadInt(ConfigFile const& config, char const* key) {
 }
 
 void GameParameters::ReadFloat(ConfigFile const& config, char const* key, float& value) {
-  ConfigDefine::ConfigDataNode const* node = config.findPropertyNodeFrom(key);
-  if (node && node->type == ConfigDefine::eDT_FLOAT && node->value && node->size >= sizeof(float))
-    value = *static_cast<float const*>(node->value);
+  // By the typed lookup, which tells the tools the type the game reads.
+  float read = 0;
+  if (config.getProperty_Real(key, read)) value = read;
 }
 
 std::string GameParameters::ReadText(ConfigFile const& config, char const* key) {

@@ -378,10 +378,11 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
   }
 }
 
-// A key of a world game's node that the game never reads, as its info command
-// and the title check tell it: the same line, with the nearest key the game
-// reads. The info commands run in the title's folder, as their usage says.
-TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsIsOneWarningInItsInfoAndInTheTitleCheck) {
+// A key of a world game's node that the game never reads, or reads as
+// another type than it is written, as its info command and the title check
+// tell it: the same line, with the nearest key the game reads. The info
+// commands run in the title's folder, as their usage says.
+TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsOrReadsAsAnotherTypeIsOneWarningInItsInfoAndInTheTitleCheck) {
   const struct {
     const char* title;
     const char* command;
@@ -399,6 +400,14 @@ TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsIsOneWarningInItsInfoAndInTheTitl
        "name=\"StarDistanse\"",
        "warning: the game never reads \"Book.Hobrin.Game7.OtherConfig.StarDistanse\" (StarDistanse: did you mean "
        "StarDistance?)"},
+      // The tow truck then stands still, and the train never speeds up.
+      {"TheChase", "chase info Data/config.xml Book.Chase.TowRun", "name=\"RunSpeed\" type=\"float\"",
+       "name=\"RunSpeed\" type=\"int\"",
+       "warning: \"Book.Chase.TowRun.RunSpeed\" is written as int, and the game reads it only as float: it reads as 0"},
+      {"TheRaceDay", "train info Data/config.xml Book.RaceDay.MiniGame3", "name=\"MaxSpeed\" type=\"float\"",
+       "name=\"MaxSpeed\" type=\"int\"",
+       "warning: \"Book.Hobrin.Game7.SpeedValue.MaxSpeed\" is written as int, and the game reads it only as float: "
+       "it reads as 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
