@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <utility>
@@ -188,6 +189,68 @@ inline void ExpectTheCountdown(const Mix& mix, int from, int to, float quiet = 0
     EXPECT_GT(mix.Peak(at - 10, at + 15), quiet + 0.05f) << "the countdown's sound " << k + 1 << " at frame " << at;
     if (k < 3) EXPECT_LT(mix.Peak(at + 28, at + 48), quiet) << "quiet before the next, from frame " << at + 28;
   }
+}
+
+// How a world game's HUD scene (its generator's timing) starts a run: the
+// last frames of its tutorial and countdown pages and the frames its spoken
+// rule lasts (each -1 when missing).
+struct WorldStart {
+  int tutorialEnd = -1, countEnd = -1, rule = -1;
+  // How much later its run starts than the runs' times were first set by (a
+  // tutorial ending at frame 90 of the HUD, a countdown at 152): after its
+  // launch, and after a skipped tutorial. In whole captures, so that a frame
+  // a run read then is one it captures now.
+  int later() const { return Captures(countEnd - 152); }
+  int laterSkipped() const { return Captures(countEnd - tutorialEnd - 62); }
+  // The countdown's frames.
+  int count() const { return countEnd - tutorialEnd - 3; }
+  static int Captures(int frames) { return (frames + kEvery / 2) / kEvery * kEvery; }
+};
+
+// The frame of the named frame `name` in the scene file `scene`; -1 when
+// it names none.
+inline int SceneFrame(const std::string& scene, const std::string& name) {
+  const std::string xml = ReadAll(scene), key = "<Name>" + name + "</Name><Time>";
+  const size_t at = xml.find(key);
+  return at == std::string::npos ? -1 : std::atoi(xml.c_str() + at + key.size());
+}
+
+inline WorldStart ReadWorldStart(const std::string& hudDir, const std::string& scene) {
+  WorldStart start;
+  start.tutorialEnd = SceneFrame(hudDir + "/" + scene + ".xui", "EndTutorialPage");
+  start.countEnd = SceneFrame(hudDir + "/" + scene + ".xui", "End321Page");
+  const Mix rule = ReadMix(hudDir + "/rule_" + scene + ".wav");
+  if (rule.rate > 0) start.rule = static_cast<int>(rule.left.size() * 60 / static_cast<size_t>(rule.rate));
+  return start;
+}
+
+// How many pixels beside the countdown's card (at 160, 76, 160 x 120)
+// differ between the captured frames `a` and `b`; -1 when one is missing.
+inline int ChangedBesideTheCount(const TempFolder& dir, int a, int b) {
+  Frame fa, fb;
+  if (!fa.Read(dir / ("cap/" + std::to_string(a) + ".png")) || !fb.Read(dir / ("cap/" + std::to_string(b) + ".png")))
+    return -1;
+  int changed = 0;
+  for (int y = 0; y < 272; ++y)
+    for (int x = 0; x < 480; ++x)
+      if (!(x >= 160 && x < 320 && y >= 76 && y < 196) && !Near(fa(x, y), fb(x, y), 0)) ++changed;
+  return changed;
+}
+
+// A world game's start heard and seen: its tutorial card (first captured
+// at `tutorial`) shows while the whole rule is said, the voice done before
+// the card goes; the countdown from `countdown` (its "3") counts a second
+// a number, each with its sound, to the run at `running`, and nothing but
+// the count changes meanwhile (the runner, the world, the HUD's bar and
+// buttons wait for "Go!").
+inline void ExpectTheRuleThenTheCountdown(const TempFolder& dir, const Mix& mix, const WorldStart& hud, int tutorial,
+                                          int countdown, int running) {
+  EXPECT_EQ(0, ChangedBesideTheCount(dir, countdown, running - kEvery)) << "a change in the countdown";
+  ASSERT_GT(hud.rule, 0) << "the rule's sound";
+  EXPECT_GE(countdown - tutorial, hud.rule) << "the card shows while the rule is said";
+  EXPECT_GT(mix.Peak(tutorial, tutorial + hud.rule), 0.1f) << "the rule said from " << tutorial;
+  EXPECT_LT(mix.Peak(tutorial + hud.rule + 5, countdown - 10), 0.01f) << "the rule said before the countdown";
+  ExpectTheCountdown(mix, countdown, running);
 }
 
 // Whether any captured frame in [from, to] shows `colour` anywhere in the

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CatchTitleRun.h"
@@ -71,6 +72,14 @@ const Rgb kTrainIntro{180, 60, 20}, kTrainOutro{250, 200, 150}, kTrainRecord{240
 const int kCardX = 168, kCardW = 206, kTitleY = 54, kLineY = 90;
 const int kTimeX = 168, kTimeY = 134, kBestX = 316;
 
+// Each race's start as its HUD scene times it, and how much later the train's
+// countdown ends than its runs were first timed by (frame 60 of its HUD).
+WorldStart Hud(const char* scene) { return ReadWorldStart(RACEDAY_TITLE "/Data/RaceDay/MiniGame/WorldHud", scene); }
+const WorldStart kRaceHud = Hud("QuernelleHUD"), kDogHud = Hud("DogHUD");
+const int kRaceRun = kRaceHud.later(), kRaceAgain = kRaceRun + kRaceHud.laterSkipped();
+const int kTrainLater =
+    WorldStart::Captures(SceneFrame(RACEDAY_TITLE "/Data/RaceDay/MiniGame/Hud/RaceHud.xui", "End321GO") - 60);
+
 std::string CopyTitle(const TempFolder& dir, int page = 1) {
   return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", page);
 }
@@ -100,8 +109,11 @@ RunResult PlayRace(const TempFolder& dir, const std::string& title, const std::s
 }
 
 const char kLaunch[] = "200 buttons 0x1\n204 buttons 0\n";
-// The first ride: the launch at 300, a tilt toward the lane behind at 560.
-const std::string kTiltedRide = std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n";
+// A tilt toward the lane behind at `at` and back.
+std::string Tilt(int at) { return std::to_string(at) + " tilt 40 0 0\n" + std::to_string(at + 6) + " tilt 0 0 0\n"; }
+// The first ride: the launch at 300, a tilt toward the lane behind at 560
+// (and the HUD's start later).
+const std::string kTiltedRide = std::string(kLaunch) + Tap(300, "240 210") + Tilt(560 + kRaceRun);
 
 // How far above the floor of `floor`'s colour the thing of `colour` stands
 // in frame f: the rows between its lowest pixel and the floor below its
@@ -153,28 +165,33 @@ int LeftOfRun(const Frame& f, std::initializer_list<Rgb> colours, int width) {
 TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerometerBack) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
-  // "ExitGame" on the win page at 1200.
-  const RunResult run = PlayRace(dir, title, kTiltedRide + Tap(1200, "300 195"), 1500);
+  // "ExitGame" on the win page at 1200 (and the HUD's start later).
+  const RunResult run = PlayRace(dir, title, kTiltedRide + Tap(1200 + kRaceRun, "300 195"), 1500 + kRaceRun);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_TRUE(Near(At(dir, 250, 12, 196), kIntro)) << "the intro";
 
   const int tutorial = FirstShowing(dir, 305, 600, 10, 136, kTutorial);
   ASSERT_GT(tutorial, 0) << run.output;
-  const int countdown = FirstShowing(dir, tutorial, 700, 170, 86, kCountdown);
+  const int countdown = FirstShowing(dir, tutorial, 700 + kRaceRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, tutorial);
+  const int running = FirstShowing(dir, countdown, 700 + kRaceRun, 466, 12, kHudBar);
+  ASSERT_GT(running, countdown);
+  const Mix mix = ReadMix(dir / "out.wav");
+  ExpectTheRuleThenTheCountdown(dir, mix, kRaceHud, tutorial, countdown, running);
   // Behind: the stars fly off to the backpack, the racer shows the speed-up
   // and the invincibility overlays.
-  EXPECT_TRUE(ShowsAnywhere(dir, 600, 700, 0, 24, 200, 60, kStar)) << "a caught star flies up";
-  EXPECT_TRUE(ShowsAnywhere(dir, 650, 900, 60, 40, 180, 140, kSpeedUp)) << "the speed-up overlay";
-  EXPECT_TRUE(ShowsAnywhere(dir, 700, 900, 60, 40, 180, 140, kInvincible)) << "the invincibility overlay";
-  const int win = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
+  EXPECT_TRUE(ShowsAnywhere(dir, 600 + kRaceRun, 700 + kRaceRun, 0, 24, 200, 60, kStar)) << "a caught star flies up";
+  EXPECT_TRUE(ShowsAnywhere(dir, 650 + kRaceRun, 900 + kRaceRun, 60, 40, 180, 140, kSpeedUp)) << "the speed-up overlay";
+  EXPECT_TRUE(ShowsAnywhere(dir, 700 + kRaceRun, 900 + kRaceRun, 60, 40, 180, 140, kInvincible))
+      << "the invincibility overlay";
+  const int win = FirstShowing(dir, countdown, 1200 + kRaceRun, 240, 34, kWin);
   ASSERT_GT(win, 0) << run.output;
   // The race keeps no score: between the time bar and the way to the finish
   // the HUD's bar is plain, with the stars caught.
   {
     Frame f;
-    ASSERT_TRUE(f.Read(dir / "cap/800.png"));
-    ASSERT_LT(800, win);
+    ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(800 + kRaceRun) + ".png")));
+    ASSERT_LT(800 + kRaceRun, win);
     int marked = 0;
     for (int y = 2; y < 19; ++y)
       for (int x = 190; x < 286; ++x) marked += !Near(f(x, y), kHudBar);
@@ -216,28 +233,27 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   // The still blocks in front stand on the floor too, and the ground is its
   // picture: the front lane's strip right under them.
   // (A pixel's row of the slope's rise lies under a block's middle.)
-  for (const int frame : {650, 800}) {
+  for (const int frame : {650 + kRaceRun, 800 + kRaceRun}) {
     const int height = HeightAboveFloor(dir, frame, kBlock, kFrontFloor);
     EXPECT_GE(height, 0) << frame;
     EXPECT_LE(height, 1) << frame;
   }
-  EXPECT_EQ(0, FirstShowing(dir, countdown, 1200, 240, 34, kLose));
-  EXPECT_GT(FirstShowing(dir, 1205, 1500, 12, 196, kOutro), 0) << "back to the book";
+  EXPECT_EQ(0, FirstShowing(dir, countdown, 1200 + kRaceRun, 240, 34, kLose));
+  EXPECT_GT(FirstShowing(dir, 1205 + kRaceRun, 1500 + kRaceRun, 12, 196, kOutro), 0) << "back to the book";
 
   // The pet's loop sounds while the race lives, not before nor after.
-  const Mix mix = ReadMix(dir / "out.wav");
-  const double petBg = Loudest(mix, countdown + 60, win, kPetBgHz);
+  const double petBg = Loudest(mix, running, win, kPetBgHz);
   EXPECT_GT(petBg, 0.0012) << "PetBg";
   // Before and after, the book's spoken pages have a little of its pitch.
   EXPECT_LT(Loudest(mix, 100, 300, kPetBgHz), petBg / 2);
-  EXPECT_LT(Loudest(mix, 1300, 1500, kPetBgHz), petBg / 2);
+  EXPECT_LT(Loudest(mix, 1300 + kRaceRun, 1500 + kRaceRun, kPetBgHz), petBg / 2);
   // The tune through the ride: its held note in one quarter second of every
   // half (a window across its start again mixes two phases of the note);
   // no sample at full scale.
-  for (int f = countdown + 60; f + 30 <= win; f += 30)
+  for (int f = running; f + 30 <= win; f += 30)
     EXPECT_GT(std::max(mix.Strength(f, f + 15, kTuneHz), mix.Strength(f + 15, f + 30, kTuneHz)), 0.004)
         << "the tune at " << f;
-  EXPECT_LT(mix.Peak(0, 1500), 32767.0f / 32768) << "a sample at full scale";
+  EXPECT_LT(mix.Peak(0, 1500 + kRaceRun), 32767.0f / 32768) << "a sample at full scale";
 
   // Mode 1 with the race's rate from its start, mode 3 and rate 1 after.
   const std::string accel = ReadAll(dir / "accel.txt");
@@ -265,11 +281,11 @@ TEST(RaceDayRaceRun, ThePetKeepsBetweenItsShortAndLongDistanceBehindTheRacerInEv
   // ahead of it, so that the pet stays in view up to its long distance (200).
   ASSERT_TRUE(ChangeConfig(title, "name=\"Camera_X_Offset\" type=\"vector3\" v0=\"120\" v1=\"120\" v2=\"120\"",
                            "name=\"Camera_X_Offset\" type=\"vector3\" v0=\"0\" v1=\"0\" v2=\"0\""));
-  const RunResult run = PlayRace(dir, title, kTiltedRide, 1200, 450);
+  const RunResult run = PlayRace(dir, title, kTiltedRide, 1200 + kRaceRun, 450 + kRaceRun);
   ASSERT_EQ(0, run.status) << run.output;
-  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700 + kRaceRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
-  const int win = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
+  const int win = FirstShowing(dir, countdown, 1200 + kRaceRun, 240, 34, kWin);
   ASSERT_GT(win, 0) << run.output;
 
   // Each frame the racer (running, sped up or under its invincibility
@@ -280,7 +296,7 @@ TEST(RaceDayRaceRun, ThePetKeepsBetweenItsShortAndLongDistanceBehindTheRacerInEv
   // step (at most 260 / 60) more or less.
   const int kShort = 40, kLong = 200, kStep = 5;
   int measured = 0, frames = 0, nearest = 1000, farthest = -1;
-  for (int frame = countdown + 60; frame < win - 5; ++frame, ++frames) {
+  for (int frame = countdown + kRaceHud.count(); frame < win - 5; ++frame, ++frames) {
     Frame f;
     ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) << frame;
     int racer = LeftOfRun(f, {kRunning, kRacerFast}, 32);
@@ -308,19 +324,20 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
   // The tilted ride of the first run; "Retry" on the win page at 1200, a
   // touch at 1260 skips the tutorial; no tilt then, so the racer stays in
   // front and runs into the blocks at 450 and 900; "ExitGame" on the lose
-  // page at 2300.
-  const std::string events = std::string(kLaunch) + Tap(300, "240 210") + "560 tilt 40 0 0\n566 tilt 0 0 0\n" +
-                             Tap(1200, "180 195") + Tap(1260, "240 100") + Tap(2300, "300 195");
-  const RunResult run = PlayRace(dir, title, events, 2450);
+  // page at 2300 (each later by the HUD's start, the last also by the
+  // second countdown).
+  const std::string events = kTiltedRide + Tap(1200 + kRaceRun, "180 195") + Tap(1260 + kRaceRun, "240 100") +
+                             Tap(2300 + kRaceAgain, "300 195");
+  const RunResult run = PlayRace(dir, title, events, 2450 + kRaceAgain);
   ASSERT_EQ(0, run.status) << run.output;
-  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700 + kRaceRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
-  const int won = FirstShowing(dir, countdown, 1200, 240, 34, kWin);
+  const int won = FirstShowing(dir, countdown, 1200 + kRaceRun, 240, 34, kWin);
   ASSERT_GT(won, 0) << run.output;
 
-  const int again = FirstShowing(dir, 1205, 1260, 10, 136, kTutorial);
+  const int again = FirstShowing(dir, 1205 + kRaceRun, 1260 + kRaceRun, 10, 136, kTutorial);
   EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
-  const int skipped = FirstShowing(dir, 1260, 1340, 170, 86, kCountdown);
+  const int skipped = FirstShowing(dir, 1260 + kRaceRun, 1340 + kRaceRun, 170, 86, kCountdown);
   ASSERT_GT(skipped, 0);
   EXPECT_LT(skipped, again + 80) << "skipped by the touch";
 
@@ -330,7 +347,7 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
   // again and nothing where the block stood.
   int from = skipped;
   for (const char* block : {"the block at 450", "the block at 900"}) {
-    const int hit = FirstShowing(dir, from, 2300, 152, 128, kBumped);
+    const int hit = FirstShowing(dir, from, 2300 + kRaceAgain, 152, 128, kBumped);
     ASSERT_GT(hit, 0) << block << " shows its hit colour";
     // The racer takes the bump's colour a frame after the block.
     EXPECT_TRUE(Near(At(dir, hit + kEvery, 120, 135), kBumped)) << block << " bumps the racer";
@@ -343,12 +360,12 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
   }
   // Past both blocks its ten seconds are up before the finish; the card
   // says what to do.
-  const int lost = FirstShowing(dir, from, 2300, 240, 34, kLose);
+  const int lost = FirstShowing(dir, from, 2300 + kRaceAgain, 240, 34, kLose);
   EXPECT_GT(lost, from) << "lost\n" << run.output;
   EXPECT_NE(Words(dir, lost + 20, kCardX, kLineY, kCardW, 16).find("tooslowthistime"), std::string::npos);
-  EXPECT_GE(lost, skipped + 60 + 10 * 60 - 10) << "when the time is up";
-  EXPECT_EQ(0, FirstShowing(dir, skipped, 2300, 240, 34, kWin));
-  EXPECT_GT(FirstShowing(dir, 2305, 2450, 12, 196, kOutro), 0) << "back to the book";
+  EXPECT_GE(lost, skipped + kRaceHud.count() + 10 * 60 - 10) << "when the time is up";
+  EXPECT_EQ(0, FirstShowing(dir, skipped, 2300 + kRaceAgain, 240, 34, kWin));
+  EXPECT_GT(FirstShowing(dir, 2305 + kRaceAgain, 2450 + kRaceAgain, 12, 196, kOutro), 0) << "back to the book";
 
   // Mode 1 at each start, mode 3 rate 1 after each world.
   const std::string accel = ReadAll(dir / "accel.txt");
@@ -362,29 +379,31 @@ TEST(RaceDayRaceRun, AfterRetryEachBlockInFrontBumpsTheRideAndVanishesAndItsTime
   // The first ride's whole seconds stay: the lost ride stores nothing.
   const std::string dump = SaveDump(dir, "RaceDay");
   const long seconds = SavedWord(dump, "mini-game 0 record");
-  EXPECT_GE(seconds, (won - countdown) / 60 - 4) << dump;
-  EXPECT_LE(seconds, (won - countdown) / 60 + 1) << dump;
+  EXPECT_GE(seconds, (won - countdown - kRaceHud.count()) / 60 - 4) << dump;
+  EXPECT_LE(seconds, (won - countdown - kRaceHud.count()) / 60 + 1) << dump;
 }
 
 TEST(RaceDayRaceRun, ARideWhoseTimeRunsOutBeforeTheFinishShowsTheLosePageAndStoresNothing) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
   // Five seconds: the ride in front, bumped at its first block, is far from
-  // the finish then. "ExitGame" on the lose page at 900.
+  // the finish then. "ExitGame" on the lose page at 900 (and the HUD's start
+  // later).
   ASSERT_TRUE(ChangeConfig(title, "name=\"TotalTime\" type=\"float\" value=\"10\"",
                            "name=\"TotalTime\" type=\"float\" value=\"5\""));
-  const RunResult run = PlayRace(dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(900, "300 195"), 1050);
+  const RunResult run = PlayRace(
+      dir, title, std::string(kLaunch) + Tap(300, "240 210") + Tap(900 + kRaceRun, "300 195"), 1050 + kRaceRun);
   ASSERT_EQ(0, run.status) << run.output;
-  const int countdown = FirstShowing(dir, 305, 700, 170, 86, kCountdown);
+  const int countdown = FirstShowing(dir, 305, 700 + kRaceRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   int go = countdown;
-  while (go < 800 && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
-  const int lost = FirstShowing(dir, go, 900, 240, 34, kLose);
+  while (go < 800 + kRaceRun && Near(At(dir, go, 170, 86), kCountdown)) go += kEvery;
+  const int lost = FirstShowing(dir, go, 900 + kRaceRun, 240, 34, kLose);
   ASSERT_GT(lost, 0) << run.output;
   EXPECT_GE(lost, go + 5 * 60 - 10) << "not before the time is up";
   EXPECT_LE(lost, go + 5 * 60 + 15) << "as the time runs out";
-  EXPECT_EQ(0, FirstShowing(dir, go, 900, 240, 34, kWin));
-  EXPECT_GT(FirstShowing(dir, 905, 1050, 12, 196, kOutro), 0) << "back to the book";
+  EXPECT_EQ(0, FirstShowing(dir, go, 900 + kRaceRun, 240, 34, kWin));
+  EXPECT_GT(FirstShowing(dir, 905 + kRaceRun, 1050 + kRaceRun, 12, 196, kOutro), 0) << "back to the book";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;
   const std::string dump = SaveDump(dir, "RaceDay");
@@ -480,20 +499,37 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
   // rocks in front and the right arrow (in front) before the rocks behind;
   // "ExitGame" on the win page at 5150, the outro's start at 5300. The
   // train's intro at 5450, its launch at 5550, then nothing until the win
-  // page's "Continue" at 7300 and the outro's start at 7450.
-  std::string events = Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") +
-                       "1060 tilt 40 0 0\n1066 tilt 0 0 0\n" + Tap(1700, "180 195") + Tap(1760, "240 100") +
-                       "1880 tilt 40 0 0\n1886 tilt 0 0 0\n" + Tap(2800, "300 195") + Tap(2950, "240 210") +
-                       "3100 buttons 0x1\n3104 buttons 0\n" + Tap(3200, "240 210") + Tap(3960, "180 195") +
-                       Tap(3990, "240 100") + "4050 buttons 0x8\n4600 buttons 0\n" + Tap(4620, "180 195") +
-                       Tap(4650, "240 100");
-  for (const char* press :
-       {"4720 buttons 0x1", "4778 buttons 0x9", "4786 buttons 0x1", "4850 buttons 0x5", "4858 buttons 0x1",
-        "4925 buttons 0x9", "4933 buttons 0x1", "4990 buttons 0x5", "4998 buttons 0x1", "5120 buttons 0"})
-    events += std::string(press) + "\n";
-  events += Tap(5150, "300 195") + Tap(5300, "240 210") + "5450 buttons 0x1\n5454 buttons 0\n" + Tap(5550, "240 210") +
-            Tap(7300, "300 195") + Tap(7450, "240 210");
-  const RunResult run = PlayRace(dir, title, events, 7650);
+  // page's "Continue" at 7300 and the outro's start at 7450. Each run's
+  // frames come later by its HUD's start (a second one's also by its
+  // countdown), and each game's after it by the starts before: Quernelle's
+  // first ride by kRaceRun, her second and what follows by kRaceAgain, the
+  // dog's first by kDogRun, its second by kDogAgain, its third and what
+  // follows by kDogThird, the train's ride by kTrain.
+  const int kDogRun = kRaceAgain + kDogHud.later(), kDogAgain = kDogRun + kDogHud.laterSkipped(),
+            kDogThird = kDogAgain + kDogHud.laterSkipped(), kTrain = kDogThird + kTrainLater;
+  const auto buttons = [](int at, const char* which) { return std::to_string(at) + " buttons " + which + "\n"; };
+  std::string events =
+      Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") + Tilt(1060 + kRaceRun) +
+      Tap(1700 + kRaceRun, "180 195") + Tap(1760 + kRaceRun, "240 100") + Tilt(1880 + kRaceAgain) +
+      Tap(2800 + kRaceAgain, "300 195") + Tap(2950 + kRaceAgain, "240 210") + buttons(3100 + kRaceAgain, "0x1") +
+      buttons(3104 + kRaceAgain, "0") + Tap(3200 + kRaceAgain, "240 210") + Tap(3960 + kDogRun, "180 195") +
+      Tap(3990 + kDogRun, "240 100") + buttons(4050 + kDogAgain, "0x8") + buttons(4600 + kDogAgain, "0") +
+      Tap(4620 + kDogAgain, "180 195") + Tap(4650 + kDogAgain, "240 100");
+  for (const auto& press : std::vector<std::pair<int, const char*>>{{4720, "0x1"},
+                                                                    {4778, "0x9"},
+                                                                    {4786, "0x1"},
+                                                                    {4850, "0x5"},
+                                                                    {4858, "0x1"},
+                                                                    {4925, "0x9"},
+                                                                    {4933, "0x1"},
+                                                                    {4990, "0x5"},
+                                                                    {4998, "0x1"},
+                                                                    {5120, "0"}})
+    events += buttons(press.first + kDogThird, press.second);
+  events += Tap(5150 + kDogThird, "300 195") + Tap(5300 + kDogThird, "240 210") + buttons(5450 + kDogThird, "0x1") +
+            buttons(5454 + kDogThird, "0") + Tap(5550 + kDogThird, "240 210") + Tap(7300 + kTrain, "300 195") +
+            Tap(7450 + kTrain, "240 210");
+  const RunResult run = PlayRace(dir, title, events, 7650 + kTrain);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(std::string::npos, run.output.find("failed!")) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
@@ -507,10 +543,12 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
   // until its start button is touched.
   ExpectWordsLitInTurn(dir, 0, 399, kPageWords);
   ExpectWordsLitInTurn(dir, 410, 699, kPageWords);
-  for (int up : {700, 3100, 5450}) ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);
+  for (int up : {700, 3100 + kRaceAgain, 5450 + kDogThird}) ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);
   // So do the dog's and the train's pages, come back to from the outros,
   // and the last page after the train's.
-  for (const auto& page : {std::make_pair(2970, 3099), std::make_pair(5320, 5449), std::make_pair(7480, 7649)})
+  for (const auto& page :
+       {std::make_pair(2970 + kRaceAgain, 3099 + kRaceAgain), std::make_pair(5320 + kDogThird, 5449 + kDogThird),
+        std::make_pair(7480 + kTrain, 7649 + kTrain)})
     ExpectWordsLitInTurn(dir, page.first, page.second, kPageWords, 2);
 
   // Quernelle's two rides, each from "Go!" to its card: the card names the
@@ -525,7 +563,8 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
       const char* ride;
       int from, to;
       bool won;
-    } rides[] = {{"tilted to the stars", 805, 1700, true}, {"tilted again", 1760, 2800, false}};
+    } rides[] = {{"tilted to the stars", 805, 1700 + kRaceRun, true},
+                 {"tilted again", 1760 + kRaceRun, 2800 + kRaceAgain, false}};
     for (const auto& r : rides) {
       SCOPED_TRACE(r.ride);
       int go = FirstShowing(dir, r.from, r.to, 170, 86, kCountdown);
@@ -552,15 +591,18 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
       EXPECT_GT(mix.Peak(card, card + 150), kVoice) << "the card speaks";
       EXPECT_LT(LongestQuiet(mix, go, card), 120) << "silence in the ride";
     }
-    EXPECT_GT(FirstShowing(dir, 2805, 2945, 12, 196, kOutro), 0) << "its outro";
+    EXPECT_GT(FirstShowing(dir, 2805 + kRaceAgain, 2945 + kRaceAgain, 12, 196, kOutro), 0) << "its outro";
   }
-  EXPECT_TRUE(Near(At(dir, 3050, 100, 100), kDogPage)) << "the dog's page";
+  EXPECT_TRUE(Near(At(dir, 3050 + kRaceAgain, 100, 100), kDogPage)) << "the dog's page";
 
-  EXPECT_TRUE(Near(At(dir, 3150, 12, 196), kDogIntro)) << "the intro";
-  const int countdown = FirstShowing(dir, 3205, 3600, 170, 86, kCountdown);
+  EXPECT_TRUE(Near(At(dir, 3150 + kRaceAgain, 12, 196), kDogIntro)) << "the intro";
+  const int tutorial = FirstShowing(dir, 3205 + kRaceAgain, 3600 + kDogRun, 10, 136, kTutorial);
+  const int countdown = FirstShowing(dir, tutorial, 3600 + kDogRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
+  ExpectTheRuleThenTheCountdown(dir, mix, kDogHud, tutorial, countdown,
+                                FirstShowing(dir, countdown, 3600 + kDogRun, 466, 12, kHudBar));
   // The level's badge ("param3") rides on the dog.
-  EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 3800, 60, 100, 200, 220, kBadge)) << "the dog's badge";
+  EXPECT_TRUE(ShowsAnywhere(dir, countdown + 100, 3800 + kDogRun, 60, 100, 200, 220, kBadge)) << "the dog's badge";
 
   // Each ride from its start ("Go!" gone) to its card: the two first when
   // the eight seconds are up, the third before.
@@ -568,9 +610,9 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
     const char* ride;
     int from, to;
     bool won;
-  } rides[] = {{"left alone", countdown, 3960, false},
-               {"held behind", 3990, 4620, false},
-               {"fast past the rocks", 4650, 5150, true}};
+  } rides[] = {{"left alone", countdown, 3960 + kDogRun, false},
+               {"held behind", 3990 + kDogRun, 4620 + kDogAgain, false},
+               {"fast past the rocks", 4650 + kDogAgain, 5150 + kDogThird, true}};
   int wonAt = 0, startedAt = 0, cardSeconds = -1;
   for (const auto& r : rides) {
     SCOPED_TRACE(r.ride);
@@ -606,28 +648,28 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
       EXPECT_GT(std::max(mix.Strength(f, f + 15, kTuneHz), mix.Strength(f + 15, f + 30, kTuneHz)), 0.004)
           << "the tune at " << f;
   }
-  EXPECT_GT(FirstShowing(dir, 5155, 5295, 12, 196, kDogOutro), 0) << "its outro";
+  EXPECT_GT(FirstShowing(dir, 5155 + kDogThird, 5295 + kDogThird, 12, 196, kDogOutro), 0) << "its outro";
 
   // The train left alone reaches the station with no record: its bar shows
   // the ride's time and no best.
   {
     SCOPED_TRACE("the train");
-    EXPECT_TRUE(Near(At(dir, 5400, 100, 100), kTrainPage)) << "the train's page";
-    EXPECT_TRUE(Near(At(dir, 5500, 12, 196), kTrainIntro)) << "the intro";
-    const int go = FirstShowing(dir, 5555, 6000, 170, 86, kCountdown);
+    EXPECT_TRUE(Near(At(dir, 5400 + kDogThird, 100, 100), kTrainPage)) << "the train's page";
+    EXPECT_TRUE(Near(At(dir, 5500 + kDogThird, 12, 196), kTrainIntro)) << "the intro";
+    const int go = FirstShowing(dir, 5555 + kDogThird, 6000 + kTrain, 170, 86, kCountdown);
     ASSERT_GT(go, 0) << run.output;
-    const int card = FirstShowing(dir, go, 7300, 240, 58, kWin);
+    const int card = FirstShowing(dir, go, 7300 + kTrain, 240, 58, kWin);
     ASSERT_GT(card, 0) << run.output;
-    EXPECT_EQ(0, FirstShowing(dir, go, 7300, 240, 58, kTrainRecord)) << "a record left alone";
+    EXPECT_EQ(0, FirstShowing(dir, go, 7300 + kTrain, 240, 58, kTrainRecord)) << "a record left alone";
     EXPECT_NE(Words(dir, card + 20, 171, 78, 174, 22).find("youmadeit"), std::string::npos);
     EXPECT_GE(Seconds(Words(dir, card + 20, 26, 2, 70, 20)), 15) << "the ride's time";
     EXPECT_EQ(-1, Seconds(Words(dir, card + 20, 122, 2, 70, 20))) << "a best, though none was ever set";
     EXPECT_GT(mix.Peak(card + 30, card + 200), kVoice) << "then PlayAgain";
     EXPECT_LT(LongestQuiet(mix, go, card), 120) << "silence in the ride";
-    EXPECT_GT(FirstShowing(dir, 7305, 7445, 12, 196, kTrainOutro), 0) << "its outro";
-    EXPECT_GT(FirstShowing(dir, 7460, 7650, 240, 150, kEndPage), 0) << "the book's closing page";
+    EXPECT_GT(FirstShowing(dir, 7305 + kTrain, 7445 + kTrain, 12, 196, kTrainOutro), 0) << "its outro";
+    EXPECT_GT(FirstShowing(dir, 7460 + kTrain, 7650 + kTrain, 240, 150, kEndPage), 0) << "the book's closing page";
   }
-  EXPECT_LT(mix.Peak(0, 7650), 32767.0f / 32768) << "a sample at full scale";
+  EXPECT_LT(mix.Peak(0, 7650 + kTrain), 32767.0f / 32768) << "a sample at full scale";
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;

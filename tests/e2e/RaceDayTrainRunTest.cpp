@@ -57,6 +57,15 @@ const double kMusicHz = 92.5, kTapHz = 1318.5, kRunInStarHz = 1046.5, kHeartHz =
              kBreakRecordHz = 880;
 const float kVoice = 0.25f;
 
+// The train's countdown as its HUD times it (from frame 1 to "End321GO"),
+// and how much later the races' and the train's runs start than they were
+// first timed by.
+const std::string kRaceDayGames = RACEDAY_TITLE "/Data/RaceDay/MiniGame";
+const int kTrainCount = SceneFrame(kRaceDayGames + "/Hud/RaceHud.xui", "End321GO") - 1;
+const int kTrainLater = WorldStart::Captures(kTrainCount - 59);
+const int kRaceLater = ReadWorldStart(kRaceDayGames + "/WorldHud", "QuernelleHUD").later();
+const int kDogLater = ReadWorldStart(kRaceDayGames + "/WorldHud", "DogHUD").later();
+
 std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
 
 // The rows from the top of the slow engine up to the lowest puff over its
@@ -93,14 +102,21 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   // 3370 to 3830 (the last ones under the record card), "Retry" at 3850, a
   // tap at 3930 skips the tutorial, three presses at 4050, then nothing
   // until the win page's "Continue" at 5350 and the outro's start at 5500.
-  const std::string before = Tap(60, "456 136") + "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
-                             Tap(1400, "300 195") + Tap(1550, "240 210") + "1700 buttons 0x1\n1704 buttons 0\n" +
-                             Tap(1800, "240 210") + Tap(2650, "300 195") + Tap(2800, "240 210");
-  const std::string events = before + "2950 buttons 0x1\n2954 buttons 0\n" + Tap(3050, "240 210") +
-                             Tap(3170, "240 100") + Presses(3370, 3830, 8) + Tap(3850, "180 195") +
-                             Tap(3930, "240 100") + Presses(4050, 4080, 10) + Tap(5350, "300 195") +
-                             Tap(5500, "240 210");
-  const RunResult run = Play(dir, title, events, 5750);
+  // Each run's frames come later by its HUD's start and those before it:
+  // the first race's by kRace, the second's by kDog, the train's first ride
+  // by kRide, its second and what follows by kAgain.
+  const int kRace = kRaceLater, kDog = kRace + kDogLater, kRide = kDog + kTrainLater, kAgain = kRide + kTrainLater;
+  const auto up = [](int at) {
+    return std::to_string(at) + " buttons 0x1\n" + std::to_string(at + 4) + " buttons 0\n";
+  };
+  const std::string before = Tap(60, "456 136") + up(200) + Tap(300, "240 210") + Tap(1400 + kRace, "300 195") +
+                             Tap(1550 + kRace, "240 210") + up(1700 + kRace) + Tap(1800 + kRace, "240 210") +
+                             Tap(2650 + kDog, "300 195") + Tap(2800 + kDog, "240 210");
+  const std::string events = before + up(2950 + kDog) + Tap(3050 + kDog, "240 210") + Tap(3170 + kDog, "240 100") +
+                             Presses(3370 + kRide, 3830 + kRide, 8) + Tap(3850 + kRide, "180 195") +
+                             Tap(3930 + kRide, "240 100") + Presses(4050 + kAgain, 4080 + kAgain, 10) +
+                             Tap(5350 + kAgain, "300 195") + Tap(5500 + kAgain, "240 210");
+  const RunResult run = Play(dir, title, events, 5750 + kAgain);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(std::string::npos, run.output.find("failed!")) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
@@ -114,13 +130,13 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
     Rgb pageColour, intro, outro;
     int seconds;
     const char* line;
-  } races[] = {{"Quernelle's race", 150, 1400, kRacePage, kRaceIntro, kRaceOutro, 10, "tooslowthistime"},
-               {"the dog's race", 1650, 2650, kDogPage, kDogIntro, kDogOutro, 8, "outoftime"}};
+  } races[] = {{"Quernelle's race", 150, 1400 + kRace, kRacePage, kRaceIntro, kRaceOutro, 10, "tooslowthistime"},
+               {"the dog's race", 1650 + kRace, 2650 + kDog, kDogPage, kDogIntro, kDogOutro, 8, "outoftime"}};
   for (const auto& r : races) {
     SCOPED_TRACE(r.race);
     EXPECT_TRUE(Near(At(dir, r.page, 100, 100), r.pageColour)) << "its page";
     EXPECT_TRUE(Near(At(dir, r.page + 100, 12, 196), r.intro)) << "its intro";
-    const int countdown = FirstShowing(dir, r.page + 155, r.page + 600, 170, 86, kCountdown);
+    const int countdown = FirstShowing(dir, r.page + 155, r.exit, 170, 86, kCountdown);
     ASSERT_GT(countdown, 0) << run.output;
     const int lost = FirstShowing(dir, countdown, r.exit, 240, 34, kLose);
     ASSERT_GT(lost, 0) << run.output;
@@ -132,42 +148,43 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
     EXPECT_LT(LongestQuiet(mix, countdown, lost), 120) << "silence in the ride";
     EXPECT_GT(FirstShowing(dir, r.exit + 5, r.exit + 145, 12, 196, r.outro), 0) << "its outro";
   }
-  EXPECT_TRUE(Near(At(dir, 2900, 100, 100), kTrainPage)) << "the train's page";
+  EXPECT_TRUE(Near(At(dir, 2900 + kDog, 100, 100), kTrainPage)) << "the train's page";
 
-  EXPECT_TRUE(Near(At(dir, 3000, 12, 196), kIntro)) << "the intro";
+  EXPECT_TRUE(Near(At(dir, 3000 + kDog, 12, 196), kIntro)) << "the intro";
 
   // The HUD opens when the loading time (1 s) has run out, over the drawn
   // level, and the tutorial plays through the tap.
-  const int listening = FirstShowing(dir, 3055, 3250, 10, 136, kListen);
+  const int listening = FirstShowing(dir, 3055 + kDog, 3250 + kDog, 10, 136, kListen);
   ASSERT_GT(listening, 0) << run.output;
-  EXPECT_GE(listening, 3110) << "not before the loading time";
+  EXPECT_GE(listening, 3110 + kDog) << "not before the loading time";
   EXPECT_FALSE(Near(At(dir, listening - 10, 10, 136), kListen));
-  const int countdown = FirstShowing(dir, listening, 3450, 170, 86, kCountdown);
+  const int countdown = FirstShowing(dir, listening, 3450 + kDog, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0);
   EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 3170";
   EXPECT_GT(mix.Peak(listening, countdown), kVoice) << "the spoken tutorial";
   // The level is drawn over the whole screen from its first frame: the
   // camera, which starts on the train, is kept off the left of the map.
-  EXPECT_FALSE(ShowsAnywhere(dir, listening - 40, countdown + 120, 0, 0, 479, 271, kVoid)) << "the void band";
+  EXPECT_FALSE(ShowsAnywhere(dir, listening - 40, countdown + kTrainCount + 60, 0, 0, 479, 271, kVoid))
+      << "the void band";
 
   // The ride: the gauge fills, a full gauge throws a star the train catches
   // (its effects' colours and cue), heart or star smoke after the third
   // press, the tap cue with each press.
-  const int ride = countdown + 60;
-  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3450, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
+  const int ride = countdown + WorldStart::Captures(kTrainCount);
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370 + kRide, 3450 + kRide, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
   ExpectWord(dir, ride, ExitWord{}, "exit");  // under the cross of the 40 x 32 "ExitGame"
-  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kStar)) << "a thrown star";
-  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kGlow)) << "the star caught";
-  EXPECT_TRUE(ShowsAnywhere(dir, 3370, 3750, 0, 30, 479, 180, kSpark));
-  EXPECT_TRUE(ShowsAnywhere(dir, 3390, 3750, 0, 24, 479, 150, kHeartSmoke) ||
-              ShowsAnywhere(dir, 3390, 3750, 0, 24, 479, 150, kStarSmoke))
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370 + kRide, 3750 + kRide, 0, 30, 479, 180, kStar)) << "a thrown star";
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370 + kRide, 3750 + kRide, 0, 30, 479, 180, kGlow)) << "the star caught";
+  EXPECT_TRUE(ShowsAnywhere(dir, 3370 + kRide, 3750 + kRide, 0, 30, 479, 180, kSpark));
+  EXPECT_TRUE(ShowsAnywhere(dir, 3390 + kRide, 3750 + kRide, 0, 24, 479, 150, kHeartSmoke) ||
+              ShowsAnywhere(dir, 3390 + kRide, 3750 + kRide, 0, 24, 479, 150, kStarSmoke))
       << "heart or star smoke";
-  EXPECT_GT(Loudest(mix, 3370, 3450, kTapHz), 0.0015) << "the tap cue";
-  EXPECT_GT(Loudest(mix, 3370, 3750, kRunInStarHz), 0.0015) << "the star's cue";
-  EXPECT_GT(Loudest(mix, 3370, 3750, kHeartHz), 0.0015) << "the heart smoke's cue";
+  EXPECT_GT(Loudest(mix, 3370 + kRide, 3450 + kRide, kTapHz), 0.0015) << "the tap cue";
+  EXPECT_GT(Loudest(mix, 3370 + kRide, 3750 + kRide, kRunInStarHz), 0.0015) << "the star's cue";
+  EXPECT_GT(Loudest(mix, 3370 + kRide, 3750 + kRide, kHeartHz), 0.0015) << "the heart smoke's cue";
 
   // Arrival: the new record page with its cue, then the play-again prompt.
-  const int record = FirstShowing(dir, ride, 3850, 240, 58, kRecordCard);
+  const int record = FirstShowing(dir, ride, 3850 + kRide, 240, 58, kRecordCard);
   ASSERT_GT(record, 0) << run.output;
   EXPECT_EQ(0, FirstHole(dir, ride, record - 1, kClear)) << "a hole in the map round the station";
   EXPECT_GT(Loudest(mix, record - 5, record + 60, kBreakRecordHz), 0.0015) << "BreakRecord";
@@ -188,33 +205,34 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
 
   // "Retry": the tutorial card and its rule again, skipped by the tap now
   // that it was heard, then the one countdown and the ride.
-  EXPECT_GT(FirstShowing(dir, 3855, 3925, 10, 136, kListen), 0) << "the tutorial card again";
-  EXPECT_EQ(0, FirstShowing(dir, 3855, 3925, 170, 86, kCountdown)) << "a countdown under the tutorial";
-  const int skipped = FirstShowing(dir, 3930, 4050, 170, 86, kCountdown);
-  EXPECT_GT(mix.Peak(3860, 3925), kVoice) << "the tutorial plays again";
-  EXPECT_LT(mix.Peak(3950, 4040), kVoice) << "until the tap";
+  EXPECT_GT(FirstShowing(dir, 3855 + kRide, 3925 + kRide, 10, 136, kListen), 0) << "the tutorial card again";
+  EXPECT_EQ(0, FirstShowing(dir, 3855 + kRide, 3925 + kRide, 170, 86, kCountdown)) << "a countdown under the tutorial";
+  const int skipped = FirstShowing(dir, 3930 + kRide, 4050 + kRide, 170, 86, kCountdown);
+  EXPECT_GT(mix.Peak(3860 + kRide, 3925 + kRide), kVoice) << "the tutorial plays again";
+  EXPECT_LT(mix.Peak(3950 + kRide, 4040 + kRide), kVoice) << "until the tap";
   ASSERT_GT(skipped, 0);
   int countEnds = 0;
-  for (int f = skipped; f < 4300; f += kEvery)
+  for (int f = skipped; f < 4300 + kAgain; f += kEvery)
     if (Near(At(dir, f, 170, 86), kCountdown) && !Near(At(dir, f + kEvery, 170, 86), kCountdown)) ++countEnds;
   EXPECT_EQ(1, countEnds) << "one countdown";
-  EXPECT_FALSE(ShowsAnywhere(dir, 3855, 4150, 0, 0, 479, 271, kVoid)) << "the void band after \"Retry\"";
+  EXPECT_FALSE(ShowsAnywhere(dir, 3855 + kRide, 4150 + kAgain, 0, 0, 479, 271, kVoid))
+      << "the void band after \"Retry\"";
 
   // The slower ride: plain smoke, the idle prompt, the win page; the bar
   // shows the best all the way.
-  EXPECT_TRUE(ShowsAnywhere(dir, 4150, 4750, 0, 24, 479, 150, kSmoke)) << "plain smoke";
-  EXPECT_EQ(seconds, Seconds(Words(dir, 4300, 122, 2, 70, 20))) << "the best on the bar during the ride";
+  EXPECT_TRUE(ShowsAnywhere(dir, 4150 + kAgain, 4750 + kAgain, 0, 24, 479, 150, kSmoke)) << "plain smoke";
+  EXPECT_EQ(seconds, Seconds(Words(dir, 4300 + kAgain, 122, 2, 70, 20))) << "the best on the bar during the ride";
   // From the funnel: the puff let out last stands on it (a puff every 9
   // frames, rising 50 px a second).
-  for (int frame = 4350; frame <= 4850; frame += 100) {
+  for (int frame = 4350 + kAgain; frame <= 4850 + kAgain; frame += 100) {
     const int gap = PuffAboveEngine(dir, frame);
     EXPECT_GE(gap, 0) << frame;
     EXPECT_LE(gap, 12) << "the smoke starts above the funnel at " << frame;
   }
-  EXPECT_GT(mix.Peak(4450, 5050), kVoice) << "the idle prompt";
-  const int win = FirstShowing(dir, 4150, 5350, 240, 58, kWin);
+  EXPECT_GT(mix.Peak(4450 + kAgain, 5050 + kAgain), kVoice) << "the idle prompt";
+  const int win = FirstShowing(dir, 4150 + kAgain, 5350 + kAgain, 240, 58, kWin);
   ASSERT_GT(win, 0) << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, 4150, 5350, 240, 58, kRecordCard)) << "no record";
+  EXPECT_EQ(0, FirstShowing(dir, 4150 + kAgain, 5350 + kAgain, 240, 58, kRecordCard)) << "no record";
   EXPECT_NE(Words(dir, win + 20, 171, 78, 174, 22).find("youmadeit"), std::string::npos);
   EXPECT_GT(Seconds(Words(dir, win + 20, 26, 2, 70, 20)), seconds) << "the slower ride's time";
   EXPECT_EQ(seconds, Seconds(Words(dir, win + 20, 122, 2, 70, 20))) << "the best, the first ride's";
@@ -226,11 +244,11 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   for (int f = listening; f + 30 <= win; f += 30)
     EXPECT_GT(std::max(mix.Strength(f, f + 15, kMusicHz), mix.Strength(f + 15, f + 30, kMusicHz)), 0.008)
         << "the tune at " << f;
-  EXPECT_LT(mix.Peak(0, 5750), 32767.0f / 32768) << "a sample at full scale";
+  EXPECT_LT(mix.Peak(0, 5750 + kAgain), 32767.0f / 32768) << "a sample at full scale";
 
   // "Continue": the outro, then the book's next page.
-  EXPECT_GT(FirstShowing(dir, 5355, 5495, 12, 196, kOutro), 0) << "the outro";
-  EXPECT_GT(FirstShowing(dir, 5510, 5750, 240, 150, kEndPage), 0) << "the book's closing page";
+  EXPECT_GT(FirstShowing(dir, 5355 + kAgain, 5495 + kAgain, 12, 196, kOutro), 0) << "the outro";
+  EXPECT_GT(FirstShowing(dir, 5510 + kAgain, 5750 + kAgain, 240, 150, kEndPage), 0) << "the book's closing page";
 
   const std::string dump = SaveDump(dir, "RaceDay");
   EXPECT_EQ(seconds, SavedWord(dump, "train game best time")) << dump;

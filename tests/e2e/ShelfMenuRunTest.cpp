@@ -220,75 +220,117 @@ std::vector<ShelfTitle> Titles() {
          294}},
        {{"mini-game 1 tutorial seen", 1, 1}, {"mini-game 2 tutorial seen", 1, 1}},
        {}});
-  // A chase's "ExitGame" shows the outro, which goes back to the book by itself.
-  titles.push_back(
-      {"TheChase",
-       CHASE_TITLE,
-       0,
-       {230, 150, 60},
-       4300,
-       {{"VozozerAderi", 1, 100, {40, 130, 40}, Tap(560, "240 150") + Tap(1200, "300 195"), 240, 34, kWinCard, 392},
-        {"SkelvaneWorld", 2, 1500, {20, 100, 110}, Key(1960, "0x1") + Tap(2600, "300 195"), 240, 34, kWinCard, 294},
-        // The dog's record run: touches jump it over the crosses.
-        {"VozozerAderi",
-         3,
-         2900,
-         {140, 80, 30},
-         Tap(3475, "240 150") + Tap(3675, "240 150") + Tap(4000, "300 195"),
-         240,
-         34,
-         kWinCard,
-         330}},
-       {{"mini-game 1 tutorial seen", 1, 1},
-        {"mini-game 2 tutorial seen", 1, 1},
-        {"mini-game 3 tutorial seen", 1, 1},
-        {"mini-game 0 record", 1, 15},
-        {"mini-game 1 record", 1, 30},
-        {"mini-game 2 record", 1, 60}},
-       {14, 15, 16}});
+  // A chase's "ExitGame" shows the outro, which goes back to the book by
+  // itself. Each world game's frames come later by its HUD's start and
+  // those of the games before it.
+  const std::string chaseHud = CHASE_TITLE "/Data/Chase/MiniGame/Hud";
+  const int tow = ReadWorldStart(chaseHud, "TowHUD").later(),
+            skelvane = tow + ReadWorldStart(chaseHud, "SkelvaneHUD").later(),
+            dog = skelvane + ReadWorldStart(chaseHud, "DogHUD").later();
+  titles.push_back({"TheChase",
+                    CHASE_TITLE,
+                    0,
+                    {230, 150, 60},
+                    4300 + dog,
+                    {{"VozozerAderi",
+                      1,
+                      100,
+                      {40, 130, 40},
+                      Tap(560 + tow, "240 150") + Tap(1200 + tow, "300 195"),
+                      240,
+                      34,
+                      kWinCard,
+                      392},
+                     {"SkelvaneWorld",
+                      2,
+                      1500 + tow,
+                      {20, 100, 110},
+                      Key(1960 + skelvane, "0x1") + Tap(2600 + skelvane, "300 195"),
+                      240,
+                      34,
+                      kWinCard,
+                      294},
+                     // The dog's record run: touches jump it over the crosses.
+                     {"VozozerAderi",
+                      3,
+                      2900 + skelvane,
+                      {140, 80, 30},
+                      Tap(3475 + dog, "240 150") + Tap(3675 + dog, "240 150") + Tap(4000 + dog, "300 195"),
+                      240,
+                      34,
+                      kWinCard,
+                      330}},
+                    {{"mini-game 1 tutorial seen", 1, 1},
+                     {"mini-game 2 tutorial seen", 1, 1},
+                     {"mini-game 3 tutorial seen", 1, 1},
+                     {"mini-game 0 record", 1, 15},
+                     {"mini-game 1 record", 1, 30},
+                     {"mini-game 2 record", 1, 60}},
+                    {14, 15, 16}});
+  // The races' and the train's frames likewise (the train's countdown
+  // first ended at frame 60 of its HUD).
+  const std::string raceHud = RACEDAY_TITLE "/Data/RaceDay/MiniGame";
+  const int race = ReadWorldStart(raceHud + "/WorldHud", "QuernelleHUD").later(),
+            dogRace = race + ReadWorldStart(raceHud + "/WorldHud", "DogHUD").later(),
+            train = dogRace + WorldStart::Captures(SceneFrame(raceHud + "/Hud/RaceHud.xui", "End321GO") - 60);
   std::string presses;
-  for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame, "410 220");
+  for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame + train, "410 220");
   // The dog's race is won running fast (up held) and changing lanes past
   // the rocks: the left arrow to the lane behind, the right arrow to the
   // one in front.
   std::string dash;
-  for (const char* press :
-       {"1850 buttons 0x1", "1908 buttons 0x9", "1916 buttons 0x1", "1980 buttons 0x5", "1988 buttons 0x1",
-        "2055 buttons 0x9", "2063 buttons 0x1", "2120 buttons 0x5", "2128 buttons 0x1", "2250 buttons 0"})
-    dash += std::string(press) + "\n";
-  titles.push_back(
-      {"TheRaceDay",
-       RACEDAY_TITLE,
-       0,
-       {220, 150, 60},
-       4000,
-       {{"DerUvad",
-         1,
-         100,
-         {30, 110, 30},
-         "560 tilt 40 0 0\n566 tilt 0 0 0\n" + Tap(1200, "300 195") + Tap(1350, kStart),
-         240,
-         34,
-         kWinCard,
-         196},
-        {"DerUvad", 2, 1450, {30, 50, 140}, dash + Tap(2550, "300 195") + Tap(2700, kStart), 240, 34, kWinCard, 196},
-        // The train's new record card.
-        {"HobrinTrainTrip",
-         3,
-         2800,
-         {180, 60, 20},
-         presses + Tap(3700, "300 195") + Tap(3850, kStart),
-         240,
-         58,
-         {240, 120, 200},
-         92.5}},
-       {{"mini-game 1 tutorial seen", 1, 1},
-        {"mini-game 2 tutorial seen", 1, 1},
-        {"mini-game 3 tutorial seen", 1, 1},
-        {"mini-game 0 record", 1, 29},
-        {"mini-game 1 record", 1, 29},
-        {"train game best time", 1, 29}},
-       {16}});
+  for (const auto& press : std::vector<std::pair<int, const char*>>{{1850, "0x1"},
+                                                                    {1908, "0x9"},
+                                                                    {1916, "0x1"},
+                                                                    {1980, "0x5"},
+                                                                    {1988, "0x1"},
+                                                                    {2055, "0x9"},
+                                                                    {2063, "0x1"},
+                                                                    {2120, "0x5"},
+                                                                    {2128, "0x1"},
+                                                                    {2250, "0"}})
+    dash += std::to_string(press.first + dogRace) + " buttons " + press.second + "\n";
+  titles.push_back({"TheRaceDay",
+                    RACEDAY_TITLE,
+                    0,
+                    {220, 150, 60},
+                    4000 + train,
+                    {{"DerUvad",
+                      1,
+                      100,
+                      {30, 110, 30},
+                      std::to_string(560 + race) + " tilt 40 0 0\n" + std::to_string(566 + race) + " tilt 0 0 0\n" +
+                          Tap(1200 + race, "300 195") + Tap(1350 + race, kStart),
+                      240,
+                      34,
+                      kWinCard,
+                      196},
+                     {"DerUvad",
+                      2,
+                      1450 + race,
+                      {30, 50, 140},
+                      dash + Tap(2550 + dogRace, "300 195") + Tap(2700 + dogRace, kStart),
+                      240,
+                      34,
+                      kWinCard,
+                      196},
+                     // The train's new record card.
+                     {"HobrinTrainTrip",
+                      3,
+                      2800 + dogRace,
+                      {180, 60, 20},
+                      presses + Tap(3700 + train, "300 195") + Tap(3850 + train, kStart),
+                      240,
+                      58,
+                      {240, 120, 200},
+                      92.5}},
+                    {{"mini-game 1 tutorial seen", 1, 1},
+                     {"mini-game 2 tutorial seen", 1, 1},
+                     {"mini-game 3 tutorial seen", 1, 1},
+                     {"mini-game 0 record", 1, 29},
+                     {"mini-game 1 record", 1, 29},
+                     {"train game best time", 1, 29}},
+                    {16}});
   return titles;
 }
 

@@ -103,6 +103,10 @@ const double kTowMusicHz = 392, kSkelvaneMusicHz = 294, kDogMusicHz = 330, kSton
 // of the title has.
 const double kStarHz = 2217.5;
 
+// Each game's start as its HUD scene times it.
+WorldStart Hud(const char* scene) { return ReadWorldStart(CHASE_TITLE "/Data/Chase/MiniGame/Hud", scene); }
+const WorldStart kTowHud = Hud("TowHUD"), kSkelvaneHud = Hud("SkelvaneHUD"), kDogHud = Hud("DogHUD");
+
 std::string CopyTitle(const TempFolder& dir, int page) {
   return CatchTitleRun::CopyTitle(dir, CHASE_TITLE, "Chase", page);
 }
@@ -115,7 +119,7 @@ std::string Up(int at) { return std::to_string(at) + " buttons 0x1\n" + std::to_
 
 // The up arrow 100 frames before `start` shows the intro, its start button
 // at `start` launches the game: its tutorial from about 30 frames later, the
-// countdown, the run from about 200 frames later.
+// countdown, the run from about 190 frames and the HUD's `later()` later.
 std::string Launch(int start = 300) { return Up(start - 100) + Tap(start, "240 210"); }
 
 // "ExitGame" on a card at `at`, and the outro's start button 60 frames
@@ -264,16 +268,20 @@ int Tutorial(const TempFolder& dir, int start) {
 }
 
 // The intro before `start` (its start button's press, or the intro's own
-// when left alone), then the tutorial, the countdown and the first frame of
-// the run, each in its HUD colour; returns that frame.
-int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Rgb& intro, int start = 300) {
+// when left alone), then the tutorial while its rule is said, the countdown
+// a sound a second, nothing else moving, and the first frame of the run,
+// each in its HUD colour; returns that frame.
+int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Mix& mix, const WorldStart& hud, const Rgb& intro,
+                   int start = 300) {
   EXPECT_GT(FirstShowing(dir, start - 100, start, kIntroX, kIntroY, intro), 0) << "the intro before " << start;
   const int tutorial = Tutorial(dir, start);
   EXPECT_GT(tutorial, 0) << "the tutorial after " << start << "\n" << run.output;
-  const int countdown = FirstShowing(dir, tutorial, start + 220, kCountX, kCountY, kCountdown);
-  EXPECT_GE(countdown, tutorial + 80) << "the tutorial plays through";
-  const int running = FirstShowing(dir, countdown, start + 260, 466, 12, kBar);
+  const int countdown = FirstShowing(dir, tutorial, tutorial + hud.tutorialEnd + 20, kCountX, kCountY, kCountdown);
+  EXPECT_GT(countdown, tutorial) << "the countdown";
+  const int running = FirstShowing(dir, countdown, countdown + hud.countEnd - hud.tutorialEnd + 20, 466, 12, kBar);
   EXPECT_GT(running, countdown) << "the HUD's bar";
+  if (tutorial > 0 && countdown > 0 && running > 0)
+    ExpectTheRuleThenTheCountdown(dir, mix, hud, tutorial, countdown, running);
   return running;
 }
 
@@ -348,15 +356,22 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   // to the dog's page, launched at 2700 (2400 later); "Retry" on the dog's
   // win card at 3600 and the tutorial skipped at 3660 give a second run 820
   // frames after the first with the same touches; "ExitGame" on its lose
-  // card at 4400, the outro at 4460.
-  const int kSkelvaneLater = 1200, kDogLater = 2400, kSecond = 820;
+  // card at 4400, the outro at 4460. Each game's frames in its run come
+  // later by its HUD's start (kTowRun, kSkelvaneRun, kDogRun; after the
+  // dog's skipped tutorial kDogAgain), and each launch after a game by the
+  // starts before.
+  const int kTowRun = kTowHud.later(), kSkelvaneLater = 1200 + kTowRun,
+            kSkelvaneRun = kSkelvaneLater + kSkelvaneHud.later();
+  const int kDogLater = 1200 + kSkelvaneRun, kDogRun = kDogLater + kDogHud.later();
+  const int kSecond = 820 + kDogHud.laterSkipped(), kDogAgain = kDogRun + kDogHud.laterSkipped();
   const RunResult run = Play(
       dir, title,
-      Tap(60, "456 136") + Launch() + Tap(560, "240 150") + Leave(1200) + Launch(300 + kSkelvaneLater) +
-          Tap(530 + kSkelvaneLater, "240 150") + Tap(560 + kSkelvaneLater, kUpArrow) + Leave(1200 + kSkelvaneLater) +
-          Launch(300 + kDogLater) + DogTouches(kDogLater) + Tap(1200 + kDogLater, "180 195") +
-          Tap(1260 + kDogLater, "240 100") + DogTouches(kDogLater + kSecond) + Leave(2000 + kDogLater),
-      2150 + kDogLater);
+      Tap(60, "456 136") + Launch() + Tap(560 + kTowRun, "240 150") + Leave(1200 + kTowRun) +
+          Launch(300 + kSkelvaneLater) + Tap(530 + kSkelvaneRun, "240 150") + Tap(560 + kSkelvaneRun, kUpArrow) +
+          Leave(1200 + kSkelvaneRun) + Launch(300 + kDogLater) + DogTouches(kDogRun) + Tap(1200 + kDogRun, "180 195") +
+          Tap(1260 + kDogRun, "240 100") + DogTouches(kDogRun + kSecond) + Leave(2000 + kDogAgain),
+      2150 + kDogAgain);
+  const Mix mix = ReadMix(dir / "out.wav");
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260, true), 150) << "the page's words, on the text of its reading level";
@@ -368,7 +383,7 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   // Each intro reads its rule, lighting its words, until Start is touched.
   for (int up : {200, 200 + kSkelvaneLater, 200 + kDogLater})
     ExpectWordsLitInTurn(dir, up + 5, up + 99, kIntroWords, 2);
-  const int running = ExpectTheStart(dir, run, kTowIntro);
+  const int running = ExpectTheStart(dir, run, mix, kTowHud, kTowIntro);
   ASSERT_GT(running, 0);
   EXPECT_GT(Span(dir, running, 12, kTimeFill).second, 170) << "the time bar, full";
   EXPECT_GT(Span(dir, running, 12, kGoalKnob).first, 269) << "the way slider's knob";
@@ -377,17 +392,17 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
 
   // Behind, then into the lane in front (drawn 24 pixels lower, less the
   // road's fall meanwhile) in its dodge colour, then running on there.
-  const int back = Rows(dir, 555, kRunnerX, kTow).second;
+  const int back = Rows(dir, 555 + kTowRun, kRunnerX, kTow).second;
   EXPECT_GT(back, 0);
-  EXPECT_GT(Rows(dir, 570, kRunnerX, kTowDodging).second, 0) << "dodging";
-  const int front = Rows(dir, 600, kRunnerX, kTow).second;
+  EXPECT_GT(Rows(dir, 570 + kTowRun, kRunnerX, kTowDodging).second, 0) << "dodging";
+  const int front = Rows(dir, 600 + kTowRun, kRunnerX, kTow).second;
   EXPECT_GE(front - back, 22) << back << " to " << front;
   EXPECT_LE(front - back, 28);
 
   // The star after the points: the truck runs on in its fast-run colour
   // with the white overlay over it; the crate ahead shows its hit colour as
   // the truck runs through it, then the ground is bare.
-  const int fast = FirstWith(dir, 575, 900, kTowFast);
+  const int fast = FirstWith(dir, 575 + kTowRun, 900 + kTowRun, kTowFast);
   ASSERT_GT(fast, 0) << "invincible";
   EXPECT_TRUE(Where(dir, fast, kCrate).found()) << "the crate ahead";
   const Area truck = Where(dir, fast + 5, kTowFast), overlay = Where(dir, fast + 5, kOverlay);
@@ -401,10 +416,10 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
 
   // The cross of the lane behind goes by to the left, the bar over the
   // lane in front is lifted before the truck gets to it: it runs under.
-  const int cross = FirstWith(dir, 560, 900, kCross);
+  const int cross = FirstWith(dir, 560 + kTowRun, 900 + kTowRun, kCross);
   ASSERT_GT(cross, 0);
   int behind = 0, under = 0;
-  for (int frame = cross; frame < 1100 && !(behind && under); frame += kEvery) {
+  for (int frame = cross; frame < 1100 + kTowRun && !(behind && under); frame += kEvery) {
     const Area c = Where(dir, frame, kCross), bar = Where(dir, frame, kCrouchBar);
     Area t = Where(dir, frame, kTow);
     if (!t.found()) t = Where(dir, frame, kTowFast);
@@ -418,33 +433,32 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   EXPECT_GT(under, 0) << "under the bar";
 
   // The cut scenes in turn, with the ground scrolling under the first.
-  const int cut0 = FirstShowing(dir, running, 1000, kCutX, kCutY, kCut0);
+  const int cut0 = FirstShowing(dir, running, 1000 + kTowRun, kCutX, kCutY, kCut0);
   ASSERT_GT(cut0, 0) << "Page0";
   EXPECT_FALSE(Near(At(dir, cut0, 466, 12), kBar)) << "the cut scene's page";
   EXPECT_NE(Span(dir, cut0, 262, kPost).first, Span(dir, cut0 + 10, 262, kPost).first) << "the ground scrolls";
-  const int cut1 = FirstShowing(dir, cut0 + 20, 1100, kCutX, kCutY, kCut1);
+  const int cut1 = FirstShowing(dir, cut0 + 20, 1100 + kTowRun, kCutX, kCutY, kCut1);
   EXPECT_GT(cut1, cut0) << "Page1";
   EXPECT_TRUE(Near(At(dir, cut1 + 50, 466, 12), kBar)) << "the run goes on";
   // "Score" shows "0", then "50" from the lane in front's trigger.
-  const int before = InkColumns(dir, 600, 205, 265, 2, 22);
+  const int before = InkColumns(dir, 600 + kTowRun, 205, 265, 2, 22);
   EXPECT_GT(before, 3);
   EXPECT_GE(InkColumns(dir, cut1 + 50, 205, 265, 2, 22), before + 5) << "two digits";
 
-  const int won = FirstShowing(dir, cut1, 1200, kCardX, kCardY, kWin);
+  const int won = FirstShowing(dir, cut1, 1200 + kTowRun, kCardX, kCardY, kWin);
   ASSERT_GT(won, 0) << "WinPage at the finish\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, running, 1200, kCardX, kCardY, kLose));
+  EXPECT_EQ(0, FirstShowing(dir, running, 1200 + kTowRun, kCardX, kCardY, kLose));
   EXPECT_EQ(0, FirstWith(dir, running, won - 5, kTowBumped)) << "never bumped";
-  EXPECT_GT(FirstShowing(dir, 1205, 1400, kPageX, kPageY, kSkelvanePage), 0)
+  EXPECT_GT(FirstShowing(dir, 1205 + kTowRun, 1400 + kTowRun, kPageX, kPageY, kSkelvanePage), 0)
       << "\"ExitGame\": the games spread's next page";
 
-  const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, running + 10, won - 10, kTowMusicHz);
   // The star twinkles once as it flies, as the truck turns fast.
   EXPECT_LT(Loudest(mix, running, fast - 40, kStarHz), 0.0003) << "a twinkle before the star";
   EXPECT_GT(Loudest(mix, fast - 30, fast + 20, kStarHz), 0.0012) << "\"ChaseStar\"";
   EXPECT_LT(Loudest(mix, fast + 40, won, kStarHz), 0.0006) << "a second twinkle";
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300));
-  EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
+  EXPECT_LT(Peak(mix, won + 5, 1195 + kTowRun), 0.01) << "silence from the outro";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 0 record");
@@ -456,18 +470,18 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   // Skelvane: its arrows stand at the left of its run (not the truck's); the
   // touch on the road leaves it in the lane in front, the tap on the up
   // arrow takes it into the lane behind, 24 pixels above.
-  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 300 + kSkelvaneLater);
+  const int skelvane = ExpectTheStart(dir, run, mix, kSkelvaneHud, kSkelvaneIntro, 300 + kSkelvaneLater);
   ASSERT_GT(skelvane, 0);
   EXPECT_FALSE(Near(At(dir, running + 10, 18, 70), kArrow)) << "no arrows over the truck's run";
   EXPECT_TRUE(Near(At(dir, skelvane + 10, 18, 70), kArrow)) << "the up arrow";
   EXPECT_TRUE(Near(At(dir, skelvane + 10, 18, 150), kArrow)) << "the down arrow";
-  const int inFront = Rows(dir, 555 + kSkelvaneLater, kRunnerX, kSkelvane).second;
-  const int lifted = Rows(dir, 580 + kSkelvaneLater, kRunnerX, kSkelvane).second;
+  const int inFront = Rows(dir, 555 + kSkelvaneRun, kRunnerX, kSkelvane).second;
+  const int lifted = Rows(dir, 580 + kSkelvaneRun, kRunnerX, kSkelvane).second;
   EXPECT_GE(inFront - lifted, 20) << "a tap on the up arrow: " << inFront << " to " << lifted;
   EXPECT_LE(inFront - lifted, 26);
-  EXPECT_NEAR(inFront, Rows(dir, 525 + kSkelvaneLater, kRunnerX, kSkelvane).second, 3)
+  EXPECT_NEAR(inFront, Rows(dir, 525 + kSkelvaneRun, kRunnerX, kSkelvane).second, 3)
       << "the touch on the road changed nothing";
-  const int skelvaneWon = FirstShowing(dir, skelvane, 1200 + kSkelvaneLater, kCardX, kCardY, kWin);
+  const int skelvaneWon = FirstShowing(dir, skelvane, 1200 + kSkelvaneRun, kCardX, kCardY, kWin);
   ASSERT_GT(skelvaneWon, 0) << "the three letters at the finish\n" << run.output;
   ExpectLettersOnTheBar(dir, skelvane, skelvaneWon, 3);
   ExpectMusicThrough(mix, skelvane + 10, skelvaneWon - 10, kSkelvaneMusicHz);
@@ -475,42 +489,42 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   const long skelvaneSeconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_NEAR(skelvaneSeconds, (skelvaneWon - skelvane) / 60, 1) << dump;
   ExpectCard(dir, skelvaneWon, "3of3letters", skelvaneSeconds, 0, skelvaneSeconds);
-  EXPECT_GT(FirstShowing(dir, 1205 + kSkelvaneLater, 1400 + kSkelvaneLater, kPageX, kPageY, kDogPage), 0)
+  EXPECT_GT(FirstShowing(dir, 1205 + kSkelvaneRun, 1400 + kSkelvaneRun, kPageX, kPageY, kDogPage), 0)
       << "\"ExitGame\": the dog's page";
 
   // The dog: knocked down at the stone cross before the first touch, over
   // both crosses after it, its first time a record; the same touches after
   // "Retry" only equal it: as fast as its best, no loss.
-  const int dog = ExpectTheStart(dir, run, kDogIntro, 300 + kDogLater);
+  const int dog = ExpectTheStart(dir, run, mix, kDogHud, kDogIntro, 300 + kDogLater);
   ASSERT_GT(dog, 0);
   EXPECT_TRUE(Where(dir, dog + 30, kDog).found()) << "running";
-  const DogRun first = Follow(dir, dog, 1200 + kDogLater);
+  const DogRun first = Follow(dir, dog, 1200 + kDogRun);
   ASSERT_GT(first.knocked, 0) << "knocked down at the stone cross";
-  EXPECT_LT(first.knocked, 675 + kDogLater) << "before the touch";
+  EXPECT_LT(first.knocked, 675 + kDogRun) << "before the touch";
   EXPECT_GT(FirstWith(dir, first.knocked - 5, first.knocked + 10, kCrossHit), 0) << "the cross plays its hit";
   ASSERT_GT(first.air, 0) << "the touch jumps it";
   EXPECT_FALSE(first.knockedAgain) << "over both crosses";
-  const int dogWon = FirstShowing(dir, first.air, 1200 + kDogLater, kCardX, kCardY, kWin);
+  const int dogWon = FirstShowing(dir, first.air, 1200 + kDogRun, kCardX, kCardY, kWin);
   ASSERT_GT(dogWon, 0) << "WinPage: the first time is a record\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, dog, 1200 + kDogLater, kCardX, kCardY, kLose));
+  EXPECT_EQ(0, FirstShowing(dir, dog, 1200 + kDogRun, kCardX, kCardY, kLose));
 
-  const int rerun = FirstShowing(dir, 1260 + kDogLater, 1400 + kDogLater, 466, 12, kBar);
+  const int rerun = FirstShowing(dir, 1260 + kDogRun, 1400 + kDogAgain, 466, 12, kBar);
   ASSERT_GT(rerun, 0);
   EXPECT_NEAR(rerun - dog, kSecond, kEvery) << "the touches come at the same times of the run";
-  const DogRun second = Follow(dir, rerun, 2000 + kDogLater);
+  const DogRun second = Follow(dir, rerun, 2000 + kDogAgain);
   EXPECT_NEAR(second.knocked - rerun, first.knocked - dog, kEvery);
   EXPECT_NEAR(second.air - rerun, first.air - dog, kEvery);
   EXPECT_FALSE(second.knockedAgain);
   // The tie's card wears the win's gold.
-  const int dogEqual = FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kWin);
+  const int dogEqual = FirstShowing(dir, rerun, 2000 + kDogAgain, kCardX, kCardY, kWin);
   ASSERT_GT(dogEqual, 0) << "an equal time: TiePage\n" << run.output;
   EXPECT_NEAR(dogEqual - rerun, dogWon - dog, kEvery);
-  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000 + kDogLater, kCardX, kCardY, kLose));
+  EXPECT_EQ(0, FirstShowing(dir, rerun, 2000 + kDogAgain, kCardX, kCardY, kLose));
   EXPECT_EQ(0, SkyBlends(dir, dog, dogWon - 5)) << "the map drawn pixel for pixel";
   EXPECT_EQ(0, SkyBlends(dir, rerun, dogEqual - 5)) << "after \"Retry\" too";
-  EXPECT_GT(FirstShowing(dir, 2005 + kDogLater, 2060 + kDogLater, kIntroX, kIntroY, kDogOutro), 0)
+  EXPECT_GT(FirstShowing(dir, 2005 + kDogAgain, 2060 + kDogAgain, kIntroX, kIntroY, kDogOutro), 0)
       << "\"ExitGame\": the outro";
-  EXPECT_GT(FirstShowing(dir, 2065 + kDogLater, 2150 + kDogLater, kPageX, kPageY, kClosingPage), 0)
+  EXPECT_GT(FirstShowing(dir, 2065 + kDogAgain, 2150 + kDogAgain, kPageX, kPageY, kClosingPage), 0)
       << "then the book's next page";
 
   EXPECT_GT(Loudest(mix, first.knocked - 10, first.knocked + 30, kStoneHz), 0.008) << "\"stone_Drev\"";
@@ -534,20 +548,25 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   // itself (about 710); "ExitGame" on its card at 1900 and the outro on to
   // Skelvane's page, its intro at 2100 (starting itself at about 2600);
   // "ExitGame" at 3500, the dog's intro at 3700 (about 4080). No touch in
-  // any run.
-  const RunResult run =
-      Play(dir, title, Tap(130, "456 136") + Up(330) + Leave(1900) + Up(2100) + Leave(3500) + Up(3700), 6130);
+  // any run. Each game's frames come later by the starts of its HUD and
+  // those before.
+  const int kTowRun = kTowHud.later(), kSkelvaneRun = kTowRun + kSkelvaneHud.later(),
+            kDogRun = kSkelvaneRun + kDogHud.later();
+  const RunResult run = Play(dir, title,
+                             Tap(130, "456 136") + Up(330) + Leave(1900 + kTowRun) + Up(2100 + kTowRun) +
+                                 Leave(3500 + kSkelvaneRun) + Up(3700 + kSkelvaneRun),
+                             6130 + kDogRun);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
 
   // The tow truck, bumped once at the cross, stands there and hears its
   // rule, and loses when the 15 s are up.
-  const int tow = ExpectTheStart(dir, run, kTowIntro, 710);
+  const int tow = ExpectTheStart(dir, run, mix, kTowHud, kTowIntro, 710);
   ASSERT_GT(tow, 0);
   const int bumped = FirstWith(dir, tow, tow + 900, kTowBumped);
   ASSERT_GT(bumped, 0) << "bumped at the cross";
-  const int towLost = FirstShowing(dir, tow, 1900, kCardX, kCardY, kLose);
+  const int towLost = FirstShowing(dir, tow, 1900 + kTowRun, kCardX, kCardY, kLose);
   ASSERT_GT(towLost, 0) << "LosePage when the time is up\n" << run.output;
   ExpectHeldAndPrompted(dir, mix, bumped, kTowBumped, towLost);
   const Area held = Where(dir, bumped + 100, kTow), later = Where(dir, towLost - 10, kTow);
@@ -559,10 +578,10 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
 
   // Skelvane runs on in the lane in front, hears its rule and loses at the
   // finish without the letters.
-  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 2600);
+  const int skelvane = ExpectTheStart(dir, run, mix, kSkelvaneHud, kSkelvaneIntro, 2600 + kTowRun);
   ASSERT_GT(skelvane, 0);
   ExpectThePromptAfter(mix, skelvane);
-  const int skelvaneLost = FirstShowing(dir, skelvane, 3500, kCardX, kCardY, kLose);
+  const int skelvaneLost = FirstShowing(dir, skelvane, 3500 + kSkelvaneRun, kCardX, kCardY, kLose);
   ASSERT_GT(skelvaneLost, 0) << run.output;
   EXPECT_GT(skelvaneLost, skelvane + 540) << "at the finish";
   ExpectLettersOnTheBar(dir, skelvane, skelvaneLost, 0);
@@ -571,12 +590,12 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   // The dog is knocked down once at the stone cross, with one knock, and
   // waits there, hearing its rule as it stops and every 9 s after; it loses
   // when its 30 s are up, its tune (shorter than that) looping all through.
-  const int dog = ExpectTheStart(dir, run, kDogIntro, 4080);
+  const int dog = ExpectTheStart(dir, run, mix, kDogHud, kDogIntro, 4080 + kSkelvaneRun);
   ASSERT_GT(dog, 0);
   const DogRun stopped = Follow(dir, dog, dog + 1800);
   ASSERT_GT(stopped.knocked, 0);
   EXPECT_EQ(0, stopped.air);
-  const int dogLost = FirstShowing(dir, dog, 6130, kCardX, kCardY, kLose);
+  const int dogLost = FirstShowing(dir, dog, 6130 + kDogRun, kCardX, kCardY, kLose);
   ASSERT_GT(dogLost, 0) << run.output;
   ExpectHeldAndPrompted(dir, mix, stopped.knocked, kDogKnocked, dogLost);
   for (int quiet = stopped.knocked + 90; quiet + 600 < dogLost; quiet += 9 * 60) ExpectThePromptAfter(mix, quiet);
@@ -601,37 +620,40 @@ TEST(TheChaseRun, FromTheTitlePagePlayedBadlyTheTowTruckAndSkelvaneAreLost) {
   // launched at 1800 (1500 later than from its page): its up arrow at 2060
   // takes it to the letters, its down arrow at 2350 back, after the second
   // letter and before the third.
-  const int kSkelvaneLater = 1500;
+  // Each game's frames in its run come later by its HUD's start.
+  const int kTowRun = kTowHud.later(), kSkelvaneLater = 1500 + kTowRun,
+            kSkelvaneRun = kSkelvaneLater + kSkelvaneHud.later();
   const RunResult run = Play(dir, title,
-                             Tap(60, "456 136") + Launch() + Tap(560, "240 150") + Tap(620, "240 150") + Leave(1500) +
-                                 Launch(300 + kSkelvaneLater) + Tap(560 + kSkelvaneLater, kUpArrow) +
-                                 Tap(850 + kSkelvaneLater, kDownArrow),
-                             2520);
+                             Tap(60, "456 136") + Launch() + Tap(560 + kTowRun, "240 150") +
+                                 Tap(620 + kTowRun, "240 150") + Leave(1500 + kTowRun) + Launch(300 + kSkelvaneLater) +
+                                 Tap(560 + kSkelvaneRun, kUpArrow) + Tap(850 + kSkelvaneRun, kDownArrow),
+                             2520 + kSkelvaneRun);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
-  const int tow = ExpectTheStart(dir, run, kTowIntro);
+  const Mix mix = ReadMix(dir / "out.wav");
+  const int tow = ExpectTheStart(dir, run, mix, kTowHud, kTowIntro);
   ASSERT_GT(tow, 0);
-  EXPECT_GT(FirstWith(dir, 560, 600, kTowDodging), 0) << "into the lane in front";
-  EXPECT_GT(FirstWith(dir, 620, 660, kTowDodgingBack), 0) << "and back";
-  EXPECT_GT(FirstWith(dir, 620, 1400, kTowBumped), 0) << "bumped at the cross";
-  const int towLost = FirstShowing(dir, tow, 1500, kCardX, kCardY, kLose);
+  EXPECT_GT(FirstWith(dir, 560 + kTowRun, 600 + kTowRun, kTowDodging), 0) << "into the lane in front";
+  EXPECT_GT(FirstWith(dir, 620 + kTowRun, 660 + kTowRun, kTowDodgingBack), 0) << "and back";
+  EXPECT_GT(FirstWith(dir, 620 + kTowRun, 1400 + kTowRun, kTowBumped), 0) << "bumped at the cross";
+  const int towLost = FirstShowing(dir, tow, 1500 + kTowRun, kCardX, kCardY, kLose);
   ASSERT_GT(towLost, 0) << run.output;
   ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
   EXPECT_EQ(0u, Earned(dir, 14));
 
-  const int skelvane = ExpectTheStart(dir, run, kSkelvaneIntro, 300 + kSkelvaneLater);
+  const int skelvane = ExpectTheStart(dir, run, mix, kSkelvaneHud, kSkelvaneIntro, 300 + kSkelvaneLater);
   ASSERT_GT(skelvane, 0);
-  const int front = Rows(dir, 555 + kSkelvaneLater, kRunnerX, kSkelvane).second;
-  const int behind = Rows(dir, 580 + kSkelvaneLater, kRunnerX, kSkelvane).second;
+  const int front = Rows(dir, 555 + kSkelvaneRun, kRunnerX, kSkelvane).second;
+  const int behind = Rows(dir, 580 + kSkelvaneRun, kRunnerX, kSkelvane).second;
   EXPECT_GE(front - behind, 20) << "the up arrow: " << front << " to " << behind;
   // Fast after the letters, in its orange beside the glint over its middle.
-  const int high = Rows(dir, 845 + kSkelvaneLater, kRunnerX + 6, kTowFast).second;
-  const int low = Rows(dir, 880 + kSkelvaneLater, kRunnerX + 6, kTowFast).second;
+  const int high = Rows(dir, 845 + kSkelvaneRun, kRunnerX + 6, kTowFast).second;
+  const int low = Rows(dir, 880 + kSkelvaneRun, kRunnerX + 6, kTowFast).second;
   EXPECT_GE(low - high, 20) << "the down arrow, back to the lane in front: " << high << " to " << low;
   EXPECT_LE(low - high, 26);
-  const int lost = FirstShowing(dir, 860 + kSkelvaneLater, 2520, kCardX, kCardY, kLose);
+  const int lost = FirstShowing(dir, 860 + kSkelvaneRun, 2520 + kSkelvaneRun, kCardX, kCardY, kLose);
   ASSERT_GT(lost, 0) << "two letters of the three\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, skelvane, 2520, kCardX, kCardY, kWin));
+  EXPECT_EQ(0, FirstShowing(dir, skelvane, 2520 + kSkelvaneRun, kCardX, kCardY, kWin));
   ExpectLettersOnTheBar(dir, skelvane, lost, 2);
   ExpectCard(dir, lost, "2of3letters", (lost - skelvane) / 60, 1, kNoBest);
   EXPECT_EQ(1u, Earned(dir, 15)) << "the badge counts the finish, won or not";
@@ -640,19 +662,23 @@ TEST(TheChaseRun, FromTheTitlePagePlayedBadlyTheTowTruckAndSkelvaneAreLost) {
 TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithoutThemKeepingItsFirstTime) {
   TempFolder dir;
   const std::string title = CopyTitle(dir, 2);
-  // The up arrow at 560 takes Skelvane into the lane behind; "Retry" on the
-  // win card at 1200, a touch at 1260 skips the tutorial; no input then.
+  // The device's up arrow at 560 takes Skelvane into the lane behind;
+  // "Retry" on the win card at 1200, a touch at 1260 skips the tutorial; no
+  // input then. The run's frames come later by its HUD's start, the second
+  // run's also by its countdown.
+  const int kRun = kSkelvaneHud.later(), kAgain = kRun + kSkelvaneHud.laterSkipped();
   const RunResult run = Play(
-      dir, title, Launch() + "560 buttons 0x1\n564 buttons 0\n" + Tap(1200, "180 195") + Tap(1260, "240 100"), 2100);
+      dir, title, Launch() + Up(560 + kRun) + Tap(1200 + kRun, "180 195") + Tap(1260 + kRun, "240 100"), 2100 + kAgain);
   ASSERT_EQ(0, run.status) << run.output;
-  const int running = ExpectTheStart(dir, run, kSkelvaneIntro);
+  const Mix mix = ReadMix(dir / "out.wav");
+  const int running = ExpectTheStart(dir, run, mix, kSkelvaneHud, kSkelvaneIntro);
   ASSERT_GT(running, 0);
-  const int front = Rows(dir, 555, kRunnerX, kSkelvane).second;
-  const int back = Rows(dir, 580, kRunnerX, kSkelvane).second;
+  const int front = Rows(dir, 555 + kRun, kRunnerX, kSkelvane).second;
+  const int back = Rows(dir, 580 + kRun, kRunnerX, kSkelvane).second;
   EXPECT_GE(front - back, 20) << front << " to " << back;
   EXPECT_LE(front - back, 26);
 
-  const int won = FirstShowing(dir, running, 1200, kCardX, kCardY, kWin);
+  const int won = FirstShowing(dir, running, 1200 + kRun, kCardX, kCardY, kWin);
   ASSERT_GT(won, 0) << "the three letters at the finish\n" << run.output;
   // The boost of the lane in front stays where it was: Skelvane cannot take
   // it. The letters go one by one, each leaving Skelvane fast for a while,
@@ -668,22 +694,24 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithout
   EXPECT_GT(gone, 0) << "every letter gathered";
   EXPECT_GT(FirstWith(dir, letters, won, kTowFast), 0) << "fast after a letter";
   EXPECT_GT(FirstWith(dir, letters, won, kCrateBroken), 0) << "the crate broken";
-  const int again = FirstShowing(dir, 1205, 1260, kTutorialX, kTutorialY, kTutorial);
+  const int again = FirstShowing(dir, 1205 + kRun, 1260 + kRun, kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(again, 0) << "\"Retry\": the tutorial again";
-  const int skipped = FirstShowing(dir, 1260, 1340, kCountX, kCountY, kCountdown);
+  const int skipped = FirstShowing(dir, 1260 + kRun, 1340 + kRun, kCountX, kCountY, kCountdown);
   EXPECT_GT(skipped, 0);
   EXPECT_LT(skipped, again + 80) << "skipped by the touch";
-  const int rerun = FirstShowing(dir, skipped, 1400, 466, 12, kBar);
+  const int rerun = FirstShowing(dir, skipped, 1400 + kAgain, 466, 12, kBar);
   ASSERT_GT(rerun, 0);
-  EXPECT_EQ(front, Rows(dir, rerun + 60, kRunnerX, kSkelvane).second) << "a fresh run in the lane in front";
-  const int lost = FirstShowing(dir, rerun, 2100, kCardX, kCardY, kLose);
+  ExpectTheCountdown(mix, skipped, rerun);
+  EXPECT_FALSE(Near(At(dir, skipped + 10, 18, 70), kArrow)) << "no arrows in the countdown";
+  // (Where the road falls a pixel within a capture of the first run's moment.)
+  EXPECT_NEAR(front, Rows(dir, rerun + 60, kRunnerX, kSkelvane).second, 1) << "a fresh run in the lane in front";
+  const int lost = FirstShowing(dir, rerun, 2100 + kAgain, kCardX, kCardY, kLose);
   EXPECT_GT(lost, rerun + 500) << "no letters: lost at the finish";
 
-  const Mix mix = ReadMix(dir / "out.wav");
   ExpectMusicThrough(mix, running + 10, won - 10, kSkelvaneMusicHz);
   ExpectMusicThrough(mix, rerun + 10, lost - 10, kSkelvaneMusicHz);
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300));
-  EXPECT_LT(Peak(mix, won + 5, 1195), 0.01) << "silence from the outro";
+  EXPECT_LT(Peak(mix, won + 5, 1195 + kRun), 0.01) << "silence from the outro";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 1 record");
@@ -704,33 +732,35 @@ TEST(TheChaseRun, TheDogPlayedBadlyLosesItsFirstRunAndANewBestAfterRetryIsSavedW
   const std::string title = CopyTitle(dir, 3);
   // Touches every 5 s from 800; "Retry" on the lost card at 1700, the
   // tutorial skipped at 1760, the dog's good touches 1320 frames after the
-  // first run's; the device stops at 2500, on the win card.
-  const int kSecond = 1320;
-  const RunResult run = Play(
-      dir, title,
-      Launch() + Taps(800, 1500, 300, {"240 150"}) + Tap(1700, "180 195") + Tap(1760, "240 100") + DogTouches(kSecond),
-      2500);
+  // first run's; the device stops at 2500, on the win card. The run's
+  // frames come later by its HUD's start, the second run's also by its
+  // countdown.
+  const int kRun = kDogHud.later(), kAgain = kRun + kDogHud.laterSkipped(), kSecond = 1320 + kAgain;
+  const RunResult run = Play(dir, title,
+                             Launch() + Taps(800 + kRun, 1500 + kRun, 300, {"240 150"}) + Tap(1700 + kRun, "180 195") +
+                                 Tap(1760 + kRun, "240 100") + DogTouches(kSecond),
+                             2500 + kAgain);
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
-  const int dog = ExpectTheStart(dir, run, kDogIntro);
+  const int dog = ExpectTheStart(dir, run, ReadMix(dir / "out.wav"), kDogHud, kDogIntro);
   ASSERT_GT(dog, 0);
-  const int lost = FirstShowing(dir, dog, 1700, kCardX, kCardY, kLose);
+  const int lost = FirstShowing(dir, dog, 1700 + kRun, kCardX, kCardY, kLose);
   ASSERT_GT(lost, 0) << "a slow first run is lost\n" << run.output;
-  EXPECT_EQ(0, FirstShowing(dir, dog, 1700, kCardX, kCardY, kWin));
+  EXPECT_EQ(0, FirstShowing(dir, dog, 1700 + kRun, kCardX, kCardY, kWin));
   EXPECT_GT(lost - dog, 14 * 60) << "at the finish, over the par";
   EXPECT_LT(lost - dog, 30 * 60) << "before the time is up";
   ExpectCard(dir, lost, "jumpsoonerandtryagain", (lost - dog) / 60, 1, kNoBest);
 
-  const int rerun = FirstShowing(dir, 1760, 1900, 466, 12, kBar);
+  const int rerun = FirstShowing(dir, 1760 + kRun, 1900 + kAgain, 466, 12, kBar);
   ASSERT_GT(rerun, 0) << run.output;
-  const int won = FirstShowing(dir, rerun, 2500, kCardX, kCardY, kWin);
+  const int won = FirstShowing(dir, rerun, 2500 + kAgain, kCardX, kCardY, kWin);
   ASSERT_GT(won, 0) << "jumped at once: a new best\n" << run.output;
-  EXPECT_LT(won, 2450) << "the card shows when the device stops";
+  EXPECT_LT(won, 2450 + kAgain) << "the card shows when the device stops";
   const long seconds = SavedWord(SaveDump(dir, "Chase"), "mini-game 2 record");
   EXPECT_NEAR(seconds, (won - rerun) / 60, 1) << "kept as the card showed";
   EXPECT_LT(seconds, 14);
   ExpectCard(dir, won, "newbesttime", seconds, 0, seconds);
-  EXPECT_TRUE(Near(At(dir, 2495, kCardX, kCardY), kWin)) << "the card at the stop";
+  EXPECT_TRUE(Near(At(dir, 2495 + kAgain, kCardX, kCardY), kWin)) << "the card at the stop";
 }
 
 }  // namespace

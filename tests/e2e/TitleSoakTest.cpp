@@ -120,9 +120,10 @@ std::vector<SoakTitle> Titles() {
       {"TheLanternFox", SAMPLE_TITLE, 20261217, {Touch(240, 216, 200), Touch(458, 136, 200)}, {1400, 1400, 1400}},
       {"TheBerryPatch", BERRYPATCH_TITLE, 20261218, {gamesSpread}, {1250, 1250}},
       {"TheToyFactory", TOYFACTORY_TITLE, 20261219, {gamesSpread}, {1250, 1250}},
-      // The tow truck's 15 seconds, Skelvane's 30, the dog's record run's 30.
-      {"TheChase", CHASE_TITLE, 20261220, {gamesSpread}, {1400, 2400, 2400}},
-      {"TheRaceDay", RACEDAY_TITLE, 20261221, {gamesSpread}, {1700, 1700, 1200}},
+      // The tow truck's 15 seconds, Skelvane's 30, the dog's record run's 30,
+      // each after its rule and a countdown of a second a number.
+      {"TheChase", CHASE_TITLE, 20261220, {gamesSpread}, {1650, 2800, 2750}},
+      {"TheRaceDay", RACEDAY_TITLE, 20261221, {gamesSpread}, {2100, 2100, 1200}},
   };
 }
 

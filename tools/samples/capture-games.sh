@@ -53,15 +53,21 @@ shot crateloft TheToyFactory 1 1 1000 '920 touch 40 245
 921 touch 80 245
 922 touch 125 245'
 shot gantrix TheToyFactory 1 2 1410 ''
-shot towtruck TheChase 1 1 640 '560 touch 240 150
-563 release'
-shot skelvane TheChase 1 2 600 '560 touch 38 84
-563 release'
-shot dog TheChase 1 3 700 '675 touch 240 150
-678 release'
-shot race TheRaceDay 1 1 650 '560 tilt 40 0 0
-566 tilt 0 0 0'
-shot dograce TheRaceDay 1 2 590 ''
+# Each world game's run starts as much later than its shot was first timed
+# by as its HUD's countdown ends later than frame 152 (hud_later).
+chase=TheChase/Data/Chase/MiniGame/Hud races=TheRaceDay/Data/RaceDay/MiniGame/WorldHud
+T=$(hud_later $chase/TowHUD.xui End321Page 152) S=$(hud_later $chase/SkelvaneHUD.xui End321Page 152)
+D=$(hud_later $chase/DogHUD.xui End321Page 152) Q=$(hud_later $races/QuernelleHUD.xui End321Page 152)
+R=$(hud_later $races/DogHUD.xui End321Page 152)
+shot towtruck TheChase 1 1 $((640 + T)) "$((560 + T)) touch 240 150
+$((563 + T)) release"
+shot skelvane TheChase 1 2 $((600 + S)) "$((560 + S)) touch 38 84
+$((563 + S)) release"
+shot dog TheChase 1 3 $((700 + D)) "$((675 + D)) touch 240 150
+$((678 + D)) release"
+shot race TheRaceDay 1 1 $((650 + Q)) "$((560 + Q)) tilt 40 0 0
+$((566 + Q)) tilt 0 0 0"
+shot dograce TheRaceDay 1 2 $((590 + R)) ''
 shot train TheRaceDay 1 3 800 "$(taps 620 800 8 '410 220')"
 
 # The Lantern Fox's games as a child meets them, each state's frame found by

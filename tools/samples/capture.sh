@@ -77,3 +77,14 @@ game_states() {
 302 release
 $events" "$@"
 }
+
+# hud_later SCENE NAME FRAME: how much later than FRAME the HUD scene SCENE
+# (a path under samples/) names NAME, in whole tens of frames (the captures'
+# step): the runs' times below were first set by a HUD whose countdown
+# ended at FRAME, and a world game's run starts as much later as it now
+# ends later.
+hud_later() {
+  local at
+  at=$(grep -o "<Name>$2</Name><Time>[0-9]*" "$top/samples/$1" | sed 's#.*<Time>##')
+  echo $(((at - $3 + 5) / 10 * 10))
+}

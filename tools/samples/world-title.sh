@@ -212,11 +212,13 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # GESTURE RULE THING.svg WIN_LINE LOSE_LINE writes the scene DIR/SCENE.xui
 # (class MiniGameHUD, one per game) with its own tutorial card (the gesture
 # landing on THING, the rule in words, which the scene also speaks: a sound
-# element plays DIR/rule_SCENE.wav from the tutorial's first frame through
-# the countdown) and result cards (a star over WIN_LINE, a gentle face over
-# LOSE_LINE, the run's time and the best under them), and the skin
-# DIR/MiniGameHUDSkin.xui the scenes share. The pages' frames and elements
-# are world_hud's; each page keeps a flat region of world_hud's colour where
+# element plays DIR/rule_SCENE.wav while the card shows, as long as the
+# rule lasts and half a second more), the countdown a second a number with
+# its sound (DIR/count.wav), and result cards (a star over WIN_LINE, a
+# gentle face over LOSE_LINE, the run's time and the best under them), and
+# the skin DIR/MiniGameHUDSkin.xui the scenes share. The pages' names and
+# elements are world_hud's, their frames follow the rule's length; each
+# page keeps a flat region of world_hud's colour where
 # a test reads it: the tutorial's margin (10, 136), the countdown card's
 # corner (170, 86), the bar's right end (466, 12), the result cards' rim
 # (240, 34) and a cut scene's left end (150, 70). "Time" is the kit's time
@@ -293,13 +295,22 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
   picture "$dir/HudGoal_track.png" 130 16 "<rect x=\"1\" y=\"1\" width=\"128\" height=\"14\" rx=\"7\" fill=\"#8a7a6a\" stroke=\"$ink\" stroke-width=\"2\"/>" \
     '<path d="M8 8 L122 8" stroke="#fff6e0" stroke-width="2" stroke-dasharray="8 6"/>'
   picture "$dir/HudGoal_knob.png" 12 16 "<rect x=\"1\" y=\"1\" width=\"10\" height=\"14\" rx=\"4\" fill=\"rgb(120,230,90)\" stroke=\"$ink\" stroke-width=\"2\"/>"
-  local -a pages=("TutorialPage 1 90 TutorialCard" "321Page 93 152 Count3" "HudPage 155 157 $hud_shown"
-    "WinPage 160 200 WinCard" "LosePage 203 243 LoseCard")
-  local at=246 i=0 children="" names="" tracks="" last page name from to shown cut cards_end=243
+  # The pages one after another, three frames apart: the tutorial as long
+  # as its rule is said and half a second more, the countdown a second a
+  # number with its sound (kit_count_sound), "Go!" with the go cue, and the
+  # run starting as it ends.
+  kit_count_sound "$dir/count.wav"
+  local t0=1 t1 c0 c1 h0 h1 w0 w1 l0 l1
+  t1=$(catch_rule_frames "$dir/rule_$scene.wav")
+  c0=$((t1 + 3)) c1=$((t1 + 3 + 3 * kit_count_frames + kit_go_frames - 1))
+  h0=$((c1 + 3)) h1=$((c1 + 5)) w0=$((c1 + 8)) w1=$((c1 + 48)) l0=$((c1 + 51)) l1=$((c1 + 91))
+  local -a pages=("TutorialPage $t0 $t1 TutorialCard" "321Page $c0 $c1 Count3" "HudPage $h0 $h1 $hud_shown"
+    "WinPage $w0 $w1 WinCard" "LosePage $l0 $l1 LoseCard")
+  local at=$((l1 + 3)) i=0 children="" names="" tracks="" last page name from to shown cut cards_end=$l1
   if [ -n "${WORLD_HUD_TIE:-}" ]; then
-    pages+=("TiePage 246 286 TieCard")
+    pages+=("TiePage $at $((at + 40)) TieCard")
     children="$(catch_image TieCard 90 26 300 100 "tie_$scene.png" 0)"$'\n'
-    at=289 cards_end=286
+    cards_end=$((at + 40)) at=$((at + 43))
   fi
   local IFS_old=$IFS
   IFS='|'
@@ -321,15 +332,18 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
     [ "$name" = 321Page ] && continue
     for shown in $shown; do tracks="$tracks$(catch_shown "$shown" "$from" "$to" "$last")"$'\n'; done
   done
-  tracks="$tracks$(kit_countdown_track 93 152 "$last")"$'\n'
+  tracks="$tracks$(kit_countdown_track "$c0" "$c1" "$last" "$kit_count_frames")"$'\n'
+  tracks="$tracks$(catch_sounding CountSay "$c0" "$c1" "$last")"$'\n'
+  # The rule is said while the tutorial shows; the countdown's sound follows.
+  tracks="$tracks$(catch_sounding Rule "$t0" "$t1" "$last")"$'\n'
   local says="" say
   if [ -n "${WORLD_HUD_SAY:-}" ]; then
     kit_say "$dir/say_win_$scene.wav" "${WORLD_HUD_SAY%%|*}"
     kit_say "$dir/say_lose_$scene.wav" "${WORLD_HUD_SAY#*|}"
-    local card_says="Win:win:160:200 Lose:lose:203:243"
+    local card_says="Win:win:$w0:$w1 Lose:lose:$l0:$l1"
     if [ -n "${WORLD_HUD_TIE_SAY:-}" ]; then
       kit_say "$dir/say_tie_$scene.wav" "$WORLD_HUD_TIE_SAY"
-      card_says="$card_says Tie:tie:246:286"
+      card_says="$card_says Tie:tie:$((l1 + 3)):$cards_end"
     fi
     for say in $card_says; do
       IFS=: read -r name shown from to <<< "$say"
@@ -337,13 +351,11 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
       tracks="$tracks      <Timeline><Id>${name}Say</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$((from - 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$from</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$to</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$((to + 1))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
     done
   fi
-  for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" 160 "$cards_end" "$last")"$'\n'; done
+  for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" "$w0" "$cards_end" "$last")"$'\n'; done
   if [ -n "$goal_line" ]; then
-    tracks="$tracks$(catch_shown GoalLine 160 243 "$last")"$'\n'$(catch_shown Score 155 243 "$last")$'\n'
-    tracks="$tracks      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>157</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>160</Time><Prop>182,88,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,88,0</Prop></KeyFrame></Timeline>"$'\n'
+    tracks="$tracks$(catch_shown GoalLine "$w0" "$l1" "$last")"$'\n'$(catch_shown Score "$h0" "$l1" "$last")$'\n'
+    tracks="$tracks      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>$h1</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>$w0</Time><Prop>182,88,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,88,0</Prop></KeyFrame></Timeline>"$'\n'
   fi
-  # The rule is said from the tutorial's first frame until the run starts.
-  tracks="$tracks      <Timeline><Id>Rule</Id><TimelineProp>State</TimelineProp><KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>1</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>152</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>153</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
   catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
 $(catch_image Bar 0 0 480 24 "$bar" 0)
@@ -359,6 +371,7 @@ $(catch_element XuiLabel TimeRecord 318 136 64 20 CardText | sed 's#</Properties
 $goal_line$goal_label$arrows$children$(catch_element XuiButton Retry 130 170 100 50 HudRetry | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
 $(catch_element XuiButton ExitGame 250 170 100 50 HudExit | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')
     <XuiSoundXAudio><Properties><Id>Rule</Id><File>rule_$scene.wav</File><State>4</State></Properties></XuiSoundXAudio>
+    <XuiSoundXAudio><Properties><Id>CountSay</Id><File>count.wav</File><State>4</State></Properties></XuiSoundXAudio>
 $says    <Timelines>
       <NamedFrames>
 $names      </NamedFrames>
