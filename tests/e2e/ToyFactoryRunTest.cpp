@@ -8,10 +8,10 @@
 // rule again 9 s in; a restart ("Retry", or the conveyor's key code 2)
 // plays again, a touch skips the tutorial now seen, and a round played by
 // a hand that follows the things (CatchFollow.h: the cart under the lowest
-// falling crate, the turnstile toward the nearest coming present or star
-// with no rock ahead of it) is won; the cards play a tune while they
-// wait; "Continue" (or key code 1) shows the outro, whose button goes on
-// in the book. The intro's and the cards' words and the bar's count
+// falling crate, grabbed in its countdown, the turnstile toward the
+// nearest coming present or star with no rock ahead of it) is won; the
+// cards play a tune while they wait; "Continue" (or key code 1) shows the
+// outro, whose button goes on in the book. The intro's and the cards' words and the bar's count
 // (toward the goal but over the won card) are read by OCR; the music
 // plays through each round and no sample reaches full scale.
 //
@@ -116,14 +116,16 @@ const Rgb kHub[5] = {{230, 80, 80}, {240, 160, 40}, {240, 240, 80}, {80, 200, 12
 // frames later (or, `byItself`, the intro left to start the game), round
 // one's `first` moves, a restart on its card (key code 2 with `byKeys`,
 // else "Retry"), the tutorial skipped, round two with the followed
-// `moves`, then "Continue" (key code 1), after `cardWait` frames more on
-// the won card, and the outro's button.
+// `moves` (with `grab`, their finger put down on the cart in the countdown
+// and held there until they start), then "Continue" (key code 1), after
+// `cardWait` frames more on the won card, and the outro's button.
 struct Visit {
   const Game* game;
   int at;
   bool byItself, byKeys;
   std::string first, moves;
   int keyHeld;  // the frame an arrow key goes down in round one's countdown, 0 for none
+  bool grab;
   int cardWait;
 };
 int RoundOne(const Visit& v) {
@@ -133,9 +135,27 @@ int Retry(const Visit& v) { return RoundOne(v) + v.game->roundFrames + 90; }
 int RoundTwo(const Visit& v) { return Retry(v) + 105 + kCountLonger; }
 int Next(const Visit& v) { return RoundTwo(v) + v.game->roundFrames + 100 + v.cardWait; }
 int End(const Visit& v) { return Next(v) + 130; }
+// The frame the finger goes down on the cart with `grab`: in round two's
+// countdown, its "2" showing.
+int Grab(const Visit& v) { return RoundTwo(v) - 130; }
+// The first two touches of `moves`: the finger on the cart, then its first
+// move; {frame, x, y} each.
+std::vector<std::vector<int>> FirstTouches(const std::string& moves) {
+  std::vector<std::vector<int>> touches;
+  const std::regex touch("(\\d+) touch (\\d+) (\\d+)");
+  for (auto it = std::sregex_iterator(moves.begin(), moves.end(), touch);
+       it != std::sregex_iterator() && touches.size() < 2; ++it)
+    touches.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+  return touches;
+}
 std::string Events(const Visit& v) {
+  std::string grab;
+  if (v.grab && !v.moves.empty()) {
+    const std::vector<int> on = FirstTouches(v.moves)[0];
+    grab = CatchFollow::Touch(Grab(v), on[1], on[2]);
+  }
   return Key(v.at, "0x1") + (v.byItself ? "" : Tap(v.at + 100, "240 210")) + v.first +
-         (v.byKeys ? Key(Retry(v), "0x2") : Tap(Retry(v), "180 215")) + Tap(Retry(v) + 40, "240 150") + v.moves +
+         (v.byKeys ? Key(Retry(v), "0x2") : Tap(Retry(v), "180 215")) + Tap(Retry(v) + 40, "240 150") + grab + v.moves +
          (v.byKeys ? Key(Next(v), "0x1") : Tap(Next(v), "300 215")) + Tap(End(v), "240 210");
 }
 
@@ -213,6 +233,25 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(again, 0) << "the tutorial again";
   s.skipped = Showing(dir, Retry(v) + 40, Retry(v) + 100, kCountX, kCountY, kCountdown);
   EXPECT_GT(s.skipped, 0) << "skipped by the touch";
+  if (v.grab) {
+    // Put on the cart in the countdown and held, the finger stands still
+    // until "Go!" and drags the cart when it first moves.
+    const auto cart = [&](int frame) {
+      Frame f;
+      return f.Read(dir / ("cap/" + std::to_string(frame) + ".png")) ? CatchFollow::CatcherAt(f, kCrates) : -1;
+    };
+    const int running = Gone(dir, s.skipped, s.skipped + 80 + kCountLonger, kCountX, kCountY, kCountdown);
+    const std::vector<std::vector<int>> touches = FirstTouches(v.moves);
+    EXPECT_EQ(2u, touches.size());
+    EXPECT_GT(Grab(v), s.skipped);
+    EXPECT_LT(Grab(v), running - 60) << "the finger goes down in the countdown";
+    if (touches.size() == 2) {
+      EXPECT_NEAR(touches[0][1], cart(s.skipped), 12) << "on the cart";
+      EXPECT_EQ(cart(s.skipped), cart(running - kTen)) << "still in the countdown";
+      const int moved = (touches[1][0] + 30) / kTen * kTen;
+      EXPECT_NEAR(touches[1][1], cart(moved), 12) << "the finger held from the countdown drags the cart";
+    }
+  }
 
   s.won = Showing(dir, s.skipped + 830 + kCountLonger, Next(v), kCardX, kCardY, kWin);
   EXPECT_GT(s.won, 0) << "the followed round is won\n" << run.output;
@@ -250,23 +289,24 @@ const int kCardWait = 5 * 60;
 // conveyor is left alone, the gate held toward the rocks; at the second
 // the conveyor's cart is driven aside by the up arrow held from the
 // countdown (and its card answered by keys), the gate's intro starts by
-// itself and the round is left alone. Each game's round two is followed.
+// itself and the round is left alone. Each game's round two is followed,
+// the conveyor's by a finger put on the cart in its countdown.
 struct Moment {
   int arrow;
   Visit belt, gate;
 };
 Moment MomentOne(const std::string& beltMoves, const std::string& gateMoves) {
-  Moment m{60, {&kBelt, 200, false, false, "", beltMoves, 0, 0}, {}};
-  m.gate = {&kGate, End(m.belt) + 150, false, false, "", gateMoves, 0, kCardWait};
+  Moment m{60, {&kBelt, 200, false, false, "", beltMoves, 0, true, 0}, {}};
+  m.gate = {&kGate, End(m.belt) + 150, false, false, "", gateMoves, 0, false, kCardWait};
   m.gate.first = HeldTowardTheRocks(RoundOne(m.gate));
   return m;
 }
 Moment MomentTwo(const std::string& beltMoves, const std::string& gateMoves) {
-  Moment m{240, {&kBelt, 380, false, true, "", beltMoves, 0, 0}, {}};
+  Moment m{240, {&kBelt, 380, false, true, "", beltMoves, 0, true, 0}, {}};
   m.belt.keyHeld = RoundOne(m.belt) - 260;
   m.belt.first =
       std::to_string(m.belt.keyHeld) + " buttons 0x1\n" + std::to_string(RoundOne(m.belt) + 160) + " buttons 0\n";
-  m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves, 0, kCardWait};
+  m.gate = {&kGate, End(m.belt) + 190, true, false, "", gateMoves, 0, false, kCardWait};
   return m;
 }
 int Frames(const Moment& m) { return End(m.gate) + 200; }
