@@ -121,6 +121,7 @@ RunResult PlayFair(const TempFolder& dir, int page, int frames, const std::strin
 const Rgb kFairPage[] = {{240, 150, 180}, {110, 170, 70}, {240, 160, 60}, {150, 170, 230}};
 const Rgb kCakeIntro{200, 60, 120}, kCakeOutro{250, 200, 220}, kCakeCloth{250, 215, 225};
 const Rgb kSponge{233, 184, 119};  // the cake's bottom tier, on the plate
+const Rgb kOkGreen{124, 201, 74};  // the cake's OK, enabled, at (370, 232)
 const Rgb kMoleIntro{60, 110, 30}, kMoleOutro{190, 230, 150};
 const Rgb kBongoIntro{200, 100, 20}, kBongoOutro{250, 220, 150}, kBongoField{90, 160, 80};
 const Rgb kCar{244, 122, 34};                                // on the car's start, the track's top right corner
@@ -182,8 +183,8 @@ Visit CakeBaked() {
            {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1581 + L, 1590 + L},
            {"the outro", kPageX, kPageY, kCakeOutro, 1600 + L, 1750 + L},
            {"the next page", 100, 100, kFairPage[1], 1750 + L, 1860 + L}},
-          {{"the won card", kCakeCard, "cake"},
-           {"the won card", kCakeLine, "baked"},
+          {{"the won card", kCakeCard, "didit"},
+           {"the won card", kCakeLine, "yummycake"},
            {"the won card", kCakeGo, "continue"}},
           14,
           true,
@@ -506,6 +507,14 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       EXPECT_TRUE(Near(At(dir, again, 250, 10), kBarEmpty)) << "the score bar: " << At(dir, again, 250, 10);
       EXPECT_TRUE(Near(At(dir, again, 170, 240), kBongo)) << "the bongos back: " << At(dir, again, 170, 240);
     }
+    // The cake's OK looks as it answers: greyed on the empty plate, where it
+    // does nothing, green once a tier stands.
+    for (const char* what : {"the game", "the game after OK on the empty plate"})
+      if (state("the game after OK on the empty plate") >= 0)
+        EXPECT_FALSE(Near(At(dir, at[state(what)], 370, 232), kOkGreen)) << what << ": OK looks enabled";
+    if (state("the cake on the plate") >= 0)
+      EXPECT_TRUE(Near(At(dir, at[state("the cake on the plate")], 370, 232), kOkGreen))
+          << "OK over the cake: " << At(dir, at[state("the cake on the plate")], 370, 232);
     // The cake left alone prompts after ten quiet seconds of its game.
     if (state("the game after OK on the empty plate") >= 0)
       EXPECT_GT(mix.Peak(at[state("the game")] + 600, at[state("the game")] + 700), 0.25f) << "the cake's prompt";

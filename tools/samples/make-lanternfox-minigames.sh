@@ -271,7 +271,7 @@ $(card_tune_track "$w1" "$l1")
 }
 # The cake's card stays while its rule is said, and a half second more.
 kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
-fair_hud MiniGameHUD drag "$cake_rule" "1 cake baked" "Try again!" \
+fair_hud MiniGameHUD drag "$cake_rule" "1 yummy cake!" "Try again!" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 # So do the moles', and the count in their bar is of the three to catch.
 kit_say "$cues/fair_tutorial_mole.wav" "$mole_rule"
@@ -412,7 +412,7 @@ picture "$cake/cloth.png" 480 272 '<rect width="480" height="272" fill="rgb(250,
   '<g fill="#ffffff" fill-opacity="0.8"><circle cx="20" cy="20" r="5"/><circle cx="60" cy="50" r="5"/><circle cx="20" cy="90" r="5"/><circle cx="100" cy="20" r="5"/><circle cx="60" cy="180" r="5"/><circle cx="100" cy="100" r="5"/><circle cx="20" cy="170" r="5"/><circle cx="460" cy="190" r="5"/><circle cx="420" cy="200" r="5"/><circle cx="380" cy="190" r="5"/></g>' \
   '<rect x="0" y="214" width="480" height="58" fill="#c88a50"/><rect x="0" y="214" width="480" height="6" fill="#e0a868"/><path d="M0 214 L480 214" stroke="#3a2414" stroke-width="3"/>'
 picture "$cake/plate.png" 220 16 '<ellipse cx="110" cy="8" rx="108" ry="7" fill="#e8e8f4" stroke="#3a2414" stroke-width="2"/><ellipse cx="110" cy="6" rx="80" ry="3" fill="#ffffff"/>'
-kit_card "$cake/outro.png" 240 100 win 'rgb(250,210,40)' "Yummy cake!" "1 cake baked"
+kit_card "$cake/outro.png" 240 100 win 'rgb(250,210,40)' "You did it!" "1 yummy cake!"
 # Under the card, what a touch does: the card waits for it.
 kit_png "$cake/outro_go.png" button 120 44 continue
 # The cake's pieces drawn: sponge, creams, cups, fruit and flowers.
@@ -440,6 +440,11 @@ fruit() { # KIND SIZE: a decoration in a box of SIZE
 for b in undo clear ok quit; do
   kit_png "$cake/button_$b.png" button 60 40 "$b"
   kit_png "$cake/button_$b-down.png" button 60 40 "$b" --pressed
+done
+# Undo, Clear and OK do nothing on an empty plate: there they look so,
+# greyed and faded, until the game enables them ("NormalDisable").
+for b in undo clear ok; do
+  convert "$cake/button_$b.png" -modulate 105,10 -channel A -evaluate multiply 0.55 +channel "PNG32:$cake/button_$b-off.png"
 done
 picture "$cake/ring.png" 60 40 '<rect x="2" y="2" width="56" height="36" rx="12" fill="#ffffff" fill-opacity="0.35" stroke="#ffe14d" stroke-width="4"/>'
 convert "$cake/button_ok.png" "$cake/ring.png" -composite "PNG32:$cake/button_ok-glow.png"
@@ -533,10 +538,13 @@ sed -i -e 's#<Id>Plate</Id><Position>130,40,0</Position>#&<Tag>\&lt;any\&gt;</Ta
     look "$star" 12 12 "$cake" "Normal=0! EndNormal=0! Show=1 EndShow=20!" \
       'draw:<path d="M6 0 L7.4 4.6 L12 6 L7.4 7.4 L6 12 L4.6 7.4 L0 6 L4.6 4.6 Z" fill="#fff8c8" stroke="#e0a020" stroke-width="1"/>@1-19'
   done
-  look UndoLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" "file:$cake/button_undo.png@0-0" "file:$cake/button_undo-down.png@1-5"
-  look ClearLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" "file:$cake/button_clear.png@0-0" "file:$cake/button_clear-down.png@1-5"
-  look OkLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5! Blink=6 EndBlink=12!" \
-    "file:$cake/button_ok.png@0-0" "file:$cake/button_ok-down.png@1-5" "file:$cake/button_ok-glow.png@6-12"
+  look UndoLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5! NormalDisable=6 EndNormalDisable=7!" \
+    "file:$cake/button_undo.png@0-0" "file:$cake/button_undo-down.png@1-5" "file:$cake/button_undo-off.png@6-7"
+  look ClearLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5! NormalDisable=6 EndNormalDisable=7!" \
+    "file:$cake/button_clear.png@0-0" "file:$cake/button_clear-down.png@1-5" "file:$cake/button_clear-off.png@6-7"
+  look OkLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5! Blink=6 EndBlink=12! NormalDisable=13 EndNormalDisable=14!" \
+    "file:$cake/button_ok.png@0-0" "file:$cake/button_ok-down.png@1-5" "file:$cake/button_ok-glow.png@6-12" \
+    "file:$cake/button_ok-off.png@13-14"
   look QuitLook 60 40 "$cake" "Normal=0! EndNormal=0! Press=1 EndPress=5!" "file:$cake/button_quit.png@0-0" "file:$cake/button_quit-down.png@1-5"
   echo '</XuiCanvas>'
 } > "$cake/CakeSkin.xui"
@@ -661,7 +669,7 @@ catch_config "$bongo/Bongo.xml" string:Visual.ClankardVisual=RobotLook \
 
 # ---- the games' cues (package 2, one file for the three games) and the
 # fair's music.
-kit_say "$cues/fair_tutorial_cake_prompt.wav" "Drag the cake onto the plate, then tap OK!"
+kit_say "$cues/fair_tutorial_cake_prompt.wav" "Tap OK when your cake is ready!"
 # The cake's win is said: the game's music fades under it over three
 # seconds, and a chime alone was lost in it.
 kit_say "$cues/fair_yummy.wav" "Yummy! You baked a cake!"

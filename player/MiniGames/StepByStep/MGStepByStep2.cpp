@@ -190,14 +190,17 @@ int MGStepByStep2::update(float seconds) {
       break;
     case SbsMiniGameState::kId:
       if (touched) m_OpInfo.mIdleTime = 0;
-      // A child who has not begun is prompted too: the cake item blinks
-      // until a tier stands, then OK.
+      // A child who has not begun is prompted too: on an empty plate, where
+      // OK does nothing, the rule is said again and the cake item blinks;
+      // over a tier the idle prompt is said and OK blinks.
       m_OpInfo.mIdleTime += m_IdleMs.Step(seconds);
       if (m_OpInfo.mIdleTime > kIdlePromptMs) {
         m_OpInfo.mIdleTime = 0;
         if (!WembSound::sndIsPlayingSpeech()) {
-          ISSnd_PlaySequence(CakeCues::kIdle, 0, WembSound::eSoundType_Speech, kSoundPackage, 0, nullptr, 0);
-          if (hasCakeBase())
+          bool const tier = hasCakeBase();
+          ISSnd_PlaySequence(tier ? CakeCues::kIdle : CakeCues::kRule, 0, WembSound::eSoundType_Speech, kSoundPackage,
+                             0, nullptr, 0);
+          if (tier)
             XuiControlPlayVisualRangeEx(m_UI.ok, "Blink", "Blink", "EndBlink", 1);
           else
             XuiControlPlayVisualRangeEx(m_UI.cakeItem, "BlinkLoop", "BlinkLoop", "EndBlink", 0);
