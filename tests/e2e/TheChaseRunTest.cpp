@@ -723,6 +723,28 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithout
   EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";
 }
 
+// From the title page the tow truck is won as in the first run, and the
+// battery runs low on its card, which nobody answers before the device
+// stops: the save file holds the best the card shows.
+TEST(TheChaseRun, FromTheTitlePageATowBestIsInTheSaveFileWhenTheBatteryRunsLowOnItsCard) {
+  TempFolder dir;
+  const std::string title = CopyBook(dir);
+  // The first run's moments up to its card, the battery low at 1250 and the
+  // stop at 1300 (each later by the HUD's start).
+  const int kTowRun = kTowHud.later(), stop = 1300 + kTowRun;
+  const RunResult run = Play(
+      dir, title,
+      Tap(60, "456 136") + Launch() + Tap(560 + kTowRun, "240 150") + std::to_string(1250 + kTowRun) + " power 3\n",
+      stop);
+  ASSERT_EQ(0, run.status) << run.output;
+  const int won = FirstShowing(dir, 900 + kTowRun, 1250 + kTowRun, kCardX, kCardY, kWin);
+  ASSERT_GT(won, 0) << "the won card before the battery runs low\n" << run.output;
+  EXPECT_TRUE(Near(At(dir, stop, kCardX, kCardY), kWin)) << "the card at the stop";
+  const long seconds = SavedWord(SaveDump(dir, "Chase"), "mini-game 0 record");
+  EXPECT_GT(seconds, 0) << "a best kept";
+  ExpectCard(dir, won, "yougotthere", seconds, 0, seconds);
+}
+
 // From its page, the dog jumped only every 5 s loses its first run: its
 // time to beat is the title's par, not any finish. After "Retry" (its
 // tutorial skipped by a touch) it is jumped at once, wins with a new best
