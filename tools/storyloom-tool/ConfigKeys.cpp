@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ConfigSystem/ConfigDataNode.h"
+#include "ConfigSystem/ConfigDefine.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "XmlNesting.h"
 
 namespace {
@@ -103,5 +106,26 @@ std::vector<std::string> ConfigKeys::Unread(const std::string& file, const std::
   for (const std::string& key : needed)
     if (!properties.count(key))
       warnings.push_back(file + ":0: warning: \"" + key + "\" is missing, and the game has no value of its own for it");
+  return warnings;
+}
+
+std::vector<std::string> ConfigKeys::Mistyped(const std::string& file, const ConfigFile& loaded,
+                                              const std::map<std::string, Setting>& properties,
+                                              const std::map<std::string, int>& types,
+                                              const std::set<std::string>& refused) {
+  std::vector<std::string> warnings;
+  for (const auto& asked : types) {
+    const ConfigDefine::ConfigDataNode* held = loaded.findPropertyNodeFrom(asked.first.c_str());
+    const auto at = properties.find(asked.first);
+    if (!held || held->type == asked.second || at == properties.end() || refused.count(asked.first)) continue;
+    const char* written = ConfigDefine::typeName(held->type);
+    const char* read = ConfigDefine::typeName(asked.second);
+    const char* as = asked.second == ConfigDefine::eDT_STRING ? "empty text"
+                     : asked.second == ConfigDefine::eDT_BOOL ? "false"
+                                                              : "0";
+    warnings.push_back(file + ":" + std::to_string(at->second.line) + ": warning: \"" + asked.first +
+                       "\" is written as " + (written ? written : "another type") + ", and the game reads it only as " +
+                       (read ? read : "another type") + ": it reads as " + as);
+  }
   return warnings;
 }

@@ -189,8 +189,34 @@ std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
     if (nowhere) std::fclose(nowhere);
   }
   const char* values = launch.description->valuesFile;
-  if (values && mTitle.Exists(launch.Key(values))) CheckFileValues(*launch.description, launch.Key(values));
+  if (values && mTitle.Exists(launch.Key(values))) {
+    CheckFileValues(*launch.description, launch.Key(values));
+    if (launch.description->readsFile) CheckFileKeys(*launch.description, launch.Key(values));
+  }
   return Reason(errors);
+}
+
+void GameCheck::CheckFileKeys(const MiniGameDescription& game, const std::string& named) {
+  const std::string file = TitleXml::Slashed(named);
+  ConfigFile loaded;
+  if (!loaded.load(file.c_str())) return;
+  std::set<std::string> read;
+  std::map<std::string, int> types;
+  ConfigFile::RecordKeys(&read);
+  ConfigFile::RecordTypes(&types);
+  game.readsFile(file.c_str());
+  ConfigFile::RecordKeys(nullptr);
+  ConfigFile::RecordTypes(nullptr);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, ConfigKeys::Setting> keys;
+  ConfigKeys::Read(text.str(), &keys, nullptr);
+  std::set<std::string> refused;
+  for (const GameParameters::Value& v : game.values) refused.insert(v.key);
+  for (const std::vector<std::string>& warnings :
+       {ConfigKeys::Unread(file, keys, "", read, {}), ConfigKeys::Mistyped(file, loaded, keys, types, refused)})
+    mTitle.mWarnings.insert(mTitle.mWarnings.end(), warnings.begin(), warnings.end());
 }
 
 void GameCheck::CheckFileValues(const MiniGameDescription& game, const std::string& named) {

@@ -73,6 +73,9 @@ class GameCheck {
   void CheckMoleTexts(const std::string& path);
   // The values of its description in the file `named`, as the game reads them.
   void CheckFileValues(const MiniGameDescription& game, const std::string& named);
+  // The keys of the file that the game's reading of it never asks for, and
+  // those it asks for as another type than they are written: warnings.
+  void CheckFileKeys(const MiniGameDescription& game, const std::string& named);
   // The mini-games' cue package (slot 2) as the sequencer loads it, and the
   // sound of every node.
   void CheckGameCues();

@@ -3,15 +3,12 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "Base/Trace.h"
 #include "ConfigKeys.h"
-#include "ConfigSystem/ConfigDataNode.h"
-#include "ConfigSystem/ConfigDefine.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Base/MiniGameDescription.h"
@@ -126,21 +123,9 @@ std::vector<std::string> WorldGameKeys::UnreadKeys(const std::string& config, co
   }
   // A key the game asks for as another type than it is written reads as
   // nothing; a value the description lists is refused by the game already.
-  for (const auto& asked : types) {
-    const ConfigDefine::ConfigDataNode* held = gConfigFile.findPropertyNodeFrom(asked.first.c_str());
-    const auto at = properties.find(asked.first);
-    if (!held || held->type == asked.second || at == properties.end()) continue;
-    const bool refused = std::any_of(game.values.begin(), game.values.end(),
-                                     [&](const GameParameters::Value& v) { return under + v.key == asked.first; });
-    if (refused) continue;
-    const char* written = ConfigDefine::typeName(held->type);
-    const char* read = ConfigDefine::typeName(asked.second);
-    const char* as = asked.second == ConfigDefine::eDT_STRING ? "empty text"
-                     : asked.second == ConfigDefine::eDT_BOOL ? "false"
-                                                              : "0";
-    warnings.push_back(config + ":" + std::to_string(at->second.line) + ": warning: \"" + asked.first +
-                       "\" is written as " + (written ? written : "another type") + ", and the game reads it only as " +
-                       (read ? read : "another type") + ": it reads as " + as);
-  }
+  std::set<std::string> refused;
+  for (const GameParameters::Value& v : game.values) refused.insert(under + v.key);
+  const std::vector<std::string> mistyped = ConfigKeys::Mistyped(config, gConfigFile, properties, types, refused);
+  warnings.insert(warnings.end(), mistyped.begin(), mistyped.end());
   return warnings;
 }

@@ -45,6 +45,10 @@ struct MiniGameDescription {
   // "game check" with it.
   GameParameters::Values values;
   char const* valuesFile = nullptr;
+  // Reads the file of `valuesFile` as the game reads it at its start, for
+  // "game check" to learn the keys it asks for and their types; null where
+  // the game reads its file otherwise.
+  void (*readsFile)(char const* path) = nullptr;
   // It plays its cues from the mini-games' cue package (slot 2).
   bool gameCues = true;
   // A cue its code plays by name, from the package of that slot: 2 the

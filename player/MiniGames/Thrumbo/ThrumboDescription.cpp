@@ -1,6 +1,7 @@
 #include "MiniGames/Thrumbo/ThrumboDescription.h"
 
 #include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
+#include "MiniGames/Thrumbo/ThrumboConfig.h"
 #include "UserArchive/ArchiveMess.h"
 
 MiniGameDescription const& ThrumboDescription() {
@@ -22,6 +23,10 @@ MiniGameDescription const& ThrumboDescription() {
                 {"ConstValue.SpeedUp", GameParameters::Value::kFloat, "the speed a bongo gives"},
                 {"ConstValue.TerminalSpeed", GameParameters::Value::kFloat, "the driver's top speed"}};
     d.valuesFile = "ConfigFilePath";
+    d.readsFile = [](char const* path) {
+      ThrumboConfig config;
+      config.LoadConfigParam(path);
+    };
     d.cues = {{ThrumboCues::kExit, 0}, {ThrumboCues::kRetry, 0}, {ThrumboCues::kContinue, 0}};
     // Its scene asks for slot 3's tutorial word whichever slot it has.
     d.words.family = "the bongo car";

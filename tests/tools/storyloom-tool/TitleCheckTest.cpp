@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../../Base/DocumentBlock.h"
 #include "../../Base/ScopedTempFolder.h"
@@ -426,6 +427,38 @@ TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsOrReadsAsAnotherTypeIsOneWarningI
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_NE(check.out.find(line), std::string::npos) << line << check.out;
   }
+}
+
+// A key of the bongo car's file that the game never reads, and one it reads
+// as another type than it is written: each a warning at its line.
+TEST(TitleCheck, ABongoKeyTheGameNeverReadsOrReadsAsAnotherTypeIsAWarningAtItsLine) {
+  ScopedTempFolder dir;
+  const std::string title = dir / "Title";
+  fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+  const std::string file = "Data/LanternFox/MiniGame/Bongo/Bongo.xml";
+  std::string text = ScopedTempFolder::read(title + "/" + file);
+  const struct {
+    const char* from;
+    const char* to;
+    const char* says;
+  } edits[] = {
+      {"name=\"CatchRobot\"", "name=\"CatchRobbot\"",
+       "warning: the game never reads \"SoundSequence.CatchRobbot\" (CatchRobbot: did you mean CatchRobot?)"},
+      // The driver then never slows down.
+      {"name=\"SpeedDown\" type=\"float\"", "name=\"SpeedDown\" type=\"int\"",
+       "warning: \"ConstValue.SpeedDown\" is written as int, and the game reads it only as float: it reads as 0"},
+  };
+  std::vector<std::string> lines;
+  for (const auto& e : edits) {
+    const std::size_t at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.from;
+    text.replace(at, std::string(e.from).size(), e.to);
+    lines.push_back(file + ":" + std::to_string(LineOf(text, at)) + ": " + e.says + "\n");
+  }
+  dir.write("Title/" + file, text);
+  const ToolRun run = runTool("title check " + title);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  for (const std::string& line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
 // A game's badge counts the game of its name, wherever the book lists it.
