@@ -192,6 +192,7 @@ std::string GameCheck::CheckSceneGame(Launch& launch, std::size_t errors) {
   if (values && mTitle.Exists(launch.Key(values))) {
     CheckFileValues(*launch.description, launch.Key(values));
     if (launch.description->readsFile) CheckFileKeys(*launch.description, launch.Key(values));
+    CheckFileCues(*launch.description, launch.Key(values));
   }
   return Reason(errors);
 }
@@ -434,27 +435,50 @@ void GameCheck::CheckGameCues() {
   IStage::ISSequencer::Unload(slot);
 }
 
+const GameCheck::PackageCues& GameCheck::CuesOf(int package) {
+  // A package that does not load is told by its own check.
+  auto found = mPackages.find(package);
+  if (found != mPackages.end()) return found->second;
+  const std::string node = "Book." + mTitle.mBook + ".SequencePkg.Pkg_" + std::to_string(package);
+  const TitleCheck::Setting* file = mTitle.Find(node + ".CuesFileFullPath");
+  const std::string path = file ? TitleXml::Slashed(file->value) : std::string();
+  IStage::ISSequencer::MapNameToCue slot;
+  PackageCues cues;
+  if (!path.empty() && mTitle.Exists(path) && IStage::ISSequencer::Load("", path, package, slot) == 0) cues.file = path;
+  for (const auto& named : slot.cues) cues.names.insert(named.first);
+  IStage::ISSequencer::Unload(slot);
+  return mPackages.emplace(package, cues).first->second;
+}
+
+void GameCheck::CheckFileCues(const MiniGameDescription& game, const std::string& named) {
+  const std::string file = TitleXml::Slashed(named);
+  ConfigFile loaded;
+  if (game.fileCues.empty() || !loaded.load(file.c_str())) return;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, ConfigKeys::Setting> keys;
+  ConfigKeys::Read(text.str(), &keys, nullptr);
+  for (const MiniGameDescription::Cue& cue : game.fileCues) {
+    std::string name;
+    if (!loaded.getProperty_String(cue.name, name) || name.empty()) continue;
+    const PackageCues& cues = CuesOf(cue.package);
+    if (cues.file.empty() || cues.names.count(name)) continue;
+    const auto at = keys.find(cue.name);
+    mTitle.Error(file, at == keys.end() ? 0 : at->second.line,
+                 std::string("\"") + cue.name + "\" names the cue \"" + name + "\" of package " +
+                     std::to_string(cue.package) + ", which " + cues.file + " does not define: it plays nothing");
+  }
+}
+
 std::string GameCheck::CheckPlayedCues(const Launch& launch) {
   // The cues of each package the game plays from, as the sequencer names
-  // them; a package that does not load is told by its own check.
-  std::map<int, std::pair<std::string, std::set<std::string>>> packages;
+  // them.
   std::string missing;
   int package = -1;
   for (const MiniGameDescription::Cue& cue : launch.description->cues) {
-    auto found = packages.find(cue.package);
-    if (found == packages.end()) {
-      const std::string node = "Book." + mTitle.mBook + ".SequencePkg.Pkg_" + std::to_string(cue.package);
-      const TitleCheck::Setting* file = mTitle.Find(node + ".CuesFileFullPath");
-      const std::string path = file ? TitleXml::Slashed(file->value) : std::string();
-      IStage::ISSequencer::MapNameToCue slot;
-      std::set<std::string> names;
-      const bool loaded =
-          !path.empty() && mTitle.Exists(path) && IStage::ISSequencer::Load("", path, cue.package, slot) == 0;
-      for (const auto& named : slot.cues) names.insert(named.first);
-      IStage::ISSequencer::Unload(slot);
-      found = packages.emplace(cue.package, std::make_pair(loaded ? path : std::string(), names)).first;
-    }
-    if (found->second.first.empty() || found->second.second.count(cue.name)) continue;
+    const PackageCues& cues = CuesOf(cue.package);
+    if (cues.file.empty() || cues.names.count(cue.name)) continue;
     // One line names every cue one package lacks.
     if (package >= 0 && package != cue.package) break;
     package = cue.package;
@@ -463,7 +487,7 @@ std::string GameCheck::CheckPlayedCues(const Launch& launch) {
   if (missing.empty()) return std::string();
   const bool one = missing.find(',') == std::string::npos;
   return launch.file + ":" + std::to_string(launch.line) + ": the game plays the cue" + (one ? " " : "s ") + missing +
-         " from package " + std::to_string(package) + ", which " + packages[package].first +
+         " from package " + std::to_string(package) + ", which " + CuesOf(package).file +
          " does not define: " + (one ? "it plays" : "they play") + " nothing";
 }
 

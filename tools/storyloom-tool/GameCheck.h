@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,16 @@ class GameCheck {
   // The cues the game's code plays, each looked up in the cue package of its
   // slot: "" when each is there, else the entry's line naming those missing.
   std::string CheckPlayedCues(const Launch& launch);
+  // The cues the game's file names by the keys its description lists, each
+  // looked up likewise: an error at the key's line for each one missing.
+  void CheckFileCues(const MiniGameDescription& game, const std::string& named);
+  // The cues of the package of that slot as the sequencer names them, and
+  // its file; no file where the package does not load.
+  struct PackageCues {
+    std::string file;
+    std::set<std::string> names;
+  };
+  const PackageCues& CuesOf(int package);
   // An XUI2 entry's scene file ("BathPath" and "XuiFile"), "" without one,
   // and the class of a scene file's root, "" when it does not read.
   std::string GameScene(const std::string& name) const;
@@ -92,4 +104,5 @@ class GameCheck {
   std::unique_ptr<Render> mRender;  // made for the first world game
   // Warnings about the entry being checked, printed after its line.
   std::vector<std::string> mEntryWarnings;
+  std::map<int, PackageCues> mPackages;
 };

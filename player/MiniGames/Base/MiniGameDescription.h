@@ -59,6 +59,9 @@ struct MiniGameDescription {
     int package;
   };
   std::vector<Cue> cues;
+  // The keys of the file of `valuesFile` whose text names a cue it plays,
+  // with the package of that slot.
+  std::vector<Cue> fileCues;
   // It refuses a HUD without the countdown page "321GO" .. "End321GO".
   bool countdownHud = false;
 

@@ -57,6 +57,11 @@ MiniGameDescription const& BerryCatchDescription() {
                    {BerryCues::kTutorial, BerryCues::kPlayAgain, BerryCues::kCatch, BerryCues::kWorm,
                     BerryCues::kMissedBerry, BerryCues::kPraise5, BerryCues::kPraise10, BerryCues::kPraise15},
                    SteeredCatchValues());
+    // Its file names its sounds' cues, and its countdown's from the book's
+    // package.
+    d.fileCues = {{"CatchObject.Sound.Sound1", 2}, {"CatchObject.Sound.Sound2", 2}, {"CatchObject.Sound.Sound3", 2},
+                  {"CatchObject.Sound.Sound4", 2}, {"CatchObject.Sound.Sound5", 2}, {"CatchObject.Sound.Sound6", 2},
+                  {"CatchObject.Sound.Sound7", 2}, {"CatchObject.Sound.321Go", 0}};
     // Its scene keeps its best in slot 3's record word whichever slot it has.
     d.words.family = "the berry game";
     d.words.record = ArchiveMess::eWord_MiniGameRecord2;

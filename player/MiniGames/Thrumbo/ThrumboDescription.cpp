@@ -1,6 +1,7 @@
 #include "MiniGames/Thrumbo/ThrumboDescription.h"
 
 #include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
+#include "MiniGames/Thrumbo/ISThrumboScene.h"
 #include "MiniGames/Thrumbo/ThrumboConfig.h"
 #include "UserArchive/ArchiveMess.h"
 
@@ -28,6 +29,12 @@ MiniGameDescription const& ThrumboDescription() {
       config.LoadConfigParam(path);
     };
     d.cues = {{ThrumboCues::kExit, 0}, {ThrumboCues::kRetry, 0}, {ThrumboCues::kContinue, 0}};
+    // Its file names the rest, from the mini-games' package.
+    for (char const* key : {"SoundSequence.LeftBongo_0", "SoundSequence.LeftBongo_1", "SoundSequence.LeftBongo_2",
+                            "SoundSequence.RightBongo_0", "SoundSequence.RightBongo_1", "SoundSequence.RightBongo_2",
+                            "SoundSequence.CatchRobot", "SoundSequence.DriverMove", "SoundSequence.BackgroundMusic",
+                            "SoundSequence.TimesUp", "SoundSequence.Tutorial", "SoundSequence.YouWin"})
+      d.fileCues.push_back({key, IStage::ISThrumboScene::kPackage});
     // Its scene asks for slot 3's tutorial word whichever slot it has.
     d.words.family = "the bongo car";
     d.words.tutorial = ArchiveMess::eWord_MiniGameTutorial3;

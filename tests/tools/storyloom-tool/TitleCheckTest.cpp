@@ -129,6 +129,10 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "the badge board shows badge 12, which the configuration does not define (Book.LanternFox.Achievements.12)"},
       {"a badge numbered outside 1-20", "Data/config.xml", "<node name=\"10\" nodeType", "<node name=\"21\" nodeType",
        "badge \"21\" is never read"},
+      {"a cue the bongo car's file names that no cue file defines", "Data/LanternFox/MiniGame/Bongo/Bongo.xml",
+       "value=\"BongoRide\"", "value=\"BongoRode\"",
+       "\"SoundSequence.CatchRobot\" names the cue \"BongoRode\" of package 2, which Data/Sound/Cues/GameCues.xml does "
+       "not define: it plays nothing"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,6 +259,11 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "SoundCueName=\"2B_1_A_Game_CA\"", "SoundCueName=\"2B_1_A_Game_Catch\"", "", book, "Name=\"MiniGame3\"",
        "the game plays the cue \"2B_1_A_Game_CA\" from package 2, which Data/Sound/Cues/GameCues.xml does not define: "
        "it plays nothing",
+       1},
+      {"a cue the berry game's file names that no cue file defines", withGame, berry, "value=\"BerryWon\"",
+       "value=\"BerryWin\"", "", berry, "value=\"BerryWin\"",
+       "\"CatchObject.Sound.Sound2\" names the cue \"BerryWin\" of package 2, which Data/Sound/Cues/GameCues.xml does "
+       "not define: it plays nothing",
        1},
       {"a game entry on a page its spread lacks", withGame, book, "PageId=\"1\" Name=\"MiniGame3\"",
        "PageId=\"4\" Name=\"MiniGame3\"", "", book, "Name=\"MiniGame3\"",
