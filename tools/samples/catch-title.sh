@@ -232,10 +232,11 @@ $(catch_sounding CountSay "$p1" "$((p1 + c))" "$last")"
   fi
   local tune="" tune_track=""
   if [ -n "${HUD_CARD_TUNE:-}" ]; then
-    # Softer than the round's music: it waits with the child. The sound's
+    # At half the round's loudness: it waits with the child. (A sound's
+    # "Volume" runs from -96, silent, to 6, whole, in even steps.) Its
     # "State" is 2 playing, 4 stopped: it starts near each card page's end
     # and stops as the tutorial page plays again.
-    tune="    <XuiSoundXAudio><Properties><Id>CardTune</Id><File>$HUD_CARD_TUNE</File><Loop>true</Loop><Volume>-6</Volume><State>4</State></Properties></XuiSoundXAudio>"
+    tune="    <XuiSoundXAudio><Properties><Id>CardTune</Id><File>$HUD_CARD_TUNE</File><Loop>true</Loop><Volume>-45</Volume><State>4</State></Properties></XuiSoundXAudio>"
     local k
     tune_track="      <Timeline><Id>CardTune</Id><TimelineProp>State</TimelineProp>"
     for k in "0:4" "$((p3 + r - 3)):4" "$((p3 + r - 2)):2" "$((p3 + r)):2" "$((p3 + r + 1)):4" "$((p4 + r - 3)):4" "$((p4 + r - 2)):2" "$last:2"; do
