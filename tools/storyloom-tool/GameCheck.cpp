@@ -390,13 +390,51 @@ void GameCheck::CheckMoleTexts(const std::string& named) {
     mTitle.Error(path, 0, "the command texts do not prepare: " + prepared);
     return;
   }
+  std::vector<std::pair<std::string, std::vector<std::string>>> ran;
   for (const ZebCheck::Text& text : texts) {
-    const std::string traced = reason(ZebCheck::TracesOf([&] { ZebCheck::Run(text); }));
+    std::vector<std::string> calls;
+    const std::string traced = reason(ZebCheck::TracesOf([&] { calls = ZebCheck::Run(text); }));
     if (!traced.empty()) {
       mTitle.Error(path, 0, "the command text " + text.key + " (\"" + text.text.c_str() + "\"): " + traced);
       return;
     }
+    ran.emplace_back(text.key, calls);
   }
+  // The cues the texts play, each looked up in the package it names (0
+  // where it names none), once each.
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream xml;
+  xml << in.rdbuf();
+  std::map<std::string, ConfigKeys::Setting> keys;
+  ConfigKeys::Read(xml.str(), &keys, nullptr);
+  std::set<std::pair<std::string, int>> told;
+  for (const auto& text : ran)
+    for (const std::string& call : text.second) {
+      std::istringstream words(call);
+      std::string said, command;
+      words >> said >> command;
+      std::vector<std::string> cues;
+      if (command == "play_sequence" || command == "play_sequence_never_interrupt") {
+        std::string cue;
+        if (words >> cue) cues.push_back(cue);
+      } else if (command == "play_sequence_randomized_in") {
+        std::string word;
+        if (words >> word && word == "[")
+          while (words >> word && word != "]") cues.push_back(word);
+      } else {
+        continue;
+      }
+      int package = 0;
+      words >> package;
+      const PackageCues& defined = CuesOf(package);
+      for (const std::string& cue : cues) {
+        if (defined.file.empty() || defined.names.count(cue) || !told.emplace(cue, package).second) continue;
+        const auto at = keys.find(text.first);
+        mTitle.Error(path, at == keys.end() ? 0 : at->second.line,
+                     "the command text " + text.first + " plays the cue \"" + cue + "\" of package " +
+                         std::to_string(package) + ", which " + defined.file + " does not define: it plays nothing");
+      }
+    }
 }
 
 void GameCheck::CheckGameCues() {

@@ -133,6 +133,10 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "value=\"BongoRide\"", "value=\"BongoRode\"",
        "\"SoundSequence.CatchRobot\" names the cue \"BongoRode\" of package 2, which Data/Sound/Cues/GameCues.xml does "
        "not define: it plays nothing"},
+      {"a cue a mole text plays that no cue file defines", "Data/LanternFox/MiniGame/Mole/Mole.xml",
+       "play_sequence MoleMiss 2", "play_sequence MoleMissed 2",
+       "the command text HUD.TimeEvents.MissEvent plays the cue \"MoleMissed\" of package 2, which "
+       "Data/Sound/Cues/GameCues.xml does not define: it plays nothing"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
