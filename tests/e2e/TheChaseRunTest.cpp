@@ -22,7 +22,7 @@
 // seconds. Played badly,
 // the truck dodges back into the cross's lane and Skelvane comes back down
 // by the drawn down arrow before the last letter: both lost. Each card's
-// words (Skelvane's: the letters caught of the three), the run's time and
+// words (Skelvane's: the letters caught, won alone, lost of the three), the run's time and
 // the best are read by OCR, and Skelvane's bar's count as it goes: a new best shows as
 // the best, a round with none before shows a dash. Two runs from the games'
 // pages show Skelvane by the device's up button, winning and, after "Retry"
@@ -488,7 +488,7 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300 + kSkelvaneLater));
   const long skelvaneSeconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_NEAR(skelvaneSeconds, (skelvaneWon - skelvane) / 60, 1) << dump;
-  ExpectCard(dir, skelvaneWon, "3of3letters", skelvaneSeconds, 0, skelvaneSeconds);
+  ExpectCard(dir, skelvaneWon, "3letters", skelvaneSeconds, 0, skelvaneSeconds);
   EXPECT_GT(FirstShowing(dir, 1205 + kSkelvaneRun, 1400 + kSkelvaneRun, kPageX, kPageY, kDogPage), 0)
       << "\"ExitGame\": the dog's page";
 
@@ -717,7 +717,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithout
   const long seconds = SavedWord(dump, "mini-game 1 record");
   EXPECT_GE(seconds, (won - running) / 60 - 1) << "the first run's time, not beaten\n" << dump;
   EXPECT_LE(seconds, (won - running) / 60 + 1);
-  ExpectCard(dir, won, "3of3letters", seconds, 0, seconds);
+  ExpectCard(dir, won, "3letters", seconds, 0, seconds);
   ExpectCard(dir, lost, "0of3letters", (lost - rerun) / 60, 1, seconds);
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
   EXPECT_EQ(1u, Earned(dir, 15)) << "Skelvane's badge";

@@ -232,8 +232,10 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # DIR/say_lose_SCENE.wav), so that a child waiting on a card hears what
 # to do. WORLD_HUD_GOAL="N:WORDS" is for a game won with N things: the bar
 # shows WORLD_HUD_GOAL_ICON (an SVG file) and "Score" against the goal
-# ("1/3"), and "Score" then stands on each result card as its line, "1 of
-# 3 WORDS!" (the caller leaves WIN_LINE and LOSE_LINE empty); its bar is
+# ("1/3"), and "Score" then stands on each result card as its line: won,
+# the count alone, praised ("3 WORDS!"), lost, against the goal ("1 of 3
+# WORDS!"), as the catch games' cards count (the caller leaves WIN_LINE
+# and LOSE_LINE empty); its bar is
 # DIR/bar_goal.png. WORLD_HUD_TIE="LINE" is for a game won only by beating
 # its best: a run exactly as fast shows its own card, gold, "Well done!"
 # over LINE ("TiePage", after "LosePage"), said aloud with
@@ -266,7 +268,10 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
     score_star="$score_star<text x=\"226\" y=\"18\" font-family=\"DejaVu Sans\" font-size=\"16\" fill=\"$ink\">/$goal</text>"
     picture "$dir/goal_line_$scene.png" 170 24 '<rect x="0" y="0" width="28" height="24" rx="8" fill="#ffe14d"/>' \
       "<text x=\"34\" y=\"18\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"16\" fill=\"$ink\">of $goal $words!</text>"
-    goal_line="$(catch_image GoalLine 200 86 170 24 "goal_line_$scene.png" 0)"$'\n'
+    picture "$dir/goal_won_$scene.png" 170 24 '<rect x="0" y="0" width="28" height="24" rx="8" fill="#ffe14d"/>' \
+      "<text x=\"34\" y=\"18\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"16\" fill=\"$ink\">$words!</text>"
+    goal_line="$(catch_image GoalLine 200 86 170 24 "goal_line_$scene.png" 0)
+$(catch_image GoalWon 200 86 170 24 "goal_won_$scene.png" 0)"$'\n'
     goal_label="$(catch_element XuiLabel Score 186 2 64 20 CardText | sed 's#</Properties>#<Opacity>0</Opacity></Properties>#')"$'\n'
   fi
   local arrows=""
@@ -353,7 +358,8 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
   fi
   for shown in Times YourTime TimeRecord Retry ExitGame; do tracks="$tracks$(catch_shown "$shown" "$w0" "$cards_end" "$last")"$'\n'; done
   if [ -n "$goal_line" ]; then
-    tracks="$tracks$(catch_shown GoalLine "$w0" "$l1" "$last")"$'\n'$(catch_shown Score "$h0" "$l1" "$last")$'\n'
+    tracks="$tracks$(catch_shown GoalWon "$w0" "$w1" "$last")"$'\n'$(catch_shown GoalLine "$l0" "$l1" "$last")$'\n'
+    tracks="$tracks$(catch_shown Score "$h0" "$l1" "$last")"$'\n'
     tracks="$tracks      <Timeline><Id>Score</Id><TimelineProp>Position</TimelineProp><KeyFrame><Time>0</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>$h1</Time><Prop>186,2,0</Prop></KeyFrame><KeyFrame><Time>$w0</Time><Prop>182,88,0</Prop></KeyFrame><KeyFrame><Time>$last</Time><Prop>182,88,0</Prop></KeyFrame></Timeline>"$'\n'
   fi
   catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
