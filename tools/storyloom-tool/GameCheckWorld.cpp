@@ -190,4 +190,15 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
                    mTitle.Exists(path) ? "the picture " + path + " of \"" + texture.first + "\" does not load"
                                        : TitleCheck::Missing("the picture", path, " of \"" + texture.first + "\""));
   }
+  // The cues its node names, each looked up in the package it plays from.
+  for (const MiniGameDescription::Cue& cue : game.fileCues) {
+    const std::string key = (game.world.ownNode ? std::string(game.world.ownNode) : node + ".") + cue.name;
+    const TitleCheck::Setting* named = mTitle.Find(key);
+    if (!named || named->value.empty()) continue;
+    const PackageCues& cues = CuesOf(cue.package);
+    if (cues.file.empty() || cues.names.count(named->value)) continue;
+    mTitle.Error(kConfig, named->line,
+                 "\"" + key + "\" names the cue \"" + named->value + "\" of package " + std::to_string(cue.package) +
+                     ", which " + cues.file + " does not define: it plays nothing");
+  }
 }

@@ -59,8 +59,9 @@ struct MiniGameDescription {
     int package;
   };
   std::vector<Cue> cues;
-  // The keys of the file of `valuesFile` whose text names a cue it plays,
-  // with the package of that slot.
+  // The keys whose text names a cue it plays, with the package of that
+  // slot: of the file of `valuesFile`, or for a world game of its own node
+  // (world.ownNode) or else its entry's.
   std::vector<Cue> fileCues;
   // It refuses a HUD without the countdown page "321GO" .. "End321GO".
   bool countdownHud = false;

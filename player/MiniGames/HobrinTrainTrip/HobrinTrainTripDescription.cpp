@@ -1,8 +1,11 @@
 #include "MiniGames/HobrinTrainTrip/HobrinTrainTripDescription.h"
 
+#include <cstring>
+
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
+#include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "UserArchive/ArchiveMess.h"
 
 namespace {
@@ -65,6 +68,10 @@ MiniGameDescription const& HobrinTrainTripDescription() {
     d.world.models = &Models;
     d.world.textures = &Textures;
     d.world.ownNode = HobrinMiniGameConfig::kKeyPrefix;
+    // Its node names its cues, which it plays from the mini-games' package.
+    for (HobrinMiniGameConfig::Key const& key : HobrinMiniGameConfig::Keys())
+      if (std::strncmp(key.rest, "SequenceName.", 13) == 0)
+        d.fileCues.push_back({key.rest, HobrinMiniGameSequencer::kPackage});
     return d;
   }();
   return description;

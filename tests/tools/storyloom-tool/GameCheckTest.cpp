@@ -539,6 +539,14 @@ const GameFault kGameFaults[] = {
      "",
      {"MiniGame3"},
      "the picture Data/Smoke/smoke_heart.png of \"Book.Hobrin.Game7.SmokeParam.HeartSmokeTex\" is missing"},
+    {"a cue the train's node names that no cue file defines",
+     "TheRaceDay",
+     "Data/config.xml",
+     "value=\"TrainTutorialSound\"",
+     "value=\"TrainTutorialSounds\"",
+     {"MiniGame3"},
+     "Data/config.xml:*: \"Book.Hobrin.Game7.SequenceName.TutorialSound\" names the cue \"TrainTutorialSounds\" of "
+     "package 2, which Data/Sound/Cues/GameCues.xml does not define: it plays nothing"},
     // A file several games load fails each of them, not only the first one checked.
     {"a missing HUD picture two games load",
      "TheLanternFox",
