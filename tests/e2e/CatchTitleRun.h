@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
 #include <utility>
@@ -300,9 +302,37 @@ struct TextBox {
 const TextBox kPageWords{56, 200, 384, 60, {255, 225, 77}};
 const TextBox kIntroWords{234, 72, 216, 98, {210, 70, 30}};
 
+// How far apart two colours read: the ratio of their relative luminances
+// (each lightened by 0.05), from 1 (alike) to 21 (black on white).
+inline double Contrast(const Rgb& a, const Rgb& b) {
+  const auto luminance = [](const Rgb& c) {
+    const auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  };
+  const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+// The colour most of a box's pixels show (to an eighth of each channel):
+// what its words stand on.
+inline Rgb Ground(const Frame& f, int x0, int y0, int w, int h) {
+  std::map<int, int> counts;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) ++counts[f(x, y).r / 8 * 1024 + f(x, y).g / 8 * 32 + f(x, y).b / 8];
+  const int most = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                     return a.second < b.second;
+                   })->first;
+  return Rgb{most / 1024 * 8 + 4, most / 32 % 32 * 8 + 4, most % 32 * 8 + 4};
+}
+
 // The captured frames in [from, to] show the box's words lit one after
 // another as they are read: the lit word stands in at least `words` places,
-// each after the one before in reading order (line by line, left to right).
+// each after the one before in reading order (line by line, left to right),
+// and reads on what it stands on (a contrast of 3 or more, large print's
+// least).
 // Two lit words share a line when their rows overlap by half the shorter's
 // height: a word of small letters ("a") stands lower than its neighbours.
 inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const TextBox& box, int words = 3,
@@ -315,6 +345,10 @@ inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const 
     return 2 * overlap >= std::min(a.bottom - a.top, b.bottom - b.top) + 1;
   };
   std::vector<Lit> places;
+  // The ground the lit word reads least on, its contrast and its frame.
+  Rgb faintest{0, 0, 0};
+  double least = 21;
+  int faintestAt = -1;
   for (int frame = from + (every - from % every) % every; frame <= to; frame += every) {
     Frame f;
     if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
@@ -332,6 +366,12 @@ inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const 
       lit.left = std::min(lit.left, left);
     }
     if (lit.top < 0) continue;
+    const Rgb ground = Ground(f, box.x, box.y, box.w, box.h);
+    if (Contrast(box.lit, ground) < least) {
+      least = Contrast(box.lit, ground);
+      faintest = ground;
+      faintestAt = frame;
+    }
     const bool again = !places.empty() && sameLine(places.back(), lit) && std::abs(lit.left - places.back().left) <= 4;
     if (!again) places.push_back(lit);
   }
@@ -346,6 +386,7 @@ inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const 
     const Lit& q = places[i - 1];
     inOrder = inOrder && (sameLine(q, p) ? p.left > q.left : p.top > q.bottom);
   }
+  EXPECT_GE(least, 3.0) << "the lit word on " << faintest << " at frame " << faintestAt;
   EXPECT_TRUE(inOrder) << "the words lit in reading order, frames " << from << " to " << to << " (x,rows):" << seen;
 }
 

@@ -532,6 +532,14 @@ XML
   echo '</BookConfig>' >> "$book/BookConfig.xml"
 }
 
+# A dark band under a page's words (catch_spread's, white that light yellow),
+# for a line of them or two, so that they read on every page's colour, the
+# lightest too: catch_words_band LINES, a shape for a page's picture.
+catch_words_band() {
+  printf '<rect x="50" y="196" width="396" height="%s" rx="14" fill="#3a2414" fill-opacity="0.7" stroke="#3a2414" stroke-width="2"/>' \
+    "$([ "$1" = 2 ] && echo 62 || echo 52)"
+}
+
 # A spread of picture pages in the book, each page's picture over the whole
 # screen and its words read to the child, shown on a text element of the
 # page for each reading level: catch_spread N "COLOUR:WORDS"... The words

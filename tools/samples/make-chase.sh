@@ -337,7 +337,8 @@ kit_intro_outro "$games" MiniGame3 'rgb(140,80,30)' 'rgb(230,200,160)' "The Dog'
 # ---- the book's pages drawn over catch_spread's: each page's colour as its
 # sky, flat at the top left (where the tests read the page) and, on the
 # title page, at (100, 100); the pictures keep below the book's bar (40
-# pixels) and clear of its arrows, the words below them on that colour. chase_page FILE COLOUR SHAPES...
+# pixels) and clear of its arrows, the words below them on their band
+# (catch_words_band). chase_page FILE COLOUR SHAPES...
 chase_page() {
   local out=$1 colour=$2
   shift 2
@@ -351,13 +352,15 @@ chase_page "$book/Spread00/page1.png" 'rgb(230,150,60)' "$road" \
   '<circle cx="404" cy="76" r="22" fill="#ffe14d" stroke="#3a2414" stroke-width="3"/>' \
   '<rect x="124" y="48" width="232" height="62" rx="20" fill="#fff6e0" stroke="#3a2414" stroke-width="4"/>' \
   '<text x="240" y="93" font-family="DejaVu Sans" font-weight="bold" font-size="38" fill="#3a2414" text-anchor="middle">The Chase</text>' \
-  "$(chase_part towtruck '#20c020' 40 110 96 64)" "$(chase_part skelvane '#109090' 200 100 54 68)" "$(chase_part dog '#c08040' 300 124 80 64)"
-chase_page "$book/Spread01/page1.png" 'rgb(120,180,90)' "$(scene "$work/tow.svg" 129 46 223 146)"
-chase_page "$book/Spread01/page2.png" 'rgb(90,120,200)' "$(scene "$work/skelvane.svg" 129 46 223 146)"
-chase_page "$book/Spread01/page3.png" 'rgb(200,150,90)' "$(scene "$work/dog.svg" 129 46 223 146)"
+  "$(chase_part towtruck '#20c020' 40 110 96 64)" "$(chase_part skelvane '#109090' 200 100 54 68)" "$(chase_part dog '#c08040' 300 124 80 64)" \
+  "$(catch_words_band 1)"
+chase_page "$book/Spread01/page1.png" 'rgb(120,180,90)' "$(scene "$work/tow.svg" 129 46 223 146)" "$(catch_words_band 1)"
+chase_page "$book/Spread01/page2.png" 'rgb(90,120,200)' "$(scene "$work/skelvane.svg" 129 46 223 146)" "$(catch_words_band 1)"
+chase_page "$book/Spread01/page3.png" 'rgb(200,150,90)' "$(scene "$work/dog.svg" 129 46 223 146)" "$(catch_words_band 2)"
 chase_page "$book/Spread02/page1.png" 'rgb(240,200,120)' "$road" \
   "$(chase_part star '#ffe14d' 90 70 40 40)" "$(chase_part star '#ffe14d' 220 50 40 40)" "$(chase_part star '#ffe14d' 350 70 40 40)" \
-  "$(chase_part towtruck '#20c020' 40 110 96 64)" "$(chase_part skelvane '#109090' 200 100 54 68)" "$(chase_part dog '#c08040' 300 124 80 64)"
+  "$(chase_part towtruck '#20c020' 40 110 96 64)" "$(chase_part skelvane '#109090' 200 100 54 68)" "$(chase_part dog '#c08040' 300 124 80 64)" \
+  "$(catch_words_band 1)"
 # The logo: the title on its band over the road and the three runners.
 picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill="rgb(200,120,40)"/>' \
   '<path d="M0 190 L480 190 L480 250 L0 250 Z" fill="rgb(200,170,110)" stroke="#3a2414" stroke-width="3"/><path d="M0 220 L480 220" stroke="#fff6e0" stroke-width="3" stroke-dasharray="18 12"/>' \

@@ -705,7 +705,7 @@ catch_spread 2 'rgb(240,200,120):The end. What a day!'
 # sky, flat at the top left (where the tests read the page), at (100, 100)
 # on the title page and at (240, 150) on the closing one; the pictures keep
 # below the book's bar and clear of its arrows, the words below them on
-# that colour. raceday_page FILE COLOUR SHAPES...
+# their band (catch_words_band). raceday_page FILE COLOUR SHAPES...
 raceday_page() {
   local out=$1 colour=$2
   shift 2
@@ -716,12 +716,12 @@ flag='<path d="M404 176 L404 112" stroke="#3a2414" stroke-width="4" stroke-linec
 raceday_page "$book/Spread00/page1.png" 'rgb(220,150,60)' "$track" "$flag" \
   '<rect x="126" y="40" width="228" height="56" rx="18" fill="#fff6e0" stroke="#3a2414" stroke-width="4"/>' \
   '<text x="240" y="78" font-family="DejaVu Sans" font-weight="bold" font-size="27" fill="#3a2414" text-anchor="middle">The Race Day</text>' \
-  "$(part racer 64 104 114 72)" "$(part dog 186 110 100 66)" "$(part train 290 118 110 72)"
-raceday_page "$book/Spread01/page1.png" 'rgb(60,170,60)' "$(part racer 129 46 223 146)"
-raceday_page "$book/Spread01/page2.png" 'rgb(60,90,190)' "$(part dog 129 46 223 146)"
-raceday_page "$book/Spread01/page3.png" 'rgb(230,120,40)' "$(part train 129 46 223 146)"
+  "$(part racer 64 104 114 72)" "$(part dog 186 110 100 66)" "$(part train 290 118 110 72)" "$(catch_words_band 1)"
+raceday_page "$book/Spread01/page1.png" 'rgb(60,170,60)' "$(part racer 129 46 223 146)" "$(catch_words_band 2)"
+raceday_page "$book/Spread01/page2.png" 'rgb(60,90,190)' "$(part dog 129 46 223 146)" "$(catch_words_band 1)"
+raceday_page "$book/Spread01/page3.png" 'rgb(230,120,40)' "$(part train 129 46 223 146)" "$(catch_words_band 2)"
 raceday_page "$book/Spread02/page1.png" 'rgb(240,200,120)' \
-  "$(part racer 50 40 110 72)" "$(part train 320 40 110 72)" \
+  "$(part racer 50 40 110 72)" "$(part train 320 40 110 72)" "$(catch_words_band 1)" \
   '<path transform="translate(240 64) scale(18)" d="M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z" fill="#ffe14d" stroke="#3a2414" stroke-width="0.2"/>'
 # The logo: the title on its band over the track and the three games.
 picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill="rgb(200,90,30)"/>' \
