@@ -114,8 +114,6 @@ int runInfo(const std::vector<std::string>& given) {
               readFloat(file, "InvincibleTime"));
   std::printf("SpeedUpModelName \"%s\"\nInvincibleModelName \"%s\"\n", readText(file, "SpeedUpModelName").c_str(),
               readText(file, "InvincibleModelName").c_str());
-  if (!(run > 0) || static_cast<float>(length) / run > total)
-    warnings.push_back("GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot arrive in time");
 
   const std::string level = WorldGameKeys::LevelFile(file);
   std::printf("level %s\n", level.c_str());
@@ -142,11 +140,9 @@ int runInfo(const std::vector<std::string>& given) {
                                  "/" + player.spriteName + ".anim";
   const bool spriteRead = runs && sprite.Load(spritePath.c_str());
   if (runs && !spriteRead) warnings.push_back("the runner's sprite " + spritePath + " does not load");
-  int letters = 0;
   std::printf("objects %zu\n", listed.size());
   for (const XEntityInitParams& object : listed) {
     std::printf("  %s lane %g x %g\n", object.typeName, object.z, object.x);
-    if (std::string(object.typeName) == "PomberlyLetter") ++letters;
     unsigned param = 0;
     if (!spriteRead || !knockDown(player.typeName, object, param)) continue;
     const int action = hitAction(player.typeName, param);
@@ -157,13 +153,10 @@ int runInfo(const std::vector<std::string>& given) {
       warnings.push_back(text);
     }
   }
-  // Only the Skelvane world asks for a score.
-  const int required = readInt(file, "ScoreRequied");
-  if (std::string(player.typeName) == "Skelvane" && letters < required)
-    warnings.push_back("the level has " + std::to_string(letters) + " letter" + (letters == 1 ? "" : "s") +
-                       " for ScoreRequied " + std::to_string(required) + ": the run cannot be won by letters");
-  const std::vector<std::string> unread =
-      WorldGameKeys::UnreadKeys(args[0], WorldGameKeys::MadeAs(VozozerAderiDescription(), player), args[1]);
+  const MiniGameDescription& game = WorldGameKeys::MadeAs(VozozerAderiDescription(), player);
+  const std::vector<std::string> lost = game.world.unwinnable(file, entities, player);
+  warnings.insert(warnings.end(), lost.begin(), lost.end());
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], game, args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());
   const std::size_t told = warnings.size() + unread.size();

@@ -147,7 +147,8 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
   const std::string previous = gConfigFile.getCurrentPath();
   gConfigFile.setCurrentPath(node.c_str());
   XEntityInitParams player;
-  const bool read = WorldGameKeys::ReadLevel(level, player);
+  std::vector<XEntityInitParams> entities;
+  const bool read = WorldGameKeys::ReadLevel(level, player, &entities);
   std::string valueKey;
   const std::string refused = GameParameters::Refusal(gConfigFile, game.values, &valueKey);
   const std::vector<std::string> refusals = game.world.refusals(gConfigFile, level, read, &player);
@@ -155,6 +156,9 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
       game.world.models ? game.world.models(gConfigFile) : MiniGameDescription::Settings();
   const MiniGameDescription::Settings textures =
       game.world.textures ? game.world.textures(gConfigFile) : MiniGameDescription::Settings();
+  const MiniGameDescription& made = WorldGameKeys::MadeAs(game, player);
+  const std::vector<std::string> lost =
+      made.world.unwinnable && read ? made.world.unwinnable(gConfigFile, entities, player) : std::vector<std::string>();
   gConfigFile.setCurrentPath(previous.c_str());
   if (!refused.empty()) {
     const TitleCheck::Setting* s = mTitle.Find(node + "." + valueKey);
@@ -165,8 +169,10 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
     mTitle.Error(kConfig, line, node + ": " + refusals.front());
     return;
   }
+  for (const std::string& why : lost)
+    mTitle.mWarnings.push_back(std::string(kConfig) + ":" + std::to_string(line) + ": warning: " + node + ": " + why);
   // The keys of its node that the game never reads, and those it lacks.
-  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(kConfig, WorldGameKeys::MadeAs(game, player), node);
+  const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(kConfig, made, node);
   mTitle.mWarnings.insert(mTitle.mWarnings.end(), unread.begin(), unread.end());
   const auto keyLine = [&](const std::string& key) {
     const TitleCheck::Setting* s = mTitle.Find(key.find('.') == std::string::npos ? node + "." + key : key);

@@ -81,6 +81,11 @@ struct MiniGameDescription {
     // no level was read.
     std::vector<std::string> (*refusals)(ConfigFile const& node, std::string const& level, bool levelRead,
                                          XEntityInitParams const* player) = nullptr;
+    // Why a run that starts cannot be won as its settings stand, one line
+    // each, empty when it can; its node current in `node`, the level's
+    // entities and player read.
+    std::vector<std::string> (*unwinnable)(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
+                                           XEntityInitParams const& player) = nullptr;
     // The sprites and pictures it loads by the names its settings give.
     Settings (*models)(ConfigFile const& node) = nullptr;
     Settings (*textures)(ConfigFile const& node) = nullptr;

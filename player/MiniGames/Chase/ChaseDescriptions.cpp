@@ -1,5 +1,6 @@
 #include "MiniGames/Chase/ChaseDescriptions.h"
 
+#include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/Chase/MiniGameSkelvane.h"
 
@@ -8,6 +9,28 @@ namespace {
 std::vector<std::string> Refusals(ConfigFile const&, std::string const& level, bool, XEntityInitParams const* player) {
   if (player && player->isPlayer > 0 && IsChaseRunner(player->typeName)) return {};
   return {"the level " + level + " has no runner as its player: nothing runs"};
+}
+
+// A run slower than its time, or a Skelvane run of fewer letters than its
+// score asks, is lost however it is played.
+std::vector<std::string> Unwinnable(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
+                                    XEntityInitParams const& player) {
+  std::vector<std::string> why;
+  int length = 0, required = 0;
+  float total = 0, run = 0;
+  node.getProperty_Int("GameLength", length);
+  node.getProperty_Real("TotalTime", total);
+  node.getProperty_Real("RunSpeed", run);
+  if (!(run > 0) || static_cast<float>(length) / run > total)
+    why.push_back("GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot arrive in time");
+  // Only the Skelvane world asks for a score.
+  node.getProperty_Int("ScoreRequied", required);
+  int letters = 0;
+  for (XEntityInitParams const& e : entities) letters += std::string(e.typeName) == "PomberlyLetter";
+  if (std::string(player.typeName) == "Skelvane" && letters < required)
+    why.push_back("the level has " + std::to_string(letters) + " letter" + (letters == 1 ? "" : "s") +
+                  " for ScoreRequied " + std::to_string(required) + ": the run cannot be won by letters");
+  return why;
 }
 
 // Skelvane's level makes Skelvane's game, any other the tow truck's.
@@ -25,6 +48,7 @@ MiniGameDescription Chase(char const* name, MiniGameDescription::Maker make) {
   d.words.family = "the chase";
   d.words.recordByPlace = true;
   d.world.refusals = &Refusals;
+  d.world.unwinnable = &Unwinnable;
   d.world.models = &RunnerModels;
   // Without its map nothing is drawn under the level.
   d.world.needed = {"MapFile"};

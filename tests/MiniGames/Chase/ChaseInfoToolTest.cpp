@@ -67,8 +67,8 @@ TEST_F(ChaseInfoToolTest, InfoListsTheKeysAsReadAndWarnsOfRunsThatGoOdd) {
             "warning: CutScenePos1 lies before the one ahead of it: it plays right after it\n"
             "warning: CutScenePos2 lies beyond GameLength: the run ends before it plays\n"
             "warning: CutScenePos3 lies before the one ahead of it: it plays right after it\n"
-            "warning: GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot arrive in time\n"
             "warning: the runner's sprite Data/AnimatedSprites/ruxen/ruxen.anim does not load\n"
+            "warning: GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot arrive in time\n"
             "5 warnings\n");
 }
 

@@ -442,6 +442,44 @@ TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsOrReadsAsAnotherTypeIsOneWarningI
   }
 }
 
+// A chase run that starts but cannot be won as its node stands is a warning
+// at its node's line, as "chase info" warns of it.
+TEST(TitleCheck, AChaseRunThatCannotBeWonIsAWarningAtItsNode) {
+  const struct {
+    const char* what;
+    const char* from;  // the first occurrence after `after` is replaced
+    const char* after;
+    const char* to;
+    const char* says;
+  } cases[] = {
+      {"a tow run shorter than its length at its speed", "name=\"TotalTime\" type=\"float\" value=\"15\"",
+       "<node name=\"TowRun\"", "name=\"TotalTime\" type=\"float\" value=\"8\"",
+       "warning: Book.Chase.TowRun: GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot "
+       "arrive in time"},
+      {"a Skelvane run asking more letters than its level has", "name=\"ScoreRequied\" type=\"int\" value=\"3\"",
+       "<node name=\"SkelvaneRun\"", "name=\"ScoreRequied\" type=\"int\" value=\"4\"",
+       "warning: Book.Chase.SkelvaneRun: the level has 3 letters for ScoreRequied 4: the run cannot be won by "
+       "letters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(std::string(SAMPLES_DIR) + "/TheChase", title, fs::copy_options::recursive);
+    std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
+    const std::size_t node = text.find(c.after);
+    ASSERT_NE(node, std::string::npos) << c.after;
+    const std::size_t at = text.find(c.from, node);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    dir.write("Title/Data/config.xml", text);
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string line = "Data/config.xml:" + std::to_string(LineOf(text, node)) + ": " + c.says + "\n";
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+}
+
 // A key of the bongo car's file that the game never reads, and one it reads
 // as another type than it is written: each a warning at its line.
 TEST(TitleCheck, ABongoKeyTheGameNeverReadsOrReadsAsAnotherTypeIsAWarningAtItsLine) {
