@@ -119,8 +119,11 @@ int AppGameManager::Update(const float& dt) {
   int result = IGameManager::Update(dt);
   MessageService::instance().tick(dt);
   if (appCallbacks().update) result = appCallbacks().update(dt) >= 0 ? 1 : 0;
-  // Pictures a scene about to open will load, one a frame.
-  if (Singleton<GLTextureManager, Tag_Singleton_Manual>::instance_) gxGetTextureManager().DecodeAheadStep();
+  // Pictures a scene about to open will load, one a frame, then its fonts.
+  const bool textures = Singleton<GLTextureManager, Tag_Singleton_Manual>::instance_ != nullptr;
+  if (textures) gxGetTextureManager().DecodeAheadStep();
+  XFontManager* fonts = Singleton<XFontManager, Tag_Singleton_Manual>::instance_;
+  if (fonts && textures && gxGetTextureManager().DecodeAheadPending() == 0) fonts->loadAheadStep();
   sys::addFrameCount();
   return result;
 }

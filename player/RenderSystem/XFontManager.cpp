@@ -15,6 +15,7 @@
 #include "Base/StringHelpers.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "Base/sys.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageBytes.h"
 #include "TitleFile.h"
@@ -249,13 +250,58 @@ XFont* XFontManager::loadFont(FontParam& param, bool makeDefault) {
                   makeDefault);
 }
 
+bool XFontManager::fontKey(char (&key)[kKeySize], const char* file, const FontParam& settings) {
+  const int n = std::snprintf(key, sizeof(key), "%s Size%u%s%s%s_X%d_Y%d", file, settings.size,
+                              settings.italic ? "_italik" : "", settings.bold ? "_bolden" : "",
+                              settings.antialias ? "_Anti" : "", settings.xSpacing, settings.ySpacing);
+  return n >= 0 && n < static_cast<int>(sizeof(key));
+}
+
+void XFontManager::loadAhead(const std::vector<AheadFont>& fonts) {
+  std::vector<std::string> keys;
+  mAhead.clear();
+  mAheadFrom = sys::getFrameCount() + 1;
+  for (const AheadFont& font : fonts) {
+    char key[kKeySize];
+    if (font.settings.size == 0 || font.settings.size > 255 || !fontKey(key, font.file.c_str(), font.settings) ||
+        std::find(keys.begin(), keys.end(), key) != keys.end())
+      continue;
+    keys.emplace_back(key);
+    const bool held = std::any_of(mHeldAhead.begin(), mHeldAhead.end(), [&](const Held& h) { return h.key == key; });
+    if (!held) mAhead.push_back(font);
+  }
+  for (auto at = mHeldAhead.begin(); at != mHeldAhead.end();) {
+    if (std::find(keys.begin(), keys.end(), at->key) != keys.end()) {
+      ++at;
+      continue;
+    }
+    unloadFont(at->font);
+    at = mHeldAhead.erase(at);
+  }
+}
+
+void XFontManager::loadAheadStep() {
+  if (mAhead.empty() || sys::getFrameCount() < mAheadFrom) return;
+  const AheadFont font = mAhead.front();
+  mAhead.pop_front();
+  if (mHeldAhead.size() >= kMaxAhead) return;
+  char key[kKeySize], path[kKeySize];
+  // A font that is not there is left to the scene's load, and to its line.
+  if (!fontKey(key, font.file.c_str(), font.settings) ||
+      std::snprintf(path, sizeof path, "%s/%s", sPath, font.file.c_str()) >= static_cast<int>(sizeof path) ||
+      !File::isFileExist(path))
+    return;
+  FontParam settings = font.settings;
+  settings.file = font.file.c_str();
+  XFont* loaded = loadFont(settings, false);
+  if (loaded) mHeldAhead.push_back({key, loaded});
+}
+
 XFont* XFontManager::loadFont(const char* file, unsigned size, int xSpacing, int ySpacing, bool italic, bool bold,
                               bool antialias, bool makeDefault) {
   if (!file || size == 0) return nullptr;
   char key[kKeySize];
-  const int n = std::snprintf(key, sizeof(key), "%s Size%u%s%s%s_X%d_Y%d", file, size, italic ? "_italik" : "",
-                              bold ? "_bolden" : "", antialias ? "_Anti" : "", xSpacing, ySpacing);
-  if (n < 0 || n >= static_cast<int>(sizeof(key))) {
+  if (!fontKey(key, file, FontParam{file, size, xSpacing, ySpacing, italic, bold, antialias})) {
     traceError("ERROR : font name too long: %s\n", file);
     return nullptr;
   }
@@ -506,6 +552,8 @@ int XFontManager::unloadFont(const XFont* handle) {
 }
 
 void XFontManager::unloadAll() {
+  mAhead.clear();
+  mHeldAhead.clear();
   for (FontInfo*& info : mFonts) {
     if (!info) continue;
     delete info->handle;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <string>
 #include <vector>
@@ -116,6 +117,24 @@ class XFontManager : public Singleton<XFontManager, Tag_Singleton_Manual> {
   int unloadFont(const XFont* font);
   void unloadAll();
   XFont* findFont(const char* name);
+  // A font a scene about to open will load, as loadFont(FontParam&) takes
+  // it; the file named here, not by the settings' pointer.
+  struct AheadFont {
+    std::string file;
+    FontParam settings;
+  };
+  // The fonts of the scenes about to open, loaded ahead, one a call of
+  // loadAheadStep (a frame), and each held as a scene's load holds it, so
+  // that the scene finds it loaded and renders no atlas in the frame it
+  // opens; not in the frame that asked, which has loaded a scene already.
+  // A new list replaces the last: a held font it names stays held,
+  // the others are let go. At most kMaxAhead are held.
+  static constexpr unsigned kMaxAhead = 8;
+  void loadAhead(const std::vector<AheadFont>& fonts);
+  void loadAheadStep();
+  std::size_t loadAheadPending() const { return mAhead.size(); }
+  std::size_t heldAhead() const { return mHeldAhead.size(); }
+
   // Null, with an error trace, when no default font is set.
   const XFont* getDefaultFont() const;
   unsigned getFontCount() const { return mFontCount; }
@@ -205,6 +224,16 @@ class XFontManager : public Singleton<XFontManager, Tag_Singleton_Manual> {
                       int top, int right, int bottom, unsigned flags, bool forBox) const;
   void drawString(unsigned slot, int x, int y, const char* text, int count, tMath::tMatrix<Fixed, 4, 4>* matrix) const;
 
+  // The key a font of these settings is found by; false when too long.
+  static bool fontKey(char (&key)[kKeySize], const char* file, const FontParam& settings);
+
+  struct Held {
+    std::string key;
+    XFont* font;
+  };
+  std::deque<AheadFont> mAhead;
+  std::vector<Held> mHeldAhead;
+  int mAheadFrom = 0;  // the frame count from which loadAheadStep loads
   unsigned mFontCount = 0;
   FontInfo* mFonts[kMaxFonts] = {};
   unsigned mDefaultFont = kNoFont;

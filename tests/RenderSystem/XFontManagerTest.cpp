@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "Base/sys.h"
 #include "FontTestSupport.h"
 #include "RenderSystem/DefaultFontData.h"
 #include "RenderSystem/GLTexture.h"
@@ -182,6 +183,48 @@ TEST_F(FontTest, RenderedFontFailuresReturnNull) {
   EXPECT_EQ(fm().getFontCount(), 0u);
   // A failed load leaves nothing behind for the next one.
   EXPECT_NE(loadDejaVu(12), nullptr);
+}
+
+// Fonts asked for ahead load one a frame from the frame after the request,
+// and stay held until a new list leaves them out: the scene that opens
+// later finds them loaded.
+TEST_F(FontTest, FontsAheadLoadOneAFrameAndStayHeldUntilANewListDropsThem) {
+  std::strcpy(XFontManager::sPath, kDejaVuFolder);
+  const XFontManager::AheadFont twelve{kDejaVuSans, {nullptr, 12, 0, 0, false, false, true}};
+  const XFontManager::AheadFont bold14{kDejaVuSans, {nullptr, 14, 0, 0, false, true, true}};
+  const XFontManager::AheadFont missing{"NoSuchFont.ttf", {nullptr, 12, 0, 0, false, false, true}};
+  fm().loadAhead({twelve, twelve, missing, bold14});
+  EXPECT_EQ(fm().loadAheadPending(), 3u);  // the second twelve is the first
+  fm().loadAheadStep();
+  EXPECT_EQ(fm().getFontCount(), 0u);  // the frame that asked loads nothing
+  sys::addFrameCount();
+  fm().loadAheadStep();
+  EXPECT_EQ(fm().getFontCount(), 1u);
+  for (int frame = 0; frame < 3; ++frame) {
+    sys::addFrameCount();
+    fm().loadAheadStep();
+  }
+  EXPECT_EQ(fm().loadAheadPending(), 0u);
+  EXPECT_EQ(fm().heldAhead(), 2u);  // the missing font is left to its scene
+  EXPECT_EQ(fm().getFontCount(), 2u);
+
+  // A scene's load and release of a held font leave it loaded.
+  XFont* scene = loadDejaVu(12);
+  ASSERT_NE(scene, nullptr);
+  fm().unloadFont(scene);
+  EXPECT_EQ(fm().getFontCount(), 2u);
+
+  // The next list keeps the bold 14 held, lets the 12 go, and queues only
+  // what is not held.
+  const XFontManager::AheadFont sixteen{kDejaVuSans, {nullptr, 16, 0, 0, false, false, true}};
+  fm().loadAhead({bold14, sixteen});
+  EXPECT_EQ(fm().loadAheadPending(), 1u);
+  EXPECT_EQ(fm().heldAhead(), 1u);
+  EXPECT_EQ(fm().getFontCount(), 1u);
+  EXPECT_EQ(fm().findFont("DejaVuSans.ttf Size14_bolden_Anti_X0_Y0"), loadDejaVu(14, false, true));
+  fm().loadAhead({});
+  EXPECT_EQ(fm().heldAhead(), 0u);
+  EXPECT_EQ(fm().getFontCount(), 1u);  // the one this test still holds
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Base/StringHelpers.h"
 
@@ -18,6 +19,7 @@
 #include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageModule.h"
 #include "RenderSystem/GLTextureManager.h"
+#include "RenderSystem/XFontManager.h"
 #include "StoryloomConfig/StoryloomConfig.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
@@ -29,6 +31,7 @@
 #include "Xui/Class/XuiImageCaching.h"
 #include "Xui/Class/XuiScene.h"
 #include "Xui/Class/XuiSceneMessages.h"
+#include "Xui/Class/XuiTextPresenter.h"
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XuiMemory.h"
@@ -167,7 +170,8 @@ bool GameFileThere(std::string const& path, char const* key) {
 // the scene opens from), queues the pictures its elements name for decoding
 // ahead, not in the frame the scene opens. False only for a scene file that
 // is there and does not load.
-bool ReadSceneAhead(std::string const& path, char const* pictures) {
+bool ReadSceneAhead(std::string const& path, char const* pictures,
+                    std::vector<XFontManager::AheadFont>* fonts = nullptr) {
   std::string resolved;
   if (path.empty() || !TitlePath::Resolve(path, resolved) || resolved.rfind(".xui") == std::string::npos ||
       !TitleHolds(resolved))
@@ -175,6 +179,7 @@ bool ReadSceneAhead(std::string const& path, char const* pictures) {
   XUIObjectData* data = nullptr;
   if (XuiLoadObjectDataFromBinary(resolved.c_str(), &data) < 0 || !data) return false;
   if (pictures) Xui::XuiDecodeSceneImagesAhead(pictures, data);
+  if (fonts) Xui::XuiCollectSceneFonts(data, *fonts);
   XUIObjectData_Destruct(data);
   XuiFree(data);
   return true;
@@ -187,7 +192,7 @@ bool GameSceneLoads(std::string const& path, char const* key, char const* pictur
 // A skin is read only when its scene opens; its pictures, which it loads
 // from its own folder, are decoded ahead as the scene's are. One that is not
 // there or does not load is left to its scene, which says so.
-void DecodeSkinAhead(std::string const& path) {
+void DecodeSkinAhead(std::string const& path, std::vector<XFontManager::AheadFont>* fonts = nullptr) {
   std::string resolved;
   std::error_code ec;
   if (path.empty() || !TitlePath::Resolve(path, resolved) || !std::filesystem::is_regular_file(resolved, ec)) return;
@@ -196,12 +201,13 @@ void DecodeSkinAhead(std::string const& path) {
   std::size_t const separator = path.find_last_of("/\\");
   std::string const folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
   Xui::XuiDecodeSceneImagesAhead(folder.c_str(), data);
+  if (fonts) Xui::XuiCollectSceneFonts(data, *fonts);
   XUIObjectData_Destruct(data);
   XuiFree(data);
 }
 
-void DecodeHudSkinAhead(NameValuePairList& params) {
-  if (!params["HudSkin"].empty()) DecodeSkinAhead(params["HudPath"] + params["HudSkin"]);
+void DecodeHudSkinAhead(NameValuePairList& params, std::vector<XFontManager::AheadFont>* fonts = nullptr) {
+  if (!params["HudSkin"].empty()) DecodeSkinAhead(params["HudPath"] + params["HudSkin"], fonts);
 }
 
 // The HUD scene a game's keys name; "" when they name none.
@@ -237,23 +243,27 @@ bool ReadGameScene(std::string const& prefix, GameScene& scene) {
 
 // The intro shows for seconds before its start button launches the game:
 // meanwhile the pictures of the game's first frames (its scene's and skin's,
-// its HUD's and the HUD skin's) are decoded ahead, one a frame. What is
-// missing or wrong is passed over here and reported by the launch.
+// its HUD's and the HUD skin's) are decoded ahead, one a frame, and then
+// the fonts of their texts loaded, one a frame, so that neither the launch
+// nor the frame the HUD opens in renders a font's atlas. What is missing or
+// wrong is passed over here and reported by the launch.
 void DecodeGameAhead(std::string const& id) {
   std::string const prefix = std::string("Book.") + ISCore_GetBookName() + "." + id + ".";
   std::string type;
   ReadGameKey(prefix, "Type", type);
   if (type != "XUI2" && type != "GE2D") return;
+  std::vector<XFontManager::AheadFont> fonts;
   if (type == "XUI2") {
     GameScene scene;
     if (!ReadGameScene(prefix, scene)) return;
-    ReadSceneAhead(scene.path, scene.folder.c_str());
-    DecodeSkinAhead(scene.skin);
+    ReadSceneAhead(scene.path, scene.folder.c_str(), &fonts);
+    DecodeSkinAhead(scene.skin, &fonts);
   }
   NameValuePairList params;
   for (char const* key : {"HudPath", "Hud", "HudSkin"}) ReadGameKey(prefix, key, params[key]);
-  ReadSceneAhead(HudScene(params), params["HudPath"].c_str());
-  DecodeHudSkinAhead(params);
+  ReadSceneAhead(HudScene(params), params["HudPath"].c_str(), &fonts);
+  DecodeHudSkinAhead(params, &fonts);
+  if (XFontManager* manager = Singleton<XFontManager, Tag_Singleton_Manual>::instance_) manager->loadAhead(fonts);
 }
 
 int RefuseAtLaunch() {

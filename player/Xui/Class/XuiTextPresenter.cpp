@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Base/Math/fixed/Fixed.h"
 #include "Base/Math/float/tAABB.h"
@@ -15,7 +16,10 @@
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiImageCaching.h"
 #include "Xui/Class/XuiPropDefaults.h"
+#include "Xui/Core/XUIAllocatedArray.h"
 #include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XUIObjectData.h"
+#include "Xui/Core/XUIPropertyData.h"
 #include "Xui/Core/XuiDefaultValues.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectProperties.h"
@@ -44,15 +48,63 @@ bool IsMark(char c) { return c == ',' || c == '.' || c == '?'; }
 
 }  // namespace
 
+namespace {
+
+// The font file a text element's Font names; false when too long.
+bool TextFontFile(char const* font, char (&file)[260]) {
+  if (!font || !*font) {
+    std::snprintf(file, sizeof(file), "%s", kDefaultFontFile);
+    return true;
+  }
+  int const n = std::snprintf(file, sizeof(file), "%s.ttf", font);
+  return n >= 0 && n < static_cast<int>(sizeof(file));
+}
+
+bool Named(XUIPropertyData const& property, char const* name) {
+  return property.mDefinition && property.mDefinition->mName && std::strcmp(property.mDefinition->mName, name) == 0 &&
+         !(property.mFlags & kXUIPropertyDataNestedArray) && property.mValue;
+}
+
+}  // namespace
+
+void XuiCollectSceneFonts(XUIObjectData const* data, std::vector<XFontManager::AheadFont>& fonts) {
+  if (!data) return;
+  char const* cls = data->mClassName;
+  if (cls && (std::strcmp(cls, "XuiText") == 0 || std::strcmp(cls, "XuiTextPresenter") == 0) && data->mProperties) {
+    // Both classes start from these, whatever their rows' defaults say.
+    float size = static_cast<float>(XuiTextPresenter::kDefaultPointSize);
+    std::uint32_t style = XuiTextPresenter::kDefaultTextStyle;
+    std::int32_t lineSpacing = 0;
+    char const* font = nullptr;
+    for (std::int32_t i = 0; i < data->mProperties->mCount; ++i) {
+      auto const& property =
+          *static_cast<XUIPropertyData const*>(data->mProperties->Element(static_cast<std::uint32_t>(i)));
+      XUIElementPropVal const* value = Named(property, "PointSize") || Named(property, "Font") ||
+                                               Named(property, "TextStyle") || Named(property, "LineSpacingAdjust")
+                                           ? property.mValue
+                                           : nullptr;
+      if (!value) continue;
+      char const* name = property.mDefinition->mName;
+      if (std::strcmp(name, "PointSize") == 0 && value->mType == kXUIPropValTypeFloat) size = value->mFloats[0];
+      if (std::strcmp(name, "Font") == 0 && value->mType == kXUIPropValTypeString) font = value->mString;
+      if (std::strcmp(name, "TextStyle") == 0 && value->mType == kXUIPropValTypeUint) style = value->mUint;
+      if (std::strcmp(name, "LineSpacingAdjust") == 0 && value->mType == kXUIPropValTypeInt) lineSpacing = value->mInt;
+    }
+    char file[260];
+    if (size >= 1 && TextFontFile(font, file))
+      fonts.push_back({file, FontParam{nullptr, static_cast<unsigned>(size), 0, lineSpacing, (style & kTextItalic) != 0,
+                                       (style & kTextBold) != 0, true}});
+  }
+  if (!data->mChildren) return;
+  for (std::int32_t i = 0; i < data->mChildren->mCount; ++i)
+    XuiCollectSceneFonts(static_cast<XUIObjectData const*>(data->mChildren->Element(static_cast<std::uint32_t>(i))),
+                         fonts);
+}
+
 XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style,
                        bool makeDefault) {
   char file[260];
-  if (font && *font) {
-    int const n = std::snprintf(file, sizeof(file), "%s.ttf", font);
-    if (n < 0 || n >= static_cast<int>(sizeof(file))) return nullptr;
-  } else {
-    std::snprintf(file, sizeof(file), "%s", kDefaultFontFile);
-  }
+  if (!TextFontFile(font, file)) return nullptr;
   FontParam request{file, size, 0, lineSpacing, (style & kTextItalic) != 0, (style & kTextBold) != 0, true};
   return XFontManager::instance().loadFont(request, makeDefault);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderSystem/XFontManager.h"
 #include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XUIElementPropVal.h"
 #include "Xui/Core/XuiDefaultValues.h"
@@ -10,6 +11,7 @@
 #include "Xui/Core/XuiObjectImplBase.h"
 
 class XFont;
+struct XUIObjectData;
 struct XUIMessageRender;
 struct XUIMessageHittest;
 
@@ -65,6 +67,10 @@ void XuiFontPropRows(XUIElementPropDef* rows);
 // made the default font only when asked. Null when it cannot be loaded (or the name is too long).
 XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSpacing, std::uint32_t style,
                        bool makeDefault = false);
+// The fonts that the text elements of scene data (those of the classes
+// XuiText and XuiTextPresenter) load, as XuiLoadTextFont asks for them,
+// appended to `fonts`: what a scene about to open can have loaded ahead.
+void XuiCollectSceneFonts(XUIObjectData const* data, std::vector<XFontManager::AheadFont>& fonts);
 // The text bounds of text laid out in (0, 0, width, height) with style.
 void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style, float out[4]);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/sys.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
@@ -13,9 +14,13 @@
 #include "Xui/Class/XuiElementMessages.h"
 #include "Xui/Class/XuiText.h"
 #include "Xui/Class/XuiTextPresenter.h"
+#include "Xui/Core/XUIData.h"
 #include "Xui/Core/XUIElementPropVal.h"
+#include "Xui/Core/XUIObjectData.h"
 #include "Xui/Core/XuiMessaging.h"
 #include "Xui/Core/XuiObjectProperties.h"
+#include "Xui/Core/XuiSceneText.h"
+#include "Xui/XuiObjectFromData.h"
 #include "Xui/XuiRender.h"
 #include "XuiClassTestSupport.h"
 
@@ -239,6 +244,59 @@ TEST_F(TextTest, TheBatchPathColoursMarksWithTheTextColourInBothPasses) {
     EXPECT_GT(red.count, 0) << c.text;
     EXPECT_EQ(green.count > 0, c.shadowSeen) << c.text;
   }
+}
+
+// The fonts collected from scene data are the ones its texts load: loaded
+// ahead, the built scene's texts find every one of them and load no other.
+TEST_F(TextTest, TheFontsCollectedFromSceneDataAreTheOnesItsTextsLoad) {
+  static char const kScene[] = R"(<XuiCanvas version="000c"><Properties><Id>Root</Id></Properties>
+  <XuiText><Properties><Id>Plain</Id></Properties></XuiText>
+  <XuiElement><Properties><Id>Box</Id></Properties>
+    <XuiTextPresenter><Properties><Id>Bold</Id><PointSize>14.5</PointSize><TextStyle>4</TextStyle>
+      <LineSpacingAdjust>3</LineSpacingAdjust></Properties></XuiTextPresenter>
+  </XuiElement>
+  <XuiTextPresenter><Properties><Id>NoSize</Id><PointSize>0</PointSize></Properties></XuiTextPresenter>
+</XuiCanvas>)";
+  Xui::XUIData* text = Xui::XuiLoadFromText(kScene, "fonts.xui");
+  ASSERT_NE(text, nullptr);
+  ::XUIObjectData data;
+  XUIObjectData_Construct(&data);
+  ASSERT_EQ(XuiObjectDataConvert_r(text->mRoot, &data), 0);
+  Xui::XuiReleaseFDataFrom(text);
+
+  std::vector<XFontManager::AheadFont> fonts;
+  Xui::XuiCollectSceneFonts(&data, fonts);
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0].file, "ZOVirevuDode.ttf");
+  EXPECT_EQ(fonts[0].settings.size, 15u);
+  EXPECT_EQ(fonts[1].settings.size, 14u);
+  EXPECT_TRUE(fonts[1].settings.bold);
+  EXPECT_EQ(fonts[1].settings.ySpacing, 3);
+  XFontManager& manager = XFontManager::instance();
+  manager.loadAhead(fonts);
+  for (int frame = 0; frame < 3; ++frame) {
+    sys::addFrameCount();
+    manager.loadAheadStep();
+  }
+  ASSERT_EQ(manager.heldAhead(), 2u);
+  ASSERT_EQ(manager.getFontCount(), 2u);
+
+  _XUIOBJ* root = nullptr;
+  ASSERT_EQ(XuiCreateObjectFromData(&data, &root, 1, 0, 0), 0);
+  ASSERT_NE(root, nullptr);
+  mRoots.push_back(root);
+  _XUIOBJ *plain = nullptr, *bold = nullptr;
+  ASSERT_EQ(XuiElementGetChildById(root, "Plain", &plain), 0);
+  ASSERT_EQ(XuiElementGetChildById(root, "Box", &bold), 0);
+  ASSERT_EQ(XuiElementGetChildById(bold, "Bold", &bold), 0);
+  Send(plain, XM_INIT_RESOURCES);
+  Send(bold, XM_INIT_RESOURCES);
+  EXPECT_NE(P(bold)->m_pFont, nullptr);
+  void* instance = nullptr;
+  XuiObjectFromHandle(XuiGetOuter(plain), &instance);
+  EXPECT_NE(static_cast<Xui::XuiText*>(instance)->m_pFont, nullptr);
+  EXPECT_EQ(manager.getFontCount(), 2u);
+  XUIObjectData_Destruct(&data);
 }
 
 }  // namespace
