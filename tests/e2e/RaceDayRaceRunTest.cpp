@@ -574,6 +574,13 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
        {std::make_pair(2970 + kRaceAgain, 3099 + kRaceAgain), std::make_pair(5320 + kDogThird, 5449 + kDogThird),
         std::make_pair(7480 + kTrain, 7649 + kTrain)})
     ExpectWordsLitInTurn(dir, page.first, page.second, kPageWords, 2);
+  // The book's tune plays under each intro and each outro (faded in over
+  // its first half second): the outros shown 100 frames before their
+  // Continue.
+  for (int up : {700, 3100 + kRaceAgain, 5450 + kDogThird})
+    EXPECT_LT(LongestQuiet(mix, up + 5, up + 100), 60) << "a quiet intro from " << up;
+  for (int go : {2950 + kRaceAgain, 5300 + kDogThird, 7450 + kTrain})
+    EXPECT_LT(LongestQuiet(mix, go - 100, go), 60) << "a quiet outro before " << go;
 
   // Quernelle's two rides, each from "Go!" to its card: the card names the
   // ride's time and beside it the best: the won ride's own, then the one

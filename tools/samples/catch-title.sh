@@ -540,6 +540,12 @@ catch_words_band() {
     "$([ "$1" = 2 ] && echo 62 || echo 52)"
 }
 
+# The book's tune, made once: it loops under the pages and under the games'
+# intros and outros (kit_intro_outro plays it when it is made first).
+catch_book_tune() {
+  [ -f "$TITLE/Data/$BOOK/Sounds/book_tune.ogg" ] || kit_tune_audio book "$TITLE/Data/$BOOK/Sounds/book_tune.ogg" 14.4
+}
+
 # A spread of picture pages in the book, each page's picture over the whole
 # screen and its words read to the child, shown on a text element of the
 # page for each reading level: catch_spread N "COLOUR:WORDS"... The words
@@ -552,7 +558,7 @@ catch_spread() {
   shift
   dir="$TITLE/Data/$BOOK/Spread0$n"
   mkdir -p "$dir/Audio"
-  [ -f "$TITLE/Data/$BOOK/Sounds/book_tune.ogg" ] || kit_tune_audio book "$TITLE/Data/$BOOK/Sounds/book_tune.ogg" 14.4
+  catch_book_tune
   local children="" named="" tracks="" count=$# page=0 desc colour words times
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'

@@ -689,6 +689,8 @@ raceday_race2() {
   kit_intro_outro "$games" MiniGame2 'rgb(30,50,140)' 'rgb(160,180,240)' "The Dog's Race" "Race the dog soon!" "$art/dog.svg" "$dog_race_rule"
 }
 
+# The games' intros and outros play the book's tune: it comes first.
+catch_book_tune
 raceday_hud
 raceday_race1
 raceday_race2
