@@ -75,6 +75,10 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
       {"page picture", "echo junk > " + s0 + "page1.png", s0 + "page1.png: not a PNG file"},
       {"JPEG named .png", "printf '\\377\\330\\377\\340 a JPEG cut short' > " + s0 + "page1.png",
        s0 + "page1.png: a JPEG file named .png"},
+      // Refused once, and not decoded again at each frame (GLTextureManagerTest).
+      {"page picture larger than the device holds", "convert -size 4000x4000 xc:black PNG24:" + s0 + "page1.png",
+       s0 + "page1.png: 4000 x 4000 pixels take 45.8 MiB as a texture, more than the 9 MiB the device holds for all "
+            "its pictures"},
       {"page scene", "echo junk > " + s0 + "Spread00.xui", s0 + "Spread00.xui: not XML ("},
       {"compiled page scene", "echo junk > " + s0 + "Spread00.xub",
        s0 + "Spread00.xub: not a compiled scene the player reads"},
