@@ -5,7 +5,8 @@
 // train's page the up arrow shows the
 // intro and its start button launches the game. On a fresh device the HUD
 // opens once the loading time has run out and the spoken tutorial plays
-// through (a tap cannot skip it), the countdown follows, presses on the
+// through (a tap cannot skip it), the countdown follows (a second a number,
+// each with its sound, the train standing until "Go!"), presses on the
 // engine button fill the gauge, throw stars the train catches and bring
 // heart or star smoke; the ride ends on the new record page, the engine
 // button and its gauge gone under it. The smoke leaves the funnel. "Retry" shows
@@ -51,11 +52,13 @@ const Rgb kRaceIntro{30, 110, 30}, kRaceOutro{170, 230, 170}, kDogIntro{30, 50, 
 const Rgb kVoid{20, 20, 30};   // the host's background, where no map is drawn
 const Rgb kClear{26, 26, 38};  // the title's background, where no layer draws
 // The tune's held organ note and a note of each cue that tells it from the
-// others where it plays; the spoken rule and prompts are louder than the
-// rest together.
-const double kMusicHz = 92.5, kTapHz = 1318.5, kRunInStarHz = 1046.5, kHeartHz = 1174.7, kNormalWinHz = 523.25,
+// others where it plays (NormalWin's middle one, E5: the tune holds its C5
+// and G5 too); the spoken rule and prompts are louder than the rest together.
+const double kMusicHz = 92.5, kTapHz = 1318.5, kRunInStarHz = 1046.5, kHeartHz = 1174.7, kNormalWinHz = 659.25,
              kBreakRecordHz = 880;
 const float kVoice = 0.25f;
+// The loudest the tune plays under the countdown.
+const float kUnderCount = 0.12f;
 
 // The train's countdown as its HUD times it (from frame 1 to "End321GO"),
 // and how much later the races' and the train's runs start than they were
@@ -67,6 +70,14 @@ const int kRaceLater = ReadWorldStart(kRaceDayGames + "/WorldHud", "QuernelleHUD
 const int kDogLater = ReadWorldStart(kRaceDayGames + "/WorldHud", "DogHUD").later();
 
 std::string CopyTitle(const TempFolder& dir) { return CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 3); }
+
+// The countdown first captured at `countdown` heard and seen up to the ride
+// at `ride`: a sound a second over the tune and nothing but the count
+// changing (the train, its smoke and the world wait for "Go!").
+void ExpectTheTrainsCountdown(const TempFolder& dir, const Mix& mix, int countdown, int ride) {
+  ExpectTheCountdown(mix, countdown, ride, kUnderCount);
+  EXPECT_EQ(0, ChangedBesideTheCount(dir, countdown, ride - kEvery)) << "a change in the countdown at " << countdown;
+}
 
 // The rows from the top of the slow engine up to the lowest puff over its
 // front half in frame `frame`; -1 when either is not in view.
@@ -171,6 +182,8 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   // (its effects' colours and cue), heart or star smoke after the third
   // press, the tap cue with each press.
   const int ride = countdown + WorldStart::Captures(kTrainCount);
+  EXPECT_LT(mix.Peak(countdown - 25, countdown - 8), kUnderCount) << "the rule said into the countdown";
+  ExpectTheTrainsCountdown(dir, mix, countdown, ride);
   EXPECT_TRUE(ShowsAnywhere(dir, 3370 + kRide, 3450 + kRide, 355, 160, 455, 186, kGauge)) << "the engine gauge fills";
   ExpectWord(dir, ride, ExitWord{}, "exit");  // under the cross of the 40 x 32 "ExitGame"
   EXPECT_TRUE(ShowsAnywhere(dir, 3370 + kRide, 3750 + kRide, 0, 30, 479, 180, kStar)) << "a thrown star";
@@ -215,6 +228,7 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   for (int f = skipped; f < 4300 + kAgain; f += kEvery)
     if (Near(At(dir, f, 170, 86), kCountdown) && !Near(At(dir, f + kEvery, 170, 86), kCountdown)) ++countEnds;
   EXPECT_EQ(1, countEnds) << "one countdown";
+  ExpectTheTrainsCountdown(dir, mix, skipped, skipped + WorldStart::Captures(kTrainCount));
   EXPECT_FALSE(ShowsAnywhere(dir, 3855 + kRide, 4150 + kAgain, 0, 0, 479, 271, kVoid))
       << "the void band after \"Retry\"";
 
@@ -236,7 +250,11 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   EXPECT_NE(Words(dir, win + 20, 171, 78, 174, 22).find("youmadeit"), std::string::npos);
   EXPECT_GT(Seconds(Words(dir, win + 20, 26, 2, 70, 20)), seconds) << "the slower ride's time";
   EXPECT_EQ(seconds, Seconds(Words(dir, win + 20, 122, 2, 70, 20))) << "the best, the first ride's";
-  EXPECT_GT(Loudest(mix, win - 5, win + 60, kNormalWinHz), 0.0015) << "NormalWin";
+  // Its note lasts a fifth of a second: a window as long finds it whole.
+  double normalWin = 0;
+  for (int f = win - 5; f + 12 <= win + 60; f += 2)
+    normalWin = std::max(normalWin, mix.Strength(f, f + 12, kNormalWinHz));
+  EXPECT_GT(normalWin, 0.0028) << "NormalWin";
   EXPECT_GT(mix.Peak(win + 30, win + 150), kVoice) << "then PlayAgain";
   // The tune through both rides, from the tutorial to the win: its held
   // note in one quarter second of every half (a window across the tune's
@@ -269,11 +287,13 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
 TEST(RaceDayTrainRun, ARecordRideIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
   TempFolder dir;
   const std::string title = CopyTitle(dir);
-  const int stop = 1060;
+  const int stop = 1060 + kTrainLater;
   const RunResult run =
-      Play(dir, title, "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Presses(620, 1000, 8), stop);
+      Play(dir, title,
+           "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Presses(620 + kTrainLater, 1000 + kTrainLater, 8),
+           stop);
   ASSERT_EQ(0, run.status) << run.output;
-  const int record = FirstShowing(dir, 700, stop, 240, 58, kRecordCard);
+  const int record = FirstShowing(dir, 700 + kTrainLater, stop, 240, 58, kRecordCard);
   ASSERT_GT(record, 0) << "the record card before the device stops\n" << run.output;
   ASSERT_LE(record, stop - 40) << "the card's bar is read 20 frames in";
   EXPECT_TRUE(Near(At(dir, stop / kEvery * kEvery, 240, 58), kRecordCard)) << "the card at the stop";

@@ -123,7 +123,9 @@ std::vector<SoakTitle> Titles() {
       // The tow truck's 15 seconds, Skelvane's 30, the dog's record run's 30,
       // each after its rule and a countdown of a second a number.
       {"TheChase", CHASE_TITLE, 20261220, {gamesSpread}, {1650, 2800, 2750}},
-      {"TheRaceDay", RACEDAY_TITLE, 20261221, {gamesSpread}, {2100, 2100, 1200}},
+      // The races likewise; the train's ride after its rule and a countdown
+      // of a second a number too.
+      {"TheRaceDay", RACEDAY_TITLE, 20261221, {gamesSpread}, {2100, 2100, 1350}},
   };
 }
 

@@ -68,7 +68,9 @@ $((678 + D)) release"
 shot race TheRaceDay 1 1 $((650 + Q)) "$((560 + Q)) tilt 40 0 0
 $((566 + Q)) tilt 0 0 0"
 shot dograce TheRaceDay 1 2 $((590 + R)) ''
-shot train TheRaceDay 1 3 800 "$(taps 620 800 8 '410 220')"
+# The train's likewise, as its countdown ends later than frame 60.
+N=$(hud_later TheRaceDay/Data/RaceDay/MiniGame/Hud/RaceHud.xui End321GO 60)
+shot train TheRaceDay 1 3 $((800 + N)) "$(taps $((620 + N)) $((800 + N)) 8 '410 220')"
 
 # The Lantern Fox's games as a child meets them, each state's frame found by
 # its flat colour as the fair's run test finds it (title_states, capture.sh).

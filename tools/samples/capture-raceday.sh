@@ -61,7 +61,8 @@ states dog 2 $((1100 + d)) '' lost:$card:130,130,130:$((900 + d))
 # The train: the engine tapped from 620 on ends on the record card; the
 # second ride, left alone after "Retry", on the win card.
 states train 3 $((1100 + t)) "$(presses $((620 + t)) $((1000 + t)))" intro:$intro:180,60,20:160 \
-  tutorial:$tutorial:150,60,200:310 play:240,21:40,90,200:$((700 + t)) won:240,58:240,120,200:$((800 + t))
+  tutorial:$tutorial:150,60,200:310 countdown:$count:400 play:240,21:40,90,200:$((700 + t)) \
+  won:240,58:240,120,200:$((800 + t))
 states train 3 $((2400 + 2 * t)) "$(presses $((620 + t)) $((1000 + t)))
 $((1100 + t)) touch 180 195
 $((1103 + t)) release

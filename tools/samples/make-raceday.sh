@@ -56,8 +56,10 @@ sprite() {
 # ---- the train's HUD of layer 7 (class MiniGameHUD) in the game kit's
 # look. Frame 0, where it opens, shows the tutorial card (the tap on the
 # engine button and the rule, on violet) while the rule is said; then the
-# pages: "321GO" the drawn 3, 2, 1, Go! (orange), with the "321GO" element's
-# own look (the engine button on the card's tab) from "321Go" to "End321Go"; "HudPage"
+# pages: "321GO" the drawn 3, 2, 1, Go! (orange), a second a number with its
+# sound (kit_count_sound's file, played by the page, "Go!" with the go cue),
+# with the "321GO" element's own look (the engine button on the card's tab)
+# from "321Go" to "End321Go"; "HudPage"
 # the top bar (cream, a blue rule under it) with the ride's time "YourTime" by a clock and the
 # best "TimeRecord" by a star and the way to the station "Goal" (a rail,
 # its green fill), shown from then on, and at the lower right the red
@@ -77,6 +79,7 @@ raceday_hud() {
   mkdir -p "$hud_dir"
   kit_tutorial "$hud_dir/listen.png" tap 'rgb(150,60,200)' "Tap the red button to speed the train to the station!" "$art/engine-button.svg"
   kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
+  kit_count_sound "$hud_dir/count.wav"
   # The "321GO" element's own look, on the count card's tab through the
   # whole count: the engine button to get ready on, not a "Go!" beside the 3.
   picture "$hud_dir/GoLook_321Go.png" 80 40 "<rect x=\"1.5\" y=\"1.5\" width=\"77\" height=\"37\" rx=\"16\" fill=\"rgb(250,140,20)\" stroke=\"#3a2414\" stroke-width=\"3\"/>" \
@@ -88,12 +91,17 @@ raceday_hud() {
     "<rect x=\"408\" y=\"5\" width=\"22\" height=\"14\" rx=\"2\" fill=\"#e8504a\" stroke=\"$ink\" stroke-width=\"1.5\"/><path d=\"M406 5 L432 5\" stroke=\"$ink\" stroke-width=\"3\" stroke-linecap=\"round\"/>"
   kit_card "$hud_dir/win.png" 240 100 win 'rgb(250,210,40)' "You made it!" "Now ride faster!"
   kit_card "$hud_dir/record.png" 240 100 win 'rgb(240,120,200)' "New record!" "Your fastest ride!"
-  local c0=1 c1=60 h0=62 h1=64 w0=66 w1=100 r0=102 r1=136 last=138
+  # The countdown a second a number and "Go!" (kit_count_frames,
+  # kit_go_frames), the ride starting as it ends; the pages after it.
+  local c0=1 c1 h0 h1 w0 w1 r0 r1 last
+  c1=$((c0 + 3 * kit_count_frames + kit_go_frames)) && h0=$((c1 + 2)) && h1=$((h0 + 2)) && w0=$((h1 + 2))
+  w1=$((w0 + 34)) && r0=$((w1 + 2)) && r1=$((r0 + 34)) && last=$((r1 + 2))
   # Only the tutorial card shows before a page plays: the others start
   # clear and their pages show them.
   hidden() { sed '0,/<\/Properties>/s##<Opacity>0</Opacity></Properties>#'; }
   catch_canvas RaceHud MiniGameHUD "$(catch_image ListenCard 0 0 480 272 listen.png)
 $(kit_countdown 160 76 160 120)
+    <XuiSoundXAudio><Properties><Id>CountSay</Id><File>count.wav</File><State>4</State></Properties></XuiSoundXAudio>
 $(catch_element XuiControl 321GO 200 30 80 40 GoLook | hidden)
 $(catch_image Bar 0 0 480 24 bar.png 0)
 $(catch_element XuiLabel YourTime 26 2 70 20 HudText | hidden)
@@ -114,7 +122,8 @@ $(catch_element XuiButton ExitGame 440 0 40 32 HudExit)
         <NamedFrame><Name>NewRecordPage</Name><Time>$r0</Time><Command>play</Command></NamedFrame><NamedFrame><Name>EndNewRecordPage</Name><Time>$r1</Time><Command>stop</Command></NamedFrame>
       </NamedFrames>
 $(catch_shown ListenCard 0 0 "$last")
-$(kit_countdown_track $c0 $((c1 - 1)) $last)
+$(kit_countdown_track $c0 $((c1 - 1)) $last "$kit_count_frames")
+$(catch_sounding CountSay $c0 $((c1 - 1)) $last)
 $(catch_shown 321GO $c0 $((c1 - 1)) $last)
 $(catch_shown Bar $h0 $last $last)
 $(catch_shown YourTime $h0 $last $last)
