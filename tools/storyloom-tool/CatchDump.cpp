@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ConfigSystem/ConfigDataNode.h"
 #include "ConfigSystem/ConfigDefine.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/Gantrix/GantrixVehicle.h"
@@ -93,7 +95,11 @@ struct Dump {
     return file.findPropertyNodeFrom(key.c_str());
   }
   bool Has(std::string const& key) const { return Node(key) != nullptr; }
+  // The keys CheckFloat looked at, which the type check of every key read
+  // leaves to it.
+  std::set<std::string> floatChecked;
   void CheckFloat(std::string const& key) {
+    floatChecked.insert(key);
     ConfigDefine::ConfigDataNode const* node = Node(key);
     if (node && node->type != ConfigDefine::eDT_FLOAT)
       Warn(key, key + " is written as " +
@@ -250,9 +256,11 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
   // Every key the games' readers ask for, from the load and from the walk of
   // the items and effects below.
   std::set<std::string> read;
+  std::map<std::string, int> types;
   ConfigFile::RecordKeys(&read);
+  ConfigFile::RecordTypes(&types);
   reader.Load(nullptr);
-  Dump d{reader, {}};
+  Dump d{reader, {}, {}};
   CatchObjectParamGame const& g = reader.mGame;
   PrintGame(g);
   for (char const* key : kFloatKeys) d.CheckFloat(key);
@@ -316,6 +324,7 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
                  Reader::ReadInt(reader, (key + ".RestoreCount").c_str()));
   }
   ConfigFile::RecordKeys(nullptr);
+  ConfigFile::RecordTypes(nullptr);
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -345,6 +354,12 @@ int CatchDump::Write(const std::string& path, std::FILE* out, std::vector<std::s
     warnings->push_back(path + ":" + std::to_string(at == properties.end() ? 0 : at->second.line) +
                         ": warning: " + w.text);
   }
+  // Every other key the reading asks for as another type than written; the
+  // values a round needs are refused by the game itself.
+  std::set<std::string> skipped = d.floatChecked;
+  for (GameParameters::Value const& v : SteeredCatchValues()) skipped.insert(v.key);
+  for (std::string const& mistyped : ConfigKeys::Mistyped(path, reader, properties, types, skipped))
+    warnings->push_back(mistyped);
   for (std::string const& unread : ConfigKeys::Unread(path, properties, "CatchObject.", read,
                                                       std::vector<std::string>(std::begin(kNeeded), std::end(kNeeded))))
     warnings->push_back(unread);

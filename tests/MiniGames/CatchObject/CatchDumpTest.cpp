@@ -193,6 +193,12 @@ TEST_F(CatchDumpTest, EachMistakeIsPointedOut) {
        {{"CatchObject.Game.TotalTime", "int", "30"}},
        "warning: CatchObject.Game.TotalTime is written as int, not float: it "
        "reads as 0"},
+      // The catcher then catches nothing.
+      {"an int written as a float",
+       Clean(),
+       {{"CatchObject.Vehicle.JudgeWidth", "float", "80"}},
+       "warning: \"CatchObject.Vehicle.JudgeWidth\" is written as float, and the game reads it only as int: it reads "
+       "as 0"},
       {"a gap",
        Clean(),
        {{"CatchObject.ItemType.Count", "int", "3"}, {"CatchObject.ItemType.Type4.BaseType", "string", "Effect"}},
