@@ -1,7 +1,8 @@
 // The sample title The Race Day's train game played by zuli-host on the
 // virtual clock, reached from the title's first page: the two races on the
 // pages before it are left alone and lost, their cards showing no best and
-// their rides the tune, and each outro goes on to the next page. On the
+// their rides the tune, which then waits softly with their cards, and each
+// outro goes on to the next page. On the
 // train's page the up arrow shows the
 // intro and its start button launches the game. On a fresh device the HUD
 // opens once the loading time has run out and the spoken tutorial plays
@@ -157,6 +158,7 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
     EXPECT_EQ(r.seconds, Seconds(Words(dir, lost + 20, 168, 134, 68, 24))) << "the time";
     EXPECT_EQ(-1, Seconds(Words(dir, lost + 20, 316, 134, 68, 24))) << "a best, though none was ever set";
     EXPECT_LT(LongestQuiet(mix, countdown, lost), 120) << "silence in the ride";
+    EXPECT_LT(LongestQuiet(mix, lost, r.exit), 60) << "the card waits with the race's tune";
     EXPECT_GT(FirstShowing(dir, r.exit + 5, r.exit + 145, 12, 196, r.outro), 0) << "its outro";
   }
   EXPECT_TRUE(Near(At(dir, 2900 + kDog, 100, 100), kTrainPage)) << "the train's page";

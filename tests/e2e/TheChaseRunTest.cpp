@@ -458,7 +458,7 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
   EXPECT_GT(Loudest(mix, fast - 30, fast + 20, kStarHz), 0.0012) << "\"ChaseStar\"";
   EXPECT_LT(Loudest(mix, fast + 40, won, kStarHz), 0.0006) << "a second twinkle";
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300));
-  EXPECT_LT(Peak(mix, won + 5, 1195 + kTowRun), 0.01) << "silence from the outro";
+  EXPECT_LT(LongestQuiet(mix, won, 1195 + kTowRun), 60) << "the card waits with the run's tune";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 0 record");
@@ -575,6 +575,7 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   EXPECT_NEAR(towLost - tow, 15 * 60, 30);
   ExpectCard(dir, towLost, "taptododgethecross", 15, 1, kNoBest);
   ExpectMusicThrough(mix, tow + 10, towLost - 10, kTowMusicHz);
+  EXPECT_LT(LongestQuiet(mix, towLost, 1895 + kTowRun), 60) << "the card waits with the run's tune";
 
   // Skelvane runs on in the lane in front, hears its rule and loses at the
   // finish without the letters.
@@ -586,6 +587,7 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   EXPECT_GT(skelvaneLost, skelvane + 540) << "at the finish";
   ExpectLettersOnTheBar(dir, skelvane, skelvaneLost, 0);
   ExpectCard(dir, skelvaneLost, "0of3letters", (skelvaneLost - skelvane) / 60, 1, kNoBest);
+  EXPECT_LT(LongestQuiet(mix, skelvaneLost, 3495 + kSkelvaneRun), 60) << "the card waits with the run's tune";
 
   // The dog is knocked down once at the stone cross, with one knock, and
   // waits there, hearing its rule as it stops and every 9 s after; it loses
@@ -603,6 +605,7 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   EXPECT_NEAR(dogLost - dog, 30 * 60, 30);
   ExpectCard(dir, dogLost, "jumpsoonerandtryagain", 30, 1, kNoBest);
   ExpectMusicThrough(mix, dog + 10, dogLost - 10, kDogMusicHz);
+  EXPECT_LT(LongestQuiet(mix, dogLost, 6130 + kDogRun), 60) << "the card waits with the run's tune";
 
   EXPECT_EQ(0u, Earned(dir, 14)) << "out of time: no badge";
   EXPECT_EQ(1u, Earned(dir, 15)) << "the finish counts, won or not";
@@ -711,7 +714,7 @@ TEST(TheChaseRun, SkelvaneWinsWithTheLaneBehindsLettersAndAfterRetryLosesWithout
   ExpectMusicThrough(mix, running + 10, won - 10, kSkelvaneMusicHz);
   ExpectMusicThrough(mix, rerun + 10, lost - 10, kSkelvaneMusicHz);
   ExpectTheRuleSaidAndNoClipping(mix, Tutorial(dir, 300));
-  EXPECT_LT(Peak(mix, won + 5, 1195 + kRun), 0.01) << "silence from the outro";
+  EXPECT_LT(LongestQuiet(mix, won, 1195 + kRun), 60) << "the card waits with the run's tune";
 
   const std::string dump = SaveDump(dir, "Chase");
   const long seconds = SavedWord(dump, "mini-game 1 record");

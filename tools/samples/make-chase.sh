@@ -374,12 +374,13 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # changing lanes as the pad's up and down buttons do, and the letters
 # caught of the three, on the bar and on its cards.
 hud="$games/Hud"
-world_kit_hud "$hud" TowHUD tap "$tow_rule" "$work/tow.svg" "You got there!" \
+WORLD_HUD_CARD_TUNE=../../../Sound/Music/tow_tune.mid world_kit_hud "$hud" TowHUD tap "$tow_rule" "$work/tow.svg" "You got there!" \
   "Tap to dodge the cross!"
 sed 's/STATE/#ff4080/' "$art_dir/thechase/letter.svg" > "$work/letter.svg"
-WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes WORLD_HUD_GOAL=3:letters WORLD_HUD_GOAL_ICON="$work/letter.svg" world_kit_hud "$hud" \
-  SkelvaneHUD tap "$skelvane_rule" "$work/arrows.svg" "" ""
-WORLD_HUD_CUTS='' WORLD_HUD_TIE="As fast as your best!" world_kit_hud "$hud" DogHUD tap "$dog_rule" "$work/dog.svg" \
+WORLD_HUD_CUTS='' WORLD_HUD_ARROWS=yes WORLD_HUD_GOAL=3:letters WORLD_HUD_GOAL_ICON="$work/letter.svg" \
+  WORLD_HUD_CARD_TUNE=../../../Sound/Music/skelvane_tune.mid world_kit_hud "$hud" SkelvaneHUD tap "$skelvane_rule" "$work/arrows.svg" "" ""
+WORLD_HUD_CUTS='' WORLD_HUD_TIE="As fast as your best!" \
+  WORLD_HUD_CARD_TUNE=../../../Sound/Music/dog_tune.mid world_kit_hud "$hud" DogHUD tap "$dog_rule" "$work/dog.svg" \
   "New best time!" "Jump sooner and try again!"
 
 # ---- sound: each run's tune (music/*.abc) as MIDI, a loop of its eight

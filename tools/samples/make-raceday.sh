@@ -518,14 +518,16 @@ race_sprites() {
   sprite dogbadge 16 16 badge once 0.25 "$d/badge.png"
   # Each race's HUD in the kit's look: its rule on the tutorial card, said
   # aloud, and cards that say why a race was lost and tell aloud what to
-  # do next. A race keeps no score
-  # (Quernelle's stars speed her up), so the bars show no score counter.
+  # do next, then play the race's tune softly while they wait. A race
+  # keeps no score (Quernelle's stars speed her up), so the bars show no
+  # score counter.
   local say="You did it! Tap Retry to race again, or Continue to go on!|Oh no! Tap Retry to try again!"
+  local tune=../../../Sound/Music/race_tune.wav
   WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say WORLD_HUD_TIE="As fast as your best!" \
-    WORLD_HUD_TIE_SAY="Well done! As fast as your best! Tap Retry to race again!" \
+    WORLD_HUD_TIE_SAY="Well done! As fast as your best! Tap Retry to race again!" WORLD_HUD_CARD_TUNE=$tune \
     world_kit_hud "$world_hud_dir" QuernelleHUD tilt "$quernelle_rule" \
     "$art/racer.svg" "A new best time!" "Too slow this time!"
-  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say world_kit_hud "$world_hud_dir" DogHUD pad "$dog_race_rule" \
+  WORLD_HUD_SCORE=no WORLD_HUD_SAY=$say WORLD_HUD_CARD_TUNE=$tune world_kit_hud "$world_hud_dir" DogHUD pad "$dog_race_rule" \
     "$art/dog.svg" "Fast dog!" "Out of time!"
   # The races' sound list: the tune (music/race.abc, in G over a held low
   # G) loops while a race runs; the pet trots to a patter of plucked G sharp

@@ -239,7 +239,9 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # DIR/bar_goal.png. WORLD_HUD_TIE="LINE" is for a game won only by beating
 # its best: a run exactly as fast shows its own card, gold, "Well done!"
 # over LINE ("TiePage", after "LosePage"), said aloud with
-# WORLD_HUD_TIE_SAY when that is set.
+# WORLD_HUD_TIE_SAY when that is set. WORLD_HUD_CARD_TUNE="FILE" (a sound
+# file from DIR, the run's tune) loops softly under the result cards from
+# their pages' ends, so that no card waits in silence.
 world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local dir=$1 scene=$2 gesture=$3 rule=$4 thing=$5 win_line=$6 lose_line=$7
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
@@ -342,6 +344,20 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
   # The rule is said while the tutorial shows; the countdown's sound follows.
   tracks="$tracks$(catch_sounding Rule "$t0" "$t1" "$last")"$'\n'
   local says="" say
+  if [ -n "${WORLD_HUD_CARD_TUNE:-}" ]; then
+    # At half the run's loudness (a sound's "Volume" runs from -96, silent,
+    # to 6, whole, in even steps), from each card page's last frames until
+    # the tutorial page plays again (Retry) or the HUD closes; its "State"
+    # is 2 playing, 4 stopped.
+    says="    <XuiSoundXAudio><Properties><Id>CardTune</Id><File>$WORLD_HUD_CARD_TUNE</File><Loop>true</Loop><Volume>-45</Volume><State>4</State></Properties></XuiSoundXAudio>"$'\n'
+    local end keys="<KeyFrame><Time>0</Time><Prop>4</Prop></KeyFrame>" card_ends="$w1 $l1"
+    [ -n "${WORLD_HUD_TIE:-}" ] && card_ends="$card_ends $cards_end"
+    for end in $card_ends; do
+      keys="$keys<KeyFrame><Time>$((end - 3))</Time><Prop>4</Prop></KeyFrame><KeyFrame><Time>$((end - 2))</Time><Prop>2</Prop></KeyFrame>"
+      keys="$keys<KeyFrame><Time>$end</Time><Prop>2</Prop></KeyFrame><KeyFrame><Time>$((end + 1))</Time><Prop>4</Prop></KeyFrame>"
+    done
+    tracks="$tracks      <Timeline><Id>CardTune</Id><TimelineProp>State</TimelineProp>$keys<KeyFrame><Time>$last</Time><Prop>4</Prop></KeyFrame></Timeline>"$'\n'
+  fi
   if [ -n "${WORLD_HUD_SAY:-}" ]; then
     kit_say "$dir/say_win_$scene.wav" "${WORLD_HUD_SAY%%|*}"
     kit_say "$dir/say_lose_$scene.wav" "${WORLD_HUD_SAY#*|}"
