@@ -318,15 +318,18 @@ questions=("Did the fox light a lantern?" "Was the night dark?" "Did the fox go 
   "Is a lantern bright?")
 for q in 1 2 3 4 5; do speak "$book/Spread05/Audio/question$q.wav" "${questions[q - 1]}"; done
 speak "$book/Spread05/Audio/offer.wav" "Shall we play a game?"
-# The page says what to do as it opens, in every reading mode.
-speak "$book/Spread05/Audio/invite.wav" "Shall we play a game? Touch the star!"
+# The page says what to do as it opens, in every reading mode, lighting the
+# offer's words as it says them.
+invite_times=$(narrate "$work/invite-words.wav" Shall we play a game?)
+speak "$work/invite-star.wav" "Touch the star!"
+sox -V1 "$work/invite-words.wav" "$work/invite-star.wav" "$book/Spread05/Audio/invite.wav"
 tone "$book/Spread05/Audio/right.wav" 0.4 880
 tone "$book/Spread05/Audio/wrong.wav" 0.4 200
 # The question's words stand above the yes/no box: a story text per level,
 # disabled so that a press on it is never taken for an answer. Inside the
 # activity it binds to the question's answer text (trigger type 1, never
 # started, so the question waits for nothing more); outside, to the page's
-# text of the offer.
+# text of the offer, read with the invitation as the page opens.
 quiz_text() {
   text Question 16 66 448 1 | sed 's#</Level>#</Level><Enabled>false</Enabled>#'
 }
@@ -340,7 +343,7 @@ scene 05 "$(background Quiz quiz.png)$pad
       <Animations>$(page_animation 2 05 1)</Animations>
       <Audios><Audio Id="1" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/><Audio Id="3" ControlType="1" Type="0" TriggerType="0" FilePath="invite.wav"/>$(tune 9)</Audios>
       <Texts>$(for level in 1 2 3; do echo "
-        <Text Id=\"$(( 10 + level ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"1\" Content=\"Shall we play a game?\" SourceName=\"Question_$level\"/>"; done)
+        <Text Id=\"$(( 10 + level ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"0\" Content=\"Shall we play a game?\" TimeParam=\"$invite_times\" SourceName=\"Question_$level\"><PreTrigger Id=\"2\" ControlType=\"0\"/></Text>"; done)
       </Texts>
       <RewardPages/>
       <VDPages/>
