@@ -94,6 +94,13 @@ class GameCheck {
     std::set<std::string> names;
   };
   const PackageCues& CuesOf(int package);
+  // The names of the book's sound list ("SoundList"), which the sprites'
+  // key sounds are found by, and its file; no file where it does not read.
+  struct SoundList {
+    std::string file;
+    std::set<std::string> names;
+  };
+  const SoundList& BookSounds();
   // An XUI2 entry's scene file ("BathPath" and "XuiFile"), "" without one,
   // and the class of a scene file's root, "" when it does not read.
   std::string GameScene(const std::string& name) const;
@@ -105,4 +112,5 @@ class GameCheck {
   // Warnings about the entry being checked, printed after its line.
   std::vector<std::string> mEntryWarnings;
   std::map<int, PackageCues> mPackages;
+  std::unique_ptr<SoundList> mSoundList;
 };

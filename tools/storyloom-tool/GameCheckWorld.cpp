@@ -138,7 +138,28 @@ std::string GameCheck::SpriteFault(const std::string& folder, const std::string&
         return "the sprite page " + layer + "_page" + std::to_string(page) +
                " does not load: no picture of that name decodes";
   }
+  // Its keys' sounds are sounds of the book's sound list, found by name.
+  const SoundList& list = BookSounds();
+  for (const std::string& sound : set.mSoundNames)
+    if (!sound.empty() && !list.names.count(sound))
+      return "the sprite " + base + ".anim plays the sound \"" + sound + "\", which is no sound of " +
+             (list.file.empty() ? std::string("the book's sound list") : list.file) + ": it plays nothing";
   return std::string();
+}
+
+const GameCheck::SoundList& GameCheck::BookSounds() {
+  if (mSoundList) return *mSoundList;
+  mSoundList.reset(new SoundList);
+  const TitleCheck::Setting* list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
+  const std::string path = list ? mTitle.Resolved(TitleXml::Slashed(list->value), kConfig, list->line) : std::string();
+  TiXmlDocument sounds;
+  if (!path.empty() && XmlNesting::AdmitFile(path) && sounds.LoadFile(path.c_str()) && sounds.RootElement()) {
+    mSoundList->file = path;
+    for (const TiXmlElement* e = sounds.RootElement()->FirstChildElement("SFXNode"); e;
+         e = e->NextSiblingElement("SFXNode"))
+      if (e->Attribute("SFXName")) mSoundList->names.insert(e->Attribute("SFXName"));
+  }
+  return *mSoundList;
 }
 
 void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::string& node, const std::string& level) {
