@@ -12,7 +12,9 @@ title=${TITLE:-$top/tests/e2e/PageBook}
 out="$title/Data/Sound/Cues"
 mkdir -p "$out"
 
-tone() { sox -n -r 22050 -c 1 -b 16 "$out/$1.wav" synth "$2" sine "$3" vol 0.4; }
+# Each tone fades in and out over a few milliseconds: a sine cut off at
+# full level clicks as it starts and ends.
+tone() { sox -n -r 22050 -c 1 -b 16 "$out/$1.wav" synth "$2" sine "$3" vol 0.4 fade q 0.005 "$2" 0.02; }
 tone click 0.12 1200
 tone turn 0.25 600
 tone repeat 0.3 880

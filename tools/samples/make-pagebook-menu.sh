@@ -299,7 +299,9 @@ XML
 sed -i -E '/<Id>Up_Arrowhead<\/Id>/{s/<XuiButton>/<XuiNavButton>/;s/<\/XuiButton>/<\/XuiNavButton>/;s/(<Id>Up_Arrowhead<\/Id>)/\1<PressPath>Menu.xui<\/PressPath>/}' "$xui/Hud.xui"
 
 # ---- cues, in the book's package 0 ----
-tone() { sox -n -r 22050 -c 1 -b 16 "$data/Sound/$sounds/$1.wav" synth "$2" sine "$3" vol 0.4; }
+# Each tone fades in and out over a few milliseconds: a sine cut off at
+# full level clicks as it starts and ends.
+tone() { sox -n -r 22050 -c 1 -b 16 "$data/Sound/$sounds/$1.wav" synth "$2" sine "$3" vol 0.4 fade q 0.005 "$2" 0.02; }
 tone open 0.15 990
 tone close 0.15 770
 tone tab 0.12 1320
