@@ -126,8 +126,9 @@ inline std::map<std::string, Counts> countUnderCallgrind(const std::vector<std::
     } else if (trigger == "reference") {
       reference += total;
       ++referenceFrames;
-    } else if (trigger.compare(0, 4, "end ") == 0 && oursFrames > 0 && referenceFrames > 0) {
-      counts[trigger.substr(4)] = {ours / oursFrames, reference / referenceFrames};
+    } else if (trigger.compare(0, 4, "end ") == 0 && oursFrames > 0) {
+      // A benchmark without a reference counts only its own side.
+      counts[trigger.substr(4)] = {ours / oursFrames, referenceFrames > 0 ? reference / referenceFrames : 0};
       ours = reference = 0;
       oursFrames = referenceFrames = 0;
     }

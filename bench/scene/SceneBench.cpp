@@ -12,6 +12,7 @@
 // siblings stop at 3,000.
 #include <benchmark/benchmark.h>
 
+#include "FrameInstructions.h"
 #include "RatioReporter.h"
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "Xui/Core/XUIClass.h"
@@ -70,23 +72,42 @@ std::string SceneXml() {
   return xml + "</XuiCanvas>";
 }
 
-// `path` a ".xui" file, or with `binary` the ".xub" twin of one.
+// The scene of `path` (a ".xui" file, or with `binary` the ".xub" twin of
+// one) loaded and built, its data tree freed; null when it does not load.
+_XUIOBJ* LoadOnce(bool binary, const std::string& path) {
+  XUIObjectData* root = nullptr;
+  const std::int32_t loaded =
+      binary ? XuiLoadObjectDataFromBinary(path.c_str(), &root) : XuiLoadObjectDataFromText(path.c_str(), &root);
+  _XUIOBJ* scene = nullptr;
+  const bool built = loaded >= 0 && root && XuiCreateObjectFromData(root, &scene, 0, 0, 0) >= 0 && scene;
+  // Scene creation frees the tree as soon as the build returns.
+  if (root) {
+    XUIObjectData_Destruct(root);
+    XuiFree(root);
+  }
+  return built ? scene : nullptr;
+}
+
+void Destroy(_XUIOBJ* scene) {
+  XuiDestroyObject(scene);
+  Xui::XuiDestroyObjectInQueue();
+}
+
 void LoadAndBuild(benchmark::State& state, bool binary, const std::string& path) {
-  for (auto _ : state) {
-    XUIObjectData* root = nullptr;
-    const std::int32_t loaded =
-        binary ? XuiLoadObjectDataFromBinary(path.c_str(), &root) : XuiLoadObjectDataFromText(path.c_str(), &root);
+  // Under callgrind (--instructions): one load counted after one not.
+  for (int load = 0; frameinstructions::counting() && load < 2; ++load) {
     _XUIOBJ* scene = nullptr;
-    if (loaded < 0 || !root || XuiCreateObjectFromData(root, &scene, 0, 0, 0) < 0 || !scene) {
+    frameinstructions::countFrame([&] { scene = LoadOnce(binary, path); }, load == 0 ? "" : "ours");
+    if (scene) Destroy(scene);
+  }
+  for (auto _ : state) {
+    _XUIOBJ* scene = LoadOnce(binary, path);
+    if (!scene) {
       state.SkipWithError("the scene does not load");
       break;
     }
-    // Scene creation frees the tree as soon as the build returns.
-    XUIObjectData_Destruct(root);
-    XuiFree(root);
     state.PauseTiming();
-    XuiDestroyObject(scene);
-    Xui::XuiDestroyObjectInQueue();
+    Destroy(scene);
     state.ResumeTiming();
   }
 }
@@ -115,10 +136,26 @@ BENCHMARK(BM_SceneFromXui);
 const int kSiblingCounts[] = {1000, 3000, 10000, 30000};
 
 int main(int argc, char** argv) {
-  bool brief = false;
-  for (int i = 1; i < argc; ++i)
+  bool brief = false, instructions = false;
+  for (int i = 1; i < argc;) {
+    if (std::strcmp(argv[i], "--instructions") == 0) {
+      instructions = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      continue;
+    }
     if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) brief = std::atof(argv[i] + 21) == 0;
+    ++i;
+  }
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // `--instructions`: each sibling scene's load also counted in instructions,
+  // in a run of this program under callgrind (minutes).
+  std::map<std::string, frameinstructions::Counts> counts;
+  bool counted = true;
+  if (instructions)
+    counts = frameinstructions::countUnderCallgrind(
+        {"--benchmark_min_time=0.000001", "--benchmark_filter=BM_SiblingPictures"}, counted);
   Xui::XuiInstallElementLibrary();
   XuiInit(nullptr);
   XuiBuildInheritingTree();
@@ -152,6 +189,26 @@ int main(int argc, char** argv) {
   const double first = reporter.time("BM_SiblingPictures/1000"), last = reporter.time("BM_SiblingPictures/30000");
   if (first > 0 && last > 0)
     std::printf("%-40s %.3f\n", "exponent, 1,000 to 30,000 siblings:", std::log(last / first) / std::log(30.0));
+  if (instructions) {
+    if (!counted) {
+      std::fprintf(
+          stderr,
+          "bench_scene: the count under valgrind --tool=callgrind did not run through (is valgrind installed?)\n");
+      return 1;
+    }
+    std::printf("\nInstructions a load (callgrind):\n");
+    for (int pictures : kSiblingCounts) {
+      const auto it = counts.find("BM_SiblingPictures/" + std::to_string(pictures));
+      if (it != counts.end()) std::printf("%6d siblings %14.0f\n", pictures, it->second.ours);
+    }
+    const auto small = counts.find("BM_SiblingPictures/3000"), large = counts.find("BM_SiblingPictures/30000");
+    const auto least = counts.find("BM_SiblingPictures/1000");
+    if (small != counts.end() && large != counts.end() && least != counts.end() && small->second.ours > 0) {
+      std::printf("%-40s %.3f\n", "30,000 / 3,000 siblings, instructions:", large->second.ours / small->second.ours);
+      std::printf("%-40s %.3f\n",
+                  "exponent, instructions:", std::log(large->second.ours / least->second.ours) / std::log(30.0));
+    }
+  }
   for (int pictures : kSiblingCounts) std::remove(SiblingsPath(pictures).c_str());
 
   std::remove(gXml.c_str());
