@@ -154,7 +154,7 @@ int runInfo(const std::vector<std::string>& given) {
     }
   }
   const MiniGameDescription& game = WorldGameKeys::MadeAs(VozozerAderiDescription(), player);
-  const std::vector<std::string> lost = game.world.unwinnable(file, entities, player);
+  const std::vector<std::string> lost = game.world.winWarnings(file, entities, player);
   warnings.insert(warnings.end(), lost.begin(), lost.end());
   const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], game, args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());

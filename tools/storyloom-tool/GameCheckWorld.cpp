@@ -178,8 +178,9 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
   const MiniGameDescription::Settings textures =
       game.world.textures ? game.world.textures(gConfigFile) : MiniGameDescription::Settings();
   const MiniGameDescription& made = WorldGameKeys::MadeAs(game, player);
-  const std::vector<std::string> lost =
-      made.world.unwinnable && read ? made.world.unwinnable(gConfigFile, entities, player) : std::vector<std::string>();
+  const std::vector<std::string> lost = made.world.winWarnings && read
+                                            ? made.world.winWarnings(gConfigFile, entities, player)
+                                            : std::vector<std::string>();
   gConfigFile.setCurrentPath(previous.c_str());
   if (!refused.empty()) {
     const TitleCheck::Setting* s = mTitle.Find(node + "." + valueKey);

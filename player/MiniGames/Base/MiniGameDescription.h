@@ -81,11 +81,12 @@ struct MiniGameDescription {
     // no level was read.
     std::vector<std::string> (*refusals)(ConfigFile const& node, std::string const& level, bool levelRead,
                                          XEntityInitParams const* player) = nullptr;
-    // Why a run that starts cannot be won as its settings stand, one line
-    // each, empty when it can; its node current in `node`, the level's
+    // Why a run that starts may not be won as its settings stand (a warning
+    // each: a speed-up may still make up for a slow run), empty when
+    // nothing stands in its way; its node current in `node`, the level's
     // entities and player read.
-    std::vector<std::string> (*unwinnable)(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
-                                           XEntityInitParams const& player) = nullptr;
+    std::vector<std::string> (*winWarnings)(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
+                                            XEntityInitParams const& player) = nullptr;
     // The sprites and pictures it loads by the names its settings give.
     Settings (*models)(ConfigFile const& node) = nullptr;
     Settings (*textures)(ConfigFile const& node) = nullptr;

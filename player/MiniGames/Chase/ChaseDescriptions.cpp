@@ -11,10 +11,11 @@ std::vector<std::string> Refusals(ConfigFile const&, std::string const& level, b
   return {"the level " + level + " has no runner as its player: nothing runs"};
 }
 
-// A run slower than its time, or a Skelvane run of fewer letters than its
-// score asks, is lost however it is played.
-std::vector<std::string> Unwinnable(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
-                                    XEntityInitParams const& player) {
+// A run that at its run speed takes longer than its time is lost unless a
+// speed-up makes up for it; a Skelvane run of fewer letters than its score
+// asks is lost however it is played.
+std::vector<std::string> WinWarnings(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
+                                     XEntityInitParams const& player) {
   std::vector<std::string> why;
   int length = 0, required = 0;
   float total = 0, run = 0;
@@ -48,7 +49,7 @@ MiniGameDescription Chase(char const* name, MiniGameDescription::Maker make) {
   d.words.family = "the chase";
   d.words.recordByPlace = true;
   d.world.refusals = &Refusals;
-  d.world.unwinnable = &Unwinnable;
+  d.world.winWarnings = &WinWarnings;
   d.world.models = &RunnerModels;
   // Without its map nothing is drawn under the level.
   d.world.needed = {"MapFile"};

@@ -442,9 +442,10 @@ TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsOrReadsAsAnotherTypeIsOneWarningI
   }
 }
 
-// A chase run that starts but cannot be won as its node stands is a warning
-// at its node's line, as "chase info" warns of it.
-TEST(TitleCheck, AChaseRunThatCannotBeWonIsAWarningAtItsNode) {
+// A chase run too slow for its time at its run speed, or short of the
+// letters its score asks, is a warning at its node's line, as "chase info"
+// warns of it.
+TEST(TitleCheck, AChaseRunTooSlowForItsTimeOrShortOfLettersIsAWarningAtItsNode) {
   const struct {
     const char* what;
     const char* from;  // the first occurrence after `after` is replaced
