@@ -167,6 +167,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   s.tutorial = FirstShowing(dir, v.at + 100, v.at + 250 + (v.byItself ? v.game->introRead : 0), kTutorialX, kTutorialY,
                             kTutorial);
   EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
+  if (v.byItself) ExpectStartPressedAfterTheRule(dir, s.intro, s.tutorial);
   const int tutorialEnd = s.tutorial + 195 + g.tutorialLonger / every * every;
   EXPECT_TRUE(Near(At(dir, tutorialEnd, kTutorialX, kTutorialY), kTutorial)) << "played through, not skipped";
   for (int f = s.tutorial + 60; f < s.tutorial + 150; f += 30)

@@ -390,6 +390,28 @@ inline void ExpectWordsLitInTurn(const TempFolder& dir, int from, int to, const 
   EXPECT_TRUE(inOrder) << "the words lit in reading order, frames " << from << " to " << to << " (x,rows):" << seen;
 }
 
+// An intro left alone presses its start button for the child only once its
+// rule is read: in the captured frames [from, to] the button's face (at
+// 225, 200) first shows pressed after the last frame that lights a word of
+// the rule, and does show pressed.
+inline void ExpectStartPressedAfterTheRule(const TempFolder& dir, int from, int to, int every = kEvery) {
+  const Rgb kStartPressed{89, 145, 53};
+  int lastLit = -1, pressed = -1;
+  for (int frame = from + (every - from % every) % every; frame <= to; frame += every) {
+    Frame f;
+    if (!f.Read(dir / ("cap/" + std::to_string(frame) + ".png"))) continue;
+    if (pressed < 0 && Near(f(225, 200), kStartPressed, 8)) pressed = frame;
+    for (int y = kIntroWords.y; y < kIntroWords.y + kIntroWords.h && lastLit != frame; ++y)
+      for (int x = kIntroWords.x; x < kIntroWords.x + kIntroWords.w; ++x)
+        if (Near(f(x, y), kIntroWords.lit, 12)) {
+          lastLit = frame;
+          break;
+        }
+  }
+  EXPECT_GT(pressed, 0) << "the start button pressed in [" << from << ", " << to << "]";
+  EXPECT_GT(pressed, lastLit) << "the start button pressed at " << pressed << ", a word of the rule lit at " << lastLit;
+}
+
 // Left and right end of the run of `colour` on row y; -1 when none.
 inline std::pair<int, int> Span(const TempFolder& dir, int frame, int y, const Rgb& colour) {
   Frame f;

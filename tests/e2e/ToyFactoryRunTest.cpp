@@ -187,6 +187,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
                        kTen);
   s.tutorial = Showing(dir, v.at + 100, v.at + 260 + (v.byItself ? g.introRead : 0), kTutorialX, kTutorialY, kTutorial);
   EXPECT_GT(s.tutorial, 0) << "the first tutorial\n" << run.output;
+  if (v.byItself) ExpectStartPressedAfterTheRule(dir, intro, s.tutorial, kTen);
   const int longer = g.tutorialLonger / kTen * kTen;
   EXPECT_TRUE(Near(At(dir, s.tutorial + 180 + longer, kTutorialX, kTutorialY), kTutorial))
       << "played through, not skipped";
