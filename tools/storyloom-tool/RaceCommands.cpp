@@ -127,6 +127,10 @@ int runInfo(const std::vector<std::string>& given) {
   // race); some stars but fewer than six are a power the racer never reaches.
   if (stars > 0 && stars < kStarsForInvincibility)
     warnings.push_back("fewer than six stars: the racer cannot turn invincible by stars");
+  if (levelRead) {
+    const std::vector<std::string> lost = DerUvadDescription().world.winWarnings(file, entities, player);
+    warnings.insert(warnings.end(), lost.begin(), lost.end());
+  }
   const std::vector<std::string> unread = WorldGameKeys::UnreadKeys(args[0], DerUvadDescription(), args[1]);
   for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
   for (const std::string& warning : unread) std::printf("%s\n", warning.c_str());

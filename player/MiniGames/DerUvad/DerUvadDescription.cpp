@@ -23,6 +23,24 @@ std::vector<std::string> Refusals(ConfigFile const&, std::string const& level, b
   return refusals;
 }
 
+// The racer runs no faster than its run, fast and sped-up speeds: a race
+// longer than its time at the fastest of them is lost however it is ridden.
+std::vector<std::string> WinWarnings(ConfigFile const& node, std::vector<XEntityInitParams> const&,
+                                     XEntityInitParams const&) {
+  int length = 0;
+  float total = 0, fastest = 0;
+  node.getProperty_Int("GameLength", length);
+  node.getProperty_Real("TotalTime", total);
+  for (char const* key : {"RunSpeed", "FastSpeed", "InvincibleSpeed"}) {
+    float speed = 0;
+    if (node.getProperty_Real(key, speed) && speed > fastest) fastest = speed;
+  }
+  if (fastest > 0 && !(static_cast<float>(length) / fastest > total)) return {};
+  return {
+      "GameLength at the fastest of RunSpeed, FastSpeed and InvincibleSpeed takes longer than TotalTime: the "
+      "racer cannot arrive in time"};
+}
+
 }  // namespace
 
 MiniGameDescription const& DerUvadDescription() {
@@ -35,6 +53,7 @@ MiniGameDescription const& DerUvadDescription() {
     d.words.family = "the race";
     d.words.recordByPlace = true;
     d.world.refusals = &Refusals;
+    d.world.winWarnings = &WinWarnings;
     d.world.models = &RunnerModels;
     d.values = ChaseValues();
     // Without its map nothing is drawn under the level; without its speed

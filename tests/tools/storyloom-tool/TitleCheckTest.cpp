@@ -443,30 +443,38 @@ TEST(TitleCheck, AWorldGameKeyTheGameNeverReadsOrReadsAsAnotherTypeIsOneWarningI
 }
 
 // A chase run too slow for its time at its run speed, or short of the
-// letters its score asks, is a warning at its node's line, as "chase info"
-// warns of it.
-TEST(TitleCheck, AChaseRunTooSlowForItsTimeOrShortOfLettersIsAWarningAtItsNode) {
+// letters its score asks, and a race too long for its time at the racer's
+// fastest: each a warning at its node's line, as "chase info" and "race
+// info" warn of it.
+TEST(TitleCheck, AWorldRunItsNodeMayKeepFromBeingWonIsAWarningAtItsNode) {
   const struct {
     const char* what;
+    const char* title;
     const char* from;  // the first occurrence after `after` is replaced
     const char* after;
     const char* to;
     const char* says;
   } cases[] = {
-      {"a tow run shorter than its length at its speed", "name=\"TotalTime\" type=\"float\" value=\"15\"",
+      {"a tow run shorter than its length at its speed", "TheChase", "name=\"TotalTime\" type=\"float\" value=\"15\"",
        "<node name=\"TowRun\"", "name=\"TotalTime\" type=\"float\" value=\"8\"",
        "warning: Book.Chase.TowRun: GameLength / RunSpeed is above TotalTime: at its run speed the runner cannot "
        "arrive in time"},
-      {"a Skelvane run asking more letters than its level has", "name=\"ScoreRequied\" type=\"int\" value=\"3\"",
-       "<node name=\"SkelvaneRun\"", "name=\"ScoreRequied\" type=\"int\" value=\"4\"",
+      {"a Skelvane run asking more letters than its level has", "TheChase",
+       "name=\"ScoreRequied\" type=\"int\" value=\"3\"", "<node name=\"SkelvaneRun\"",
+       "name=\"ScoreRequied\" type=\"int\" value=\"4\"",
        "warning: Book.Chase.SkelvaneRun: the level has 3 letters for ScoreRequied 4: the run cannot be won by "
        "letters"},
+      {"a dog race longer than its time at the dog's fastest", "TheRaceDay",
+       "name=\"TotalTime\" type=\"float\" value=\"8\"", "<node name=\"MiniGame2\"",
+       "name=\"TotalTime\" type=\"float\" value=\"5\"",
+       "warning: Book.RaceDay.MiniGame2: GameLength at the fastest of RunSpeed, FastSpeed and InvincibleSpeed takes "
+       "longer than TotalTime: the racer cannot arrive in time"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempFolder dir;
     const std::string title = dir / "Title";
-    fs::copy(std::string(SAMPLES_DIR) + "/TheChase", title, fs::copy_options::recursive);
+    fs::copy(std::string(SAMPLES_DIR) + "/" + c.title, title, fs::copy_options::recursive);
     std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
     const std::size_t node = text.find(c.after);
     ASSERT_NE(node, std::string::npos) << c.after;
