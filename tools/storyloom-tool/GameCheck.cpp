@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -583,16 +584,21 @@ int GameCheck::Run() {
     const TiXmlElement* e = document.RootElement()->FirstChildElement("MiniGame");
     for (std::size_t i = 0; i < games.size(); ++i, e = e->NextSiblingElement("MiniGame")) {
       std::string about;
-      mEntryWarnings.clear();
+      // The warnings its checks give the title are the entry's.
+      const std::size_t before = mTitle.mWarnings.size();
       std::string why =
           Entry(file, games[i].line, games[i].name, e->Attribute("FilePath") ? e->Attribute("FilePath") : "", &about);
+      std::vector<std::string> entryWarnings;
+      for (std::size_t w = before; w < mTitle.mWarnings.size(); ++w)
+        if (std::find(entryWarnings.begin(), entryWarnings.end(), mTitle.mWarnings[w]) == entryWarnings.end())
+          entryWarnings.push_back(mTitle.mWarnings[w]);
       if (why.empty()) why = verdicts[i].clobbers;
       const std::string words = GameSaveWords::Text(GameSaveWords::Of(games[i]));
       if (!words.empty()) about += " (" + words + ")";
       std::printf("%s (%s): %s\n", games[i].name.c_str(), about.c_str(), why.empty() ? "ok" : why.c_str());
       for (const std::string& warning : verdicts[i].warnings) std::printf("%s\n", warning.c_str());
-      for (const std::string& warning : mEntryWarnings) std::printf("%s\n", warning.c_str());
-      warnings += verdicts[i].warnings.size() + mEntryWarnings.size();
+      for (const std::string& warning : entryWarnings) std::printf("%s\n", warning.c_str());
+      warnings += verdicts[i].warnings.size() + entryWarnings.size();
       if (!why.empty()) status = 1;
     }
     std::printf("%zu mini-game%s, %zu warning%s\n", games.size(), games.size() == 1 ? "" : "s", warnings,

@@ -109,8 +109,6 @@ class GameCheck {
   TitleCheck& mTitle;
   struct Render;
   std::unique_ptr<Render> mRender;  // made for the first world game
-  // Warnings about the entry being checked, printed after its line.
-  std::vector<std::string> mEntryWarnings;
   std::map<int, PackageCues> mPackages;
   std::unique_ptr<SoundList> mSoundList;
 };

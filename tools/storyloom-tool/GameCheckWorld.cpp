@@ -113,7 +113,6 @@ void GameCheck::CheckLevelFiles(const std::string& node, const std::string& leve
     mTitle.Warning(level, entities->Row(),
                    std::to_string(count) + " entities, more than the " + std::to_string(drawn) +
                        " a world draws and updates at once: where more stand in view, the rest stand still unseen");
-    mEntryWarnings.push_back(mTitle.mWarnings.back());
   }
 }
 

@@ -3,6 +3,7 @@
 // meets fails on that game's line with the fault's file and reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -571,6 +572,29 @@ const GameFault kGameFaults[] = {
      {"MiniGame1", "MiniGame2", "MiniGame3"},
      "Data/Sound/Cues/fair_hit.wav is missing"},
 };
+
+// A warning the title check gives of an entry's own files follows that
+// entry's line in the game check too: the game still starts.
+TEST(GameCheck, AWarningOfAnEntrysFileFollowsItsLine) {
+  ScopedTempFolder dir;
+  const std::string title = CopyOfSample(dir, "TheLanternFox");
+  const std::string file = "Data/LanternFox/MiniGame/Bongo/Bongo.xml";
+  std::string text = ScopedTempFolder::read(title + "/" + file);
+  const std::size_t at = text.find("name=\"CatchRobot\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string("name=\"CatchRobot\"").size(), "name=\"CatchRobbot\"");
+  dir.write("Title/" + file, text);
+  const ToolRun run = runTool("game check " + title);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const std::string line = EntryLine(run.out, "MiniGame3");
+  EXPECT_NE(
+      run.out.find(line + "\n" + file + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n')) +
+                   ": warning: the game never reads \"SoundSequence.CatchRobbot\" (CatchRobbot: did you mean "
+                   "CatchRobot?)\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n3 mini-games, 1 warning\n"), std::string::npos) << run.out;
+}
 
 // A level of more entities than a world draws at once warns, naming the
 // level and the count; the game still starts.
