@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Base/Math/float/tMath.h"
 #include "Base/tStringID.h"
 #include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/ISUIMessages.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSequencerMessages.h"
 #include "MiniGames/Base/IMiniGameBase.h"
@@ -26,6 +28,7 @@
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiElementMessages.h"
+#include "Xui/Class/XuiLabel.h"
 #include "Xui/Class/XuiSceneMessages.h"
 #include "Xui/Class/XuiSlider.h"
 #include "Xui/Core/XuiMessaging.h"
@@ -66,6 +69,13 @@ void SendShowState(_XUIOBJ* h, std::int32_t show) {
 
 void SetSlider(_XUIOBJ* h, std::int32_t percent) {
   if (h) XuiSliderSetValue(h, percent);
+}
+
+// The robots aboard, in words on the result cards beside the goal's.
+void ShowCount(_XUIOBJ* label, std::size_t count) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%zu", count);
+  ISSendControlText(label, text);
 }
 
 void PlayRange(_XUIOBJ* control, char const* start, char const* end) {
@@ -217,6 +227,7 @@ std::int32_t ISThrumboScene::OnInitResources() {
   m_hRetry = Xui::XuiFindChildAll(scene, "Retry", control);
   m_hCountDownTime = Xui::XuiFindChildAll(scene, "CountDownTime", Xui::XuiSlider::s_hClass);
   m_hScore = Xui::XuiFindChildAll(scene, "Score", Xui::XuiSlider::s_hClass);
+  m_hCardCount = Xui::XuiFindChildAll(scene, "CardCount", Xui::XuiLabel::s_hClass);
   m_hObjectGroup = Xui::XuiFindChildAll(scene, "ObjectGroup", ISThrumboGroup::s_hClass);
   if (!m_hObjectGroup) Xui::XuiTrace("[ISThrumboScene] the scene has no \"ObjectGroup\"\n");
   XuiSetTimer(m_hObj, kFirstStartTimer, kFirstStartDelay);
@@ -326,6 +337,7 @@ void ISThrumboScene::ReStartGame() {
   RandomObjectPostion();
   if (m_pDriver) m_pDriver->Reset();
   SetSlider(m_hScore, 0);
+  ShowCount(m_hCardCount, 0);
   SetSlider(m_hCountDownTime, 100);
   GThrumboCalls.PlayTimeline(XuiGetOuter(m_hObj), "321GoBegin", "321GoEnd", 1, 0);
   GThrumboCalls.PlaySequence(Cues().Tutorial.c_str(), eCallerTutorial, 2, kPackage, 0, XuiGetOuter(m_hObj), 1);
@@ -476,6 +488,7 @@ int ISThrumboScene::CheckHit() {
   m_pDriver->SetObjectBehind(robot);
   int const n = RobotCount();
   SetSlider(m_hScore, Percent(static_cast<float>(m_pDriver->m_Train.size()), static_cast<float>(n)));
+  ShowCount(m_hCardCount, m_pDriver->m_Train.size());
   if (static_cast<int>(m_pDriver->m_Train.size()) >= n) {
     GameStateTransfer(eStop);
     ShowResult(m_hYouWin, m_hTimesUp);

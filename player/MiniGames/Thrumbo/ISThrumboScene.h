@@ -61,6 +61,8 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   _XUIOBJ* m_hRetry = nullptr;
   _XUIOBJ* m_hCountDownTime = nullptr;
   _XUIOBJ* m_hScore = nullptr;
+  // The result cards' count of the robots aboard (a label, may be absent).
+  _XUIOBJ* m_hCardCount = nullptr;
   _XUIOBJ* m_hObjectGroup = nullptr;
   std::vector<ISThrumboObject*> m_Objects;
   // Each robot's walk, in m_Objects' order, kept by the robots' own

@@ -206,6 +206,10 @@ void WhackAMole::updateHudLabels() {
     std::snprintf(text, sizeof text, "%d", m_nScore);
   }
   IStage::ISSendControlText(Xui::XuiFindChildAll(hud, "Score", Xui::XuiLabel::s_hClass), text);
+  // The result cards' count, when the HUD has one: the moles hit, on its
+  // own, for a card that says the goal in its words.
+  std::snprintf(text, sizeof text, "%d", m_nScore);
+  IStage::ISSendControlText(Xui::XuiFindChildAll(hud, "CardCount", Xui::XuiLabel::s_hClass), text);
 }
 
 int WhackAMole::update(float seconds) {

@@ -308,6 +308,7 @@ TEST_F(ThrumboGameTest, AMovingDriverCatchesOneRobotAStepTheTrainFollowsAndTheLa
   Frame(1000);
   ASSERT_EQ(Driver()->m_Train.size(), 3u);
   EXPECT_EQ(SliderValue(mScore), 75);
+  EXPECT_EQ(CardCount(), "3");
   // The train keeps its spacing: every member moves by the driver's step.
   EXPECT_NEAR(Pos(scene->m_Objects[0]->m_hObj).x, 655, 0.01);
   EXPECT_NEAR(Pos(scene->m_Objects[1]->m_hObj).x, 635, 0.01);
@@ -389,6 +390,7 @@ TEST_F(ThrumboGameTest, ARoundsEndIsFinalAndARetryStartsItAfresh) {
   EXPECT_EQ(Record::RangesOf("YouWin"), "");
   EXPECT_TRUE(XuiElementIsShown(mTimesUp));
   EXPECT_EQ(Record::sAchievements, 0);
+  EXPECT_EQ(CardCount(), "1") << "the lost card counts the robot aboard";
 
   _XUIOBJ* const old = scene->m_Objects[0]->m_hObj;
   Release(mRetry);
@@ -401,6 +403,7 @@ TEST_F(ThrumboGameTest, ARoundsEndIsFinalAndARetryStartsItAfresh) {
     EXPECT_EQ(robot->m_bCaught, 0);
   }
   EXPECT_EQ(SliderValue(mScore), 0);
+  EXPECT_EQ(CardCount(), "0");
   EXPECT_EQ(SliderValue(mTime), 100);
   Press(mLeft);
   Frame(1000);

@@ -215,6 +215,7 @@ class ThrumboGameTest : public ControlTest {
     mExit = Child("XuiControl", "HUDExit");
     mTime = Child("XuiSlider", "CountDownTime");
     mScore = Child("XuiSlider", "Score");
+    mCardCount = Child("XuiLabel", "CardCount");
     for (_XUIOBJ* slider : {mTime, mScore}) {
       Xui::XuiSlider::FromHandle(slider)->RangeMax = 100;
       InitResources(slider);
@@ -260,6 +261,8 @@ class ThrumboGameTest : public ControlTest {
     XuiTimersRun(dt);
   }
   static std::int32_t SliderValue(_XUIOBJ* h) { return Xui::XuiSlider::FromHandle(h)->m_currentValue; }
+  // The robots aboard as the result cards say them.
+  std::string CardCount() const { return Xui::XuiControlFromHandle(mCardCount)->Text; }
 
   IStage::ISThrumboCalls mSaved;
   ScopedTempFolder mFolder{true};
@@ -276,6 +279,7 @@ class ThrumboGameTest : public ControlTest {
   _XUIOBJ* mExit = nullptr;
   _XUIOBJ* mTime = nullptr;
   _XUIOBJ* mScore = nullptr;
+  _XUIOBJ* mCardCount = nullptr;
 };
 
 }  // namespace thrumbo
