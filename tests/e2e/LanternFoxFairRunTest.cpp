@@ -63,6 +63,7 @@ struct Read {
   const char* state;
   Box box;
   const char* word;
+  int pad = 0;  // a count alone on a card's chip: read with a margin round it, an "o" taken for 0
 };
 // The words' lines inside the buttons and the card, their icons beside.
 const Box kStartButton{202, 214, 76, 24};
@@ -128,9 +129,10 @@ const Rgb kCar{244, 122, 34};                                // on the car's sta
 const Rgb kBongo{184, 106, 48};                              // the left bongo's wood at (170, 240)
 const Rgb kBarFill{243, 154, 46}, kBarEmpty{255, 246, 224};  // Thrumbo's bars
 // The result cards' words: the headline and the line under it.
-const Box kMoleHead{200, 76, 150, 30}, kMoleLine{200, 110, 150, 26};
+// The moles' and Thrumbo's lines are a count on a chip, then the words.
+const Box kMoleHead{200, 76, 150, 30}, kMoleLine{226, 110, 124, 26}, kMoleChip{199, 113, 22, 18};
 const Box kMoleScore{326, 0, 90, 24};  // the bar's count of the three to catch
-const Box kBongoHead{200, 84, 150, 30}, kBongoLine{200, 118, 150, 26};
+const Box kBongoHead{200, 84, 150, 30}, kBongoLine{226, 120, 124, 26}, kBongoChip{199, 123, 22, 18};
 const Box kCakeLine{90, 60, 140, 26};
 const Box kBongoRule{234, 92, 216, 30};
 const Box kOutroLine{
@@ -218,12 +220,14 @@ Visit MolesLeftAloneThenCaught() {
            {"the next page", 100, 100, kFairPage[2], 2411 + 2 * L, 2611 + 2 * L}},
           {{"the intro", kStartButton, "start"},
            {"the game's bar", kMoleScore, "/3"},
-           {"the lost card at time up", kMoleHead, "time"},
-           {"the lost card at time up", kMoleLine, "again"},
+           {"the lost card at time up", kMoleHead, "tryagain"},
+           {"the lost card at time up", kMoleLine, "of3moles"},
+           {"the lost card at time up", kMoleChip, "0", 10},
            {"the lost card at time up", kRetry, "retry"},
            {"the lost card at time up", kContinue, "continue"},
            {"the won card", kMoleHead, "didit"},
-           {"the won card", kMoleLine, "moles"},
+           {"the won card", kMoleLine, "moles!"},
+           {"the won card", kMoleChip, "3", 10},
            {"the won card", kRetry, "retry"},
            {"the won card", kContinue, "continue"}},
           15,
@@ -249,8 +253,9 @@ Visit MolesMissed() {
            {"the lost card at time up", kCardX, kCardY, kLoseCard, 1261 + L, 1411 + L},
            {"the outro", kPageX, kPageY, kMoleOutro, 1461 + L, 1611 + L},
            {"the next page", 100, 100, kFairPage[2], 1611 + L, 1711 + L}},
-          {{"the lost card at time up", kMoleHead, "time"},
-           {"the lost card at time up", kMoleLine, "again"},
+          {{"the lost card at time up", kMoleHead, "tryagain"},
+           {"the lost card at time up", kMoleLine, "of3moles"},
+           {"the lost card at time up", kMoleChip, "0", 10},
            {"the lost card at time up", kContinue, "continue"}},
           15,
           false,
@@ -284,12 +289,14 @@ Visit BongosLeftAloneThenPlayed() {
            {"the next page", 100, 100, kFairPage[3], 2800 + 2 * L, 2950 + 2 * L}},
           {{"the intro", kStartButton, "start"},
            {"the tutorial", kBongoRule, "bongos"},
-           {"the lost card at time up", kBongoHead, "time"},
-           {"the lost card at time up", kBongoLine, "again"},
+           {"the lost card at time up", kBongoHead, "tryagain"},
+           {"the lost card at time up", kBongoLine, "of3robots"},
+           {"the lost card at time up", kBongoChip, "0", 10},
            {"the lost card at time up", kBongoRetry, "retry"},
            {"the lost card at time up", kBongoContinue, "continue"},
            {"the won card", kBongoHead, "didit"},
-           {"the won card", kBongoLine, "robots"},
+           {"the won card", kBongoLine, "robots!"},
+           {"the won card", kBongoChip, "3", 10},
            {"the won card", kBongoRetry, "retry"},
            {"the won card", kBongoContinue, "continue"}},
           16,
@@ -324,8 +331,9 @@ Visit BongosPlayedTooLateThenRetried() {
            {"the field in play again", 240, 136, kBongoField, 1690 + 2 * L, 1790 + 2 * L},
            {"the outro", kPageX, kPageY, kBongoOutro, 1800 + 2 * L, 1950 + 2 * L},
            {"the next page", 100, 100, kFairPage[3], 1950 + 2 * L, 2100 + 2 * L}},
-          {{"the lost card at time up", kBongoHead, "time"},
-           {"the lost card at time up", kBongoLine, "again"},
+          {{"the lost card at time up", kBongoHead, "tryagain"},
+           {"the lost card at time up", kBongoLine, "of3robots"},
+           {"the lost card at time up", kBongoChip, "2", 10},
            {"the lost card at time up", kBongoRetry, "retry"},
            {"the lost card at time up", kBongoContinue, "continue"}},
           16,
@@ -423,8 +431,9 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
     for (const Read& r : v.words) {
       const int i = state(r.state);
       ASSERT_GE(i, 0) << r.state;
-      std::string read =
-          WordsIn(dir / ("cap/" + std::to_string(at[i]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h, dir / "ocr");
+      std::string read = WordsIn(dir / ("cap/" + std::to_string(at[i]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h,
+                                 dir / "ocr", r.pad);
+      if (r.pad > 0) std::replace(read.begin(), read.end(), 'o', '0');
       EXPECT_NE(read.find(r.word), std::string::npos)
           << r.state << " at frame " << at[i] << ": read \"" << read << "\"";
       for (const char* never : {"best", "record"})

@@ -203,6 +203,10 @@ for n in 1 2 3; do kit_menu_game "$title/Data/Xui/Menu/LanternFox_game_$n.png" "
 # card's cue, until a button takes the card away: a child waiting on a card
 # hears the book, never silence. Retry's tutorial and countdown stop it, and
 # the scene's end does.
+# With THINGS=yes (the moles) the cards count as the catch games' do: the
+# label "CardCount" (the game writes its count into it) on a yellow chip at
+# the line's start, the line's words after it ("3 moles!" won, "Try again!"
+# over "1 of 3 moles" lost).
 # fair_hud SCENE GESTURE RULE WIN_LINE LOSE_LINE [TUTORIAL_FRAMES]
 card_tune='    <XuiSoundXAudio><Properties><Id>CardTune</Id><File>../../Sounds/book_tune.ogg</File><Loop>true</Loop><State>4</State></Properties></XuiSoundXAudio>'
 card_tune_track() { # FROM [AGAIN]: the tune from FROM on (and again from AGAIN)
@@ -212,6 +216,29 @@ card_tune_track() { # FROM [AGAIN]: the tune from FROM on (and again from AGAIN)
 }
 hud_dir="$games/Hud"
 mkdir -p "$hud_dir"
+# A result card of 240 x 100 whose line is a count: a yellow chip at the
+# line's start (76, 60), where the card's label "CardCount" (a HudCount at
+# 40, 62 from the card's corner) shows the game's count, the words after it.
+# fair_count_card FILE win|lose FILL TITLE WORDS
+fair_count_card() {
+  local svg
+  svg=$(mktemp --suffix=.svg)
+  {
+    python3 "$kit_py" card 240 100 "$2" "$3" "$4" "" | sed '$d'
+    echo '<rect x="76.75" y="60.75" width="28" height="22.5" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>'
+    echo "<text x=\"110\" y=\"77\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"13\" fill=\"#3a2414\">$5</text>"
+    echo '</svg>'
+  } > "$svg"
+  svg_png "$svg" "$1"
+  rm -f "$svg"
+}
+# The count on the chip: dark, centred on it.
+fair_count_visual() { catch_text_visual HudCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'; }
+# fair_count_label X Y: the label at the card's corner X, Y, hidden until a card shows.
+fair_count_label() {
+  printf '    <XuiLabel><Properties><Id>CardCount</Id><Position>%s,%s,0</Position><Width>50</Width><Height>20</Height><Visual>HudCount</Visual><Opacity>0</Opacity></Properties></XuiLabel>\n' \
+    $(($1 + 40)) $(($2 + 62))
+}
 kit_count "$hud_dir" 160 120 'rgb(250,140,20)'
 kit_count_sound "$hud_dir/count.wav"
 # The countdown's frames: three numbers and "Go!".
@@ -227,12 +254,20 @@ fair_hud() {
     '<circle cx="14" cy="11" r="8" fill="#fff6e0" stroke="#3a2414" stroke-width="2"/><path d="M14 6 L14 11 L18 13" fill="none" stroke="#3a2414" stroke-width="2" stroke-linecap="round"/>' \
     "<path transform=\"translate($star 11) scale(9)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"#ffe14d\" stroke=\"#3a2414\" stroke-width=\"0.2\"/>"
   kit_tutorial "$hud_dir/tutorial_$scene.png" "$2" 'rgb(150,60,200)' "$3"
-  kit_card "$hud_dir/win_$scene.png" 240 100 win 'rgb(250,210,40)' "You did it!" "$4"
-  kit_card "$hud_dir/lose_$scene.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "$5"
+  local count_label="" count_track=""
+  if [ "${THINGS:-no}" = yes ]; then
+    fair_count_card "$hud_dir/win_$scene.png" win 'rgb(250,210,40)' "You did it!" "$4"
+    fair_count_card "$hud_dir/lose_$scene.png" lose 'rgb(130,130,130)' "Try again!" "$5"
+    count_label="$(fair_count_label 120 50)"
+  else
+    kit_card "$hud_dir/win_$scene.png" 240 100 win 'rgb(250,210,40)' "You did it!" "$4"
+    kit_card "$hud_dir/lose_$scene.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "$5"
+  fi
   local t0=1 t1 c0 c1 h0 h1 w0 w1 l0 l1 last
   t1=$((t0 + ${6:-89})) && c0=$((t1 + 1)) && c1=$((c0 + fair_count_frames)) && h0=$((c1 + 2)) && h1=$((h0 + 2)) && w0=$((h1 + 2))
   w1=$((w0 + 34)) && l0=$((w1 + 2)) && l1=$((l0 + 34)) && last=$((l1 + 2))
   [ -z "$exit_button" ] || exit_track="$(catch_shown ExitGame $t0 $last $last)"
+  [ -z "$count_label" ] || count_track="$(catch_shown CardCount $w0 $l1 $last)"
   {
     catch_canvas MiniGameHUD MiniGameHUD "$(catch_image TutorialCard 0 0 480 272 "tutorial_$scene.png" 0)
 $(kit_countdown 160 76 160 120)
@@ -242,7 +277,7 @@ $(catch_image Bar 0 0 480 24 "$bar" 0)
 $(catch_element XuiLabel TimeLeft 26 2 80 20 HudText)
 $(catch_element XuiLabel Score "$score" 2 80 20 HudText)
 $(catch_image WinCard 120 50 240 100 "win_$scene.png" 0)
-$(catch_image LoseCard 120 50 240 100 "lose_$scene.png" 0)
+$(catch_image LoseCard 120 50 240 100 "lose_$scene.png" 0)${count_label:+$nl$count_label}
 $(catch_element XuiControl 2321GO 200 30 80 40 GoLook)
 $(catch_element XuiButton Retry 130 170 100 50 HudRetry)
 $(catch_element XuiButton "$card_button" 250 170 100 50 HudExit)${exit_button:+$nl$exit_button}
@@ -262,7 +297,7 @@ $(catch_shown Bar $h0 $h1 $last)
 $(catch_shown TimeLeft $h0 $h1 $last)
 $(catch_shown Score $h0 $h1 $last)
 $(catch_shown WinCard $w0 $w1 $last)
-$(catch_shown LoseCard $l0 $l1 $last)
+$(catch_shown LoseCard $l0 $l1 $last)${count_track:+$nl$count_track}
 $(catch_shown Retry $w0 $last $last)
 $(catch_shown "$card_button" $w0 $last $last)${exit_track:+$nl$exit_track}
 $(card_tune_track "$w1" "$l1")
@@ -275,13 +310,14 @@ fair_hud MiniGameHUD drag "$cake_rule" "1 yummy cake!" "Try again!" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 # So do the moles', and the count in their bar is of the three to catch.
 kit_say "$cues/fair_tutorial_mole.wav" "$mole_rule"
-EXIT=yes fair_hud MoleHUD tap "$mole_rule" "3 moles!" "Try again!" \
+EXIT=yes THINGS=yes fair_hud MoleHUD tap "$mole_rule" "moles!" "of 3 moles" \
   "$(awk -v s="$(soxi -D "$cues/fair_tutorial_mole.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
 kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
   echo '<XuiCanvas version="000c">'
   echo '  <Properties><Id>MiniGameHUDSkin</Id></Properties>'
   catch_text_visual HudText 80 20 ffffffff 14
+  fair_count_visual
   picture_visual GoLook 80 40 "$hud_dir" 2 19 Rest=0! Go=1 EndGo=20!
   kit_button_visual HudRetry 100 50 "$hud_dir" retry
   kit_button_visual HudExit 100 50 "$hud_dir" continue
@@ -565,9 +601,11 @@ kit_tune_audio cake "$title/Data/Pirrows/MiniGame/Sounds/files/baking_game.ogg" 
 # place of the banner's words; the time bar and the score bar run along the
 # top, clear of "HUDExit" (red, upper right), which leaves at any time.
 # "YouWin" (gold) or "TimesUp" (grey) ends the game with "Retry" (green)
-# and "Continue" (red), each card from the first frame of the stop; the
-# cards show only while the game is stopped, and only the round's own. The
-# bongos go with the round: under a card there is nothing left to play.
+# and "Continue" (red), each card from the first frame of the stop, its
+# chip counting the robots aboard (the label "CardCount", which the game
+# writes: "3 robots!", "1 of 3 robots"); the cards show only while the game
+# is stopped, and only the round's own. The bongos go with the round: under
+# a card there is nothing left to play.
 bongo="$games/Bongo"
 mkdir -p "$bongo"
 # The field: grass (flat inside the track) with trees and flowers outside
@@ -602,6 +640,7 @@ $(catch_image Banner 0 0 480 272 banner.png 0)
 $(catch_element ISThrumboVisualControl 321Go 305 98 80 80 GoLook)
 $(catch_element XuiControl TimesUp 120 60 240 100 TimesUpLook)
 $(catch_element ISThrumboVisualControl YouWin 120 60 240 100 WinLook)
+$(fair_count_label 120 60)
     <XuiButton><Properties><Id>Retry</Id><Position>126,170,0</Position><Width>112</Width><Height>44</Height><Visual>RetryLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
     <XuiButton><Properties><Id>Continue</Id><Position>246,170,0</Position><Width>112</Width><Height>44</Height><Visual>ContinueLook</Visual><Opacity>0</Opacity></Properties></XuiButton>
 $(catch_element XuiButton HUDExit 404 2 72 30 ExitLook)
@@ -616,6 +655,7 @@ $(catch_shown BongosLeft 1 22 34)
 $(catch_shown BongosRight 1 22 34)
 $(catch_shown TimesUp 24 34 34)
 $(catch_shown YouWin 24 34 34)
+$(catch_shown CardCount 24 34 34)
 $(catch_shown Retry 24 34 34)
 $(catch_shown Continue 24 34 34)
     </Timelines>" > "$bongo/Bongo.xui"
@@ -641,10 +681,12 @@ rm "$bongo/robot_stand.png" "$bongo/robot_walk.png"
     -e 's#^    <XuiImage><Properties><Id>Count3</Id>#    <XuiImage><Properties><Id>Cover</Id><Position>-83,-58,0</Position><Width>230</Width><Height>190</Height><ImagePath>GoLook/cover.png</ImagePath><Opacity>0</Opacity></Properties></XuiImage>\n&#' \
     -e "s#^    </Timelines>#$(catch_shown Cover 1 $go_end $go_end)\n&#"
   picture "$bongo/GoLook/cover.png" 230 190 '<rect width="230" height="190" fill="rgb(255,246,224)"/>'
-  kit_card "$bongo/WinLook.png" 240 100 win 'rgb(250,210,40)' "You did it!" "3 robots!"
+  # Either card counts the robots aboard on its chip, the game's "CardCount".
+  fair_count_card "$bongo/WinLook.png" win 'rgb(250,210,40)' "You did it!" "robots!"
   picture_visual WinLook 240 100 "$bongo" 1 40 Rest=0! YouWin=1 EndYouWin=40!
-  kit_card "$bongo/TimesUpLook.png" 240 100 lose 'rgb(130,130,130)' "Time's up!" "Try again!"
+  fair_count_card "$bongo/TimesUpLook.png" lose 'rgb(130,130,130)' "Try again!" "of 3 robots"
   picture_visual TimesUpLook 240 100 "$bongo" 1 40 Rest=0! TimeUp=1 TimeUpEnd=40!
+  fair_count_visual
   kit_button_visual RetryLook 112 44 "$bongo" retry
   kit_button_visual ContinueLook 112 44 "$bongo" continue
   kit_button_visual ExitLook 72 30 "$bongo" exit
