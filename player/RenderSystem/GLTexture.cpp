@@ -216,7 +216,7 @@ int GLTexture::LoadImageFile(const char* file, bool limitSize) {
   if (!file || !*file) return kFailed;
   ImgCacheGuard caching;
   Imgc_Cache(file);
-  if (LoadFromCache() == kOk) return kOk;
+  if (LoadFromCache(file) == kOk) return kOk;
   // A picture that is there but does not load is the title's fault: its
   // author hears why, once.
   ImageData image;
@@ -263,20 +263,22 @@ void GLTexture::BeginUpload(unsigned width, unsigned height, const char* name, c
   }
 }
 
-void GLTexture::Upload(unsigned internalFormat, unsigned format, unsigned type, const void* texels,
-                       unsigned videoSize) {
+void GLTexture::Upload(unsigned internalFormat, unsigned format, unsigned type, const void* texels, unsigned videoSize,
+                       unsigned ahead) {
   glEnable(GL_TEXTURE_2D);
-  GLuint name = 0;
-  glGenTextures(1, &name);
+  GLuint name = ahead;
+  if (!ahead) glGenTextures(1, &name);
   mGLName = name;
   mFlags |= kNameGenerated;
   CountTextureSwap();
   glBindTexture(GL_TEXTURE_2D, name);
   GLPort::tglTextureBound(name);
-  // Rows of 1- and 3-byte texels are not padded to 4 bytes.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(mWidth),
-               static_cast<GLsizei>(mHeight), 0, format, type, texels);
+  if (!ahead) {
+    // Rows of 1- and 3-byte texels are not padded to 4 bytes.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(mWidth),
+                 static_cast<GLsizei>(mHeight), 0, format, type, texels);
+  }
   FrameRecord::TexturesChanged();
   mVideoSize = videoSize;
   GLTextureManager::s_uiTotalTextualSizeInMem += videoSize;
@@ -382,7 +384,7 @@ int GLTexture::LoadPallettePixelData(void* data, unsigned format, unsigned palet
   return kOk;
 }
 
-int GLTexture::LoadFromCache() {
+int GLTexture::LoadFromCache(const char* file) {
   if (IsResident()) return kOk;
   int isNew = 0;
   ImgCacheItem* item = Imgc_GetCurrent(&isNew);
@@ -401,7 +403,9 @@ int GLTexture::LoadFromCache() {
   }
   if (!manager().Require(item->size)) return kOutOfVideoMemory;
   // Items are always filled from level 0 without border, as Upload makes them.
-  Upload(item->internalFormat, item->format, item->type, item->texels, item->size);
+  const GLTextureManager::UploadedAhead shape{0, item->internalFormat, mWidth, mHeight, item->format, item->type};
+  Upload(item->internalFormat, item->format, item->type, item->texels, item->size,
+         file ? manager().TakeUploadedAhead(file, shape) : 0);
   return kOk;
 }
 
@@ -433,6 +437,20 @@ bool GLTexture::DecodeAhead(const char* file) {
     if (kept) std::memcpy(kept, image.Pixels(), size);
   }
   if (!kept) return false;
-  return Imgc_Keep(file, glFormat, static_cast<int>(width), static_cast<int>(height), glFormat, type, kept, size,
-                   image.AlphaMask(), image.MaskSize());
+  if (!Imgc_Keep(file, glFormat, static_cast<int>(width), static_cast<int>(height), glFormat, type, kept, size,
+                 image.AlphaMask(), image.MaskSize()))
+    return false;
+  // The copy into GL is most of a picture's first load once it is decoded:
+  // made here, in a frame before the scene opens, the load only adopts it.
+  // Its filter and wrap are the load's, set then.
+  glEnable(GL_TEXTURE_2D);
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  GLPort::tglTextureBound(name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), static_cast<GLsizei>(width),
+               static_cast<GLsizei>(height), 0, glFormat, type, kept);
+  manager().KeepUploadedAhead(file, GLTextureManager::UploadedAhead{name, glFormat, width, height, glFormat, type});
+  return true;
 }

@@ -55,10 +55,13 @@ class GLTexture {
            unsigned paletteMode, unsigned char* mask, unsigned maskSize);
   int LoadRawPixelData(void* pixels, unsigned format, unsigned char* mask, unsigned maskSize);
   int LoadPallettePixelData(void* data, unsigned format, unsigned paletteMode, unsigned char* mask, unsigned maskSize);
-  int LoadFromCache();
-  // Decodes `file` into the image cache's item for it without touching GL,
-  // so that its first load only uploads. False when the cache is off, holds
-  // the file already, has no room for it, or the file does not decode.
+  // `file`: the picture the current item holds, whose texels the manager
+  // may hold uploaded ahead.
+  int LoadFromCache(const char* file = nullptr);
+  // Decodes `file` into the image cache's item for it and uploads its texels
+  // to a GL name the manager holds, so that its first load neither decodes
+  // nor copies texels. False when the cache is off, holds the file already,
+  // has no room for it, or the file does not decode.
   static bool DecodeAhead(const char* file);
   int Prepare(const char*) { return 0; }
 
@@ -105,7 +108,9 @@ class GLTexture {
   void Construct(bool keepAlphaMask);
   int LoadImageFile(const char* file, bool limitSize);
   void BeginUpload(unsigned width, unsigned height, const char* name, const unsigned char* mask, unsigned maskSize);
-  void Upload(unsigned internalFormat, unsigned format, unsigned type, const void* texels, unsigned videoSize);
+  // `ahead`: a GL name that holds these texels already, or 0.
+  void Upload(unsigned internalFormat, unsigned format, unsigned type, const void* texels, unsigned videoSize,
+              unsigned ahead = 0);
   void DeleteGLObject();
   const std::string& TraceName() const { return mFilePath.empty() ? m_sName : mFilePath; }
 };

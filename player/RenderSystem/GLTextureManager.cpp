@@ -12,6 +12,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/sys.h"
+#include "RenderSystem/GLPort.h"
 #include "RenderSystem/ImageCache.h"
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/UDImage.h"
@@ -97,12 +98,18 @@ GLTexture* GLTextureManager::Register(GLTexture* texture, const std::string& key
 
 GLTexture* GLTextureManager::LoadTexture(const char* file, const char* name, TextureID* id, bool alphaMask) {
   if (!file) return nullptr;
-  if (!File::isFileExist(file)) {
+  const std::string key = name ? name : file;
+  // A scene shares each of its pictures among many elements: the file's
+  // checks (a walk of its path's links) are its load's, which a texture
+  // loaded from it has passed, and which its reload passes again. A picture
+  // uploaded ahead passed them as it was decoded, and is not read again.
+  GLTexture* known = FindRegistered(key);
+  if (known && known->FilePath() == file) return Referenced(known, id);
+  if (!mUploadedAhead.count(file) && !File::isFileExist(file)) {
     TitleFile::Missing(file);
     return nullptr;
   }
-  const std::string key = name ? name : file;
-  if (GLTexture* known = FindRegistered(key)) return Referenced(known, id);
+  if (known) return Referenced(known, id);
   if (mRefused.count(file)) {
     if (id) *id = 0;
     return nullptr;
@@ -330,6 +337,7 @@ void GLTextureManager::Clear() {
   // Pointers in the queues would dangle.
   mLoadQueue.clear();
   mDecodeAhead.clear();
+  ReleaseUploadedAhead();
   for (auto& entry : mIdMap) delete entry.second;
   mIdMap.clear();
   mNameMap.clear();
@@ -386,4 +394,30 @@ void GLTextureManager::DecodeAheadStep() {
     GLTexture::DecodeAhead(file.c_str());
     return;
   }
+}
+
+bool GLTextureManager::UploadedAhead::operator==(const UploadedAhead& other) const {
+  return internalFormat == other.internalFormat && width == other.width && height == other.height &&
+         format == other.format && type == other.type;
+}
+
+void GLTextureManager::KeepUploadedAhead(const std::string& file, const UploadedAhead& uploaded) {
+  auto it = mUploadedAhead.find(file);
+  if (it != mUploadedAhead.end()) GLPort::tglDeleteTextures(1, &it->second.name);
+  mUploadedAhead[file] = uploaded;
+}
+
+unsigned GLTextureManager::TakeUploadedAhead(const std::string& file, const UploadedAhead& shape) {
+  auto it = mUploadedAhead.find(file);
+  if (it == mUploadedAhead.end()) return 0;
+  const UploadedAhead uploaded = it->second;
+  mUploadedAhead.erase(it);
+  if (uploaded == shape) return uploaded.name;
+  GLPort::tglDeleteTextures(1, &uploaded.name);
+  return 0;
+}
+
+void GLTextureManager::ReleaseUploadedAhead() {
+  for (const auto& entry : mUploadedAhead) GLPort::tglDeleteTextures(1, &entry.second.name);
+  mUploadedAhead.clear();
 }

@@ -63,6 +63,20 @@ class GLTextureManager : public Singleton<GLTextureManager, Tag_Singleton_Manual
   void DecodeAhead(const std::vector<std::string>& files);
   void DecodeAheadStep();
   std::size_t DecodeAheadPending() const { return mDecodeAhead.size(); }
+  // A picture decoded ahead is also uploaded ahead, to a GL name held here
+  // (outside the budget, which its load charges) until that load takes it,
+  // when the picture's shape is the one uploaded, or ReleaseUploadedAhead
+  // deletes it: once the game it was decoded for has launched or left, or
+  // another game's intro asks for its own.
+  struct UploadedAhead {
+    unsigned name, internalFormat, width, height, format, type;
+    bool operator==(const UploadedAhead& other) const;
+  };
+  void KeepUploadedAhead(const std::string& file, const UploadedAhead& uploaded);
+  // The name holding `file`'s texels in `shape` (its name ignored), or 0.
+  unsigned TakeUploadedAhead(const std::string& file, const UploadedAhead& shape);
+  void ReleaseUploadedAhead();
+  std::size_t UploadedAheadCount() const { return mUploadedAhead.size(); }
 
   // Scoped settings: callers save, set and restore them around a batch of loads.
   int GetLoadingMode() const { return mLoadingMode; }
@@ -84,6 +98,7 @@ class GLTextureManager : public Singleton<GLTextureManager, Tag_Singleton_Manual
   int mLoadingMode = kLoadNow;
   CachedPCQ<TextureLoadInfo> mLoadQueue;
   std::deque<std::string> mDecodeAhead;
+  std::map<std::string, UploadedAhead> mUploadedAhead;
   int mDecodeAheadFrom = 0;  // the frame count from which DecodeAheadStep decodes
   unsigned mLoadOrder = 0;
   int mDeferred = 0;

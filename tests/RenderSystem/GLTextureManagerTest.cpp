@@ -186,6 +186,16 @@ TEST_F(TextureManager, TexturesAreSharedByKeyAndCounted) {
   tm().ReleaseTextureByName("named");
   EXPECT_EQ(tm().FindTextureByName("named"), nullptr);
 
+  // A texture loaded from a file is shared without the file's checks: a
+  // file gone since is the reload's to find. A name loaded from another
+  // file does not stand in for a missing one.
+  GLTexture* held = tm().LoadTexture(path.c_str(), nullptr, nullptr, false);
+  GLTexture* alias = tm().LoadTexture(path.c_str(), "alias", nullptr, false);
+  std::filesystem::remove(path);
+  EXPECT_EQ(tm().LoadTexture(path.c_str(), nullptr, nullptr, false), held);
+  EXPECT_EQ(tm().LoadTexture((dir / "gone.udi").c_str(), "alias", nullptr, false), nullptr);
+  for (GLTexture* t : {held, held, alias}) tm().ReleaseTexture(t);
+
   id = 777;
   EXPECT_EQ(tm().LoadTexture((dir / "missing.udi").c_str(), nullptr, &id, false), nullptr);
   EXPECT_EQ(id, 777u) << "a missing file leaves the id alone";
@@ -565,6 +575,50 @@ TEST_F(TextureManager, PicturesDecodedAheadLoadFromTheCacheAsTheirFilesWould) {
   GImgMaxMemory = 0x800000;
   EXPECT_EQ(Imgc_Count(), 0u) << "its texels would pass the budget by a byte";
   EXPECT_EQ(GImgMemoryUsed, 0);
+}
+
+TEST_F(TextureManager, APictureUploadedAheadIsTakenByItsLoadWithTheLoadsSettings) {
+  std::string rgba;
+  for (int i = 0; i < 6; ++i) rgba += std::string(reinterpret_cast<const char*>(kColours[i]), 4);
+  const std::string taken = dir.write("taken.png", EncodePng(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
+  const std::string released = dir.write("released.png", EncodePng(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
+  sys::GFrameCount = 10;
+  tm().DecodeAhead({taken, released});
+  for (int frame = 0; frame < 2; ++frame) {
+    ++sys::GFrameCount;
+    tm().DecodeAheadStep();
+  }
+  EXPECT_EQ(tm().UploadedAheadCount(), 2u);
+  // Neither file is read again: one is gone, the other spoilt.
+  std::filesystem::remove(taken);
+  dir.write("released.png", "spoilt");
+
+  // The load's filter, not GL's default, which would leave the texture
+  // without mipmaps unsampled.
+  const GLTexture::TextureParam before = tm().GetDefaultParam();
+  tm().SetDefaultParam({GL_NEAREST, GL_CLAMP_TO_EDGE});
+  GLTexture* texture = tm().LoadTexture(taken.c_str(), nullptr, nullptr, false);
+  tm().SetDefaultParam(before);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(tm().UploadedAheadCount(), 1u);
+  glBindTexture(GL_TEXTURE_2D, texture->GetID());
+  GLint filter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  EXPECT_EQ(filter, GL_NEAREST);
+  EXPECT_EQ(GLTextureManager::s_uiTotalTextualSizeInMem, 3u * 2 * 4) << "charged to the budget once taken";
+
+  // One let go uploads from the cache when it is loaded after all.
+  tm().ReleaseUploadedAhead();
+  EXPECT_EQ(tm().UploadedAheadCount(), 0u);
+  GLTexture* late = tm().LoadTexture(released.c_str(), nullptr, nullptr, false);
+  ASSERT_NE(late, nullptr);
+  for (GLTexture* t : {texture, late}) {
+    TexelProbe probe(t->GetID(), 3, 2);
+    for (int i = 0; i < 6; ++i) {
+      const Rgba want = Shown(1, 32, kColours[i]);
+      ExpectColour(probe.At(i % 3, i / 3), want[0], want[1], want[2], 3, t->FilePath() + " texel " + std::to_string(i));
+    }
+  }
 }
 
 }  // namespace

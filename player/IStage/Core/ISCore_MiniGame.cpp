@@ -62,6 +62,11 @@ constexpr unsigned kGLClampToEdge = 0x812F;
 constexpr int kQueuedLoading = 1;
 constexpr int kBranchChoicePage = 1;
 
+void ReleaseUploadedAhead() {
+  if (GLTextureManager* textures = Singleton<GLTextureManager, Tag_Singleton_Manual>::instance_)
+    textures->ReleaseUploadedAhead();
+}
+
 IStage::ISSpreadMonitor* Monitor() { return g_pIStageContext ? g_pIStageContext->SpreadMonitor() : nullptr; }
 
 std::string Slashed(std::string text) {
@@ -252,6 +257,7 @@ void DecodeGameAhead(std::string const& id) {
   std::string type;
   ReadGameKey(prefix, "Type", type);
   if (type != "XUI2" && type != "GE2D") return;
+  ReleaseUploadedAhead();
   std::vector<XFontManager::AheadFont> fonts;
   if (type == "XUI2") {
     GameScene scene;
@@ -476,6 +482,8 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   ISSceneInitDataInit(&loading, loadingBase.c_str(), loadingScene.c_str(), loadingSkin.c_str(), "", nullptr);
 
   status = g_pIStageContext->m_pModule->ISLoadLoadingPage(6, &game, &loading);
+  // What the game's scenes did not take is not theirs.
+  ReleaseUploadedAhead();
   if (status < 0) {
     // A refused loading scene has taken the game's scene with it.
     if (XuiHandleIsValid(scene)) XuiDestroyObject(scene);
@@ -492,6 +500,8 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
 int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
   if (!g_pIStageContext) return kISFail;
   IStage::IStageContext& context = *g_pIStageContext;
+  // Pictures uploaded for a launch that did not come.
+  ReleaseUploadedAhead();
   int status = 0;
   if (context.m_pModule && context.m_pModule->ISCurrentScene(6)) {
     status = context.m_pModule->ISNavigateNewPage(6, nullptr);
