@@ -175,7 +175,13 @@ int NumberAfter(std::string const& id, char const* prefix) {
   return value;
 }
 
-void PlayCue(char const* cue) { ISSnd_PlaySequence(cue, 0, -1, kPackage, 0, nullptr, 0); }
+// One menu cue sounds at a time: a press, the close and a game's start come
+// within a few frames of each other, and the same tone started again in phase
+// with itself doubles its level.
+void PlayCue(char const* cue) {
+  ISSnd_StopSequence(0, 0, kPackage);
+  ISSnd_PlaySequence(cue, 0, -1, kPackage, 0, nullptr, 0);
+}
 
 ArchiveTutorial* Tutorials() { return GetTitleArchiver()->data_of<ArchiveTutorial>(); }
 
@@ -554,10 +560,8 @@ void StoryloomHUD::CarryOut() {
   }
 }
 
-void StoryloomHUD::Close() {
-  PlayCue(kCueClose);
-  ISCore_NavigateBack(kHUDLayer);
-}
+// The leaving transition plays the close cue, however the menu leaves.
+void StoryloomHUD::Close() { ISCore_NavigateBack(kHUDLayer); }
 
 void StoryloomHUD::ItemVoice(char const* tutorial, char const* sound, int flag, unsigned action) {
   ArchiveTutorial* tutorials = Tutorials();

@@ -401,6 +401,11 @@ TEST_F(MenuTest, ItemReleasesCloseTheMenuAndLeaveTheirActionForAfterwards) {
       Frames(10);
     });
     EXPECT_EQ(!c.closes, MenuShown()) << c.item;
+    // The close cue sounds once: twice at once it doubles its level.
+    std::string const close = "Play sequence UI_HUD_Icon_CloseSFX_CloseSFX failed!";
+    int closes = 0;
+    for (std::size_t at = traces.find(close); at != std::string::npos; at = traces.find(close, at + 1)) ++closes;
+    EXPECT_EQ(c.closes ? 1 : 0, closes) << c.item << traces;
     if (c.voice) {
       EXPECT_TRUE(Played(traces, c.voice)) << c.item << traces;
     }

@@ -99,6 +99,11 @@ TEST(LanternFoxBookRun, ReadToMeFromTheMenuReadsAndTurnsByItselfAndTheMenusChoic
   ASSERT_GT(turned, kReadToMeClosed) << "the page never turned by itself\n" << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
   EXPECT_GT(mix.Peak(kReadToMeClosed, turned), 0.3f) << "the narration is heard";
+  // Each release in the menu sounds its cues once: the contents' preview its
+  // tone alone, a mode or a level its voice beside the close cue, none of
+  // them twice at once, in phase with itself.
+  EXPECT_LT(mix.Peak(1300, 1360), 0.6f) << "the preview's cue piled up";
+  for (int item : {240, 680, 1000}) EXPECT_LT(mix.Peak(item, item + 60), 0.8f) << "a cue doubled at " << item;
 
   // The contents' preview opened the glossary.
   EXPECT_TRUE(Near(At(dir, 1290, 240, 216), kGlossaryPreviewPicture)) << "the contents: " << At(dir, 1290, 240, 216);

@@ -367,6 +367,10 @@ TEST_P(ShelfMenuRun, EachGameFromTheMenusGamesTabIsWonAndTheBookComesBackWhereTh
       EXPECT_TRUE(Near(At(dir, tab, ButtonX(n), kPictureY), kMenuBack))
           << "button " << n << ": " << At(dir, tab, ButtonX(n), kPictureY);
     EXPECT_GT(Loudest(mix, g.open + 95, g.open + 140, kGamesSelectHz), 0.02) << "the menu's cue for the button";
+    // The menu's cues from its opening to the game's start sound one at a time,
+    // none piled on another: the close and the game's start follow the
+    // button's cue within a few frames.
+    EXPECT_LT(mix.Peak(g.open, g.open + 140), 0.6f) << "the menu's cues piled up";
     const int intro = FirstShowing(dir, g.open + 100, g.open + 200, kIntroX, kIntroY, g.intro);
     EXPECT_GT(intro, 0) << "the intro";
     const int won = FirstShowing(dir, g.open + 200, end, g.wonX, g.wonY, g.won);
