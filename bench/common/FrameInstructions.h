@@ -67,6 +67,22 @@ struct Counts {
   double ratio() const { return reference > 0 ? ours / reference : 0; }
 };
 
+// Whether `--instructions` is among the arguments, taking it out so that the
+// benchmark library does not refuse it.
+inline bool takeInstructionsFlag(int& argc, char** argv) {
+  bool found = false;
+  for (int i = 1; i < argc;) {
+    if (std::strcmp(argv[i], "--instructions") != 0) {
+      ++i;
+      continue;
+    }
+    found = true;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+  }
+  return found;
+}
+
 // Runs this program with `arguments` under callgrind and reads the counts
 // back, by benchmark; `ok` false when valgrind did not run it through.
 inline std::map<std::string, Counts> countUnderCallgrind(const std::vector<std::string>& arguments, bool& ok) {

@@ -185,18 +185,10 @@ int main(int argc, char** argv) {
   // `--instructions`: the instructions of each side's frame as well, counted
   // in a run of this program under callgrind (minutes), the other arguments
   // passed on to it.
-  bool instructions = false;
+  const bool instructions = frameinstructions::takeInstructionsFlag(argc, argv);
   std::vector<std::string> passed = {"--benchmark_min_time=0"};
-  for (int i = 1; i < argc;) {
-    if (std::strcmp(argv[i], "--instructions") == 0) {
-      instructions = true;
-      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-      --argc;
-      continue;
-    }
+  for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0) passed.push_back(argv[i]);
-    ++i;
-  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::map<std::string, frameinstructions::Counts> counts;

@@ -136,17 +136,10 @@ BENCHMARK(BM_SceneFromXui);
 const int kSiblingCounts[] = {1000, 3000, 10000, 30000};
 
 int main(int argc, char** argv) {
-  bool brief = false, instructions = false;
-  for (int i = 1; i < argc;) {
-    if (std::strcmp(argv[i], "--instructions") == 0) {
-      instructions = true;
-      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-      --argc;
-      continue;
-    }
+  const bool instructions = frameinstructions::takeInstructionsFlag(argc, argv);
+  bool brief = false;
+  for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) brief = std::atof(argv[i] + 21) == 0;
-    ++i;
-  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // `--instructions`: each sibling scene's load also counted in instructions,
