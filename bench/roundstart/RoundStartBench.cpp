@@ -15,8 +15,17 @@
 // WAV file (the race). Each game runs twice: as the driver's shader cache
 // lets it, and cold, the cache off, as a first play after install; the
 // last column is the cold run's worst frame against its median.
+//
+// `--repetitions=N` (default 1) plays every game N times, each run a process
+// of its own, the games in turn in each of the N rounds so that a change of
+// load falls on all of them alike; a row is then the run whose ratio is
+// the median (the cold columns that of the median cold run), and a table
+// after it gives each game's median ratios, their range over the N runs and
+// the frames that were worst: one unlucky frame moves a single run's worst
+// frame, not the median of several. `--game=NAME` (again for more) plays
+// only the games named.
 // `--benchmark_min_time=0`, as the test build runs every benchmark: the
-// bongos alone, cold.
+// bongos alone, cold, once unless told otherwise.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,59 +223,152 @@ Result RunInChild(const Game& game, bool cold) {
   return result;
 }
 
+// The worst frame against the median drawn frame.
+double Ratio(const Result& r) { return r.worstMs / r.medianMs; }
+
+// The run whose ratio is the median of `runs` (the lower of the two middle
+// ones when there are an even number).
+const Result& MedianRun(const std::vector<Result>& runs) {
+  std::vector<const Result*> order;
+  for (const Result& r : runs) order.push_back(&r);
+  std::sort(order.begin(), order.end(), [](const Result* a, const Result* b) { return Ratio(*a) < Ratio(*b); });
+  return *order[(order.size() - 1) / 2];
+}
+
+// "2.51 (2.39-2.90)": the median run's ratio and the range of all of them.
+std::string RatioRange(const std::vector<Result>& runs) {
+  double low = Ratio(runs.front()), high = low;
+  for (const Result& r : runs) {
+    low = std::min(low, Ratio(r));
+    high = std::max(high, Ratio(r));
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Ratio(MedianRun(runs)), low, high);
+  return text;
+}
+
+// The runs' worst frames, each once with how many runs it was worst in:
+// "400 x4, 311".
+std::string WorstFrames(const std::vector<Result>& runs) {
+  std::vector<std::pair<long, int>> frames;
+  for (const Result& r : runs) {
+    auto seen = std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.first == r.worstFrame; });
+    if (seen == frames.end())
+      frames.emplace_back(r.worstFrame, 1);
+    else
+      ++seen->second;
+  }
+  std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string text;
+  for (const auto& [frame, count] : frames) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(frame);
+    if (count > 1) text += " x" + std::to_string(count);
+  }
+  return text;
+}
+
+// A game's runs: as the shader cache lets it and cold.
+struct Runs {
+  const Game* game;
+  std::vector<Result> warm, cold;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool brief = false;
+  int repetitions = 1;
+  std::vector<std::string> only;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) {
       brief = std::atof(argv[i] + 21) == 0;
+    } else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[i] + 14, &end, 10);
+      if (end == argv[i] + 14 || *end != '\0' || n < 1 || n > 100) {
+        std::fprintf(stderr, "bench_roundstart: --repetitions wants a count from 1 to 100, not %s\n", argv[i] + 14);
+        return 2;
+      }
+      repetitions = static_cast<int>(n);
+    } else if (std::strncmp(argv[i], "--game=", 7) == 0) {
+      const std::string name = argv[i] + 7;
+      if (std::none_of(Games().begin(), Games().end(), [&](const Game& g) { return name == g.name; })) {
+        std::fprintf(stderr, "bench_roundstart: no game is named \"%s\"\n", name.c_str());
+        return 2;
+      }
+      only.push_back(name);
     } else {
       std::fprintf(stderr, "bench_roundstart: unknown argument %s\n", argv[i]);
       return 2;
     }
   }
+  if (brief && only.empty()) only.push_back("bongo");
+  std::vector<Runs> runs;
+  for (const Game& game : Games())
+    if (only.empty() || std::find(only.begin(), only.end(), game.name) != only.end()) runs.push_back({&game, {}, {}});
   std::printf(
       "A round's start: frames %ld-%ld (the start button, then four seconds); the ratios are worst /\n"
-      "median, \"cold\" with the shader cache off (MESA_SHADER_CACHE_DISABLE=true, goal at most 3)\n\n",
+      "median, \"cold\" with the shader cache off (MESA_SHADER_CACHE_DISABLE=true, goal at most 3)\n",
       kStartTap + 1, kEnd);
+  if (repetitions > 1 && !brief)
+    std::printf("Each game played %d times; a row is its run of the median ratio (see the table after it)\n",
+                repetitions);
+  std::printf("\n");
+  for (int round = 0; round < repetitions; ++round) {
+    for (Runs& game : runs) {
+      if (!brief) game.warm.push_back(RunInChild(*game.game, false));
+      game.cold.push_back(RunInChild(*game.game, true));
+      if (!game.cold.back().ok || (!brief && !game.warm.back().ok)) {
+        std::fprintf(stderr, "bench_roundstart: %s did not run its round\n", game.game->name);
+        return 1;
+      }
+    }
+  }
+  if (brief) {
+    for (const Runs& game : runs) {
+      const Result& cold = MedianRun(game.cold);
+      std::printf("%-18s cold: worst %.2f ms at frame %ld, median %.2f ms, ratio %.2f, %ld frames kept\n",
+                  game.game->name, cold.worstMs, cold.worstFrame, cold.medianMs, Ratio(cold), cold.keptFrames);
+      if (repetitions > 1)
+        std::printf("%-18s cold over %d runs: ratio %s, worst at %s\n", "", repetitions, RatioRange(game.cold).c_str(),
+                    WorstFrames(game.cold).c_str());
+    }
+    return 0;
+  }
   std::printf("%-18s %9s %9s %6s %6s %11s %14s %9s %9s %11s %5s %11s %8s\n", "game", "median ms", "worst ms", "frame",
               "ratio", "next worst", "music ms/ratio", "others ms", "heap MiB", "resident MiB", "kept", "cold ratio",
               "cold ms");
   double wavHeap = -1, wavResident = 0;
-  std::vector<std::pair<const Game*, Result>> results;
-  for (const Game& game : Games()) {
-    if (brief && std::strcmp(game.name, "bongo") != 0) continue;
-    const Result r = brief ? Result() : RunInChild(game, false);
-    const Result cold = RunInChild(game, true);
-    if (!cold.ok || (!brief && !r.ok)) {
-      std::fprintf(stderr, "bench_roundstart: %s did not run its round\n", game.name);
-      return 1;
-    }
-    if (brief) {
-      std::printf("%-18s cold: worst %.2f ms at frame %ld, median %.2f ms, ratio %.2f, %ld frames kept\n", game.name,
-                  cold.worstMs, cold.worstFrame, cold.medianMs, cold.worstMs / cold.medianMs, cold.keptFrames);
-      continue;
-    }
+  for (const Runs& game : runs) {
+    const Result& r = MedianRun(game.warm);
+    const Result& cold = MedianRun(game.cold);
     // The race's music is a WAV file: the others' heaps are told against its.
-    if (!game.midi && game.music > 0) {
+    if (!game.game->midi && game.game->music > 0) {
       wavHeap = r.heapPeakMiB;
       wavResident = r.residentPeakMiB;
     }
-    results.emplace_back(&game, r);
     char music[32] = "-";
-    if (game.music > 0)
-      std::snprintf(music, sizeof music, "%.2f@%ld %.2f", r.musicMs, game.music, r.musicMs / r.medianMs);
-    std::printf("%-18s %9.2f %9.2f %6ld %6.2f %6.2f@%ld %14s %9.1f %9.1f %11.1f %5ld %6.2f@%ld %8.2f\n", game.name,
-                r.medianMs, r.worstMs, r.worstFrame, r.worstMs / r.medianMs, r.secondMs, r.secondFrame, music,
-                r.othersMs, r.heapPeakMiB, r.residentPeakMiB, r.keptFrames, cold.worstMs / cold.medianMs,
-                cold.worstFrame, cold.worstMs);
+    if (game.game->music > 0)
+      std::snprintf(music, sizeof music, "%.2f@%ld %.2f", r.musicMs, game.game->music, r.musicMs / r.medianMs);
+    std::printf("%-18s %9.2f %9.2f %6ld %6.2f %6.2f@%ld %14s %9.1f %9.1f %11.1f %5ld %6.2f@%ld %8.2f\n",
+                game.game->name, r.medianMs, r.worstMs, r.worstFrame, Ratio(r), r.secondMs, r.secondFrame, music,
+                r.othersMs, r.heapPeakMiB, r.residentPeakMiB, r.keptFrames, Ratio(cold), cold.worstFrame, cold.worstMs);
+  }
+  if (repetitions > 1) {
+    std::printf("\nOver the %d runs: the median ratio (lowest-highest) and the worst frames (x runs)\n", repetitions);
+    std::printf("%-18s %-20s %-20s %-20s %s\n", "game", "ratio", "worst frames", "cold ratio", "cold worst frames");
+    for (const Runs& game : runs)
+      std::printf("%-18s %-20s %-20s %-20s %s\n", game.game->name, RatioRange(game.warm).c_str(),
+                  WorstFrames(game.warm).c_str(), RatioRange(game.cold).c_str(), WorstFrames(game.cold).c_str());
   }
   if (wavHeap >= 0) {
     std::printf("\nAgainst the WAV game's (MiB): heap peak, resident peak\n");
-    for (const auto& [game, r] : results)
-      if (game->midi)
-        std::printf("%-18s %+8.1f %+8.1f\n", game->name, r.heapPeakMiB - wavHeap, r.residentPeakMiB - wavResident);
+    for (const Runs& game : runs)
+      if (game.game->midi) {
+        const Result& r = MedianRun(game.warm);
+        std::printf("%-18s %+8.1f %+8.1f\n", game.game->name, r.heapPeakMiB - wavHeap, r.residentPeakMiB - wavResident);
+      }
   }
   return 0;
 }
