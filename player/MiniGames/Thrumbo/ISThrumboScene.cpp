@@ -231,6 +231,7 @@ std::int32_t ISThrumboScene::OnInitResources() {
   m_hObjectGroup = Xui::XuiFindChildAll(scene, "ObjectGroup", ISThrumboGroup::s_hClass);
   if (!m_hObjectGroup) Xui::XuiTrace("[ISThrumboScene] the scene has no \"ObjectGroup\"\n");
   XuiSetTimer(m_hObj, kFirstStartTimer, kFirstStartDelay);
+  XuiSetTimer(m_hObj, kBuildAheadTimer, kBuildAheadDelay);
   m_nLeftBongoIndex = m_nRightBongoIndex = 0;
   return XUI_S_OK;
 }
@@ -245,6 +246,10 @@ std::int32_t ISThrumboScene::OnTimer(std::uint32_t id) {
     GameStateTransfer(eRestart);
     PlayMusic();
     XuiKillTimer(m_hObj, kFirstStartTimer);
+    return XUI_S_OK;
+  }
+  if (id == kBuildAheadTimer) {
+    BuildAhead();
     return XUI_S_OK;
   }
   if (id != kCountDownTimer) return XUI_S_OK;
@@ -321,6 +326,8 @@ void ISThrumboScene::StopGame() {
 
 void ISThrumboScene::ReStartGame() {
   m_bInPlay = false;
+  // What is not built by now is built as the robots are placed.
+  XuiKillTimer(m_hObj, kBuildAheadTimer);
   if (m_pDriver) SendShowState(m_pDriver->m_hObj, 1);
   for (ISThrumboObject* robot : m_Objects) {
     // Destruction waits for the queue: until then the old robot must not
@@ -335,6 +342,7 @@ void ISThrumboScene::ReStartGame() {
   m_Walks.clear();
   m_fRemainingTime = static_cast<float>(Const().TotalTime);
   RandomObjectPostion();
+  DestroyAhead();
   if (m_pDriver) m_pDriver->Reset();
   SetSlider(m_hScore, 0);
   ShowCount(m_hCardCount, 0);
@@ -362,7 +370,7 @@ void ISThrumboScene::RandomObjectPostion() {
       cur = &m_Track[segment];
       next = &m_Track[(segment + 1) % m_nTrackPointCount];
     }
-    _XUIOBJ* const h = CreateObject();
+    _XUIOBJ* const h = TakeObject();
     ISThrumboObject* robot = h ? ISThrumboObject::FromHandle(h) : nullptr;
     if (!robot) {
       Xui::XuiTrace("[ISThrumboScene] a robot could not be made\n");
@@ -401,6 +409,43 @@ _XUIOBJ* ISThrumboScene::CreateObject() {
   XuiSendMessage(h, &resources);
   SendShowState(h, 1);
   return h;
+}
+
+_XUIOBJ* ISThrumboScene::TakeObject() {
+  if (m_nAheadTaken >= m_Ahead.size()) return CreateObject();
+  _XUIOBJ* const h = m_Ahead[m_nAheadTaken++];
+  XuiElementAddChild(m_hObjectGroup, h);
+  // Its wander starts now, as a robot's made here would, so that the
+  // robots' steps keep their order among the frame's timers.
+  if (ISThrumboObject* robot = ISThrumboObject::FromHandle(h)) robot->Reset();
+  return h;
+}
+
+// Each robot is made in the object group, as the round's own would be, so
+// that its visual is found from there, then taken out of the tree with its
+// wander stopped: until it is placed nothing draws, walks or meets it.
+void ISThrumboScene::BuildAhead() {
+  XuiKillTimer(m_hObj, kBuildAheadTimer);
+  int const n = RobotCount();
+  if (!m_Objects.empty() || m_nAheadTaken > 0 || m_nTrackPointCount < 2 || !m_hObjectGroup) return;
+  for (int built = 0; built < kRobotsBuiltATick && static_cast<int>(m_Ahead.size()) < n; ++built) {
+    _XUIOBJ* const h = CreateObject();
+    if (!h) return;
+    XuiKillTimer(h, ISThrumboObject::kWanderTimer);
+    XuiElementUnlink(h);
+    m_Ahead.push_back(h);
+  }
+  if (static_cast<int>(m_Ahead.size()) < n) XuiSetTimer(m_hObj, kBuildAheadTimer, kBuildAheadPeriod);
+}
+
+void ISThrumboScene::DestroyAhead() {
+  for (std::size_t i = m_nAheadTaken; i < m_Ahead.size(); ++i) {
+    _XUIOBJ* const h = m_Ahead[i];
+    if (ISThrumboObject* robot = ISThrumboObject::FromHandle(h)) robot->m_pScene = nullptr;
+    XuiDestroyObject(h);
+  }
+  m_Ahead.clear();
+  m_nAheadTaken = 0;
 }
 
 std::int32_t ISThrumboScene::OnNotifyPress(XUINotify* notify) {
@@ -558,6 +603,8 @@ std::int32_t ISThrumboScene::OnRender(XUIMessageRender* render, int& handled) {
 std::int32_t ISThrumboScene::OnDestroy() {
   XuiKillTimer(m_hObj, kCountDownTimer);
   XuiKillTimer(m_hObj, kFirstStartTimer);
+  XuiKillTimer(m_hObj, kBuildAheadTimer);
+  DestroyAhead();
   if (pThrumboConfig && pThrumboConfig->IsLoaded()) pThrumboConfig->UnLoadConfigparam();
   GThrumboCalls.StopAllSequencer();
   GThrumboCalls.UnloadSequencerPackage(kPackage);

@@ -36,6 +36,13 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   static constexpr std::uint32_t kFirstStartTimer = 102;
   static constexpr std::uint32_t kCountDownPeriod = 50;
   static constexpr std::uint32_t kFirstStartDelay = 1500;
+  // The first round's robots are built ahead, a batch at a time, once the
+  // scene's entry has settled and before the round starts: the frame that
+  // starts it then only places and shows them.
+  static constexpr std::uint32_t kBuildAheadTimer = 103;
+  static constexpr std::uint32_t kBuildAheadDelay = 600;
+  static constexpr std::uint32_t kBuildAheadPeriod = 50;
+  static constexpr int kRobotsBuiltATick = 150;
   static constexpr int kPackage = 2;
   // Robots are spaced 900 / count pixels apart along the track; more than
   // this many would all stand on one spot.
@@ -70,6 +77,10 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   // in one small block they stay in the processor's cache where the robots'
   // instances do not.
   std::vector<Vec3> m_Walks;
+  // Robots built ahead for the first round, out of the tree and still until
+  // they are placed.
+  std::vector<_XUIOBJ*> m_Ahead;
+  std::size_t m_nAheadTaken = 0;
   float m_fLastFrameTime = 0.0f;
   float m_fRemainingTime = 0.0f;
   std::int32_t m_nLeftBongoIndex = 0;
@@ -103,6 +114,10 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   void MakeTrackInfo(std::string const& text);
   void RandomObjectPostion();
   _XUIOBJ* CreateObject();
+  // A robot in the object group, one built ahead if there is one.
+  _XUIOBJ* TakeObject();
+  void BuildAhead();
+  void DestroyAhead();
 
   // The robot the moving driver catches now (its index), or -1.
   int CheckHit();

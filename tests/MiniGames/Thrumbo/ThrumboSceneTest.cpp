@@ -168,6 +168,67 @@ TEST_F(ThrumboGameTest, EachRestartPlacesNewRobotsResetsTheDriverAndPlaysTheTuto
   EXPECT_FALSE(Xui::XuiIsLiveNode(oldRobot)) << "the old robots go";
 }
 
+TEST_F(ThrumboGameTest, TheFirstRoundsRobotsAreBuiltAheadOutOfTheTreeAndPlacedAsIfMadeAtTheStart) {
+  // 400 robots: 150 built 0.6 s after the resources, 150 more a tick later;
+  // the first start places those 300 and makes the other 100 itself.
+  Tuning t;
+  t.count = 400;
+  Start(t, false);
+  ISThrumboScene* scene = Scene();
+  Frame(550);
+  EXPECT_TRUE(scene->m_Ahead.empty());
+  Frame(50);
+  ASSERT_EQ(scene->m_Ahead.size(), 150u);
+  Frame(50);
+  ASSERT_EQ(scene->m_Ahead.size(), 300u);
+  std::vector<_XUIOBJ*> const ahead = scene->m_Ahead;
+  for (_XUIOBJ* h : ahead) EXPECT_EQ(VisualWidth(h), 7) << "its visual loaded";
+  EXPECT_EQ(E(mGroup)->m_pFirstChild, nullptr) << "out of the tree: nothing draws them";
+  EXPECT_TRUE(scene->m_Objects.empty());
+  Frame(850);
+  ASSERT_EQ(scene->m_Objects.size(), 400u);
+  EXPECT_TRUE(scene->m_Ahead.empty());
+  for (std::size_t i = 0; i < 400; ++i) {
+    _XUIOBJ* const h = scene->m_Objects[i]->m_hObj;
+    if (i < ahead.size()) EXPECT_EQ(XuiGetOuter(h), XuiGetOuter(ahead[i])) << "robot " << i;
+    EXPECT_EQ(XuiGetOuter(E(h)->m_pParent->m_hObj), XuiGetOuter(mGroup)) << "robot " << i;
+    EXPECT_FLOAT_EQ(Pos(h).x, 2.0f * static_cast<float>(i + 1)) << "900 / 400 truncated, robot " << i;
+  }
+  XuiDestroyObject(mScene);
+  mRoots.clear();
+  Xui::XuiDestroyObjectInQueue();
+
+  // Built ahead, a robot stands still; placed, it wanders like the others.
+  Tuning two;
+  two.count = 2;
+  two.gadSpeed = "1000";
+  Start(two, false);
+  Frame(600);
+  ASSERT_EQ(Scene()->m_Ahead.size(), 2u);
+  _XUIOBJ* const first = Scene()->m_Ahead[0];
+  Frame(50);
+  EXPECT_FLOAT_EQ(Pos(first).x, 0);
+  Frame(850);
+  ASSERT_EQ(Scene()->m_Objects.size(), 2u);
+  EXPECT_FLOAT_EQ(Pos(first).x, 450);
+  Frame(16);
+  EXPECT_FLOAT_EQ(std::fabs(Pos(first).x - 450), 16);
+  XuiDestroyObject(mScene);
+  mRoots.clear();
+  Xui::XuiDestroyObjectInQueue();
+
+  // A scene that goes before its first start takes its robots with it.
+  Start(two, false);
+  Frame(600);
+  ASSERT_EQ(Scene()->m_Ahead.size(), 2u);
+  std::vector<_XUIOBJ*> const left = Scene()->m_Ahead;
+  XuiDestroyObject(mScene);
+  mRoots.clear();
+  Xui::XuiDestroyObjectInQueue();
+  for (_XUIOBJ* h : left) EXPECT_FALSE(Xui::XuiIsLiveNode(h));
+  EXPECT_EQ(Xui::XuiTimerCount(), 0u);
+}
+
 TEST_F(ThrumboGameTest, BongosPlayTheirCuesInTurnAndSpeedTheDriverUpToItsTopSpeed) {
   Tuning t;
   t.speedUp = "30";
