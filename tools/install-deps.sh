@@ -14,7 +14,7 @@ esac
 # through Mesa, fonts, a sound font, and espeak-ng for storyloom-tool's narration.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libtinyxml-dev librapidxml-dev liblua5.1-0-dev
+  libtinyxml-dev libexpat1-dev librapidxml-dev liblua5.1-0-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core liblzo2-dev
   libboost-dev libglibmm-2.4-dev

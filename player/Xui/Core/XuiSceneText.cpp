@@ -1,12 +1,18 @@
 #include "Xui/Core/XuiSceneText.h"
 
+#include <expat.h>
+#include <string.h>
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Base/File.h"
 #include "Base/Heap.h"
@@ -62,177 +68,504 @@ Xui::XUIObjectData* ChildWithId(Xui::XUIObjectData const* node, std::string cons
   return nullptr;
 }
 
-bool ReadNamedFrames(Xui::XUIObjectData* node, TiXmlElement const* list) {
+// What reading a scene says (its traces) and remembers (the files it names):
+// told at once by the tree reader; held by the stream reader until its file
+// has read through, since a file it cannot finish is read again by the tree
+// reader, which tells everything itself.
+class ReadNotes {
+ public:
+  explicit ReadNotes(bool hold) : mHold(hold) {}
+  void Trace(char const* format, ...) __attribute__((format(printf, 2, 3))) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    if (mHold)
+      mHeld.emplace_back(true, text);
+    else
+      XuiTrace("%s", text);
+  }
+  void Named(std::string const& path) {
+    if (mHold)
+      mHeld.emplace_back(false, path);
+    else
+      TitleFile::Named(path);
+  }
+  void Tell() {
+    for (auto const& note : mHeld) {
+      if (note.first)
+        XuiTrace("%s", note.second.c_str());
+      else
+        TitleFile::Named(note.second);
+    }
+    mHeld.clear();
+  }
+
+ private:
+  bool mHold;
+  std::vector<std::pair<bool, std::string>> mHeld;  // true: a trace, false: a named file
+};
+
+// The readers' shared rules, one field at a time. `text` is the field's
+// text: null when its first content is not text (a `TextOf` reader passes
+// "" instead).
+
+void ReadNamedFrameField(Xui::XUINamedframeData* frame, char const* name, char const* text, ReadNotes& notes) {
+  if (!text) {
+    notes.Trace("%s invalid named frame!", kXuiError);
+    return;
+  }
+  if (std::strcmp(name, "Name") == 0) frame->mName = text;
+  if (std::strcmp(name, "Time") == 0) frame->mTime = static_cast<std::uint32_t>(std::atoi(text));
+  if (std::strcmp(name, "Command") == 0) frame->mCommand = CommandOf(text);
+  if (std::strcmp(name, "CommandParams") == 0) frame->mParameter = text;
+}
+
+Xui::XUIKeyframeData* AddKeyFrame(Xui::XUISubtimelineData* timeline) {
+  Xui::XUIKeyframeData* keyframe = new Xui::XUIKeyframeData;
+  if (keyframe) timeline->mKeyframes.push_back(keyframe);
+  return keyframe;
+}
+
+// `props` counts the values read so far; false fails the file.
+bool ReadKeyFrameField(Xui::XUISubtimelineData const* timeline, Xui::XUIKeyframeData* keyframe, std::size_t& props,
+                       char const* name, char const* text, ReadNotes& notes) {
+  if (std::strcmp(name, "Time") == 0) {
+    keyframe->mTime = static_cast<std::uint32_t>(std::atoi(text));
+  } else if (std::strcmp(name, "Interpolation") == 0) {
+    int const interpolation = std::atoi(text);
+    if (interpolation == 1 || interpolation == 2) keyframe->mInterpolation = static_cast<std::uint8_t>(interpolation);
+  } else if (std::strcmp(name, "EaseIn") == 0) {
+    keyframe->mEaseIn = static_cast<std::uint8_t>(std::atoi(text));
+  } else if (std::strcmp(name, "EaseOut") == 0) {
+    keyframe->mEaseOut = static_cast<std::uint8_t>(std::atoi(text));
+  } else if (std::strcmp(name, "EaseScale") == 0) {
+    keyframe->mEaseScale = static_cast<std::uint8_t>(std::atoi(text));
+  } else if (std::strcmp(name, "Prop") == 0) {
+    if (props >= timeline->mPaths.size()) {
+      notes.Trace("%s Invalid Keyframe propertie!", kXuiError);
+      return false;
+    }
+    XUIElementPropDef const* definition = timeline->mPaths[props]->mDefinition;
+    ++props;
+    if (!definition) {
+      notes.Trace("%s Unknown Keyframe propertie type not found!", kXuiError);
+      return true;
+    }
+    XUIElementPropVal value;
+    XUIElementPropVal_Construct(&value);
+    if (XUIElementPropVal_FromString(&value, definition->mType, text) < 0) {
+      notes.Trace("%s Invalid Keyframe propertie value!", kXuiError);
+      return false;
+    }
+    keyframe->AddValue(value);
+    XUIElementPropVal_Destruct(&value);
+  } else {
+    notes.Trace("%s Unknown Keyframe propertie!", kXuiError);
+  }
+  return true;
+}
+
+enum class Field { kFailed, kLast, kMore };
+
+// A track's "Id", "TimelineProp" or unknown field (not "KeyFrame"). kLast:
+// the track reads no further fields.
+Field ReadTimelineField(Xui::XUIObjectData* node, Xui::XUISubtimelineData* timeline, char const* name, char const* text,
+                        ReadNotes& notes) {
+  if (std::strcmp(name, "Id") == 0) {
+    if (!text) {
+      notes.Trace("%s null SubTimeline id", kXuiError);
+      return Field::kFailed;
+    }
+    timeline->mId = text;
+    if (!ChildWithId(node, timeline->mId)) {
+      // The track stays, empty, and the rest of the file loads.
+      notes.Trace("%s this SubTimeline %s is no target!", kXuiError, text);
+      return Field::kLast;
+    }
+  } else if (std::strcmp(name, "TimelineProp") == 0) {
+    if (!text) {
+      notes.Trace("%s null SubTimeline propertie", kXuiError);
+      return Field::kFailed;
+    }
+    Xui::XUISubtimelineProp* path = new Xui::XUISubtimelineProp;
+    if (!path) return Field::kFailed;
+    timeline->mPaths.push_back(path);
+    path->mPosition = static_cast<std::uint32_t>(timeline->mPaths.size());
+    timeline->mTarget = ChildWithId(node, timeline->mId);
+    path->mDefinition =
+        timeline->mTarget ? Xui::XuiFindClassPropertyDef(timeline->mTarget->mClassName.c_str(), text) : nullptr;
+    if (!path->mDefinition) {
+      notes.Trace("%s Unknown SubTimeline Runtime Propertie : %s", kXuiError, text);
+      path->mDefinition = Xui::XuiFindPropDefName(text);
+    }
+    if (!path->mDefinition) {
+      notes.Trace("%s Unknown SubTimeline propertie: %s", kXuiError, text);
+      path->mDefinition = &XUI_ELEM_PROP_DEF_TABLE[0];
+    }
+  } else {
+    notes.Trace("%s Unknown SubTimeline properties!", kXuiError);
+  }
+  return Field::kMore;
+}
+
+// One entry of a "Properties" list. `folder` is the file's own, where the
+// pictures it names are found.
+bool ReadProperty(Xui::XUIObjectData* node, char const* name, char const* text, std::string const& folder,
+                  ReadNotes& notes) {
+  XUIElementPropDef const* definition = Xui::XuiFindClassPropertyDef(node->mClassName.c_str(), name);
+  if (!definition) {
+    if (std::strcmp(name, "DesignTimeData") != 0) notes.Trace("%s Unknown Runtime Propertie : %s", kXuiError, name);
+    notes.Trace("%s Unknown Propertie : %s", kXuiError, name);
+    return true;
+  }
+  Xui::XUIPropertie* property = new Xui::XUIPropertie;
+  if (!property) return false;
+  property->mDefinition = definition;
+  // A refused text leaves the value empty.
+  XUIElementPropVal_FromString(&property->mValue, definition->mType, text);
+  // A font is loaded when a text is first drawn in it, and a skin's
+  // pictures when a scene takes its looks, after this file was read: the
+  // file that names them is remembered now.
+  if (std::strcmp(name, "Font") == 0 && *text)
+    notes.Named(std::string(text) + ".ttf");  // in the fonts' folder
+  else if (std::strcmp(name, "ImagePath") == 0 && *text)
+    notes.Named(folder + text);
+  node->mProperties.mList.push_back(property);
+  return true;
+}
+
+std::string FolderOf(std::string const& path) { return path.substr(0, path.find_last_of("/\\") + 1); }
+
+// --- The tree reader: a parsed document -------------------------------------
+
+bool ReadNamedFrames(Xui::XUIObjectData* node, TiXmlElement const* list, ReadNotes& notes) {
   for (TiXmlElement const* entry = list->FirstChildElement("NamedFrame"); entry;
        entry = entry->NextSiblingElement("NamedFrame")) {
     Xui::XUINamedframeData* frame = new Xui::XUINamedframeData;
     if (!frame) return false;
     node->mNamedFrames.push_back(frame);
-    for (TiXmlElement const* field = entry->FirstChildElement(); field; field = field->NextSiblingElement()) {
-      char const* text = field->GetText();
-      if (!text) {
-        XuiTrace("%s invalid named frame!", kXuiError);
-        continue;
-      }
-      if (Named(field, "Name")) frame->mName = text;
-      if (Named(field, "Time")) frame->mTime = static_cast<std::uint32_t>(std::atoi(text));
-      if (Named(field, "Command")) frame->mCommand = CommandOf(text);
-      if (Named(field, "CommandParams")) frame->mParameter = text;
-    }
+    for (TiXmlElement const* field = entry->FirstChildElement(); field; field = field->NextSiblingElement())
+      ReadNamedFrameField(frame, field->Value(), field->GetText(), notes);
   }
   return true;
 }
 
-bool ReadKeyFrame(Xui::XUISubtimelineData* timeline, TiXmlElement const* element) {
-  Xui::XUIKeyframeData* keyframe = new Xui::XUIKeyframeData;
+bool ReadKeyFrame(Xui::XUISubtimelineData* timeline, TiXmlElement const* element, ReadNotes& notes) {
+  Xui::XUIKeyframeData* keyframe = AddKeyFrame(timeline);
   if (!keyframe) return false;
-  timeline->mKeyframes.push_back(keyframe);
   std::size_t props = 0;
   for (TiXmlElement const* field = element->FirstChildElement(); field; field = field->NextSiblingElement()) {
-    char const* text = TextOf(field);
-    if (Named(field, "Time")) {
-      keyframe->mTime = static_cast<std::uint32_t>(std::atoi(text));
-    } else if (Named(field, "Interpolation")) {
-      int const interpolation = std::atoi(text);
-      if (interpolation == 1 || interpolation == 2) keyframe->mInterpolation = static_cast<std::uint8_t>(interpolation);
-    } else if (Named(field, "EaseIn")) {
-      keyframe->mEaseIn = static_cast<std::uint8_t>(std::atoi(text));
-    } else if (Named(field, "EaseOut")) {
-      keyframe->mEaseOut = static_cast<std::uint8_t>(std::atoi(text));
-    } else if (Named(field, "EaseScale")) {
-      keyframe->mEaseScale = static_cast<std::uint8_t>(std::atoi(text));
-    } else if (Named(field, "Prop")) {
-      if (props >= timeline->mPaths.size()) {
-        XuiTrace("%s Invalid Keyframe propertie!", kXuiError);
-        return false;
-      }
-      XUIElementPropDef const* definition = timeline->mPaths[props]->mDefinition;
-      ++props;
-      if (!definition) {
-        XuiTrace("%s Unknown Keyframe propertie type not found!", kXuiError);
-        continue;
-      }
-      XUIElementPropVal value;
-      XUIElementPropVal_Construct(&value);
-      if (XUIElementPropVal_FromString(&value, definition->mType, text) < 0) {
-        XuiTrace("%s Invalid Keyframe propertie value!", kXuiError);
-        return false;
-      }
-      keyframe->AddValue(value);
-      XUIElementPropVal_Destruct(&value);
-    } else {
-      XuiTrace("%s Unknown Keyframe propertie!", kXuiError);
-    }
+    if (!ReadKeyFrameField(timeline, keyframe, props, field->Value(), TextOf(field), notes)) return false;
   }
   return true;
 }
 
-bool ReadTimeline(Xui::XUIObjectData* node, TiXmlElement const* element) {
+bool ReadTimeline(Xui::XUIObjectData* node, TiXmlElement const* element, ReadNotes& notes) {
   Xui::XUISubtimelineData* timeline = new Xui::XUISubtimelineData;
   if (!timeline) return false;
   node->mTimelines.push_back(timeline);
   for (TiXmlElement const* field = element->FirstChildElement(); field; field = field->NextSiblingElement()) {
-    if (Named(field, "Id")) {
-      char const* text = field->GetText();
-      if (!text) {
-        XuiTrace("%s null SubTimeline id", kXuiError);
-        return false;
-      }
-      timeline->mId = text;
-      if (!ChildWithId(node, timeline->mId)) {
-        // The track stays, empty, and the rest of the file loads.
-        XuiTrace("%s this SubTimeline %s is no target!", kXuiError, text);
-        return true;
-      }
-    } else if (Named(field, "TimelineProp")) {
-      char const* text = field->GetText();
-      if (!text) {
-        XuiTrace("%s null SubTimeline propertie", kXuiError);
-        return false;
-      }
-      Xui::XUISubtimelineProp* path = new Xui::XUISubtimelineProp;
-      if (!path) return false;
-      timeline->mPaths.push_back(path);
-      path->mPosition = static_cast<std::uint32_t>(timeline->mPaths.size());
-      timeline->mTarget = ChildWithId(node, timeline->mId);
-      path->mDefinition =
-          timeline->mTarget ? Xui::XuiFindClassPropertyDef(timeline->mTarget->mClassName.c_str(), text) : nullptr;
-      if (!path->mDefinition) {
-        XuiTrace("%s Unknown SubTimeline Runtime Propertie : %s", kXuiError, text);
-        path->mDefinition = Xui::XuiFindPropDefName(text);
-      }
-      if (!path->mDefinition) {
-        XuiTrace("%s Unknown SubTimeline propertie: %s", kXuiError, text);
-        path->mDefinition = &XUI_ELEM_PROP_DEF_TABLE[0];
-      }
-    } else if (Named(field, "KeyFrame")) {
-      if (!ReadKeyFrame(timeline, field)) return false;
-    } else {
-      XuiTrace("%s Unknown SubTimeline properties!", kXuiError);
-    }
-  }
-  return true;
-}
-
-bool ReadTimelines(Xui::XUIObjectData* node, TiXmlElement const* element) {
-  for (TiXmlElement const* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-    if (Named(child, "NamedFrames")) {
-      if (!ReadNamedFrames(node, child)) return false;
-    } else if (Named(child, "Timeline")) {
-      if (!ReadTimeline(node, child)) return false;
-    }
-  }
-  return true;
-}
-
-// `folder` is the file's own, where the pictures it names are found.
-bool ReadProperties(Xui::XUIObjectData* node, TiXmlElement const* element, std::string const& folder) {
-  for (TiXmlElement const* entry = element->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-    char const* name = entry->Value();
-    XUIElementPropDef const* definition = Xui::XuiFindClassPropertyDef(node->mClassName.c_str(), name);
-    if (!definition) {
-      if (std::strcmp(name, "DesignTimeData") != 0) XuiTrace("%s Unknown Runtime Propertie : %s", kXuiError, name);
-      XuiTrace("%s Unknown Propertie : %s", kXuiError, name);
+    if (Named(field, "KeyFrame")) {
+      if (!ReadKeyFrame(timeline, field, notes)) return false;
       continue;
     }
-    Xui::XUIPropertie* property = new Xui::XUIPropertie;
-    if (!property) return false;
-    property->mDefinition = definition;
-    // A refused text leaves the value empty.
-    XUIElementPropVal_FromString(&property->mValue, definition->mType, TextOf(entry));
-    // A font is loaded when a text is first drawn in it, and a skin's
-    // pictures when a scene takes its looks, after this file was read: the
-    // file that names them is remembered now.
-    if (std::strcmp(name, "Font") == 0 && *TextOf(entry))
-      TitleFile::Named(std::string(TextOf(entry)) + ".ttf");  // in the fonts' folder
-    else if (std::strcmp(name, "ImagePath") == 0 && *TextOf(entry))
-      TitleFile::Named(folder + TextOf(entry));
-    node->mProperties.mList.push_back(property);
+    Field const read = ReadTimelineField(node, timeline, field->Value(), field->GetText(), notes);
+    if (read != Field::kMore) return read == Field::kLast;
   }
   return true;
 }
 
-bool ReadChildren(Xui::XUIData* data, TiXmlElement const* element, int depth) {
+bool ReadTimelines(Xui::XUIObjectData* node, TiXmlElement const* element, ReadNotes& notes) {
+  for (TiXmlElement const* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    if (Named(child, "NamedFrames")) {
+      if (!ReadNamedFrames(node, child, notes)) return false;
+    } else if (Named(child, "Timeline")) {
+      if (!ReadTimeline(node, child, notes)) return false;
+    }
+  }
+  return true;
+}
+
+bool ReadChildren(Xui::XUIData* data, TiXmlElement const* element, int depth, ReadNotes& notes) {
   Xui::XUIObjectData* node = data->mStack.back();
   for (TiXmlElement const* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
     char const* name = child->Value();
     if (XuiFindClass(name)) {
       if (depth + 1 > Xui::kXuiMaxSceneDepth) {
-        XuiTrace("%s objects nested too deep", kXuiError);
+        notes.Trace("%s objects nested too deep", kXuiError);
         return false;
       }
       if (!data->AllocPushObject(name)) return false;
-      bool const read = ReadChildren(data, child, depth + 1);
+      bool const read = ReadChildren(data, child, depth + 1, notes);
       data->PopObject();
       if (!read) return false;
     } else if (Named(child, "Properties")) {
-      if (!ReadProperties(node, child, data->mPath.substr(0, data->mPath.find_last_of("/\\") + 1))) return false;
+      std::string const folder = FolderOf(data->mPath);
+      for (TiXmlElement const* entry = child->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        if (!ReadProperty(node, entry->Value(), TextOf(entry), folder, notes)) return false;
+      }
     } else if (Named(child, "Timelines")) {
-      if (!ReadTimelines(node, child)) return false;
+      if (!ReadTimelines(node, child, notes)) return false;
     }
   }
   return true;
 }
+
+// The tree reader over the whole text: the reference for every file, and
+// the reader of those the stream reader leaves.
+Xui::XUIData* ReadAsTree(char const* text, char const* path) {
+  TiXmlDocument document;
+  document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
+  if (document.Error()) return nullptr;
+  TiXmlElement const* top = document.FirstChildElement();
+  if (!top || !Named(top, "XuiCanvas")) return nullptr;
+  Xui::XUIData* data = new Xui::XUIData;
+  if (!data) return nullptr;
+  data->mPath = path ? path : "";
+  ReadNotes notes(false);
+  if (!data->AllocPushObject("XuiCanvas") || !ReadChildren(data, top, 0, notes)) {
+    delete data;
+    return nullptr;
+  }
+  data->PopObject();
+  return data;
+}
+
+// --- The stream reader: the text read once, element by element -----------
+
+// Reads a scene as the parser meets its elements, with the tree reader's
+// rules, so that no tree of the whole document is built before the parse
+// tree and the largest scene's working set stays near its parse tree's. It
+// takes plain ASCII documents only; a file it cannot finish for whatever
+// reason (an XML error, markup whose reading it leaves to the tree reader, a
+// scene refused) is read again by the tree reader, whose result (a tree, or
+// a refusal with its traces) stands.
+class SceneStream {
+ public:
+  SceneStream(Xui::XUIData* data) : mData(data), mFolder(FolderOf(data->mPath)), mNotes(true) {}
+
+  // True when the whole text read into the parse tree.
+  bool Read(char const* text, std::size_t size) {
+    // A character reference may stand for a space the tree reader keeps or a
+    // byte it reads in the document's own encoding: that reader's to read.
+    if (memmem(text, size, "&#", 2)) return false;
+    XML_Parser parser = XML_ParserCreate("US-ASCII");  // overrides the document's declaration
+    if (!parser) return false;
+    mParser = parser;
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, &SceneStream::OnStart, &SceneStream::OnEnd);
+    XML_SetCharacterDataHandler(parser, &SceneStream::OnText);
+    XML_SetCommentHandler(parser, &SceneStream::OnComment);
+    XML_SetCdataSectionHandler(parser, &SceneStream::OnLeave, nullptr);
+    XML_SetProcessingInstructionHandler(parser, &SceneStream::OnInstruction);
+    XML_SetStartDoctypeDeclHandler(parser, &SceneStream::OnDoctype);
+    bool const parsed = XML_Parse(parser, text, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    if (!parsed || mFailed || !mClosed) return false;
+    mNotes.Tell();
+    return true;
+  }
+
+ private:
+  enum class Role {
+    kObject,       // a class's element: its properties, tracks and children
+    kProperties,   // an object's "Properties"
+    kProperty,     // one entry of it: a text field
+    kTimelines,    // an object's "Timelines"
+    kNamedFrames,  // its "NamedFrames"
+    kNamedFrame,   // one "NamedFrame"
+    kFrameField,   // a named frame's text field
+    kTimeline,     // one "Timeline" (a track)
+    kTrackField,   // a track's "Id", "TimelineProp" or unknown text field
+    kKeyFrame,     // one "KeyFrame" of a track
+    kKeyField,     // a keyframe's text field
+    kSkipped,      // an element (and all it holds) the rules pass over
+  };
+  struct Frame {
+    Role mRole;
+    Xui::XUIObjectData* mNode;  // the object whose part this is
+    int mDepth;                 // of the object
+    void* mRecord;              // the named frame, track or keyframe read
+  };
+  // The text of the innermost field: open until its first content is met.
+  enum class Text { kOpen, kText, kNone };
+
+  // The parser may still hand on an event or two after it is stopped: they
+  // are passed over.
+  void Fail() {
+    mFailed = true;
+    XML_StopParser(mParser, XML_FALSE);
+  }
+
+  bool IsField(Role role) const {
+    return role == Role::kProperty || role == Role::kFrameField || role == Role::kTrackField || role == Role::kKeyField;
+  }
+
+  // The field's first content is what came before this: text or nothing.
+  void CloseText() {
+    if (mText != Text::kOpen) return;
+    // Runs of white space read as one space, none at either end.
+    std::size_t out = 0;
+    bool space = false;
+    for (char const c : mBuffer) {
+      if (std::isspace(static_cast<unsigned char>(c))) {
+        space = out > 0;
+        continue;
+      }
+      if (space) mBuffer[out++] = ' ';
+      space = false;
+      mBuffer[out++] = c;
+    }
+    mBuffer.resize(out);
+    mText = out > 0 ? Text::kText : Text::kNone;
+  }
+
+  // Another node starts inside the innermost element.
+  void Content() {
+    if (!mFailed && !mStack.empty() && IsField(mStack.back().mRole)) CloseText();
+  }
+
+  void Push(Role role, Xui::XUIObjectData* node, int depth, void* record = nullptr) {
+    mStack.push_back(Frame{role, node, depth, record});
+    if (IsField(role)) {
+      mBuffer.clear();
+      mText = Text::kOpen;
+    }
+  }
+
+  void Start(char const* name) {
+    if (mFailed) return;
+    Content();
+    if (mStack.empty()) {
+      if (mClosed || std::strcmp(name, "XuiCanvas") != 0) return Fail();
+      Xui::XUIObjectData* root = mData->AllocPushObject("XuiCanvas");
+      if (!root) return Fail();
+      return Push(Role::kObject, root, 0);
+    }
+    Frame const top = mStack.back();
+    Xui::XUIObjectData* node = top.mNode;
+    switch (top.mRole) {
+      case Role::kObject:
+        if (XuiFindClass(name)) {
+          if (top.mDepth + 1 > Xui::kXuiMaxSceneDepth) return Fail();
+          Xui::XUIObjectData* child = mData->AllocPushObject(name);
+          if (!child) return Fail();
+          return Push(Role::kObject, child, top.mDepth + 1);
+        }
+        if (std::strcmp(name, "Properties") == 0) return Push(Role::kProperties, node, top.mDepth);
+        if (std::strcmp(name, "Timelines") == 0) return Push(Role::kTimelines, node, top.mDepth);
+        break;
+      case Role::kProperties:
+        return Push(Role::kProperty, node, top.mDepth);
+      case Role::kTimelines:
+        if (std::strcmp(name, "NamedFrames") == 0) return Push(Role::kNamedFrames, node, top.mDepth);
+        if (std::strcmp(name, "Timeline") == 0) {
+          Xui::XUISubtimelineData* timeline = new Xui::XUISubtimelineData;
+          if (!timeline) return Fail();
+          node->mTimelines.push_back(timeline);
+          return Push(Role::kTimeline, node, top.mDepth, timeline);
+        }
+        break;
+      case Role::kNamedFrames:
+        if (std::strcmp(name, "NamedFrame") == 0) {
+          Xui::XUINamedframeData* frame = new Xui::XUINamedframeData;
+          if (!frame) return Fail();
+          node->mNamedFrames.push_back(frame);
+          return Push(Role::kNamedFrame, node, top.mDepth, frame);
+        }
+        break;
+      case Role::kNamedFrame:
+        return Push(Role::kFrameField, node, top.mDepth, top.mRecord);
+      case Role::kTimeline: {
+        if (!top.mRecord) break;  // a track whose id names no child reads no more
+        Xui::XUISubtimelineData* timeline = static_cast<Xui::XUISubtimelineData*>(top.mRecord);
+        if (std::strcmp(name, "KeyFrame") == 0) {
+          Xui::XUIKeyframeData* keyframe = AddKeyFrame(timeline);
+          if (!keyframe) return Fail();
+          mProps = 0;
+          return Push(Role::kKeyFrame, node, top.mDepth, keyframe);
+        }
+        return Push(Role::kTrackField, node, top.mDepth, timeline);
+      }
+      case Role::kKeyFrame:
+        return Push(Role::kKeyField, node, top.mDepth, top.mRecord);
+      default:
+        break;
+    }
+    Push(Role::kSkipped, node, top.mDepth);
+  }
+
+  void End(char const* name) {
+    if (mFailed) return;
+    Frame const frame = mStack.back();
+    if (IsField(frame.mRole)) CloseText();
+    char const* const text = mText == Text::kText ? mBuffer.c_str() : nullptr;
+    mStack.pop_back();
+    switch (frame.mRole) {
+      case Role::kObject:
+        mData->PopObject();
+        mClosed = mStack.empty();
+        break;
+      case Role::kProperty:
+        if (!ReadProperty(frame.mNode, name, text ? text : "", mFolder, mNotes)) Fail();
+        break;
+      case Role::kFrameField:
+        ReadNamedFrameField(static_cast<Xui::XUINamedframeData*>(frame.mRecord), name, text, mNotes);
+        break;
+      case Role::kTrackField: {
+        Xui::XUISubtimelineData* timeline = static_cast<Xui::XUISubtimelineData*>(frame.mRecord);
+        Field const read = ReadTimelineField(frame.mNode, timeline, name, text, mNotes);
+        if (read == Field::kFailed) Fail();
+        if (read == Field::kLast) mStack.back().mRecord = nullptr;
+        break;
+      }
+      case Role::kKeyField: {
+        Frame const& keyframe = mStack.back();
+        Frame const& track = mStack[mStack.size() - 2];
+        if (!ReadKeyFrameField(static_cast<Xui::XUISubtimelineData*>(track.mRecord),
+                               static_cast<Xui::XUIKeyframeData*>(keyframe.mRecord), mProps, name, text ? text : "",
+                               mNotes))
+          Fail();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  static void XMLCALL OnStart(void* self, XML_Char const* name, XML_Char const**) {
+    static_cast<SceneStream*>(self)->Start(name);
+  }
+  static void XMLCALL OnEnd(void* self, XML_Char const* name) { static_cast<SceneStream*>(self)->End(name); }
+  static void XMLCALL OnText(void* self, XML_Char const* text, int length) {
+    SceneStream* stream = static_cast<SceneStream*>(self);
+    if (stream->mText == Text::kOpen && !stream->mStack.empty() && stream->IsField(stream->mStack.back().mRole))
+      stream->mBuffer.append(text, static_cast<std::size_t>(length));
+  }
+  static void XMLCALL OnComment(void* self, XML_Char const*) { static_cast<SceneStream*>(self)->Content(); }
+  // Character data sections, instructions and document types: the tree
+  // reader's.
+  static void XMLCALL OnLeave(void* self) { static_cast<SceneStream*>(self)->Fail(); }
+  static void XMLCALL OnInstruction(void* self, XML_Char const*, XML_Char const*) {
+    static_cast<SceneStream*>(self)->Fail();
+  }
+  static void XMLCALL OnDoctype(void* self, XML_Char const*, XML_Char const*, XML_Char const*, int) {
+    static_cast<SceneStream*>(self)->Fail();
+  }
+
+  Xui::XUIData* mData;
+  std::string const mFolder;
+  ReadNotes mNotes;
+  XML_Parser mParser = nullptr;
+  std::vector<Frame> mStack;
+  std::string mBuffer;  // the innermost field's text
+  Text mText = Text::kNone;
+  std::size_t mProps = 0;  // the values the open keyframe read
+  bool mFailed = false;
+  bool mClosed = false;  // the root element has ended
+};
 
 // --- Conversion into scene data -------------------------------------------
 
@@ -580,21 +913,20 @@ std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) 
 namespace Xui {
 
 XUIData* XuiLoadFromText(char const* text, char const* path) {
-  if (!text || !XmlNesting::Within(text, std::strlen(text), 4 * kXuiMaxSceneDepth)) return nullptr;
-  TiXmlDocument document;
-  document.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
-  if (document.Error()) return nullptr;
-  TiXmlElement const* top = document.FirstChildElement();
-  if (!top || !Named(top, "XuiCanvas")) return nullptr;
+  if (!text) return nullptr;
+  std::size_t const size = std::strlen(text);
+  if (!XmlNesting::Within(text, size, 4 * kXuiMaxSceneDepth)) return nullptr;
   XUIData* data = new XUIData;
   if (!data) return nullptr;
   data->mPath = path ? path : "";
-  if (!data->AllocPushObject("XuiCanvas") || !ReadChildren(data, top, 0)) {
-    delete data;
-    return nullptr;
-  }
-  data->PopObject();
-  return data;
+  if (SceneStream(data).Read(text, size)) return data;
+  delete data;
+  return ReadAsTree(text, path);
+}
+
+XUIData* XuiLoadFromTextAsTree(char const* text, char const* path) {
+  if (!text || !XmlNesting::Within(text, std::strlen(text), 4 * kXuiMaxSceneDepth)) return nullptr;
+  return ReadAsTree(text, path);
 }
 
 XUIData* XuiLoadFromTextFile(char const* path) {

@@ -19,8 +19,13 @@ namespace Xui {
 // A new parse tree, or null when the file does not read.
 XUIData* XuiLoadFromTextFile(char const* path);
 XUIData* XuiLoadFDataFromText(char const* path);
-// The same from XML text in memory.
+// The same from XML text in memory: read as the parser meets it, or, when
+// the text holds what only the whole document's tree reads (or does not
+// read), from that tree.
 XUIData* XuiLoadFromText(char const* text, char const* path);
+// The same from the whole document's tree alone, the rules XuiLoadFromText
+// keeps either way.
+XUIData* XuiLoadFromTextAsTree(char const* text, char const* path);
 void XuiReleaseFDataFrom(XUIData* data);
 // The parse tree of scene data, for writing it as XML; null when memory runs
 // out. Track paths name their rows in the animated child's class.

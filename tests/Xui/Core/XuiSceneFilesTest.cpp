@@ -267,6 +267,82 @@ TEST_F(SceneFiles, XmlFailuresAndTraces) {
   EXPECT_NE(printed.find("this SubTimeline Missing is no target!"), std::string::npos);
 }
 
+// The reader that takes a text as the parser meets it keeps the document
+// tree's rules: the same tree, or the same refusal, and the same traces,
+// whether it reads the text itself or leaves it to the tree reader.
+TEST_F(SceneFiles, StreamReadingKeepsTheTreeReadersRules) {
+  std::string const picture = "<XuiImage><Properties><Id>P</Id><Show>true</Show></Properties></XuiImage>";
+  std::string deep = "<XuiCanvas>";
+  for (int i = 0; i < 300; ++i) deep += "<XuiElement>";
+  for (int i = 0; i < 300; ++i) deep += "</XuiElement>";
+  deep += "</XuiCanvas>";
+  std::string const cases[] = {
+      kScene,
+      // White space, entities, and what a field's first content is.
+      "<XuiCanvas><Properties><Id>  Root \n\t of  all\r\n </Id><Width> 4 </Width></Properties>"
+      "<XuiElement><Properties><Id>a &amp; &lt;b&gt; &quot;c&quot; &apos;d&apos;</Id></Properties></XuiElement>"
+      "<XuiElement><Properties><Id><!-- first -->B</Id><Width>7<!-- c -->8</Width></Properties></XuiElement>"
+      "<XuiElement><Properties><Id><b>x</b>y</Id><Width>5<b>6</b></Width><Height/></Properties></XuiElement>"
+      "<XuiElement><Properties><Id>   </Id><Text>one <!-- - --> two</Text></Properties></XuiElement>"
+      "</XuiCanvas>",
+      // Unknown elements hold what they hold; lists read twice; tracks
+      // before their targets; a track whose id names no child ends there.
+      "<XuiCanvas><Unknown><XuiElement/>" + picture +
+          "</Unknown><Properties><Id>R</Id></Properties>"
+          "<Timelines><Timeline><Id>P</Id><TimelineProp>Opacity</TimelineProp></Timeline></Timelines>" +
+          picture +
+          "<Properties><Width>9</Width><Bogus>x</Bogus></Properties><Timelines><Junk><Timeline/></Junk>"
+          "<NamedFrames><NamedFrame><Name/><Time>4</Time></NamedFrame><Other><Name>X</Name></Other></NamedFrames>"
+          "<Timeline><KeyFrame><Time>3</Time></KeyFrame><Id>P</Id><Odd>1</Odd><TimelineProp>Position</TimelineProp>"
+          "<KeyFrame><Time>5</Time><Prop><!-- none -->1,2,3</Prop><Wobble/></KeyFrame></Timeline>"
+          "<Timeline><Id>Nobody</Id><TimelineProp>Opacity</TimelineProp><KeyFrame><Prop>1</Prop></KeyFrame></Timeline>"
+          "</Timelines></XuiCanvas>",
+      // What the tree reader reads for the stream reader.
+      "<XuiCanvas><Properties><Id><![CDATA[ a  b ]]></Id><Text>x&#32;&#32;y &#233;</Text></Properties></XuiCanvas>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><XuiCanvas><Properties><Id>caf\xe9</Id></Properties></XuiCanvas>",
+      "<XuiCanvas><Properties><Id>caf\xc3\xa9</Id></Properties></XuiCanvas>",
+      "<!DOCTYPE x><XuiCanvas><?tool hint?>" + picture + "</XuiCanvas>",
+      "<XuiCanvas>" + picture + "</XuiCanvas><XuiCanvas/>",
+      "<XuiCanvas><Properties><Id>a & b</Id></Properties></XuiCanvas>",
+      // Refusals: of the scene, of the XML after a traced start, of depth.
+      "<XuiCanvas><Timelines><Timeline><Id/></Timeline></Timelines></XuiCanvas>",
+      "<XuiCanvas><Properties><Bogus>1</Bogus></Properties>" + picture + "<Oops></XuiCanvas>",
+      "<XuiImage/>",
+      "",
+      deep,
+  };
+  unsigned const level = getTraceLevel();
+  setTraceLevel(kTraceLevelStdout);
+  for (std::string const& text : cases) {
+    testing::internal::CaptureStdout();
+    Xui::XUIData* streamed = Xui::XuiLoadFromText(text.c_str(), "scene.xui");
+    std::string const streamTraces = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    Xui::XUIData* tree = Xui::XuiLoadFromTextAsTree(text.c_str(), "scene.xui");
+    std::string const treeTraces = testing::internal::GetCapturedStdout();
+    std::string const what = text.substr(0, 90);
+    EXPECT_EQ(streamTraces, treeTraces) << what;
+    ASSERT_EQ(streamed != nullptr, tree != nullptr) << what;
+    if (tree) {
+      std::string streamXml, treeXml;
+      ASSERT_TRUE(Xui::XuiSaveToText(streamed, streamXml));
+      ASSERT_TRUE(Xui::XuiSaveToText(tree, treeXml));
+      EXPECT_EQ(streamXml, treeXml) << what;
+      // Scene data keeps what the text leaves out (a named frame without a name).
+      ::XUIObjectData a, b;
+      XUIObjectData_Construct(&a);
+      XUIObjectData_Construct(&b);
+      EXPECT_EQ(XuiObjectDataConvert_r(streamed->mRoot, &a), XuiObjectDataConvert_r(tree->mRoot, &b)) << what;
+      ExpectSameTree(&a, &b, what);
+      XUIObjectData_Destruct(&a);
+      XUIObjectData_Destruct(&b);
+    }
+    Xui::XuiReleaseFDataFrom(streamed);
+    Xui::XuiReleaseFDataFrom(tree);
+  }
+  setTraceLevel(level);
+}
+
 TEST_F(SceneFiles, ConvertedSceneData) {
   ::XUIObjectData* root = nullptr;
   ASSERT_EQ(XuiLoadObjectDataFromText(Write(".xui", kScene).c_str(), &root), 0);
