@@ -2,12 +2,16 @@
 // the game, over the started engine with a stand-in loading scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
 #include "Base/Trace.h"
+#include "Base/sys.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
@@ -24,6 +28,7 @@
 #include "IStage/Elements/ISDragableContainer.h"
 #include "IStage/Elements/ISDragableImage.h"
 #include "IStage/Elements/ISMiniGameScene.h"
+#include "MiniGames/Base/MiniGameHud.h"
 #include "MiniGames/Factory/MiniGameFactory.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
@@ -286,6 +291,43 @@ TEST_F(MiniGameHostTest, EnteringAGameQueuesItsFirstPicturesAsItsIntroOpens) {
     delete game;
     mMonitor->m_nMiniGameInfoList.clear();
   }
+}
+
+// A world game opens its HUD in its tutorial, after the launch: the HUD's
+// pictures uploaded while the intro showed wait for it, and it takes them
+// without reading their files again.
+TEST_F(MiniGameHostTest, AWorldGamesHudTakesThePicturesUploadedInItsIntro) {
+  WriteTitleFile("Data/B/Hud/Hud.xui", SceneText("GameHud", "XuiScene",
+                                                 "<XuiImage><Properties><Id>Count</Id><Width>8</Width><Height>8"
+                                                 "</Height><ImagePath>count.png</ImagePath></Properties></XuiImage>"));
+  std::ifstream png(PAGEBOOK_TITLE "/Data/PageBook/MiniGame/start.png", std::ios::binary);
+  WriteTitleFile("Data/B/Hud/count.png", std::string(std::istreambuf_iterator<char>(png), {}));
+  TitleConfig config(
+      Keys({{"Book.B.MiniGame3.HudPath", "string", "Data/B/Hud/"}, {"Book.B.MiniGame3.Hud", "string", "Hud.xui"}}));
+  Start();
+  OpenBookPage();
+  auto* game = new IStage::MinigameInfo;
+  game->m_sName = "MiniGame3";
+  mMonitor->m_nMiniGameInfoList.assign(1, game);
+  ASSERT_EQ(0, ISCore_EnterMiniGame(0, 0));
+  GLTextureManager& textures = gxGetTextureManager();
+  for (int i = 0; i < 4 && textures.DecodeAheadPending() > 0; ++i) {
+    ++sys::GFrameCount;
+    textures.DecodeAheadStep();
+  }
+  ASSERT_EQ(1u, textures.UploadedAheadCount());
+  ASSERT_GE(ISCore_LaunchMiniGame("MiniGame3"), 0);
+  Frames(60);
+  EXPECT_EQ(1u, textures.UploadedAheadCount()) << "kept past the launch for the HUD";
+  std::filesystem::remove("Data/B/Hud/count.png");
+  testing::internal::CaptureStderr();
+  MiniGameHud_Open(gParams);
+  std::string const said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::string::npos, said.find("count.png")) << said;
+  EXPECT_EQ(0u, textures.UploadedAheadCount());
+  ISCore_ExitMiniGame(0, 0, 1);
+  delete game;
+  mMonitor->m_nMiniGameInfoList.clear();
 }
 
 TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {

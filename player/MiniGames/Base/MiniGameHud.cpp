@@ -35,6 +35,8 @@ void MiniGameHud_Open(NameValuePairList const& params) {
   ISSceneInitDataInit(&data, base.c_str(), scene.c_str(), visual.c_str(), skin.c_str(), nullptr);
   ISCore_NavigateForward(kHudLayer, &data);
   textures.SetDefaultParam(kept);
+  // The HUD has taken the pictures its game's intro uploaded for it.
+  textures.ReleaseUploadedAhead();
 }
 
 XUITimeline* MiniGameHud_Timeline() {
