@@ -83,6 +83,14 @@ void XBaseGameWorld::initPath() {
   anim2d::AnimatedSpriteDataManager::instance().reLoadSpriteName2ID();
 }
 
+std::vector<std::string> XBaseGameWorld::mapPictures() {
+  std::string map, levels = kDefaultLevelPath, textures = XMap::kDefaultTexturePath;
+  if (!gConfigFile.getProperty_String("MapFile", map)) return {};
+  gConfigFile.getProperty_String("LevelPath", levels);
+  gConfigFile.getProperty_String("MapPath", textures);
+  return XMap::textureFiles((levels + "/" + map).c_str(), textures.c_str());
+}
+
 bool XBaseGameWorld::levelPath(const char* name, char* path, std::size_t size) {
   if (!name) return false;
   const int written = std::snprintf(path, size, "%s/%s", mLevelFilePath, name);

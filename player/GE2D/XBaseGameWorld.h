@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include <map>
 
 #include "AudioSystem/WembSoundTypes.h"
@@ -46,6 +48,10 @@ class XBaseGameWorld : public TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Co
   // Reads the content folders of the configuration and reloads the motion
   // track and sprite name tables; a mini-game calls it before making a world.
   static void initPath();
+  // The picture files of the map that the keys at the configuration's
+  // current path name ("MapFile" in "LevelPath", its textures in "MapPath"),
+  // read as initPath and loadMap read them; none when the map does not read.
+  static std::vector<std::string> mapPictures();
   static void InitializeHook();
 
   // The frame: clock, camera and map, the entities in the last frame's view,

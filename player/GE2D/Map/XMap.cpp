@@ -68,38 +68,59 @@ void XMap::releaseMap() {
   mCompressedMap.clear();
 }
 
-int XMap::loadSourceRes(int folder) {
-  releaseSourceRes();
-  mTextures.push_back(GLTextureEx());
-
+XMap::TextureList XMap::readTextureList(const char* texturePath, int folder, std::vector<std::string>& files) {
   char path[kTexturePathSize + 64];
-  std::snprintf(path, sizeof path, "%s/%02d/MapTextureNameList.mtext", sTexturePath, folder);
+  std::snprintf(path, sizeof path, "%s/%02d/MapTextureNameList.mtext", texturePath, folder);
   File file;
-  if (!file.open(path, "rb")) {
-    traceAll(__FILE__, __LINE__, "No texture name list file found!\n");
-    return 0;
-  }
+  if (!file.open(path, "rb")) return TextureList::kMissing;
   File::FBuffer buffer;
   std::vector<std::string> names;
   const bool read = file.readFile2Buf(&buffer);
   const bool valid = read && readTextureNames(buffer.data, buffer.size, names);
   File::releaseFileBuf(&buffer);
-  if (!valid) {
+  if (!valid) return TextureList::kInvalid;
+  for (const std::string& name : names) {
+    char texture[kTexturePathSize + 64];
+    std::snprintf(texture, sizeof texture, "%s/%02d/%s.udi", texturePath, folder, name.c_str());
+    // The packed form when the title has it, else the TGA, which a missing
+    // texture is told as.
+    if (!File::isFileExist(texture)) std::memcpy(texture + std::strlen(texture) - 3, "tga", 3);
+    files.emplace_back(texture);
+  }
+  return TextureList::kRead;
+}
+
+std::vector<std::string> XMap::textureFiles(const char* path, const char* texturePath) {
+  std::vector<std::string> files;
+  if (!path || !texturePath || !File::isFileExist(path)) return files;
+  CompressedMap::XCompressedMap map;
+  map.load(path);
+  if (const CompressedMap::XCompressedMapData* folder = map.getLayerData(kTextureFolderLayer))
+    readTextureList(texturePath, folder->mDesc.textureFolder, files);
+  return files;
+}
+
+int XMap::loadSourceRes(int folder) {
+  releaseSourceRes();
+  mTextures.push_back(GLTextureEx());
+
+  std::vector<std::string> files;
+  const TextureList list = readTextureList(sTexturePath, folder, files);
+  if (list == TextureList::kMissing) {
+    traceAll(__FILE__, __LINE__, "No texture name list file found!\n");
+    return 0;
+  }
+  if (list == TextureList::kInvalid) {
     traceAll(__FILE__, __LINE__, "No texture name list file is invalid!\n");
     return 0;
   }
 
   GLTextureManager& textures = gxGetTextureManager();
-  for (const std::string& name : names) {
-    char texture[kTexturePathSize + 64];
-    std::snprintf(texture, sizeof texture, "%s/%02d/%s.udi", sTexturePath, folder, name.c_str());
-    // The packed form when the title has it, else the TGA, which a missing
-    // texture is told as.
-    if (!File::isFileExist(texture)) std::memcpy(texture + std::strlen(texture) - 3, "tga", 3);
-    GLTexture* loaded = textures.LoadTexture(texture, nullptr, nullptr, false);
-    if (!loaded && std::strcmp(texture + std::strlen(texture) - 3, "udi") == 0) {
-      std::memcpy(texture + std::strlen(texture) - 3, "tga", 3);
-      loaded = textures.LoadTexture(texture, nullptr, nullptr, false);
+  for (std::string& texture : files) {
+    GLTexture* loaded = textures.LoadTexture(texture.c_str(), nullptr, nullptr, false);
+    if (!loaded && texture.compare(texture.size() - 3, 3, "udi") == 0) {
+      texture.replace(texture.size() - 3, 3, "tga");
+      loaded = textures.LoadTexture(texture.c_str(), nullptr, nullptr, false);
     }
     if (loaded && loaded->GetID() == 0) {
       textures.ReleaseTexture(loaded);

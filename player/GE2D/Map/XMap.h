@@ -60,6 +60,14 @@ class XMap {
   // The names of a texture list file ("MapTextureNameList.mtext"), their
   // extensions dropped; false for a list that is not one or breaks its limits.
   static bool readTextureNames(const unsigned char* data, size_t size, std::vector<std::string>& names);
+  // The picture files the map file `path` draws its tiles from, below the
+  // texture folder `texturePath`, as loadMapFile would load them; none when
+  // the map or its texture list does not read.
+  static std::vector<std::string> textureFiles(const char* path, const char* texturePath);
+  // The files of the list of texture folder `folder` below `texturePath`,
+  // after those in `files`.
+  enum class TextureList { kRead, kMissing, kInvalid };
+  static TextureList readTextureList(const char* texturePath, int folder, std::vector<std::string>& files);
   // 1 when the list of texture folder `folder` named at least one texture.
   int loadSourceRes(int folder);
   void releaseSourceRes();

@@ -44,6 +44,7 @@
 namespace IStage {
 ISLoadStepByStepScene GLoadStepByStepScene = nullptr;
 ISRunsOnPage GRunsOnPage = nullptr;
+ISWorldPictures GWorldPictures = nullptr;
 }  // namespace IStage
 
 using IStage::g_pIStageContext;
@@ -246,12 +247,24 @@ bool ReadGameScene(std::string const& prefix, GameScene& scene) {
   return inside;
 }
 
+// The pictures of the map a world game's node names, which its launch loads.
+void DecodeWorldAhead(std::string const& prefix) {
+  std::string node;
+  ReadGameKey(prefix, "Path", node);
+  GLTextureManager* textures = Singleton<GLTextureManager, Tag_Singleton_Manual>::instance_;
+  if (!IStage::GWorldPictures || !textures || node.empty() || node.size() > 255) return;
+  std::string const previous = gConfigFile.getCurrentPath();
+  gConfigFile.setCurrentPath(node.c_str());
+  textures->DecodeAhead(IStage::GWorldPictures());
+  gConfigFile.setCurrentPath(previous.c_str());
+}
+
 // The intro shows for seconds before its start button launches the game:
 // meanwhile the pictures of the game's first frames (its scene's and skin's,
-// its HUD's and the HUD skin's) are decoded ahead, one a frame, and then
-// the fonts of their texts loaded, one a frame, so that neither the launch
-// nor the frame the HUD opens in renders a font's atlas. What is missing or
-// wrong is passed over here and reported by the launch.
+// a world game's map's, its HUD's and the HUD skin's) are decoded ahead, one
+// a frame, and then the fonts of their texts loaded, one a frame, so that
+// neither the launch nor the frame the HUD opens in renders a font's atlas.
+// What is missing or wrong is passed over here and reported by the launch.
 void DecodeGameAhead(std::string const& id) {
   std::string const prefix = std::string("Book.") + ISCore_GetBookName() + "." + id + ".";
   std::string type;
@@ -264,6 +277,8 @@ void DecodeGameAhead(std::string const& id) {
     if (!ReadGameScene(prefix, scene)) return;
     ReadSceneAhead(scene.path, scene.folder.c_str(), &fonts);
     DecodeSkinAhead(scene.skin, &fonts);
+  } else {
+    DecodeWorldAhead(prefix);
   }
   NameValuePairList params;
   for (char const* key : {"HudPath", "Hud", "HudSkin"}) ReadGameKey(prefix, key, params[key]);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace IStage {
 
@@ -25,5 +26,12 @@ extern ISLoadStepByStepScene GLoadStepByStepScene;
 typedef bool (*ISRunsOnPage)(std::string const& name);
 extern ISRunsOnPage GRunsOnPage;
 inline bool ISGameRunsOnPage(std::string const& name) { return GRunsOnPage && GRunsOnPage(name); }
+
+// The picture files of the map that a world game's keys name, read at the
+// configuration's current path (the game's node), which the launcher
+// decodes while the game's intro shows. The world games' library sets it
+// when it is loaded; until then no map is read ahead.
+typedef std::vector<std::string> (*ISWorldPictures)();
+extern ISWorldPictures GWorldPictures;
 
 }  // namespace IStage

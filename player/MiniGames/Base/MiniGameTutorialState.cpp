@@ -3,11 +3,20 @@
 #include "BaseFramework/FSMMachine.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XBaseGameWorld.h"
+#include "IStage/Core/ISMGSceneInitData.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Base/MiniGame321State.h"
 #include "MiniGames/Base/MiniGameHud.h"
 #include "Xui/Core/XUITimeline.h"
+
+namespace {
+
+// The launcher decodes a world game's map pictures while its intro shows,
+// not in the launch's frame, which loads the level.
+[[maybe_unused]] bool const kWorldPicturesTold = (IStage::GWorldPictures = &XBaseGameWorld::mapPictures, true);
+
+}  // namespace
 
 MiniGameTutorialState::MiniGameTutorialState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(owner) {
   gConfigFile.getProperty_Real("LoadingTime", m_fLoadingTime);

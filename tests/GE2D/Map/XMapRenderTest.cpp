@@ -6,11 +6,13 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "GE2D/BaseObject/XRenderAbleController.h"
 #include "GE2D/Map/XBackgroundMapData.h"
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/Singleton.h"
+#include "RenderSystem/GLTexture.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
@@ -308,6 +310,25 @@ TEST_F(XMapRenderTest, MissingOrBrokenTextureListsLoadTheMapAndDrawNothing) {
     EXPECT_EQ(mMap.loadSourceRes(5), 0) << c.what;
     EXPECT_EQ(mMap.mTextures.size(), 1u) << c.what;
   }
+}
+
+// The launcher decodes a map's pictures while its game's intro shows: the
+// files listed are those the map's load takes.
+TEST_F(XMapRenderTest, AMapsTextureFilesAreTheOnesItsLoadTakes) {
+  MapBuilder b;
+  const std::string map = mFolder.write("level.map", b.bytes());
+  const std::string tex = mFolder / "tex";
+  const std::vector<std::string> files = XMap::textureFiles(map.c_str(), tex.c_str());
+  ASSERT_EQ(files, (std::vector<std::string>{tex + "/03/cells.tga", tex + "/03/clear.tga", tex + "/03/absent.tga"}));
+  ASSERT_EQ(load(b), 1);
+  ASSERT_EQ(mMap.mTextures.size(), 4u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_NE(mMap.mTextures[i + 1].mTexture, nullptr) << files[i];
+    EXPECT_EQ(mMap.mTextures[i + 1].mTexture->FilePath(), files[i]);
+  }
+  b.folder = 4;
+  EXPECT_TRUE(XMap::textureFiles(mFolder.write("nolist.map", b.bytes()).c_str(), tex.c_str()).empty());
+  EXPECT_TRUE(XMap::textureFiles((mFolder / "absent.map").c_str(), tex.c_str()).empty());
 }
 
 TEST_F(XMapRenderTest, MapsWithoutTheirLayersAreRefused) {
