@@ -86,7 +86,7 @@ bool EntityManager_Array2DTree::walkKind(const Array2DTreeNode& cell, const Type
       if (typeId >= 0 && static_cast<std::size_t>(typeId) < cell.mTypes.size()) {
         const std::vector<XObjectID>& list = cell.mTypes[typeId].mObjects;
         for (std::size_t i = 0; i < list.size(); ++i)
-          if (list[i].getObj(true) && !visit(list[i])) return false;
+          if (XObjectPool::lookUp(list[i], true) && !visit(list[i])) return false;
       }
       for (const TypeInfo* child : t->getChildren())
         if (!run(child, depth + 1)) return false;
@@ -149,7 +149,7 @@ template <class Part, class Collector, class GetParts, class Admit>
 void collectCell(const Array2DTreeNode& cell, bool onlyValid, Collector& collector, GetParts getParts, Admit admit) {
   for (const ObjectTypeNode& type : cell.mTypes) {
     for (std::size_t i = 0; i < type.mObjects.size(); ++i) {
-      XObject* object = type.mObjects[i].getObj(onlyValid);
+      XObject* object = XObjectPool::lookUp(type.mObjects[i], onlyValid);
       if (!object || !object->isValid()) continue;
       XSimpleArray<Part*, 200> parts;
       getParts(object, parts);

@@ -2,19 +2,7 @@
 
 #include "GE2D/BaseObject/XObjectPool.h"
 
-bool isObjectIDEqual(const XObjectID& a, const XObjectID& b) { return a.mSlot == b.mSlot; }
-
-bool isObjectIDNotEqual(const XObjectID& a, const XObjectID& b) { return a.mSlot != b.mSlot; }
-
-bool isObjectIDValid(const XObjectID& id) { return id.mSlot != XObjectID::kInvalidSlot && id.mPoolIndex != -1; }
-
-XObject* XObjectID::getObj(bool onlyValid) const {
-  XObjectPool* pool = XObjectPool::getPool(mPoolIndex);
-  if (!pool) return nullptr;
-  XObject* object = pool->get(*this);
-  if (object && onlyValid && !object->isValid()) return nullptr;
-  return object;
-}
+XObject* XObjectID::getObj(bool onlyValid) const { return XObjectPool::lookUp(*this, onlyValid); }
 
 XObject* XObjectID::getObj2() const {
   XObjectPool* pool = XObjectPool::getPool(mPoolIndex);

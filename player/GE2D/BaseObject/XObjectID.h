@@ -32,6 +32,6 @@ static_assert(sizeof(XObjectID) == 4, "ids travel as 4 raw bytes");
 const XObjectID INVALID_OBJID = {-1, XObjectID::kInvalidSlot};
 
 // Ids compare by slot alone.
-bool isObjectIDEqual(const XObjectID& a, const XObjectID& b);
-bool isObjectIDNotEqual(const XObjectID& a, const XObjectID& b);
-bool isObjectIDValid(const XObjectID& id);
+inline bool isObjectIDEqual(const XObjectID& a, const XObjectID& b) { return a.mSlot == b.mSlot; }
+inline bool isObjectIDNotEqual(const XObjectID& a, const XObjectID& b) { return a.mSlot != b.mSlot; }
+inline bool isObjectIDValid(const XObjectID& id) { return id.mSlot != XObjectID::kInvalidSlot && id.mPoolIndex != -1; }

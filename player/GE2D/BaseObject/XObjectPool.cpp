@@ -20,11 +20,6 @@ XObjectPool::~XObjectPool() {
   if (mPoolIndex >= 0 && static_cast<std::size_t>(mPoolIndex) < sPoolTable.size()) sPoolTable[mPoolIndex] = nullptr;
 }
 
-XObjectPool* XObjectPool::getPool(short index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= sPoolTable.size()) return nullptr;
-  return sPoolTable[index];
-}
-
 XObjectID XObjectPool::add(XObject* object) {
   if (!object) MessageAssertFailed("GE2D/XObjectPool", "obj");
   // Slot 32767 would name the owner: it stays empty. 65535 is no slot at all.
@@ -57,11 +52,6 @@ XObject* XObjectPool::CreateGameObject(const TypeInfo* type) {
 XObject* XObjectPool::CreateGameObject(const char* name) {
   if (!name) return nullptr;
   return CreateGameObject(name2TypeInfo(name));
-}
-
-XObject* XObjectPool::get(XObjectID id) const {
-  if (id.mPoolIndex != mPoolIndex || id.mSlot >= mObjects.size()) return nullptr;
-  return mObjects[id.mSlot];
 }
 
 void XObjectPool::destroy(XObjectID id) {

@@ -33,7 +33,11 @@ class XObjectPool {
   XObjectPool& operator=(const XObjectPool&) = delete;
 
   // Null for a negative index, one beyond the table or a destroyed pool.
-  static XObjectPool* getPool(short index);
+  // Inline, as get is: every id's look-up passes through both.
+  static XObjectPool* getPool(short index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= sPoolTable.size()) return nullptr;
+    return sPoolTable[index];
+  }
 
   // Appends the object and writes its id. A pool that has handed out every
   // slot below 65535 takes nothing and returns INVALID_OBJID; the caller keeps
@@ -43,7 +47,16 @@ class XObjectPool {
   // abstract or non-game-object class or a full pool.
   XObject* CreateGameObject(const TypeInfo* type);
   XObject* CreateGameObject(const char* name);
-  XObject* get(XObjectID id) const;
+  XObject* get(XObjectID id) const {
+    if (id.mPoolIndex != mPoolIndex || id.mSlot >= mObjects.size()) return nullptr;
+    return mObjects[id.mSlot];
+  }
+  // What XObjectID::getObj returns, inline for the frame's many look-ups.
+  static XObject* lookUp(XObjectID id, bool onlyValid) {
+    const XObjectPool* pool = getPool(id.mPoolIndex);
+    XObject* object = pool ? pool->get(id) : nullptr;
+    return object && onlyValid && !object->isValid() ? nullptr : object;
+  }
   // Deletes one object; its slot stays empty, so its id names nothing.
   void destroy(XObjectID id);
   // Deletes every object; slots start again from 0.
@@ -80,7 +93,7 @@ T* XObjectID::getTypedObj(T*& out, bool onlyValid) const {
     XObjectPool* pool = XObjectPool::getPool(mPoolIndex);
     candidate = pool ? pool->getOwner() : nullptr;
   } else {
-    candidate = getObj(onlyValid);
+    candidate = XObjectPool::lookUp(*this, onlyValid);
   }
   out = candidate && candidate->isKindOf(&T::mTypeInfo) ? static_cast<T*>(candidate) : nullptr;
   return out;

@@ -13,7 +13,7 @@
 #include "BaseFramework/StateMachine.h"
 #include "Base/Math/float/tMath.h"
 #include "Base/Math/float/ttyper.h"
-#include "GE2D/BaseObject/XObjectFilterFunction.h"
+#include "GE2D/BaseObject/XObjectPool.h"
 #include "GE2D/Collision2D.h"
 #include "GE2D/GameObjects/AllLayerBlockObject.h"
 #include "GE2D/GameObjects/BlockObject.h"
@@ -182,11 +182,6 @@ int XEntity::initialize(const XInitialParams* params) {
 
 tMath::tVector<float, 3> XEntity::getPosition() const {
   return Vec3(mCurrentBox.mMinX + mCurrentBox.mAnchorX, mCurrentBox.mMinY + mCurrentBox.mAnchorY, mModel.mPosition.z);
-}
-
-tMath::tVector<float, 2> XEntity::getOffset() const {
-  return Vec2(mCurrentBox.mMinX + mCurrentBox.mAnchorX - (mPreviousBox.mMinX + mPreviousBox.mAnchorX),
-              mCurrentBox.mMinY + mCurrentBox.mAnchorY - (mPreviousBox.mMinY + mPreviousBox.mAnchorY));
 }
 
 ScriptController* XEntity::getScriptController() const { return dynamic_cast<ScriptController*>(mpController); }
@@ -725,8 +720,10 @@ void XEntity::moveBox(float dx, float dy) {
 void XEntity::blockObjectsIn(int cell, XSimpleArray<XObjectID, 200>& out) const {
   XBaseGameWorld* world = getWorld();
   if (!world || !world->getEntityManager() || cell < 0) return;
+  // The walk of the obstacle classes' lists admits only valid obstacles: no
+  // filter need look each one up again.
   world->getEntityManager()->getSpecialKindOfObject(VisitKey{static_cast<unsigned>(cell), true},
-                                                    gDefaultBlockObjectFilterFunction, &BlockObject::mTypeInfo, out);
+                                                    &BlockObject::mTypeInfo, out);
   // The entity itself, when it is an obstacle, blocks nothing of its own.
   unsigned kept = 0;
   for (unsigned i = 0; i < out.size(); ++i)
@@ -1096,13 +1093,13 @@ bool XEntity::detectBlockCollision(const tMath::tAABB<float, 2>& box, XCollision
   const int cell = projectedCell();
   if (cell < 0) return false;
   XSimpleArray<XObjectID, 200> ids;
-  world->getEntityManager()->getSpecialKindOfObject(VisitKey{static_cast<unsigned>(cell), true},
-                                                    gDefaultBlockObjectFilterFunction, &XEntity::mTypeInfo, ids);
+  blockObjectsIn(cell, ids);
   const Vec2 offset = viewOffset();
   bool hit = false;
   for (unsigned i = 0; i < ids.size(); ++i) {
-    if (isObjectIDEqual(ids[i], getObjID())) continue;
-    const XEntity* other = ids[i].getTypedObj2<XEntity>();
+    // An obstacle by its class; looked up again, as a handler of an earlier
+    // contact may have removed it.
+    const XEntity* other = static_cast<const BlockObject*>(XObjectPool::lookUp(ids[i], true));
     if (!other) continue;
     Collision2DInput input;
     input.mMotionA = getOffset();

@@ -142,7 +142,11 @@ class XEntity : public TypeInfoSupport<XEntity, XObject, Tag_Concrete_Class, Def
   // its alignment offset.
   tMath::tVector<float, 3> getPosition() const;
   // The anchor's movement since the previous frame.
-  tMath::tVector<float, 2> getOffset() const;
+  tMath::tVector<float, 2> getOffset() const {
+    return tMath::tVector<float, 2>(
+        mCurrentBox.mMinX + mCurrentBox.mAnchorX - (mPreviousBox.mMinX + mPreviousBox.mAnchorX),
+        mCurrentBox.mMinY + mCurrentBox.mAnchorY - (mPreviousBox.mMinY + mPreviousBox.mAnchorY));
+  }
   XController* getController() const { return mpController; }
   ScriptController* getScriptController() const;
   StateMachine* getEntityState() const { return mpEntityState; }
