@@ -13,11 +13,17 @@
 
 namespace {
 
-// Kept from frame to frame so that sorting allocates only when it grows.
-std::vector<IRenderAble*> sWorkingList;
+// An admitted item with the depth it is sorted by, asked for once a frame
+// rather than at every comparison.
+struct Sorted {
+  float depth;
+  IRenderAble* item;
+};
 
-bool admitted(IRenderAble* item, const tMath::tAABB<float, 2>& rect) {
-  const XRenderParams params = item->getRenderParams();
+// Kept from frame to frame so that sorting allocates only when it grows.
+std::vector<Sorted> sWorkingList;
+
+bool admitted(const XRenderParams& params, const tMath::tAABB<float, 2>& rect) {
   return XBoxMeetsRect(params.mBox, rect) && params.mVisible != 0;
 }
 
@@ -37,19 +43,23 @@ void XRenderAbleController::add(IRenderAble* item) {
   }
 }
 
-bool XRenderAbleController::isNeedRender(IRenderAble* item) { return admitted(item, mVisibleRect); }
+bool XRenderAbleController::isNeedRender(IRenderAble* item) { return admitted(item->getRenderParams(), mVisibleRect); }
 
 void XRenderAbleController::render() {
   sWorkingList.clear();
-  for (unsigned i = 0; i < mItems.size(); ++i)
-    if (admitted(mItems[i], mVisibleRect)) sWorkingList.push_back(mItems[i]);
-  std::sort(sWorkingList.begin(), sWorkingList.end(), sortFuc);
+  for (unsigned i = 0; i < mItems.size(); ++i) {
+    const XRenderParams params = mItems[i]->getRenderParams();
+    if (admitted(params, mVisibleRect)) sWorkingList.push_back(Sorted{params.mDepth, mItems[i]});
+  }
+  // The comparisons of sortFuc, so that equal depths end in the same order.
+  std::sort(sWorkingList.begin(), sWorkingList.end(),
+            [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
 
-  for (auto it = sWorkingList.rbegin(); it != sWorkingList.rend(); ++it) (*it)->renderZPass();
+  for (auto it = sWorkingList.rbegin(); it != sWorkingList.rend(); ++it) it->item->renderZPass();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   GLPort::tglPushColor4(1.0f, 1.0f, 1.0f, 1.0f);
-  for (auto it = sWorkingList.rbegin(); it != sWorkingList.rend(); ++it) (*it)->render();
+  for (auto it = sWorkingList.rbegin(); it != sWorkingList.rend(); ++it) it->item->render();
   GLPort::tglPopColor4();
   glDisable(GL_BLEND);
 }
