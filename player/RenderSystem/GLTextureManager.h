@@ -66,8 +66,8 @@ class GLTextureManager : public Singleton<GLTextureManager, Tag_Singleton_Manual
   // A picture decoded ahead is also uploaded ahead, to a GL name held here
   // (outside the budget, which its load charges) until that load takes it,
   // when the picture's shape is the one uploaded, or ReleaseUploadedAhead
-  // deletes it: once the game it was decoded for has launched (a world
-  // game: once its HUD has opened) or left, or another game's intro asks
+  // deletes it: once the game it was decoded for has launched (a game
+  // that opens a HUD later: once its HUD has opened) or left, or another game's intro asks
   // for its own.
   struct UploadedAhead {
     unsigned name, internalFormat, width, height, format, type;

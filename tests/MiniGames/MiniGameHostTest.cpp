@@ -293,41 +293,54 @@ TEST_F(MiniGameHostTest, EnteringAGameQueuesItsFirstPicturesAsItsIntroOpens) {
   }
 }
 
-// A world game opens its HUD in its tutorial, after the launch: the HUD's
-// pictures uploaded while the intro showed wait for it, and it takes them
-// without reading their files again.
-TEST_F(MiniGameHostTest, AWorldGamesHudTakesThePicturesUploadedInItsIntro) {
-  WriteTitleFile("Data/B/Hud/Hud.xui", SceneText("GameHud", "XuiScene",
-                                                 "<XuiImage><Properties><Id>Count</Id><Width>8</Width><Height>8"
-                                                 "</Height><ImagePath>count.png</ImagePath></Properties></XuiImage>"));
+// A world game, and a scene game that names a HUD, open the HUD in the
+// tutorial or the countdown, after the launch: the HUD's pictures uploaded
+// while the intro showed wait for it, and it takes them without reading
+// their files again.
+TEST_F(MiniGameHostTest, AGamesLaterHudTakesThePicturesUploadedInItsIntro) {
   std::ifstream png(PAGEBOOK_TITLE "/Data/PageBook/MiniGame/start.png", std::ios::binary);
-  WriteTitleFile("Data/B/Hud/count.png", std::string(std::istreambuf_iterator<char>(png), {}));
+  std::string const picture(std::istreambuf_iterator<char>(png), {});
+  // MiniGame3 is a world game, MiniGame2 a scene game (XUI2); each HUD its own.
+  struct Case {
+    char const* game;
+    std::string folder;
+  } const cases[] = {{"MiniGame3", "Data/B/Hud3/"}, {"MiniGame2", "Data/B/Hud/"}};
+  for (Case const& c : cases) {
+    WriteTitleFile(c.folder + "Hud.xui",
+                   SceneText("GameHud", "XuiScene",
+                             "<XuiImage><Properties><Id>Count</Id><Width>8</Width><Height>8"
+                             "</Height><ImagePath>count.png</ImagePath></Properties></XuiImage>"));
+    WriteTitleFile(c.folder + "count.png", picture);
+  }
   TitleConfig config(
-      Keys({{"Book.B.MiniGame3.HudPath", "string", "Data/B/Hud/"}, {"Book.B.MiniGame3.Hud", "string", "Hud.xui"}}));
+      Keys({{"Book.B.MiniGame3.HudPath", "string", "Data/B/Hud3/"}, {"Book.B.MiniGame3.Hud", "string", "Hud.xui"}}));
   Start();
   OpenBookPage();
-  auto* game = new IStage::MinigameInfo;
-  game->m_sName = "MiniGame3";
-  mMonitor->m_nMiniGameInfoList.assign(1, game);
-  ASSERT_EQ(0, ISCore_EnterMiniGame(0, 0));
-  GLTextureManager& textures = gxGetTextureManager();
-  for (int i = 0; i < 4 && textures.DecodeAheadPending() > 0; ++i) {
-    ++sys::GFrameCount;
-    textures.DecodeAheadStep();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.game);
+    auto* game = new IStage::MinigameInfo;
+    game->m_sName = c.game;
+    mMonitor->m_nMiniGameInfoList.assign(1, game);
+    ASSERT_EQ(0, ISCore_EnterMiniGame(0, 0));
+    GLTextureManager& textures = gxGetTextureManager();
+    for (int i = 0; i < 4 && textures.DecodeAheadPending() > 0; ++i) {
+      ++sys::GFrameCount;
+      textures.DecodeAheadStep();
+    }
+    ASSERT_EQ(1u, textures.UploadedAheadCount());
+    ASSERT_GE(ISCore_LaunchMiniGame(c.game), 0);
+    Frames(60);
+    EXPECT_EQ(1u, textures.UploadedAheadCount()) << "kept past the launch for the HUD";
+    std::filesystem::remove(c.folder + "count.png");
+    testing::internal::CaptureStderr();
+    MiniGameHud_Open(gParams);
+    std::string const said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string::npos, said.find("count.png")) << said;
+    EXPECT_EQ(0u, textures.UploadedAheadCount());
+    ISCore_ExitMiniGame(0, 0, 1);
+    delete game;
+    mMonitor->m_nMiniGameInfoList.clear();
   }
-  ASSERT_EQ(1u, textures.UploadedAheadCount());
-  ASSERT_GE(ISCore_LaunchMiniGame("MiniGame3"), 0);
-  Frames(60);
-  EXPECT_EQ(1u, textures.UploadedAheadCount()) << "kept past the launch for the HUD";
-  std::filesystem::remove("Data/B/Hud/count.png");
-  testing::internal::CaptureStderr();
-  MiniGameHud_Open(gParams);
-  std::string const said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::string::npos, said.find("count.png")) << said;
-  EXPECT_EQ(0u, textures.UploadedAheadCount());
-  ISCore_ExitMiniGame(0, 0, 1);
-  delete game;
-  mMonitor->m_nMiniGameInfoList.clear();
 }
 
 TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {

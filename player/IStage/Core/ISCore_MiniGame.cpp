@@ -497,10 +497,13 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   ISSceneInitDataInit(&loading, loadingBase.c_str(), loadingScene.c_str(), loadingSkin.c_str(), "", nullptr);
 
   status = g_pIStageContext->m_pModule->ISLoadLoadingPage(6, &game, &loading);
-  // What the game's scenes did not take is not theirs. A world game opens
-  // its HUD later, in its tutorial or countdown: the HUD's pictures wait for
-  // it, and what it does not take goes as it opens.
-  if (status < 0 || data) ReleaseUploadedAhead();
+  // What the game's scenes did not take is not theirs. A world game, and a
+  // scene game that names a HUD, open the HUD later, in the tutorial or the
+  // countdown: the HUD's pictures wait for it, and what it does not take
+  // goes as it opens.
+  auto const hud = given.find("Hud");
+  bool const hudLater = !data || (hud != given.end() && !hud->second.empty());
+  if (status < 0 || !hudLater) ReleaseUploadedAhead();
   if (status < 0) {
     // A refused loading scene has taken the game's scene with it.
     if (XuiHandleIsValid(scene)) XuiDestroyObject(scene);

@@ -6,11 +6,10 @@
 #include "Base/Math/float/FloatHack.h"
 #include "BaseFramework/FSMMachine.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/ISSceneInitData.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameHud.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "MiniGames/StepByStep/SbsMiniGameState.h"
-#include "RenderSystem/GLTextureManager.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiControl.h"
@@ -37,11 +36,6 @@ std::int32_t FrameOf(_XUIOBJ* h, char const* name) {
   std::int32_t frame = -1;
   XuiElementFindNamedFrame(h, name, &frame);
   return frame;
-}
-
-std::string Param(NameValuePairList const& params, char const* name) {
-  auto const it = params.find(name);
-  return it == params.end() ? std::string() : it->second;
 }
 
 }  // namespace
@@ -75,14 +69,7 @@ void SbsMiniGame321State::update(float) {
     m_bHudStarted = true;
     FSMMachine const* machine = m_pGame->getStateMachine();
     if (!machine || !machine->getPreviousState()) {
-      NameValuePairList const& params = m_pGame->Params();
-      GLTextureManager& textures = gxGetTextureManager();
-      GLTexture::TextureParam const kept = textures.GetDefaultParam();
-      ISSceneInitData data;
-      ISSceneInitDataInit(&data, Param(params, "HudPath").c_str(), Param(params, "Hud").c_str(),
-                          Param(params, "HudSkin").c_str(), Param(params, "HudSkin2").c_str(), nullptr);
-      ISCore_NavigateForward(7, &data);
-      textures.SetDefaultParam(kept);
+      MiniGameHud_Open(m_pGame->Params());
       playTutorial(ISCore_CurrentScene(7));
       m_fHintClock = 0.0f;
     }
