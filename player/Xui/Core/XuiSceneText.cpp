@@ -222,6 +222,9 @@ bool ReadProperty(Xui::XUIObjectData* node, char const* name, char const* text, 
   }
   Xui::XUIPropertie* property = new Xui::XUIPropertie;
   if (!property) return false;
+  // An element lists a few properties: one block for them, not a growing
+  // series.
+  if (node->mProperties.mList.empty()) node->mProperties.mList.reserve(8);
   property->mDefinition = definition;
   // A refused text leaves the value empty.
   XUIElementPropVal_FromString(&property->mValue, definition->mType, text);
@@ -567,6 +570,18 @@ class SceneStream {
   bool mClosed = false;  // the root element has ended
 };
 
+// The scene in the `size` characters of `text`, which hold no NUL: read as a
+// stream when it can be, else from the whole document's tree.
+Xui::XUIData* ReadScene(char const* text, std::size_t size, char const* path) {
+  if (!XmlNesting::Within(text, size, 4 * Xui::kXuiMaxSceneDepth)) return nullptr;
+  Xui::XUIData* data = new Xui::XUIData;
+  if (!data) return nullptr;
+  data->mPath = path ? path : "";
+  if (SceneStream(data).Read(text, size)) return data;
+  delete data;
+  return ReadAsTree(std::string(text, size).c_str(), path);
+}
+
 // --- Conversion into scene data -------------------------------------------
 
 void ConstructObjectData(void* element, std::uint32_t) {
@@ -821,7 +836,12 @@ bool ParseNode(Xui::XUIData* data, ::XUIObjectData const* node, int depth) {
 
 }  // namespace
 
-std::int32_t XuiObjectDataConvert_r(Xui::XUIObjectData const* node, ::XUIObjectData* out) {
+namespace {
+
+// A node's own records converted, and the array its children convert into
+// (null when it has none).
+std::int32_t ConvertOwn(Xui::XUIObjectData const* node, ::XUIObjectData* out, XUIAllocatedArray** children) {
+  *children = nullptr;
   _XUICLASS* handle = XuiFindClass(node->mClassName.c_str());
   if (!handle) {
     XuiTrace("%s The class \"%s\" was not registered.", kXuiError, node->mClassName.c_str());
@@ -833,18 +853,44 @@ std::int32_t XuiObjectDataConvert_r(Xui::XUIObjectData const* node, ::XUIObjectD
   std::int32_t status = ConvertTimelines(node, out);
   if (status >= 0) status = ConvertNamedFrames(node, out);
   if (status >= 0) status = ConvertProperties(node, record.mClassName, out);
-  if (status < 0) return status;
-  if (node->mChildren.empty()) return XUI_S_OK;
-  XUIAllocatedArray* children = XUIAllocatedArray_Allocate(static_cast<std::int32_t>(node->mChildren.size()),
-                                                           sizeof(::XUIObjectData), ConstructObjectData);
-  if (!children) return XUI_E_OUTOFMEMORY;
-  out->mChildren = children;
+  if (status < 0 || node->mChildren.empty()) return status;
+  *children = XUIAllocatedArray_Allocate(static_cast<std::int32_t>(node->mChildren.size()), sizeof(::XUIObjectData),
+                                         ConstructObjectData);
+  if (!*children) return XUI_E_OUTOFMEMORY;
+  out->mChildren = *children;
   out->mFlags |= kXUIObjectDataOwnsChildren;
+  return XUI_S_OK;
+}
+
+::XUIObjectData* ChildData(XUIAllocatedArray* children, std::size_t i) {
+  return static_cast<::XUIObjectData*>(children->Element(static_cast<std::uint32_t>(i)));
+}
+
+// As XuiObjectDataConvert_r, each child's parse records freed as soon as it
+// is converted: the scene data takes their memory over, and a large scene's
+// two trees never stand whole side by side.
+std::int32_t ConvertReleasing(Xui::XUIObjectData* node, ::XUIObjectData* out) {
+  XUIAllocatedArray* children = nullptr;
+  std::int32_t const status = ConvertOwn(node, out, &children);
+  if (status < 0 || !children) return status;
   for (std::size_t i = 0; i < node->mChildren.size(); ++i) {
-    // A child that fails keeps what it converted; the parent goes on.
-    XuiObjectDataConvert_r(node->mChildren[i],
-                           static_cast<::XUIObjectData*>(children->Element(static_cast<std::uint32_t>(i))));
+    ConvertReleasing(node->mChildren[i], ChildData(children, i));
+    Xui::XUIData::FreeObjectTree_Recur(node->mChildren[i]);
+    node->mChildren[i] = nullptr;
   }
+  children->Sort(XUIAllocatedArray_SortByObjDataId);
+  return XUI_S_OK;
+}
+
+}  // namespace
+
+std::int32_t XuiObjectDataConvert_r(Xui::XUIObjectData const* node, ::XUIObjectData* out) {
+  XUIAllocatedArray* children = nullptr;
+  std::int32_t const status = ConvertOwn(node, out, &children);
+  if (status < 0 || !children) return status;
+  // A child that fails keeps what it converted; the parent goes on.
+  for (std::size_t i = 0; i < node->mChildren.size(); ++i)
+    XuiObjectDataConvert_r(node->mChildren[i], ChildData(children, i));
   children->Sort(XUIAllocatedArray_SortByObjDataId);
   return XUI_S_OK;
 }
@@ -897,7 +943,7 @@ std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) 
     status = XUI_E_OUTOFMEMORY;
     if (root) {
       XUIObjectData_Construct(root);
-      status = XuiObjectDataConvert_r(data->mRoot, root);
+      status = ConvertReleasing(data->mRoot, root);
       if (status < 0) {
         XUIObjectData_Destruct(root);
         XuiFree(root);
@@ -913,15 +959,7 @@ std::int32_t XuiLoadObjectDataFromText(char const* path, ::XUIObjectData** out) 
 namespace Xui {
 
 XUIData* XuiLoadFromText(char const* text, char const* path) {
-  if (!text) return nullptr;
-  std::size_t const size = std::strlen(text);
-  if (!XmlNesting::Within(text, size, 4 * kXuiMaxSceneDepth)) return nullptr;
-  XUIData* data = new XUIData;
-  if (!data) return nullptr;
-  data->mPath = path ? path : "";
-  if (SceneStream(data).Read(text, size)) return data;
-  delete data;
-  return ReadAsTree(text, path);
+  return text ? ReadScene(text, std::strlen(text), path) : nullptr;
 }
 
 XUIData* XuiLoadFromTextAsTree(char const* text, char const* path) {
@@ -935,9 +973,12 @@ XUIData* XuiLoadFromTextFile(char const* path) {
   if (!file.open(path, "rb")) return nullptr;
   File::FBuffer buffer;
   if (!file.readFile2Buf(&buffer)) return nullptr;
-  std::string text(reinterpret_cast<char const*>(buffer.data), buffer.size);
+  // The text ends at a NUL, as it does for a text in memory.
+  char const* text = reinterpret_cast<char const*>(buffer.data);
+  void const* nul = std::memchr(text, 0, buffer.size);
+  XUIData* data = ReadScene(text, nul ? static_cast<char const*>(nul) - text : buffer.size, path);
   File::releaseFileBuf(&buffer);
-  return XuiLoadFromText(text.c_str(), path);
+  return data;
 }
 
 XUIData* XuiLoadFDataFromText(char const* path) { return XuiLoadFromTextFile(path); }
