@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -354,7 +355,8 @@ class SceneStream {
     // A character reference may stand for a space the tree reader keeps or a
     // byte it reads in the document's own encoding: that reader's to read.
     if (memmem(text, size, "&#", 2)) return false;
-    XML_Parser parser = XML_ParserCreate("US-ASCII");  // overrides the document's declaration
+    if (size > static_cast<std::size_t>(INT_MAX)) return false;  // more than one parse call takes
+    XML_Parser parser = XML_ParserCreate("US-ASCII");            // overrides the document's declaration
     if (!parser) return false;
     mParser = parser;
     XML_SetUserData(parser, this);
