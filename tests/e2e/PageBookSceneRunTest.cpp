@@ -14,8 +14,8 @@ namespace {
 
 using namespace HostRun;
 
-const Rgb kLoadingBack{20, 20, 30};
-const Rgb kBar{250, 250, 250};
+const Rgb kLoadingBack{48, 50, 105};  // the loading sky behind the moon and stars
+const Rgb kBar{254, 191, 59};         // the middle of the lit knob
 const Rgb kSky{90, 140, 220};
 const Rgb kPressed{220, 40, 40};
 const int kFrames = 70;

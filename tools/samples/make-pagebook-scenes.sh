@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the page-scene side of the fixture title tests/e2e/PageBook: the
-# loading scene shown between spreads (a dark screen with a progress bar whose
-# knob grows with the value) and spread 1: two pages, twelve pictures, page 1
+# loading scene shown between spreads (a night sky over the hills with a
+# progress bar whose knob grows with the value) and spread 1: two pages, twelve pictures, page 1
 # looking through a scene camera at scale 2 that holds a book button.
 # Usage: [TITLE=FOLDER BOOK=NAME SPREADS=no] make-pagebook-scenes.sh: TITLE and
 # BOOK name another title and its book; SPREADS=no writes the loading scene alone.
@@ -12,8 +12,20 @@ title=${TITLE:-$top/tests/e2e/PageBook}
 book="$title/Data/${BOOK:-PageBook}"
 mkdir -p "$book/Loading"
 
-convert -size 480x272 xc:'rgb(20,20,30)' "PNG32:$book/Loading/loading.png"
-convert -size 400x20 xc:'rgb(250,250,250)' "PNG32:$book/Loading/bar.png"
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+# A night sky with the moon and stars over the hills, and the bar's rounded
+# track; the knob is a lit tube that stretches as it grows.
+picture "$book/Loading/loading.png" 480 272 \
+  '<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2a5c"/><stop offset="1" stop-color="#51407f"/></linearGradient></defs>' \
+  '<rect width="480" height="272" fill="url(#sky)"/>' \
+  "$(part moon 360 22 64 64)" "$(part star 70 30 18 18)" "$(part star 150 70 12 12)" \
+  "$(part star 250 28 16 16)" "$(part star 300 96 10 10)" "$(part star 430 110 12 12)" \
+  "$(part star 36 120 10 10)" "$(part hills 0 150 480 122)" \
+  '<rect x="34" y="194" width="412" height="32" rx="14" fill="#2a2140" stroke="#fff3b0" stroke-width="3"/>'
+picture "$book/Loading/bar.png" 400 20 \
+  '<defs><linearGradient id="tube" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff3b0"/><stop offset="0.5" stop-color="#ffc23d"/><stop offset="1" stop-color="#e58a1f"/></linearGradient></defs>' \
+  '<rect width="400" height="20" rx="8" fill="url(#tube)"/>' \
+  '<rect x="6" y="3" width="388" height="4" rx="2" fill="#ffffff" fill-opacity="0.6"/>'
 cat > "$book/Loading/Loading.xui" <<'XML'
 <XuiCanvas version="000c">
   <Properties><Id>LoadingRoot</Id><Width>480</Width><Height>272</Height></Properties>
