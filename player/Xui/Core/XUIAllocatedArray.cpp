@@ -70,13 +70,17 @@ void* Search(XUIAllocatedArray* array, char const* key, XUIAllocatedArraySortCal
 }  // namespace
 
 XUIAllocatedArray* XUIAllocatedArray_Allocate(std::int32_t count, std::uint32_t elementSize,
-                                              XUIAllocatedArrayConstructor constructor) {
+                                              XUIAllocatedArrayConstructor constructor, std::uint32_t room) {
   if (count < 0) return nullptr;
+  bool const indexRoom = XUIAllocatedArray::HasIndexRoom(count, elementSize);
+  // The room lies past the index room: an array without one has none.
+  if (room && !indexRoom) return nullptr;
   // The elements, then room for the index of count entries when it fits.
-  std::uint64_t const bytes = XUIAllocatedArray::HasIndexRoom(count, elementSize)
-                                  ? sizeof(XUIAllocatedArray) + XUIAllocatedArray::IndexOffset(count, elementSize) +
-                                        static_cast<std::uint64_t>(count) * sizeof(std::uint32_t)
-                                  : sizeof(XUIAllocatedArray) + static_cast<std::uint64_t>(count) * elementSize;
+  std::uint64_t const bytes =
+      room        ? sizeof(XUIAllocatedArray) + XUIAllocatedArray::RoomOffset(count, elementSize) + room
+      : indexRoom ? sizeof(XUIAllocatedArray) + XUIAllocatedArray::IndexOffset(count, elementSize) +
+                        static_cast<std::uint64_t>(count) * sizeof(std::uint32_t)
+                  : sizeof(XUIAllocatedArray) + static_cast<std::uint64_t>(count) * elementSize;
   if (bytes > UINT32_MAX) return nullptr;
   XUIAllocatedArray* array = static_cast<XUIAllocatedArray*>(
       XuiAllocTaggedFunc(static_cast<std::uint32_t>(bytes), __FILE__, __func__, __LINE__));

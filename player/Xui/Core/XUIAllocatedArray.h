@@ -47,6 +47,14 @@ struct alignas(alignof(std::max_align_t)) XUIAllocatedArray {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(this + 1) +
                                             IndexOffset(mCount, mElementSize));
   }
+  // Where the room asked of XUIAllocatedArray_Allocate starts: after the
+  // index room, aligned as the block is.
+  static std::uint64_t RoomOffset(std::int32_t count, std::uint32_t elementSize) {
+    std::uint64_t const end =
+        IndexOffset(count, elementSize) + static_cast<std::uint64_t>(count) * sizeof(std::uint32_t);
+    return (end + alignof(XUIAllocatedArray) - 1) / alignof(XUIAllocatedArray) * alignof(XUIAllocatedArray);
+  }
+  void* Room() { return reinterpret_cast<unsigned char*>(this + 1) + RoomOffset(mCount, mElementSize); }
   // Gives an array without an index the identity index and lets the callback
   // order it; an existing index is kept as it is.
   void Sort(XUIAllocatedArraySortCallback callback) {
@@ -65,8 +73,11 @@ struct alignas(alignof(std::max_align_t)) XUIAllocatedArray {
   }
 };
 
+// With `room`, the block also keeps that many bytes at Room() for what its
+// elements point to, freed with the block: the structural operations below
+// do not carry the room over, so such an array is not changed structurally.
 XUIAllocatedArray* XUIAllocatedArray_Allocate(std::int32_t count, std::uint32_t elementSize,
-                                              XUIAllocatedArrayConstructor constructor);
+                                              XUIAllocatedArrayConstructor constructor, std::uint32_t room = 0);
 void XUIAllocatedArray_Free(XUIAllocatedArray* array, XUIAllocatedArrayDestructor destructor);
 
 // Structural operations answer a new block, which the caller stores in place

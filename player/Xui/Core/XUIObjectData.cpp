@@ -16,6 +16,13 @@
 namespace {
 
 void DestructProperty(void* element) { XUIPropertyData_Destruct(static_cast<XUIPropertyData*>(element)); }
+// Only a string value holds memory of its own; the records and the values go
+// with the array right after.
+void DestructPropertyInRoom(void* element) {
+  XUIPropertyData* record = static_cast<XUIPropertyData*>(element);
+  XUIElementPropVal* value = record->mFlags & kXUIPropertyDataOwnsValue ? record->mValue : nullptr;
+  if (value && value->mType == kXUIPropValTypeString) XUIElementPropVal_Destruct(value);
+}
 void DestructChild(void* element) { XUIObjectData_Destruct(static_cast<XUIObjectData*>(element)); }
 
 bool SameText(char const* a, char const* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
@@ -49,8 +56,10 @@ void XUIObjectData_Construct(XUIObjectData* node) {
 void XUIObjectData_Destruct(XUIObjectData* node) {
   if (!node || (node->mFlags & kXUIObjectDataNotOwner)) return;
   if (node->mFlags & kXUIObjectDataOwnsProperties) {
-    XUIAllocatedArray_Free(node->mProperties, DestructProperty);
+    XUIAllocatedArray_Free(node->mProperties,
+                           node->mFlags & kXUIObjectDataValuesInRoom ? DestructPropertyInRoom : DestructProperty);
     node->mProperties = nullptr;
+    node->mFlags &= ~kXUIObjectDataValuesInRoom;
   }
   if (node->mFlags & kXUIObjectDataOwnsChildren) {
     XUIAllocatedArray_Free(node->mChildren, DestructChild);

@@ -10,6 +10,9 @@ struct XUISubtimelineData;
 constexpr std::uint32_t kXUIObjectDataNotOwner = 2;  // destroy leaves everything alone
 constexpr std::uint32_t kXUIObjectDataOwnsChildren = 8;
 constexpr std::uint32_t kXUIObjectDataOwnsProperties = 16;
+// The owned property values lie in the properties array's room: each is
+// destructed in place and the room goes with the array. Never written out.
+constexpr std::uint32_t kXUIObjectDataValuesInRoom = 0x80000000u;
 
 // One node of loaded scene data. Children are held in place in the parent's
 // children array, so the node is a plain record without a vtable.

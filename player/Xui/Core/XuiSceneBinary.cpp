@@ -73,9 +73,19 @@ bool ReadView(ByteCursor& cursor, std::string_view& out) {
 // interned, so equal pointers are equal names; the registry does not change
 // during a load. It also keeps the sorted orders of the last few lists of
 // rows: the order depends on the rows alone, so an element listing the same
-// rows as an earlier one takes its order without sorting.
+// rows as an earlier one takes its order without sorting, and the interned
+// forms of the last few class, frame and track names.
 class DefinitionMemo {
  public:
+  // The interned class name of a record's fixed-size name field (its text up
+  // to the first zero byte): a scene repeats a few classes, so most records
+  // match one kept before.
+  char const* ClassName(std::string_view field) { return mClasses.Intern(field.substr(0, field.find('\0'))); }
+
+  // The interned form of a frame or track name: the few names of a scene's
+  // frames and tracks repeat from record to record.
+  char const* Intern(std::string_view text) { return mNames.Intern(text); }
+
   XUIElementPropDef const* Find(char const* className, std::string_view name, std::uint32_t position, bool* isId) {
     if (position >= kPositions) {
       XUIElementPropDef const* row = Xui::XuiFindClassPropertyDef(className, std::string(name).c_str());
@@ -133,16 +143,41 @@ class DefinitionMemo {
     std::vector<XUIElementPropDef const*> mRows;
     std::vector<std::uint32_t> mIndex;
   };
+  // The last few texts interned, each with its interned form.
+  class RecentNames {
+   public:
+    char const* Intern(std::string_view text) {
+      for (Entry const& entry : mEntries) {
+        if (entry.mName && entry.mText == text) return entry.mName;
+      }
+      Entry& kept = mEntries[mNext];
+      mNext = (mNext + 1) % kCount;
+      kept.mText.assign(text.data(), text.size());
+      kept.mName = XuiName::AddString(kept.mText.c_str());
+      return kept.mName;
+    }
+
+   private:
+    static constexpr std::size_t kCount = 8;
+    struct Entry {
+      std::string mText;
+      char const* mName = nullptr;
+    };
+    Entry mEntries[kCount];
+    std::size_t mNext = 0;
+  };
+  RecentNames mClasses;
+  RecentNames mNames;
   std::vector<Entry> mEntries;
   std::vector<XUIElementPropDef const*> mRows;
   Order mOrders[kOrders];
   std::size_t mNextOrder = 0;
 };
 
-char const* ReadInterned(ByteCursor& cursor, bool* ok) {
-  std::string text;
-  *ok = ReadString(cursor, text);
-  return *ok ? XuiName::AddString(text.c_str()) : XuiName::s_EmptyString;
+char const* ReadInterned(ByteCursor& cursor, bool* ok, DefinitionMemo& memo) {
+  std::string_view text;
+  *ok = ReadView(cursor, text);
+  return *ok ? memo.Intern(text) : XuiName::s_EmptyString;
 }
 
 // A value as the format stores it: its type, then the payload of the type.
@@ -150,14 +185,25 @@ char const* ReadInterned(ByteCursor& cursor, bool* ok) {
 bool ReadValue(ByteCursor& cursor, XUIElementPropVal* value) {
   std::uint32_t const type = cursor.u32();
   if (!cursor.ok() || type > kXUIPropValTypeQuaternion) return false;
-  XUIElementPropVal_Clear(value);
+  // The reader's values are zeroed when made, so only a used one is cleared.
+  if (value->mType != kXUIPropValTypeEmpty) XUIElementPropVal_Clear(value);
   if (type == kXUIPropValTypeString) {
-    std::string text;
-    if (!ReadString(cursor, text)) return false;
-    return XUIElementPropVal_SetString(value, text.c_str()) >= 0;
+    // Copied straight from the file into the value's own block.
+    std::string_view text;
+    if (!ReadView(cursor, text) || text.size() >= UINT32_MAX) return false;
+    char* copy = static_cast<char*>(
+        XuiAllocTaggedFunc(static_cast<std::uint32_t>(text.size() + 1), __FILE__, __func__, __LINE__));
+    if (!copy) return false;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    value->mString = copy;
+    value->mType = kXUIPropValTypeString;
+    return true;
   }
   std::size_t const size = Xui::XuiPropValPayloadSize(type);
-  if (!cursor.bytes(value->mWords, size)) return false;
+  std::string_view payload;
+  if (!cursor.view(size, payload)) return false;
+  Xui::XuiCopyPropValPayload(value->mWords, payload.data(), type);
   value->mType = type;
   return true;
 }
@@ -168,9 +214,6 @@ bool Fits(XUIElementPropDef const* row, XUIElementPropVal const& value) {
   return !row || value.mType == row->mType || value.mType == kXUIPropValTypeEmpty;
 }
 
-void ConstructProperty(void* element, std::uint32_t) {
-  XUIPropertyData_Construct(static_cast<XUIPropertyData*>(element));
-}
 void ConstructNode(void* element, std::uint32_t) { XUIObjectData_Construct(static_cast<XUIObjectData*>(element)); }
 
 // Element size and count of an array section: the device's size with a
@@ -183,17 +226,30 @@ bool SectionFits(ByteCursor const& cursor, std::uint32_t size, std::uint32_t cou
 
 bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count, DefinitionMemo& memo) {
   if (count == 0) return true;
-  XUIAllocatedArray* array =
-      XUIAllocatedArray_Allocate(static_cast<std::int32_t>(count), sizeof(XUIPropertyData), ConstructProperty);
+  // The values live in the array's room: one allocation for the node's
+  // properties instead of one more for each.
+  std::uint64_t const room = static_cast<std::uint64_t>(count) * sizeof(XUIElementPropVal);
+  if (room > UINT32_MAX) return false;
+  XUIAllocatedArray* array = XUIAllocatedArray_Allocate(static_cast<std::int32_t>(count), sizeof(XUIPropertyData),
+                                                        nullptr, static_cast<std::uint32_t>(room));
   if (!array) return false;
+  // Records and values both start as zeroes, as their constructors make them.
+  std::memset(array->Element(0), 0, count * sizeof(XUIPropertyData));
+  XUIElementPropVal* const values = static_cast<XUIElementPropVal*>(array->Room());
+  std::memset(values, 0, room);
   node->mProperties = array;
-  node->mFlags |= kXUIObjectDataOwnsProperties;
+  node->mFlags |= kXUIObjectDataOwnsProperties | kXUIObjectDataValuesInRoom;
   for (std::uint32_t i = 0; i < count; ++i) {
     XUIPropertyData* record = static_cast<XUIPropertyData*>(array->Element(i));
-    cursor.u16();  // the record's flags: always 8 once read
-    record->mReserved = cursor.u16();
-    std::uint8_t const hasDefinition = cursor.u8();
-    if (!cursor.ok() || hasDefinition > 1) return false;
+    // The record's head in one read: its flags (always 8 once read), the
+    // reserved word and whether a name follows.
+    std::string_view head;
+    if (!cursor.view(5, head)) return false;
+    ByteCursor fields(reinterpret_cast<unsigned char const*>(head.data()), head.size());
+    fields.u16();
+    record->mReserved = fields.u16();
+    std::uint8_t const hasDefinition = fields.u8();
+    if (hasDefinition > 1) return false;
     bool isId = false;
     if (hasDefinition) {
       std::string_view name;
@@ -201,10 +257,7 @@ bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count
       record->mDefinition = memo.Find(node->mClassName, name, i, &isId);
       if (!record->mDefinition) XuiTrace("XuiClassGetPropertyDef failed!");
     }
-    record->mValue =
-        static_cast<XUIElementPropVal*>(XuiAllocTaggedFunc(sizeof(XUIElementPropVal), __FILE__, __func__, __LINE__));
-    if (!record->mValue) return false;
-    XUIElementPropVal_Construct(record->mValue);
+    record->mValue = &values[i];
     record->mFlags = kXUIPropertyDataOwnsValue;
     if (!ReadValue(cursor, record->mValue) || !Fits(record->mDefinition, *record->mValue)) return false;
     if (isId && record->mValue->mType == kXUIPropValTypeString) node->mId = record->mValue->mString;
@@ -213,7 +266,8 @@ bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count
   return true;
 }
 
-bool ReadNamedFrames(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count, std::uint32_t resolved) {
+bool ReadNamedFrames(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count, std::uint32_t resolved,
+                     DefinitionMemo& memo) {
   if (count == 0) return true;
   node->mNamedFrames = Xui::XuiCountedArrayAlloc<XUINamedframeData>(count);
   if (!node->mNamedFrames) return false;
@@ -222,10 +276,10 @@ bool ReadNamedFrames(ByteCursor& cursor, XUIObjectData* node, std::uint32_t coun
   for (std::uint32_t i = 0; i < count && ok; ++i) {
     XUINamedframeData& frame = node->mNamedFrames[i];
     XUINamedframeData_Construct(&frame);
-    frame.mName = ReadInterned(cursor, &ok);
+    frame.mName = ReadInterned(cursor, &ok, memo);
     frame.mTime = cursor.u32();
     frame.mCommand = cursor.u32();
-    if (ok) frame.mParameter = ReadInterned(cursor, &ok);
+    if (ok) frame.mParameter = ReadInterned(cursor, &ok, memo);
     ok = ok && cursor.ok();
   }
   if (!ok || resolved == 0) return ok;
@@ -234,7 +288,7 @@ bool ReadNamedFrames(ByteCursor& cursor, XUIObjectData* node, std::uint32_t coun
   for (std::uint32_t i = 0; i < count; ++i) XUINamedFrame_Construct(&node->mResolvedNamedFrames[i]);
   for (std::uint32_t i = 0; i < resolved && ok; ++i) {
     XUINamedFrame& frame = node->mResolvedNamedFrames[i];
-    frame.mName = ReadInterned(cursor, &ok);
+    frame.mName = ReadInterned(cursor, &ok, memo);
     frame.mTime = cursor.u32();
     frame.mCommand = cursor.u32();
     frame.mTarget = static_cast<std::int32_t>(cursor.u32());
@@ -314,7 +368,7 @@ bool ReadRuntimeKeyframes(ByteCursor& cursor, XUISubtimelineData& track, std::ui
   return ok;
 }
 
-bool ReadTimelines(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count) {
+bool ReadTimelines(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count, DefinitionMemo& memo) {
   if (count == 0) return true;
   node->mTimelines = Xui::XuiCountedArrayAlloc<XUISubtimelineData>(count);
   if (!node->mTimelines) return false;
@@ -324,7 +378,7 @@ bool ReadTimelines(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count)
     XUISubtimelineData_Construct(&track);
     cursor.u32();  // the track's flags: what is read is owned, never shared
     bool ok = true;
-    track.mId = ReadInterned(cursor, &ok);
+    track.mId = ReadInterned(cursor, &ok, memo);
     std::uint32_t const paths = cursor.u32();
     std::uint32_t const keyframes = cursor.u32();
     std::uint32_t const hasPaths = cursor.u32();
@@ -500,7 +554,7 @@ void WriteRecord(Writer& out, XUIObjectData const* node) {
     out.U32(static_cast<std::uint32_t>(frame.mTarget));
   }
   WriteTimelines(out, node);
-  out.U32(node->mFlags);
+  out.U32(node->mFlags & ~kXUIObjectDataValuesInRoom);
   out.U32(node->mRefCount);
 }
 
@@ -510,16 +564,20 @@ namespace {
 
 std::int32_t LoadRecord(ByteCursor& cursor, XUIObjectData* node, int depth, DefinitionMemo& memo) {
   if (cursor.atEnd() || depth > Xui::kXuiMaxSceneDepth || !cursor.has(1, kFixedPartSize)) return XUI_E_FAIL;
-  char name[Xui::kXubClassNameSize + 1] = {};
-  cursor.bytes(name, Xui::kXubClassNameSize);  // a terminator is forced after it
-  node->mClassName = XuiName::AddString(name);
-  std::uint32_t const propertySize = cursor.u32();
-  std::uint32_t const properties = cursor.u32();
-  std::uint32_t const childSize = cursor.u32();
-  std::uint32_t const children = cursor.u32();
-  std::uint32_t const namedFrames = cursor.u32();
-  std::uint32_t const resolved = cursor.u32();
-  std::uint32_t const timelines = cursor.u32();
+  // The fixed part is there whole: it is read in one step.
+  std::string_view fixed;
+  cursor.view(kFixedPartSize, fixed);
+  ByteCursor fields(reinterpret_cast<unsigned char const*>(fixed.data()), fixed.size());
+  std::string_view name;
+  fields.view(Xui::kXubClassNameSize, name);
+  node->mClassName = memo.ClassName(name);
+  std::uint32_t const propertySize = fields.u32();
+  std::uint32_t const properties = fields.u32();
+  std::uint32_t const childSize = fields.u32();
+  std::uint32_t const children = fields.u32();
+  std::uint32_t const namedFrames = fields.u32();
+  std::uint32_t const resolved = fields.u32();
+  std::uint32_t const timelines = fields.u32();
   if (!SectionFits(cursor, propertySize, properties, Xui::kXubPropertyElementSize, kMinPropertySize) ||
       !SectionFits(cursor, childSize, children, Xui::kXubChildElementSize, kMinRecordSize) ||
       !cursor.has(namedFrames, kMinNamedFrameSize) || (resolved != 0 && resolved != namedFrames) ||
@@ -541,7 +599,7 @@ std::int32_t LoadRecord(ByteCursor& cursor, XUIObjectData* node, int depth, Defi
     }
     array->Sort(XUIAllocatedArray_SortByObjDataId);
   }
-  if (!ReadNamedFrames(cursor, node, namedFrames, resolved) || !ReadTimelines(cursor, node, timelines)) {
+  if (!ReadNamedFrames(cursor, node, namedFrames, resolved, memo) || !ReadTimelines(cursor, node, timelines, memo)) {
     return XUI_E_FAIL;
   }
   std::uint32_t const flags = cursor.u32();
@@ -549,9 +607,9 @@ std::int32_t LoadRecord(ByteCursor& cursor, XUIObjectData* node, int depth, Defi
   if (!cursor.ok()) return XUI_E_FAIL;
   // Ownership follows what was allocated here, whatever the file says, so
   // the tree is freed whole and never twice.
-  std::uint32_t const owned = node->mFlags & (kXUIObjectDataOwnsChildren | kXUIObjectDataOwnsProperties);
-  node->mFlags =
-      (flags & ~(kXUIObjectDataNotOwner | kXUIObjectDataOwnsChildren | kXUIObjectDataOwnsProperties)) | owned;
+  std::uint32_t const ownership =
+      kXUIObjectDataNotOwner | kXUIObjectDataOwnsChildren | kXUIObjectDataOwnsProperties | kXUIObjectDataValuesInRoom;
+  node->mFlags = (flags & ~ownership) | (node->mFlags & ownership);
   node->mRefCount = references;
   return XUI_S_OK;
 }

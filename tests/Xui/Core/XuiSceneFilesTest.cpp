@@ -398,12 +398,22 @@ TEST_F(SceneFiles, BinaryRoundTripKeepsEverything) {
   ASSERT_EQ(XuiLoadObjectDataFromBinary(path.c_str(), &second), 0) << "the twin is read";
   ExpectSameTree(first, second, "root");
   EXPECT_EQ(second->mRefCount, 3u);
-  EXPECT_EQ(second->mFlags, first->mFlags);
-  EXPECT_EQ(Child(second, 0)->mFlags, Child(first, 0)->mFlags) << "extra flag bits travel";
+  // The twin's values lie in their arrays' room, which the file never says.
+  EXPECT_EQ(second->mFlags, first->mFlags | kXUIObjectDataValuesInRoom);
+  EXPECT_EQ(Child(second, 0)->mFlags, Child(first, 0)->mFlags | kXUIObjectDataValuesInRoom) << "extra flag bits travel";
+  std::vector<unsigned char> written;
+  std::vector<unsigned char> rewritten;
+  Xui::XuiWriteObjectDataImage(first, written);
+  Xui::XuiWriteObjectDataImage(second, rewritten);
+  EXPECT_EQ(rewritten, written) << "the twin writes the file it was read from";
   EXPECT_NE(Child(second, 0)->mFlags & 0x40u, 0u);
   char const* id = nullptr;
   XUIObjectData_GetId(second, &id);
   EXPECT_STREQ(id, "Root");
+  // A value in the room still owns its text: renaming replaces it alone.
+  EXPECT_TRUE(XUIObjectData_SetId(second, "Renamed"));
+  XUIObjectData_GetId(second, &id);
+  EXPECT_STREQ(id, "Renamed");
   Free(first);
   Free(second);
 }
