@@ -2,6 +2,7 @@
 
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISSceneInitData.h"
+#include "RenderSystem/GLTextureManager.h"
 #include "Xui/Core/XUINamedFrame.h"
 #include "Xui/Core/XUITimeline.h"
 #include "Xui/Core/XuiStatus.h"
@@ -12,6 +13,8 @@ std::int32_t HudScene::NavigateForward(std::uint32_t layer, char const* basePath
   ISSceneInitData data;
   ISSceneInitDataInit(&data, basePath, sceneFile, visualFile, skinFile, nullptr);
   std::int32_t const status = ISCore_NavigateForward(static_cast<int>(layer), &data);
+  // The HUD has taken the pictures its game's intro uploaded for it.
+  gxGetTextureManager().ReleaseUploadedAhead();
   mHudLayer = layer;
   mHudTimeline = nullptr;
   if (_XUIOBJ* scene = ISCore_CurrentScene(static_cast<int>(layer))) XuiElementGetTimeline(scene, &mHudTimeline);
