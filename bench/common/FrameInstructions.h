@@ -152,4 +152,11 @@ inline std::map<std::string, Counts> countUnderCallgrind(const std::vector<std::
   return counts;
 }
 
+// The one line for a count that did not run through; the program's status.
+inline int uncounted(const char* program) {
+  std::fprintf(stderr, "%s: the count under valgrind --tool=callgrind did not run through (is valgrind installed?)\n",
+               program);
+  return 1;
+}
+
 }  // namespace frameinstructions

@@ -204,12 +204,7 @@ int main(int argc, char** argv) {
   std::printf("\nBusiest frame, time ratio (ours / reference):\n");
   for (const Row& row : kRows) reporter.printCounterRatio(row.game, row.benchmark);
   if (instructions) {
-    if (!counted) {
-      std::fprintf(
-          stderr,
-          "bench_minigames: the count under valgrind --tool=callgrind did not run through (is valgrind installed?)\n");
-      return 1;
-    }
+    if (!counted) return frameinstructions::uncounted("bench_minigames");
     std::printf("\nBusiest frame, instructions (callgrind, %d frames a side): ours, reference, ratio\n",
                 frameinstructions::kCountedFrames);
     for (const Row& row : kRows) {

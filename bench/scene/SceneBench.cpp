@@ -183,12 +183,7 @@ int main(int argc, char** argv) {
   if (first > 0 && last > 0)
     std::printf("%-40s %.3f\n", "exponent, 1,000 to 30,000 siblings:", std::log(last / first) / std::log(30.0));
   if (instructions) {
-    if (!counted) {
-      std::fprintf(
-          stderr,
-          "bench_scene: the count under valgrind --tool=callgrind did not run through (is valgrind installed?)\n");
-      return 1;
-    }
+    if (!counted) return frameinstructions::uncounted("bench_scene");
     std::printf("\nInstructions a load (callgrind):\n");
     for (int pictures : kSiblingCounts) {
       const auto it = counts.find("BM_SiblingPictures/" + std::to_string(pictures));
