@@ -8,7 +8,7 @@
 #include <string>
 
 #include "MediaCenter/MediaCenter.h"
-#include "Src/MediaCenter/TestArchive.h"
+#include "src/MediaCenter/TestArchive.h"
 #include "TempFolder.h"
 
 #define MEDIA_FUZZ_INDEX 1

@@ -10,7 +10,7 @@
 #include "Sound/SoundNodeBase.h"
 #include "Sound/SoundProject.h"
 #include "Sound/SoundRandom.h"
-#include "Src/Sound/RecordingAudioDevice.h"
+#include "src/Sound/RecordingAudioDevice.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The leaves' "did not set any wave" lines would flood the output.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Canvas/CanvasLayer.h"
-#include "Src/RenderSystem/PictureFiles.h"
+#include "src/RenderSystem/PictureFiles.h"
 #include "TempFolder.h"
 
 using namespace PictureFiles;

@@ -10,8 +10,8 @@
 #include "MediaCenter/MicroModTalvenor.h"
 #include "RenderSystem/GLTexture.h"
 #include "RenderSystem/GLTextureManager.h"
-#include "Src/RenderSystem/PictureFiles.h"
-#include "Src/RenderSystem/WidgetTestGL.h"
+#include "src/RenderSystem/PictureFiles.h"
+#include "src/RenderSystem/WidgetTestGL.h"
 #include "TempFolder.h"
 
 namespace {

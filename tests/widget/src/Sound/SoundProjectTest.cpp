@@ -9,7 +9,7 @@
 #include "Sound/SoundNodeRandom.h"
 #include "Sound/SoundProject.h"
 #include "Sound/SoundRandom.h"
-#include "Src/Sound/RecordingAudioDevice.h"
+#include "src/Sound/RecordingAudioDevice.h"
 #include "TempFolder.h"
 
 namespace {

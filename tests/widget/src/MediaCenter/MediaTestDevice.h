@@ -10,7 +10,7 @@
 
 #include "MediaCenter/MediaCenter.h"
 #include "QVR/CMetaInfo.h"
-#include "Src/MediaCenter/TestArchive.h"
+#include "src/MediaCenter/TestArchive.h"
 #include "TempFolder.h"
 
 // A scratch device with a started library; Restart makes a fresh library

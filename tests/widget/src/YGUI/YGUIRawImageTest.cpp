@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Src/RenderSystem/PictureFiles.h"
+#include "src/RenderSystem/PictureFiles.h"
 #include "TempFolder.h"
 
 using namespace PictureFiles;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Src/RenderSystem/PictureFiles.h"
+#include "src/RenderSystem/PictureFiles.h"
 #include "TempFolder.h"
 
 // A title folder with "res/UI/Page/" and "res/UI/UITexture/", entered for the

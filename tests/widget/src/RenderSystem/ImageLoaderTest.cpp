@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "RenderSystem/ImageData.h"
-#include "Src/RenderSystem/PictureFiles.h"
+#include "src/RenderSystem/PictureFiles.h"
 #include "TempFolder.h"
 
 using namespace PictureFiles;

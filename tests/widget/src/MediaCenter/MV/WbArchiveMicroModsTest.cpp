@@ -16,7 +16,7 @@
 #include "MediaCenter/MicroModTalvenor.h"
 #include "MediaCenter/MicroModVellomar.h"
 #include "RenderSystem/GLTextureManager.h"
-#include "Src/MediaCenter/MediaTestDevice.h"
+#include "src/MediaCenter/MediaTestDevice.h"
 #include "TempFolder.h"
 #include "ZuliHost/DeviceStorage.h"
 

@@ -8,7 +8,7 @@
 #include "External/waf/WafArchiveManager.h"
 #include "External/waf/WafXmlDocument.h"
 #include "External/waf/wafexp.h"
-#include "Src/External/waf/WafBytes.h"
+#include "src/External/waf/WafBytes.h"
 #include "TempFolder.h"
 
 namespace {
