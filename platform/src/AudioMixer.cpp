@@ -74,6 +74,7 @@ AudioMixer& AudioMixer::Get() {
 
 bool AudioMixer::Open(const std::string& output, std::string& error) {
   Close();
+  mLimiter.Reset();
   if (output == "sdl") {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -322,7 +323,7 @@ void AudioMixer::Mix(size_t frames) {
     Finish(id, mVoices[id]);
     mVoices.erase(id);
   }
-  for (float& x : mMixBuffer) x = std::clamp(x, -1.0f, 1.0f);
+  mLimiter.Apply(mMixBuffer.data(), frames);
   if (mFile) sf_writef_float(static_cast<SNDFILE*>(mFile), mMixBuffer.data(), static_cast<sf_count_t>(frames));
   if (mDevice) SDL_QueueAudio(mDevice, mMixBuffer.data(), static_cast<Uint32>(mMixBuffer.size() * sizeof(float)));
   mFramesMixed += frames;

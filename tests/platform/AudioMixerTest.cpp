@@ -194,6 +194,36 @@ TEST_F(AudioTest, MixIntoWavFileFollowsVolumeAndPan) {
   EXPECT_EQ(tail, 0.0f) << "silence after the sound ended";
 }
 
+// The loudest overlap: four sounds at half scale in step sum to twice full
+// scale. The mix stays under the limiter's ceiling, loud but never clipped,
+// and a sound alone after it comes back at its own level.
+TEST_F(AudioTest, OverlappingSoundsAreTurnedDownNeverClipped) {
+  std::string error;
+  ASSERT_TRUE(AudioMixer::Get().Open(dir / "out.wav", error)) << error;
+  audio.SetMasterVolume(100);
+  for (int i = 0; i < 4; ++i) audio.StartAudio(dir / "half.wav", 100, 128, 0);
+  Wait(0.6);
+  audio.StartAudio(dir / "half.wav", 100, 128, 0);
+  Wait(0.6);
+  AudioMixer::Get().Close();
+  SF_INFO info{};
+  SNDFILE* f = sf_open((dir / "out.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<short> s(static_cast<size_t>(info.frames) * 2);
+  sf_readf_short(f, s.data(), info.frames);
+  sf_close(f);
+  const auto peak = [&](double from, double to) {
+    int p = 0;
+    for (size_t i = static_cast<size_t>(from * AudioMixer::kRate) * 2;
+         i < std::min(s.size(), static_cast<size_t>(to * AudioMixer::kRate) * 2); ++i)
+      p = std::max(p, std::abs(static_cast<int>(s[i])));
+    return p / 32768.0;
+  };
+  EXPECT_LE(peak(0, 1.2), ZuliHost::OutputLimiter::kCeiling + 1e-4) << "no sample over the ceiling";
+  EXPECT_GT(peak(0, 0.45), 0.85) << "the overlap stays loud";
+  EXPECT_NEAR(peak(0.95, 1.1), 0.5, 0.02) << "a sound alone after it at its own level";
+}
+
 TEST_F(AudioTest, PauseAllHoldsOnlyEarlierSoundsAndSeeksInMilliseconds) {
   // 3 s at 22050 Hz: silence for 1.5 s, then a tone.
   {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ZuliHost/OutputLimiter.h"
+
 namespace Morvanta {
 namespace Zuli {
 class IEventListener;
@@ -94,6 +96,7 @@ class AudioMixer {
   void* mFile = nullptr;  // SNDFILE*
   uint32_t mDevice = 0;   // SDL_AudioDeviceID
   std::vector<float> mMixBuffer;
+  OutputLimiter mLimiter{kRate};
 };
 
 }  // namespace ZuliHost
