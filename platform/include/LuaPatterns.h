@@ -4,8 +4,10 @@
 // optional item: a back-tracking pattern runs for minutes and a long one
 // overflows the C stack. These functions take the place of string.find,
 // string.match, string.gmatch and string.gsub with the same answers, within
-// a budget of their own; past it the script gets a Lua error. Their steps
-// also count against the running call's instruction budget (LuaSandbox).
+// a budget of their own; past it the script gets a Lua error. A step costs
+// what it compares (a long set or back-reference more than a letter), a
+// plain search takes linear time, and both count against the running
+// call's instruction budget and deadline (LuaSandbox).
 #include <cstddef>
 
 struct lua_State;

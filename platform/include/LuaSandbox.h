@@ -9,9 +9,12 @@
 //   past it the running script gets a Lua error, and so does every
 //   instruction after it until the host has its call back;
 // - work a script has done in C counts too: each call has a deadline on the
-//   wall clock as well, read by the count hook and as functions return (a
-//   C function's return too, so that a loop over collectgarbage or
-//   string.find stops), and string.rep charges the bytes it makes;
+//   wall clock as well, read at every count hook and once as much work is
+//   charged from C; every library function whose work grows with its input
+//   (the strings it reads and makes, or the heap for a collection) charges
+//   it, so that a loop over one stops and a long call ends in time; the
+//   pattern functions charge as they go, and string.rep charges the bytes
+//   it makes before it starts;
 // - while scripts run, the allocator refuses past a ceiling of live bytes:
 //   the script that asked gets Lua's memory error. Host code between these
 //   calls is never refused, since an error there has nothing to catch it;

@@ -14,6 +14,8 @@ constexpr std::ptrdiff_t kUnfinished = -1;
 constexpr std::ptrdiff_t kPosition = -2;
 // Steps are charged to the instruction budget this many at a time.
 constexpr unsigned long kChargeEvery = 4096;
+// Bytes compared for one step (or one instruction) of work.
+constexpr std::size_t kBytesAStep = 16;
 
 bool IsClass(int c, int cl) {
   bool in;
@@ -130,8 +132,11 @@ class Matcher {
     Matcher& mM;
   };
 
-  void Step() {
-    if (++mSteps > LuaPatterns::kMaxSteps)
+  // cost: the bytes one step compares, in 16s (a long set is tried one
+  // member at a time, a back-reference one byte at a time).
+  void Step(unsigned long cost = 1) {
+    mSteps += cost;
+    if (mSteps > LuaPatterns::kMaxSteps)
       luaL_error(mL, "pattern too complex (more than %d steps)", static_cast<int>(LuaPatterns::kMaxSteps));
     if (mSteps - mCharged >= kChargeEvery) Charge();
   }
@@ -158,6 +163,11 @@ class Matcher {
       default:
         return p;
     }
+  }
+
+  // What one test of the item from p to ep costs.
+  static unsigned long Cost(const char* p, const char* ep) {
+    return *p == '[' ? 1 + static_cast<unsigned long>(ep - p) / kBytesAStep : 1;
   }
 
   bool Single(const char* s, const char* p, const char* ep) const {
@@ -217,6 +227,7 @@ class Matcher {
           break;
       }
       const char* ep = ItemEnd(p);
+      if (*p == '[') Step(Cost(p, ep));
       const bool matches = Single(s, p, ep);
       switch (*ep) {
         case '?':
@@ -242,8 +253,9 @@ class Matcher {
 
   const char* Longest(const char* s, const char* p, const char* ep) {
     std::ptrdiff_t count = 0;
+    const unsigned long cost = Cost(p, ep);
     while (Single(s + count, p, ep)) {
-      Step();
+      Step(cost);
       ++count;
     }
     for (; count >= 0; --count) {
@@ -253,8 +265,10 @@ class Matcher {
   }
 
   const char* Shortest(const char* s, const char* p, const char* ep) {
+    const unsigned long cost = Cost(p, ep);
     for (;;) {
       if (const char* found = Match(s, ep + 1)) return found;
+      Step(cost);
       if (!Single(s, p, ep)) return nullptr;
       ++s;
     }
@@ -284,6 +298,7 @@ class Matcher {
     const int i = digit - '1';
     if (i < 0 || i >= mLevel || mCaptures[i].length == kUnfinished) luaL_error(mL, "invalid capture index");
     const std::size_t length = static_cast<std::size_t>(mCaptures[i].length);
+    Step(1 + length / kBytesAStep);
     if (static_cast<std::size_t>(mEnd - s) >= length && std::memcmp(mCaptures[i].start, s, length) == 0)
       return s + length;
     return nullptr;
@@ -327,16 +342,11 @@ std::ptrdiff_t Relative(lua_Integer position, std::size_t length) {
   return position >= 0 ? static_cast<std::ptrdiff_t>(position) : 0;
 }
 
-const char* FindPlain(const char* s, std::size_t length, const char* p, std::size_t patternLength) {
+// A plain search takes time linear in the subject (memmem's), charged for.
+const char* FindPlain(lua_State* L, const char* s, std::size_t length, const char* p, std::size_t patternLength) {
+  LuaSandbox::Charge(L, static_cast<unsigned long>((length + patternLength) / kBytesAStep));
   if (patternLength == 0) return s;
-  if (patternLength > length) return nullptr;
-  const char* last = s + (length - patternLength);
-  for (const char* at = s; at <= last; ++at) {
-    at = static_cast<const char*>(std::memchr(at, *p, last - at + 1));
-    if (!at) return nullptr;
-    if (std::memcmp(at + 1, p + 1, patternLength - 1) == 0) return at;
-  }
-  return nullptr;
+  return static_cast<const char*>(memmem(s, length, p, patternLength));
 }
 
 int FindOrMatch(lua_State* L, bool find) {
@@ -350,7 +360,7 @@ int FindOrMatch(lua_State* L, bool find) {
   else if (static_cast<std::size_t>(init) > length)
     init = static_cast<std::ptrdiff_t>(length);
   if (find && (lua_toboolean(L, 4) || !std::strpbrk(p, "^$*+?.([%-"))) {
-    if (const char* at = FindPlain(s + init, length - init, p, patternLength)) {
+    if (const char* at = FindPlain(L, s + init, length - init, p, patternLength)) {
       lua_pushinteger(L, at - s + 1);
       lua_pushinteger(L, at - s + patternLength);
       return 2;
@@ -485,6 +495,7 @@ int Replace(lua_State* L) {
   }
   luaL_addlstring(&b, s, matcher.End() - s);
   luaL_pushresult(&b);
+  LuaSandbox::Charge(L, static_cast<unsigned long>(lua_objlen(L, -1) / kBytesAStep));
   lua_pushinteger(L, count);
   return 2;
 }

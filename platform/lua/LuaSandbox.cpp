@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -14,13 +16,22 @@ struct LuaSandbox::Box {
   std::size_t live = 0;
   unsigned long long executed = 0;
   std::chrono::steady_clock::time_point deadline;
-  bool expired = false;  // the running call passed its deadline
-  unsigned returns = 0;  // return events since the clock was last read
+  bool expired = false;         // the running call passed its deadline
+  unsigned long unclocked = 0;  // work done since the clock was last read
   int runDepth = 0;
   bool dirty = false;  // a call filled a guarded table (see Guard)
 };
 
 namespace {
+
+// The clock is read once this much work (in instructions) is done since it
+// was last read: at every count hook, and after C work of as much.
+constexpr unsigned long kClockEvery = LuaSandbox::kHookInterval;
+// What a charge counts towards the next reading at the least: the clock is
+// read at every 16th small one.
+constexpr unsigned long kChargeWork = kClockEvery / 16;
+// Bytes a C function reads or makes for one instruction's worth of work.
+constexpr std::size_t kBytesAnInstruction = 16;
 
 void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
 
@@ -56,10 +67,9 @@ int Panic(lua_State* L) {
 
 void CountHook(lua_State* L, lua_Debug*);
 
-// Returns are hooked for the deadline: time spent in C shows there.
 void ArmHook(lua_State* L, const LuaSandbox::Limits& limits) {
   if (limits.instructions)
-    lua_sethook(L, CountHook, LUA_MASKCOUNT | (limits.milliseconds ? LUA_MASKRET : 0), LuaSandbox::kHookInterval);
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, LuaSandbox::kHookInterval);
   else
     lua_sethook(L, nullptr, 0, 0);
 }
@@ -82,20 +92,28 @@ int SafeLoadString(lua_State* L) {
 int SafeLoad(lua_State* L) {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   const char* name = luaL_optstring(L, 2, "=(load)");
-  std::string text;
-  for (;;) {
-    lua_pushvalue(L, 1);
-    lua_call(L, 0, 1);
-    if (lua_isnil(L, -1)) break;
-    if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
-    std::size_t size = 0;
-    const char* piece = lua_tolstring(L, -1, &size);
-    if (size == 0) break;
-    text.append(piece, size);
+  int status = 0;
+  std::size_t size = 0;
+  {
+    std::string text;
+    for (;;) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 0, 1);
+      if (lua_isnil(L, -1)) break;
+      if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+      std::size_t length = 0;
+      const char* piece = lua_tolstring(L, -1, &length);
+      if (length == 0) break;
+      text.append(piece, length);
+      lua_pop(L, 1);
+    }
     lua_pop(L, 1);
+    status = lua_tinker::load_text(L, text.data(), text.size(), name);
+    size = text.size();
   }
-  lua_pop(L, 1);
-  return PushLoadResult(L, lua_tinker::load_text(L, text.data(), text.size(), name));
+  // Charged once the text is freed: a charge past the budget does not return.
+  LuaSandbox::Charge(L, static_cast<unsigned long>(size / kBytesAnInstruction));
+  return PushLoadResult(L, status);
 }
 
 void SetGlobal(lua_State* L, const char* name, lua_CFunction function) {
@@ -106,13 +124,15 @@ void SetGlobal(lua_State* L, const char* name, lua_CFunction function) {
   lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
-// True once the running call spent its budget or passed its deadline (the
-// clock read here, at most every `every`th time it is asked).
-bool Overrun(Box* box, unsigned every = 1) {
+// True once the running call spent its budget or passed its deadline, after
+// `work` more instructions' worth of it.
+bool Overrun(Box* box, unsigned long work = kClockEvery) {
   if (box->limits.instructions == 0) return false;
   if (box->expired || box->executed > box->limits.instructions) return true;
-  if (box->limits.milliseconds == 0 || box->runDepth == 0 || ++box->returns < every) return false;
-  box->returns = 0;
+  if (box->limits.milliseconds == 0 || box->runDepth == 0) return false;
+  box->unclocked += work;
+  if (box->unclocked < kClockEvery) return false;
+  box->unclocked = 0;
   box->expired = std::chrono::steady_clock::now() > box->deadline;
   return box->expired;
 }
@@ -134,16 +154,9 @@ int FailOverrun(lua_State* L, const Box* box, int level) {
   return lua_error(L);
 }
 
-void CountHook(lua_State* L, lua_Debug* event) {
+void CountHook(lua_State* L, lua_Debug*) {
   auto* box = BoxOf(L);
   if (!box || box->limits.instructions == 0) return;
-  if (event->event != LUA_HOOKCOUNT) {
-    // A return: the clock is read every 64th, the failure then raised in
-    // the function returned to (errors cannot leave a return hook cleanly
-    // on every path, but an instruction's can).
-    if (Overrun(box, 64)) lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-    return;
-  }
   const int interval = lua_gethookcount(L);
   box->executed += static_cast<unsigned long long>(interval);
   if (!Overrun(box)) {
@@ -211,6 +224,45 @@ void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
   lua_getfield(L, LUA_GLOBALSINDEX, name);
   lua_pushcclosure(L, wrapper, 1);
   lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+// Bytes of the strings from index first on.
+std::size_t StringBytes(lua_State* L, int first) {
+  std::size_t bytes = 0;
+  for (int i = first; i <= lua_gettop(L); ++i)
+    if (lua_type(L, i) == LUA_TSTRING) bytes += lua_objlen(L, i);
+  return bytes;
+}
+
+// A library function (upvalue 1) whose work grows with the strings it reads
+// and makes, or for a collection (upvalue 2 true) with the heap, charged for
+// it once it returns: a loop over it meets the budget and the deadline.
+int Metered(lua_State* L) {
+  const int count = lua_gettop(L);
+  std::size_t bytes = StringBytes(L, 1);
+  if (lua_toboolean(L, lua_upvalueindex(2))) {
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0) bytes += LuaSandbox::LiveBytes(L);
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, count, LUA_MULTRET);
+  LuaSandbox::Charge(L, static_cast<unsigned long>((bytes + StringBytes(L, 1)) / kBytesAnInstruction));
+  return lua_gettop(L);
+}
+
+// Meters the named functions of the table at index.
+void Meter(lua_State* L, int index, std::initializer_list<const char*> names, bool heap = false) {
+  for (const char* name : names) {
+    lua_getfield(L, index, name);
+    if (!lua_iscfunction(L, -1)) {
+      lua_pop(L, 1);
+      continue;
+    }
+    lua_pushboolean(L, heap);
+    lua_pushcclosure(L, Metered, 2);
+    lua_setfield(L, index, name);
+  }
 }
 
 // The tables a script could change for the next one (the globals, the string
@@ -435,7 +487,12 @@ lua_State* LuaSandbox::NewState(const Limits& limits) {
   WrapGlobal(L, "setfenv", SafeSetfenv);
   WrapGlobal(L, "rawset", SafeRawset);
   LuaPatterns::Install(L);
+  // Every other library function whose work grows with its input (the
+  // pattern functions meter themselves).
+  Meter(L, LUA_GLOBALSINDEX, {"collectgarbage"}, true);
+  Meter(L, LUA_GLOBALSINDEX, {"tonumber", "print", "loadstring"});
   lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  Meter(L, lua_gettop(L), {"byte", "char", "dump", "format", "lower", "upper", "reverse", "sub"});
   lua_getfield(L, -1, "rep");
   lua_pushcclosure(L, SafeRep, 1);
   lua_setfield(L, -2, "rep");
@@ -495,7 +552,7 @@ void LuaSandbox::Charge(lua_State* L, unsigned long instructions) {
   Box* box = BoxOf(L);
   if (!box || box->runDepth == 0 || box->limits.instructions == 0) return;
   box->executed += instructions;
-  if (Overrun(box, 16)) FailOverrun(L, box, 1);
+  if (Overrun(box, instructions + kChargeWork)) FailOverrun(L, box, 1);
 }
 
 LuaSandbox::Run::Run(lua_State* L) : mBox(BoxOf(L)) {
@@ -508,7 +565,7 @@ LuaSandbox::Run::Run(lua_State* L) : mBox(BoxOf(L)) {
     }
     mBox->executed = 0;
     mBox->expired = false;
-    mBox->returns = 0;
+    mBox->unclocked = 0;
     mBox->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mBox->limits.milliseconds);
   }
   ++mBox->runDepth;

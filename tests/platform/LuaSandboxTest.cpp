@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <chrono>
 #include <string>
 
 #include "LuaChunks.h"
@@ -118,20 +119,60 @@ TEST_F(Sandbox, TheCeilingRefusesScriptsNotTheHost) {
 }
 
 // Loops whose work is done in C (few instructions, much time) stop at the
-// call's deadline, the clock read as functions return; string.rep pays for
-// what it makes and refuses past the ceiling before it starts.
+// call's deadline: every library function whose work grows with its input
+// is charged for it, and the clock is read once enough work is done, inside
+// a long call too. Each loop ends within twice its deadline; a single call
+// of several of them ran for seconds once.
 TEST_F(Sandbox, LoopsOverCFunctionsStopWithinTheirBudget) {
   LuaSandbox::Limits limits = LuaSandbox::GetLimits(L);
-  limits.instructions = 1000000000;
+  limits.instructions = 1000000000000;
+  limits.bytes = std::size_t(48) << 20;
+  limits.milliseconds = 150;
+  LuaSandbox::SetLimits(L, limits);
+  // The automatic collector restarted: loops that make garbage run on
+  // without calling collectgarbage themselves.
+  const std::string big = "collectgarbage('restart') local s = string.rep('a', 4e6) ";
+  const char* const loops[] = {
+      "while true do collectgarbage('step') end",
+      "local t = {} for i = 1, 2e5 do t[i] = {} end while true do collectgarbage() end",
+      "while true do string.find(s, 'y', 1, true) end",
+      "local p = string.rep('a', 3000) .. 'b' while true do string.find(s, p, 1, true) end",
+      "local p = '[' .. string.rep('b', 4000) .. ']' while true do pcall(string.find, s, p) end",
+      "local p = '[' .. string.rep('b', 4000) .. ']*c' while true do pcall(string.match, s, p) end",
+      "local p = '(' .. string.rep('a', 4000) .. ')' .. string.rep('%1', 200) while true do pcall(string.find, s, p) "
+      "end",
+      "local p = '[' .. string.rep('b', 4000) .. ']-c' while true do pcall(function() for w in s:gmatch(p) do end end) "
+      "end",
+      "while true do pcall(string.gsub, s, 'a', 'aa') end",
+      "while true do string.rep('', 1e8) end",
+      "while true do local r = string.rep('x', 1e6) collectgarbage() end",
+      "while true do local r = string.rep('x', 4e6) end",
+      "while true do local r = s:upper() end",
+      "while true do local r = s:lower() end",
+      "while true do local r = s:reverse() end",
+      "while true do local r = s:sub(1, -2) end",
+      "while true do local r = s:byte(1) end",
+      "while true do local r = string.format('%s', s) end",
+      "local n = string.rep('1', 4e6) while true do tonumber(n) end",
+      "local c = '--' .. s while true do loadstring(c) end",
+      "local c = '--' .. s while true do local sent load(function() if not sent then sent = true return c end end) "
+      "end",
+      "local f = loadstring(string.rep('a = 1 ', 2e4)) while true do local r = string.dump(f) end",
+      "local t = {} for i = 1, 2e5 do t[i] = true end for i = 1, 2e5 do t[i] = nil end while true do next(t) end",
+  };
+  for (const char* loop : loops) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string stopped = Run((big + loop).c_str());
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_NE(stopped.find("ran longer than 150 ms without waiting"), std::string::npos) << loop << ": " << stopped;
+    EXPECT_LT(took, 2 * 150) << loop;
+    LuaSandbox::CollectStep(L);
+  }
+  limits.bytes = std::size_t(4) << 20;
   limits.milliseconds = 200;
   LuaSandbox::SetLimits(L, limits);
-  for (const char* loop :
-       {"while true do collectgarbage('step') end",
-        "local s = string.rep('x', 1e6) while true do string.find(s, 'y', 1, true) end",
-        "while true do string.rep('', 1e8) end", "while true do local s = string.rep('x', 1e5) collectgarbage() end"}) {
-    const std::string stopped = Run(loop);
-    EXPECT_NE(stopped.find("without waiting"), std::string::npos) << loop << ": " << stopped;
-  }
+  LuaSandbox::CollectStep(L);
   EXPECT_NE(Run("local s = string.rep('ab', 1e7)").find("bytes are more than a script may hold"), std::string::npos);
 
   // With the instruction budget back, string.rep's bytes spend it.
