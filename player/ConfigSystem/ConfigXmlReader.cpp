@@ -47,6 +47,20 @@ float floatOf(const char* text) {
   return static_cast<float>(value);
 }
 
+// An attribute's text in quotes for a reason, its start only when long.
+std::string quoted(const std::string& text) {
+  const std::size_t kMost = 40;
+  return "\"" + (text.size() > kMost ? text.substr(0, kMost) + "..." : text) + "\"";
+}
+
+// "<tag name="..."> at line N", for a reason.
+std::string where(const TiXmlElement* element) {
+  const char* name = element->Attribute(kNameAttribute);
+  const std::string& tag = element->ValueStr();
+  return "<" + (tag.size() > 40 ? tag.substr(0, 40) + "..." : tag) +
+         (name ? std::string(" name=") + quoted(name) : std::string()) + "> at line " + std::to_string(element->Row());
+}
+
 }  // namespace
 
 bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::string* why) {
@@ -87,10 +101,9 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::
   ConfigTreeNode* last = nullptr;
   for (const TiXmlElement* element = top->FirstChildElement(); element; element = element->NextSiblingElement()) {
     ConfigTreeNode* node = new ConfigTreeNode;
-    const bool loaded = readNode(element, node, 0);
+    const bool loaded = readNode(element, node, 0, reason);
     // A first node that fails part-way still becomes the root, so that what
     // it holds stays reachable (as the binary form keeps its first record).
-    if (!loaded) reason = "node '" + node->name + "' at line " + std::to_string(element->Row()) + " does not load";
     if (!loaded && last) {
       delete node;
       return false;
@@ -105,16 +118,21 @@ bool ConfigXmlReader::read(const std::string& text, ConfigTreeNode** root, std::
   return true;
 }
 
-bool ConfigXmlReader::readNode(const TiXmlElement* element, ConfigTreeNode* node, int depth) {
+bool ConfigXmlReader::readNode(const TiXmlElement* element, ConfigTreeNode* node, int depth, std::string& why) {
   const char* name = element->Attribute(kNameAttribute);
   node->name = name ? name : "";
-  if (!hasNodeType(element, kChildNode)) return false;
+  if (!hasNodeType(element, kChildNode)) {
+    const char* nodeType = element->Attribute(kNodeTypeAttribute);
+    why = where(element) + " is not a node: its " + kNodeTypeAttribute + " is " +
+          (nodeType ? quoted(nodeType) : std::string("missing")) + ", not \"" + kChildNode + "\"";
+    return false;
+  }
 
   ConfigTreeNode* lastChild = nullptr;
   for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
     if (hasNodeType(child, kPropertyGroup)) {
       for (const TiXmlElement* item = child->FirstChildElement(); item; item = item->NextSiblingElement()) {
-        ConfigDefine::ConfigDataNode* property = readProperty(item);
+        ConfigDefine::ConfigDataNode* property = readProperty(item, why);
         if (!property) return false;
         node->properties.push_back(property);
       }
@@ -123,20 +141,30 @@ bool ConfigXmlReader::readNode(const TiXmlElement* element, ConfigTreeNode* node
       ConfigTreeNode* childNode = new ConfigTreeNode;
       node->appendChild(childNode, lastChild);
       lastChild = childNode;
-      readNode(child, childNode, depth + 1);
+      // A child that fails part-way keeps what it read.
+      std::string ignored;
+      readNode(child, childNode, depth + 1, ignored);
     }
   }
   return true;
 }
 
-ConfigDefine::ConfigDataNode* ConfigXmlReader::readProperty(const TiXmlElement* element) {
-  const int type = ConfigDefine::typeFromName(element->Attribute(kTypeAttribute));
-  if (!type) return nullptr;
+ConfigDefine::ConfigDataNode* ConfigXmlReader::readProperty(const TiXmlElement* element, std::string& why) {
+  const char* typeName = element->Attribute(kTypeAttribute);
+  const int type = ConfigDefine::typeFromName(typeName);
+  if (!type) {
+    why = "the property " + where(element) + " has " +
+          (typeName ? "the unknown type " + quoted(typeName) : std::string("no type"));
+    return nullptr;
+  }
   ConfigDefine::ConfigDataNode* property = new ConfigDefine::ConfigDataNode;
   property->type = type;
   const char* name = element->Attribute(kNameAttribute);
   if (name) property->name = tStringID<char, 0, 61>(name);
   if (!readValue(element, property)) {
+    const char* value = element->Attribute(kValueAttribute);
+    why = "the property " + where(element) + " has the value " + (value ? quoted(value) : std::string("(none)")) +
+          ", not \"true\" or \"false\"";
     delete property;
     return nullptr;
   }

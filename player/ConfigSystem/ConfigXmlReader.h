@@ -22,7 +22,8 @@ class ConfigXmlReader {
   static bool read(const std::string& text, ConfigTreeNode** root, std::string* why = nullptr);
 
  private:
-  static bool readNode(const TiXmlElement* element, ConfigTreeNode* node, int depth);
-  static ConfigDefine::ConfigDataNode* readProperty(const TiXmlElement* element);
+  // On failure `why` says what is wrong, naming the element and its line.
+  static bool readNode(const TiXmlElement* element, ConfigTreeNode* node, int depth, std::string& why);
+  static ConfigDefine::ConfigDataNode* readProperty(const TiXmlElement* element, std::string& why);
   static bool readValue(const TiXmlElement* element, ConfigDefine::ConfigDataNode* property);
 };

@@ -86,6 +86,32 @@ TEST(ConfigXmlReader, RefusesBrokenDocuments) {
   }
 }
 
+// A node that does not load says what is wrong with it, and where.
+TEST(ConfigXmlReader, AFailedNodesReasonSaysWhatIsWrong) {
+  const struct {
+    const char* name;
+    std::string xml;
+    std::string reason;
+  } cases[] = {
+      {"a text element in the root", "<config>\n\n<text>" + std::string(100000, 't') + "</text>\n</config>",
+       "<text> at line 3 is not a node: its nodeType is missing, not \"childNode\""},
+      {"a node of another type", "<config><node name=\"A\" nodeType=\"" + std::string(100, 'x') + "\"/></config>",
+       "<node name=\"A\"> at line 1 is not a node: its nodeType is \"" + std::string(40, 'x') + "...\""},
+      {"a property of an unknown type", X::document(X::node("A", X::properties(X::property("p", "double", "")))),
+       "the property <p name=\"p\"> at line 2 has the unknown type \"double\""},
+      {"a property without a type", X::document(X::node("A", X::properties("<p name=\"q\"/>"))),
+       "the property <p name=\"q\"> at line 2 has no type"},
+      {"a truth of another word", X::document(X::node("A", X::properties(X::property("b", "bool", "value=\"TRUE\"")))),
+       "the property <p name=\"b\"> at line 2 has the value \"TRUE\", not \"true\" or \"false\""},
+  };
+  for (const auto& c : cases) {
+    Chain chain;
+    std::string why;
+    EXPECT_FALSE(ConfigXmlReader::read(c.xml, &chain.root, &why)) << c.name;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+  }
+}
+
 // The reason names the line: TinyXML's own row, or for a document cut short
 // (whose error TinyXML places nowhere) its last line that holds anything.
 TEST(ConfigXmlReader, ABrokenDocumentsReasonNamesItsLine) {
