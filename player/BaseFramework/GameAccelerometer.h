@@ -30,6 +30,11 @@ class GameAccelerometer {
   bool isTurnDown() { return turnTest(mCurrent.x <= -mSensorRange); }
   bool isTurnRight() { return turnTest(mCurrent.y >= mSensorRange); }
   bool isTurnLeft() { return turnTest(mCurrent.y <= -mSensorRange); }
+  // Held past the sensor range either way, whatever the cool-down says.
+  bool isTilted() const {
+    return mCurrent.x >= mSensorRange || mCurrent.x <= -mSensorRange || mCurrent.y >= mSensorRange ||
+           mCurrent.y <= -mSensorRange;
+  }
 
   void setOrientation(int orientation) {
     mOrientation = orientation;

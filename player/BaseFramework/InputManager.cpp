@@ -3,6 +3,9 @@
 void InputManager::update() {
   mGamePad.update();
   mTouchScreen.update();
+  if (mTouchScreen.isPointerHit() || mTouchScreen.isDragging() || mGamePad.getCurrent() != 0 ||
+      mAccelerometer.isTilted())
+    ++mActiveFrames;
 }
 
 void InputManager::reset() {

@@ -15,6 +15,10 @@ class InputManager {
   GameAccelerometer& getAccelerometer() { return mAccelerometer; }
   TouchScreen& getTouchScreen() { return mTouchScreen; }
   GamePad& getGamePad() { return mGamePad; }
+  // How many frames so far the child did something: a touch put down or
+  // dragged, a button held, the handheld tilted. A finger resting where it
+  // was put down is no doing.
+  unsigned long activeFrames() const { return mActiveFrames; }
 
   static InputManager& instance() { return Singleton<InputManager, Tag_Singleton_Auto>::instance(); }
 
@@ -22,4 +26,5 @@ class InputManager {
   GameAccelerometer mAccelerometer;
   TouchScreen mTouchScreen;
   GamePad mGamePad;
+  unsigned long mActiveFrames = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/ChildInput.h"
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
 #include "BaseFramework/FSMMachine.h"
@@ -404,6 +405,7 @@ TEST_F(MGStepByStep2Test, EffectsPlayInTheirGroupAndRemoveThemselvesWhenDone) {
 
 TEST_F(MGStepByStep2Test, OkWithATierPlaysTheOutroAndLeavesOnceCountingTheCake) {
   Play();
+  ChildPressesAButton();  // the child plays the round
   Release("OK");
   EXPECT_EQ(4, State()) << "no tier, no OK";
   Drop(mGame->elements().cakeItem);

@@ -29,9 +29,9 @@
 // (its tutorial skipped by a touch), losing without input, and the dog
 // jumped only every 5 s, lost on its first run (its time to beat the
 // title's par), then after "Retry" winning a new best, in the save file as
-// the device stops on its card. Getting to the finish, won or lost, earns the
-// game's badge (14 for the tow truck, 15 for Skelvane, 16 for the dog);
-// running out of time does not.
+// the device stops on its card. A run played to the finish, won or lost,
+// earns the game's badge (14 for the tow truck, 15 for Skelvane, 16 for the
+// dog); running out of time does not, nor a run left alone.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -608,7 +608,7 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
   EXPECT_LT(LongestQuiet(mix, dogLost, 6130 + kDogRun), 60) << "the card waits with the run's tune";
 
   EXPECT_EQ(0u, Earned(dir, 14)) << "out of time: no badge";
-  EXPECT_EQ(1u, Earned(dir, 15)) << "the finish counts, won or not";
+  EXPECT_EQ(0u, Earned(dir, 15)) << "left alone, Skelvane drives to the finish by itself and earns nothing";
   EXPECT_EQ(0u, Earned(dir, 16));
   const std::string dump = SaveDump(dir, "Chase");
   for (const char* record : {"mini-game 0 record", "mini-game 1 record", "mini-game 2 record"})

@@ -4,8 +4,9 @@
 
 #include "BaseFramework/FSMMachine.h"
 #include "GE2D/XBaseGameWorld.h"
-#include "RenderSystem/RH.h"
 #include "IStage/Core/ISCore.h"
+#include "MiniGames/Base/MiniGameRound.h"
+#include "RenderSystem/RH.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiStatus.h"
@@ -21,6 +22,10 @@ constexpr int kScreenHeight = 272;
 int* MiniGameTutorialSeenWord() {
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
   return mess ? mess->MiniGameTutorialWord(ISCore_GetCurrentMiniGameId()) : nullptr;
+}
+
+IMiniGameBase::IMiniGameBase(NameValuePairList const& params, void* owner) : m_Params(params), m_pOwner(owner) {
+  MiniGameRound::Begin();
 }
 
 int IMiniGameBase::mouseDown(MouseEventArgs&) {

@@ -37,7 +37,8 @@ struct MouseEventArgs {
 // leave the handled flags as the host set them.
 class IMiniGameBase {
  public:
-  explicit IMiniGameBase(NameValuePairList const& params, void* owner = nullptr) : m_Params(params), m_pOwner(owner) {}
+  // A game made is a round begun (MiniGameRound) until its countdown begins one.
+  explicit IMiniGameBase(NameValuePairList const& params, void* owner = nullptr);
   virtual ~IMiniGameBase() = default;
   IMiniGameBase(IMiniGameBase const&) = delete;
   IMiniGameBase& operator=(IMiniGameBase const&) = delete;

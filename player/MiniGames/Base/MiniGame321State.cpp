@@ -4,6 +4,7 @@
 #include "IStage/ISSnd.h"
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/Base/MiniGameState.h"
 #include "Xui/Core/XUITimeline.h"
 
@@ -11,6 +12,7 @@ MiniGame321State::MiniGame321State(IMiniGameBase* owner) : FSMState(kId), m_pOwn
 
 void MiniGame321State::enter() {
   ISSnd_StopAllSequencer();
+  MiniGameRound::Begin();
   m_pWorld = m_pOwner->getWorld();
   // A tutorial skipped before its delay ran out opened no HUD.
   if (!MiniGameHud_Timeline()) MiniGameHud_Open(m_pOwner->Params());

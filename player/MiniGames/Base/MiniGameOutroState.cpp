@@ -6,6 +6,7 @@
 #include "IStage/Core/IStageApiProgress.h"
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiFocus.h"
 
@@ -19,14 +20,14 @@ void MiniGameOutroState::enter() {
   // Without a world nothing was won. An arrival counts even when it did not
   // win.
   if (m_pWorld && m_pWorld->isWinTheGame()) {
-    ISCore_CheckMiniGameAchievement();
+    MiniGameRound::CountBadge();
     MiniGameHud_PlayPage("WinPage", "EndWinPage");
   } else if (m_pWorld && m_pWorld->isBestEqualled() && MiniGameHud_Frame("TiePage") >= 0) {
     // As fast as the best: no loss, and said so on a card of its own.
-    ISCore_CheckMiniGameAchievement();
+    MiniGameRound::CountBadge();
     MiniGameHud_PlayPage("TiePage", "EndTiePage");
   } else {
-    if (m_pWorld && m_pWorld->isPlayerArrive()) ISCore_CheckMiniGameAchievement();
+    if (m_pWorld && m_pWorld->isPlayerArrive()) MiniGameRound::CountBadge();
     MiniGameHud_PlayPage("LosePage", "EndLosePage");
   }
   if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());

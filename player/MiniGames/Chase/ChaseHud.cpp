@@ -9,6 +9,7 @@
 #include "GE2D/XBaseGameWorld.h"
 #include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 
@@ -99,7 +100,7 @@ void ChaseHud::setArrived() {
   if (mScore < mScoreRequired || seconds >= mRecordTime) return;
   if (const ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) {
     const int word = mess->MiniGameRecordWord();
-    if (word >= 0) KeepTitleBest(word, seconds);
+    if (word >= 0) MiniGameRound::KeepBest(word, seconds);
   }
 }
 

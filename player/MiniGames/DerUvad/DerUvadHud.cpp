@@ -8,6 +8,7 @@
 #include "GE2D/XBaseGameWorld.h"
 #include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/Chase/ChaseHud.h"
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
@@ -50,7 +51,7 @@ void DerUvadHud::keepRecord() {
   if (!isNewRecord()) return;
   if (const ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>()) {
     const int word = mess->MiniGameRecordWord();
-    if (word >= 0) KeepTitleBest(word, ChaseHud::truncated(mElapsed));
+    if (word >= 0) MiniGameRound::KeepBest(word, ChaseHud::truncated(mElapsed));
   }
 }
 

@@ -5,12 +5,13 @@
 #include "BaseFramework/FSMMachine.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
+#include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameRound.h"
+#include "MiniGames/Base/MiniGameState.h"
+#include "MiniGames/Base/MiniGameTutorialState.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGame.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
-#include "MiniGames/Base/MiniGameHud.h"
-#include "MiniGames/Base/MiniGameState.h"
-#include "MiniGames/Base/MiniGameTutorialState.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Core/XUITimeline.h"
 #include "Xui/XuiElementFunctions.h"
@@ -41,6 +42,7 @@ HobrinMiniGame321State::HobrinMiniGame321State(IMiniGameBase* owner) : MiniGame3
 
 void HobrinMiniGame321State::enter() {
   m_fTimer = m_fLoadingTime;
+  MiniGameRound::Begin();
   m_pWorld = m_pOwner->getWorld();
   if (m_pWorld) m_pWorld->buildLevel();
 }

@@ -4,11 +4,12 @@
 #include "GE2D/XBaseGameWorld.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiProgress.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameWorld.h"
-#include "MiniGames/Base/IMiniGameBase.h"
-#include "MiniGames/Base/MiniGameHud.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/XuiFocus.h"
 
@@ -16,7 +17,7 @@ void HobrinMiniGameOutroState::enter() {
   typedef HobrinMiniGameSequencer S;
   m_pWorld = m_pOwner->getWorld();
   WembSound::sndStopAll(true, nullptr);
-  if (m_pWorld && m_pWorld->isWinTheGame()) ISCore_CheckMiniGameAchievement();
+  if (m_pWorld && m_pWorld->isWinTheGame()) MiniGameRound::CountBadge();
   HobrinMiniGameConfig const* config = HobrinMiniGameWorld::mpHobrinMiniGameConfig;
   if (m_pWorld && m_pWorld->isNewRecord()) {
     MiniGameHud_PlayPage("NewRecordPage", "EndNewRecordPage");

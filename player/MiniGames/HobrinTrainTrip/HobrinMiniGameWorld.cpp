@@ -14,6 +14,7 @@
 #include "HUD/MiniGameHUD.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameConfig.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameSequencer.h"
 #include "MiniGames/HobrinTrainTrip/HobrinMiniGameTrain.h"
@@ -146,7 +147,7 @@ void HobrinMiniGameWorld::recordArrival() {
   if (seconds >= mBestTime) return;
   mBestTime = seconds;
   mHasBest = true;
-  KeepTitleBest(ArchiveMess::eWord_TrainBestTime, seconds);
+  MiniGameRound::KeepBest(ArchiveMess::eWord_TrainBestTime, seconds);
   mNewRecord = true;
 }
 

@@ -8,6 +8,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "MiniGames/StepByStep/SbsMiniGameState.h"
 #include "UserArchive/ArchiveMess.h"
@@ -53,6 +54,7 @@ void SbsMiniGame321State::playTutorial(_XUIOBJ* hud) {
 
 void SbsMiniGame321State::enter() {
   m_bHudStarted = false;
+  MiniGameRound::Begin();
   ISSnd_StopAllSequencer();
   // An id that names no tutorial word counts as never seen.
   m_bTutorialSeen = false;

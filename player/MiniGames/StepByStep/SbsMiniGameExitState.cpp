@@ -4,6 +4,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 
 SbsMiniGameExitState::SbsMiniGameExitState(MGStepByStep2* game) : MiniGameExitState(game), m_pGame(game) {}
@@ -12,7 +13,7 @@ void SbsMiniGameExitState::enter() {
   WembSound::sndStopSound(MGStepByStep2::musicId);
   MGStepByStep2::musicId = -1;
   ISSnd_StopAllSequencer();
-  if (m_pGame->finished()) ISCore_CheckMiniGameAchievement();
+  if (m_pGame->finished()) MiniGameRound::CountBadge();
   ISCore_NavigateBack(7);
   ISCore_ExitMiniGame(1, 0, 0);
 }

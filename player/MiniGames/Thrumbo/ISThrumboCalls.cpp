@@ -3,6 +3,7 @@
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/XuiElementTimeline.h"
 
@@ -12,7 +13,10 @@ ISThrumboCalls::ISThrumboCalls()
     : FrameDeltaTime(ISCore_GetFrameDeltaTime),
       FrameTotalTime(ISCore_GetFrameTotalTime),
       ExitMiniGame(ISCore_ExitMiniGame),
-      CheckMiniGameAchievement(ISCore_CheckMiniGameAchievement),
+      CheckMiniGameAchievement([] {
+        MiniGameRound::CountBadge();
+        return 0;
+      }),
       PlaySequence(ISSnd_PlaySequence),
       StopSequence(ISSnd_StopSequence),
       StopAllSequencer(ISSnd_StopAllSequencer),

@@ -15,6 +15,7 @@
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSequencerMessages.h"
 #include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/Thrumbo/ISThrumboCalls.h"
 #include "MiniGames/Thrumbo/ISThrumboDriver.h"
 #include "MiniGames/Thrumbo/ISThrumboGroup.h"
@@ -297,6 +298,7 @@ void ISThrumboScene::GameStateTransfer(int state) {
 }
 
 void ISThrumboScene::Play321Go() {
+  MiniGameRound::Begin();
   *TutorialSeenWord() = 1;
   SendShowState(m_h321Go, 1);
   PlayRange(m_h321Go, "Go", "EndGo");

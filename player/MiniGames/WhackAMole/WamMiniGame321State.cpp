@@ -6,6 +6,7 @@
 #include "IStage/Core/IStageApiSnd.h"
 #include "IStage/ISSnd.h"
 #include "MiniGames/Base/MiniGameHud.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/WhackAMole/WamDefine.h"
 #include "MiniGames/WhackAMole/WamMiniGameState.h"
 #include "MiniGames/WhackAMole/WhackAMole.h"
@@ -30,6 +31,7 @@ void WamMiniGame321State::playTutorial() {
 
 void WamMiniGame321State::enter() {
   m_bHudRequested = false;
+  MiniGameRound::Begin();
   TimeEvents::stopMusic();
   ISSnd_StopSpeech();
   ISSnd_StopAmbient();

@@ -6,6 +6,7 @@
 #include "Base/Math/float/tMath.h"
 #include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/WhackAMole/IMoleLogic.h"
 #include "MiniGames/WhackAMole/MoleCommandState.h"
 #include "MiniGames/WhackAMole/MoleEmitter.h"
@@ -92,7 +93,7 @@ ZEB_HANDLER(eval_FreezeForAWhile) {
 }
 
 ZEB_HANDLER(eval_CheckAchievement) {
-  ISCore_CheckMiniGameAchievement();
+  MiniGameRound::CountBadge();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "../../Base/ScopedTempFolder.h"
 #include "AudioSystem/WembSoundInterface.h"
 #include "BaseFramework/FSMMachine.h"
+#include "ChildInput.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "GE2D/XBaseGameWorld.h"
@@ -199,26 +200,33 @@ TEST_F(MiniGameStatesTest, TheCountdownLeavesWhenItsPageStoppedAtOrPastItsEnd) {
   }
 }
 
-// How play ends and what the outro makes of it.
-TEST_F(MiniGameStatesTest, PlayEndsOnArrivalOrTimeUpAndTheOutroCountsOnlyAnArrival) {
+// How play ends and what the outro makes of it: a run that arrives earns the
+// badge, won or not, when the child played it; one left alone earns nothing,
+// though its runner drove on to the finish by itself.
+TEST_F(MiniGameStatesTest, PlayEndsOnArrivalOrTimeUpAndTheOutroCountsOnlyAnArrivalPlayed) {
   struct Case {
     char const* what;
     int arrive, win, timeUp;
+    bool played;
     char const* page;
     std::uint32_t achievements;
   };
   IStage::g_pIStageContext->m_sMiniGameName = "MiniGame2";
   MiniGameHud_Open(mParams);
-  for (Case const& c : {Case{"won", 1, 1, 0, "WinPage", 1}, Case{"arrived, not won", 1, 0, 0, "LosePage", 1},
-                        Case{"time up", 0, 0, 1, "LosePage", 0}}) {
+  for (Case const& c :
+       {Case{"won", 1, 1, 0, true, "WinPage", 1}, Case{"arrived, not won", 1, 0, 0, true, "LosePage", 1},
+        Case{"time up", 0, 0, 1, true, "LosePage", 0}, Case{"won, left alone", 1, 1, 0, false, "WinPage", 0},
+        Case{"arrived, left alone", 1, 0, 0, false, "LosePage", 0}}) {
     SCOPED_TRACE(c.what);
     ArchiveAchievement& achievements = *GetTitleArchiver()->data_of<ArchiveAchievement>();
     achievements = ArchiveAchievement();
     achievements.initialCounterType(IStage::eAchievement_MiniGame2, 5);
     TestWorld& world = *mWorldGame.world();
     world.mArrive = world.mWin = world.mTimeUp = 0;
+    MiniGame321State(&mWorldGame).enter();
     MiniGameState play(&mWorldGame);
     play.enter();
+    if (c.played) ChildPressesAButton();
     play.update(0.1f);
     EXPECT_EQ(1, world.mUpdates) << "the world runs in play";
     EXPECT_EQ(MiniGameState::kId, play.checkTransitions(0));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../Base/ChildInput.h"
 #include "CatchTestKit.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchScene.h"
@@ -214,6 +215,7 @@ TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMad
   StateMessage(7);
   EXPECT_EQ(S::eGameState_Tutorial, mGame->GetGameState());
   ToRunning();
+  ChildPressesAButton();  // the child plays the round
   for (char const* id : {"Berry1", "Berry2", "Berry3"}) {
     IntoBasket(Item(id));
     Frames(1, 0.0f);

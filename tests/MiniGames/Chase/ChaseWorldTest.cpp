@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "../Base/ChildInput.h"
 #include "Base/InputMessage.h"
 #include "BaseFramework/StateMachine.h"
 #include "GE2D/GameMessage/GameMessage.h"
@@ -120,6 +121,7 @@ TEST_F(ChaseWorldTest, ARunThatStepsPastTheFinishKeepsItsTimeThoughTheHudSawItSh
   // exactly on the finish is seen by the HUD only short of it.
   mess().mWord[ArchiveMess::eWord_MiniGameRecord0] = 0;
   Ruxen* runner = start(intKey("GameLength", 1000) + floatKey("TotalTime", 100));
+  ChildPressesAButton();  // the child plays the round
   at(runner, 998);
   world().update(12.5f);
   ASSERT_FALSE(world().getChaseHud().isArrived());
@@ -139,6 +141,7 @@ TEST_F(ChaseWorldTest, TheRecordWorldLosesOnAnEqualTimeAndSkelvaneOnePointShort)
   };
   for (const Case& c : {Case{60.0f, false}, Case{59.9f, true}}) {
     Ruxen* runner = start(intKey("GameLength", 1000) + floatKey("TotalTime", 100));
+    ChildPressesAButton();  // the child plays the round
     world().getChaseHud().update(c.elapsed);
     at(runner, 1001);
     EXPECT_EQ(world().isWinTheGame() != 0, c.win) << c.elapsed;
@@ -216,6 +219,7 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
     const std::string keys = intKey("GameLength", c.length) + floatKey("TotalTime", c.total) +
                              (c.defaultRecord ? intKey("DefaultRecordTime", std::atoi(c.defaultRecord)) : "");
     Ruxen* runner = start(keys);
+    ChildPressesAButton();  // the child plays the round
     at(runner, c.x);
     ChaseHud& hud = world().getChaseHud();
     hud.update(c.elapsed);
@@ -238,6 +242,7 @@ TEST_F(ChaseWorldTest, TheHudShowsTheTimesAndKeepsANewRecordOfAnArrivedRun) {
 TEST_F(ChaseWorldTest, AFinishTheHudSawShortOfItShowsItsTimeAsTheBest) {
   mess() = ArchiveMess();
   Ruxen* runner = start(intKey("GameLength", 1000) + floatKey("TotalTime", 30));
+  ChildPressesAButton();  // the child plays the round
   at(runner, 990);
   ChaseHud& hud = world().getChaseHud();
   hud.update(10.5f);

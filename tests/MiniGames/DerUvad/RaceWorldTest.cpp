@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "../Base/ChildInput.h"
 #include "BaseFramework/InputManager.h"
 #include "GE2D/GameMessage/GameMessage.h"
 #include "MiniGames/Chase/ChaseFixture.h"
@@ -169,6 +170,7 @@ TEST_F(RaceWorldTest, TheHudShowsTheTimesAndStoresTheWholeSecondsOfAFasterFinish
     mess().mWord[ArchiveMess::eWord_MiniGameRecord0] = c.stored;
     Ruxen* racer = start(intKey("GameLength", 1000) + floatKey("TotalTime", c.total) +
                          (c.defaultRecord >= 0 ? intKey("DefaultRecordTime", c.defaultRecord) : ""));
+    ChildPressesAButton();  // the child plays the round
     at(racer, c.x);
     DerUvadHud& hud = race().getDerUvadHud();
     hud.update(c.elapsed);

@@ -3,6 +3,7 @@
 // to stopped cues.
 #include <gtest/gtest.h>
 
+#include "../Base/ChildInput.h"
 #include "IStage/ISSequencerMessages.h"
 #include "HobrinTrainFixture.h"
 
@@ -56,6 +57,7 @@ TEST_F(HobrinWorldTest, OnlyAFasterTruncatedTimeIsARecordAndAPressClearsTheFlag)
     mess().mWord[ArchiveMess::eWord_TrainBestTime] = c.saved;
     configure({{"OtherConfig.FirstTimeRecord", "int", c.first}, {"OtherConfig.TotalDistance", "int", "50"}});
     HobrinMiniGameTrain* t = train(40);
+    ChildPressesAButton();  // the child plays the round
     frames(2, 0.5f);
     t->moveBox(100, 0);
     ASSERT_TRUE(world().isPlayerArrive());

@@ -12,6 +12,7 @@
 #include "IStage/Core/ISUIMessages.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/CatchObject/BerryCatch/BerryCatchItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
@@ -218,7 +219,7 @@ int BerryCatchScene::ResetGame() {
 int BerryCatchScene::GameEnd() {
   // The shown best may be the file's minimum, which is no score made.
   ArchiveMess const* mess = GetTitleArchiver()->data_of<ArchiveMess>();
-  if (mess && mScore > mess->mWord[kBestScoreWord]) KeepTitleBest(kBestScoreWord, mScore);
+  if (mess && mScore > mess->mWord[kBestScoreWord]) MiniGameRound::KeepBest(kBestScoreWord, mScore);
   for (_XUIOBJ* element : mItems) {
     CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
     CatchObjectItemBase* item = frame ? frame->mItem : nullptr;

@@ -3,32 +3,33 @@
 #include <cstdio>
 #include <iterator>
 
+#include "AudioSystem/PlayParams.h"
+#include "AudioSystem/WembSoundInterface.h"
+#include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
-#include "MiniGames/CatchObject/CatchDescriptions.h"
-#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/Core/ISEngineMessages.h"
+#include "IStage/Core/ISUIMessages.h"
+#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameRound.h"
+#include "MiniGames/Base/MiniGameSkins.h"
+#include "MiniGames/CatchObject/CatchDescriptions.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
-#include "IStage/Core/ISUIMessages.h"
-#include "Xui/Class/XuiControl.h"
-#include "MiniGames/Base/IMiniGameBase.h"
-#include "MiniGames/Base/MiniGameSkins.h"
-#include "AudioSystem/PlayParams.h"
-#include "AudioSystem/WembSoundInterface.h"
-#include "Base/sys.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
+#include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiLabel.h"
 #include "Xui/Class/XuiSlider.h"
-#include "Xui/Core/XuiTrace.h"
 #include "Xui/Core/XUIMessage.h"
 #include "Xui/Core/XuiInput.h"
 #include "Xui/Core/XuiObjectHandles.h"
 #include "Xui/Core/XuiTimer.h"
+#include "Xui/Core/XuiTrace.h"
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiElementTimeline.h"
 #include "Xui/XuiFocus.h"
@@ -271,6 +272,7 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
       break;
     case eGameState_Countdown:
       mGameState = state;
+      MiniGameRound::Begin();
       PlayTimeline("321Page", "End321Page");
       PauseGameElement(1);
       ShowGoal(true);
@@ -404,7 +406,7 @@ void CatchObjectSceneBase::EndRound(int score) {
     ChangeGameState(eGameState_Lost);
   } else {
     ChangeGameState(eGameState_Won);
-    ISCore_CheckMiniGameAchievement();
+    MiniGameRound::CountBadge();
   }
 }
 
