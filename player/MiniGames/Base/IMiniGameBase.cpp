@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputManager.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "IStage/Core/ISCore.h"
 #include "MiniGames/Base/MiniGameRound.h"
@@ -15,6 +16,8 @@
 namespace {
 constexpr int kTutorialState = 2;
 constexpr int kCountdownState = 3;
+constexpr int kPlayState = 4;
+constexpr int kCutSceneState = 9;
 constexpr int kScreenWidth = 480;
 constexpr int kScreenHeight = 272;
 }  // namespace
@@ -34,6 +37,36 @@ int IMiniGameBase::mouseDown(MouseEventArgs&) {
   int const* seen = MiniGameTutorialSeenWord();
   if (seen && *seen != 0) swichState(kCountdownState);
   return 0;
+}
+
+void IMiniGameBase::toWorld(InputMessage const& message) {
+  XBaseGameWorld* world = getWorld();
+  int const state = stateId();
+  if (!world) return;
+  if (state == kPlayState || state == kCutSceneState) {
+    world->InputMsgHandler(message);
+  } else if ((state == kTutorialState || state == kCountdownState) &&
+             (message.type == InputMessage::eTouchHit || message.type == InputMessage::eKeyDown)) {
+    m_KeptInput = message;
+    m_bInputKept = true;
+  }
+}
+
+void IMiniGameBase::startPlay() {
+  XBaseGameWorld* world = getWorld();
+  bool const kept = m_bInputKept;
+  m_bInputKept = false;
+  if (!world) return;
+  if (kept) {
+    world->InputMsgHandler(m_KeptInput);
+    return;
+  }
+  TPData const& touch = InputManager::instance().getTouchScreen().current();
+  if (!touch.pressed) return;
+  InputMessage held{};
+  held.type = InputMessage::eTouchHit;
+  held.b = (static_cast<std::uint32_t>(touch.x) & 0xFFFFu) | ((static_cast<std::uint32_t>(touch.y) & 0xFFFFu) << 16);
+  world->InputMsgHandler(held);
 }
 
 int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine->switchState(id) : 0; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Base/InputMessage.h"
 #include "IStage/Core/ISEngineMessages.h"
 
 struct _XUIOBJ;
@@ -85,6 +86,11 @@ class IMiniGameBase {
   NameValuePairList const& Params() const { return m_Params; }
   void* Owner() const { return m_pOwner; }
 
+  // Play starts (from the countdown, not back from a cut scene): the input
+  // kept for it goes to the world, or else a finger still held, as a touch
+  // put down where it rests.
+  void startPlay();
+
  protected:
   // The id of the machine's current state, -1 without a machine or before
   // its first update.
@@ -93,6 +99,13 @@ class IMiniGameBase {
   // screen, y growing downward or (yUp) upward; the projection and the
   // model view are left as they were.
   static void renderWorld(XBaseGameWorld* world, bool yUp);
+  // The child's input for a world game's world. In play, or in a cut scene
+  // (the world runs on under it), it goes to the world at once; a touch put
+  // down or a key pressed during the tutorial card or the countdown is kept,
+  // the last one, for the start of play, so that no tap the child made goes
+  // unheard; on a card, or before the game starts, the world gets nothing.
+  void toWorld(InputMessage const& message);
+
   // A world game's world, its map and level released first; null after.
   template <class World>
   static void releaseWorld(World*& world) {
@@ -108,6 +121,10 @@ class IMiniGameBase {
   // Built by the games that run the standard states (as a rule in enter)
   // and freed by them (as a rule in exit).
   FSMMachine* m_pStateMachine = nullptr;
+
+ private:
+  bool m_bInputKept = false;
+  InputMessage m_KeptInput{};
 };
 
 // The tutorial-seen word of the running mini-game's slot in the title save

@@ -15,6 +15,8 @@ MiniGameState::MiniGameState(IMiniGameBase* owner) : FSMState(kId), m_pOwner(own
 void MiniGameState::enter() {
   m_pWorld = m_pOwner->getWorld();
   MiniGameHud_PlayPage("HudPage", "EndHudPage");
+  // Back from a cut scene, the world has had every input already.
+  if (!m_bToCutScene) m_pOwner->startPlay();
   if (!m_bToCutScene && !m_sBgm.empty()) WembSound::sndPlayMusic(m_sBgm.c_str());
 }
 

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kSoundPackage = 2;
-constexpr int kPlayState = 4;
 constexpr int kOutroState = 5;
 
 std::uint32_t lowBits(float v) { return static_cast<std::uint32_t>(ChaseHud::truncated(v)) & 0xFFFFu; }
@@ -127,12 +126,11 @@ int MiniGameVozozerAderi::render(XUIMessageRender*) {
 std::uint32_t MiniGameVozozerAderi::touchWord(float x, float y) { return lowBits(x) | (lowBits(y) << 16); }
 
 void MiniGameVozozerAderi::forward(std::uint32_t type, std::uint32_t a, std::uint32_t b) {
-  if (stateId() != kPlayState || !m_pWorld) return;
   InputMessage message{};
   message.type = type;
   message.a = a;
   message.b = b;
-  m_pWorld->InputMsgHandler(message);
+  toWorld(message);
 }
 
 int MiniGameVozozerAderi::keyDown(KeyEventArgs& args) {
@@ -141,7 +139,10 @@ int MiniGameVozozerAderi::keyDown(KeyEventArgs& args) {
 }
 
 int MiniGameVozozerAderi::mouseDown(MouseEventArgs& args) {
+  // A touch that skips the tutorial has done its part.
+  int const state = stateId();
   IMiniGameBase::mouseDown(args);
+  if (stateId() != state) return 0;
   forward(InputMessage::eTouchHit, 0, touchWord(args.x, args.y));
   return 0;
 }

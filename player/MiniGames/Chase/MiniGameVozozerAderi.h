@@ -4,8 +4,9 @@
 #include "MiniGames/Base/IMiniGameBase.h"
 
 // The driver of the chase game "VozozerAderi": it owns the world and the
-// standard states, hands the world input only while the run is in play and
-// sets up the screen for the world's drawing. "SaveRecord" "true" runs the
+// standard states, hands the world input as the base's toWorld does (in play
+// and cut scenes at once, kept from the tutorial and countdown for the start
+// of play) and sets up the screen for the world's drawing. "SaveRecord" "true" runs the
 // world that is won only by a new best time.
 class MiniGameVozozerAderi : public IMiniGameBase {
  public:

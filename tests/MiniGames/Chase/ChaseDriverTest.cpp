@@ -12,6 +12,7 @@
 #include "../Base/ScopedTempFolder.h"
 #include "Base/InputMessage.h"
 #include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputManager.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
@@ -77,44 +78,77 @@ class ChaseDriverTest : public ::testing::Test {
   NameValuePairList const mParams{{"SaveRecord", "false"}, {"MiniGameConfigPath", "Book.B.Game"}};
 };
 
-TEST_F(ChaseDriverTest, InputReachesTheWorldOnlyInPlayAndATutorialSkipIsNotForwarded) {
+// Each phase takes the child's input: in play and in a cut scene (the world
+// runs on under it) at once; a touch put down or a key pressed on the
+// tutorial card or in the countdown is kept, the last one, and reaches the
+// world as play starts, and so does a finger still held then; on the card
+// the world gets nothing.
+TEST_F(ChaseDriverTest, InputReachesTheWorldInPlayAndCutScenesAndIsKeptFromTheTutorialAndCountdown) {
   RecordingDriver driver(mParams);
   KeyEventArgs key{nullptr, 5};
   MouseEventArgs touch{nullptr, 100.7f, 50.2f};
+  const uint32_t where = 100 + (50u << 16);
   driver.keyDown(key);
   driver.mouseDown(touch);
   EXPECT_TRUE(driver.world().mInput.empty()) << "no machine yet";
   driver.enter();
-  for (int state : {2, 3, 9, 5}) {
-    driver.swichState(state);
+  struct Case {
+    const char* what;
+    int state;
+    size_t atOnce;       // of the key, down, up and move
+    size_t atPlayStart;  // when play starts after
+  };
+  for (const Case& c : {Case{"in play", 4, 4, 0}, Case{"in a cut scene", 9, 4, 0}, Case{"on the tutorial card", 2, 0, 1},
+                        Case{"in the countdown", 3, 0, 1}, Case{"on the card", 5, 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    driver.world().mInput.clear();
+    driver.swichState(c.state);
     driver.keyDown(key);
     driver.mouseDown(touch);
     driver.mouseUp(touch);
     driver.mouseMove(touch);
-    EXPECT_TRUE(driver.world().mInput.empty()) << state;
-  }
-  driver.swichState(4);
-  driver.keyDown(key);
-  driver.mouseDown(touch);
-  driver.mouseUp(touch);
-  driver.mouseMove(touch);
-  const std::vector<InputMessage>& in = driver.world().mInput;
-  ASSERT_EQ(in.size(), 4u);
-  EXPECT_EQ(in[0].type, 1u);
-  EXPECT_EQ(in[0].a, 5u);
-  const uint32_t where = 100 + (50u << 16);
-  for (size_t i = 1; i < 4; ++i) {
-    EXPECT_EQ(in[i].type, i == 1 ? 4u : i == 2 ? 5u : 6u);
-    EXPECT_EQ(in[i].b, where);
+    const std::vector<InputMessage>& in = driver.world().mInput;
+    ASSERT_EQ(in.size(), c.atOnce);
+    if (c.atOnce) {
+      EXPECT_EQ(in[0].type, 1u);
+      EXPECT_EQ(in[0].a, 5u);
+      for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(in[i].type, i == 1 ? 4u : i == 2 ? 5u : 6u);
+        EXPECT_EQ(in[i].b, where);
+      }
+    }
+    driver.world().mInput.clear();
+    driver.swichState(4);
+    ASSERT_EQ(in.size(), c.atPlayStart) << "at the start of play";
+    if (c.atPlayStart) {
+      EXPECT_EQ(in[0].type, 4u) << "the last one kept, the touch";
+      EXPECT_EQ(in[0].b, where);
+    }
   }
 
-  // A press that skips a seen tutorial leaves for the countdown, unforwarded.
+  // A finger put down in the countdown and held is a touch at the start of
+  // play, where it rests.
+  InputManager& input = InputManager::instance();
+  driver.world().mInput.clear();
+  driver.swichState(3);
+  input.getTouchScreen().setTpData(TPData{200, 60, true});
+  input.update();
+  driver.swichState(4);
+  ASSERT_EQ(driver.world().mInput.size(), 1u);
+  EXPECT_EQ(driver.world().mInput[0].type, 4u);
+  EXPECT_EQ(driver.world().mInput[0].b, 200 + (60u << 16));
+  input.getTouchScreen().setTpData(TPData{200, 60, false});
+  input.update();
+
+  // A press that skips a seen tutorial leaves for the countdown, and has
+  // done its part: it is neither forwarded nor kept.
   IStage::g_pIStageContext->m_sMiniGameName = "MiniGame1";
   GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameTutorial1] = 1;
   driver.world().mInput.clear();
   driver.swichState(2);
   driver.mouseDown(touch);
   EXPECT_EQ(driver.getStateMachine()->getCurrentState()->getStateID(), 3);
+  driver.swichState(4);
   EXPECT_TRUE(driver.world().mInput.empty());
   driver.exit();
 }
