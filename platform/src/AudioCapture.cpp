@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <sndfile.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,8 @@
 #include <cstring>
 
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DevicePath.h"
+#include "ZuliHost/FailedWrites.h"
 #include "ZuliHost/QuietStandardError.h"
 
 namespace ZuliHost {
@@ -82,10 +86,24 @@ uint32_t AudioCapture::Start(const std::string& path) {
   info.samplerate = kRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  // A take goes where the recorder names it only through the device
+  // folder's jail, and never over what is not a take it could read.
+  std::string why;
+  if (FailedWrites::Kept(path) || !DevicePath::MayReplace(path, why)) {
+    if (!why.empty()) FailedWrites::Refuse(path, why);
+    mError = EPERM;
+    return 0;
+  }
   errno = 0;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file) {
+  const int fd = DevicePath::Open(path, O_RDWR | O_CREAT | O_TRUNC, 0644, why);
+  if (fd < 0) {
     mError = errno != 0 ? errno : EIO;
+    if (mError != ENOSPC && mError != EDQUOT && mError != ENOENT && !why.empty()) FailedWrites::Refuse(path, why);
+    return 0;
+  }
+  SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+  if (!file) {
+    mError = errno != 0 ? errno : EIO;  // the descriptor went with the failed open
     return 0;
   }
   mFile = file;

@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "ZuliHost/DevicePath.h"
 #include "ZuliHost/DeviceStorage.h"
+#include "ZuliHost/FailedWrites.h"
 
 namespace {
 
+// Through the device folder's jail: a link on the way is never followed.
 bool RemoveEntry(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) ? rmdir(path.c_str()) == 0 : unlink(path.c_str()) == 0;
+  std::string why;
+  if (ZuliHost::DevicePath::Remove(path, why)) return true;
+  if (errno == EACCES || errno == EINVAL) ZuliHost::FailedWrites::Refuse(path, why);
+  return false;
 }
 
 }  // namespace
@@ -30,15 +34,8 @@ BaseUtils* BaseUtils::Instance() {
 bool BaseUtils::DirectoryExists(const Glib::ustring& path) const { return FileIsDir(path); }
 
 bool BaseUtils::CreateDirectory(const Glib::ustring& path) const {
-  std::string partial;
-  const std::string full = path.raw();
-  for (size_t at = 0; at <= full.size(); ++at) {
-    if (at == full.size() || full[at] == '/') {
-      partial = full.substr(0, at);
-      if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-  }
-  return FileIsDir(path);
+  std::string why;
+  return ZuliHost::DevicePath::MakeFolders(path.raw(), why) && FileIsDir(path);
 }
 
 bool BaseUtils::FileExists(const Glib::ustring& path) const {

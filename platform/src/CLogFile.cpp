@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DevicePath.h"
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/FailedWrites.h"
 
@@ -19,9 +20,18 @@ CLogFile* CLogFile::Instance() {
 
 int CLogFile::Append(CLogData& record) {
   std::string line = std::to_string(ZuliHost::DeviceClock::Get().NowUs() / 1000u) + "\t" + record.ToLine() + "\n";
-  const int fd = open(mPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Reached through the device folder's jail: a link, a folder or a device
+  // standing for the log, or on the way to it, is refused with one line.
+  std::string why;
+  const int fd = ZuliHost::FailedWrites::Kept(mPath)
+                     ? -1
+                     : ZuliHost::DevicePath::Open(mPath, O_RDWR | O_APPEND | O_CREAT, 0644, why);
   if (fd < 0) {
-    ZuliHost::FailedWrites::Report(mPath, errno);
+    const int cause = errno;
+    if (!why.empty() && (cause == ELOOP || cause == ENOTDIR || cause == EISDIR || cause == EINVAL || cause == EACCES))
+      ZuliHost::FailedWrites::Refuse(mPath, why);
+    else
+      ZuliHost::FailedWrites::Report(mPath, cause);
     return -1;
   }
   // A file torn by a cut (or by an older writer) ends inside a record: the

@@ -11,22 +11,17 @@
 #include <vector>
 
 #include "JsonText.h"
+#include "ZuliHost/DevicePath.h"
 
 namespace ZuliHost {
 
 namespace {
 
+// Inside the device folder no link is followed on the way (DevicePath); a
+// folder that cannot be made is told by the write that needs it.
 bool MakeFolders(const std::string& path) {
-  std::string partial;
-  std::stringstream parts(path);
-  std::string part;
-  if (!path.empty() && path[0] == '/') partial = "/";
-  while (std::getline(parts, part, '/')) {
-    if (part.empty()) continue;
-    partial += part + "/";
-    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+  std::string why;
+  return DevicePath::MakeFolders(path, why);
 }
 
 const char* const kLayout[] = {"Players", "Shared", "Upload", "Widgets", "Fonts", "BookAudio", "Logs", "System"};

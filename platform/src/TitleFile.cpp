@@ -172,8 +172,13 @@ bool TitleFile::Admit(const std::string& path) {
       break;
   }
   const std::string deviceReal = device.empty() ? std::string() : AsFolder(Real(device));
-  if (!Inside(target, real) && !Inside(target, deviceReal))
-    return Refuse(path, "leads outside the title folder (to " + target + ")");
+  if (!Inside(target, real) && !Inside(target, deviceReal)) {
+    // A device file is not a title file: its link leads out of the device folder.
+    const bool deviceFile =
+        !device.empty() && Inside(lexical, device) && !Inside(lexical, named) && !Inside(lexical, real);
+    return Refuse(path, deviceFile ? "is reached through a link out of the device folder (to " + target + ")"
+                                   : "leads outside the title folder (to " + target + ")");
+  }
   // A named pipe or a device would hold the loader's open or read for good.
   struct stat st;
   if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))

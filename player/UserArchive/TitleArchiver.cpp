@@ -11,6 +11,8 @@
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/ArchiveTutorial.h"
+#include "ZuliHost/DevicePath.h"
+#include "ZuliHost/FailedWrites.h"
 
 namespace {
 
@@ -48,12 +50,21 @@ bool LoadTitleArchive(PlayerProfile& profile) {
   const std::string problem = profile.loadProblem();
   if (problem.empty()) return loaded;
   const std::string& path = profile.getPath();
+  // A save that is there and cannot be read may hold the child's progress:
+  // nothing this run writes replaces it.
+  if (profile.loadKept()) {
+    ZuliHost::FailedWrites::Keep(path);
+    reportFailure("save file %s: %s; kept as it is, and this run saves nothing over it", path.c_str(), problem.c_str());
+    return loaded;
+  }
   const std::string kept = path + ".bad";
-  if (std::rename(path.c_str(), kept.c_str()) == 0) {
+  std::string why;
+  if (ZuliHost::DevicePath::Rename(path, kept, why)) {
     reportFailure("save file %s: %s; set aside as %s", path.c_str(), problem.c_str(), kept.c_str());
   } else {
-    reportFailure("save file %s: %s; could not keep it as %s (%s)", path.c_str(), problem.c_str(), kept.c_str(),
-                  std::strerror(errno));
+    ZuliHost::FailedWrites::Keep(path);
+    reportFailure("save file %s: %s; could not keep it as %s (%s), so this run saves nothing over it", path.c_str(),
+                  problem.c_str(), kept.c_str(), why.c_str());
   }
   return loaded;
 }

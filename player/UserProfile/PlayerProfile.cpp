@@ -11,6 +11,7 @@
 #include "Base/File.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
+#include "ZuliHost/DevicePath.h"
 #include "ZuliHost/FailedWrites.h"
 
 namespace {
@@ -68,6 +69,7 @@ bool PlayerProfile::save() {
 
 bool PlayerProfile::load() {
   mLoadProblem.clear();
+  mLoadKept = false;
   // A link leaving the file's folder names another save (another title's,
   // say): it is not this one, and is never written through.
   std::error_code ec;
@@ -90,24 +92,22 @@ bool PlayerProfile::load() {
                    " MiB a save file may hold";
     return false;
   }
-  std::vector<unsigned char> bytes;
-  {
-    File file;
-    bool read = file.open(mPath.c_str(), "rb");
-    if (read) {
-      const unsigned size = file.getFileSize();
-      read = size <= kMaxFileSize;
-      if (read) {
-        bytes.resize(size);
-        read = file.read(bytes.data(), 1, size) == size && !file.error();
-      }
-    }
-    if (!read) {
+  // Only a missing file is a first start: one that is there and cannot be
+  // read stays as it is, and is told.
+  std::string read, why;
+  switch (ZuliHost::DevicePath::ReadAll(mPath, read, why, kMaxFileSize)) {
+    case ZuliHost::DevicePath::eRead_Done:
+      break;
+    case ZuliHost::DevicePath::eRead_Absent:
       traceOutcome(kNotAvailableLine, "Saved data not available.\n");
       return false;
-    }
+    case ZuliHost::DevicePath::eRead_Refused:
+      traceOutcome(kNotAvailableLine, "Saved data not available.\n");
+      mLoadProblem = why;
+      mLoadKept = true;
+      return false;
   }
-
+  std::vector<unsigned char> bytes(read.begin(), read.end());
   return loadBytes(std::move(bytes));
 }
 

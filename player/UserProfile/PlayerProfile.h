@@ -46,6 +46,10 @@ class PlayerProfile {
   // (a foreign header or schema, a record refused, the bytes ending inside
   // a record); empty when it took it all or there was no file.
   const std::string& loadProblem() const { return mLoadProblem; }
+  // True when the file is there but could not be read (unreadable, a link
+  // in the device folder, not a regular file): it is kept as it stands, not
+  // set aside, and loadProblem says why.
+  bool loadKept() const { return mLoadKept; }
 
   const std::string& getPath() const { return mPath; }
   // The registered records, owned by the profile; callers may look a record
@@ -60,4 +64,5 @@ class PlayerProfile {
   std::string mPath;
   RecordMap mRecords;
   std::string mLoadProblem;
+  bool mLoadKept = false;
 };

@@ -76,7 +76,7 @@ TEST(HostileFilesRun, EachHostileFileIsOneLineWithoutASignalOrAHang) {
       {"narration garbage MIDI", "", "", "printf 'MThd and then nothing of MIDI' > " + s0 + "Audio/title.wav", "", 0,
        s0 + "Audio/title.wav: not a MIDI file the player reads"},
       {"save file a named pipe", "", "", "true", "rm Book.dat && mkfifo Book.dat", 0,
-       "Book.dat: is not a regular file"},
+       "Book.dat: it is not a regular file; kept as it is, and this run saves nothing over it"},
       {"save file with 8 MB appended", "", "", "true", "head -c 8388608 /dev/zero >> Book.dat", 0,
        "Book.dat: 8388608 bytes after its end; set aside as "},
       // The reading path is the save's last section, 270 words; its word 36 is the branch count.

@@ -8,6 +8,8 @@
 
 #include "JsonText.h"
 #include "TitleFile.h"
+#include "ZuliHost/DevicePath.h"
+#include "ZuliHost/FailedWrites.h"
 #include "fopenAtomic.h"
 
 namespace QVR {
@@ -93,15 +95,23 @@ bool CJSonFile::ParseBeginning(const std::string& text) {
 
 bool CJSonFile::Load(const Glib::ustring& path) {
   // A file the door refuses reads as missing.
-  std::ifstream in;
-  if (TitleFile::Admit(path.raw())) in.open(path.raw(), std::ios::binary);
-  if (!in.is_open()) {
+  if (!TitleFile::Admit(path.raw())) {
     mError = "missing";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  std::string text;
+  switch (ZuliHost::DevicePath::ReadAll(path.raw(), text, mError)) {
+    case ZuliHost::DevicePath::eRead_Absent:
+      mError = "missing";
+      return false;
+    case ZuliHost::DevicePath::eRead_Refused:
+      // One the device holds and cannot be read is kept from its writer.
+      if (ZuliHost::DevicePath::InDeviceFolder(path.raw())) ZuliHost::FailedWrites::Keep(path.raw());
+      return false;
+    case ZuliHost::DevicePath::eRead_Done:
+      break;
+  }
+  return Parse(text);
 }
 
 std::string CJSonFile::ToString(const char* indentation) const {

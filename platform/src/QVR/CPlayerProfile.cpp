@@ -5,14 +5,27 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <set>
 
 #include "QVR/CJSonFile.h"
+#include "ZuliHost/DevicePath.h"
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/FailedWrites.h"
 
 namespace QVR {
+
+namespace {
+
+// A profile that stays torn or unreadable is read again by every later reader: told once.
+bool ToldOnce(const std::string& path) {
+  static std::mutex lock;
+  static std::set<std::string> told;
+  std::lock_guard<std::mutex> guard(lock);
+  return told.insert(path).second;
+}
+
+}  // namespace
 
 std::string CPlayerProfile::ProfilePath(tPlayerID player) {
   return ZuliHost::DeviceStorage::Get().Folder("Players/" + std::to_string(player)) + "Profile.json";
@@ -22,20 +35,27 @@ CPlayerProfile::CPlayerProfile(tPlayerID player) : mPlayer(player) {
   if (player < 0) return;
   mValid = true;
   const std::string path = ProfilePath(player);
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // a new player starts empty
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
+  std::string text, unreadable;
+  switch (ZuliHost::DevicePath::ReadAll(path, text, unreadable)) {
+    case ZuliHost::DevicePath::eRead_Absent:
+      return;  // a new player starts empty
+    case ZuliHost::DevicePath::eRead_Refused:
+      // There and not readable: the player's badges may be in it, so nothing replaces it.
+      ZuliHost::FailedWrites::Keep(path);
+      if (ToldOnce(path))
+        std::fprintf(stderr, "device: player profile %s: %s; kept as it is, and this run saves nothing over it\n",
+                     path.c_str(), unreadable.c_str());
+      return;
+    case ZuliHost::DevicePath::eRead_Done:
+      break;
+  }
   CJSonFile file;
-  if (file.Parse(text.str())) {
+  if (file.Parse(text)) {
     Read(file.GetRoot());
     return;
   }
   const std::string why = file.GetError();
-  if (file.ParseBeginning(text.str())) Read(file.GetRoot());
+  if (file.ParseBeginning(text)) Read(file.GetRoot());
   KeepAside(path, why);
 }
 
@@ -51,13 +71,13 @@ void CPlayerProfile::Read(const Value& root) {
 // goes aside before anything replaces it, and what could be read of it is
 // written back at once: every later reader and the next badge start from it.
 void CPlayerProfile::KeepAside(const std::string& path, const std::string& why) {
-  // A file that stays torn is read again by every later reader: told once.
-  static std::set<std::string> toldTorn;
   const std::string aside = path + ".bad";
-  if (std::rename(path.c_str(), aside.c_str()) != 0) {
-    if (toldTorn.insert(path).second)
-      std::fprintf(stderr, "device: player profile %s: %s; could not keep it as %s (%s)\n", path.c_str(), why.c_str(),
-                   aside.c_str(), std::strerror(errno));
+  std::string failed;
+  if (!ZuliHost::DevicePath::Rename(path, aside, failed)) {
+    ZuliHost::FailedWrites::Keep(path);
+    if (ToldOnce(path))
+      std::fprintf(stderr, "device: player profile %s: %s; could not keep it as %s (%s), so nothing replaces it\n",
+                   path.c_str(), why.c_str(), aside.c_str(), failed.c_str());
     return;
   }
   if (Save()) {
@@ -66,8 +86,8 @@ void CPlayerProfile::KeepAside(const std::string& path, const std::string& why) 
     return;
   }
   // Without room for the readable part the torn file stays where it was.
-  std::rename(aside.c_str(), path.c_str());
-  if (toldTorn.insert(path).second)
+  ZuliHost::DevicePath::Rename(aside, path, failed);
+  if (ToldOnce(path))
     std::fprintf(stderr, "device: player profile %s: %s; kept as it is until what can be read of it is saved\n",
                  path.c_str(), why.c_str());
 }

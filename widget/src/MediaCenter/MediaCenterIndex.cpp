@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "MediaCenter/Archive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "MediaCenter/MediaFiles.h"
+#include "ZuliHost/DevicePath.h"
+#include "ZuliHost/FailedWrites.h"
 #include "XmlNesting.h"
 
 namespace {
@@ -269,9 +272,12 @@ bool MediaCenter::LockLibrary() {
   if (mLibraryLockDepth > 0) return ++mLibraryLockDepth, true;
   if (mLibraryLockFd < 0) {
     const std::string path = mArchive->mFileIndexPath + "media.lock";
-    mLibraryLockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::string why;
+    mLibraryLockFd = ZuliHost::DevicePath::Open(path, O_RDWR | O_CREAT, 0644, why);
     if (mLibraryLockFd < 0) {
       // No index can be written there either: there is nothing to share.
+      if (errno == ELOOP || errno == ENOTDIR || errno == EISDIR || errno == EINVAL || errno == EACCES)
+        ZuliHost::FailedWrites::Refuse(path, why);
       std::printf("[MediaCenter] Cannot open the lock %s\n", path.c_str());
       return mLibraryLockDepth = 1, true;
     }
@@ -345,8 +351,9 @@ void MediaCenter::LoadResInfoFromBin(EResType type) {
   bool missing = false;
   if (!MediaFiles::ReadWhole(path, bytes, &missing)) {
     std::printf("Open File Failed:%s\n", path.c_str());
-    // Only a missing index starts empty; one that cannot be read is kept.
-    if (!missing) SetIndexAside(type, path);
+    // Only a missing index starts empty; one that cannot be read stays as
+    // it is (its reader told why) and is not saved over.
+    if (!missing) mIndexLocked[type] = true;
     return;
   }
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -9,6 +9,7 @@
 #include "MediaCenter/Archive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "MediaCenter/MediaFiles.h"
+#include "ZuliHost/DevicePath.h"
 #include "fopenAtomic.h"
 
 namespace {
@@ -110,7 +111,8 @@ bool MediaCenter::RemoveTree(const std::string& path) {
     }
     closedir(dir);
   }
-  if (rmdir(folder.c_str()) != 0) return false;
+  std::string why;
+  if (!ZuliHost::DevicePath::Remove(folder, why)) return false;
   MediaFiles::Step("unlink", folder);
   return true;
 }

@@ -1,17 +1,32 @@
 #include "MediaCenter/MediaFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "MediaCenter/MediaCenter.h"
+#include "ZuliHost/DevicePath.h"
+#include "ZuliHost/FailedWrites.h"
 #include "fopenAtomic.h"
 
 namespace {
 MediaCenter::DurableStepHook gStepHook = nullptr;
+
+// The recorder's lists and indexes are read again and again: one line each.
+void TellUnreadable(const std::string& path, const std::string& why) {
+  static std::mutex lock;
+  static std::set<std::string> told;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!told.insert(path).second) return;
+  std::fprintf(stderr, "[MediaCenter] %s: %s; kept as it is, and nothing replaces it this run\n", path.c_str(),
+               why.c_str());
 }
+}  // namespace
 
 void MediaCenter::SetDurableStepHook(DurableStepHook hook) { gStepHook = hook; }
 
@@ -36,29 +51,21 @@ bool WriteAtomic(const std::string& path, const std::string& bytes) {
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes, bool* missing) {
-  bytes.clear();
-  if (missing) *missing = false;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    if (missing) *missing = errno == ENOENT;
-    return false;
+  // Only "no such file" is missing: a list or index that is there and cannot
+  // be read is not taken for none (and its writer then leaves it as it is).
+  std::string why;
+  const ZuliHost::DevicePath::eRead read = ZuliHost::DevicePath::ReadAll(path, bytes, why);
+  if (missing) *missing = read == ZuliHost::DevicePath::eRead_Absent;
+  if (read == ZuliHost::DevicePath::eRead_Refused) {
+    ZuliHost::FailedWrites::Keep(path);
+    TellUnreadable(path, why);
   }
-  char chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) {
-      ok = !std::ferror(file);
-      break;
-    }
-  }
-  std::fclose(file);
-  return ok;
+  return read == ZuliHost::DevicePath::eRead_Done;
 }
 
 bool SyncFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string why;
+  const int fd = ZuliHost::DevicePath::Open(path, O_RDONLY, 0, why);
   if (fd < 0) return false;
   const bool ok = fsync(fd) == 0;
   close(fd);
@@ -75,7 +82,8 @@ std::string FolderOf(const std::string& path) {
 
 bool SyncFolderOf(const std::string& path) {
   const std::string folder = FolderOf(path);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string why;
+  const int fd = ZuliHost::DevicePath::OpenFolder(folder, false, why);
   if (fd < 0) return false;
   const bool ok = fsync(fd) == 0;
   close(fd);
@@ -84,13 +92,22 @@ bool SyncFolderOf(const std::string& path) {
 }
 
 bool Unlink(const std::string& path) {
-  if (unlink(path.c_str()) != 0) return false;
+  // A link in the recorder's folders goes (it is removed, never followed);
+  // a folder or a device there is not the recorder's to remove.
+  std::string why;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (!ZuliHost::DevicePath::Remove(path, why)) {
+    if (errno == EACCES || errno == EINVAL) ZuliHost::FailedWrites::Refuse(path, why);
+    return false;
+  }
   Step("unlink", path);
   return true;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  std::string why;
+  if (!ZuliHost::DevicePath::Rename(from, to, why)) return false;
   Step("rename", to);
   return true;
 }
