@@ -1,0 +1,205 @@
+// Every file the player and the recorder write, with what stands in its way:
+// a link out of the device folder at each component of its path, a dangling
+// link, a folder, a device, a file it cannot read. The run writes nothing
+// outside, leaves what stands there as it was, and says so in one line.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+using namespace HostRun;
+
+namespace {
+
+// What a folder holds, link by link and byte by byte, with each entry's mode
+// and change time: a file rewritten with its old bytes changes too.
+std::string Snapshot(const std::string& path, const std::string& shown) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return shown + " absent\n";
+  std::ostringstream out;
+  out << shown << " mode " << std::oct << st.st_mode << std::dec << " changed " << st.st_ctim.tv_sec << "."
+      << st.st_ctim.tv_nsec;
+  if (S_ISLNK(st.st_mode)) {
+    char target[4096];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    out << " -> " << std::string(target, length > 0 ? static_cast<size_t>(length) : 0);
+  } else if (S_ISREG(st.st_mode)) {
+    out << " " << std::hash<std::string>()(ReadAll(path));
+  }
+  out << "\n";
+  if (S_ISDIR(st.st_mode)) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+      while (dirent* e = readdir(dir))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) out << Snapshot(path + "/" + name, shown + "/" + name);
+  }
+  return out.str();
+}
+
+size_t LinesNaming(const std::string& text, const std::string& name) {
+  std::istringstream lines(text);
+  size_t count = 0;
+  for (std::string line; std::getline(lines, line);) count += line.find(name) != std::string::npos;
+  return count;
+}
+
+bool Sh(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Runs as root see through mode 000: the runs go as an ordinary user then,
+// who owns the device folder and the folder outside it, so that a write
+// there would succeed if the system made it.
+const bool kRoot = geteuid() == 0;
+const char kUser[] = "65534";
+
+struct App {
+  const char* name;
+  std::string library, title, events;
+  int frames;
+};
+
+struct Case {
+  std::string what;
+  std::string file;   // under the device folder
+  std::string setUp;  // a shell command in the case's folder
+  bool atFile;        // it is about the file itself: one line names it
+  std::string link;   // the component that is a link, if any
+  // What stands at the file must stay as it was (a link to outside may be set aside instead).
+  bool stays() const { return atFile && link.empty(); }
+};
+
+// The cases of one file: a link out at each component, then the file itself
+// a dangling link, a folder, a device, mode 000 and mode 200.
+// A file the next run writes afresh (the next take) is put in place as a
+// copy of the first run's `from`.
+std::vector<Case> CasesOf(const std::string& file, const std::string& from = "") {
+  std::vector<Case> cases;
+  const std::string at = Quote("device/" + file);
+  const std::string put = from.empty() ? "true" : "cp -a " + Quote("device/" + from) + " " + at;
+  std::string prefix;
+  std::stringstream parts(file);
+  for (std::string part; std::getline(parts, part, '/');) {
+    prefix += (prefix.empty() ? "" : "/") + part;
+    const std::string moved = "outside/" + std::to_string(cases.size());
+    cases.push_back({"a link out at " + prefix, file,
+                     put + " && mkdir -p " + moved + " && mv " + Quote("device/" + prefix) + " " + moved +
+                         "/ && ln -s \"$PWD/" + moved + "/" + part + "\" " + Quote("device/" + prefix),
+                     prefix == file, prefix});
+  }
+  cases.push_back({"a dangling link", file, "rm -f " + at + " && ln -s \"$PWD/outside/none\" " + at, true, ""});
+  cases.push_back({"a folder", file, "rm -f " + at + " && mkdir " + at + " && touch " + at + "/inside", true, ""});
+  cases.push_back({kRoot ? "a device" : "a named pipe", file,
+                   "rm -f " + at + " && " + (kRoot ? "mknod " + at + " c 1 3" : "mkfifo " + at), true, ""});
+  cases.push_back({"mode 000", file, put + " && chmod 000 " + at, true, ""});
+  cases.push_back({"mode 200", file, put + " && chmod 200 " + at, true, ""});
+  return cases;
+}
+
+std::string Run(const TempFolder& dir, const App& app) {
+  WriteAll(dir / "events.txt", app.events);
+  WriteAll(dir / "params.json", "{}");
+  const std::string as =
+      kRoot ? std::string("setpriv --reuid=") + kUser + " --regid=" + kUser + " --clear-groups " : "";
+  const std::string command = "cd " + Quote(dir.Path()) + " && HOME=" + Quote(dir / "home") + " timeout -s KILL 120 " +
+                              as + Quote(ZULI_HOST) + " --headless --virtual-clock --device " + Quote(dir / "device") +
+                              " --frames " + std::to_string(app.frames) + " --events " + Quote(dir / "events.txt") +
+                              " --params " + Quote(dir / "params.json") + " " + Quote(app.library) + " " +
+                              Quote(app.title) + " > " + Quote(dir / "out.txt") + " 2> " + Quote(dir / "err.txt");
+  const int raw = std::system(command.c_str());
+  std::string errors = ReadAll(dir / "err.txt");
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) errors += "\n(exit " + std::to_string(raw) + ")";
+  return errors;
+}
+
+// A device folder as a first run leaves it, shared by every case of `app`.
+void MakeFirst(const TempFolder& dir, const App& app, const std::vector<std::string>& files) {
+  chmod(dir.Path().c_str(), 0755);
+  ASSERT_TRUE(Sh("cd " + Quote(dir.Path()) + " && mkdir -p home device && chown -R " + kUser + ":" + kUser +
+                 " home device 2>/dev/null || true"));
+  const std::string errors = Run(dir, app);
+  ASSERT_EQ(errors.find("(exit"), std::string::npos) << errors;
+  for (const std::string& file : files) {
+    struct stat st;
+    ASSERT_EQ(stat((dir / ("device/" + file)).c_str(), &st), 0) << file << " is written by a first run\n" << errors;
+  }
+}
+
+struct Written {
+  std::string file, from = "";
+  // A temporary a dead run left: a link standing for it is removed (the
+  // link itself) with the rest of what that run left.
+  bool leftover = false;
+};
+
+void CheckEveryCase(const App& app, const std::vector<Written>& files) {
+  TempFolder first;
+  std::vector<std::string> made;
+  for (const Written& w : files) made.push_back(w.from.empty() ? w.file : w.from);
+  MakeFirst(first, app, made);
+  if (::testing::Test::HasFatalFailure()) return;
+  for (const Written& w : files) {
+    const std::string& file = w.file;
+    for (const Case& c : CasesOf(file, w.from)) {
+      SCOPED_TRACE(file + ": " + c.what);
+      TempFolder dir;
+      chmod(dir.Path().c_str(), 0755);
+      ASSERT_TRUE(Sh("cp -a " + Quote(first / "device") + " " + Quote(first / "home") + " " + Quote(dir.Path()) +
+                     " && cd " + Quote(dir.Path()) + " && mkdir outside && " + c.setUp + " && chown -h -R " + kUser +
+                     ":" + kUser + " outside device 2>/dev/null; true"));
+      // The modes go back on after the owner changed.
+      if (c.what.rfind("mode ", 0) == 0) chmod((dir / ("device/" + file)).c_str(), c.what == "mode 000" ? 0 : 0200);
+      const std::string outside = Snapshot(dir / "outside", "outside");
+      const std::string standing = Snapshot(dir / ("device/" + file), file);
+      const std::string errors = Run(dir, app);
+
+      EXPECT_EQ(errors.find("(exit"), std::string::npos) << errors;
+      EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+      EXPECT_EQ(Snapshot(dir / "outside", "outside"), outside) << "nothing outside changes\n" << errors;
+      const bool removedLink = w.leftover && (c.what == "a dangling link" || c.link == file);
+      if (c.stays() && !removedLink)
+        EXPECT_EQ(Snapshot(dir / ("device/" + file), file), standing) << "it stays as it was";
+      if (removedLink) {
+        EXPECT_LE(LinesNaming(errors, file), 1u) << errors;
+      } else if (c.atFile) {
+        EXPECT_EQ(LinesNaming(errors, file), 1u) << "one line names it:\n" << errors;
+      } else {
+        // A folder link stops every write beneath it, each told once, and
+        // this file's write may not come at all (nothing was recorded).
+        EXPECT_LE(LinesNaming(errors, file), 1u) << errors;
+        EXPECT_GE(LinesNaming(errors, c.link + " is a link"), 1u) << errors;
+      }
+    }
+  }
+}
+
+TEST(DeviceJailRun, EveryFileThePlayerWritesIsKeptFromEachLinkFolderDeviceAndUnreadableFile) {
+  const App player{"player", STORYLOOM_LIB, STARTER_TITLE, "", 2};
+  CheckEveryCase(player, {{"Players/1/LocalData/TheStarter/Book.dat"}, {"Logs/usage.log"}});
+}
+
+TEST(DeviceJailRun, EveryFileTheRecorderWritesIsKeptFromEachLinkFolderDeviceAndUnreadableFile) {
+  // Record, stop, back: a take, its indexes and the upload list.
+  const App recorder{"recorder", LARKSPUR_LIB, LARKSPUR_TITLE,
+                     "40 touch 22 70\n41 release\n200 touch 22 70\n201 release\n300 touch 292 70\n301 release\n", 400};
+  // The take is recorded into its temporary and filed under a name nothing stands at.
+  CheckEveryCase(recorder, {{"Shared/Music/audio.tmp", "Shared/Music/mvwgaudio_1.wav", true},
+                            {"Shared/FileIndex/mvwgAudioResInfo.bin"},
+                            {"Shared/FileIndex/resid.bin"},
+                            {"Shared/FileIndex/media.lock"},
+                            {"Upload/MusicPkg/UploadAudioList.txt"},
+                            {"Upload/MusicPkg/MetaInfo.json"}});
+}
+
+}  // namespace
