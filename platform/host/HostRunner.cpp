@@ -1,6 +1,5 @@
 #include "HostRunner.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "Morvanta/Zuli/CUSBDeviceMessage.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 #include "QVR/CJSonFile.h"
+#include "ZuliHost/AddressSpace.h"
 #include "ZuliHost/AudioCapture.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
@@ -54,30 +54,12 @@ std::string DisplayName() {
   return x ? x : "";
 }
 
+// What the host's own start takes once its libraries are loaded (GLib's
+// threads, the sound threads, the recorder's first frames), measured: with
+// less, GLib aborts as an allocation of its own is refused.
+const std::size_t kStartMiB = 16;
+
 uint32_t TimeMs() { return static_cast<uint32_t>(DeviceClock::Get().NowUs() / 1000u); }
-
-// The address space the display's driver and the soundfont need at the
-// least: short of it (under a ulimit -v) the driver's context creation
-// corrupts its heap and the soundfont load fails inside the synthesizer,
-// both ending in a signal. With 1.2 GB a run goes on; with 1 GB the context
-// cannot be made.
-const std::size_t kAddressSpaceNeeded = std::size_t(1024) << 20;
-
-// True when `bytes` of address space are left under the process's limit
-// (what it has mapped counts against it); false with the MiB that are.
-bool AddressSpaceLeft(std::size_t bytes, std::size_t& leftMiB) {
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  unsigned long pages = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    std::fclose(statm);
-  }
-  const std::size_t mapped = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t left = limit.rlim_cur > mapped ? limit.rlim_cur - mapped : 0;
-  leftMiB = left >> 20;
-  return left >= bytes;
-}
 
 // The folder, made with its parents when missing; false with the reason when
 // it is not a folder the host can write into.
@@ -124,15 +106,8 @@ HostRunner::~HostRunner() = default;
 int HostRunner::Prepare() {
   // First, so that every time the platform reports comes from one clock.
   DeviceClock::Get().UseVirtual(mOptions.virtualClock);
+  if (!AddressSpace::Room(kStartMiB, "zuli-host", "its start")) return kStatusFailed;
   std::string error;
-  std::size_t leftMiB = 0;
-  if (!AddressSpaceLeft(kAddressSpaceNeeded, leftMiB)) {
-    std::fprintf(stderr,
-                 "zuli-host: about %zu MiB of address space are left (ulimit -v), less than the %zu MiB the "
-                 "display and the sound need\n",
-                 leftMiB, kAddressSpaceNeeded >> 20);
-    return kStatusFailed;
-  }
   // A title folder that names nothing is a mistake on the command line, as
   // play.sh takes it: status 2 from both.
   struct stat title;

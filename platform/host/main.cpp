@@ -1,14 +1,22 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <exception>
 
 #include "HostOptions.h"
 #include "HostRunner.h"
 #include "Morvanta/Zuli/CDebugKio.h"
 
 int main(int argc, char** argv) {
+  // Each thread that allocates would get an arena of its own, reserving 64
+  // MiB of address space (128 MiB for a moment as it grows): with the
+  // display driver's thread a core, 2.5 GB mapped where 0.5 GB are used, all
+  // counted against a ulimit -v, and a thread's allocation refused while
+  // room is left. With one arena what is mapped is what is used.
+  mallopt(M_ARENA_MAX, 1);
   ZuliHost::HostOptions options;
   std::string error;
   if (!options.Parse(argc, argv, error)) {
@@ -39,7 +47,14 @@ int main(int argc, char** argv) {
   }
   if (traceTo >= 0) close(traceTo);
   Morvanta::Zuli::CDebugKio::SetOutputOn(options.trace);
-  const int status = runner.Run();
+  int status = ZuliHost::HostRunner::kStatusFailed;
+  // What the start throws (a thread or an allocation refused under a
+  // ulimit) ends the run with a line, not an abort.
+  try {
+    status = runner.Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuli-host: cannot run: %s\n", e.what());
+  }
   if (out) std::fclose(out);
   return status;
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "ZuliHost/AddressSpace.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/SoundSamples.h"
 
@@ -233,6 +234,11 @@ void MidiRenderer::Load(const std::string& soundFont) {
     else if (loader)
       delete_fluid_sfloader(loader);
   }
+  // The synthesiser crashes when an allocation of its load is refused: the
+  // room it takes (the file's samples, its tables, a margin) is asked first.
+  struct stat font;
+  const std::size_t fontMiB = stat(soundFont.c_str(), &font) == 0 ? static_cast<std::size_t>(font.st_size) >> 20 : 0;
+  if (holder && !AddressSpace::Room(2 * fontMiB + 16, "audio", "loading the soundfont")) return;
   const int id = holder ? fluid_synth_sfload(holder, soundFont.c_str(), 0) : -1;
   if (id >= 0) mFont = fluid_synth_get_sfont_by_id(holder, id);
 }

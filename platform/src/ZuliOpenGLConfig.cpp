@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include "ZuliHost/AddressSpace.h"
 
 namespace Morvanta {
 namespace Zuli {
@@ -26,9 +30,26 @@ EglDevice& Device() {
   return device;
 }
 
+// The address space Mesa's software driver maps as it starts (measured with
+// Mesa 22.3 on x86-64): 200 MiB to load and initialise it, then for each
+// context 30 MiB and 17 MiB for each of its rendering threads, one a core
+// (LP_NUM_THREADS when set) up to 32. Short of it the driver's start
+// crashes instead of failing, so it is asked for first, with a margin.
+const std::size_t kDriverMiB = 240;
+const std::size_t kContextMiB = 40;
+const std::size_t kRenderThreadMiB = 17;
+
+std::size_t ContextMiB() {
+  std::size_t threads = std::thread::hardware_concurrency();
+  if (const char* set = std::getenv("LP_NUM_THREADS")) threads = std::strtoul(set, nullptr, 10);
+  return kContextMiB + kRenderThreadMiB * std::min<std::size_t>(std::max<std::size_t>(threads, 1), 32);
+}
+
 EGLDisplay AcquireDisplay() {
   EglDevice& device = Device();
   if (device.display == EGL_NO_DISPLAY) {
+    if (!AddressSpace::Room(kDriverMiB + ContextMiB(), "ZuliOpenGLConfig", "the display's driver"))
+      return EGL_NO_DISPLAY;
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -80,6 +101,7 @@ ZuliOpenGLConfig::ZuliOpenGLConfig(int layer, int depthBits)
     return;
   }
   eglBindAPI(EGL_OPENGL_ES_API);
+  if (!AddressSpace::Room(ContextMiB(), "ZuliOpenGLConfig", "a display context")) return;
   const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
   mContext = eglCreateContext(mDisplay, config, EGL_NO_CONTEXT, contextAttributes);
   const EGLint surfaceAttributes[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
