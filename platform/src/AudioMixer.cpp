@@ -172,6 +172,9 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
                                 std::to_string(info.samplerate) + " Hz, which the player does not play");
   } else if (!(info.frames >= 0 && info.frames <= kMaxSeconds * info.samplerate)) {
     TitleFile::Report(path, "longer than " + std::to_string(kMaxSeconds / 60) + " minutes");
+  } else if (info.frames == 0) {
+    // A file cut after its header would play as silence, unsaid.
+    TitleFile::Report(path, "holds no sound: it ends after its header");
   } else {
     // Decoded as it plays: a long voice costs its first frame no more than a short one.
     auto result = SoundFileStream::Open(file, info.channels, info.samplerate, static_cast<size_t>(info.frames));

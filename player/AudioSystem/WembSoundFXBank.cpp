@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "AudioSystem/WembSoundBank_WEMB.h"
 #include "AudioSystem/WembSoundFX.h"
@@ -68,6 +71,32 @@ void readSampleAttributes(const TiXmlElement& element, WembSoundFXSample& sample
   sample.priority = static_cast<uint8_t>(attributeInt(element, "Priority") & 0xFF);
   sample.loopCount = static_cast<uint8_t>(attributeInt(element, "LoopCount") & 0xFF);
   sample.probability = static_cast<uint8_t>(attributeInt(element, "Probability") & 0xFF);
+}
+
+const char kMissing[] = "-";
+
+// Why the list at `path` cannot be read ("" when `document` holds it;
+// kMissing when there is no such file).
+std::string listProblem(const char* path, TiXmlDocument& document) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return errno == ENOENT ? kMissing : std::string("cannot be read: ") + std::strerror(errno);
+  std::string text;
+  char chunk[8192];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return "cannot be read";
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "is empty";
+  // The parser's file load stops at a NUL: what follows would be lost unsaid.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos)
+    return "holds a NUL byte at line " + std::to_string(1 + std::count(text.begin(), text.begin() + nul, '\n'));
+  if (!document.LoadFile(path))
+    return "has a parse error at line " + std::to_string(std::max(document.ErrorRow(), 1)) + ": " +
+           document.ErrorDesc();
+  if (!document.RootElement()) return "holds no element";
+  return "";
 }
 
 }  // namespace
@@ -138,9 +167,14 @@ WembSoundFX* WembSoundFXBank::readEffect(const TiXmlElement& node, const std::st
 int WembSoundFXBank::loadSoundFXFile(const char* listPath, const char* folder) {
   if (!listPath) return kHSndFail;
   TiXmlDocument document;
-  if (!TitleFile::Admit(listPath) || !XmlNesting::AdmitFile(listPath) || !document.LoadFile(listPath) ||
-      !document.RootElement())
+  if (!TitleFile::Admit(listPath) || !XmlNesting::AdmitFile(listPath)) return kHSndFail;
+  // A list that is there and cannot be read leaves every sound name unknown:
+  // one line says why. A missing one is a title without names.
+  const std::string problem = listProblem(listPath, document);
+  if (!problem.empty()) {
+    if (problem != kMissing) TitleFile::Report(listPath, "the sound list " + problem + "; no sound plays by name");
     return kHSndFail;
+  }
   const std::string soundFolder = folder ? folder : "";
   for (const TiXmlElement* node = document.RootElement()->FirstChildElement(kNodeElement); node;
        node = node->NextSiblingElement(kNodeElement)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -126,12 +127,43 @@ TEST_F(SoundListTest, SampleFilesOutsideTheSoundFolderGetNoBuffer) {
   EXPECT_NE(fx.samples[5].buffer, nullptr);
 }
 
-TEST_F(SoundListTest, ABrokenFileLoadsNothing) {
-  WriteAll(dir / "broken.xml", "<SFXList><SFXNode SFXName=\"a\"><SFXSample FileName=\"tone.wav\"/>");
+// A list that is there and cannot be read loads nothing and says why in one
+// line; a missing one says nothing (a title may have no names).
+TEST_F(SoundListTest, ABrokenFileLoadsNothingWithALine) {
+  const struct {
+    const char* file;
+    std::string text;  // none: a folder of that name
+    const char* line;  // "": none
+  } cases[] = {
+      {"broken.xml", "<SFXList><SFXNode SFXName=\"a\"><SFXSample FileName=\"tone.wav\"/>",
+       "broken.xml: the sound list has a parse error at line 1: "},
+      {"empty.xml", "", "empty.xml: the sound list is empty; no sound plays by name"},
+      {"blank.xml", "  \n\t\n", "blank.xml: the sound list is empty"},
+      {"nul.xml",
+       std::string("<SFXList>\n<SFXNode SFXName=\"a\0b\"><SFXSample FileName=\"tone.wav\"/></SFXNode></SFXList>", 85),
+       "nul.xml: the sound list holds a NUL byte at line 2"},
+      {"comment.xml", "<!-- only a comment -->", "comment.xml: the sound list "},
+      {"folder.xml", "", "folder.xml: is not a regular file"},
+      {"absent.xml", "", ""},
+  };
   WembSoundFXBank bank;
   ASSERT_EQ(bank.initialize(system), 0);
-  EXPECT_EQ(bank.loadSoundFXFile((dir / "broken.xml").c_str(), (dir.Path() + "/").c_str()), -1);
-  EXPECT_EQ(bank.loadSoundFXFile((dir / "absent.xml").c_str(), ""), -1);
+  for (const auto& c : cases) {
+    const std::string path = dir / c.file;
+    if (std::string(c.file) == "folder.xml")
+      std::filesystem::create_directory(path);
+    else if (std::string(c.file) != "absent.xml")
+      WriteAll(path, c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(bank.loadSoundFXFile(path.c_str(), (dir.Path() + "/").c_str()), -1) << c.file;
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.line) {
+      EXPECT_NE(said.find(c.line), std::string::npos) << c.file << ": " << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.file << ": " << said;
+    } else {
+      EXPECT_EQ(said, "") << c.file;
+    }
+  }
   EXPECT_EQ(bank.getSoundFXCount(), 0u);
   EXPECT_EQ(bank.initialize(nullptr), -3);
 }

@@ -72,6 +72,8 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   } const cases[] = {
       {"narration", "echo junk > " + s0 + "Audio/title.wav",
        s0 + "Audio/title.wav: not a sound file the player reads ("},
+      {"narration cut after its header", "truncate -s 44 " + s0 + "Audio/title.wav",
+       s0 + "Audio/title.wav: holds no sound: it ends after its header"},
       {"page picture", "echo junk > " + s0 + "page1.png", s0 + "page1.png: not a PNG file"},
       {"JPEG named .png", "printf '\\377\\330\\377\\340 a JPEG cut short' > " + s0 + "page1.png",
        s0 + "page1.png: a JPEG file named .png"},
