@@ -32,6 +32,8 @@
 // the device stops on its card. A run played to the finish, won or lost,
 // earns the game's badge (14 for the tow truck, 15 for Skelvane, 16 for the
 // dog); running out of time does not, nor a run left alone.
+// A tap during the tow truck's cut scene dodges it: its world runs on under
+// the page.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -789,3 +791,37 @@ TEST(TheChaseRun, TheDogPlayedBadlyLosesItsFirstRunAndANewBestAfterRetryIsSavedW
 }
 
 }  // namespace
+
+// Left alone until its first cut scene, the tow truck is tapped while the
+// scene's page shows: its world runs on under the page and takes the tap, so
+// the truck dodges into the lane in front there and never meets the cross of
+// the lane behind, some 0.9 s after the page, and wins ("You got there!").
+TEST(TheChaseRun, ATapDuringTheTowTrucksCutSceneDodgesItPastTheCross) {
+  TempFolder dir;
+  const std::string title = CopyBook(dir);
+  // The truck's intro launched at 300 (its run from about 500), the first
+  // cut scene's page from about 675 to 710, the tap at 690; all later by
+  // the HUD's start.
+  const int kTowRun = kTowHud.later();
+  const RunResult run = Play(dir, title, Tap(60, "456 136") + Launch() + Tap(690 + kTowRun, "240 150"), 1150 + kTowRun);
+  ASSERT_EQ(0, run.status) << run.output;
+  const Mix mix = ReadMix(dir / "out.wav");
+  const int running = ExpectTheStart(dir, run, mix, kTowHud, kTowIntro);
+  ASSERT_GT(running, 0);
+  const int cut0 = FirstShowing(dir, running, 1000 + kTowRun, kCutX, kCutY, kCut0);
+  ASSERT_GT(cut0, 0) << "Page0";
+  ASSERT_LT(cut0, 690 + kTowRun) << "the tap falls in the cut scene";
+  const int tapped = (690 + kTowRun) / kEvery * kEvery;  // the captured frame of the tap
+  ASSERT_TRUE(Near(At(dir, tapped, kCutX, kCutY), kCut0)) << "the cut scene shows at the tap";
+  const int back = Rows(dir, cut0 - 5, kRunnerX, kTow).second;
+  ASSERT_GT(back, 0) << "in the lane behind before the tap";
+  const int card = FirstShowing(dir, running, 1150 + kTowRun, kCardX, kCardY, kWin);
+  ASSERT_GT(card, 0) << "won at the finish\n" << run.output;
+  EXPECT_EQ(0, FirstWith(dir, running, card - 5, kTowBumped)) << "never bumped at the cross";
+  int front = -1;
+  for (int frame = tapped + 40; frame < card && front < 0; frame += kEvery)
+    front = Rows(dir, frame, kRunnerX, kTow).second;
+  EXPECT_GE(front - back, 15) << "in the lane in front after the tap: " << back << " to " << front;
+  EXPECT_LT(card - running, 14 * 60) << "at the finish, not held until the time is up";
+  EXPECT_EQ("yougotthere", WordsAt(dir, card + 10, kCardLine)) << "no card blames the tap";
+}
