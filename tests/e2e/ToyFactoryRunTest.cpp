@@ -324,7 +324,7 @@ struct Follow {
 };
 const Follow kFollow[2] = {{"3000 touch 39 245\n3001 touch 100 245\n3460 touch 348 245\n3520 release\n",
                             "6550 touch 145 169\n7100 touch 299 119\n7280 touch 145 169\n7330 release\n"},
-                           {"3180 touch 439 245\n3181 touch 100 245\n3640 touch 348 245\n3700 release\n",
+                           {"3180 touch 39 245\n3181 touch 100 245\n3640 touch 348 245\n3700 release\n",
                             "7070 touch 145 169\n7630 touch 299 119\n7810 touch 145 169\n7850 release\n"}};
 
 // Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;

@@ -11,6 +11,7 @@
 
 #include "../../AudioSystem/SoundTestSupport.h"
 #include "Base/InputMessage.h"
+#include "BaseFramework/InputManager.h"
 #include "CatchTestKit.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftLetter.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftScene.h"
@@ -19,6 +20,7 @@
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
 #include "Xui/Class/XuiControl.h"
+#include "Xui/XuiElementFunctions.h"
 
 namespace {
 
@@ -337,9 +339,10 @@ TEST_F(CrateloftSceneTest, TheDrivingSoundStartsAgainWhenTheVehicleMovesOnAfterA
   EXPECT_EQ(1, Heard("6_1_A_Game_Lose"));
 }
 
-TEST_F(CrateloftSceneTest, AfterARestartFromTheResultTheRightKeyAndADragMoveTheCartAgain) {
+TEST_F(CrateloftSceneTest, AfterARestartFromTheResultTheCartStandsAtItsStartAndTheKeyAndADragMoveItAgain) {
   ToRunning();
   CatchObjectVehicle* cart = mGame->mVehicle;
+  float const start = cart->GetHotPoint().x, startLeft = CatchKit::X(cart->m_hObj);
   // Round one: the cart dragged right, the finger still down when the
   // round is lost and lifted on the result.
   Input(InputMessage::eTouchHit, 1, 200, 200);
@@ -365,6 +368,8 @@ TEST_F(CrateloftSceneTest, AfterARestartFromTheResultTheRightKeyAndADragMoveTheC
   ASSERT_EQ(S::eGameState_Running, mGame->GetGameState());
   Frames(2, 0.1f);
   float const still = cart->GetHotPoint().x;
+  EXPECT_FLOAT_EQ(start, still) << "back where the first round started";
+  EXPECT_FLOAT_EQ(startLeft, CatchKit::X(cart->m_hObj)) << "and drawn there";
   Frames(3, 0.1f);
   EXPECT_FLOAT_EQ(still, cart->GetHotPoint().x) << "standing until told";
 
@@ -383,6 +388,49 @@ TEST_F(CrateloftSceneTest, AfterARestartFromTheResultTheRightKeyAndADragMoveTheC
   Input(InputMessage::eTouchReleased, 1, static_cast<int>(x) - 100, static_cast<int>(y));
   Frames(1, 0.1f);
   EXPECT_LT(cart->GetHotPoint().x, keyed - 10) << "a drag moves it";
+}
+
+// A finger put on the cart while the tutorial card shows (whose page takes
+// the touch) and held there drags the cart once the round runs, as one put
+// down in the countdown does.
+TEST_F(CrateloftSceneTest, AFingerPutOnTheCartDuringTheTutorialAndHeldDragsItOnceTheRoundRuns) {
+  Launch();
+  ASSERT_EQ(S::eGameState_Tutorial, mGame->GetGameState());
+  CatchObjectVehicle* cart = mGame->mVehicle;
+  ASSERT_NE(nullptr, cart);
+  int const x = static_cast<int>(CatchKit::X(cart->m_hObj)) + 20, y = static_cast<int>(CatchKit::Y(cart->m_hObj)) + 10;
+  InputManager& device = InputManager::instance();
+  device.getTouchScreen().setTpData(TPData{x, y, true});
+  device.update();
+  Send(mScene, XM_TIMELINE_END);
+  Send(mScene, XM_TIMELINE_END);
+  ASSERT_EQ(S::eGameState_Running, mGame->GetGameState());
+  float const start = cart->GetHotPoint().x;
+  // The finger moves on the device; its moves go to the page that took it.
+  device.getTouchScreen().setTpData(TPData{x + 100, y, true});
+  device.update();
+  Frames(3, 0.1f);
+  EXPECT_GT(cart->GetHotPoint().x, start + 20) << "dragged";
+  device.getTouchScreen().setTpData(TPData{x + 100, y, false});
+  device.update();
+  Frames(1, 0.1f);
+  float const let = cart->GetHotPoint().x;
+  Frames(3, 0.1f);
+  EXPECT_FLOAT_EQ(let, cart->GetHotPoint().x) << "let go, it stops";
+}
+
+// Under the result card nothing of the round shows: the crates on the belt
+// and in the air, the shine of a catch.
+TEST_F(CrateloftSceneTest, NothingOfTheRoundShowsUnderTheResultCard) {
+  ToRunning();
+  Crate();
+  Crate()->mHotPoint = Vec3(200, 120, 0);
+  Frames(1, 0.0f);
+  ASSERT_GE(mGame->mItems.size(), 2u);
+  mGame->mTotalTime.Set(0.05f);
+  Frames(1, 0.1f);
+  ASSERT_EQ(S::eGameState_Lost, mGame->GetGameState());
+  for (_XUIOBJ* item : mGame->mItems) EXPECT_EQ(0, XuiElementIsShown(item)) << "an item under the card";
 }
 
 TEST_F(CrateloftSceneTest, LostCratesSplashAsWideAsTheyAreAndBonusItemsBounceBetweenTheLines) {

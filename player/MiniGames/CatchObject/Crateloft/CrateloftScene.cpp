@@ -120,6 +120,8 @@ int CrateloftScene::ResetGame() {
   mScore = 0;
   mTotalTime.Set(Game().mTotalTime);
   mFirstHalfTime.Set(Game().mFirstHalfTime);
+  // A new round starts with the cart where the first one did.
+  if (mVehicle) mVehicle->RestoreStart();
   return BaseResetGame();
 }
 

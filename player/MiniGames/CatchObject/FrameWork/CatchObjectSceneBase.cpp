@@ -18,6 +18,7 @@
 #include "MiniGames/CatchObject/FrameWork/CatchObjectBlocker.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectVehicle.h"
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
 #include "TitleFile.h"
@@ -256,6 +257,7 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
       PlayTimeline("HudPage", "EndHudPage");
       Xui::XuiElementPlayTimelineB(Scene(), "GameRunning", "EndGameRunning", 0, 1);
       PauseGameElement(0);
+      if (CatchObjectVehicle* vehicle = FindVehicle<CatchObjectVehicle>()) vehicle->TakeHeldFinger();
       break;
     case eGameState_Won:
     case eGameState_Lost:
@@ -267,7 +269,7 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
       }
       PauseGameElement(1);
       GameEnd();
-      HideEffects();
+      HideItems();
       ShowGoal(state == eGameState_Lost);
       break;
     case eGameState_Countdown:
@@ -310,11 +312,10 @@ int CatchObjectSceneBase::BasePauseGameElement(int paused) {
   return 0;
 }
 
-void CatchObjectSceneBase::HideEffects() {
+void CatchObjectSceneBase::HideItems() {
   for (_XUIOBJ* element : mItems) {
     CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
-    if (frame && frame->mItem && frame->mItem->mItemKind == CatchObjectItemFactory::eItem_Effect)
-      frame->mItem->MoveAway();
+    if (frame && frame->mItem) frame->mItem->MoveAway();
   }
 }
 

@@ -109,9 +109,10 @@ class CatchObjectSceneBase : public HudScene {
   _XUIOBJ* Scene() const { return mHandle ? *mHandle : nullptr; }
   // Unlinks and queues every item for destruction.
   void DestroyItems();
-  // Every effect of the round gone (a splash, a shine, a star riding the
-  // catcher): an effect that never plays its range would stay on the card.
-  void HideEffects();
+  // Every thing of the round gone from under the card: a crate or present
+  // fading or riding, a splash, a shine, a star riding the catcher. Paused,
+  // none would play its range to its end and each would stay on the card.
+  void HideItems();
   // The goal after the bar's count ("0/3"), whichever scene holds it: a goal
   // passed is praised over the won card ("4"), as the card's line does, not
   // counted against it ("4/3").

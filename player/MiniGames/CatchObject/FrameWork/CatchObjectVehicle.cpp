@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/sys.h"
+#include "BaseFramework/InputManager.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/IStageClassTable.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
@@ -78,6 +79,37 @@ void CatchObjectVehicle::RestoreStart() {
   XuiElementSetPosition(m_hObj, p);
 }
 
+void CatchObjectVehicle::TakeHeldFinger() {
+  TPData const& touch = InputManager::instance().getTouchScreen().current();
+  if (Dragging() || !touch.pressed) return;
+  float const x = static_cast<float>(touch.x), y = static_cast<float>(touch.y);
+  if (!Inside(m_hObj, x, y)) return;
+  mTouchPos = Vec3(x, y, 0);
+  mHeldFinger = 1;
+}
+
+void CatchObjectVehicle::SteerTowards(float x) {
+  mMoveLeft = mMoveRight = 0;
+  if (x - mTouchPos.x > kDragDeadZone)
+    mMoveRight = 1;
+  else if (mTouchPos.x - x > kDragDeadZone)
+    mMoveLeft = 1;
+  UpdateByInput();
+}
+
+void CatchObjectVehicle::FollowHeldFinger() {
+  if (!mHeldFinger) return;
+  TPData const& touch = InputManager::instance().getTouchScreen().current();
+  if (!touch.pressed || !Dragging()) {
+    mHeldFinger = 0;
+    mTouchPos = Vec3(kNoTouch, kNoTouch, 0);
+    mMoveLeft = mMoveRight = 0;
+    UpdateByInput();
+    return;
+  }
+  SteerTowards(static_cast<float>(touch.x));
+}
+
 void CatchObjectVehicle::Stun_Set(float seconds) {
   mStunTimer.Set(seconds);
   mMoveLeft = mMoveRight = 0;
@@ -106,6 +138,7 @@ std::int32_t CatchObjectVehicle::OnTimer() {
   }
   // The steering taken while paused plays its move on the first free tick.
   if (mPausedBefore && IsMoving()) UpdateByInput();
+  FollowHeldFinger();
   mPausedBefore = 0;
   CatchObjectParamGame const& game = CatchObjectParamReader::Get().mGame;
   float const speed = mSpeedUpTimer.IsRunning() ? game.mVehicleSpeedEx : game.mVehicleSpeed;
@@ -159,6 +192,7 @@ std::int32_t CatchObjectVehicle::OnKeyUp(XUIMessageInput* input, std::int32_t& h
 
 std::int32_t CatchObjectVehicle::OnMouseDown(XUIMessageMouse* mouse, std::int32_t& handled) {
   handled = 1;
+  mHeldFinger = 0;
   // Taken while paused too: a finger put on the catcher during the
   // countdown, and held, drags it from the moment the round runs.
   if (!mouse) return 0;
@@ -175,17 +209,13 @@ std::int32_t CatchObjectVehicle::OnMouseDown(XUIMessageMouse* mouse, std::int32_
 std::int32_t CatchObjectVehicle::OnMouseMove(XUIMessageMouse* mouse, std::int32_t& handled) {
   handled = 1;
   if (mPause || !Dragging() || !mouse) return 0;
-  mMoveLeft = mMoveRight = 0;
-  if (mouse->x - mTouchPos.x > kDragDeadZone)
-    mMoveRight = 1;
-  else if (mTouchPos.x - mouse->x > kDragDeadZone)
-    mMoveLeft = 1;
-  UpdateByInput();
+  SteerTowards(mouse->x);
   return 0;
 }
 
 std::int32_t CatchObjectVehicle::OnMouseUp(XUIMessageMouse*, std::int32_t& handled) {
   handled = 1;
+  mHeldFinger = 0;
   mTouchPos = Vec3(kNoTouch, kNoTouch, 0);
   mMoveLeft = mMoveRight = 0;
   UpdateByInput();

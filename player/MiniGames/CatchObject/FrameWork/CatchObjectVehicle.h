@@ -34,6 +34,10 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   // Back to the hot point and the element position it had when its
   // resources were initialised.
   void RestoreStart();
+  // A finger put on the catcher before the round ran (on the tutorial card,
+  // whose page takes the touch and its moves) and still held drags it from
+  // the start, followed on the device's touch screen until it lets go.
+  void TakeHeldFinger();
   void Stun_Set(float seconds);
   void Move2Pos(int x) { mTouchPos = Vec3(static_cast<float>(x), 0, 0); }
   // The stand, move or turn the steering flags and the facing ask for.
@@ -50,8 +54,11 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   int mPausedBefore = 0;
   Vec3 mStartHotPoint;
   Vec3 mStartPosition;
+  int mHeldFinger = 0;  // the drag is a finger held from before the round
 
  private:
+  void SteerTowards(float x);
+  void FollowHeldFinger();
   bool Dragging() const { return mTouchPos.x != kNoTouch && mTouchPos.y != kNoTouch; }
   void StandFacing();
 };
