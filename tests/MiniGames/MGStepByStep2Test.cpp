@@ -412,6 +412,8 @@ TEST_F(MGStepByStep2Test, OkWithATierPlaysTheOutroAndLeavesOnceCountingTheCake) 
   Release("OK");
   EXPECT_EQ(5, State());
   EXPECT_TRUE(mGame->finished());
+  for (_XUIOBJ* button : {mGame->elements().undo, mGame->elements().clear, mGame->elements().ok})
+    EXPECT_FALSE(XuiControlIsEnabled(button)) << "no button lit beside the card";
   EXPECT_EQ(0, mMonitor->mOutros);
   Frames(40);
   EXPECT_EQ(5, State()) << "the card waits once the scene's outro ended";

@@ -258,6 +258,9 @@ int MGStepByStep2::onNotifyPressRelease(XUINotify* notify, std::int32_t& handled
   } else if (source == m_UI.ok && hasCakeBase()) {
     if (musicId != -1) WembSound::fadeGlobalSoundVolume(WembSound::eSoundType_Music, 0, 1000, true);
     swichState(SbsMiniGameOutroState::kId);
+    // The cake is done: beside its card no button may look as if it still
+    // did something (a touch there goes on, as anywhere on the card).
+    for (_XUIOBJ* button : {m_UI.undo, m_UI.clear, m_UI.ok}) IStage::ISSendEnableState(button, 0);
     play_cake_vsf();
     MC_PlaySFX(CakeCues::kTouched);
     m_nFinished = 1;
