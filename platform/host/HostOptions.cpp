@@ -39,6 +39,8 @@ const char* HostOptions::Usage() {
          "  --headless          no window; render into an off-screen surface\n"
          "  --frames N          stop after N frames, then exit the application\n"
          "  --virtual-clock     the clock advances exactly one frame step (1/60 s) per frame\n"
+         "  --draw-every-frame  the application draws every frame whole, none kept, as on a\n"
+         "                      surface that keeps nothing between frames\n"
          "  --events FILE       event script: one 'FRAME KIND ARGS...' per line\n"
          "  --capture DIR       write captured frames into DIR as FRAME.png (480 x 272)\n"
          "  --capture-at LIST   frames to capture, comma separated (with --capture)\n"
@@ -82,6 +84,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
       headless = true;
     } else if (arg == "--virtual-clock") {
       virtualClock = true;
+    } else if (arg == "--draw-every-frame") {
+      drawEveryFrame = true;
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--frames") {

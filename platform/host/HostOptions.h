@@ -8,6 +8,7 @@ struct HostOptions {
   bool headless = false;
   long frames = -1;  // run until the application ends
   bool virtualClock = false;
+  bool drawEveryFrame = false;  // the surface says it keeps no picture between frames
   std::string eventsFile;
   std::string captureDir;
   std::set<long> captureAt;

@@ -106,6 +106,7 @@ HostRunner::~HostRunner() = default;
 int HostRunner::Prepare() {
   // First, so that every time the platform reports comes from one clock.
   DeviceClock::Get().UseVirtual(mOptions.virtualClock);
+  ZuliOpenGLConfig::DrawEveryFrame(mOptions.drawEveryFrame);
   if (!AddressSpace::Room(kStartMiB, "zuli-host", "its start")) return kStatusFailed;
   std::string error;
   // A title folder that names nothing is a mistake on the command line, as

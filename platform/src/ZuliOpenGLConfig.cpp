@@ -74,6 +74,8 @@ void ReleaseDisplay() {
 
 }  // namespace
 
+bool ZuliOpenGLConfig::sDrawEveryFrame = false;
+
 ZuliOpenGLConfig::ZuliOpenGLConfig(int layer, int depthBits)
     : mDisplay(AcquireDisplay()), mSurface(EGL_NO_SURFACE), mContext(EGL_NO_CONTEXT), mLayer(layer) {
   if (mDisplay == EGL_NO_DISPLAY) return;
@@ -112,6 +114,13 @@ ZuliOpenGLConfig::ZuliOpenGLConfig(int layer, int depthBits)
     return;
   }
   mSurface = surface;
+  // A pbuffer has one colour buffer, which swapping leaves alone: the next
+  // frame finds the last one's picture. Another surface keeps it only when
+  // its swaps preserve the back buffer.
+  EGLint type = 0, behaviour = 0;
+  eglGetConfigAttrib(mDisplay, config, EGL_SURFACE_TYPE, &type);
+  eglQuerySurface(mDisplay, surface, EGL_SWAP_BEHAVIOR, &behaviour);
+  mKeepsPicture = (type & EGL_PBUFFER_BIT) != 0 || behaviour == EGL_BUFFER_PRESERVED;
   MakeCurrent();
   glViewport(0, 0, kWidth, kHeight);
   Device().configs.push_back(this);

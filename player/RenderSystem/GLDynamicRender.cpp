@@ -222,9 +222,11 @@ void GLDynamicRender::draw() {
     colours = mColorWords.get() + mStart * kColorWordsPerVertex;
     colourBytes = mCount * kColorWordsPerVertex * 4;
   }
-  if (FrameRecord::Draw(mPrimitive, mCount, mPositions.get() + mStart * words, mCount * words * 4, colours, colourBytes,
-                        (mFormat & kTexCoord) ? mTexCoords.get() + mStart * kTexCoordWords : nullptr,
-                        mCount * kTexCoordWords * 4))
+  for (FrameRecord::Passes passes = FrameRecord::Draw(
+           mPrimitive, mCount, words == 2 ? FrameRecord::kFixedXY : FrameRecord::kFixedXYZ, false,
+           mPositions.get() + mStart * words, mCount * words * 4, colours, colourBytes,
+           (mFormat & kTexCoord) ? mTexCoords.get() + mStart * kTexCoordWords : nullptr, mCount * kTexCoordWords * 4);
+       passes.Next();)
     glDrawArrays(mPrimitive, static_cast<GLint>(mStart), static_cast<GLsizei>(mCount));
   ++mDrawCallCount;
   if (mFormat & (kColorBytes | kColorWords)) GLPort::tglApplyColor4();

@@ -7,6 +7,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Morvanta/Zuli/ZuliOpenGLConfig.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/RH.h"
 
 namespace GLPort {
@@ -181,6 +182,8 @@ void tglDeleteTextures(int count, unsigned const* textures) {
   for (int i = 0; i < count; ++i)
     if (textures[i] == GGLState.mBoundTexture) GGLState.mBoundTexture = 0;
   glDeleteTextures(count, textures);
+  // A name made again later holds other pixels.
+  for (int i = 0; i < count; ++i) FrameRecord::TextureGiven(textures[i], false);
 }
 
 void tglDeleteBuffers(int count, unsigned const* buffers) {

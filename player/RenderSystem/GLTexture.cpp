@@ -263,6 +263,31 @@ void GLTexture::BeginUpload(unsigned width, unsigned height, const char* name, c
   }
 }
 
+namespace {
+
+// Whether every one of `count` texels is fully opaque.
+bool Opaque(unsigned format, unsigned type, const void* texels, std::size_t count) {
+  if (format == GL_RGB || format == GL_LUMINANCE) return true;
+  if (format != GL_RGBA || !texels) return false;
+  if (type == GL_UNSIGNED_BYTE) {
+    const unsigned char* p = static_cast<const unsigned char*>(texels);
+    for (std::size_t i = 0; i < count; ++i)
+      if (p[i * 4 + 3] != 255) return false;
+    return true;
+  }
+  const unsigned mask = type == GL_UNSIGNED_SHORT_4_4_4_4 ? 0xFu : type == GL_UNSIGNED_SHORT_5_5_5_1 ? 1u : 0u;
+  if (mask == 0) return false;
+  const unsigned char* p = static_cast<const unsigned char*>(texels);
+  for (std::size_t i = 0; i < count; ++i) {
+    uint16_t texel;
+    std::memcpy(&texel, p + i * 2, 2);
+    if ((texel & mask) != mask) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void GLTexture::Upload(unsigned internalFormat, unsigned format, unsigned type, const void* texels, unsigned videoSize,
                        unsigned ahead) {
   glEnable(GL_TEXTURE_2D);
@@ -279,7 +304,7 @@ void GLTexture::Upload(unsigned internalFormat, unsigned format, unsigned type, 
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(mWidth),
                  static_cast<GLsizei>(mHeight), 0, format, type, texels);
   }
-  FrameRecord::TexturesChanged();
+  FrameRecord::TextureGiven(name, Opaque(format, type, texels, std::size_t(mWidth) * mHeight));
   mVideoSize = videoSize;
   GLTextureManager::s_uiTotalTextualSizeInMem += videoSize;
   manager().StatiTextureVramSize(TraceName(), static_cast<int>(videoSize), 1);
@@ -451,6 +476,7 @@ bool GLTexture::DecodeAhead(const char* file) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), static_cast<GLsizei>(width),
                static_cast<GLsizei>(height), 0, glFormat, type, kept);
+  FrameRecord::TextureGiven(name, false);
   manager().KeepUploadedAhead(file, GLTextureManager::UploadedAhead{name, glFormat, width, height, glFormat, type});
   return true;
 }

@@ -100,8 +100,10 @@ void ParticleRender::draw(unsigned particles) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, particles * kColourWords * 4, mColours.get());
   glColorPointer(4, GL_FIXED, 0, nullptr);
   const unsigned indices = particles * kIndicesPerParticle;
-  if (FrameRecord::Draw(GL_TRIANGLES, indices, mPositions.get(), particles * kPositionWords * 4, mTexCoords.get(),
-                        particles * kTexCoordWords * 4, mColours.get(), particles * kColourWords * 4))
+  for (FrameRecord::Passes passes = FrameRecord::Draw(
+           GL_TRIANGLES, indices, FrameRecord::kFixedXY, true, mPositions.get(), particles * kPositionWords * 4,
+           mTexCoords.get(), particles * kTexCoordWords * 4, mColours.get(), particles * kColourWords * 4);
+       passes.Next();)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
   ++mDrawCallCount;
   mIndexCount += indices;

@@ -250,13 +250,13 @@ void Render2D::drawSlot(BatchBuffer& slot) {
     GLPort::tglDisableClientState_ColorArray();
   }
   const size_t streamBytes = vertices * kWordsPerVertex * sizeof(int32_t);
-  const bool draw =
+  FrameRecord::Passes passes =
       !(mMode & kStreamPositions)
-          ? FrameRecord::DrawUnseen()
-          : FrameRecord::Draw(GL_TRIANGLES, indices, slot.mPositions.get(), streamBytes,
+          ? FrameRecord::Passes(FrameRecord::DrawUnseen() ? 1 : 0)
+          : FrameRecord::Draw(GL_TRIANGLES, indices, FrameRecord::kFixedXY, true, slot.mPositions.get(), streamBytes,
                               (mMode & kStreamTexCoords) ? slot.mTexCoords.get() : nullptr, streamBytes,
                               (mMode & kStreamColors) ? slot.mColors.get() : nullptr, vertices * kColorBytesPerVertex);
-  if (draw) {
+  while (passes.Next()) {
     RH_AddPerformanceStat(kRenderStatDrawCalls, 1);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
   }

@@ -178,7 +178,9 @@ void XuiQuadBatch::Flush() {
   glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords.get());
   RH_AddPerformanceStat(kRenderStatTriangles, static_cast<int>(count * 2));
   size_t const bytes = count * kCorners * 2 * sizeof(float);
-  if (FrameRecord::Draw(GL_TRIANGLES, count * kIndicesPerQuad, mPositions.get(), bytes, mTexCoords.get(), bytes)) {
+  for (FrameRecord::Passes passes = FrameRecord::Draw(GL_TRIANGLES, count * kIndicesPerQuad, FrameRecord::kFloatXY,
+                                                      true, mPositions.get(), bytes, mTexCoords.get(), bytes);
+       passes.Next();) {
     RH_AddPerformanceStat(kRenderStatDrawCalls, 1);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * kIndicesPerQuad), GL_UNSIGNED_SHORT, mIndices.get());
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "Base/Singleton.h"
 #include "RenderSystem/GLPort.h"
@@ -14,6 +15,8 @@ namespace {
 
 struct Drawing {
   float x = 10;
+  float second = -1;   // a second quad's left edge, at y 200 (none when negative)
+  unsigned cover = 0;  // a texture drawn over the whole screen last (none when 0)
   float clear = 0;  // the clear colour's grey
   bool blend = true;
   bool redTexture = true;
@@ -26,6 +29,8 @@ class FrameRecordTest : public ::testing::Test {
     beginTestFrame();
     red = makeSolidTexture(255, 0, 0);
     blue = makeSolidTexture(0, 0, 255);
+    FrameRecord::TextureGiven(red, true);
+    FrameRecord::TextureGiven(blue, true);
   }
   void TearDown() override {
     const unsigned names[2] = {red, blue};
@@ -35,8 +40,9 @@ class FrameRecordTest : public ::testing::Test {
   }
 
   // One frame: a clear, then a 20 x 20 quad through the batcher.
-  uint64_t Record(FrameRecord::Mode mode, const Drawing& d, bool clearFirst = true) {
-    FrameRecord::Begin(mode);
+  uint64_t Record(FrameRecord::Mode mode, const Drawing& d, bool clearFirst = true,
+                  const FrameRecord::Change* only = nullptr, size_t hidden = 0) {
+    FrameRecord::Begin(mode, only, hidden, only != nullptr);
     glClearColor(d.clear, d.clear, d.clear, 1.0f);
     if (clearFirst) RH_ClearScreen();
     if (d.blend)
@@ -53,8 +59,31 @@ class FrameRecordTest : public ::testing::Test {
       batcher.tex2(ss[i], ts[i]);
     }
     batcher.end();
+    if (d.second >= 0) Quad(d.second, 200, 20, 20, red);
+    if (d.cover) Quad(0, 0, 480, 272, d.cover);
     if (!clearFirst) RH_ClearScreen();
     return FrameRecord::End();
+  }
+
+  void Quad(float x, float y, float w, float h, unsigned texture) {
+    batcher.begin(3);
+    batcher.swapTexture(texture, 0, 0.0f);
+    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    const float ss[4] = {0, 1, 1, 0}, ts[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+      batcher.vertex2(xs[i], ys[i]);
+      batcher.tex2(ss[i], ts[i]);
+    }
+    batcher.end();
+  }
+
+  // A probe of `d`, then its drawing limited to what changed, as the player does.
+  FrameRecord::Change ProbeAndDraw(const Drawing& d) {
+    const uint64_t probed = Record(FrameRecord::kProbe, d);
+    const FrameRecord::Change change = FrameRecord::LastChange();
+    const size_t hidden = FrameRecord::LastHidden();
+    EXPECT_EQ(Record(FrameRecord::kDraw, d, true, &change, hidden), probed);
+    return change;
   }
 
   Render2D& batcher = Singleton<Render2D, Tag_Singleton_Manual>::instance();
@@ -119,8 +148,135 @@ TEST_F(FrameRecordTest, AFrameThatCannotStandForItsPictureHasNoSignature) {
   // Unrecorded, every clear and draw reaches GL and nothing is signed.
   FrameRecord::Begin(FrameRecord::kOff);
   EXPECT_TRUE(FrameRecord::Drawing());
-  EXPECT_TRUE(FrameRecord::Draw(GL_TRIANGLES, 6, nullptr, 0));
+  EXPECT_TRUE(FrameRecord::Draw(GL_TRIANGLES, 6, FrameRecord::kFloatXY, true, nullptr, 0));
   EXPECT_EQ(FrameRecord::End(), 0u);
+}
+
+TEST_F(FrameRecordTest, AFrameIsDrawnOnlyWhereItChangedAndTheRestOfTheScreenIsKept) {
+  Drawing before;
+  before.second = 200;
+  Record(FrameRecord::kDraw, before);
+  // A mark the record does not know of, away from what changes: it stays
+  // only if the next frame leaves that part of the screen alone.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(300, 100, 4, 4);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  Drawing after = before;
+  after.second = 260;
+  const FrameRecord::Change change = ProbeAndDraw(after);
+  ASSERT_TRUE(change.known);
+  ASSERT_EQ(change.regions, 1);
+  // The quad's old and new place, 200 to 280 across and 200 to 220 down.
+  EXPECT_LE(change.region[0].x0, 200);
+  EXPECT_GE(change.region[0].x1, 280);
+  EXPECT_LE(change.region[0].y0, 272 - 220);
+  EXPECT_GE(change.region[0].y1, 272 - 200);
+  EXPECT_LT(change.Area(), 480 * 272 / 20);
+  Frame frame;
+  EXPECT_RGB(frame, 270, 210, 255, 0, 0);  // the quad's new place
+  EXPECT_RGB(frame, 210, 210, 0, 0, 0);    // its old one, cleared
+  EXPECT_RGB(frame, 20, 20, 255, 0, 0);    // the quad that stayed
+  EXPECT_RGB(frame, 301, 170, 0, 255, 0);  // the mark, kept
+
+  // Nothing changed: no region, and the probe keeps the screen.
+  EXPECT_EQ(ProbeAndDraw(after).regions, 0);
+}
+
+TEST_F(FrameRecordTest, WhatAnOpaquePictureOfTheWholeScreenCoversIsNeitherDrawnNorCompared) {
+  const uint8_t halfTexels[16] = {0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128};
+  const unsigned half = makeSolidTexture(0, 0, 255, 128);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, halfTexels);
+  FrameRecord::TextureGiven(half, false);
+  Drawing covered;
+  covered.second = 200;
+  covered.cover = half;
+  Record(FrameRecord::kProbe, covered);
+  EXPECT_EQ(FrameRecord::LastHidden(), 0u) << "a see-through picture hides nothing";
+
+  covered.cover = blue;
+  Record(FrameRecord::kDraw, covered);
+  // The clear and both quads lie under the blue picture.
+  EXPECT_EQ(FrameRecord::LastHidden(), 3u);
+  Drawing moved = covered;
+  moved.x = 100;
+  moved.clear = 0.5f;
+  EXPECT_EQ(ProbeAndDraw(moved).regions, 0) << "a change under the picture changes nothing";
+  Frame frame;
+  EXPECT_RGB(frame, 20, 20, 0, 0, 255);
+  EXPECT_RGB(frame, 110, 20, 0, 0, 255);
+
+  // Drawn with the covered entries left out, the picture is the same.
+  Record(FrameRecord::kDraw, Drawing());
+  const FrameRecord::Change whole{true, 1, {FrameRecord::Box{0, 0, 480, 272}}};
+  Record(FrameRecord::kDraw, moved, true, &whole, 3);
+  Frame drawn;
+  EXPECT_RGB(drawn, 20, 20, 0, 0, 255);
+  EXPECT_RGB(drawn, 110, 20, 0, 0, 255);
+  EXPECT_RGB(drawn, 300, 200, 0, 0, 255);
+  GLPort::tglDeleteTextures(1, &half);
+}
+
+FrameRecord::Entry E(uint64_t hash, int x0, int y0, int x1, int y1, bool covers = false, bool depth = false) {
+  return FrameRecord::Entry{hash, FrameRecord::Box{x0, y0, x1, y1}, covers, depth};
+}
+
+TEST(FrameRecordCompare, TheRegionsSpanWhatDiffersAndNoMore) {
+  using Entries = std::vector<FrameRecord::Entry>;
+  const FrameRecord::Entry clear = E(1, 0, 0, 480, 272, true), a = E(2, 10, 10, 30, 30), b = E(3, 400, 200, 420, 220);
+  const struct {
+    const char* what;
+    Entries was, now;
+    std::vector<FrameRecord::Box> regions;
+  } cases[] = {
+      {"the same entries", {clear, a, b}, {clear, a, b}, {}},
+      {"one moved", {clear, a, b}, {clear, E(2, 14, 10, 34, 30), b}, {{10, 10, 34, 30}}},
+      {"one added between", {clear, a, b}, {clear, a, E(9, 200, 100, 220, 120), b}, {{200, 100, 220, 120}}},
+      {"one gone", {clear, a, b}, {clear, b}, {{10, 10, 30, 30}}},
+      {"two far apart", {clear, a, b}, {clear, E(7, 10, 10, 30, 30), E(8, 400, 200, 420, 220)},
+       {{10, 10, 30, 30}, {400, 200, 420, 220}}},
+      {"a change under a picture of the whole screen",
+       {clear, a, E(5, 0, 0, 480, 272, true), b},
+       {clear, E(7, 10, 10, 30, 30), E(5, 0, 0, 480, 272, true), b},
+       {}},
+      {"the same, with a draw that reads the depth the change wrote",
+       {clear, a, E(5, 0, 0, 480, 272, true), E(3, 400, 200, 420, 220, false, true)},
+       {clear, E(7, 10, 10, 30, 30), E(5, 0, 0, 480, 272, true), E(3, 400, 200, 420, 220, false, true)},
+       {{10, 10, 30, 30}}},
+      {"a new clear colour", {clear, a, b}, {E(4, 0, 0, 480, 272, true), a, b}, {{0, 0, 480, 272}}},
+  };
+  for (const auto& c : cases) {
+    FrameRecord::Change change;
+    FrameRecord::Compare(c.was, c.now, change);
+    EXPECT_TRUE(change.known) << c.what;
+    ASSERT_EQ(change.regions, static_cast<int>(c.regions.size())) << c.what;
+    for (int i = 0; i < change.regions; ++i) {
+      bool found = false;
+      for (const FrameRecord::Box& r : c.regions) found = found || r == change.region[i];
+      EXPECT_TRUE(found) << c.what << ": region " << i;
+    }
+  }
+
+  // Many small changes far apart: a few regions apart from each other that
+  // hold every changed entry.
+  Entries was{clear}, now{clear};
+  for (int i = 0; i < 9; ++i) {
+    was.push_back(E(100 + i, i * 50, (i % 3) * 90, i * 50 + 8, (i % 3) * 90 + 8));
+    now.push_back(E(200 + i, i * 50, (i % 3) * 90, i * 50 + 8, (i % 3) * 90 + 8));
+  }
+  FrameRecord::Change change;
+  FrameRecord::Compare(was, now, change);
+  ASSERT_GE(change.regions, 1);
+  ASSERT_LE(change.regions, FrameRecord::kMaxRegions);
+  for (int i = 0; i < change.regions; ++i)
+    for (int j = i + 1; j < change.regions; ++j) EXPECT_FALSE(change.region[i].Meets(change.region[j]));
+  for (size_t k = 1; k < now.size(); ++k) {
+    bool inside = false;
+    for (int i = 0; i < change.regions; ++i) inside = inside || change.region[i].Union(now[k].bounds) == change.region[i];
+    EXPECT_TRUE(inside) << "entry " << k;
+  }
 }
 
 }  // namespace

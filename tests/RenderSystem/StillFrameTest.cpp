@@ -8,35 +8,27 @@ namespace {
 
 struct Case {
   const char* what;
-  std::vector<uint64_t> shown;  // the signatures of the frames drawn, in order
-  bool probes;                  // whether the next frame is probed
+  std::vector<bool> small;  // whether each frame shown changed a small part at most
+  bool probes;              // whether the next frame is probed
 };
 
-TEST(StillFrame, ProbesOnlyAfterTwoFramesInARowDrewTheSamePicture) {
+TEST(StillFrame, ProbesOnlyAfterTwoFramesInARowChangedLittle) {
   const Case cases[] = {
-      {"a first frame", {7}, false},
-      {"one repeat", {7, 7}, false},
-      {"two repeats", {7, 7, 7}, true},
-      {"a change after a still stretch", {7, 7, 7, 8}, false},
-      {"a picture that changes every other frame", {7, 8, 7, 8, 7, 8}, false},
-      {"frames without a signature", {0, 0, 0, 0}, false},
+      {"a first frame", {false}, false},
+      {"one small change", {false, true}, false},
+      {"two small changes", {false, true, true}, true},
+      {"a large change after a still stretch", {true, true, true, false}, false},
+      {"a picture that changes mostly every other frame", {true, false, true, false, true, false}, false},
   };
   for (const Case& c : cases) {
     StillFrame still;
-    for (uint64_t s : c.shown) still.Shown(s);
+    for (bool s : c.small) still.Shown(s);
     EXPECT_EQ(still.ProbeNext(), c.probes) << c.what;
   }
-}
-
-TEST(StillFrame, AProbeMatchesOnlyThePictureOnScreenAndForgettingItStartsAgain) {
   StillFrame still;
-  for (int i = 0; i < 3; ++i) still.Shown(7);
-  EXPECT_TRUE(still.Matches(7));
-  EXPECT_FALSE(still.Matches(8));
-  EXPECT_FALSE(still.Matches(0));
+  for (int i = 0; i < 3; ++i) still.Shown(true);
   still.Forget();
-  EXPECT_FALSE(still.ProbeNext());
-  EXPECT_FALSE(still.Matches(7));
+  EXPECT_FALSE(still.ProbeNext()) << "forgetting starts again";
 }
 
 }  // namespace

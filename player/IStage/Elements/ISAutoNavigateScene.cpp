@@ -16,6 +16,7 @@
 #include "IStage/Core/IStageModule.h"
 #include "IStage/Elements/ISElementSupport.h"
 #include "IStage/Elements/ISScene.h"
+#include "RenderSystem/FrameRecord.h"
 #include "RenderSystem/GLTextureManager.h"
 #include "RenderSystem/ImageCache.h"
 #include "StoryloomConfig/StoryloomConfig.h"
@@ -309,16 +310,31 @@ std::int32_t ISAutoNavigateScene::Navigate(XUIMessageRender* render) {
   }
   m_NavigationRequest.hScene = nullptr;
   if (scene) {
-    XUIMessage message;
-    XUIMessageRender payload;
-    XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, render ? render->dwColorFactor : 0xFFFFFFFFu,
-                     render ? render->nBlendMode : 0);
-    XuiInvokeRender(XuiGetOuter(scene), &message);
+    m_hNavigatedTo = scene;
+    RenderScene(scene, render);
   }
   return XUI_S_OK;
 }
 
+void ISAutoNavigateScene::RenderScene(_XUIOBJ* scene, XUIMessageRender* render) {
+  XUIMessage message;
+  XUIMessageRender payload;
+  XuiMessageRender(&message, &payload, render ? render->hDC : nullptr, render ? render->dwColorFactor : 0xFFFFFFFFu,
+                   render ? render->nBlendMode : 0);
+  XuiInvokeRender(XuiGetOuter(scene), &message);
+}
+
 std::int32_t ISAutoNavigateScene::OnRender(XUIMessageRender* render, int& handled) {
+  // The loading steps once a frame: a second walk of the frame draws what
+  // the first one did.
+  if (FrameRecord::Again()) {
+    if (m_hNavigatedTo && XuiHandleIsValid(m_hNavigatedTo)) {
+      RenderScene(m_hNavigatedTo, render);
+      handled = 1;
+    }
+    return XUI_S_OK;
+  }
+  m_hNavigatedTo = nullptr;
   Xui::XuiCanvas* canvas = Canvas();
   switch (m_nLoadingStatus) {
     case eStart:

@@ -44,6 +44,7 @@ class ISAutoNavigateScene : public XuiObjectImplBase<ISAutoNavigateScene> {
   std::int32_t m_nSpreadToLoad = -1;
   std::int32_t m_nPageToLoad = -1;
   _XUIOBJ* m_hNextPreCreatedScene = nullptr;
+  _XUIOBJ* m_hNavigatedTo = nullptr;  // the page this frame's step navigated to and drew
   _XUIOBJ* m_hProgressSlider = nullptr;
   std::int32_t m_nProgressBase = 0;
   std::int32_t m_nProgressScale = 100;
@@ -72,6 +73,7 @@ class ISAutoNavigateScene : public XuiObjectImplBase<ISAutoNavigateScene> {
   std::int32_t CreateNextScene();
   void LoadOneTexture();
   std::int32_t Navigate(XUIMessageRender* render);
+  static void RenderScene(_XUIOBJ* scene, XUIMessageRender* render);
   // Destroys the page scene, if any, and leaves the slot to an empty
   // scene, so that the book never stays behind the loading scene.
   void GiveUp();

@@ -169,6 +169,7 @@ int TzApp::Enter() {
     reportFailure("no OpenGL ES context could be made (short of memory, or no usable graphics driver)");
     return 0;
   }
+  FrameRecord::SetSurface(ZuliOpenGLConfig::kWidth, ZuliOpenGLConfig::kHeight);
   glClearColorx(0, 0, 0, 65536);
   glEnable(GL_ALPHA_TEST);
   glAlphaFuncx(GL_GREATER, kAlphaTestReference);
@@ -194,6 +195,7 @@ void TzApp::Update() {
   } catch (...) {
     // A failing frame shows a cleared screen; the next frame runs normally.
     mStill.Forget();
+    FrameRecord::Forget();
     RH_ClearScreen();
   }
   if (kept) {
@@ -204,16 +206,43 @@ void TzApp::Update() {
 }
 
 bool TzApp::DrawFrame(bool render) {
-  // On a still screen the frame is first only probed: the clock, the sound
-  // and the timelines ran in the update, and the drawing walks the scene
-  // without handing the pixels to the driver.
-  if (mStill.ProbeNext() && mStill.Matches(RecordFrame(FrameRecord::kProbe, render))) return true;
-  mStill.Shown(RecordFrame(FrameRecord::kDraw, render));
+  // A surface that may not hold the last picture is drawn whole every frame.
+  if (!mGLConfig || !mGLConfig->KeepsPicture()) {
+    RecordFrame(FrameRecord::kDraw, render);
+    FrameRecord::Forget();
+    return false;
+  }
+  const long screen = static_cast<long>(ZuliOpenGLConfig::kWidth) * ZuliOpenGLConfig::kHeight;
+  // On a mostly still screen the frame is first only probed: the clock, the
+  // sound and the timelines ran in the update, and the drawing walks the
+  // scene without handing the pixels to the driver. Then it is drawn only
+  // where it changed, or not at all, and never under an opaque picture of
+  // the whole screen.
+  if (mStill.ProbeNext()) {
+    const uint64_t probed = RecordFrame(FrameRecord::kProbe, render);
+    const FrameRecord::Change change = FrameRecord::LastChange();
+    const size_t hidden = probed ? FrameRecord::LastHidden() : 0;
+    if (probed && change.known && change.regions == 0) {
+      mStill.Shown(true);
+      return true;
+    }
+    const bool small = StillFrame::Small(probed && change.known, change.Area(), screen);
+    const uint64_t drawn = RecordFrame(FrameRecord::kDraw, render, small ? &change : nullptr, hidden, true);
+    // A drawing that differs from its probe may have left out what it
+    // needed: the next frame starts from nothing known.
+    if (drawn != probed) FrameRecord::Forget();
+    mStill.Shown(small && drawn == probed);
+    return false;
+  }
+  RecordFrame(FrameRecord::kDraw, render);
+  const FrameRecord::Change& change = FrameRecord::LastChange();
+  mStill.Shown(StillFrame::Small(change.known, change.Area(), screen));
   return false;
 }
 
-uint64_t TzApp::RecordFrame(FrameRecord::Mode mode, bool render) {
-  FrameRecord::Begin(mode);
+uint64_t TzApp::RecordFrame(FrameRecord::Mode mode, bool render, const FrameRecord::Change* only, size_t hidden,
+                            bool again) {
+  FrameRecord::Begin(mode, only, hidden, again);
   try {
     if (render)
       appGet()->Render();
@@ -244,6 +273,7 @@ void TzApp::Resume() {
   mLastFrameTime = now;
   mSuspended = false;
   mStill.Forget();
+  FrameRecord::Forget();
   if (!mPower || RegisterListeners() == 0) return;
   appGet()->ResumeApp();
 }

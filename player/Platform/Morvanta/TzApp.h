@@ -65,7 +65,8 @@ class TzApp : public CAppInterface, public IAppClock {
   // Draws the frame unless it shows what the screen does; true when the
   // screen keeps its picture.
   bool DrawFrame(bool render);
-  uint64_t RecordFrame(FrameRecord::Mode mode, bool render);
+  uint64_t RecordFrame(FrameRecord::Mode mode, bool render, const FrameRecord::Change* only = nullptr,
+                       size_t hidden = 0, bool again = false);
 
   Morvanta::Zuli::CCameraKio* mCamera = nullptr;
   Morvanta::Zuli::ZuliOpenGLConfig* mGLConfig = nullptr;

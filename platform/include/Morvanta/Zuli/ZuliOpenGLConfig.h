@@ -44,6 +44,13 @@ class ZuliOpenGLConfig {
     return kept;
   }
 
+  // Whether the surface still holds the last frame's picture when the next
+  // frame starts, so that a frame may keep it or draw only what changed.
+  bool KeepsPicture() const { return mKeepsPicture && !sDrawEveryFrame; }
+  // Every frame drawn whole, none kept, as on a surface that keeps nothing
+  // between frames (the host's --draw-every-frame).
+  static void DrawEveryFrame(bool on) { sDrawEveryFrame = on; }
+
   // The configuration whose picture the device shows: the newest alive.
   static ZuliOpenGLConfig* Current();
 
@@ -53,6 +60,8 @@ class ZuliOpenGLConfig {
   EGLContext mContext;
   int mLayer;
   bool mKept = false;
+  bool mKeepsPicture = false;
+  static bool sDrawEveryFrame;
 };
 
 }  // namespace Zuli
