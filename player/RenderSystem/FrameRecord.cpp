@@ -68,8 +68,21 @@ const GLenum kSwitches[] = {GL_BLEND,       GL_TEXTURE_2D,          GL_ALPHA_TES
                             GL_DEPTH_TEST,  GL_CULL_FACE,           GL_COLOR_LOGIC_OP, GL_LIGHTING,
                             GL_FOG,         GL_STENCIL_TEST,        GL_COLOR_MATERIAL, GL_VERTEX_ARRAY,
                             GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_NORMAL_ARRAY};
-enum { kBlend, kTexture, kAlphaTest, kScissor, kDepth, kCull, kLogicOp, kLighting, kFog, kStencil, kMaterial,
-       kVertexArray, kColourArray };
+enum {
+  kBlend,
+  kTexture,
+  kAlphaTest,
+  kScissor,
+  kDepth,
+  kCull,
+  kLogicOp,
+  kLighting,
+  kFog,
+  kStencil,
+  kMaterial,
+  kVertexArray,
+  kColourArray
+};
 
 FrameRecord::Box Surface() { return FrameRecord::Box{0, 0, gWidth, gHeight}; }
 
@@ -90,9 +103,7 @@ float Read(const void* positions, FrameRecord::Shape shape, size_t index) {
   return static_cast<float>(value) / 65536.0f;
 }
 
-bool Same(const FrameRecord::Entry& a, const FrameRecord::Entry& b) {
-  return a.hash == b.hash && a.bounds == b.bounds;
-}
+bool Same(const FrameRecord::Entry& a, const FrameRecord::Entry& b) { return a.hash == b.hash && a.bounds == b.bounds; }
 
 // The first entry that counts: the last one that covers the screen, unless
 // a draw reads the depth that the entries before it wrote.
@@ -151,7 +162,8 @@ void FrameRecord::Compare(const std::vector<Entry>& was, const std::vector<Entry
   size_t prefix = 0;
   while (prefix < na && prefix < nb && Same(was[a + prefix], now[b + prefix])) ++prefix;
   size_t suffix = 0;
-  while (suffix < na - prefix && suffix < nb - prefix && Same(was[was.size() - 1 - suffix], now[now.size() - 1 - suffix]))
+  while (suffix < na - prefix && suffix < nb - prefix &&
+         Same(was[was.size() - 1 - suffix], now[now.size() - 1 - suffix]))
     ++suffix;
   // Outside the changed entries' bounds every pixel meets the same draws in
   // the same order: entry by entry where the counts agree, else around the
@@ -229,7 +241,9 @@ uint64_t FrameRecord::End() {
 
 void FrameRecord::Forget() { gShownKnown = false; }
 
-void FrameRecord::TextureGiven(unsigned name, bool opaque) { gTextures[name] = TextureState{++gTextureRevision, opaque}; }
+void FrameRecord::TextureGiven(unsigned name, bool opaque) {
+  gTextures[name] = TextureState{++gTextureRevision, opaque};
+}
 
 void FrameRecord::Fold(const void* data, size_t bytes) { sHash = FoldBytes(sHash, data, bytes); }
 
@@ -327,8 +341,8 @@ void FrameRecord::FoldState(Entry& entry, Shape shape, bool quads, const void* p
     }
   }
   if (finite) {
-    const bool wide = primitive == GL_POINTS || primitive == GL_LINES || primitive == GL_LINE_STRIP ||
-                      primitive == GL_LINE_LOOP;
+    const bool wide =
+        primitive == GL_POINTS || primitive == GL_LINES || primitive == GL_LINE_STRIP || primitive == GL_LINE_LOOP;
     const float grow = wide ? 2.0f + std::ceil(std::max(floats[57], 1.0f)) : 1.0f;
     const float limit = 1e6f;
     Box box{static_cast<int>(std::floor(std::max(minX - grow, -limit))),
@@ -345,9 +359,9 @@ void FrameRecord::FoldState(Entry& entry, Shape shape, bool quads, const void* p
   // An opaque picture of the whole screen: every pixel takes the picture's
   // colour whatever lay under it.
   entry.covers = false;
-  const bool plainState = !flags[kScissor] && !flags[kDepth] && !flags[kLogicOp] && !flags[kLighting] &&
-                          !flags[kFog] && !flags[kStencil] && !flags[kColourArray] && flags[15] && flags[16] &&
-                          flags[17] && flags[18] && floats[51] >= 1.0f;
+  const bool plainState = !flags[kScissor] && !flags[kDepth] && !flags[kLogicOp] && !flags[kLighting] && !flags[kFog] &&
+                          !flags[kStencil] && !flags[kColourArray] && flags[15] && flags[16] && flags[17] &&
+                          flags[18] && floats[51] >= 1.0f;
   const bool blendKeeps = !flags[kBlend] || ((ints[1] == GL_SRC_ALPHA || ints[1] == GL_ONE) &&
                                              (ints[2] == GL_ONE_MINUS_SRC_ALPHA || ints[2] == GL_ZERO));
   const bool alphaPasses = !flags[kAlphaTest] || ints[3] == GL_ALWAYS || (ints[3] == GL_GREATER && floats[52] < 1.0f);

@@ -101,8 +101,7 @@ class FrameRecord {
   static void Compare(const std::vector<Entry>& was, const std::vector<Entry>& now, Change& change);
 
  private:
-  static void FoldState(Entry& entry, Shape shape, bool quads, const void* positions, size_t bytes,
-                        unsigned primitive);
+  static void FoldState(Entry& entry, Shape shape, bool quads, const void* positions, size_t bytes, unsigned primitive);
   static void Fold(const void* data, size_t bytes);
   static unsigned PassMask(const Entry& entry);
   static void Add(const Entry& entry);

@@ -179,6 +179,7 @@ TEST_F(CollectorTest, AFullCollectionDropsTheSurplusAndSaysSoOnce) {
   std::vector<std::unique_ptr<Square>> squares;
   XRenderAbleController collector;
   collector.mVisibleRect = Box(-100, -100, 100, 100);
+  testing::internal::CaptureStderr();
   for (int i = 0; i < 201; ++i) {
     squares.emplace_back(new Square(std::to_string(i), float(i), &log));
     collector.add(squares.back().get());
@@ -194,6 +195,9 @@ TEST_F(CollectorTest, AFullCollectionDropsTheSurplusAndSaysSoOnce) {
   ASSERT_EQ(gTraced.size(), 2u) << "one line for each collection, however many it dropped";
   EXPECT_NE(gTraced[0].find("more than 200 things to draw"), std::string::npos) << gTraced[0];
   EXPECT_NE(gTraced[1].find("more than 200 things to update"), std::string::npos) << gTraced[1];
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Storyloom: the world has more than 200 things in view; those past 200 are not drawn\n")
+      << "the one line seen without the trace";
 }
 
 TEST_F(CollectorTest, AHudWithoutOverridesScoresNothing) {

@@ -17,7 +17,7 @@ struct Drawing {
   float x = 10;
   float second = -1;   // a second quad's left edge, at y 200 (none when negative)
   unsigned cover = 0;  // a texture drawn over the whole screen last (none when 0)
-  float clear = 0;  // the clear colour's grey
+  float clear = 0;     // the clear colour's grey
   bool blend = true;
   bool redTexture = true;
   GLfixed green = 65536;  // GL's current colour, green channel
@@ -235,7 +235,9 @@ TEST(FrameRecordCompare, TheRegionsSpanWhatDiffersAndNoMore) {
       {"one moved", {clear, a, b}, {clear, E(2, 14, 10, 34, 30), b}, {{10, 10, 34, 30}}},
       {"one added between", {clear, a, b}, {clear, a, E(9, 200, 100, 220, 120), b}, {{200, 100, 220, 120}}},
       {"one gone", {clear, a, b}, {clear, b}, {{10, 10, 30, 30}}},
-      {"two far apart", {clear, a, b}, {clear, E(7, 10, 10, 30, 30), E(8, 400, 200, 420, 220)},
+      {"two far apart",
+       {clear, a, b},
+       {clear, E(7, 10, 10, 30, 30), E(8, 400, 200, 420, 220)},
        {{10, 10, 30, 30}, {400, 200, 420, 220}}},
       {"a change under a picture of the whole screen",
        {clear, a, E(5, 0, 0, 480, 272, true), b},
@@ -274,7 +276,8 @@ TEST(FrameRecordCompare, TheRegionsSpanWhatDiffersAndNoMore) {
     for (int j = i + 1; j < change.regions; ++j) EXPECT_FALSE(change.region[i].Meets(change.region[j]));
   for (size_t k = 1; k < now.size(); ++k) {
     bool inside = false;
-    for (int i = 0; i < change.regions; ++i) inside = inside || change.region[i].Union(now[k].bounds) == change.region[i];
+    for (int i = 0; i < change.regions; ++i)
+      inside = inside || change.region[i].Union(now[k].bounds) == change.region[i];
     EXPECT_TRUE(inside) << "entry " << k;
   }
 }

@@ -40,6 +40,9 @@ void XRenderAbleController::add(IRenderAble* item) {
     TraceCategoryGuard all(kTraceCategoryAll);
     trace("GE2D/XRenderAbleController", __LINE__, true, true, false,
           "more than %u things to draw in view: those past %u are not drawn\n", mItems.capacity(), mItems.capacity());
+    // Seen without the trace too: the world shows less than it holds.
+    reportFailure("the world has more than %u things in view; those past %u are not drawn", mItems.capacity(),
+                  mItems.capacity());
   }
 }
 
