@@ -56,6 +56,8 @@ void YGUIGrid::LoadFromXml(const std::string& path) {
 }
 
 void YGUIGrid::LoadFromMemory(const char* bytes, std::size_t size) {
+  // The parser stops at a NUL: what follows would be lost unsaid.
+  if (size && std::memchr(bytes, 0, size)) throw std::runtime_error("it holds a NUL byte");
   std::vector<char> text(bytes, bytes + size);
   text.push_back('\0');
   YGUIPageXml::CheckNesting(text.data());
@@ -63,7 +65,8 @@ void YGUIGrid::LoadFromMemory(const char* bytes, std::size_t size) {
   document.parse<0>(text.data());
   rapidxml::xml_node<char>* root = document.first_node();
   while (root && root->type() != rapidxml::node_element) root = root->next_sibling();
-  if (root) BuildFromRoot(root);
+  if (!root) throw std::runtime_error(size == 0 ? "it is empty" : "it holds no element");
+  BuildFromRoot(root);
 }
 
 YGUIAnimation* YGUIGrid::CreateAnimationFromXml(rapidxml::xml_node<char>* element) {

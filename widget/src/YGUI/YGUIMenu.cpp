@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <set>
+#include <string>
 
 #include "Base/WbAssert.h"
 #include "BaseFramework/InputManager.h"
@@ -37,7 +39,12 @@ YGUIGrid* YGUIMenu::LoadPage(const std::string& file) {
   try {
     grid->LoadFromXml(path);
   } catch (const std::exception& error) {
-    std::printf("[YGUIMenu][EnterScene] page %s not loaded: %s\n", path.c_str(), error.what());
+    // The recorder's own file: a damaged one leaves the screen without its
+    // menu, said once.
+    static std::set<std::string> told;
+    if (told.insert(path).second)
+      std::fprintf(stderr, "Larkspur: the page %s does not load (%s); the recorder shows it blank\n", path.c_str(),
+                   error.what());
     grid->Destroy();
     delete grid;
     return nullptr;

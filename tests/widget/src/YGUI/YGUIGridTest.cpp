@@ -102,6 +102,25 @@ TEST_F(Grid, LoadFailuresRaiseErrors) {
       std::runtime_error);
   title.Page("bad.xml", "<Page><Image></Page>");
   EXPECT_THROW(grid.LoadFromXml(title.PagePath("bad.xml")), rapidxml::parse_error);
+  // A page that parses to nothing, or would past a NUL, is an error too.
+  const struct {
+    const char* file;
+    std::string text;
+    const char* what;
+  } empty[] = {
+      {"empty.xml", "", "it is empty"},
+      {"comment.xml", "<!-- no page -->", "it holds no element"},
+      {"nul.xml", std::string("<Page>\0<Image/></Page>", 22), "it holds a NUL byte"},
+  };
+  for (const auto& c : empty) {
+    title.Page(c.file, c.text);
+    try {
+      grid.LoadFromXml(title.PagePath(c.file));
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.what) << c.file;
+    }
+  }
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<a x='>'>";
   title.Page("deep.xml", deep);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,11 @@ TEST_F(Menu, APageThatCannotBeLoadedLeavesTheMenuWithoutIt) {
   menu.ExitScene();
 
   TestMenu broken(nullptr, "bad.xml", "");
+  testing::internal::CaptureStderr();
   broken.EnterScene();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("Larkspur: the page res/UI/Page/bad.xml does not load ("), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(broken.GetPageType(), 0);
   EXPECT_EQ(broken.GetCurrentPage(), nullptr);
   TouchAt(InputManager::eTouchBegan, 1, 1);
