@@ -37,15 +37,15 @@ void SetWrong(_XUIOBJ* obj, char const* text) {
   if (ActivityHUD* hud = ActivityHUD::FromHandle(obj)) hud->SetWrongAnswerString(text);
 }
 
-bool InstallGlue() {
+Xui::XuiBuiltInClass InstallGlue() {
   IStage::ISActivityHUDOps& row = IStage::GApiElementOps.activityHUD;
   row.SetTimeString = &SetTime;
   row.SetCorrectAnswerString = &SetCorrect;
   row.SetWrongAnswerString = &SetWrong;
-  return IStage::ISSetClassGlue(ActivityHUD::BuiltInClass("ActivityHUD", "XuiScene"));
+  return ActivityHUD::BuiltInClass("ActivityHUD", "XuiScene");
 }
 
-[[maybe_unused]] bool const kGlued = InstallGlue();
+IStage::ISClassRegistration const kClass(InstallGlue());
 
 bool SourceIs(_XUIOBJ* source, char const* id) {
   char const* name = nullptr;

@@ -34,7 +34,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(MiniGameHUD::BuiltInClass("MiniGameHUD", "XuiScene"));
+ISClassRegistration const kClass(MiniGameHUD::BuiltInClass("MiniGameHUD", "XuiScene"));
 
 constexpr int kMiniGameLayer = 6;
 constexpr int kEngineBarFull = 99;

@@ -44,9 +44,7 @@ int StoryloomHUD::s_nTabCounterMs = 0;
 
 namespace {
 
-bool InstallGlue() { return IStage::ISSetClassGlue(StoryloomHUD::BuiltInClass("StoryloomHUD", "XuiScene")); }
-
-[[maybe_unused]] bool const kGlued = InstallGlue();
+IStage::ISClassRegistration const kClass(StoryloomHUD::BuiltInClass("StoryloomHUD", "XuiScene"));
 
 constexpr int kHUDLayer = 1;
 // The menu's tutorials, item voices and sounds play from the book's package.

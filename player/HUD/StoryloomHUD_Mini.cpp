@@ -43,12 +43,12 @@ std::int32_t RefreshFromStoryText() {
   return hud ? hud->UpdateUIEx() : 0;
 }
 
-bool InstallGlue() {
+Xui::XuiBuiltInClass InstallGlue() {
   IStage::ISMediaText::SetHudRefreshHook(&RefreshFromStoryText);
-  return IStage::ISSetClassGlue(StoryloomHUD_Mini::BuiltInClass("StoryloomHUD_Mini", "XuiScene"));
+  return StoryloomHUD_Mini::BuiltInClass("StoryloomHUD_Mini", "XuiScene");
 }
 
-[[maybe_unused]] bool const kGlued = InstallGlue();
+IStage::ISClassRegistration const kClass(InstallGlue());
 
 constexpr int kSpreadLayer = 0;
 constexpr int kHUDLayer = 1;

@@ -14,7 +14,18 @@ function(storyloom_game)
   endif()
   target_link_libraries(MiniGameFactory PUBLIC ${game_LIBRARY})
   set_property(TARGET MiniGameFactory APPEND PROPERTY STORYLOOM_GAME_DESCRIPTIONS ${game_DESCRIPTIONS})
+  set_property(TARGET MiniGameFactory APPEND PROPERTY STORYLOOM_GAME_ARCHIVES "$<TARGET_FILE:${game_LIBRARY}>")
   set_property(GLOBAL APPEND PROPERTY STORYLOOM_GAME_LIBRARIES ${game_LIBRARY})
+endfunction()
+
+# Links the factory and every game family's library whole into a program, so
+# that it holds each class a family registers from its own sources, as the
+# player does, whichever families the build found.
+function(storyloom_link_every_game target)
+  # One option, which the link line keeps whole and in place.
+  set(archives "$<REMOVE_DUPLICATES:$<GENEX_EVAL:$<TARGET_PROPERTY:MiniGameFactory,STORYLOOM_GAME_ARCHIVES>>>")
+  target_link_options(${target} PRIVATE "-Wl,--whole-archive,$<JOIN:${archives},$<COMMA>>,--no-whole-archive")
+  target_link_libraries(${target} PRIVATE MiniGameFactory)
 endfunction()
 
 # Adds every game folder in DIR (a folder with a CMakeLists.txt) in the order

@@ -236,7 +236,7 @@ TEST_F(TitleTest, TheFirstSpreadIsTheStartKeysOrWithASavedPositionTheTitlePage) 
     *record = ArchiveMess();
     IStage::GHasOtherSpreadsVisited = 0;
     ISCore_Uninit();
-    IStage::ISRestoreClassPlaceholders();
+    IStage::ISRestoreClassGlue();
     mConfig.reset();  // a later configuration's load must not be released by this one
   }
 }

@@ -70,7 +70,8 @@ int TitleTest::StartEngine(std::vector<TitleConfig::Row> more) {
                                         {"Root.HUD", "string", "Hud.xui"}};
   rows.insert(rows.end(), more.begin(), more.end());
   mConfig.reset(new TitleConfig(rows));
-  // An earlier test's tear-down put the placeholders back.
+  // The mini overlay as its library registers it (a stand-in may have taken
+  // its place in an earlier test).
   IStage::ISSetClassGlue(StoryloomHUD_Mini::BuiltInClass("StoryloomHUD_Mini", "XuiScene"));
   if (ISCore_Init_Context(nullptr) != 0) return -1;
   ISCore_SetBookName("B");

@@ -53,7 +53,7 @@ class TitleTest : public ::testing::Test {
   }
   void TearDown() override {
     ISCore_Uninit();
-    IStage::ISRestoreClassPlaceholders();
+    IStage::ISRestoreClassGlue();
     sys::setAppClock(nullptr);
     setTraceLevel(mTraceLevel);
   }

@@ -1,176 +1,128 @@
 #include "IStage/Core/IStageClassTable.h"
 
+#include <algorithm>
 #include <cstring>
-#include <utility>
 
+#include "Base/Trace.h"
 #include "Xui/Core/XuiClassRegistry.h"
-#include "Xui/Core/XuiObjectImplBase.h"
-
-namespace {
-
-struct RowName {
-  char const* mName;
-  char const* mBaseName;
-};
-
-constexpr RowName kRows[IStage::kISClassCount] = {
-    {"ISBaseScene", "XuiScene"},
-    {"ISScene", "ISBaseScene"},
-    {"ISCamera", "XuiControl"},
-    {"ISMediaText", "XuiLabel"},
-    {"ISActiveText", "XuiLabel"},
-    {"ISTouchAnimation", "XuiButton"},
-    {"ISAnimation", "XuiControl"},
-    {"ISDragableImage", "XuiDragableItem"},
-    {"ISDragableContainer", "XuiDragableContainer"},
-    {"ISCircleSlider", "XuiSlider"},
-    {"ISSFXControl", "XuiControl"},
-    {"ISAutoButton", "XuiButton"},
-    {"ISButton", "XuiButton"},
-    {"ISDynamicVisualScene", "XuiScene"},
-    {"ISMiniGameScene", "ISBaseScene"},
-    {"ISAutoNavigateScene", "XuiScene"},
-    {"ISRootPopupScene", "XuiScene"},
-    {"ISMessageBox", "XuiMessageBox"},
-    {"ISActivityMessageBox", "XuiMessageBox"},
-    {"ISShakeAndDrag", "XuiMessageBox"},
-    {"ISRewardPage", "ISMessageBox"},
-    {"ISShakeHint", "ISMessageBox"},
-    {"ISRewardScene", "ISScene"},
-    {"StoryloomHUD", "XuiScene"},
-    {"StoryloomHUD_Mini", "XuiScene"},
-    {"MiniGameHUD", "XuiScene"},
-    {"ActivityHUD", "XuiScene"},
-    {"ISGlossaryManager", "ISScene"},
-    {"ISCatchObjectVehicle", "XuiControl"},
-    {"ISCatchObjectItemFrame", "XuiControl"},
-    {"ISCatchObjectBlocker", "XuiControl"},
-    {"ISThrumboScene", "ISMiniGameScene"},
-    {"ISThrumboDriver", "XuiControl"},
-    {"ISThrumboObject", "XuiControl"},
-    {"ISThrumboVisualControl", "XuiControl"},
-    {"ISThrumboGroup", "XuiRadioGroup"},
-    {"ISCrateloftScene", "XuiScene"},
-    {"ISPenguinCatchScene", "XuiScene"},
-    {"ISBerryCatchScene", "XuiScene"},
-    {"ISGantrixVehicle", "XuiControl"},
-    {"ISGantrixScene", "XuiScene"},
-    {"CatchObjectHUD", "MiniGameHUD"},
-    {"ISSortedRenderGroup", "XuiRadioGroup"},
-    {"ISAccelerometer", "XuiControl"},
-    {"ISCollisionData", "XuiElement"},
-    {"ISCharacter", "ISTouchAnimation"},
-    {"HobrinMiniGameSequencer", "XuiElement"},
-    {"ISSoundSequence", "XuiSoundXAudio"},
-};
-
-// One placeholder class per row, each with a handle of its own.
-template <std::size_t N>
-struct ISPlaceholderClass : XuiObjectImplBase<ISPlaceholderClass<N>> {
-  static std::int32_t DispatchMessage(ISPlaceholderClass*, XUIMessage*) { return 0; }
-};
-
-template <std::size_t N>
-Xui::XuiBuiltInClass PlaceholderRow() {
-  return ISPlaceholderClass<N>::BuiltInClass(kRows[N].mName, kRows[N].mBaseName);
-}
-
-template <std::size_t... N>
-void FillPlaceholders(Xui::XuiBuiltInClass* rows, std::index_sequence<N...>) {
-  ((rows[N] = PlaceholderRow<N>()), ...);
-}
-
-struct Table {
-  Xui::XuiBuiltInClass mRows[IStage::kISClassCount];
-  bool mRegistered = false;
-  Table() { FillPlaceholders(mRows, std::make_index_sequence<IStage::kISClassCount>()); }
-};
-
-Table& TheTable() {
-  static Table table;
-  return table;
-}
-
-int RowIndex(char const* name) {
-  if (!name) return -1;
-  for (std::size_t i = 0; i < IStage::kISClassCount; ++i)
-    if (std::strcmp(kRows[i].mName, name) == 0) return static_cast<int>(i);
-  return -1;
-}
-
-Xui::XuiBuiltInClass Placeholder(std::size_t index) {
-  Xui::XuiBuiltInClass rows[IStage::kISClassCount];
-  FillPlaceholders(rows, std::make_index_sequence<IStage::kISClassCount>());
-  return rows[index];
-}
-
-}  // namespace
+#include "Xui/Core/XuiStatus.h"
 
 namespace IStage {
 
-Xui::XuiBuiltInClass const* ISClassTable() { return TheTable().mRows; }
+namespace {
 
-Xui::XuiBuiltInClass const* ISFindClassRow(char const* name) {
-  int const index = RowIndex(name);
-  return index < 0 ? nullptr : &TheTable().mRows[index];
+bool Complete(Xui::XuiBuiltInClass const& glue) {
+  return glue.mName && glue.mBaseName && glue.mObjectProc && glue.mCreateInstance && glue.mDestroyInstance &&
+         glue.mClassHandle;
 }
 
-bool ISSetClassGlue(Xui::XuiBuiltInClass const& glue) {
-  Table& table = TheTable();
-  int const index = RowIndex(glue.mName);
-  if (index < 0 || table.mRegistered) return false;
-  if (!glue.mBaseName || std::strcmp(glue.mBaseName, kRows[index].mBaseName) != 0) return false;
-  if (!glue.mObjectProc || !glue.mCreateInstance || !glue.mDestroyInstance || !glue.mClassHandle) return false;
-  table.mRows[index] = glue;
-  // The row's names stay the table's own, which live as long as the process.
-  table.mRows[index].mName = kRows[index].mName;
-  table.mRows[index].mBaseName = kRows[index].mBaseName;
+std::string Named(char const* name) { return name ? name : "(no name)"; }
+
+}  // namespace
+
+IStageClassTable& IStageClassTable::Engine() {
+  static IStageClassTable table;
+  return table;
+}
+
+IStageClassTable::Entry* IStageClassTable::EntryOf(char const* name) {
+  if (!name) return nullptr;
+  for (Entry& entry : mEntries)
+    if (std::strcmp(entry.mGlue.mName, name) == 0) return &entry;
+  return nullptr;
+}
+
+void IStageClassTable::Add(Xui::XuiBuiltInClass const& glue) {
+  if (!Complete(glue)) {
+    mRefusals.push_back("[IStageClassTable] element class without its functions: " + Named(glue.mName));
+  } else if (Entry const* known = EntryOf(glue.mName)) {
+    mRefusals.push_back("[IStageClassTable] element class registered twice: " + Named(glue.mName) + " (on " +
+                        known->mOwn.mBaseName + " and on " + glue.mBaseName + ")");
+  } else {
+    mEntries.push_back({glue, glue, false});
+  }
+}
+
+Xui::XuiBuiltInClass const* IStageClassTable::Find(char const* name) const {
+  Entry const* entry = const_cast<IStageClassTable*>(this)->EntryOf(name);
+  return entry ? &entry->mGlue : nullptr;
+}
+
+bool IStageClassTable::SetGlue(Xui::XuiBuiltInClass const& glue) {
+  if (mRegistered || !Complete(glue)) return false;
+  Entry* entry = EntryOf(glue.mName);
+  if (!entry) {
+    mEntries.push_back({glue, glue, true});
+    return true;
+  }
+  if (std::strcmp(glue.mBaseName, entry->mGlue.mBaseName) != 0) return false;
+  entry->mGlue = glue;
   return true;
 }
 
-void ISRestoreClassPlaceholders() {
-  Table& table = TheTable();
-  if (table.mRegistered) return;
-  FillPlaceholders(table.mRows, std::make_index_sequence<kISClassCount>());
+void IStageClassTable::RestoreGlue() {
+  if (mRegistered) return;
+  mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(), [](Entry const& e) { return e.mStandIn; }),
+                 mEntries.end());
+  for (Entry& entry : mEntries) entry.mGlue = entry.mOwn;
 }
 
-bool ISIsClassPlaceholder(char const* name) {
-  int const index = RowIndex(name);
-  return index >= 0 && TheTable().mRows[index].mObjectProc == Placeholder(index).mObjectProc;
-}
-
-std::int32_t ISRegisterClassTable() {
-  Table& table = TheTable();
-  for (Xui::XuiBuiltInClass const& row : table.mRows) {
-    unsigned long count = 0;
-    XUIElementPropDef const* props = row.mGetPropDef ? row.mGetPropDef(&count) : nullptr;
-    XUIClass const record = {0,
-                             row.mName,
-                             row.mBaseName,
-                             0,
-                             row.mObjectProc,
-                             row.mCreateInstance,
-                             row.mDestroyInstance,
-                             props,
-                             static_cast<std::uint32_t>(props ? count : 0),
-                             0};
-    _XUICLASS* handle = nullptr;
-    if (XuiRegisterClass(&record, &handle) >= 0) *row.mClassHandle = handle;
+std::int32_t IStageClassTable::Register() {
+  std::vector<std::string> refusals = mRefusals;
+  // By name, so that every program registers in the same order whatever
+  // order its libraries' initializers ran in.
+  std::vector<Entry*> pending;
+  for (Entry& entry : mEntries) pending.push_back(&entry);
+  std::sort(pending.begin(), pending.end(),
+            [](Entry const* a, Entry const* b) { return std::strcmp(a->mGlue.mName, b->mGlue.mName) < 0; });
+  for (bool progress = true; progress && !pending.empty();) {
+    progress = false;
+    for (auto it = pending.begin(); it != pending.end();) {
+      Xui::XuiBuiltInClass const& row = (*it)->mGlue;
+      if (!XuiFindClass(row.mBaseName)) {
+        ++it;
+        continue;
+      }
+      unsigned long count = 0;
+      XUIElementPropDef const* props = row.mGetPropDef ? row.mGetPropDef(&count) : nullptr;
+      XUIClass const record = {0,
+                               row.mName,
+                               row.mBaseName,
+                               0,
+                               row.mObjectProc,
+                               row.mCreateInstance,
+                               row.mDestroyInstance,
+                               props,
+                               static_cast<std::uint32_t>(props ? count : 0),
+                               0};
+      _XUICLASS* handle = nullptr;
+      if (XuiRegisterClass(&record, &handle) >= 0)
+        *row.mClassHandle = handle;
+      else
+        refusals.push_back(std::string("[IStageClassTable] element class name already taken: ") + row.mName);
+      it = pending.erase(it);
+      progress = true;
+    }
   }
-  table.mRegistered = true;
-  return 0;
+  for (Entry const* entry : pending)
+    refusals.push_back(std::string("[IStageClassTable] element class on an unknown base: ") + entry->mGlue.mName +
+                       " on " + entry->mGlue.mBaseName);
+  mRegistered = true;
+  if (refusals.empty()) return 0;
+  for (std::string const& line : refusals) reportFailure("%s", line.c_str());
+  Unregister();
+  return XUI_E_FAIL;
 }
 
-std::int32_t ISUnregisterClassTable() {
-  Table& table = TheTable();
-  for (Xui::XuiBuiltInClass const& row : table.mRows) {
-    _XUICLASS*& handle = *row.mClassHandle;
-    // Only a class this table registered goes: a failed row's name may
-    // belong to somebody else's class.
-    if (handle) XuiUnregisterClass(row.mName);
+std::int32_t IStageClassTable::Unregister() {
+  for (Entry& entry : mEntries) {
+    _XUICLASS*& handle = *entry.mGlue.mClassHandle;
+    // Only a class this table registered goes: a refused name may belong to
+    // somebody else's class.
+    if (handle) XuiUnregisterClass(entry.mGlue.mName);
     handle = nullptr;
   }
-  table.mRegistered = false;
+  mRegistered = false;
   return 0;
 }
 

@@ -22,7 +22,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISAccelerometer::BuiltInClass("ISAccelerometer", "XuiControl"));
+ISClassRegistration const kClass(ISAccelerometer::BuiltInClass("ISAccelerometer", "XuiControl"));
 
 constexpr std::int32_t kHudCommandShaken = 7;
 

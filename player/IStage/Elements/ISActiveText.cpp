@@ -42,7 +42,7 @@ namespace {
 
 // The engine module registers the class with the other page elements; the
 // text helpers light a word's letters through their row.
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   ISActiveTextOps& row = GApiElementOps.activeText;
   row.BeginHighlight = [](_XUIOBJ* h, std::vector<int> const& letters) {
     ISActiveText* word = ISActiveText::FromHandle(h);
@@ -54,9 +54,9 @@ bool Glue() {
     if (word) word->EndHighlight();
     return word ? 1 : 0;
   };
-  return ISSetClassGlue(ISActiveText::BuiltInClass("ISActiveText", "XuiLabel"));
+  return ISActiveText::BuiltInClass("ISActiveText", "XuiLabel");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 constexpr float kOpacityEpsilon = 1e-6f;
 // The text of a word sits two pixels above where the font places it.

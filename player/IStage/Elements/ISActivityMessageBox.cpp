@@ -13,8 +13,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISActivityMessageBox::BuiltInClass("ISActivityMessageBox", "XuiMessageBox"));
+ISClassRegistration const kClass(ISActivityMessageBox::BuiltInClass("ISActivityMessageBox", "XuiMessageBox"));
 
 // The framework box's state words while it closes.
 constexpr std::uint32_t kClosingAfterPress = 2;

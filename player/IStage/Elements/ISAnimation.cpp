@@ -17,7 +17,7 @@ namespace IStage {
 
 namespace {
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISAnimation::BuiltInClass("ISAnimation", "XuiControl"));
+ISClassRegistration const kClass(ISAnimation::BuiltInClass("ISAnimation", "XuiControl"));
 }  // namespace
 
 XUIElementPropDef const* ISAnimation::_GetPropDef(unsigned long* count) {

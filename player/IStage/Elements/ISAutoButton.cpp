@@ -10,7 +10,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISAutoButton::BuiltInClass("ISAutoButton", "XuiButton"));
+ISClassRegistration const kClass(ISAutoButton::BuiltInClass("ISAutoButton", "XuiButton"));
 
 }  // namespace
 

@@ -57,11 +57,11 @@ std::int32_t HandOn(_XUIOBJ* loadingScene, ISSceneInitData* next) {
   return XUI_S_OK;
 }
 
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   IStageModule::s_pSetNextSceneData = &HandOn;
-  return ISSetClassGlue(ISAutoNavigateScene::BuiltInClass("ISAutoNavigateScene", "XuiScene"));
+  return ISAutoNavigateScene::BuiltInClass("ISAutoNavigateScene", "XuiScene");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 char const* Intern(std::string const& text) { return tStringID<char, 1, 512>::AddString(text.c_str()); }
 

@@ -20,7 +20,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISButton::BuiltInClass("ISButton", "XuiButton"));
+ISClassRegistration const kClass(ISButton::BuiltInClass("ISButton", "XuiButton"));
 
 // The engine's end-of-book helpers bind the buttons through their row.
 void SetBinding(_XUIOBJ* obj, int id, int index, int type) {

@@ -22,7 +22,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISCamera::BuiltInClass("ISCamera", "XuiControl"));
+ISClassRegistration const kClass(ISCamera::BuiltInClass("ISCamera", "XuiControl"));
 
 void SetIdentity(ISCamera::Matrix& m) {
   for (int r = 0; r < 4; ++r)

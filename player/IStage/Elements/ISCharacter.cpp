@@ -29,7 +29,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISCharacter::BuiltInClass("ISCharacter", "ISTouchAnimation"));
+ISClassRegistration const kClass(ISCharacter::BuiltInClass("ISCharacter", "ISTouchAnimation"));
 
 using Box = tMath::tAABB<float, 2>;
 using Vec2 = tMath::tVector<float, 2>;

@@ -18,7 +18,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISCircleSlider::BuiltInClass("ISCircleSlider", "XuiSlider"));
+ISClassRegistration const kClass(ISCircleSlider::BuiltInClass("ISCircleSlider", "XuiSlider"));
 // Below this length the touch stands on the centre.
 constexpr float kUnitEpsilon = 1e-6f;
 }  // namespace

@@ -19,7 +19,7 @@ namespace IStage {
 
 namespace {
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISCollisionData::BuiltInClass("ISCollisionData", "XuiElement"));
+ISClassRegistration const kClass(ISCollisionData::BuiltInClass("ISCollisionData", "XuiElement"));
 }  // namespace
 
 XUIElementPropDef const* ISCollisionData::_GetPropDef(unsigned long* count) {

@@ -9,8 +9,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISDragableContainer::BuiltInClass("ISDragableContainer", "XuiDragableContainer"));
+ISClassRegistration const kClass(ISDragableContainer::BuiltInClass("ISDragableContainer", "XuiDragableContainer"));
 constexpr std::int32_t kContainerControl = 6;
 }  // namespace
 

@@ -8,8 +8,7 @@ namespace IStage {
 
 namespace {
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISDragableImage::BuiltInClass("ISDragableImage", "XuiDragableItem"));
+ISClassRegistration const kClass(ISDragableImage::BuiltInClass("ISDragableImage", "XuiDragableItem"));
 }  // namespace
 
 std::int32_t ISDragableImage::OnCreate() {

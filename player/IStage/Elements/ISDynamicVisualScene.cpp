@@ -25,15 +25,14 @@ constexpr int kEffectsLayer = 5;
 int CreateRow(char const* visual, _XUIOBJ* parent) { return ISDynamicVisualScene::CreateSFX(visual, parent); }
 int DestroyRow(int id) { return ISDynamicVisualScene::DestroySFX(id); }
 
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   GApiElementOps.dynamicVisualScene.CreateSFX = &CreateRow;
   GApiElementOps.dynamicVisualScene.FindHandleFrom = &ISDynamicVisualScene::FindHandleFrom;
   GApiElementOps.dynamicVisualScene.DestroySFX = &DestroyRow;
-  bool const scene = ISSetClassGlue(ISDynamicVisualScene::BuiltInClass("ISDynamicVisualScene", "XuiScene"));
-  bool const effect = ISSetClassGlue(ISSFXControl::BuiltInClass("ISSFXControl", "XuiControl"));
-  return scene && effect;
+  return ISDynamicVisualScene::BuiltInClass("ISDynamicVisualScene", "XuiScene");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
+ISClassRegistration const kEffectClass(ISSFXControl::BuiltInClass("ISSFXControl", "XuiControl"));
 
 }  // namespace
 

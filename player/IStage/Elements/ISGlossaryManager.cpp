@@ -30,7 +30,7 @@ namespace {
 
 // The book's page turns reach the glossary's own pages first (the HUD entry
 // turns them through the row).
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   ISPageTurnOps& row = GApiElementOps.glossaryPages;
   row.TurnBack = [](_XUIOBJ* h) {
     ISGlossaryManager* glossary = ISGlossaryManager::FromHandle(h);
@@ -40,9 +40,9 @@ bool Glue() {
     ISGlossaryManager* glossary = ISGlossaryManager::FromHandle(h);
     return glossary ? glossary->TurnForward() : 0;
   };
-  return ISSetClassGlue(ISGlossaryManager::BuiltInClass("ISGlossaryManager", "ISScene"));
+  return ISGlossaryManager::BuiltInClass("ISGlossaryManager", "ISScene");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 int BookInt(char const* key, int fallback) {
   int value = fallback;

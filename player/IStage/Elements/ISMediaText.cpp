@@ -56,7 +56,7 @@ ISMediaText* Of(_XUIOBJ* h) { return ISMediaText::FromHandle(h); }
 // The engine module registers the class with the other page elements; the
 // text helpers reach the block through their row, and the book's page turns
 // turn its text pages first through theirs.
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   ISPageTurnOps& pages = GApiElementOps.mediaTextPages;
   pages.TurnBack = [](_XUIOBJ* h) { return Of(h) ? Of(h)->TurnBack() : 0; };
   pages.TurnForward = [](_XUIOBJ* h) { return Of(h) ? Of(h)->TurnForward() : 0; };
@@ -74,9 +74,9 @@ bool Glue() {
     ISActiveText* word = Of(h) ? Of(h)->FindWord(id) : nullptr;
     return word ? word->m_hObj : nullptr;
   };
-  return ISSetClassGlue(ISMediaText::BuiltInClass("ISMediaText", "XuiLabel"));
+  return ISMediaText::BuiltInClass("ISMediaText", "XuiLabel");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 constexpr float kOpacityEpsilon = 1e-6f;
 constexpr float kHudOpacity = 0.5f;

@@ -38,7 +38,7 @@ std::int32_t GISCurMessageBoxId = 0;
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISMessageBox::BuiltInClass("ISMessageBox", "XuiMessageBox"));
+ISClassRegistration const kClass(ISMessageBox::BuiltInClass("ISMessageBox", "XuiMessageBox"));
 
 // The engine's UI helpers show the book's boxes through their row, and the
 // spread monitor finds them by instance id through its calls.

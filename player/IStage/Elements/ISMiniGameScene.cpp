@@ -49,11 +49,11 @@ void BindControlId(_XUIOBJ* element, int id) {
   if (ISMiniGameScene* scene = ISMiniGameScene::FromHandle(element)) scene->m_binding.mControlId = id;
 }
 
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   ISStepbyStepMGMonitor::s_pBindControlId = &BindControlId;
-  return ISSetClassGlue(ISMiniGameScene::BuiltInClass("ISMiniGameScene", "ISBaseScene"));
+  return ISMiniGameScene::BuiltInClass("ISMiniGameScene", "ISBaseScene");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 char const* IdOf(_XUIOBJ* h) {
   char const* id = h ? Xui::XuiObjectId(h) : nullptr;

@@ -24,11 +24,11 @@ std::int32_t GActivedRewardPageCount = 0;
 
 namespace {
 
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   GApiElementOps.rewardPage.ShowRewardPage = &ISQueueRewardPage;
-  return ISSetClassGlue(ISRewardPage::BuiltInClass("ISRewardPage", "ISMessageBox"));
+  return ISRewardPage::BuiltInClass("ISRewardPage", "ISMessageBox");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 constexpr int kRewardLayer = 8;
 constexpr int kRewardTimer = 2;

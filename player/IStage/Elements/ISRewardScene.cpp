@@ -17,7 +17,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISRewardScene::BuiltInClass("ISRewardScene", "ISScene"));
+ISClassRegistration const kClass(ISRewardScene::BuiltInClass("ISRewardScene", "ISScene"));
 
 constexpr int kTutorialPage = 1;
 

@@ -35,7 +35,7 @@ int GTimerTickCount[kUITimerCount] = {};
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISRootPopupScene::BuiltInClass("ISRootPopupScene", "XuiScene"));
+ISClassRegistration const kClass(ISRootPopupScene::BuiltInClass("ISRootPopupScene", "XuiScene"));
 
 constexpr int kTimerStartButton = 1;
 constexpr int kTimerRewardQueue = 2;

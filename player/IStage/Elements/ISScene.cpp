@@ -68,11 +68,11 @@ void SetControlId(_XUIOBJ* obj, int id, int kind) {
   }
 }
 
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   GApiElementOps.scene.SetControlId = &SetControlId;
-  return ISSetClassGlue(ISScene::BuiltInClass("ISScene", "ISBaseScene"));
+  return ISScene::BuiltInClass("ISScene", "ISBaseScene");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 constexpr int kControlTypeAnimation = 0;
 constexpr int kControlTypeAudio = 1;

@@ -31,11 +31,11 @@ namespace IStage {
 namespace {
 
 // Every page is picked and its touches transformed through its camera.
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   Xui::XuiSetPointerPick(&Xui::XuiPickObject_ISSceneWithCamera, &Xui::XuiTransformMousePosition_ISSceneWithCamera);
-  return ISSetClassGlue(ISSceneBase::BuiltInClass("ISBaseScene", "XuiScene"));
+  return ISSceneBase::BuiltInClass("ISBaseScene", "XuiScene");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 bool AskCamera(_XUIOBJ* camera, ISMGetCameraMatrices& answer) {
   XUIMessage message;

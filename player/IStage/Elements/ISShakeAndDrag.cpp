@@ -45,7 +45,7 @@ void SetControlId(_XUIOBJ* obj, int id, int kind) {
 }
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISShakeAndDrag::BuiltInClass("ISShakeAndDrag", "XuiMessageBox"));
+ISClassRegistration const kClass(ISShakeAndDrag::BuiltInClass("ISShakeAndDrag", "XuiMessageBox"));
 
 // The shake flies the popup's drag words out (the engine's UI helpers).
 int DropTexts(_XUIOBJ* popup) {

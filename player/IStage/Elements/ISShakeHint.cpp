@@ -22,7 +22,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISShakeHint::BuiltInClass("ISShakeHint", "ISMessageBox"));
+ISClassRegistration const kClass(ISShakeHint::BuiltInClass("ISShakeHint", "ISMessageBox"));
 
 constexpr std::int32_t kHudCommandShaken = 7;
 constexpr std::int32_t kShakeMode = 1;

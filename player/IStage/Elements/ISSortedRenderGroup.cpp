@@ -17,8 +17,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISSortedRenderGroup::BuiltInClass("ISSortedRenderGroup", "XuiRadioGroup"));
+ISClassRegistration const kClass(ISSortedRenderGroup::BuiltInClass("ISSortedRenderGroup", "XuiRadioGroup"));
 
 bool IsShown(Xui::XuiElement* e) {
   XUIMessage message;

@@ -17,7 +17,7 @@ namespace IStage {
 namespace {
 
 // The engine module registers the class with the other page elements.
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISSoundSequence::BuiltInClass("ISSoundSequence", "XuiSoundXAudio"));
+ISClassRegistration const kClass(ISSoundSequence::BuiltInClass("ISSoundSequence", "XuiSoundXAudio"));
 unsigned long sNextSequenceId = 10000;
 }  // namespace
 

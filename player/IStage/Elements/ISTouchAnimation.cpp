@@ -43,14 +43,14 @@ namespace {
 
 // The engine module registers the class with the other page elements; the
 // helper families reach its operations through their row.
-bool Glue() {
+Xui::XuiBuiltInClass Glue() {
   GApiElementOps.touchAnimation.PlayAnimation = &ISTouchAnimation_PlayAnimation;
   GApiElementOps.touchAnimation.Idle = &ISTouchAnimation_Idle;
   GApiElementOps.touchAnimation.GetPlayMode = &ISTouchAnimation_GetPlayMode;
   GApiElementOps.touchAnimation.SetControlId = &ISTouchAnimation_SetControlId;
-  return ISSetClassGlue(ISTouchAnimation::BuiltInClass("ISTouchAnimation", "XuiButton"));
+  return ISTouchAnimation::BuiltInClass("ISTouchAnimation", "XuiButton");
 }
-[[maybe_unused]] bool const kGlued = Glue();
+ISClassRegistration const kClass(Glue());
 
 constexpr std::int32_t kDefaultIdleBegin = 2000;
 constexpr std::int32_t kDefaultIdleEnd = 5000;

@@ -16,10 +16,9 @@
 
 namespace {
 
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(HobrinMiniGameSequencer::BuiltInClass("HobrinMiniGameSequencer", "XuiElement"));
+IStage::ISClassRegistration const kClass(HobrinMiniGameSequencer::BuiltInClass("HobrinMiniGameSequencer",
+                                                                               "XuiElement"));
 
-constexpr int kHudLayer = 7;
 constexpr int kNeverStarted = -2;
 constexpr int kStartFailed = -1;
 

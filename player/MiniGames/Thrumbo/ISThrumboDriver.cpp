@@ -15,7 +15,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISThrumboDriver::BuiltInClass("ISThrumboDriver", "XuiControl"));
+ISClassRegistration const kClass(ISThrumboDriver::BuiltInClass("ISThrumboDriver", "XuiControl"));
 
 constexpr float kAngleEpsilon = 0.001f;
 constexpr float kPi = 3.1415927f;

@@ -17,7 +17,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISThrumboGroup::BuiltInClass("ISThrumboGroup", "XuiRadioGroup"));
+ISClassRegistration const kClass(ISThrumboGroup::BuiltInClass("ISThrumboGroup", "XuiRadioGroup"));
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISThrumboObject::BuiltInClass("ISThrumboObject", "XuiControl"));
+ISClassRegistration const kClass(ISThrumboObject::BuiltInClass("ISThrumboObject", "XuiControl"));
 
 constexpr float kAngleEpsilon = 0.001f;
 constexpr float kHalfPi = 1.5707964f;

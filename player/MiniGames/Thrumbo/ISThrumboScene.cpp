@@ -45,7 +45,7 @@ ThrumboConfig* ISThrumboScene::pThrumboConfig = nullptr;
 
 namespace {
 
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(ISThrumboScene::BuiltInClass("ISThrumboScene", "ISMiniGameScene"));
+ISClassRegistration const kClass(ISThrumboScene::BuiltInClass("ISThrumboScene", "ISMiniGameScene"));
 
 constexpr float kEpsilon = 1e-6f;
 [[maybe_unused]] constexpr float kPi = 3.1415927f;

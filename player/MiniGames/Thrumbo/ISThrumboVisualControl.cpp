@@ -9,8 +9,7 @@ namespace IStage {
 
 namespace {
 
-[[maybe_unused]] bool const kGlued =
-    ISSetClassGlue(ISThrumboVisualControl::BuiltInClass("ISThrumboVisualControl", "XuiControl"));
+ISClassRegistration const kClass(ISThrumboVisualControl::BuiltInClass("ISThrumboVisualControl", "XuiControl"));
 
 }  // namespace
 

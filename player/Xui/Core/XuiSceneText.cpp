@@ -69,10 +69,10 @@ Xui::XUIObjectData* ChildWithId(Xui::XUIObjectData const* node, std::string cons
   return nullptr;
 }
 
-// What reading a scene says (its traces) and remembers (the files it names):
-// told at once by the tree reader; held by the stream reader until its file
-// has read through, since a file it cannot finish is read again by the tree
-// reader, which tells everything itself.
+// What reading a scene says (its traces and refusals) and remembers (the
+// files it names): told at once by the tree reader; held by the stream
+// reader until its file has read through, since a file it cannot finish is
+// read again by the tree reader, which tells everything itself.
 class ReadNotes {
  public:
   explicit ReadNotes(bool hold) : mHold(hold) {}
@@ -82,30 +82,46 @@ class ReadNotes {
     va_start(arguments, format);
     std::vsnprintf(text, sizeof(text), format, arguments);
     va_end(arguments);
-    if (mHold)
-      mHeld.emplace_back(true, text);
-    else
-      XuiTrace("%s", text);
+    Note(Kind::kTrace, text, "");
   }
-  void Named(std::string const& path) {
-    if (mHold)
-      mHeld.emplace_back(false, path);
-    else
-      TitleFile::Named(path);
-  }
+  void Named(std::string const& path) { Note(Kind::kNamed, path, ""); }
+  // An object of a class nobody registered, which the scene goes without.
+  void UnknownClass(std::string const& path, char const* name) { Note(Kind::kUnknownClass, path, name); }
   void Tell() {
-    for (auto const& note : mHeld) {
-      if (note.first)
-        XuiTrace("%s", note.second.c_str());
-      else
-        TitleFile::Named(note.second);
-    }
+    for (Held const& note : mHeld) Say(note);
     mHeld.clear();
   }
 
  private:
+  enum class Kind { kTrace, kNamed, kUnknownClass };
+  struct Held {
+    Kind mKind;
+    std::string mText;
+    std::string mName;
+  };
+  void Note(Kind kind, std::string const& text, std::string const& name) {
+    Held note{kind, text, name};
+    if (mHold)
+      mHeld.push_back(std::move(note));
+    else
+      Say(note);
+  }
+  static void Say(Held const& note) {
+    switch (note.mKind) {
+      case Kind::kTrace:
+        XuiTrace("%s", note.mText.c_str());
+        break;
+      case Kind::kNamed:
+        TitleFile::Named(note.mText);
+        break;
+      case Kind::kUnknownClass:
+        TitleFile::Report(note.mText, "no element class \"" + note.mName + "\"");
+        break;
+    }
+  }
+
   bool mHold;
-  std::vector<std::pair<bool, std::string>> mHeld;  // true: a trace, false: a named file
+  std::vector<Held> mHeld;
 };
 
 // The readers' shared rules, one field at a time. `text` is the field's
@@ -312,6 +328,8 @@ bool ReadChildren(Xui::XUIData* data, TiXmlElement const* element, int depth, Re
       }
     } else if (Named(child, "Timelines")) {
       if (!ReadTimelines(node, child, notes)) return false;
+    } else {
+      notes.UnknownClass(data->mPath, name);
     }
   }
   return true;
@@ -461,6 +479,7 @@ class SceneStream {
         }
         if (std::strcmp(name, "Properties") == 0) return Push(Role::kProperties, node, top.mDepth);
         if (std::strcmp(name, "Timelines") == 0) return Push(Role::kTimelines, node, top.mDepth);
+        mNotes.UnknownClass(mData->mPath, name);
         break;
       case Role::kProperties:
         return Push(Role::kProperty, node, top.mDepth);

@@ -1,21 +1,13 @@
 #pragma once
-#include <algorithm>
-
 #include "IStage/Core/IStageClassTable.h"
 
-// The engine's class rows as they were at construction, put back at
-// destruction (after the engine has stopped): a test that glues a stand-in
-// leaves the page elements that glued themselves at start-up to the tests
-// after it, where putting every placeholder back would not.
+// Puts every engine class back to the glue its library added at destruction
+// (after the engine has stopped): a test that glues a stand-in leaves the
+// page elements as they registered themselves to the tests after it.
 class ClassRowsKept {
  public:
-  ClassRowsKept() { std::copy_n(IStage::ISClassTable(), IStage::kISClassCount, mRows); }
-  ~ClassRowsKept() {
-    for (Xui::XuiBuiltInClass const& row : mRows) IStage::ISSetClassGlue(row);
-  }
+  ClassRowsKept() = default;
+  ~ClassRowsKept() { IStage::ISRestoreClassGlue(); }
   ClassRowsKept(ClassRowsKept const&) = delete;
   ClassRowsKept& operator=(ClassRowsKept const&) = delete;
-
- private:
-  Xui::XuiBuiltInClass mRows[IStage::kISClassCount];
 };

@@ -95,7 +95,7 @@ class SpreadMonitorTest : public ::testing::Test {
   }
   void TearDown() override {
     ISCore_Uninit();
-    IStage::ISRestoreClassPlaceholders();
+    IStage::ISRestoreClassGlue();
     XuiUnregisterClass("TestProbe");
     Probe::s_hClass = nullptr;
     ISCore_SetAsyncLoadingEnable(1);

@@ -1,10 +1,11 @@
-// The engine's class table: 48 rows in order, placeholders on their bases,
-// glue put into a row, registration and release.
+// The engine's class table: classes added by their libraries in any order
+// register bases first; a refused class stops the start with its line; a
+// stand-in takes a class's place until put back.
 #include "IStage/Core/IStageClassTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <functional>
 #include <string>
 
 #include "Xui/Core/XuiClassRegistry.h"
@@ -16,14 +17,19 @@
 
 namespace {
 
-int gCameraMessages = 0;
+int gMessages = 0;
 
-struct TestCamera : XuiObjectImplBase<TestCamera> {
-  static std::int32_t DispatchMessage(TestCamera*, XUIMessage*) {
-    ++gCameraMessages;
+// Classes of their own, each with a handle of its own.
+template <int N>
+struct TestClass : XuiObjectImplBase<TestClass<N>> {
+  static std::int32_t DispatchMessage(TestClass*, XUIMessage*) {
+    ++gMessages;
     return 0;
   }
 };
+using Lamp = TestClass<0>;
+using Beacon = TestClass<1>;
+using StandIn = TestClass<2>;
 
 class ClassTableTest : public ::testing::Test {
  protected:
@@ -32,95 +38,96 @@ class ClassTableTest : public ::testing::Test {
     XuiInit(nullptr);
   }
   void TearDown() override {
-    IStage::ISUnregisterClassTable();
-    IStage::ISRestoreClassPlaceholders();
+    mTable.Unregister();
     XuiUninit();
   }
+  IStage::IStageClassTable mTable;
 };
 
-TEST_F(ClassTableTest, RowsStandInRegistrationOrderOnTheirBases) {
-  Xui::XuiBuiltInClass const* rows = IStage::ISClassTable();
-  struct {
-    std::size_t index;
-    char const* name;
-    char const* base;
-  } const expected[] = {
-      {0, "ISBaseScene", "XuiScene"},          {1, "ISScene", "ISBaseScene"},
-      {3, "ISMediaText", "XuiLabel"},          {13, "ISDynamicVisualScene", "XuiScene"},
-      {16, "ISRootPopupScene", "XuiScene"},    {20, "ISRewardPage", "ISMessageBox"},
-      {27, "ISGlossaryManager", "ISScene"},    {41, "CatchObjectHUD", "MiniGameHUD"},
-      {45, "ISCharacter", "ISTouchAnimation"}, {47, "ISSoundSequence", "XuiSoundXAudio"},
-  };
-  for (auto const& row : expected) {
-    EXPECT_STREQ(row.name, rows[row.index].mName);
-    EXPECT_STREQ(row.base, rows[row.index].mBaseName);
-  }
-  // Every base stands before the rows built on it.
-  for (std::size_t i = 0; i < IStage::kISClassCount; ++i) {
-    EXPECT_TRUE(IStage::ISIsClassPlaceholder(rows[i].mName)) << rows[i].mName;
-    for (std::size_t j = i; j < IStage::kISClassCount; ++j)
-      EXPECT_STRNE(rows[i].mBaseName, rows[j].mName) << rows[i].mName;
-  }
-}
+TEST_F(ClassTableTest, ClassesAddedInAnyOrderRegisterEachBaseFirst) {
+  // The class built on another comes first, as another library's
+  // initializer may run first.
+  mTable.Add(Beacon::BuiltInClass("TestBeacon", "TestLamp"));
+  mTable.Add(Lamp::BuiltInClass("TestLamp", "XuiControl"));
+  ASSERT_EQ(0, mTable.Register());
+  ASSERT_NE(nullptr, Lamp::s_hClass);
+  EXPECT_EQ(XuiFindClass("TestBeacon"), Beacon::s_hClass);
+  EXPECT_EQ(1, XuiClassDerivesFrom(Beacon::s_hClass, XuiFindClass("XuiControl")));
 
-TEST_F(ClassTableTest, PlaceholdersRegisterAndBehaveAsTheirBase) {
-  ASSERT_EQ(0, IStage::ISRegisterClassTable());
-  _XUICLASS* collision = XuiFindClass("ISCollisionData");
-  ASSERT_NE(nullptr, collision);
-  EXPECT_EQ(1, XuiClassDerivesFrom(collision, XuiFindClass("XuiElement")));
-  EXPECT_EQ(collision, *IStage::ISFindClassRow("ISCollisionData")->mClassHandle);
-  _XUIOBJ* object = nullptr;
-  ASSERT_EQ(0, XuiCreateObject("ISCollisionData", &object));
-  EXPECT_EQ(0, XuiElementSetBounds(object, 20, 10));
+  _XUIOBJ* beacon = nullptr;
+  ASSERT_EQ(0, XuiCreateObject("TestBeacon", &beacon));
   float width = 0, height = 0;
-  EXPECT_EQ(0, XuiElementGetBounds(object, &width, &height));
-  EXPECT_EQ(20, width);
-  XuiDestroyObject(object);
-  Xui::XuiDestroyObjectInQueue();
-  // The sound sequence stands on the sound element.
-  EXPECT_EQ(1, XuiClassDerivesFrom(XuiFindClass("ISSoundSequence"), XuiFindClass("XuiSound")));
-}
-
-TEST_F(ClassTableTest, GlueGoesIntoItsRowOnly) {
-  EXPECT_FALSE(IStage::ISSetClassGlue(TestCamera::BuiltInClass("ISNoSuchClass", "XuiControl")));
-  EXPECT_FALSE(IStage::ISSetClassGlue(TestCamera::BuiltInClass("ISCamera", "XuiElement")));
-  ASSERT_TRUE(IStage::ISSetClassGlue(TestCamera::BuiltInClass("ISCamera", "XuiControl")));
-  EXPECT_FALSE(IStage::ISIsClassPlaceholder("ISCamera"));
-
-  ASSERT_EQ(0, IStage::ISRegisterClassTable());
-  EXPECT_FALSE(IStage::ISSetClassGlue(TestCamera::BuiltInClass("ISCamera", "XuiControl")));  // while registered
-  EXPECT_EQ(XuiFindClass("ISCamera"), TestCamera::s_hClass);
-  _XUIOBJ* camera = nullptr;
-  ASSERT_EQ(0, XuiCreateObject("ISCamera", &camera));
-  gCameraMessages = 0;
-  float width = 0, height = 0;
-  EXPECT_EQ(0, XuiElementGetBounds(camera, &width, &height));  // the control level still answers
+  EXPECT_EQ(0, XuiElementGetBounds(beacon, &width, &height));  // the control level answers
+  gMessages = 0;
   XUIMessage message;
   XuiMessage(&message, XM_GET_BOUNDS);
-  XuiSendMessage(camera, &message);
-  EXPECT_GT(gCameraMessages, 0);
-  XuiDestroyObject(camera);
+  XuiSendMessage(beacon, &message);
+  EXPECT_GT(gMessages, 0);
+  XuiDestroyObject(beacon);
   Xui::XuiDestroyObjectInQueue();
 
-  IStage::ISUnregisterClassTable();
-  EXPECT_EQ(nullptr, TestCamera::s_hClass);
-  EXPECT_EQ(nullptr, XuiFindClass("ISCamera"));
-  IStage::ISRestoreClassPlaceholders();
-  EXPECT_TRUE(IStage::ISIsClassPlaceholder("ISCamera"));
+  mTable.Unregister();
+  EXPECT_EQ(nullptr, Beacon::s_hClass);
+  EXPECT_EQ(nullptr, XuiFindClass("TestLamp"));
 }
 
-TEST_F(ClassTableTest, ARowThatFailsIsSkippedAndNotReleasedForItsOwner) {
-  // Somebody else already has the name: that row fails, the others register.
-  XUIClass const record = TestCamera::ClassRecord("ISAnimation", "XuiControl");
-  _XUICLASS* foreign = nullptr;
-  ASSERT_EQ(0, XuiRegisterClass(&record, &foreign));
-  ASSERT_EQ(0, IStage::ISRegisterClassTable());
-  EXPECT_EQ(nullptr, *IStage::ISFindClassRow("ISAnimation")->mClassHandle);
-  EXPECT_NE(nullptr, XuiFindClass("ISAccelerometer"));
-  IStage::ISUnregisterClassTable();
-  EXPECT_EQ(foreign, XuiFindClass("ISAnimation"));
-  EXPECT_EQ(nullptr, XuiFindClass("ISAccelerometer"));
-  XuiUnregisterClass("ISAnimation");
+TEST_F(ClassTableTest, ARefusedClassStopsTheStartWithItsLine) {
+  struct Case {
+    char const* what;
+    std::function<void(IStage::IStageClassTable&)> add;
+    char const* line;
+  } const cases[] = {
+      {"a name added twice",
+       [](IStage::IStageClassTable& t) {
+         t.Add(Lamp::BuiltInClass("TestLamp", "XuiControl"));
+         t.Add(StandIn::BuiltInClass("TestLamp", "XuiButton"));
+       },
+       "[IStageClassTable] element class registered twice: TestLamp (on XuiControl and on XuiButton)"},
+      {"a base nobody registers",
+       [](IStage::IStageClassTable& t) { t.Add(Lamp::BuiltInClass("TestLamp", "TestNoSuchBase")); },
+       "[IStageClassTable] element class on an unknown base: TestLamp on TestNoSuchBase"},
+      {"glue without its functions",
+       [](IStage::IStageClassTable& t) {
+         Xui::XuiBuiltInClass glue = Lamp::BuiltInClass("TestLamp", "XuiControl");
+         glue.mCreateInstance = nullptr;
+         t.Add(glue);
+       },
+       "[IStageClassTable] element class without its functions: TestLamp"},
+      {"a name the framework has",
+       [](IStage::IStageClassTable& t) { t.Add(Lamp::BuiltInClass("XuiButton", "XuiControl")); },
+       "[IStageClassTable] element class name already taken: XuiButton"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    IStage::IStageClassTable table;
+    table.Add(Beacon::BuiltInClass("TestBeacon", "XuiControl"));
+    c.add(table);
+    testing::internal::CaptureStderr();
+    EXPECT_LT(table.Register(), 0);
+    EXPECT_EQ(std::string("Storyloom: ") + c.line + "\n", testing::internal::GetCapturedStderr());
+    // Nothing stays registered, the sound class no more than the refused one.
+    EXPECT_EQ(nullptr, XuiFindClass("TestBeacon"));
+    EXPECT_EQ(nullptr, Beacon::s_hClass);
+    EXPECT_NE(nullptr, XuiFindClass("XuiButton"));
+  }
+}
+
+TEST_F(ClassTableTest, AStandInTakesAClassPlaceUntilPutBack) {
+  mTable.Add(Lamp::BuiltInClass("TestLamp", "XuiControl"));
+  EXPECT_FALSE(mTable.SetGlue(StandIn::BuiltInClass("TestLamp", "XuiElement")));  // another base
+  ASSERT_TRUE(mTable.SetGlue(StandIn::BuiltInClass("TestLamp", "XuiControl")));
+  ASSERT_TRUE(mTable.SetGlue(Beacon::BuiltInClass("TestBeacon", "XuiControl")));  // no library added it
+  ASSERT_EQ(0, mTable.Register());
+  EXPECT_FALSE(mTable.SetGlue(StandIn::BuiltInClass("TestLamp", "XuiControl")));  // while registered
+  EXPECT_EQ(XuiFindClass("TestLamp"), StandIn::s_hClass);
+  EXPECT_EQ(nullptr, Lamp::s_hClass);
+  mTable.Unregister();
+
+  mTable.RestoreGlue();
+  EXPECT_EQ(nullptr, mTable.Find("TestBeacon"));
+  ASSERT_EQ(0, mTable.Register());
+  EXPECT_EQ(XuiFindClass("TestLamp"), Lamp::s_hClass);
+  EXPECT_EQ(nullptr, StandIn::s_hClass);
 }
 
 }  // namespace

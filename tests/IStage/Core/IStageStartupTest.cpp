@@ -95,7 +95,7 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     ISCore_Uninit();
-    IStage::ISRestoreClassPlaceholders();
+    IStage::ISRestoreClassGlue();
     setTraceLevel(mTraceLevel);
   }
 

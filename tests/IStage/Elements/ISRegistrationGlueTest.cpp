@@ -1,5 +1,5 @@
-// The page elements as the engine module registers them: every class in its
-// row of the class table on its base, sorted property tables, refused
+// The page elements as the engine module registers them: every class
+// registered by its own source on its base, sorted property tables, refused
 // values, and messages a class does not list reaching its base.
 #include <gtest/gtest.h>
 
@@ -74,66 +74,52 @@ class RegistrationGlueTest : public ::testing::Test {
   std::vector<_XUIOBJ*> mMade;
 };
 
-int RowIndex(char const* name) {
-  Xui::XuiBuiltInClass const* rows = IStage::ISClassTable();
-  for (std::size_t i = 0; i < IStage::kISClassCount; ++i)
-    if (std::strcmp(rows[i].mName, name) == 0) return static_cast<int>(i);
-  return -1;
-}
-
-// The page-element classes of the book in the module's registration order,
-// each on its base; `built` when its glue is linked in.
+// The page-element classes of the book, each on its base.
 struct ClassRow {
   char const* name;
   char const* base;
-  bool built;
 };
 ClassRow const kPageClasses[] = {
-    {"ISBaseScene", "XuiScene", true},
-    {"ISScene", "ISBaseScene", true},
-    {"ISCamera", "XuiControl", true},
-    {"ISMediaText", "XuiLabel", true},
-    {"ISActiveText", "XuiLabel", true},
-    {"ISTouchAnimation", "XuiButton", true},
-    {"ISAnimation", "XuiControl", true},
-    {"ISDragableImage", "XuiDragableItem", true},
-    {"ISDragableContainer", "XuiDragableContainer", true},
-    {"ISCircleSlider", "XuiSlider", true},
-    {"ISSFXControl", "XuiControl", true},
-    {"ISAutoButton", "XuiButton", true},
-    {"ISButton", "XuiButton", true},
-    {"ISDynamicVisualScene", "XuiScene", true},
-    {"ISAutoNavigateScene", "XuiScene", true},
-    {"ISRootPopupScene", "XuiScene", true},
-    {"ISMessageBox", "XuiMessageBox", true},
-    {"ISActivityMessageBox", "XuiMessageBox", true},
-    {"ISShakeAndDrag", "XuiMessageBox", true},
-    {"ISRewardPage", "ISMessageBox", true},
-    {"ISShakeHint", "ISMessageBox", true},
-    {"ISRewardScene", "ISScene", true},
-    {"ISGlossaryManager", "ISScene", true},
-    {"ISSortedRenderGroup", "XuiRadioGroup", true},
-    {"ISAccelerometer", "XuiControl", true},
-    {"ISCollisionData", "XuiElement", true},
-    {"ISCharacter", "ISTouchAnimation", true},
-    {"ISSoundSequence", "XuiSoundXAudio", true},
+    {"ISBaseScene", "XuiScene"},
+    {"ISScene", "ISBaseScene"},
+    {"ISCamera", "XuiControl"},
+    {"ISMediaText", "XuiLabel"},
+    {"ISActiveText", "XuiLabel"},
+    {"ISTouchAnimation", "XuiButton"},
+    {"ISAnimation", "XuiControl"},
+    {"ISDragableImage", "XuiDragableItem"},
+    {"ISDragableContainer", "XuiDragableContainer"},
+    {"ISCircleSlider", "XuiSlider"},
+    {"ISSFXControl", "XuiControl"},
+    {"ISAutoButton", "XuiButton"},
+    {"ISButton", "XuiButton"},
+    {"ISDynamicVisualScene", "XuiScene"},
+    {"ISAutoNavigateScene", "XuiScene"},
+    {"ISRootPopupScene", "XuiScene"},
+    {"ISMessageBox", "XuiMessageBox"},
+    {"ISActivityMessageBox", "XuiMessageBox"},
+    {"ISShakeAndDrag", "XuiMessageBox"},
+    {"ISRewardPage", "ISMessageBox"},
+    {"ISShakeHint", "ISMessageBox"},
+    {"ISRewardScene", "ISScene"},
+    {"ISGlossaryManager", "ISScene"},
+    {"ISSortedRenderGroup", "XuiRadioGroup"},
+    {"ISAccelerometer", "XuiControl"},
+    {"ISCollisionData", "XuiElement"},
+    {"ISCharacter", "ISTouchAnimation"},
+    {"ISSoundSequence", "XuiSoundXAudio"},
 };
 
-TEST_F(RegistrationGlueTest, EveryPageElementClassStandsInItsRowOnItsBaseInRegistrationOrder) {
-  int previous = -1;
+TEST_F(RegistrationGlueTest, EveryPageElementClassRegistersItselfOnItsBase) {
   for (ClassRow const& c : kPageClasses) {
     SCOPED_TRACE(c.name);
-    int const index = RowIndex(c.name);
-    ASSERT_GE(index, 0);
-    EXPECT_GT(index, previous);
-    previous = index;
-    EXPECT_STREQ(IStage::ISClassTable()[index].mBaseName, c.base);
+    Xui::XuiBuiltInClass const* row = IStage::ISFindClassRow(c.name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->mBaseName, c.base);
     _XUICLASS* cls = XuiFindClass(c.name);
     ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls, *row->mClassHandle);
     EXPECT_EQ(XuiClassDerivesFrom(cls, XuiFindClass(c.base)), 1);
-    if (c.built) {
-      EXPECT_FALSE(IStage::ISIsClassPlaceholder(c.name));
-    }
   }
 }
 

@@ -20,6 +20,12 @@
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 #include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
 #include "MiniGames/WhackAMole/WhackAMole.h"
+#include "IStage/Core/IStageClassTable.h"
+#include "Xui/Class/XuiScene.h"
+#include "Xui/Core/XuiClassRegistry.h"
+#include "Xui/Core/XuiFramework.h"
+#include "Xui/Core/XuiObjectHandles.h"
+#include "Xui/XuiElementFunctions.h"
 
 namespace {
 
@@ -195,6 +201,39 @@ TEST_F(MiniGameFactoryTest, AGameFolderNoOtherFileNamesIsFound) {
 
 TEST_F(MiniGameFactoryTest, DestroyingNothingIsDone) {
   EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(nullptr));
+}
+
+// The fixture game's folder registers its own element class, which a scene
+// then places as the engine's own; a class nobody registered is one line
+// naming the scene and the class, and the scene goes without it.
+TEST(GameFolderClass, AClassOfAGameFolderAloneIsCreatedFromAScene) {
+  ScopedTempFolder title{true};
+  title.write("Stones.xui",
+              "<XuiCanvas><XuiScene><Properties><Id>Beach</Id></Properties>"
+              "<PebbleStone><Properties><Id>Stone</Id></Properties></PebbleStone>"
+              "<PebbleShell><Properties><Id>Shell</Id></Properties></PebbleShell>"
+              "</XuiScene></XuiCanvas>");
+  Xui::XuiInstallElementLibrary();
+  ASSERT_EQ(0, XuiInit(nullptr));
+  ASSERT_EQ(0, IStage::ISRegisterClassTable());
+  XuiBuildInheritingTree();
+  _XUICLASS* stoneClass = XuiFindClass("PebbleStone");
+  ASSERT_NE(nullptr, stoneClass);
+  EXPECT_EQ(1, XuiClassDerivesFrom(stoneClass, XuiFindClass("XuiControl")));
+
+  _XUIOBJ* scene = nullptr;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(0, XuiSceneCreate("", "Stones.xui", nullptr, &scene));
+  EXPECT_EQ("Storyloom: Stones.xui: no element class \"PebbleShell\"\n", testing::internal::GetCapturedStderr());
+  _XUIOBJ* stone = Xui::XuiFindChildAll(scene, "Stone", nullptr);
+  ASSERT_NE(nullptr, stone);
+  EXPECT_NE(0, XuiIsInstanceOf(stone, stoneClass));
+  EXPECT_EQ(nullptr, Xui::XuiFindChildAll(scene, "Shell", nullptr));
+
+  XuiDestroyObject(scene);
+  Xui::XuiDestroyObjectInQueue();
+  IStage::ISUnregisterClassTable();
+  XuiUninit();
 }
 
 }  // namespace

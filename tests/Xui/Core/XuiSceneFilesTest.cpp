@@ -313,12 +313,18 @@ TEST_F(SceneFiles, StreamReadingKeepsTheTreeReadersRules) {
   };
   unsigned const level = getTraceLevel();
   setTraceLevel(kTraceLevelStdout);
+  int n = 0;
   for (std::string const& text : cases) {
+    // A file of its own for each reading: a line about a file is told once.
+    std::string const streamPath = "stream" + std::to_string(n) + ".xui";
+    std::string const treePath = "tree" + std::to_string(n++) + ".xui";
     testing::internal::CaptureStdout();
-    Xui::XUIData* streamed = Xui::XuiLoadFromText(text.c_str(), "scene.xui");
-    std::string const streamTraces = testing::internal::GetCapturedStdout();
+    Xui::XUIData* streamed = Xui::XuiLoadFromText(text.c_str(), streamPath.c_str());
+    std::string streamTraces = testing::internal::GetCapturedStdout();
+    for (std::size_t at; (at = streamTraces.find(streamPath)) != std::string::npos;)
+      streamTraces.replace(at, streamPath.size(), treePath);
     testing::internal::CaptureStdout();
-    Xui::XUIData* tree = Xui::XuiLoadFromTextAsTree(text.c_str(), "scene.xui");
+    Xui::XUIData* tree = Xui::XuiLoadFromTextAsTree(text.c_str(), treePath.c_str());
     std::string const treeTraces = testing::internal::GetCapturedStdout();
     std::string const what = text.substr(0, 90);
     EXPECT_EQ(streamTraces, treeTraces) << what;

@@ -29,8 +29,7 @@
 #include "Xui/XuiFocus.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(BerryCatchScene::BuiltInClass("ISBerryCatchScene", "XuiScene"));
+IStage::ISClassRegistration const kClass(BerryCatchScene::BuiltInClass("ISBerryCatchScene", "XuiScene"));
 
 typedef CatchObjectParamReader Reader;
 typedef CatchObjectItemBase::Vec3 Vec3;

@@ -20,8 +20,7 @@
 #include "Xui/XuiElementFunctions.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(CrateloftScene::BuiltInClass("ISCrateloftScene", "XuiScene"));
+IStage::ISClassRegistration const kClass(CrateloftScene::BuiltInClass("ISCrateloftScene", "XuiScene"));
 
 typedef CatchObjectParamReader Reader;
 typedef CatchObjectItemBase::Vec3 Vec3;

@@ -9,8 +9,7 @@
 #include "Xui/Core/XuiTimer.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(CatchObjectBlocker::BuiltInClass("ISCatchObjectBlocker", "XuiControl"));
+IStage::ISClassRegistration const kClass(CatchObjectBlocker::BuiltInClass("ISCatchObjectBlocker", "XuiControl"));
 constexpr std::uint32_t kFrameTimer = 0;
 }  // namespace
 

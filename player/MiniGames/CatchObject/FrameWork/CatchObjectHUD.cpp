@@ -11,7 +11,7 @@
 namespace IStage {
 
 namespace {
-[[maybe_unused]] bool const kGlued = ISSetClassGlue(CatchObjectHUD::BuiltInClass("CatchObjectHUD", "MiniGameHUD"));
+ISClassRegistration const kClass(CatchObjectHUD::BuiltInClass("CatchObjectHUD", "MiniGameHUD"));
 constexpr int kGameLayer = 6;
 }  // namespace
 

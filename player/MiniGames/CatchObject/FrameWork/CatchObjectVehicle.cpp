@@ -13,8 +13,7 @@
 #include "Xui/XuiElementFunctions.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(CatchObjectVehicle::BuiltInClass("ISCatchObjectVehicle", "XuiControl"));
+IStage::ISClassRegistration const kClass(CatchObjectVehicle::BuiltInClass("ISCatchObjectVehicle", "XuiControl"));
 constexpr int kKeyRight = 1;
 constexpr int kKeyLeft = 2;
 // A finger this close to the drag reference stops the catcher.

@@ -21,7 +21,7 @@
 #include "Xui/XuiElementFunctions.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued = IStage::ISSetClassGlue(GantrixScene::BuiltInClass("ISGantrixScene", "XuiScene"));
+IStage::ISClassRegistration const kClass(GantrixScene::BuiltInClass("ISGantrixScene", "XuiScene"));
 
 typedef CatchObjectParamReader Reader;
 typedef CatchObjectItemBase::Vec3 Vec3;

@@ -11,8 +11,7 @@
 #include "Xui/Core/XuiInput.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(GantrixVehicle::BuiltInClass("ISGantrixVehicle", "XuiControl"));
+IStage::ISClassRegistration const kClass(GantrixVehicle::BuiltInClass("ISGantrixVehicle", "XuiControl"));
 constexpr std::uint32_t kKeyUp = 1;
 constexpr std::uint32_t kKeyDown = 2;
 constexpr std::int32_t kRefused = static_cast<std::int32_t>(0x80004005);

@@ -5,8 +5,7 @@
 
 namespace {
 // The engine module registers the class with the other element classes.
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(CatchObjectItemFrame::BuiltInClass("ISCatchObjectItemFrame", "XuiControl"));
+IStage::ISClassRegistration const kClass(CatchObjectItemFrame::BuiltInClass("ISCatchObjectItemFrame", "XuiControl"));
 }  // namespace
 
 CatchObjectItemFrame::~CatchObjectItemFrame() { delete mItem; }

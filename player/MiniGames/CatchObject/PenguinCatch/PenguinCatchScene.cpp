@@ -17,8 +17,7 @@
 #include "Xui/XuiElementFunctions.h"
 
 namespace {
-[[maybe_unused]] bool const kGlued =
-    IStage::ISSetClassGlue(PenguinCatchScene::BuiltInClass("ISPenguinCatchScene", "XuiScene"));
+IStage::ISClassRegistration const kClass(PenguinCatchScene::BuiltInClass("ISPenguinCatchScene", "XuiScene"));
 
 typedef CatchObjectParamReader Reader;
 typedef CatchObjectItemBase::Vec3 Vec3;
