@@ -35,9 +35,6 @@
 bool StoryloomGameScene::sSwipeHintPlayed = false;
 
 namespace {
-
-constexpr int kHUDLayer = 1;
-constexpr int kPopupLayer = 8;
 constexpr int kHUDPackage = 1;
 // A page turn needs more than this many pixels sideways.
 constexpr int kMinSwipeDistance = 20;
@@ -152,10 +149,10 @@ int StoryloomGameScene::InputMsgHandler(const InputMessage& msg) {
       if (!ISCore_IsReadingSpread()) {
         SweepScreen(msg);
       } else if (ISCore_IsReadToMeInterruptable()) {
-        ISCore_SetReadMode(2, 1);
+        ISCore_SetReadMode(IStage::eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
         ISInput_SkipOneFrame();
         SweepScreen(msg);
-      } else if (ISCore_IsInterruptable() && !ISCore_GetCurrentPopupPageEx(kPopupLayer, nullptr)) {
+      } else if (ISCore_IsInterruptable() && !ISCore_GetCurrentPopupPageEx(IStage::eLayer_Reward, nullptr)) {
         StopCuesWhenPlaying();
         SweepScreen(msg);
         ISCore_ResumeAmbientAudio();
@@ -190,7 +187,7 @@ bool StoryloomGameScene::SwipeTurns(int x, int y) {
   if (!hud) return false;
   mLargestStep = std::max(mLargestStep, static_cast<unsigned>(std::abs(x - mLastX)));
   if (!OverlayShown(hud)) return false;
-  if (ISCore_InTransition(kHUDLayer)) return false;
+  if (ISCore_InTransition(IStage::eLayer_HUD)) return false;
   const int dx = x - mTouchDownX;
   if (dx == 0) return false;
   const int distance = std::abs(dx);

@@ -14,7 +14,6 @@
 HUDActionInfo actionInfo;
 
 namespace {
-constexpr int kMiniGameLayer = 6;
 constexpr int kMiniGameRestart = 7;
 }  // namespace
 
@@ -31,13 +30,13 @@ void HUDActionInfo::run(unsigned id) {
       ISCore_SetPlayerManualLevel(static_cast<int>(id));
       break;
     case HAT_READ_WITH_ME:
-      ISCore_SetReadMode(1, 0);
+      ISCore_SetReadMode(IStage::eReadMode_ReadWithMe, IStage::eReadToMeWish_Record);
       break;
     case HAT_READ_ON_MY_OWN:
-      ISCore_SetReadMode(2, 0);
+      ISCore_SetReadMode(IStage::eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Record);
       break;
     case HAT_READ_TO_ME:
-      ISCore_SetReadMode(0, 0);
+      ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record);
       break;
     case HAT_RECORD:
       trace(__FILE__, __LINE__, false, false, true, "Start recording!");
@@ -60,7 +59,7 @@ void HUDActionInfo::run(unsigned id) {
       break;
     }
     case HAT_MINI_GAME_RESTART: {
-      _XUIOBJ* scene = ISCore_CurrentScene(kMiniGameLayer);
+      _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_MiniGame);
       if (!scene) break;
       XUIMessage message;
       int state = 0;

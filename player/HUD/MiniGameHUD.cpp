@@ -35,8 +35,6 @@ namespace IStage {
 namespace {
 
 ISClassRegistration const kClass(MiniGameHUD::BuiltInClass("MiniGameHUD", "XuiScene"));
-
-constexpr int kMiniGameLayer = 6;
 constexpr int kEngineBarFull = 99;
 
 // The buttons and the mini-game states their releases send.
@@ -183,7 +181,7 @@ std::int32_t MiniGameHUD::OnNotifyPress(_XUIOBJ* source) {
 }
 
 std::int32_t MiniGameHUD::OnNotifyPressRelease(_XUIOBJ* source) {
-  _XUIOBJ* game = ISCore_CurrentScene(kMiniGameLayer);
+  _XUIOBJ* game = ISCore_CurrentScene(IStage::eLayer_MiniGame);
   if (!game) return XUI_S_OK;
   for (StateButton const& button : kStateButtons) {
     if (!SourceIs(source, button.mId)) continue;

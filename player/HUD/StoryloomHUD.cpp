@@ -45,8 +45,6 @@ int StoryloomHUD::s_nTabCounterMs = 0;
 namespace {
 
 IStage::ISClassRegistration const kClass(StoryloomHUD::BuiltInClass("StoryloomHUD", "XuiScene"));
-
-constexpr int kHUDLayer = 1;
 // The menu's tutorials, item voices and sounds play from the book's package.
 constexpr int kPackage = 0;
 constexpr std::uint32_t kKeyClose = 4;
@@ -228,7 +226,7 @@ void Show(_XUIOBJ* control, int show) {
 }  // namespace
 
 StoryloomHUD* StoryloomHUDOnHUDLayer() {
-  _XUIOBJ* scene = ISCore_CurrentScene(kHUDLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_HUD);
   return scene ? StoryloomHUD::FromHandle(scene) : nullptr;
 }
 
@@ -480,8 +478,8 @@ std::int32_t StoryloomHUD::OnTimer(std::uint32_t id, std::int32_t& handled) {
   if (id == kCloseTimer) {
     s_nCloseCounterMs += static_cast<int>(kTimerPeriodMs);
     if (s_nCloseCounterMs > kCloseAfterMs) {
-      _XUIOBJ* back = Xui::XuiSceneGetBackScene(ISCore_CurrentScene(kHUDLayer));
-      if (back && StoryloomHUD_Mini::FromHandle(back) && ISCore_NavigateBack(kHUDLayer) >= 0) StopCloseTimer();
+      _XUIOBJ* back = Xui::XuiSceneGetBackScene(ISCore_CurrentScene(IStage::eLayer_HUD));
+      if (back && StoryloomHUD_Mini::FromHandle(back) && ISCore_NavigateBack(IStage::eLayer_HUD) >= 0) StopCloseTimer();
     }
   } else if (id == kTabTimer) {
     s_nTabCounterMs += static_cast<int>(kTimerPeriodMs);
@@ -559,7 +557,7 @@ void StoryloomHUD::CarryOut() {
 }
 
 // The leaving transition plays the close cue, however the menu leaves.
-void StoryloomHUD::Close() { ISCore_NavigateBack(kHUDLayer); }
+void StoryloomHUD::Close() { ISCore_NavigateBack(IStage::eLayer_HUD); }
 
 void StoryloomHUD::ItemVoice(char const* tutorial, char const* sound, int flag, unsigned action) {
   ArchiveTutorial* tutorials = Tutorials();
@@ -690,8 +688,8 @@ std::int32_t StoryloomHUD::OnNotifyPress(_XUIOBJ* source, std::int32_t& handled)
     PlayCue(enable ? "UI_HUD_Icon_MyVoiceon_MyVoiceon" : "UI_HUD_Icon_MyVoiceoff_MyVoiceoff");
   } else if (id == kBackground) {
     // Once: a second press meets the leaving transition.
-    if (ISCore_CurrentScene(kHUDLayer) == XuiGetOuter(m_hObj) && !ISCore_InTransition(kHUDLayer))
-      ISCore_NavigateBack(kHUDLayer);
+    if (ISCore_CurrentScene(IStage::eLayer_HUD) == XuiGetOuter(m_hObj) && !ISCore_InTransition(IStage::eLayer_HUD))
+      ISCore_NavigateBack(IStage::eLayer_HUD);
   } else if (int const n = NumberAfter(id, kPreviewButton)) {
     std::vector<TocPair> tocMap;
     MakeTocMap(BookString("TocMap", "").c_str(), tocMap);

@@ -49,9 +49,6 @@ Xui::XuiBuiltInClass InstallGlue() {
 }
 
 IStage::ISClassRegistration const kClass(InstallGlue());
-
-constexpr int kSpreadLayer = 0;
-constexpr int kHUDLayer = 1;
 // Cue packages: 0 the book's, 1 the HUD's.
 constexpr int kBookPackage = 0;
 constexpr int kHUDPackage = 1;
@@ -131,7 +128,7 @@ bool SourceIs(_XUIOBJ* source, const char* id) {
 
 // The spread counts as idle outside a scene transition with its timeline stopped.
 bool SpreadIdle() {
-  _XUIOBJ* spread = ISCore_CurrentScene(kSpreadLayer);
+  _XUIOBJ* spread = ISCore_CurrentScene(IStage::eLayer_Spread);
   if (spread && XuiSceneIsInTransition(spread)) return false;
   return ISSpread_TimelineIsStopped(spread) != 0;
 }
@@ -161,7 +158,7 @@ void Notify(IStage::HUD_COMMAND command) { ISCore_HUDEventNotify(command); }
 }  // namespace
 
 StoryloomHUD_Mini* StoryloomHUD_MiniOnHUDLayer() {
-  _XUIOBJ* scene = ISCore_CurrentScene(kHUDLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_HUD);
   return scene ? StoryloomHUD_Mini::FromHandle(scene) : nullptr;
 }
 
@@ -342,7 +339,7 @@ std::int32_t StoryloomHUD_Mini::OnTransitionStart(XUIMessageTransition const* tr
   if (!transition) return XUI_S_OK;
   if (transition->dwTransType == kNavigatedAway || transition->dwTransType == kBackedAway) {
     Notify(IStage::eHUD_OverlayClosed);
-    if (ISCore_GetReadMode() == 0) ISCore_SetReadMode(2, 1);
+    if (ISCore_GetReadMode() == 0) ISCore_SetReadMode(IStage::eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
   }
   return XUI_S_OK;
 }
@@ -458,7 +455,7 @@ std::int32_t StoryloomHUD_Mini::OnNotifyPress(_XUIOBJ* source, std::int32_t& han
 std::int32_t StoryloomHUD_Mini::OnNotifyPressRelease(_XUIOBJ* source, std::int32_t& handled) {
   if (SourceIs(source, kReadTheStory)) {
     handled = 1;
-    ISCore_SetReadMode(0, 0);
+    ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record);
     Notify(IStage::eHUD_NextPage);
   } else if (SourceIs(source, kLeftArrow)) {
     handled = 1;

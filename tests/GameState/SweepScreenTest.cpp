@@ -229,7 +229,7 @@ TEST_F(TitleTest, TheFirstSpreadIsTheStartKeysOrWithASavedPositionTheTitlePage) 
       EXPECT_EQ(c.spread, ISCore_GetSpreadIndex()) << c.what;
       EXPECT_EQ(c.page, ISCore_GetPageId()) << c.what;
       char const* id = nullptr;
-      XuiElementGetId(ISCore_CurrentScene(0), &id);
+      XuiElementGetId(ISCore_CurrentScene(IStage::eLayer_Spread), &id);
       EXPECT_EQ("S" + std::to_string(c.spread), id ? id : "") << c.what;
     }
     ISCore_SetAsyncLoadingEnable(1);
@@ -295,7 +295,7 @@ class GameSceneClockTest : public TitleTest {
 TEST_F(GameSceneClockTest, SixtyFramesASecondRunTheEngineOnRealTime) {
   IStage::ISSpreadMonitor* monitor = IStage::g_pIStageContext->SpreadMonitor();
   ASSERT_NE(nullptr, monitor);
-  _XUIOBJ* const spread = ISCore_CurrentScene(0);
+  _XUIOBJ* const spread = ISCore_CurrentScene(IStage::eLayer_Spread);
   ASSERT_NE(nullptr, spread);
   // A control of the page that waits 10 s, a framework timer of 10 s and the
   // spread's timeline of 600 frames (10 s at 60 frames a second).

@@ -65,7 +65,7 @@ class ActivityHUDTest : public TitleTest {
     *mRecord = ArchiveMess();
     ASSERT_GE(ISCore_ShowActivityMenu(1), 0);
     Frames(5);
-    mHud = ActivityHUD::FromHandle(ISCore_CurrentScene(3));
+    mHud = ActivityHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_ActivityMenu));
     ASSERT_NE(nullptr, mHud);
   }
   void TearDown() override {

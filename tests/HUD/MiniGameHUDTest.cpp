@@ -80,7 +80,7 @@ class MiniGameHUDTest : public TitleTest {
               "</Id></Properties></GameSceneSpy></XuiCanvas>");
     ISSceneInitData game;
     ISSceneInitDataInit(&game, "Data/Xui/", "Game.xui", nullptr, nullptr, nullptr);
-    ASSERT_GE(ISCore_NavigateNewPage(6, &game), 0);
+    ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_MiniGame, &game), 0);
     // The HUD's own skin holds the sliders' look: a body whose timeline seats the value.
     WriteText("Data/Xui/HUDSkin.xui",
               "<XuiCanvas version=\"000c\"><Properties><Id>S</Id></Properties><XuiVisual><Properties><Id>XuiSlider"
@@ -90,9 +90,9 @@ class MiniGameHUDTest : public TitleTest {
               "</NamedFrame></NamedFrames></Timelines></XuiElement></XuiVisual></XuiCanvas>");
     ISSceneInitData hud;
     ISSceneInitDataInit(&hud, "Data/Xui/", "MiniHUD.xui", "HUDSkin.xui", nullptr, nullptr);
-    ASSERT_GE(ISCore_NavigateNewPage(7, &hud), 0);
+    ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_MiniGameHUD, &hud), 0);
     Frames(5);
-    mHud = MiniGameHUD::FromHandle(ISCore_CurrentScene(7));
+    mHud = MiniGameHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
     ASSERT_NE(nullptr, mHud);
     gStates.clear();
     gEffects.clear();

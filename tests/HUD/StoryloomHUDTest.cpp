@@ -177,7 +177,7 @@ class MenuTest : public TitleTest {
     ASSERT_NE(nullptr, StoryloomHUD_MiniOnHUDLayer());
     mMonitor = new CommandMonitor;
     mMonitor->mSpread = 2;
-    mMonitor->mMode = IStage::eReadMode_NoNarration;
+    mMonitor->mMode = IStage::eReadMode_ReadOnMyOwn;
     IStage::g_pIStageContext->m_pSpreadMonitor = mMonitor;
     actionInfo.release();
     *GetTitleArchiver()->data_of<ArchiveTutorial>() = ArchiveTutorial();
@@ -187,7 +187,7 @@ class MenuTest : public TitleTest {
   StoryloomHUD* Open() {
     ISSceneInitData data;
     ISSceneInitDataInit(&data, "Data/Xui/", "Menu.xui", nullptr, nullptr, nullptr);
-    mOpenStatus = ISCore_NavigateForward(1, &data);
+    mOpenStatus = ISCore_NavigateForward(IStage::eLayer_HUD, &data);
     Frames(10);
     return StoryloomHUDOnHUDLayer();
   }
@@ -410,7 +410,7 @@ TEST_F(MenuTest, ItemReleasesCloseTheMenuAndLeaveTheirActionForAfterwards) {
       EXPECT_TRUE(Played(traces, c.voice)) << c.item << traces;
     }
     EXPECT_FALSE(appGet()->IsInputHalted()) << c.item;
-    if (MenuShown()) ISCore_NavigateBack(1);
+    if (MenuShown()) ISCore_NavigateBack(IStage::eLayer_HUD);
     Frames(10);
   }
   EXPECT_EQ(3, ISCore_GetPlayerManualLevel());
@@ -460,11 +460,11 @@ TEST_F(MenuTest, ReadWithMeWaitsForBothTheLeavingAndTheVoiceInEitherOrder) {
   Tap(menu, "Read with me");
   Frames(60);
   EXPECT_FALSE(MenuShown());
-  EXPECT_EQ(IStage::eReadMode_NoNarration, ISCore_GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
   EXPECT_TRUE(appGet()->IsInputHalted());
   ISSnd_StopSequence(1, HUDActionInfo::HAT_READ_WITH_ME, 0);
   Frames(2);
-  EXPECT_EQ(IStage::eReadMode_ReadMyself, ISCore_GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadWithMe, ISCore_GetReadMode());
   EXPECT_FALSE(appGet()->IsInputHalted());
 }
 
@@ -537,7 +537,7 @@ TEST_F(MenuTest, TheContentsGridPlacesHighlightsAndMapsItsPreviews) {
   Release(menu, "PreviewButton3");
   Frames(10);
   EXPECT_FALSE(MenuShown());
-  EXPECT_EQ(IStage::eReadMode_NoNarration, ISCore_GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
 }
 
 TEST_F(MenuTest, MissingPageCountsAreTracedAndCountNothing) {
@@ -548,7 +548,7 @@ TEST_F(MenuTest, MissingPageCountsAreTracedAndCountNothing) {
   ASSERT_NE(nullptr, menu);
   EXPECT_EQ(3, menu->m_nPageTotal);
   EXPECT_NE(std::string::npos, traces.find("Can not find Book.B.OtherPageCount, please check configure file."));
-  ISCore_NavigateBack(1);
+  ISCore_NavigateBack(IStage::eLayer_HUD);
   Frames(10);
   Reconfigure({{"Book.B.HUDSkin_2", "string", "Data/Xui/Skin/Menu.xui"},
                {"Book.B.SpreadPageCount", "int", "-4"},

@@ -152,9 +152,9 @@ TEST_F(OverlayTest, ActionElevenRestartsTheMiniGameSceneOfLayerSix) {
             "</Id></Properties></MiniGameSceneSpy></XuiCanvas>");
   ISSceneInitData data;
   ISSceneInitDataInit(&data, "Data/", "Game.xui", nullptr, nullptr, nullptr);
-  ASSERT_GE(ISCore_NavigateNewPage(6, &data), 0);
+  ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_MiniGame, &data), 0);
   Frames(5);
-  ASSERT_TRUE(XuiIsInstanceOf(ISCore_CurrentScene(6), MiniGameSceneSpy::s_hClass));
+  ASSERT_TRUE(XuiIsInstanceOf(ISCore_CurrentScene(IStage::eLayer_MiniGame), MiniGameSceneSpy::s_hClass));
   gMiniGameStates.clear();
   actionInfo.transEnd(HUDActionInfo::HAT_MINI_GAME_RESTART);
   EXPECT_TRUE(gMiniGameStates.empty());
@@ -227,9 +227,9 @@ class OverlayOnABookTest : public TitleTest {
 };
 
 TEST_F(OverlayOnABookTest, ReadingOnMyOwnTheArrowsComeAboutOneAndAHalfSecondsAfterTheSpreadStopsAnimating) {
-  Open(1, 1, IStage::eReadMode_ReadMyself);
+  Open(1, 1, IStage::eReadMode_ReadWithMe);
   ASSERT_TRUE(Shown(mHud->m_hRightArrow)) << "the settled page offers its arrows";
-  _XUIOBJ* spread = ISCore_CurrentScene(0);
+  _XUIOBJ* spread = ISCore_CurrentScene(IStage::eLayer_Spread);
   ASSERT_GE(XuiElementPlayTimeline(spread, 0, 0, 30, 0, 1), 0);
   AnimStateChanged();
   EXPECT_FALSE(Shown(mHud->m_hRightArrow)) << "hidden while the spread animates";
@@ -312,7 +312,7 @@ class OverlayBlinkTest : public OverlayOnABookTest {
 };
 
 TEST_F(OverlayBlinkTest, OnSpreadZeroOfANewSaveTheArrowsBlinkUntilTheReaderTurnsForward) {
-  Open(0, 1, IStage::eReadMode_ReadMyself);
+  Open(0, 1, IStage::eReadMode_ReadWithMe);
   ASSERT_TRUE(Shown(mHud->m_hRightArrow));
   _XUIOBJ* const arrows[] = {mHud->m_hRightArrow, mHud->m_hMenuArrow};
   for (_XUIOBJ* arrow : arrows) {
@@ -334,7 +334,7 @@ TEST_F(OverlayBlinkTest, OnSpreadZeroOfANewSaveTheArrowsBlinkUntilTheReaderTurns
   *record = ArchiveMess();
   mHud->UpdateArrowButtonEnableState(1);
   ASSERT_GT(GlowRange(mHud->m_hRightArrow).second, 0.9f);
-  Open(1, 1, IStage::eReadMode_ReadMyself);
+  Open(1, 1, IStage::eReadMode_ReadWithMe);
   mHud->UpdateArrowButtonEnableState(1);
   for (_XUIOBJ* arrow : arrows) EXPECT_LT(GlowRange(arrow).second, 0.01f) << "steady on spread 1";
 }

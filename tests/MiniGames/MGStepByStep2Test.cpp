@@ -287,7 +287,7 @@ TEST_F(MGStepByStep2Test, EnteringFindsTheSceneAndMasksInputUntilPlay) {
 TEST_F(MGStepByStep2Test, TheCountdownOpensTheHudAndGoesToPlayWhenItsTimelineStops) {
   Frames(2);
   EXPECT_EQ(3, State());
-  _XUIOBJ* hud = ISCore_CurrentScene(7);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   ASSERT_NE(nullptr, hud) << "the HUD is pushed on layer 7";
   char const* id = nullptr;
   XuiElementGetId(hud, &id);
@@ -500,7 +500,7 @@ TEST_F(MGStepByStep2Test, OnlyAReturningPlayerSkipsTheTutorialWithATouch) {
 
 TEST_F(MGStepByStep2Test, ARestartReplaysTheTutorialOnTheSameHudAndTheHintsRunOnce) {
   Frames(2);
-  _XUIOBJ* const hud = ISCore_CurrentScene(7);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   auto const* countdown = static_cast<SbsMiniGame321State const*>(mGame->getStateMachine()->getCurrentState());
   EXPECT_EQ(-1, countdown->hintStep());
   Frames(80);
@@ -510,7 +510,7 @@ TEST_F(MGStepByStep2Test, ARestartReplaysTheTutorialOnTheSameHudAndTheHintsRunOn
   mGame->swichState(7);
   Frames(2);
   ASSERT_EQ(3, State());
-  EXPECT_EQ(hud, ISCore_CurrentScene(7)) << "no second HUD";
+  EXPECT_EQ(hud, ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) << "no second HUD";
   EXPECT_GE(countdown->hintStep(), hintsBefore) << "the hints go on where they were";
   Frames(80);
   EXPECT_EQ(4, State()) << "the tutorial played again and stopped";

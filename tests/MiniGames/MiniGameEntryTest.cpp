@@ -23,7 +23,7 @@ class RecordingMonitor : public IStage::ISSpreadMonitor {
     m_nSpreadId = spread;
     m_nPageId = page;
     m_nTotalPageNum = pages;
-    m_nReadMode = IStage::eReadMode_ReadMyself;
+    m_nReadMode = IStage::eReadMode_ReadWithMe;
     for (int i = 0; i < pages; ++i) m_nPageInfoList.push_back(new IStage::PageInfo);
     for (int i = 0; i < 2; ++i) m_nMiniGameInfoList.push_back(new IStage::MinigameInfo);
   }
@@ -112,13 +112,13 @@ TEST_F(MiniGameEntryTest, MiniGamesRunWithoutNarrationAndTheModeStays) {
   Open(1, 1);
   mMonitor->m_nReadMode = IStage::eReadMode_ReadToMe;
   ASSERT_EQ(0, ISCore_EnterMiniGame(0, 1));
-  EXPECT_EQ(IStage::eReadMode_NoNarration, ISCore_GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
   ASSERT_EQ(0, ISCore_ExitMiniGame(0, 0, 1));
-  EXPECT_EQ(IStage::eReadMode_NoNarration, ISCore_GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
 
   Open(1, 1);
   ASSERT_EQ(0, ISCore_EnterMiniGame(0, 1));
-  EXPECT_EQ(IStage::eReadMode_ReadMyself, ISCore_GetReadMode()) << "mode 1 without read to me stays";
+  EXPECT_EQ(IStage::eReadMode_ReadWithMe, ISCore_GetReadMode()) << "mode 1 without read to me stays";
 }
 
 TEST_F(MiniGameEntryTest, ASecondEntryOrABadIndexChangesNothing) {

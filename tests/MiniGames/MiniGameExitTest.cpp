@@ -75,12 +75,12 @@ class MiniGameExitTest : public ::testing::Test {
   }
   static std::string SceneOnLayerZero() {
     char const* id = nullptr;
-    XuiElementGetId(ISCore_CurrentScene(0), &id);
+    XuiElementGetId(ISCore_CurrentScene(IStage::eLayer_Spread), &id);
     return id ? id : "";
   }
   // The mini-game entered from the last page of spread 1, its intro shown.
   void EnterFromSpreadOne() {
-    ASSERT_GE(ISCore_OpenSpread(1, 2, IStage::eReadMode_ReadMyself), 0);
+    ASSERT_GE(ISCore_OpenSpread(1, 2, IStage::eReadMode_ReadWithMe), 0);
     Frames(5);
     ASSERT_EQ(0, ISCore_EnterMiniGame(0, 0));
     Frames(5);
@@ -150,7 +150,7 @@ TEST_F(MiniGameExitTest, ASaveInsideTheGameKeepsTheBooksPositionAndTheWayBack) {
   EXPECT_EQ(1, mess->mWord[ArchiveMess::eWord_SavedInMiniGame]);
   EXPECT_EQ(2, mess->mWord[ArchiveMess::eWord_MiniGameReturnSpread]);
   EXPECT_EQ(1, mess->mWord[ArchiveMess::eWord_MiniGameReturnPage]);
-  EXPECT_EQ(IStage::eReadMode_ReadMyself, mess->mWord[ArchiveMess::eWord_ReadMode]) << "the engine's mode";
+  EXPECT_EQ(IStage::eReadMode_ReadWithMe, mess->mWord[ArchiveMess::eWord_ReadMode]) << "the engine's mode";
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ struct StandInLoadingScene : XuiObjectImplBase<StandInLoadingScene> {
     if (m->dwMessage == XM_TIMER && !self->mDone) {
       self->mDone = true;
       XuiKillTimer(self->m_hObj, 7);
-      ISCore_NavigateNewPage(6, &gNext);
+      ISCore_NavigateNewPage(IStage::eLayer_MiniGame, &gNext);
     }
     if (m->dwMessage == XM_DESTROY && !self->mDone && gNext.m_hPreCreatedScene) {
       XuiDestroyObject(gNext.m_hPreCreatedScene);
@@ -205,14 +205,16 @@ class MiniGameHostTest : public ::testing::Test {
   void OpenBookPage() {
     ISSceneInitData page;
     ISSceneInitDataInit(&page, "Data/B/", "Page.xui", nullptr, nullptr, nullptr);
-    ASSERT_GE(ISCore_NavigateNewPage(0, &page), 0);
+    ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_Spread, &page), 0);
     Frames(20);
-    ASSERT_NE(nullptr, ISCore_CurrentScene(0));
+    ASSERT_NE(nullptr, ISCore_CurrentScene(IStage::eLayer_Spread));
   }
   static void Frames(int n, int ms = 17) {
     for (int i = 0; i < n; ++i) ISCore_RunFrame(ms);
   }
-  static IStage::ISMiniGameScene* Host() { return IStage::ISMiniGameScene::FromHandle(ISCore_CurrentScene(6)); }
+  static IStage::ISMiniGameScene* Host() {
+    return IStage::ISMiniGameScene::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGame));
+  }
 
   ClassRowsKept mRows;
   ScopedTempFolder mDevice;
@@ -230,12 +232,12 @@ TEST_F(MiniGameHostTest, AnXui2GameLoadsItsSceneAndGetsItsParameters) {
   EXPECT_EQ(1, gLoadings) << "behind the loading scene";
   Frames(60);
   char const* page = nullptr;
-  XuiElementGetId(ISCore_CurrentScene(0), &page);
+  XuiElementGetId(ISCore_CurrentScene(IStage::eLayer_Spread), &page);
   EXPECT_STRNE("Page", page) << "the book's page closed for the game";
   IStage::ISMiniGameScene* host = Host();
   ASSERT_NE(nullptr, host);
   char const* id = nullptr;
-  XuiElementGetId(ISCore_CurrentScene(6), &id);
+  XuiElementGetId(ISCore_CurrentScene(IStage::eLayer_MiniGame), &id);
   EXPECT_STREQ("Game2", id);
   EXPECT_EQ("Data/B/Games/Two/Skin.xui", host->m_sSkin);
   EXPECT_STREQ("MiniGame2", ISCore_GetCurrentMiniGameId());
@@ -399,7 +401,7 @@ TEST_F(MiniGameHostTest, TheCakeGameLaunchesFromItsEntryUnderItsOwnConfiguration
   ASSERT_NE(nullptr, host);
   auto* game = dynamic_cast<MGStepByStep2*>(host->m_pGame);
   ASSERT_NE(nullptr, game) << "the factory knows the cake game";
-  EXPECT_EQ(XuiGetOuter(ISCore_CurrentScene(6)), game->scene()) << "the game's scene is its host";
+  EXPECT_EQ(XuiGetOuter(ISCore_CurrentScene(IStage::eLayer_MiniGame)), game->scene()) << "the game's scene is its host";
   EXPECT_EQ("Book.B.MiniGame7", gConfigFile.getCurrentPath()) << "its entry's node, from the prefix without the dot";
   ASSERT_NE(nullptr, game->getStateMachine());
   EXPECT_EQ(3, game->getStateMachine()->getCurrentState()->getStateID()) << "it starts with the countdown";
@@ -438,7 +440,7 @@ TEST_F(MiniGameHostTest, ACatchSceneLaunchesAsTheRootOfItsEntrysSceneAndARefused
     OpenBookPage();
     EXPECT_EQ(c.launched, ISCore_LaunchMiniGame("MiniGame1") >= 0);
     Frames(60);
-    _XUIOBJ* game = ISCore_CurrentScene(6);
+    _XUIOBJ* game = ISCore_CurrentScene(IStage::eLayer_MiniGame);
     char const* id = nullptr;
     if (game) XuiElementGetId(game, &id);
     if (c.runs) {

@@ -160,7 +160,7 @@ class MiniGameRunTest : public ::testing::Test {
 };
 
 TEST_F(MiniGameRunTest, IntroGameAndOutroLeadFromSpreadOnePageTwoToSpreadTwo) {
-  ASSERT_GE(ISCore_OpenSpread(1, 2, IStage::eReadMode_ReadMyself), 0);
+  ASSERT_GE(ISCore_OpenSpread(1, 2, IStage::eReadMode_ReadWithMe), 0);
   Frames(60);
   ASSERT_EQ(1, ISCore_GetSpreadIndex());
   ASSERT_EQ(2, ISCore_GetPageId());

@@ -82,7 +82,7 @@ void ISInput_SkipOneFrame();
 int ISInput_IsSkipOneFrame();
 void ISInput_SweepEnable(int enable);
 int ISInput_IsSweepEnabled();
-int ISCore_InTransition(int layer);
+int ISCore_InTransition(IStage::ISLayer layer);
 void ISCore_SetAsyncLoadingEnable(int enable);
 int ISCore_IsAsyncLoadingEnable();
 void ISCore_AsyncLoadingAddCount();
@@ -99,25 +99,25 @@ std::int32_t ISCore_ResumeNavBook();
 void ISCore_RunFrameUICheck(int ms);
 
 // Layers, popups and the monitor lookup.
-std::int32_t ISCore_NavigateNewPage(int layer, ISSceneInitData* data);
-std::int32_t ISCore_NavigateForward(int layer, ISSceneInitData* data);
-std::int32_t ISCore_NavigateBack(int layer);
-std::int32_t ISCore_NavigateOneByOne(int layer, ISSceneInitData* data);
-std::int32_t ISCore_LoadLoadingPage(int layer, ISSceneInitData* next, ISSceneInitData* loading);
-std::int32_t ISCore_LoadFirstScene(int layer, ISSceneInitData* data);
-_XUIOBJ* ISCore_CurrentScene(int layer);
+std::int32_t ISCore_NavigateNewPage(IStage::ISLayer layer, ISSceneInitData* data);
+std::int32_t ISCore_NavigateForward(IStage::ISLayer layer, ISSceneInitData* data);
+std::int32_t ISCore_NavigateBack(IStage::ISLayer layer);
+std::int32_t ISCore_NavigateOneByOne(IStage::ISLayer layer, ISSceneInitData* data);
+std::int32_t ISCore_LoadLoadingPage(IStage::ISLayer layer, ISSceneInitData* next, ISSceneInitData* loading);
+std::int32_t ISCore_LoadFirstScene(IStage::ISLayer layer, ISSceneInitData* data);
+_XUIOBJ* ISCore_CurrentScene(IStage::ISLayer layer);
 _XUIOBJ* ISCore_GetSpread();
 _XUIOBJ* ISCore_GetPopupPage();
-_XUIOBJ* ISCore_GetCurrentPopupPageEx(int layer, _XUICLASS* cls);
+_XUIOBJ* ISCore_GetCurrentPopupPageEx(IStage::ISLayer layer, _XUICLASS* cls);
 _XUIOBJ* ISCore_GetCurrentPopupPage(_XUICLASS* cls);
 _XUIOBJ* ISCore_IsPopupPageVisible();
-int ISCore_ClearPopupPages(int layer, int* count);
+int ISCore_ClearPopupPages(IStage::ISLayer layer, int* count);
 int ISCore_ClearAllPopupPages(int* count);
 IStage::ISSMonitorInterface* ISCore_GetSpreadMonitor(_XUIOBJ* object);
 std::int32_t ISCore_RebindMonitorObjects();
 
 // Reading modes and levels.
-int ISCore_SetReadMode(int mode, int keepWish);
+int ISCore_SetReadMode(IStage::READ_MODE mode, IStage::ReadToMeWish wish);
 int ISCore_GetReadMode();
 int ISCore_IsReadToMeAllowable();
 int ISCore_SetPlayerManualLevel(int level);

@@ -20,8 +20,6 @@ using IStage::g_pIStageContext;
 namespace {
 
 constexpr int kFrameCap = 300;
-constexpr int kSpreadLayer = 0;
-constexpr int kHUDLayer = 1;
 
 IStage::IStageModule* Module() { return g_pIStageContext ? g_pIStageContext->m_pModule : nullptr; }
 IStage::ISSMonitorInterface* Monitor() { return g_pIStageContext ? g_pIStageContext->m_pSpreadMonitor : nullptr; }
@@ -55,7 +53,7 @@ bool HasVisibleControl(_XUIOBJ* parent, _XUICLASS* control) {
 }
 
 std::int32_t SendToSpreadScene(std::uint32_t id) {
-  _XUIOBJ* scene = ISCore_CurrentScene(kSpreadLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_Spread);
   XUIMessage message;
   XuiMessage(&message, id);
   return XuiSendMessage(scene ? XuiGetOuter(scene) : nullptr, &message);
@@ -94,7 +92,7 @@ int ISCore_GetFrameTotalTime() { return Module() ? Module()->m_nTotalTime : 0; }
 
 int ISInput_Process(InputMessage const* message) {
   IStage::IStageModule* module = Module();
-  if (!module || !message || module->ISInTransition(kHUDLayer)) return 0;
+  if (!module || !message || module->ISInTransition(IStage::eLayer_HUD)) return 0;
   return module->ProcessInput(message);
 }
 
@@ -104,7 +102,7 @@ int ISInput_IsSkipOneFrame() { return IStage::GISInputSkipped; }
 void ISInput_SweepEnable(int enable) { IStage::GISSweepEnable = enable; }
 int ISInput_IsSweepEnabled() { return IStage::GISSweepEnable; }
 
-int ISCore_InTransition(int layer) { return Module() ? Module()->ISInTransition(layer) : 0; }
+int ISCore_InTransition(IStage::ISLayer layer) { return Module() ? Module()->ISInTransition(layer) : 0; }
 
 void ISCore_SetAsyncLoadingEnable(int enable) { IStage::GAsyncLoadingEnable = enable; }
 int ISCore_IsAsyncLoadingEnable() { return IStage::GAsyncLoadingEnable; }
@@ -124,10 +122,10 @@ int ISCore_IsInterruptable() {
   if (!monitor || monitor->IsInActivity()) return 0;
   if (g_pIStageContext->m_bMiniGameRunning) return 0;
   if (ISUI_IsSpreadBranchSelectePromptingVisible()) return 1;
-  if (ISCore_InTransition(kSpreadLayer) || ISCore_InTransition(kHUDLayer)) return 0;
-  _XUIOBJ* spread = ISCore_CurrentScene(kSpreadLayer);
+  if (ISCore_InTransition(IStage::eLayer_Spread) || ISCore_InTransition(IStage::eLayer_HUD)) return 0;
+  _XUIOBJ* spread = ISCore_CurrentScene(IStage::eLayer_Spread);
   if (!ISSpread_TimelineIsStopped(spread) && !ISSpread_TimelineIsPaused(spread)) return 0;
-  _XUIOBJ* hud = ISCore_CurrentScene(kHUDLayer);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_HUD);
   if (!hud) return 0;
   _XUICLASS* control = XuiFindClass("XuiControl");
   return control && HasVisibleControl(hud, control) ? 1 : 0;

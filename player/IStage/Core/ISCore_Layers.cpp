@@ -15,33 +15,33 @@ using IStage::g_pIStageContext;
 
 namespace {
 
-constexpr int kPopupLayers[] = {4, 2, 8};
+constexpr IStage::ISLayer kPopupLayers[] = {IStage::eLayer_PopupPage, IStage::eLayer_Question, IStage::eLayer_Reward};
 
 IStage::IStageModule* Module() { return g_pIStageContext ? g_pIStageContext->m_pModule : nullptr; }
 
 }  // namespace
 
-std::int32_t ISCore_NavigateNewPage(int layer, ISSceneInitData* data) {
+std::int32_t ISCore_NavigateNewPage(IStage::ISLayer layer, ISSceneInitData* data) {
   return Module() ? Module()->ISNavigateNewPage(layer, data) : 0;
 }
-std::int32_t ISCore_NavigateForward(int layer, ISSceneInitData* data) {
+std::int32_t ISCore_NavigateForward(IStage::ISLayer layer, ISSceneInitData* data) {
   return Module() ? Module()->ISNavigateForward(layer, data) : 0;
 }
-std::int32_t ISCore_NavigateBack(int layer) { return Module() ? Module()->ISNavigateBack(layer) : 0; }
-std::int32_t ISCore_NavigateOneByOne(int layer, ISSceneInitData* data) {
+std::int32_t ISCore_NavigateBack(IStage::ISLayer layer) { return Module() ? Module()->ISNavigateBack(layer) : 0; }
+std::int32_t ISCore_NavigateOneByOne(IStage::ISLayer layer, ISSceneInitData* data) {
   return Module() ? Module()->ISNavigateOneByOne(layer, data) : 0;
 }
-std::int32_t ISCore_LoadLoadingPage(int layer, ISSceneInitData* next, ISSceneInitData* loading) {
+std::int32_t ISCore_LoadLoadingPage(IStage::ISLayer layer, ISSceneInitData* next, ISSceneInitData* loading) {
   return Module() ? Module()->ISLoadLoadingPage(layer, next, loading) : IStage::kISFail;
 }
-std::int32_t ISCore_LoadFirstScene(int layer, ISSceneInitData* data) {
+std::int32_t ISCore_LoadFirstScene(IStage::ISLayer layer, ISSceneInitData* data) {
   return Module() ? Module()->ISLoadFirstScene(layer, data) : IStage::kISFail;
 }
-_XUIOBJ* ISCore_CurrentScene(int layer) { return Module() ? Module()->ISCurrentScene(layer) : nullptr; }
-_XUIOBJ* ISCore_GetSpread() { return ISCore_CurrentScene(0); }
-_XUIOBJ* ISCore_GetPopupPage() { return ISCore_CurrentScene(4); }
+_XUIOBJ* ISCore_CurrentScene(IStage::ISLayer layer) { return Module() ? Module()->ISCurrentScene(layer) : nullptr; }
+_XUIOBJ* ISCore_GetSpread() { return ISCore_CurrentScene(IStage::eLayer_Spread); }
+_XUIOBJ* ISCore_GetPopupPage() { return ISCore_CurrentScene(IStage::eLayer_PopupPage); }
 
-_XUIOBJ* ISCore_GetCurrentPopupPageEx(int layer, _XUICLASS* cls) {
+_XUIOBJ* ISCore_GetCurrentPopupPageEx(IStage::ISLayer layer, _XUICLASS* cls) {
   _XUIOBJ* scene = ISCore_CurrentScene(layer);
   if (!scene) return nullptr;
   _XUIOBJ* child = nullptr;
@@ -55,15 +55,17 @@ _XUIOBJ* ISCore_GetCurrentPopupPageEx(int layer, _XUICLASS* cls) {
   return child;
 }
 
-_XUIOBJ* ISCore_GetCurrentPopupPage(_XUICLASS* cls) { return ISCore_GetCurrentPopupPageEx(4, cls); }
+_XUIOBJ* ISCore_GetCurrentPopupPage(_XUICLASS* cls) {
+  return ISCore_GetCurrentPopupPageEx(IStage::eLayer_PopupPage, cls);
+}
 
 _XUIOBJ* ISCore_IsPopupPageVisible() {
-  for (int layer : kPopupLayers)
+  for (IStage::ISLayer layer : kPopupLayers)
     if (_XUIOBJ* popup = ISCore_GetCurrentPopupPageEx(layer, nullptr)) return popup;
   return nullptr;
 }
 
-int ISCore_ClearPopupPages(int layer, int* count) {
+int ISCore_ClearPopupPages(IStage::ISLayer layer, int* count) {
   int visited = 0, closed = 0;
   _XUIOBJ* scene = ISCore_CurrentScene(layer);
   _XUIOBJ* child = nullptr;
@@ -82,7 +84,7 @@ int ISCore_ClearPopupPages(int layer, int* count) {
 
 int ISCore_ClearAllPopupPages(int* count) {
   int closed = 0, total = 0;
-  for (int layer : kPopupLayers) {
+  for (IStage::ISLayer layer : kPopupLayers) {
     int n = 0;
     closed += ISCore_ClearPopupPages(layer, &n);
     total += n;
@@ -95,7 +97,7 @@ namespace IStage {
 
 bool ISIsPopupRoot(_XUIOBJ* scene) {
   if (!scene) return false;
-  for (int layer : kPopupLayers) {
+  for (IStage::ISLayer layer : kPopupLayers) {
     _XUIOBJ* root = ISCore_CurrentScene(layer);
     if (root && XuiGetOuter(root) == XuiGetOuter(scene)) return true;
   }

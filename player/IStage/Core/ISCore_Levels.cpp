@@ -164,15 +164,16 @@ int ISCore_IsReadToMeAllowable() {
   return g_pIStageContext->m_bMiniGameRunning ? 0 : 1;
 }
 
-int ISCore_SetReadMode(int mode, int keepWish) {
+int ISCore_SetReadMode(IStage::READ_MODE mode, IStage::ReadToMeWish wish) {
   IStage::ISSpreadMonitor* monitor = g_pIStageContext ? g_pIStageContext->SpreadMonitor() : nullptr;
   if (!monitor) return 0;
-  if (keepWish == 0) g_pIStageContext->m_bReadToMeWish = mode == IStage::eReadMode_ReadToMe ? 1 : 0;
+  if (wish == IStage::eReadToMeWish_Record)
+    g_pIStageContext->m_bReadToMeWish = mode == IStage::eReadMode_ReadToMe ? 1 : 0;
   if (mode == IStage::eReadMode_ReadToMe && !ISCore_IsReadToMeAllowable()) {
-    mode = IStage::eReadMode_NoNarration;
+    mode = IStage::eReadMode_ReadOnMyOwn;
     g_pIStageContext->m_bReadToMeWish = 1;
   }
-  if (monitor->SetReadMode(static_cast<IStage::READ_MODE>(mode), 1) == 0) return 0;
+  if (monitor->SetReadMode(mode, 1) == 0) return 0;
   sys::enableInactivity(mode != IStage::eReadMode_ReadToMe);
   IStage::ISStageReadModeChanged changed = {mode};
   IStage::ISBroadcastToCanvas(IStage::XM_STAGE_READ_MODE_CHANGED, &changed, IStage::kISStageReadModeChangedSize);
@@ -191,7 +192,7 @@ int ISCore_SetPlayerManualLevel(int level) {
   monitor->SetLevel(static_cast<IStage::LEVEL_ID>(level));
   if (ISCore_IsReadToMeAllowable() && monitor->GetReadMode() != IStage::eReadMode_ReadToMe &&
       g_pIStageContext->m_bReadToMeWish)
-    ISCore_SetReadMode(IStage::eReadMode_ReadToMe, 0);
+    ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record);
   return 1;
 }
 

@@ -303,12 +303,12 @@ int BackToTheBook(int failure) {
 int ISCore_EnterMiniGame(int index, int fromHUD) {
   if (!g_pIStageContext) return kISFail;
   IStage::IStageContext& context = *g_pIStageContext;
-  if (context.m_bMiniGameRunning || ISCore_InTransition(0)) return kISFail;
+  if (context.m_bMiniGameRunning || ISCore_InTransition(IStage::eLayer_Spread)) return kISFail;
   IStage::ISSpreadMonitor* monitor = Monitor();
   // A bad index would leave the book counting a mini-game that never shows.
   if (monitor && (index < 0 || static_cast<std::size_t>(index) >= monitor->m_nMiniGameInfoList.size())) return kISFail;
   if (ISCore_GetReadMode() == IStage::eReadMode_ReadToMe || ISCore_IsReadToMeEnable())
-    ISCore_SetReadMode(IStage::eReadMode_NoNarration, 1);
+    ISCore_SetReadMode(IStage::eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
   ISCore_Interrupt();
   int const spread = ISCore_GetSpreadIndex();
   int const page = ISCore_GetPageId();
@@ -339,7 +339,7 @@ int ISCore_EnterMiniGame(int index, int fromHUD) {
 }
 
 int ISCore_LaunchMiniGame(char const* id) {
-  if (!g_pIStageContext || !id || !*id || ISCore_InTransition(0)) return kISFail;
+  if (!g_pIStageContext || !id || !*id || ISCore_InTransition(IStage::eLayer_Spread)) return kISFail;
   g_pIStageContext->m_sMiniGameName = id;
   // The game's keys name its files; what the launch loads is theirs.
   TitleFile::Referrer from(gConfigFile.fileName());
@@ -496,7 +496,7 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   ISSceneInitData loading;
   ISSceneInitDataInit(&loading, loadingBase.c_str(), loadingScene.c_str(), loadingSkin.c_str(), "", nullptr);
 
-  status = g_pIStageContext->m_pModule->ISLoadLoadingPage(6, &game, &loading);
+  status = g_pIStageContext->m_pModule->ISLoadLoadingPage(IStage::eLayer_MiniGame, &game, &loading);
   // What the game's scenes did not take is not theirs. A world game, and a
   // scene game that names a HUD, open the HUD later, in the tutorial or the
   // countdown: the HUD's pictures wait for it, and what it does not take
@@ -523,8 +523,8 @@ int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
   // Pictures uploaded for a launch that did not come.
   ReleaseUploadedAhead();
   int status = 0;
-  if (context.m_pModule && context.m_pModule->ISCurrentScene(6)) {
-    status = context.m_pModule->ISNavigateNewPage(6, nullptr);
+  if (context.m_pModule && context.m_pModule->ISCurrentScene(IStage::eLayer_MiniGame)) {
+    status = context.m_pModule->ISNavigateNewPage(IStage::eLayer_MiniGame, nullptr);
     if (status < 0) {
       MINIGAME_TRACE("MiniGame exit Failed!\n");
       return status;

@@ -28,8 +28,6 @@ using IStage::g_pIStageContext;
 
 namespace {
 
-constexpr int kSpreadLayer = 0;
-
 IStage::ISSpreadMonitor* Monitor() { return g_pIStageContext ? g_pIStageContext->SpreadMonitor() : nullptr; }
 
 void SwitchReadMode(IStage::ISSpreadMonitor* monitor, IStage::READ_MODE mode, int notify) {
@@ -44,7 +42,7 @@ void SwitchReadMode(IStage::ISSpreadMonitor* monitor, IStage::READ_MODE mode, in
 void FixReadModeForSpread(IStage::IStageContext& context, IStage::ISSpreadMonitor* monitor, int spread) {
   if ((spread == context.m_nGlossarySpreadId || spread == context.m_nRewardSpreadId) &&
       monitor->GetReadMode() == IStage::eReadMode_ReadToMe) {
-    SwitchReadMode(monitor, IStage::eReadMode_NoNarration, 1);
+    SwitchReadMode(monitor, IStage::eReadMode_ReadOnMyOwn, 1);
   } else if (context.m_bReadToMeWish && monitor->GetReadMode() != IStage::eReadMode_ReadToMe) {
     SwitchReadMode(monitor, IStage::eReadMode_ReadToMe, 1);
   }
@@ -52,7 +50,7 @@ void FixReadModeForSpread(IStage::IStageContext& context, IStage::ISSpreadMonito
 
 // The read-on-my-own achievement counts each page read in mode 2.
 void CountReadOnMyOwn(IStage::ISSpreadMonitor* monitor) {
-  if (monitor->GetReadMode() != IStage::eReadMode_NoNarration) return;
+  if (monitor->GetReadMode() != IStage::eReadMode_ReadOnMyOwn) return;
   char id[32];
   std::snprintf(id, sizeof id, "%d_%d", monitor->GetSpreadId(), monitor->GetPageId());
   ISCore_CheckCountIdAchievement(1, id);
@@ -139,12 +137,12 @@ std::int32_t IStageContext::LoadSpread(int spread, int page, int load) {
   }
   if (described) CountReadOnMyOwn(monitor);
 
-  if (first && monitor->GetSpreadId() == 0) return ISCore_NavigateNewPage(kSpreadLayer, &data);
+  if (first && monitor->GetSpreadId() == 0) return ISCore_NavigateNewPage(IStage::eLayer_Spread, &data);
 
   GHasOtherSpreadsVisited = 1;
   if (described) StoreLatest(monitor->GetSpreadId(), monitor->GetPageId());
-  if (GAsyncLoadingEnable) return ISCore_LoadLoadingPage(kSpreadLayer, &data, &loading);
-  return ISCore_NavigateNewPage(kSpreadLayer, &data);
+  if (GAsyncLoadingEnable) return ISCore_LoadLoadingPage(IStage::eLayer_Spread, &data, &loading);
+  return ISCore_NavigateNewPage(IStage::eLayer_Spread, &data);
 }
 
 void ISBroadcastToCanvas(std::uint32_t id, void* payload, std::uint32_t size) {
@@ -206,7 +204,7 @@ int ISCore_OpenSpread(int spread, int page, int mode) {
   if (spread < 0) spread = 0;
   IStage::ISSpreadMonitor* monitor = Monitor();
   if (monitor && monitor->GetSpreadId() == spread) return IStage::kISFail;
-  if (mode >= IStage::eReadMode_ReadToMe && mode <= IStage::eReadMode_NoNarration) {
+  if (mode >= IStage::eReadMode_ReadToMe && mode <= IStage::eReadMode_ReadOnMyOwn) {
     if (!g_pIStageContext->m_pSpreadMonitor) g_pIStageContext->m_pSpreadMonitor = monitor = new IStage::ISSpreadMonitor;
     if (monitor) {
       monitor->SetReadMode(static_cast<IStage::READ_MODE>(mode), 1);
@@ -217,7 +215,7 @@ int ISCore_OpenSpread(int spread, int page, int mode) {
 }
 
 int ISCore_OpenCurrentSpread() {
-  if (!g_pIStageContext || !Monitor() || ISCore_InTransition(kSpreadLayer)) return IStage::kISFail;
+  if (!g_pIStageContext || !Monitor() || ISCore_InTransition(IStage::eLayer_Spread)) return IStage::kISFail;
   return g_pIStageContext->LoadSpread(-1, -1, 0);
 }
 
@@ -246,15 +244,15 @@ int ISCore_CloseSpread() {
     ISSnd_TerminateAll();
     monitor->Unload();
   }
-  if (!ISCore_CurrentScene(kSpreadLayer)) return IStage::kISFail;
-  return ISCore_NavigateNewPage(kSpreadLayer, nullptr);
+  if (!ISCore_CurrentScene(IStage::eLayer_Spread)) return IStage::kISFail;
+  return ISCore_NavigateNewPage(IStage::eLayer_Spread, nullptr);
 }
 
 void ISCore_HUDEventNotify(int command) {
   IStage::ISSpreadMonitor* monitor = Monitor();
   if (monitor) CountReadOnMyOwn(monitor);
-  _XUIOBJ* spread = ISCore_CurrentScene(kSpreadLayer);
-  if ((spread && ISAnim_IsPlaying(spread)) || ISCore_InTransition(kSpreadLayer)) return;
+  _XUIOBJ* spread = ISCore_CurrentScene(IStage::eLayer_Spread);
+  if ((spread && ISAnim_IsPlaying(spread)) || ISCore_InTransition(IStage::eLayer_Spread)) return;
 
   // A story text or the glossary turns its own page first.
   auto turnsOwnPage = [command](IStage::ISPageTurnOps const& ops, _XUIOBJ* element) {

@@ -93,11 +93,11 @@ int ISSpreadMonitor::SetReadMode(READ_MODE mode, int notify) {
 }
 
 void ISSpreadMonitor::onReadModeChanged() {
-  if (m_nReadMode != eReadMode_NoNarration) rePlayStoryContent();
+  if (m_nReadMode != eReadMode_ReadOnMyOwn) rePlayStoryContent();
 }
 
 void ISSpreadMonitor::onLevelChanged() {
-  if (m_nReadMode != eReadMode_NoNarration) rePlayStoryContent();
+  if (m_nReadMode != eReadMode_ReadOnMyOwn) rePlayStoryContent();
 }
 
 int ISSpreadMonitor::SetLevel(LEVEL_ID level) {

@@ -277,7 +277,7 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   std::vector<BookSpread> m_bookSpreads;
   std::vector<PageInfo*> m_nPageInfoList;
   int m_nLevel = eLevel_1;
-  int m_nReadMode = eReadMode_ReadMyself;
+  int m_nReadMode = eReadMode_ReadWithMe;
   int m_nAutoTurnTime = 0;
   int m_nAutoTurnPending = 0;
   int m_nBranchPopupShown = 0;

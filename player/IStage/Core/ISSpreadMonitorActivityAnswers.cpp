@@ -72,7 +72,7 @@ int ISSpreadMonitor::activeAnswerAnimation(CommonControlInfo* c) {
       if (yes == -1 && record->m_sSourceName == "Yes") yes = answer->m_nId;
       if (no == -1 && record->m_sSourceName == "No") no = answer->m_nId;
     }
-    GMonitorCalls.MessageBox_YesNo(yes, no, ISCore_CurrentScene(2));
+    GMonitorCalls.MessageBox_YesNo(yes, no, ISCore_CurrentScene(IStage::eLayer_Question));
     if (AnimationControlInfo* own = animationOf(c)) own->m_nInstanceId = GMonitorCalls.CurrentMessageBoxInstanceId();
   } else if (type == kQuestionDropped) {
     TriggerInfo const* first = c->m_nPreTriggerList.empty() ? nullptr : c->m_nPreTriggerList.front();
@@ -213,7 +213,7 @@ CommonControlInfo* ISSpreadMonitor::getActivityAnswerTrigger(CommonControlInfo*)
   if (a->ShouldGoNextQuestion()) {
     a->m_nHintStage = -1;
     GMonitorCalls.Close(nullptr);
-    showStoryText(ISCore_CurrentScene(0), 1);
+    showStoryText(ISCore_CurrentScene(IStage::eLayer_Spread), 1);
     a->endPageShow(1);
     killActivity();
   }

@@ -161,7 +161,7 @@ void ISSpreadMonitor::beginActivity() {
   ISCore_EnableActivityReplay(1);
   const int type = questionType();
   if (type == kQuestionDropped) {
-    showStoryText(ISCore_CurrentScene(0), 0);
+    showStoryText(ISCore_CurrentScene(IStage::eLayer_Spread), 0);
     showStoryText(nullptr, 0);
     for (ContainerInfo* container : m_nContainerInfoList)
       if (container) container->m_nIsEmpty = 1;
@@ -357,7 +357,7 @@ int ISSpreadMonitor::killActivity() {
   GMonitorCalls.ShowMenu(1);
   GMonitorCalls.ShowActivityMenu(0);
   GMonitorCalls.EOB_ShowTexts(0, nullptr);
-  ISCore_ClearPopupPages(2, nullptr);
+  ISCore_ClearPopupPages(IStage::eLayer_Question, nullptr);
   m_nPendingAnswerCount = 0;
   playAmbiAudio();
   return 1;
@@ -384,13 +384,13 @@ void ISSpreadMonitor::stopActivityByUser(int restart) {
     a->m_nUserStopArg = restart;
   }
   if (type == kQuestionDropped && !restart) {
-    showStoryText(ISCore_CurrentScene(0), 1);
+    showStoryText(ISCore_CurrentScene(IStage::eLayer_Spread), 1);
     stopAllControls();
     m_nInActivity = 0;
     a->RestartFromBeginning(0);
     reInit();
     GMonitorCalls.ShowActivityMenu(0);
-    ISCore_ClearPopupPages(2, nullptr);
+    ISCore_ClearPopupPages(IStage::eLayer_Question, nullptr);
     finish = true;
   } else {
     if (type == kQuestionEndOfBook) GMonitorCalls.EOB_ShowTexts(0, nullptr);
@@ -399,7 +399,7 @@ void ISSpreadMonitor::stopActivityByUser(int restart) {
     a->RestartFromBeginning(restart);
     reInit();
     GMonitorCalls.ShowActivityMenu(0);
-    ISCore_ClearPopupPages(2, nullptr);
+    ISCore_ClearPopupPages(IStage::eLayer_Question, nullptr);
     // With restart, HUD command 5 starts the activity again.
     finish = !restart;
   }

@@ -421,7 +421,7 @@ int ISSpreadMonitor::isControlTrigger(CommonControlInfo* c, int id, CONTROL_TYPE
 int ISSpreadMonitor::isControlReadyToBeTriggered(CommonControlInfo* c) {
   if (!isOnPage(c) || c->m_nTriggerReady != 1) return 0;
   if (!c->m_nReadModeRelate) return 1;
-  return m_nReadMode != eReadMode_NoNarration && !m_nHasRecordOnPage ? 1 : 0;
+  return m_nReadMode != eReadMode_ReadOnMyOwn && !m_nHasRecordOnPage ? 1 : 0;
 }
 
 int ISSpreadMonitor::isTriggerAbleToActive(CommonControlInfo* c) {
@@ -493,7 +493,7 @@ void ISSpreadMonitor::checkAndActiveControls(CommonControlInfo* source) {
     if (source->m_nReadModeRelate && c->m_nControlType == eControlType_Audio) {
       if (isOnPage(c)) waitOrTrigger(c, index);
       fired = 1;
-    } else if (m_nReadMode != eReadMode_NoNarration && m_nHasRecordOnPage && shouldPlayRecordVONow(c)) {
+    } else if (m_nReadMode != eReadMode_ReadOnMyOwn && m_nHasRecordOnPage && shouldPlayRecordVONow(c)) {
       playRecordVO();
     } else if (c->m_nTriggerType == 1) {
       c->m_nTriggerReady = 1;
@@ -615,7 +615,8 @@ int ISSpreadMonitor::TriggerEnterSceneControls() {
     triggerControl(c, nullptr);
   }
   if (IsActivityEnable()) GMonitorCalls.EOB_ShowTexts(0, nullptr);
-  if (endOfBook && m_nReadMode == eReadMode_ReadToMe) ISCore_SetReadMode(eReadMode_NoNarration, 1);
+  if (endOfBook && m_nReadMode == eReadMode_ReadToMe)
+    ISCore_SetReadMode(eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
   return 0;
 }
 

@@ -132,7 +132,7 @@ bool ISSpreadMonitor::needsChoice(int page) const {
 // reading mode 1.
 void ISSpreadMonitor::endBookForReadToMe() {
   ISCore_EnableReadToMe(0);
-  GMonitorCalls.OpenSpread(0, 1, eReadMode_ReadMyself);
+  GMonitorCalls.OpenSpread(0, 1, eReadMode_ReadWithMe);
 }
 
 void ISSpreadMonitor::openBranchTarget(PageInfo* page) {

@@ -169,7 +169,7 @@ void ISSpreadMonitor::stopControlRelateToTrigger(CommonControlInfo* c) {
         }
         break;
       case kAudioMusic:
-        if (m_nReadMode == eReadMode_NoNarration) {
+        if (m_nReadMode == eReadMode_ReadOnMyOwn) {
           stopControl(c);
           playAmbiAudio();
           break;

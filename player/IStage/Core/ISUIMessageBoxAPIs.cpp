@@ -188,7 +188,8 @@ void ISBranchSelectionTransHandle(_XUIOBJ*, std::uint32_t kind, std::uint32_t en
     Notify(eHUD_BranchShown, 0);
   } else if (outgoing && end && GBranchSelectionCount != 0) {
     if (--GBranchSelectionCount == 0) {
-      if (ISCore_GetReadMode() == eReadMode_ReadToMe) ISCore_SetReadMode(eReadMode_NoNarration, 1);
+      if (ISCore_GetReadMode() == eReadMode_ReadToMe)
+        ISCore_SetReadMode(eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
       ISCore_ShowMenu(1);
     }
   }

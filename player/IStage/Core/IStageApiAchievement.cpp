@@ -10,8 +10,6 @@
 #include "UserArchive/TitleArchiver.h"
 
 namespace {
-
-constexpr int kRewardLayer = 8;
 char const kBadgeText[] = "New Badge";
 
 ArchiveAchievement& achievements() { return *GetTitleArchiver()->data_of<ArchiveAchievement>(); }
@@ -38,7 +36,7 @@ void showRewardPopUp(int n) {
     return;
   }
   const IStage::ISMBReward reward{kBadgeText, kBadgeText, 0};
-  IStage::ISShowRewardPage("RewardPage", ISCore_CurrentScene(kRewardLayer), 0, &reward);
+  IStage::ISShowRewardPage("RewardPage", ISCore_CurrentScene(IStage::eLayer_Reward), 0, &reward);
   ISCore_LogAchievementEarned(static_cast<unsigned short>(n), true);
 }
 

@@ -17,8 +17,6 @@
 using IStage::GApiElementOps;
 
 namespace {
-
-constexpr int kActivityMenuLayer = 3;
 constexpr int kMaxMinutes = 99;
 constexpr char kEOBButtonPrefix[] = "EOB_Question";
 
@@ -27,7 +25,7 @@ IStage::ISSpreadMonitor* Monitor() { return dynamic_cast<IStage::ISSpreadMonitor
 // The overlay when layer 3 shows it, else null.
 _XUIOBJ* ActivityOverlay() {
   const IStage::ISActivityHUDOps& row = GApiElementOps.activityHUD;
-  _XUIOBJ* scene = ISCore_CurrentScene(kActivityMenuLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_ActivityMenu);
   bool const filled = row.SetTimeString && row.SetCorrectAnswerString && row.SetWrongAnswerString;
   return IStage::ISApiIsInstance(scene, row.szClass, filled) ? scene : nullptr;
 }

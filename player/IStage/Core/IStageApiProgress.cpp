@@ -17,7 +17,6 @@ namespace {
 constexpr int kSpreads = 64;
 constexpr int kPages = 32;
 constexpr int kActivities = 256;
-constexpr int kActivityMenuLayer = 3;
 
 bool isSpread(int spread) { return spread >= 0 && spread < kSpreads; }
 bool isPage(int page) { return page >= 0 && page < kPages; }
@@ -64,7 +63,7 @@ int ISActivity_GetQuestionID(int activity) {
 }
 
 int ISCore_EnableActivityReplay(int show) {
-  _XUIOBJ* menu = ISCore_CurrentScene(kActivityMenuLayer);
+  _XUIOBJ* menu = ISCore_CurrentScene(IStage::eLayer_ActivityMenu);
   if (!menu) return 0;
   _XUIOBJ* button = Xui::XuiFindChildAll(menu, "ButtonRestart", XuiFindClass("XuiButton"));
   if (!button) return 0;

@@ -86,7 +86,7 @@ int ISSpread_TimelineIsStopped(_XUIOBJ* e) {
 
 _XUIOBJ* ISCore_GetTopmostScene() {
   _XUIOBJ* popup = nullptr;
-  if (_XUIOBJ* root = ISCore_CurrentScene(4)) XuiElementGetLastChild(root, &popup);
+  if (_XUIOBJ* root = ISCore_CurrentScene(IStage::eLayer_PopupPage)) XuiElementGetLastChild(root, &popup);
   return popup ? popup : ISCore_GetSpread();
 }
 

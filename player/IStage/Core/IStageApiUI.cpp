@@ -40,10 +40,6 @@ void ISCore_KillUserTimerUICheck(int n) {
 
 namespace {
 
-constexpr int kHUDLayer = 1;
-constexpr int kActivityMenuLayer = 3;
-constexpr int kRewardLayer = 8;
-
 typedef tMath::tMatrix<float, 4, 4> Matrix4;
 
 Matrix4 FromFloats(float const* m) {
@@ -123,7 +119,7 @@ int ISUI_MessageBox_ReadModeTransfer() {
 
 int ISUI_MessageBox_LevelUp() {
   IStage::ISMBReward const record{"", "", 1};
-  IStage::ISShowRewardPage("LV_up", ISCore_CurrentScene(kRewardLayer), 0, &record);
+  IStage::ISShowRewardPage("LV_up", ISCore_CurrentScene(IStage::eLayer_Reward), 0, &record);
   return 0;
 }
 
@@ -174,19 +170,19 @@ int ISUI_Close(_XUIOBJ* box) {
 }
 
 int ISCore_ShowMenu(int show) {
-  _XUIOBJ* hud = ISCore_CurrentScene(kHUDLayer);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_HUD);
   if (!hud) return IStage::kISFail;
   if (ISCore_IsMiniGameRunning()) show = 0;
   return IStage::ISSendShowState(hud, show);
 }
 
 int ISCore_IsActivityMenuShown() {
-  _XUIOBJ* scene = ISCore_CurrentScene(kActivityMenuLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_ActivityMenu);
   return scene && Xui::XuiSceneGetBackScene(scene) ? 1 : 0;
 }
 
 int ISCore_ShowActivityMenu(int show) {
-  if (!show) return ISCore_NavigateBack(kActivityMenuLayer);
+  if (!show) return ISCore_NavigateBack(IStage::eLayer_ActivityMenu);
   if (ISCore_IsActivityMenuShown()) return 0;
   _XUIOBJ* story = ISText_GetCurrentStory(-1, nullptr);
   char const* key = story && InUpperHalf(story) ? "Root.ActivityHUDBottom" : "Root.ActivityHUDTop";
@@ -200,5 +196,5 @@ int ISCore_ShowActivityMenu(int show) {
   if (base.back() != '/') base += '/';
   ISSceneInitData data;
   ISSceneInitDataInit(&data, base.c_str(), file.c_str(), nullptr, nullptr, nullptr);
-  return ISCore_NavigateForward(kActivityMenuLayer, &data);
+  return ISCore_NavigateForward(IStage::eLayer_ActivityMenu, &data);
 }

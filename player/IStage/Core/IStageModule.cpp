@@ -111,7 +111,7 @@ std::int32_t IStageModule::ProcessInput(void const* message) {
   if (!message) return 0;
   InputMessage const& input = *static_cast<InputMessage const*>(message);
   std::int32_t status;
-  if (input.type >= InputMessage::eTouchHit && input.type <= 7) {
+  if (input.type >= InputMessage::eTouchHit && input.type <= InputMessage::eTouchDragged) {
     tMath::tVector<float, 2> const point(static_cast<float>(static_cast<std::int16_t>(input.b & 0xFFFF)),
                                          static_cast<float>(static_cast<std::int16_t>(input.b >> 16)));
     tMath::tVector<float, 2> mapped;

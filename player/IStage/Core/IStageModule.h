@@ -4,6 +4,7 @@
 #include <string>
 
 #include "IStage/Core/ISSceneInitData.h"
+#include "IStage/Data/ISStageTypes.h"
 #include "Xui/XuiModule.h"
 
 struct XUIMessage;
@@ -40,14 +41,14 @@ class IStageModule : public Xui::XuiModule {
 
   // Layer navigation on the main canvas's slots. Without a canvas they do
   // nothing and answer 0, except the two loads, which answer kISFail.
-  std::int32_t ISNavigateNewPage(int layer, ISSceneInitData* data);
-  std::int32_t ISNavigateForward(int layer, ISSceneInitData* data);
-  std::int32_t ISNavigateBack(int layer);
-  std::int32_t ISNavigateOneByOne(int layer, ISSceneInitData* data);
-  _XUIOBJ* ISCurrentScene(int layer);
-  int ISInTransition(int layer);
-  std::int32_t ISLoadLoadingPage(int layer, ISSceneInitData* next, ISSceneInitData* loading);
-  std::int32_t ISLoadFirstScene(int layer, ISSceneInitData* data);
+  std::int32_t ISNavigateNewPage(ISLayer layer, ISSceneInitData* data);
+  std::int32_t ISNavigateForward(ISLayer layer, ISSceneInitData* data);
+  std::int32_t ISNavigateBack(ISLayer layer);
+  std::int32_t ISNavigateOneByOne(ISLayer layer, ISSceneInitData* data);
+  _XUIOBJ* ISCurrentScene(ISLayer layer);
+  int ISInTransition(ISLayer layer);
+  std::int32_t ISLoadLoadingPage(ISLayer layer, ISSceneInitData* next, ISSceneInitData* loading);
+  std::int32_t ISLoadFirstScene(ISLayer layer, ISSceneInitData* data);
 
   // The nine layer roots in the order 0, 5, 1, 2, 3, 4, 6, 7, 8, the HUD
   // scene pushed on layer 1; the last root's result or the first failure.

@@ -31,55 +31,57 @@ XuiSceneInitData* AsSceneData(ISSceneInitData* data) { return reinterpret_cast<X
 
 // The layer roots in creation order: class and whether it takes the canvas size.
 struct LayerRoot {
-  int mLayer;
+  ISLayer mLayer;
   char const* mClass;
   bool mSized;
 };
 constexpr LayerRoot kLayerRoots[] = {
-    {0, "XuiScene", true},         {5, "ISDynamicVisualScene", false},
-    {1, "XuiScene", true},         {2, "ISRootPopupScene", true},
-    {3, "XuiScene", false},        {4, "ISRootPopupScene", true},
-    {6, "XuiScene", false},        {7, "XuiScene", false},
-    {8, "ISRootPopupScene", true},
+    {eLayer_Spread, "XuiScene", true},
+    {eLayer_Effects, "ISDynamicVisualScene", false},
+    {eLayer_HUD, "XuiScene", true},
+    {eLayer_Question, "ISRootPopupScene", true},
+    {eLayer_ActivityMenu, "XuiScene", false},
+    {eLayer_PopupPage, "ISRootPopupScene", true},
+    {eLayer_MiniGame, "XuiScene", false},
+    {eLayer_MiniGameHUD, "XuiScene", false},
+    {eLayer_Reward, "ISRootPopupScene", true},
 };
-constexpr int kHUDLayer = 1;
-constexpr int kRewardQueueLayer = 4;
 
 }  // namespace
 
 Xui::XuiCanvas* IStageModule::Canvas() const { return m_hCanvas ? Xui::XuiCanvasFromHandle(m_hCanvas) : nullptr; }
 
-std::int32_t IStageModule::ISNavigateNewPage(int layer, ISSceneInitData* data) {
+std::int32_t IStageModule::ISNavigateNewPage(ISLayer layer, ISSceneInitData* data) {
   Xui::XuiCanvas* canvas = Canvas();
   return canvas ? canvas->NavigateNewPage(layer, AsSceneData(data)) : 0;
 }
 
-std::int32_t IStageModule::ISNavigateForward(int layer, ISSceneInitData* data) {
+std::int32_t IStageModule::ISNavigateForward(ISLayer layer, ISSceneInitData* data) {
   Xui::XuiCanvas* canvas = Canvas();
   return canvas ? canvas->NavigateForward(layer, AsSceneData(data)) : 0;
 }
 
-std::int32_t IStageModule::ISNavigateBack(int layer) {
+std::int32_t IStageModule::ISNavigateBack(ISLayer layer) {
   Xui::XuiCanvas* canvas = Canvas();
   return canvas ? canvas->NavigateBack(layer) : 0;
 }
 
-std::int32_t IStageModule::ISNavigateOneByOne(int layer, ISSceneInitData* data) {
+std::int32_t IStageModule::ISNavigateOneByOne(ISLayer layer, ISSceneInitData* data) {
   Xui::XuiCanvas* canvas = Canvas();
   return canvas ? canvas->NavigateOneByOne(layer, AsSceneData(data)) : 0;
 }
 
-_XUIOBJ* IStageModule::ISCurrentScene(int layer) {
+_XUIOBJ* IStageModule::ISCurrentScene(ISLayer layer) {
   Xui::XuiCanvas* canvas = Canvas();
   return canvas ? canvas->CurrentScene(layer) : nullptr;
 }
 
-int IStageModule::ISInTransition(int layer) {
+int IStageModule::ISInTransition(ISLayer layer) {
   Xui::XuiCanvas* canvas = Canvas();
   return canvas ? canvas->InTransition(layer) : 0;
 }
 
-std::int32_t IStageModule::ISLoadLoadingPage(int layer, ISSceneInitData* next, ISSceneInitData* loading) {
+std::int32_t IStageModule::ISLoadLoadingPage(ISLayer layer, ISSceneInitData* next, ISSceneInitData* loading) {
   Xui::XuiCanvas* canvas = Canvas();
   if (!canvas || !next || !loading || canvas->InTransition(layer)) return kISFail;
   _XUIOBJ* scene = canvas->CreateScene(layer, AsSceneData(loading));
@@ -94,7 +96,7 @@ std::int32_t IStageModule::ISLoadLoadingPage(int layer, ISSceneInitData* next, I
   return canvas->NavigateNewPage(layer, AsSceneData(next));
 }
 
-std::int32_t IStageModule::ISLoadFirstScene(int layer, ISSceneInitData* data) {
+std::int32_t IStageModule::ISLoadFirstScene(ISLayer layer, ISSceneInitData* data) {
   Xui::XuiCanvas* canvas = Canvas();
   if (!canvas || !data) return kISFail;
   if (canvas->CurrentScene(layer)) return kISFail;
@@ -128,7 +130,7 @@ std::int32_t IStageModule::CreateLayerRoots(std::string const& uiBasePath, std::
     status = XuiCreateObject(root.mClass, &scene);
     if (status < 0) return status;
     if (root.mSized) XuiElementSetBounds(scene, width, height);
-    if (root.mLayer == kRewardQueueLayer) {
+    if (root.mLayer == IStage::eLayer_PopupPage) {
       XUIMessage init;
       std::int32_t word = 0;
       XuiMessage(&init, XM_INIT);
@@ -143,7 +145,7 @@ std::int32_t IStageModule::CreateLayerRoots(std::string const& uiBasePath, std::
       XuiDestroyObject(scene);
       return status;
     }
-    if (root.mLayer == kHUDLayer) PushHUD(uiBasePath, hud);
+    if (root.mLayer == IStage::eLayer_HUD) PushHUD(uiBasePath, hud);
   }
   return status;
 }
@@ -160,7 +162,7 @@ void IStageModule::PushHUD(std::string const& uiBasePath, std::string const& hud
   if (base.back() != '/') base += '/';
   ISSceneInitData data;
   ISSceneInitDataInit(&data, base.c_str(), file.c_str(), nullptr, nullptr, nullptr);
-  ISNavigateForward(kHUDLayer, &data);
+  ISNavigateForward(IStage::eLayer_HUD, &data);
 }
 
 }  // namespace IStage

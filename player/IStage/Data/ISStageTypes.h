@@ -3,13 +3,35 @@
 
 namespace IStage {
 
-// Reading modes: 0 read to me (narration, automatic page turns), 1 and 2
-// without narration; 2 is forced on the glossary and reward spreads and in
+// Reading modes, as the reader's menu names them: read to me (narration,
+// automatic page turns), read with me and read on my own (no narration);
+// read on my own is forced on the glossary and reward spreads and in
 // mini-games.
 enum READ_MODE : int {
   eReadMode_ReadToMe = 0,
-  eReadMode_ReadMyself = 1,
-  eReadMode_NoNarration = 2,
+  eReadMode_ReadWithMe = 1,
+  eReadMode_ReadOnMyOwn = 2,
+};
+
+// Whether setting a reading mode keeps the reader's wish for read-to-me as
+// it is or records it from the new mode.
+enum ReadToMeWish : int {
+  eReadToMeWish_Record = 0,
+  eReadToMeWish_Keep = 1,
+};
+
+// The nine layers of the engine's main canvas, each with a root scene of
+// its own.
+enum ISLayer : int {
+  eLayer_Spread = 0,        // the spread's pages
+  eLayer_HUD = 1,           // the page overlay and the reader's menu
+  eLayer_Question = 2,      // popups: the yes-or-no questions of activities
+  eLayer_ActivityMenu = 3,  // the activity menu and its HUD
+  eLayer_PopupPage = 4,     // popups: message boxes, shake-and-drag, the UI timers
+  eLayer_Effects = 5,       // the dynamic visual effects
+  eLayer_MiniGame = 6,      // the mini-game host scene
+  eLayer_MiniGameHUD = 7,   // the mini-game's HUD
+  eLayer_Reward = 8,        // popups: reward pages and level-ups
 };
 
 // Reading levels 1 to 3; -1 not set.

@@ -20,8 +20,6 @@ std::int32_t ISDynamicVisualScene::m_nIndex = 0;
 
 namespace {
 
-constexpr int kEffectsLayer = 5;
-
 int CreateRow(char const* visual, _XUIOBJ* parent) { return ISDynamicVisualScene::CreateSFX(visual, parent); }
 int DestroyRow(int id) { return ISDynamicVisualScene::DestroySFX(id); }
 
@@ -37,7 +35,7 @@ ISClassRegistration const kEffectClass(ISSFXControl::BuiltInClass("ISSFXControl"
 }  // namespace
 
 std::int32_t ISDynamicVisualScene::CreateSFX(char const* visual, _XUIOBJ* parent) {
-  if (!parent) parent = ISCore_CurrentScene(kEffectsLayer);
+  if (!parent) parent = ISCore_CurrentScene(IStage::eLayer_Effects);
   _XUIOBJ* effect = nullptr;
   if (!parent || XuiCreateObject("ISSFXControl", &effect) < 0 || !effect) return -1;
   if (XuiElementAddChild(parent, effect) < 0) {

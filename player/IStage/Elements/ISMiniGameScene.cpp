@@ -100,7 +100,7 @@ void ISMiniGameScene::Leave() {
   if (m_bLeft) return;
   m_bLeft = true;
   // The monitor's own request would be a second one.
-  if (m_pStepMonitor) m_pStepMonitor->m_nIsEnd = 2;
+  if (m_pStepMonitor) m_pStepMonitor->m_nIsEnd = ISStepbyStepMGMonitor::eEnd_Leaving;
   ISCore_ExitMiniGame(1, 0, 0);
 }
 
@@ -153,7 +153,7 @@ std::int32_t ISMiniGameScene::OnTimer() {
     m_pGame->update(dt);
   }
   if (m_pStepMonitor) {
-    if (m_pStepMonitor->m_nIsEnd == 1) m_bLeft = true;
+    if (m_pStepMonitor->m_nIsEnd == ISStepbyStepMGMonitor::eEnd_Over) m_bLeft = true;
     m_pStepMonitor->updateWaitingControls(ms);
   }
   return XUI_S_OK;

@@ -29,8 +29,6 @@ Xui::XuiBuiltInClass Glue() {
   return ISRewardPage::BuiltInClass("ISRewardPage", "ISMessageBox");
 }
 ISClassRegistration const kClass(Glue());
-
-constexpr int kRewardLayer = 8;
 constexpr int kRewardTimer = 2;
 constexpr int kHUDRewardQueueEmpty = 16;
 constexpr int kMaxFailedShows = 3;
@@ -94,7 +92,7 @@ std::int32_t _ISShowRewardPage(_rdparams_ const& request) {
   ISMessageBoxParams params;
   params.szVisual = request.sVisual.c_str();
   params.mInit.cbSize = kXuiMessageBoxInitSize;
-  params.mInit.hOwner = ISCore_CurrentScene(kRewardLayer);
+  params.mInit.hOwner = ISCore_CurrentScene(IStage::eLayer_Reward);
   params.mInit.szTitle = data.szTitle;
   params.mInit.szText = data.szMessage;
   params.mInit.cbUserData = kISMessageBoxUserDataSize;

@@ -39,14 +39,13 @@ ISClassRegistration const kClass(ISRootPopupScene::BuiltInClass("ISRootPopupScen
 
 constexpr int kTimerStartButton = 1;
 constexpr int kTimerRewardQueue = 2;
-constexpr int kTimerLayer = 4;
 constexpr std::uint8_t kAnyUser = 255;
 constexpr std::int32_t kNoSender = static_cast<std::int32_t>(0x8000ffffu);
 
 bool IsTimer(int id) { return id >= 0 && id < kUITimerCount; }
 
 _XUIOBJ* TimerScene() {
-  _XUIOBJ* scene = ISCore_CurrentScene(kTimerLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_PopupPage);
   return scene ? XuiGetOuter(scene) : nullptr;
 }
 
@@ -55,7 +54,7 @@ bool Quiet() { return WembSound::sndIsCurrentSpeechFinished() && !ISCore_IsPopup
 // On a mini-game's intro or outro page an enabled "T_Start" is pressed for
 // the child who has done nothing for a while.
 void PressIdleStartButton() {
-  _XUIOBJ* page = ISCore_CurrentScene(0);
+  _XUIOBJ* page = ISCore_CurrentScene(IStage::eLayer_Spread);
   _XUICLASS* scene = XuiFindClass("ISScene");
   if (!page || !scene || !XuiDynamicCast(page, scene)) return;
   if (!g_pIStageContext || !g_pIStageContext->m_bMiniGameRunning || !Quiet()) return;
@@ -88,7 +87,7 @@ std::int32_t ISRootPopupScene::OnWantFocus() {
 
 std::int32_t ISRootPopupScene::OnMsgReturn(XUIMessageMessageBoxReturn const* result, std::int32_t& handled) {
   Xui::XuiScene const* scene = Xui::XuiSceneFromHandle(m_hObj);
-  _XUIOBJ* box = scene ? ISCore_GetCurrentPopupPageEx(static_cast<int>(scene->m_dwNavSlot), nullptr) : nullptr;
+  _XUIOBJ* box = scene ? ISCore_GetCurrentPopupPageEx(static_cast<ISLayer>(scene->m_dwNavSlot), nullptr) : nullptr;
   if (!box) {
     TraceCategoryGuard all(kTraceCategoryAll);
     trace(__FILE__, __LINE__, false, false, false, "ISRootPopupScene::OnMsgReturn no sender handle found!");

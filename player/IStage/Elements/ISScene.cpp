@@ -101,7 +101,7 @@ bool Enabled(_XUIOBJ* h) {
 }
 
 void TellHUDAnimState() {
-  _XUIOBJ* hud = ISCore_CurrentScene(1);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_HUD);
   if (!hud) return;
   XUIMessage message;
   ISSpreadAnimStateChanged state;

@@ -272,7 +272,7 @@ int ISStepbyStepMGMonitor::stopControl(CommonControlInfo* c) {
     if (c->m_nSubType == kStepAudioClosing) {
       m_nIsComplete = 1;
       if (m_nAchievementChecked && !m_nIsEnd) {
-        m_nIsEnd = 1;
+        m_nIsEnd = eEnd_Over;
         addHaltInputCount();
       }
     }
@@ -386,7 +386,7 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
     if (c->m_nControlType == eControlType_Audio && c->m_nSubType == kStepAudioClosing) {
       m_nIsComplete = 1;
       if (m_nAchievementChecked && !m_nIsEnd) {
-        m_nIsEnd = 1;
+        m_nIsEnd = eEnd_Over;
         addHaltInputCount();
       }
     }
@@ -430,8 +430,8 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
 void ISStepbyStepMGMonitor::updateWaitingControls(int ms) {
   ISSpreadMonitor::updateWaitingControls(ms);
   // One request is enough: it clears layer 6, and this monitor goes with it.
-  if (m_nIsEnd == 1) {
-    m_nIsEnd = 2;
+  if (m_nIsEnd == eEnd_Over) {
+    m_nIsEnd = eEnd_Leaving;
     ISCore_ExitMiniGame(1, 0, 0);
   }
 }

@@ -103,8 +103,17 @@ class ISStepbyStepMGMonitor : public ISSpreadMonitor {
   // reports; the page elements fill it in when they register.
   static void (*s_pBindControlId)(_XUIOBJ* element, int id);
 
+  // How near the game is to its end: playing; over, so the monitor asks to
+  // leave at its next frame; leaving, asked once (by the monitor or the
+  // host scene).
+  enum EndState : int {
+    eEnd_Playing = 0,
+    eEnd_Over = 1,
+    eEnd_Leaving = 2,
+  };
+
   _ISMGSceneInitData m_SceneInitData;
-  int m_nIsEnd = 0;
+  EndState m_nIsEnd = eEnd_Playing;
   int m_nOKResponsePlayed = 0;
   int m_nIsComplete = 0;
   int m_nAchievementChecked = 0;

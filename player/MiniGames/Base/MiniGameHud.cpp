@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 7;
 constexpr float kFramesPerMs = 0.06f;
 
 std::string Param(NameValuePairList const& params, char const* name) {
@@ -33,21 +32,21 @@ void MiniGameHud_Open(NameValuePairList const& params) {
   std::string const visual = Param(params, "HudSkin"), skin = Param(params, "HudSkin2");
   ISSceneInitData data;
   ISSceneInitDataInit(&data, base.c_str(), scene.c_str(), visual.c_str(), skin.c_str(), nullptr);
-  ISCore_NavigateForward(kHudLayer, &data);
+  ISCore_NavigateForward(IStage::eLayer_MiniGameHUD, &data);
   textures.SetDefaultParam(kept);
   // The HUD has taken the pictures its game's intro uploaded for it.
   textures.ReleaseUploadedAhead();
 }
 
 XUITimeline* MiniGameHud_Timeline() {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   XUITimeline* timeline = nullptr;
   if (!hud || XuiElementGetTimeline(hud, &timeline) < 0) return nullptr;
   return timeline;
 }
 
 std::int32_t MiniGameHud_Frame(char const* name) {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   std::int32_t frame = -1;
   if (hud) XuiElementFindNamedFrame(hud, name, &frame);
   return frame;
@@ -58,7 +57,7 @@ std::int32_t MiniGameHud_CurrentFrame(XUITimeline const* timeline) {
 }
 
 bool MiniGameHud_PlayPage(char const* start, char const* end) {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   if (!hud) {
     Xui::XuiTrace("[MiniGame] no HUD scene for the page %s\n", start);
     return false;
@@ -73,7 +72,7 @@ bool MiniGameHud_PlayPage(char const* start, char const* end) {
 }
 
 bool MiniGameHud_Shows(char const* id, float x, float y) {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   _XUIOBJ* const element = hud ? Xui::XuiFindChildAll(hud, id, nullptr) : nullptr;
   float opacity = 0, at[3] = {}, width = 0, height = 0;
   if (!element || XuiElementGetOpacity(element, &opacity) < 0 || !(opacity > 0)) return false;
@@ -82,7 +81,7 @@ bool MiniGameHud_Shows(char const* id, float x, float y) {
 }
 
 bool MiniGameHud_PlaySound(char const* id) {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   _XUIOBJ* const element = hud ? Xui::XuiFindChildAll(hud, id, nullptr) : nullptr;
   if (!element) return false;
   XUIMessage message;

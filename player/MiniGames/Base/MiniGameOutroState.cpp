@@ -30,5 +30,5 @@ void MiniGameOutroState::enter() {
     if (m_pWorld && m_pWorld->isPlayerArrive()) MiniGameRound::CountBadge();
     MiniGameHud_PlayPage("LosePage", "EndLosePage");
   }
-  if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
+  if (_XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
 }

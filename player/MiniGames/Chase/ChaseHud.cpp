@@ -15,8 +15,6 @@
 
 namespace {
 
-const int kHudLayer = 7;
-
 std::string clockText(int seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
@@ -65,7 +63,7 @@ bool ChaseHud::playerCentre(int& x) const {
 
 void ChaseHud::update(float dt) {
   if (!mActive) return;
-  IStage::MiniGameHUD* hud = IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer));
+  IStage::MiniGameHUD* hud = IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
 
   int x = 0;
   if (playerCentre(x)) {
@@ -93,7 +91,7 @@ void ChaseHud::setArrived() {
   mRecordKept = true;
   // The last update may have seen the runner short of the finish: the card
   // shows the finish's record now.
-  showTimes(IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)));
+  showTimes(IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)));
   // The world stops the run here and the card follows: its time is kept
   // now. A run short of the score its world asks keeps no time.
   const int seconds = truncated(mElapsed);

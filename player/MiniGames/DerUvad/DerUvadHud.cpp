@@ -15,8 +15,6 @@
 
 namespace {
 
-const int kHudLayer = 7;
-
 std::string clockText(int seconds) {
   char text[32] = {};
   std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
@@ -90,7 +88,7 @@ void DerUvadHud::update(float dt) {
     mRecordText = mHasBest ? clockText(mBestTime) : "--:--";
   mTimeSlider = percent(mTimeLeft, mTotalTime);
 
-  IStage::MiniGameHUD* hud = IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer));
+  IStage::MiniGameHUD* hud = IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
   if (hud) {
     hud->setHudData(IStage::MiniGameHUD::eHudData_TimeLeft, &mTimeLeft);
     hud->setHudData(IStage::MiniGameHUD::eHudData_TimeBar, &mTimeSlider);

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kGameLayer = 6;
-constexpr int kHudLayer = 7;
 constexpr int kRideState = 4;
 constexpr int kOutroState = 5;
 constexpr int kExitState = 8;
@@ -88,7 +86,8 @@ void HobrinMiniGame::refuse(std::string const& why) {
   Xui::XuiTrace("[HobrinTrainTrip] the game cannot run: %s\n", why.c_str());
   // The author reads why without a trace; the child goes on with the book.
   TitleFile::Report(gConfigFile.fileName(), why);
-  if (ISCore_CurrentScene(kHudLayer) && m_pStateMachine && m_pStateMachine->switchState(kExitState)) return;
+  if (ISCore_CurrentScene(IStage::eLayer_MiniGameHUD) && m_pStateMachine && m_pStateMachine->switchState(kExitState))
+    return;
   ISCore_ExitMiniGame(1, 0, 0);
 }
 
@@ -107,7 +106,7 @@ void HobrinMiniGame::checkStart() {
 
 bool HobrinMiniGame::sceneIsCurrent() const {
   if (!m_pOwner) return true;
-  _XUIOBJ* current = ISCore_CurrentScene(kGameLayer);
+  _XUIOBJ* current = ISCore_CurrentScene(IStage::eLayer_MiniGame);
   return current && XuiGetOuter(current) == static_cast<_XUIOBJ*>(m_pOwner);
 }
 

@@ -19,11 +19,9 @@
 
 namespace {
 
-constexpr int kHudLayer = 7;
-
 // The timeline of the "321GO" element's visual, null when it has none.
 XUITimeline* CountdownTimeline() {
-  _XUIOBJ* hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   _XUIOBJ* countdown = hud ? Xui::XuiFindChildAll(hud, "321GO", nullptr) : nullptr;
   _XUIOBJ* visual = nullptr;
   XUITimeline* timeline = nullptr;

@@ -32,5 +32,5 @@ void HobrinMiniGameOutroState::enter() {
       S::Play(config->NormalWinSFX, S::eCaller_Once, false);
     }
   }
-  if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
+  if (_XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
 }

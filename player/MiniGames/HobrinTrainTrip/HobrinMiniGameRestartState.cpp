@@ -6,17 +6,13 @@
 #include "MiniGames/Base/MiniGame321State.h"
 #include "Xui/XuiElementTimeline.h"
 
-namespace {
-
-constexpr int kHudLayer = 7;
-
-}  // namespace
+namespace {}  // namespace
 
 void HobrinMiniGameRestartState::enter() {
   MiniGameRestartState::enter();
   // The ride starts again as it first started: the HUD's opening frame, the
   // tutorial card, while the rule is said; its end starts the one countdown.
-  if (_XUIOBJ* hud = ISCore_CurrentScene(kHudLayer)) XuiElementPlayTimeline(hud, 0, 0, 0, 0, 1);
+  if (_XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) XuiElementPlayTimeline(hud, 0, 0, 0, 0, 1);
   HobrinMiniGameSequencer::PlayTutorial(dynamic_cast<HobrinMiniGameWorld*>(m_pWorld));
 }
 

@@ -68,7 +68,7 @@ void HobrinMiniGameSequencer::PlayTutorial(HobrinMiniGameWorld* world) {
 void HobrinMiniGameSequencer::StartCountdown(HobrinMiniGameWorld* world) {
   if (world) world->setCountdownStarted();
   MiniGameHud_PlayPage("321GO", "End321GO");
-  _XUIOBJ* hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   _XUIOBJ* countdown = hud ? Xui::XuiFindChildAll(hud, "321GO", nullptr) : nullptr;
   if (countdown) XuiControlPlayOptionalVisual(countdown, "321Go", "End321Go", nullptr, nullptr);
   // The train game keeps the flag of slot 3 whatever its own slot.

@@ -29,7 +29,6 @@ namespace {
 
 typedef HobrinMiniGameSequencer S;
 
-constexpr int kHudLayer = 7;
 constexpr unsigned kStandState = 1;
 constexpr unsigned kCrouchState = 5;
 constexpr float kSliderHomeX = 355.0f;
@@ -45,7 +44,7 @@ const HobrinMiniGameConfig& Config() {
   return HobrinMiniGameWorld::mpHobrinMiniGameConfig ? *HobrinMiniGameWorld::mpHobrinMiniGameConfig : kNone;
 }
 
-IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)); }
+IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)); }
 
 // XObjectID:HobrinMiniGameTrain(): the train of the id, nil for anything else.
 int trainOf(lua_State* L) {

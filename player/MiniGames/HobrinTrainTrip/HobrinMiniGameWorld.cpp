@@ -35,13 +35,12 @@ HobrinMiniGameSequencer* HobrinMiniGameWorld::mpSequencer = nullptr;
 
 namespace {
 
-constexpr int kHudLayer = 7;
 constexpr unsigned kMaxTouched = 200;
 
 // Truncated toward zero, saturating; NaN gives 0.
 int Truncated(float v) { return FloatHack::FloatToInt(std::trunc(v)); }
 
-IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(kHudLayer)); }
+IStage::MiniGameHUD* Hud() { return IStage::MiniGameHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)); }
 
 void Minutes(char (&text)[16], int seconds) {
   std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);

@@ -63,7 +63,7 @@ void SbsMiniGame321State::enter() {
     if (!m_bTutorialSeen) *word = 1;
   }
   FSMMachine const* machine = m_pGame->getStateMachine();
-  if (machine && machine->getPreviousState()) playTutorial(ISCore_CurrentScene(7));
+  if (machine && machine->getPreviousState()) playTutorial(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
 }
 
 void SbsMiniGame321State::update(float) {
@@ -72,13 +72,13 @@ void SbsMiniGame321State::update(float) {
     FSMMachine const* machine = m_pGame->getStateMachine();
     if (!machine || !machine->getPreviousState()) {
       MiniGameHud_Open(m_pGame->Params());
-      playTutorial(ISCore_CurrentScene(7));
+      playTutorial(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
       m_fHintClock = 0.0f;
     }
   }
   // A first-time player cannot skip the tutorial.
   if (m_pGame->interruptTutorial() && m_bTutorialSeen) {
-    _XUIOBJ* const hud = ISCore_CurrentScene(7);
+    _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
     if (XUITimeline const* timeline = TimelineOf(hud)) {
       int const frame = FloatHack::FloatToInt(static_cast<float>(timeline->mTime) * kFramesPerMs);
       if (frame >= m_nTutorialFrame && frame <= m_nEndTutorialFrame) {
@@ -115,6 +115,6 @@ int SbsMiniGame321State::checkTransitions(float dt) {
         break;
     }
   }
-  XUITimeline const* timeline = m_bHudStarted ? TimelineOf(ISCore_CurrentScene(7)) : nullptr;
+  XUITimeline const* timeline = m_bHudStarted ? TimelineOf(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) : nullptr;
   return timeline && XUITimeline_IsStopped(timeline) ? SbsMiniGameState::kId : kId;
 }

@@ -14,6 +14,6 @@ void SbsMiniGameExitState::enter() {
   MGStepByStep2::musicId = -1;
   ISSnd_StopAllSequencer();
   if (m_pGame->finished()) MiniGameRound::CountBadge();
-  ISCore_NavigateBack(7);
+  ISCore_NavigateBack(IStage::eLayer_MiniGameHUD);
   ISCore_ExitMiniGame(1, 0, 0);
 }

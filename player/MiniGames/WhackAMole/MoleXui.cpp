@@ -14,12 +14,10 @@
 
 namespace MoleXui {
 
-namespace {
-constexpr int kGameSceneLayer = 6;
-}
+namespace {}
 
 _XUIOBJ* gameScene() {
-  _XUIOBJ* scene = ISCore_CurrentScene(kGameSceneLayer);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_MiniGame);
   return scene ? XuiGetOuter(scene) : nullptr;
 }
 

@@ -16,14 +16,12 @@
 #include "Xui/XuiElementFunctions.h"
 #include "Xui/XuiElementTimeline.h"
 
-namespace {
-constexpr int kHudLayer = 7;
-}
+namespace {}
 
 WamMiniGame321State::WamMiniGame321State(WhackAMole* game) : MiniGame321State(game), m_pGame(game) {}
 
 void WamMiniGame321State::playTutorial() {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   m_nTutorialFrame = MiniGameHud_Frame("Tutorial");
   m_nEndTutorialFrame = MiniGameHud_Frame("EndTutorial");
   if (hud && m_nTutorialFrame >= 0) XuiElementPlayTimeline(hud, m_nTutorialFrame, m_nTutorialFrame, -1, 0, 1);
@@ -62,7 +60,7 @@ void WamMiniGame321State::update(float) {
   if (!m_pGame->interruptTutorial() || !m_bTutorialSeen) return;
   int const frame = MiniGameHud_CurrentFrame(MiniGameHud_Timeline());
   if (frame < m_nTutorialFrame || frame > m_nEndTutorialFrame) return;
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   // The rule skipped is not said on over the countdown's sounds.
   ISSnd_StopAllSequencer();
   std::int32_t const countdown = MiniGameHud_Frame("321Page");

@@ -8,6 +8,6 @@ WamMiniGameExitState::WamMiniGameExitState(WhackAMole* game) : MiniGameExitState
 
 void WamMiniGameExitState::enter() {
   TimeEvents::stopMusic();
-  ISCore_NavigateBack(7);
+  ISCore_NavigateBack(IStage::eLayer_MiniGameHUD);
   ISCore_ExitMiniGame(1, 0, 0);
 }

@@ -17,5 +17,5 @@ void WamMiniGameOutroState::enter() {
     events->evalCommandAtLose();
     MiniGameHud_PlayPage("LosePage", "EndLosePage");
   }
-  if (_XUIOBJ* hud = ISCore_CurrentScene(7)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
+  if (_XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) XuiElementSetUserFocus(hud, XuiGetMouseUser());
 }

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kSoundPackage = 2;
-constexpr int kHudLayer = 7;
 constexpr float kRandomMax = 32767.0f;
 
 // Draws one picture (a mole's, the hammer's or an effect) with the render
@@ -195,7 +194,7 @@ void WhackAMole::changeTime(int delta) {
 }
 
 void WhackAMole::updateHudLabels() {
-  _XUIOBJ* const hud = ISCore_CurrentScene(kHudLayer);
+  _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   if (ISCore_GetAsyncLoadingCount() != 0 || !hud) return;
   char text[32];
   std::snprintf(text, sizeof text, "%d", getTime());

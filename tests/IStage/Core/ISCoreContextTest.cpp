@@ -82,7 +82,7 @@ TEST_F(ContextTest, BeforeAnySpreadEveryPredicateIsZero) {
   EXPECT_EQ(-1, ISCore_GetSpreadIndex());
   EXPECT_EQ(-1, ISCore_GetPageId());
   EXPECT_EQ(nullptr, ISCore_GetSpreadMonitor(nullptr));
-  EXPECT_EQ(0, ISCore_SetReadMode(0, 0));
+  EXPECT_EQ(0, ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record));
   EXPECT_EQ(0, ISCore_SetPlayerManualLevel(2));
   EXPECT_EQ(2, ISCore_GetPlayerManualLevel());  // stored all the same
 }
@@ -115,12 +115,12 @@ TEST_F(ContextTest, ReadToMeIsRefusedOnTheGlossaryButTheWishStays) {
   engine.context().m_pSpreadMonitor = monitor;
   engine.context().m_nGlossarySpreadId = 5;
   monitor->mSpread = 5;
-  EXPECT_EQ(1, ISCore_SetReadMode(0, 0));
-  EXPECT_EQ(IStage::eReadMode_NoNarration, monitor->mMode);
+  EXPECT_EQ(1, ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record));
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, monitor->mMode);
   EXPECT_EQ(1, ISCore_IsReadToMeEnable());
 
   monitor->mSpread = 2;
-  EXPECT_EQ(1, ISCore_SetReadMode(1, 0));
+  EXPECT_EQ(1, ISCore_SetReadMode(IStage::eReadMode_ReadWithMe, IStage::eReadToMeWish_Record));
   EXPECT_EQ(0, ISCore_IsReadToMeEnable());
   monitor->mEOBPage = 1;
   EXPECT_EQ(0, ISCore_IsReadToMeAllowable());

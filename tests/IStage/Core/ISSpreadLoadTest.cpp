@@ -536,9 +536,9 @@ TEST_F(SpreadLoadTest, TheGlossaryReadsWithoutNarrationUntilTheWishComesBack) {
   context.m_pSpreadMonitor = monitor;
   monitor->SetReadMode(IStage::eReadMode_ReadToMe, 0);
   ASSERT_EQ(1, ISCore_LoadMDD(4, 1));
-  EXPECT_EQ(IStage::eReadMode_NoNarration, monitor->GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, monitor->GetReadMode());
   ASSERT_EQ(1, ISCore_LoadMDD(3, 1));
-  EXPECT_EQ(IStage::eReadMode_NoNarration, monitor->GetReadMode()) << "no wish, the mode stays";
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, monitor->GetReadMode()) << "no wish, the mode stays";
   context.m_bReadToMeWish = 1;
   ASSERT_EQ(1, ISCore_LoadMDD(5, 1));
   EXPECT_EQ(IStage::eReadMode_ReadToMe, monitor->GetReadMode());

@@ -106,7 +106,7 @@ class SpreadMonitorTest : public ::testing::Test {
 
   static std::string SceneId(int layer) {
     char const* id = nullptr;
-    XuiElementGetId(ISCore_CurrentScene(layer), &id);
+    XuiElementGetId(ISCore_CurrentScene(static_cast<IStage::ISLayer>(layer)), &id);
     return id ? id : "";
   }
   static void Frames(int n) {
@@ -141,12 +141,12 @@ TEST_F(SpreadMonitorTest, TheFirstSpreadZeroOpensDirectlyAndLaterSpreadsAreRemem
   EXPECT_EQ(1, Mess().GetLatestPageId());
 
   EXPECT_EQ(IStage::kISFail, ISCore_OpenSpread(0, 2, 0)) << "already open";
-  EXPECT_EQ(IStage::eReadMode_ReadMyself, Monitor().GetReadMode()) << "not even the mode changes";
+  EXPECT_EQ(IStage::eReadMode_ReadWithMe, Monitor().GetReadMode()) << "not even the mode changes";
 
   EXPECT_GE(ISCore_OpenSpread(1, 2, 7), 0);
   EXPECT_EQ(1, ISCore_GetSpreadIndex());
   EXPECT_EQ(2, ISCore_GetPageId());
-  EXPECT_EQ(IStage::eReadMode_ReadMyself, Monitor().GetReadMode()) << "mode 7 keeps the mode";
+  EXPECT_EQ(IStage::eReadMode_ReadWithMe, Monitor().GetReadMode()) << "mode 7 keeps the mode";
   Frames(5);
   EXPECT_EQ("S1", SceneId(0));
   EXPECT_EQ(1, IStage::GHasOtherSpreadsVisited);
@@ -177,7 +177,7 @@ TEST_F(SpreadMonitorTest, ModeLevelAndPageChangesReportWhatTheyDid) {
   IStage::ISSpreadMonitor& m = Monitor();
   EXPECT_EQ(0, m.SetReadMode(static_cast<IStage::READ_MODE>(4), 1));
   EXPECT_EQ(0, m.SetReadMode(static_cast<IStage::READ_MODE>(-1), 1));
-  EXPECT_EQ(0, m.SetReadMode(IStage::eReadMode_ReadMyself, 1)) << "the current mode";
+  EXPECT_EQ(0, m.SetReadMode(IStage::eReadMode_ReadWithMe, 1)) << "the current mode";
   m.m_nAutoTurnPending = 1;
   m.m_nPageEndReached = 1;
   EXPECT_EQ(1, m.SetReadMode(IStage::eReadMode_ReadToMe, 1));
@@ -225,7 +225,7 @@ TEST_F(SpreadMonitorTest, TheGlossaryReadsWithoutNarrationAndSaysSo) {
   Frames(5);
   gProbe = ProbeLog();
   ASSERT_GE(ISCore_OpenSpread(3, 2, 7), 0);
-  EXPECT_EQ(IStage::eReadMode_NoNarration, ISCore_GetReadMode());
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
   EXPECT_EQ(std::vector<int>{2}, gProbe.readModes);
   EXPECT_EQ(1, ISCore_IsGlossarySpread());
   EXPECT_EQ("3_2.wav", ISCore_GetAudioNameBySpread());

@@ -47,7 +47,7 @@ struct StandInPopupRoot : XuiObjectImplBase<StandInPopupRoot> {
   static std::int32_t DispatchMessage(StandInPopupRoot*, XUIMessage* m) {
     if (m->dwMessage == XM_INIT && m->pvData) {
       gRoots.inits.push_back(*static_cast<std::int32_t*>(m->pvData));
-      gRoots.layerFourTaken.push_back(ISCore_CurrentScene(4) != nullptr);
+      gRoots.layerFourTaken.push_back(ISCore_CurrentScene(IStage::eLayer_PopupPage) != nullptr);
     }
     return 0;
   }
@@ -158,14 +158,14 @@ TEST_F(StartupTest, NineLayersInOrderWithTheirClassesAndSizes) {
                       {3, "XuiScene", false}, {4, "ISRootPopupScene", true}, {5, "ISDynamicVisualScene", false},
                       {6, "XuiScene", false}, {7, "XuiScene", false},        {8, "ISRootPopupScene", true}};
   for (Layer const& l : layers) {
-    _XUIOBJ* root = ISCore_CurrentScene(l.layer);
+    _XUIOBJ* root = ISCore_CurrentScene(static_cast<IStage::ISLayer>(l.layer));
     if (l.layer == 1) {
       // The HUD went forward on the root and is coming in.
       ASSERT_NE(nullptr, root);
       char const* id = nullptr;
       XuiElementGetId(root, &id);
       EXPECT_STREQ("HUD", id);
-      EXPECT_EQ(1, ISCore_InTransition(1));
+      EXPECT_EQ(1, ISCore_InTransition(IStage::eLayer_HUD));
       continue;
     }
     ASSERT_NE(nullptr, root) << l.layer;
@@ -183,7 +183,7 @@ TEST_F(StartupTest, NineLayersInOrderWithTheirClassesAndSizes) {
   InputMessage touch{InputMessage::eTouchHit, 1, 10u | (10u << 16)};
   EXPECT_EQ(0, ISInput_Process(&touch));
   Frames(120);
-  EXPECT_EQ(0, ISCore_InTransition(1));
+  EXPECT_EQ(0, ISCore_InTransition(IStage::eLayer_HUD));
   EXPECT_EQ(1, ISInput_Process(&touch));
 }
 
@@ -255,7 +255,7 @@ TEST_F(StartupTest, MonitorLookupAndRebinding) {
   // An element outside any page scene: nobody answers.
   _XUIOBJ* loose = nullptr;
   ASSERT_EQ(0, XuiCreateObject("XuiElement", &loose));
-  XuiElementAddChild(ISCore_CurrentScene(0), loose);
+  XuiElementAddChild(ISCore_CurrentScene(IStage::eLayer_Spread), loose);
   EXPECT_EQ(nullptr, ISCore_GetSpreadMonitor(loose));
 
   XUIClass const page = StandInPageScene::ClassRecord("TestPageScene", "XuiScene");
@@ -285,7 +285,7 @@ TEST_F(StartupTest, PopupsAreSearchedOnFourThenTwoThenEight) {
   auto popup = [](int layer, char const* cls) {
     _XUIOBJ* p = nullptr;
     XuiCreateObject(cls, &p);
-    XuiElementAddChild(ISCore_CurrentScene(layer), p);
+    XuiElementAddChild(ISCore_CurrentScene(static_cast<IStage::ISLayer>(layer)), p);
     return p;
   };
   _XUIOBJ* onEight = popup(8, "XuiElement");
@@ -297,8 +297,9 @@ TEST_F(StartupTest, PopupsAreSearchedOnFourThenTwoThenEight) {
   EXPECT_EQ(upper, ISCore_IsPopupPageVisible());
   EXPECT_EQ(upper, ISCore_GetCurrentPopupPage(nullptr));
   EXPECT_EQ(XuiGetOuter(lower), XuiGetOuter(ISCore_GetCurrentPopupPage(XuiFindClass("XuiControl"))));
-  EXPECT_EQ(none, ISCore_GetCurrentPopupPageEx(3, nullptr));
-  EXPECT_EQ(0, ISCore_ClearPopupPages(4, &count));  // plain elements do not close as message boxes
+  EXPECT_EQ(none, ISCore_GetCurrentPopupPageEx(IStage::eLayer_ActivityMenu, nullptr));
+  EXPECT_EQ(0,
+            ISCore_ClearPopupPages(IStage::eLayer_PopupPage, &count));  // plain elements do not close as message boxes
   EXPECT_EQ(2, count);
 }
 

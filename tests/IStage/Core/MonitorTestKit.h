@@ -71,7 +71,7 @@ class MonitorTest : public SoundTest::SoundInterfaceTest {
     *GetTitleArchiver()->data_of<ArchiveReadingPath>() = ArchiveReadingPath();
     m->m_nSpreadId = 1;
     m->m_nSpreadCount = 5;
-    m->m_nReadMode = eReadMode_ReadMyself;
+    m->m_nReadMode = eReadMode_ReadWithMe;
     m->m_nHasRecordOnPage = 0;
     m->m_nSpreadResource.m_sAudioFolderPath = dir.Path() + "/";
     Pages(3);

@@ -46,7 +46,7 @@ TEST_F(MonitorTest, EntryStartsThePagesControlsOfTheLevelAndTheReadingMode) {
   narration->m_nReadModeRelate = 1;
   CommonControlInfo* other = Sound(kAudioNarrationLike, 4);
   other->m_nPageId = 2;
-  m->m_nReadMode = eReadMode_NoNarration;
+  m->m_nReadMode = eReadMode_ReadOnMyOwn;
   m->TriggerEnterSceneControls();
   EXPECT_EQ(any->m_nState, kStateStarted);
   EXPECT_EQ(two->m_nState, kStateIdle) << "level 2 is not on the page at level 1";
@@ -54,7 +54,7 @@ TEST_F(MonitorTest, EntryStartsThePagesControlsOfTheLevelAndTheReadingMode) {
   EXPECT_EQ(other->m_nState, kStateIdle);
 
   m->stopAllControls();
-  m->m_nReadMode = eReadMode_ReadMyself;
+  m->m_nReadMode = eReadMode_ReadWithMe;
   m->m_nLevel = 2;
   m->TriggerEnterSceneControls();
   EXPECT_EQ(two->m_nState, kStateStarted);
@@ -74,7 +74,7 @@ TEST_F(MonitorTest, AmbienceWaitsForMusicAndPlaysQuietlyWhenReadToMe) {
   struct Case {
     int mode;
     int volume;
-  } cases[] = {{eReadMode_ReadToMe, 0}, {eReadMode_ReadMyself, 72}, {eReadMode_NoNarration, 72}};
+  } cases[] = {{eReadMode_ReadToMe, 0}, {eReadMode_ReadWithMe, 72}, {eReadMode_ReadOnMyOwn, 72}};
   for (Case const& c : cases) {
     m->m_nReadMode = c.mode;
     EXPECT_EQ(m->triggerControl(ambient, nullptr), 1) << c.mode;
@@ -182,7 +182,7 @@ TEST_F(MonitorTest, ReadToMeTurnsThePageASecondAfterItsEndUnlessTheModeChanges) 
   m->TriggerEnterSceneControls();
   End(narration);
   ASSERT_EQ(m->m_nAutoTurnPending, 1);
-  m->SetReadMode(eReadMode_ReadMyself, 0);
+  m->SetReadMode(eReadMode_ReadWithMe, 0);
   Frames(30, 50);
   EXPECT_TRUE(Calls::log.empty()) << "mode 1 cancelled the turn";
 }
@@ -205,7 +205,7 @@ TEST_F(MonitorTest, NarrationEndsThePageOnlyAfterTheMusic) {
   // In mode 1 narration's end brings the ambience back and ends no page.
   m->m_nAutoTurnPending = 0;
   m->m_nPageEndReached = 0;
-  m->m_nReadMode = eReadMode_ReadMyself;
+  m->m_nReadMode = eReadMode_ReadWithMe;
   m->stopAllControls();
   music->m_nPageId = 99;
   m->TriggerEnterSceneControls();
@@ -222,7 +222,7 @@ TEST_F(MonitorTest, AnOutroWithFollowersEndsNoPageAndDelaysTheTurn) {
   After(follower, outro);
   follower->m_nTriggerType = 2;
   follower->m_nTriggerReady = 1;
-  m->m_nReadMode = eReadMode_ReadMyself;
+  m->m_nReadMode = eReadMode_ReadWithMe;
   m->m_nSpreadResource.m_sAudioFolderPath = dir.Path() + "/";
   outro->m_nTriggerReady = 1;
   Hud(eHUD_NextPage);
@@ -330,7 +330,7 @@ TEST_F(MonitorTest, NextPageLeavesABookOnItsLastPageBeforeTheEndOfBookForReadToM
   struct Case {
     int mode;
     std::vector<std::string> calls;
-  } cases[] = {{eReadMode_ReadToMe, {"open 0 1 1"}}, {eReadMode_ReadMyself, {"page " + std::to_string(next)}}};
+  } cases[] = {{eReadMode_ReadToMe, {"open 0 1 1"}}, {eReadMode_ReadWithMe, {"page " + std::to_string(next)}}};
   for (Case const& c : cases) {
     Calls::log.clear();
     m->m_nPageId = 1;

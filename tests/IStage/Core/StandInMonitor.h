@@ -59,7 +59,7 @@ class StandInMonitor : public IStage::ISSpreadMonitor {
   int mEOBPage = -1;
   int mStops = 0;
   int mAmbient = 0;
-  IStage::READ_MODE mMode = IStage::eReadMode_ReadMyself;
+  IStage::READ_MODE mMode = IStage::eReadMode_ReadWithMe;
   std::vector<IStage::AnimationControlInfo*> mAnimations;
   std::vector<IStage::TextInfo*> mTexts;
   std::vector<IStage::AudioControlInfo*> mAudios;

@@ -127,7 +127,7 @@ TEST_F(BranchBoxTest, ThreeChoicesShowTheirPicturesAndFittedTextsWithTheButtonsH
   Frames(1);
   EXPECT_EQ(1, IStage::GBranchSelectionCount) << "counted from the start of its coming in";
   EXPECT_EQ(IStage::kISFail, Show()) << "one box at a time";
-  EXPECT_FALSE(Shown(ISCore_CurrentScene(1))) << "the HUD menu hides";
+  EXPECT_FALSE(Shown(ISCore_CurrentScene(IStage::eLayer_HUD))) << "the HUD menu hides";
   EXPECT_EQ(1, ISUI_IsSpreadBranchSelectePromptingVisible());
   Frames(15);
   EXPECT_EQ((std::vector<std::array<int, 2>>{{IStage::eHUD_BranchShown, 0}}), Commands());
@@ -190,8 +190,8 @@ TEST_F(BranchBoxTest, APictureChoosesItsTextTheButtonConfirmsAndReadToMeEnds) {
   EXPECT_EQ(confirmed, Commands());
   EXPECT_FALSE(appGet()->IsInputHalted());
   EXPECT_EQ(0, IStage::GBranchSelectionCount);
-  EXPECT_EQ(IStage::eReadMode_NoNarration, mMonitor->mMode) << "read-to-me leaves with the box";
-  EXPECT_TRUE(Shown(ISCore_CurrentScene(1)));
+  EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, mMonitor->mMode) << "read-to-me leaves with the box";
+  EXPECT_TRUE(Shown(ISCore_CurrentScene(IStage::eLayer_HUD)));
   EXPECT_EQ(0, Children(ISCore_GetPopupPage()));
 }
 

@@ -81,7 +81,7 @@ class LoadingSceneTest : public PageSceneTest {
     next.m_hPreCreatedScene = page;
     ISSceneInitData load;
     load.m_hPreCreatedScene = loading;
-    return ISCore_LoadLoadingPage(0, &next, &load);
+    return ISCore_LoadLoadingPage(IStage::eLayer_Spread, &next, &load);
   }
   void QueueTextures(int now, int later) {
     GLTextureManager& textures = GLTextureManager::instance();
@@ -197,7 +197,7 @@ TEST_F(LoadingSceneTest, APageThatCannotBeMadeLeavesTheLayerEmpty) {
   ISSceneInitDataInit(&next, "nowhere/", "missing.xur", nullptr, nullptr, nullptr);
   ISSceneInitData load;
   load.m_hPreCreatedScene = loading;
-  std::int32_t const shown = ISCore_LoadLoadingPage(0, &next, &load);
+  std::int32_t const shown = ISCore_LoadLoadingPage(IStage::eLayer_Spread, &next, &load);
   ASSERT_GE(shown, 0);
   ::testing::internal::CaptureStdout();
   std::int32_t worst = 0;

@@ -57,7 +57,7 @@ class GlossaryTest : public PopupTest {
   IStage::ISGlossaryManager* Glossary() {
     _XUIOBJ* scene = nullptr;
     EXPECT_EQ(0, XuiCreateObject("ISGlossaryManager", &scene));
-    XuiElementAddChild(ISCore_CurrentScene(0), scene);
+    XuiElementAddChild(ISCore_CurrentScene(IStage::eLayer_Spread), scene);
     XuiElementSetBounds(scene, 480, 272);
     Xui::XuiControlFromHandle(scene)->Visual = tStringID<char, 1, 512>::AddString("GlossaryLook");
     XUIMessage m;
@@ -195,9 +195,9 @@ TEST_F(GlossaryTest, TheBooksPageTurnsTurnTheGlossaryPagesFirst) {
   XuiElementUnlink(scene);
   ISSceneInitData data;
   data.m_hPreCreatedScene = scene;
-  ASSERT_GE(ISCore_NavigateNewPage(0, &data), 0);
+  ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_Spread, &data), 0);
   Frames(30);
-  ASSERT_EQ(scene, XuiGetOuter(ISCore_CurrentScene(0)));
+  ASSERT_EQ(scene, XuiGetOuter(ISCore_CurrentScene(IStage::eLayer_Spread)));
   g->TurnToPage(0);
   mMonitor->mNotes.clear();
   auto bookTurns = [&] { return mMonitor->Of(IStage::kISMonitorNotifyHUDCommand).size(); };

@@ -178,7 +178,7 @@ TEST_F(MessageBoxTest, ADictionaryPictureFitsItsBoxKeepingItsShape) {
     EXPECT_TRUE(Lit(rgba, c.inX, c.inY)) << c.picture;
     EXPECT_FALSE(Lit(rgba, c.outX, c.outY)) << c.picture;
     EXPECT_FALSE(Lit(rgba, c.out2X, c.out2Y)) << c.picture;
-    ISCore_ClearPopupPages(4, nullptr);
+    ISCore_ClearPopupPages(IStage::eLayer_PopupPage, nullptr);
     Frames(15);
     Xui::XuiDestroyObjectInQueue();
   }
@@ -192,7 +192,7 @@ TEST_F(MessageBoxTest, ClearingAPopupLayerClosesItsBoxes) {
   XuiElementAddChild(ISCore_GetPopupPage(), plain);
   Frames(15);
   int count = 0;
-  EXPECT_EQ(2, ISCore_ClearPopupPages(4, &count));
+  EXPECT_EQ(2, ISCore_ClearPopupPages(IStage::eLayer_PopupPage, &count));
   EXPECT_EQ(3, count);
   Frames(15);
   Xui::XuiDestroyObjectInQueue();
@@ -203,13 +203,13 @@ TEST_F(MessageBoxTest, PageAndSpreadChangesStopAtTheRootsAndTheRootsTakeNoFocus)
   for (std::uint32_t id : {IStage::XM_STAGE_PAGE_CHANGED, IStage::XM_SPREAD_CHANGED}) {
     XUIMessage m;
     XuiMessage(&m, id);
-    XuiSendMessage(ISCore_CurrentScene(8), &m);
+    XuiSendMessage(ISCore_CurrentScene(IStage::eLayer_Reward), &m);
     EXPECT_EQ(1, m.bHandled) << id;
   }
   XUIMessage ask;
   XUIMessageEnableState answer;
   XuiMessageEnableState(&ask, &answer, XM_WANT_FOCUS, 0);
-  XuiSendMessage(ISCore_CurrentScene(4), &ask);
+  XuiSendMessage(ISCore_CurrentScene(IStage::eLayer_PopupPage), &ask);
   EXPECT_EQ(0, answer.bEnabled);
   EXPECT_EQ(1, ask.bHandled);
 }
@@ -266,8 +266,9 @@ class PopupLayerChangeTest : public MessageBoxTest {
 TEST_F(PopupLayerChangeTest, BookPageAndSpreadChangesNeverReachWhatThePopupLayersHold) {
   ASSERT_GE(IStage::ISShowMessageBoxGP("GP", ISCore_GetPopupPage(), 7), 0);
   Frames(15);
-  ChangeEar* onPage = Ear(ISCore_CurrentScene(0));
-  ChangeEar* const inPopups[] = {Ear(Popup()), Ear(ISCore_CurrentScene(2)), Ear(ISCore_CurrentScene(8))};
+  ChangeEar* onPage = Ear(ISCore_CurrentScene(IStage::eLayer_Spread));
+  ChangeEar* const inPopups[] = {Ear(Popup()), Ear(ISCore_CurrentScene(IStage::eLayer_Question)),
+                                 Ear(ISCore_CurrentScene(IStage::eLayer_Reward))};
   ASSERT_EQ(1, ISCore_SetPageId(2));
   IStage::ISBroadcastToCanvas(IStage::XM_SPREAD_CHANGED, nullptr, 0);
   IStage::ISStageLevelChanged level{0, 1};

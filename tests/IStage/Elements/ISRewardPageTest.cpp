@@ -40,7 +40,7 @@ class RewardTest : public PopupTest {
   }
   void Queue(char const* visual, int kind = 0) {
     IStage::ISMBReward const reward{"New Badge", "New Badge", kind};
-    EXPECT_EQ(0, IStage::ISShowRewardPage(visual, ISCore_CurrentScene(8), 0, &reward));
+    EXPECT_EQ(0, IStage::ISShowRewardPage(visual, ISCore_CurrentScene(IStage::eLayer_Reward), 0, &reward));
   }
   std::vector<IStage::ISMonitorNotify> QueueEnds() const {
     std::vector<IStage::ISMonitorNotify> ends;
@@ -48,7 +48,7 @@ class RewardTest : public PopupTest {
       if (n.m_nControlId == kHUDQueueEmpty) ends.push_back(n);
     return ends;
   }
-  static _XUIOBJ* Page() { return ISCore_GetCurrentPopupPageEx(8, nullptr); }
+  static _XUIOBJ* Page() { return ISCore_GetCurrentPopupPageEx(IStage::eLayer_Reward, nullptr); }
   // Frames until a reward page shows, at most n; the frames it took.
   static int UntilShown(int n, int ms = 17) {
     for (int i = 1; i <= n; ++i) {
@@ -71,7 +71,7 @@ TEST_F(RewardTest, TwoRequestsShowTwoPagesInTurnThenOneQueueEnd) {
   EXPECT_EQ(1u, IStage::GRewardPageStack.size());
   // While it is live, the queue's check shows nothing more.
   ISUI_CheckRewardPagePopupEvent();
-  EXPECT_EQ(1, Children(ISCore_CurrentScene(8)));
+  EXPECT_EQ(1, Children(ISCore_CurrentScene(IStage::eLayer_Reward)));
   // In (10 frames), a second up, out (10 frames): the second follows from the
   // first's closing.
   Frames(100);
@@ -197,9 +197,9 @@ class IdleTimerTest : public RewardTest {
     XuiElementAddChild(page, start);
     ISSceneInitData data;
     data.m_hPreCreatedScene = page;
-    ASSERT_GE(ISCore_NavigateNewPage(0, &data), 0);
+    ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_Spread, &data), 0);
     Frames(30);
-    ASSERT_EQ(page, XuiGetOuter(ISCore_CurrentScene(0)));
+    ASSERT_EQ(page, XuiGetOuter(ISCore_CurrentScene(IStage::eLayer_Spread)));
     IStage::g_pIStageContext->m_bMiniGameRunning = 1;
     mMonitor->mPage = 1;
   }
@@ -251,7 +251,7 @@ TEST_F(IdleTimerTest, NothingIsPressedWhileAPopupShowsOrOffTheIntroPages) {
   mMonitor->mPage = 2;
   _XUIOBJ* popup = nullptr;
   XuiCreateObject("XuiElement", &popup);
-  XuiElementAddChild(ISCore_CurrentScene(2), popup);
+  XuiElementAddChild(ISCore_CurrentScene(IStage::eLayer_Question), popup);
   Frames(16, 250);
   EXPECT_TRUE(StartSpy::sPressedAt.empty());
   XuiElementUnlink(popup);
@@ -267,7 +267,7 @@ TEST_F(EffectsTest, IdsAreNeverReusedAndAFinishedEffectLeavesTheBank) {
   int const a = ISDynamicVisualScene::CreateSFX("Spark", nullptr);
   int const b = ISDynamicVisualScene::CreateSFX("Spark", nullptr);
   EXPECT_EQ(a + 1, b);
-  _XUIOBJ* layer5 = XuiGetOuter(ISCore_CurrentScene(5));
+  _XUIOBJ* layer5 = XuiGetOuter(ISCore_CurrentScene(IStage::eLayer_Effects));
   _XUIOBJ* effect = ISDynamicVisualScene::FindHandleFrom(a);
   ASSERT_NE(nullptr, effect);
   _XUIOBJ* parent = nullptr;
@@ -281,7 +281,7 @@ TEST_F(EffectsTest, IdsAreNeverReusedAndAFinishedEffectLeavesTheBank) {
 
   // One under a page element stays in the same bank; the effect helper
   // plays its range and the effect goes at the range's end.
-  _XUIOBJ* holder = ISCore_CurrentScene(0);
+  _XUIOBJ* holder = ISCore_CurrentScene(IStage::eLayer_Spread);
   int const d = ISAnim_PlaySFX(10, 10, "Spark", "Play", "EndPlay", holder);
   EXPECT_EQ(c + 1, d);
   _XUIOBJ* inPage = ISDynamicVisualScene::FindHandleFrom(d);

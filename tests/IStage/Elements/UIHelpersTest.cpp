@@ -52,7 +52,7 @@ class UIHelpersTest : public PopupTest {
                                children + "</" + cls + "></XuiCanvas>");
     ISSceneInitData data;
     ISSceneInitDataInit(&data, "Data/", "Page.xui", nullptr, nullptr, nullptr);
-    EXPECT_GE(ISCore_NavigateNewPage(0, &data), 0);
+    EXPECT_GE(ISCore_NavigateNewPage(IStage::eLayer_Spread, &data), 0);
     Frames(3);
     return ISCore_GetSpread();
   }
@@ -145,11 +145,11 @@ TEST_F(UIHelpersTest, ButtonlessScenesAndNoMonitorFail) {
 
 TEST_F(UIHelpersTest, TheActivityIsOfferedOnAnEndOfBookPageOutsideReadToMe) {
   mMonitor->mEOBPage = 1;
-  mMonitor->mMode = IStage::eReadMode_ReadMyself;
+  mMonitor->mMode = IStage::eReadMode_ReadWithMe;
   EXPECT_EQ(1, ISActivity_IsEnabled());
   mMonitor->mMode = IStage::eReadMode_ReadToMe;
   EXPECT_EQ(0, ISActivity_IsEnabled());
-  mMonitor->mMode = IStage::eReadMode_ReadMyself;
+  mMonitor->mMode = IStage::eReadMode_ReadWithMe;
   mMonitor->mEOBPage = -1;
   EXPECT_EQ(0, ISActivity_IsEnabled()) << "the page has no activity";
   mMonitor->mInActivity = 1;
@@ -206,7 +206,7 @@ TEST_F(UIHelpersTest, TheDictionaryBoxTakesTheEntrysPictureAndSentence) {
 }
 
 TEST_F(UIHelpersTest, TheMenuHidesAndTheActivityOverlayIsPushedOnce) {
-  _XUIOBJ* hud = ISCore_CurrentScene(1);
+  _XUIOBJ* hud = ISCore_CurrentScene(IStage::eLayer_HUD);
   ASSERT_NE(nullptr, hud);
   EXPECT_GE(ISCore_ShowMenu(0), 0);
   EXPECT_EQ(0, XuiElementIsShown(hud));
@@ -217,13 +217,13 @@ TEST_F(UIHelpersTest, TheMenuHidesAndTheActivityOverlayIsPushedOnce) {
   EXPECT_GE(ISCore_ShowActivityMenu(1), 0);
   Frames(5);
   EXPECT_EQ(1, ISCore_IsActivityMenuShown());
-  _XUIOBJ* overlay = ISCore_CurrentScene(3);
+  _XUIOBJ* overlay = ISCore_CurrentScene(IStage::eLayer_ActivityMenu);
   char const* id = nullptr;
   XuiElementGetId(overlay, &id);
   EXPECT_STREQ("Top", id) << "no story text: above";
   EXPECT_EQ(0, ISCore_ShowActivityMenu(1)) << "already shown";
   Frames(5);
-  EXPECT_EQ(overlay, ISCore_CurrentScene(3));
+  EXPECT_EQ(overlay, ISCore_CurrentScene(IStage::eLayer_ActivityMenu));
   ISCore_ShowActivityMenu(0);
   Frames(5);
   EXPECT_EQ(0, ISCore_IsActivityMenuShown());
@@ -257,7 +257,7 @@ TEST_F(UIHelpersTest, TheOverlayGoesBelowAStoryTextInTheUpperHalf) {
     ASSERT_GE(ISCore_ShowActivityMenu(1), 0);
     Frames(5);
     char const* id = nullptr;
-    XuiElementGetId(ISCore_CurrentScene(3), &id);
+    XuiElementGetId(ISCore_CurrentScene(IStage::eLayer_ActivityMenu), &id);
     EXPECT_STREQ(c.scene, id);
     ISCore_ShowActivityMenu(0);
     Frames(5);

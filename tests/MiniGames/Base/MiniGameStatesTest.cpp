@@ -126,7 +126,7 @@ class MiniGameStatesTest : public ::testing::Test {
   // The id of layer 7's scene: the layer's own root until a HUD opens.
   static std::string Layer7() {
     char const* id = nullptr;
-    if (_XUIOBJ* scene = ISCore_CurrentScene(7)) XuiElementGetId(scene, &id);
+    if (_XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) XuiElementGetId(scene, &id);
     return id ? id : "";
   }
   static int HudFrame() { return MiniGameHud_CurrentFrame(MiniGameHud_Timeline()); }

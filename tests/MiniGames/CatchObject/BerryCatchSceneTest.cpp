@@ -249,7 +249,7 @@ TEST_F(BerryCatchSceneTest, PraisesComeOnePerCatchAndSeeTheSumBeforeTheClamp) {
   EXPECT_EQ(1, Heard("2B_1_A_Game_CA10_Sorv"));
   EXPECT_EQ(1, Heard("2B_1_A_Game_CA15_Sorv"));
   // The bar is the game's own; the result cards' count is on the HUD.
-  _XUIOBJ* card = Xui::XuiFindChildAll(ISCore_CurrentScene(7), "CardCount", nullptr);
+  _XUIOBJ* card = Xui::XuiFindChildAll(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "CardCount", nullptr);
   ASSERT_NE(nullptr, card);
   EXPECT_EQ(std::to_string(mGame->mScore), Xui::XuiControlFromHandle(card)->Text);
 
@@ -374,7 +374,7 @@ TEST_F(BerryCatchSceneTest, ALaunchWithoutWhatTheGameNeedsLeavesOnItsFirstTick) 
     SCOPED_TRACE(c.reason);
     Launch(Config(c.rows), Scene(c.skip), c.config, 0);
     EXPECT_NE(std::string::npos, mGame->Refusal().find(c.reason)) << mGame->Refusal();
-    ASSERT_NE(nullptr, ISCore_CurrentScene(7)) << "the HUD opened with the parameters";
+    ASSERT_NE(nullptr, ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)) << "the HUD opened with the parameters";
     Frames(1, 0.0f);
     EXPECT_EQ(S::eGameState_Idle, mGame->GetGameState()) << "never entered";
     EXPECT_EQ(HudScene::kNoLayer, mGame->mHudLayer) << "the HUD goes back";

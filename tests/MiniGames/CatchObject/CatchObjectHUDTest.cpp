@@ -94,7 +94,7 @@ class CatchObjectHUDTest : public CatchTest {
   }
   // The layer-6 game: a spy scene with a forwarder of its own.
   _XUIOBJ* OpenGame() {
-    return Open(6, "Game.xui",
+    return Open(IStage::eLayer_MiniGame, "Game.xui",
                 CatchKit::Element("TouchSpy", "Game", "<Width>480</Width><Height>272</Height>",
                                   CatchKit::Element("ISCatchObjectBlocker", "Blocker_Control")));
   }
@@ -163,11 +163,11 @@ TEST_F(CatchObjectHUDTest, TheHudOpensOnItsLayerPlaysItsPagesLinksItsForwarderAn
   WriteHud();
   HudScene hud;
   EXPECT_EQ(HudScene::kNoLayer, hud.mHudLayer);
-  EXPECT_GE(hud.NavigateForward(7, "Data/G/", "Hud.xui", nullptr, nullptr, "unused"), 0);
+  EXPECT_GE(hud.NavigateForward(IStage::eLayer_MiniGameHUD, "Data/G/", "Hud.xui", nullptr, nullptr, "unused"), 0);
   EXPECT_EQ(7u, hud.mHudLayer);
   ASSERT_NE(nullptr, hud.mHudTimeline);
   Frames(3);
-  IStage::CatchObjectHUD* element = IStage::CatchObjectHUD::FromHandle(ISCore_CurrentScene(7));
+  IStage::CatchObjectHUD* element = IStage::CatchObjectHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
   ASSERT_NE(nullptr, element);
   EXPECT_EQ(nullptr, element->m_pBlocker);
   EXPECT_GE(hud.PlayTimeline("Tutorial", "EndTutorial"), 0);
@@ -193,9 +193,9 @@ TEST_F(CatchObjectHUDTest, AHudWithoutAForwarderLinksNothingAndStillReportsItsPa
   OpenGame();
   WriteHud(false);
   HudScene hud;
-  hud.NavigateForward(7, "Data/G/", "Hud.xui", nullptr, nullptr, nullptr);
+  hud.NavigateForward(IStage::eLayer_MiniGameHUD, "Data/G/", "Hud.xui", nullptr, nullptr, nullptr);
   Frames(3);
-  IStage::CatchObjectHUD* element = IStage::CatchObjectHUD::FromHandle(ISCore_CurrentScene(7));
+  IStage::CatchObjectHUD* element = IStage::CatchObjectHUD::FromHandle(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
   ASSERT_NE(nullptr, element);
   hud.PlayTimeline("321Page", "End321Page");
   Frames(1);

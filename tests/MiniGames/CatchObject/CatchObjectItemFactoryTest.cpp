@@ -24,7 +24,7 @@ class CatchObjectItemFactoryTest : public CatchTest {
   void SetUp() override {
     CatchTest::SetUp();
     Start(CatchKit::Visual("Ball", {"Normal=0", "EndNormal=10"}));
-    mScene = Open(6, "Game.xui",
+    mScene = Open(IStage::eLayer_MiniGame, "Game.xui",
                   CatchKit::Element("XuiScene", "Game", "<Width>480</Width><Height>272</Height>",
                                     CatchKit::Element("XuiElement", "LettersWillAppearInThisLayer")));
     ASSERT_NE(nullptr, mScene);

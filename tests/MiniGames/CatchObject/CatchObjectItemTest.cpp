@@ -37,7 +37,7 @@ class CatchObjectItemTest : public CatchTest {
     Start(CatchKit::Visual(
         "Ball", {"Normal=0", "EndNormal=10", "Caught=12", "EndCaught=15", "Jump=20", "EndJump=23", "Disappear=30",
                  "EndDisappear=33", "Reset=40", "EndReset=43", "Left=50", "EndLeft=53"}));
-    mScene = Open(6, "Game.xui",
+    mScene = Open(IStage::eLayer_MiniGame, "Game.xui",
                   CatchKit::Element("XuiScene", "Game", "<Width>480</Width><Height>272</Height>",
                                     CatchKit::Element("XuiElement", "LettersWillAppearInThisLayer")));
     ASSERT_NE(nullptr, mScene);

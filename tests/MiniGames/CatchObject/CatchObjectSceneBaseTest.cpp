@@ -127,7 +127,7 @@ class CatchObjectSceneBaseTest : public CatchTest {
     ISSceneInitData data;
     ISSceneInitDataInit(&data, "Data/G/", "none.xui", nullptr, nullptr, nullptr);
     data.m_hPreCreatedScene = scene;
-    ASSERT_GE(ISCore_NavigateNewPage(6, &data), 0);
+    ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_MiniGame, &data), 0);
     Frames(5);
   }
   void PageEnds() { Send(mGame->m_hObj, XM_TIMELINE_END); }
@@ -163,7 +163,7 @@ TEST_F(CatchObjectSceneBaseTest, TheGameIsEnteredOnceOnItsFirstTickAsTheSceneOfL
   EXPECT_EQ(1, Entered());
   EXPECT_EQ(CatchObjectSceneBase::eGameState_Tutorial, mGame->GetGameState());
   EXPECT_EQ(7u, mGame->mHudLayer) << "the HUD opened with the parameters";
-  EXPECT_NE(nullptr, ISCore_CurrentScene(7));
+  EXPECT_NE(nullptr, ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
   EXPECT_EQ("Data/G/catch.xml", mGame->mConfigPath);
   ASSERT_NE(nullptr, mGame->mFactory);
   EXPECT_EQ(1u, CatchObjectParamReader::Get().mGame.mItemTypes.size()) << "the game's file was read";

@@ -38,7 +38,7 @@ class CatchObjectVehicleTest : public CatchTest {
         rows.push_back(row);
     Params(rows);
     _XUIOBJ* scene = CatchTest::Open(
-        6, "Game.xui",
+        IStage::eLayer_MiniGame, "Game.xui",
         CatchKit::Element("XuiScene", "Game", "<Width>480</Width><Height>272</Height>",
                           CatchKit::Element("ISCatchObjectVehicle", "Vehicle",
                                             "<Width>60</Width><Height>40</Height><Position>200,220,0</Position>"

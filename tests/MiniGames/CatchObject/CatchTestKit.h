@@ -152,7 +152,7 @@ class CatchTest : public ::testing::Test {
     Frames(5, 0.0f);
   }
   // Opens a scene file's root on a layer at once.
-  _XUIOBJ* Open(int layer, std::string const& file, std::string const& root, char const* skin = nullptr) {
+  _XUIOBJ* Open(IStage::ISLayer layer, std::string const& file, std::string const& root, char const* skin = nullptr) {
     CatchKit::Write("Data/G/" + file, CatchKit::Canvas(root));
     ISSceneInitData data;
     ISSceneInitDataInit(&data, "Data/G/", file.c_str(), skin, nullptr, nullptr);
@@ -196,7 +196,7 @@ class CatchTest : public ::testing::Test {
     XuiMessage(&m, XM_INIT_RESOURCES);
     XuiBroadcastMessage(XuiGetOuter(scene), &m);
     data.m_hPreCreatedScene = scene;
-    EXPECT_GE(ISCore_NavigateNewPage(6, &data), 0);
+    EXPECT_GE(ISCore_NavigateNewPage(IStage::eLayer_MiniGame, &data), 0);
     Frames(ticks, 0.0f);
     return scene;
   }

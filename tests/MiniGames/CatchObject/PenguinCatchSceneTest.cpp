@@ -186,7 +186,7 @@ TEST_F(PenguinCatchSceneTest, ACaughtPenguinRidesWithTheBoatAndTheHudShowsTheCla
   EXPECT_NEAR(x + moved, item->mHotPoint.x, 0.01) << "it rode along";
   mGame->mScore = -4;
   Frames(1, 0.0f);
-  _XUIOBJ* label = Xui::XuiFindChildAll(ISCore_CurrentScene(7), "Score", nullptr);
+  _XUIOBJ* label = Xui::XuiFindChildAll(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "Score", nullptr);
   ASSERT_NE(nullptr, label);
   EXPECT_EQ("0", Xui::XuiControlFromHandle(label)->Text);
 }
@@ -220,7 +220,7 @@ TEST_F(PenguinCatchSceneTest, TheRoundEndsOnTimeAndAWinPlaysItsOutroCues) {
 // goal again.
 TEST_F(PenguinCatchSceneTest, ARoundsEndHidesItsEffectsAndTheGoalOverAWin) {
   const auto shown = [](_XUIOBJ* e) { return XuiElementIsShown(e) != 0; };
-  _XUIOBJ* goal = Xui::XuiFindChildAll(ISCore_CurrentScene(7), "Goal", nullptr);
+  _XUIOBJ* goal = Xui::XuiFindChildAll(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "Goal", nullptr);
   ASSERT_NE(nullptr, goal);
   struct Case {
     int score, state;

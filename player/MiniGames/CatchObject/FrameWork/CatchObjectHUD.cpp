@@ -12,7 +12,6 @@ namespace IStage {
 
 namespace {
 ISClassRegistration const kClass(CatchObjectHUD::BuiltInClass("CatchObjectHUD", "MiniGameHUD"));
-constexpr int kGameLayer = 6;
 }  // namespace
 
 std::int32_t CatchObjectHUD::OnCreate() {
@@ -26,12 +25,12 @@ std::int32_t CatchObjectHUD::OnTimelineStart() {
   m_pBlocker = CatchObjectBlocker::FromHandle(Xui::XuiFindChildAll(m_hObj, "HUDBlocker", nullptr));
   if (!m_pBlocker) return 0;
   m_pBlocker->clearAll();
-  if (_XUIOBJ* game = ISCore_CurrentScene(kGameLayer)) m_pBlocker->addTargetObject(XuiGetOuter(game));
+  if (_XUIOBJ* game = ISCore_CurrentScene(IStage::eLayer_MiniGame)) m_pBlocker->addTargetObject(XuiGetOuter(game));
   return 0;
 }
 
 std::int32_t CatchObjectHUD::OnTimelineEnd() {
-  if (_XUIOBJ* game = ISCore_CurrentScene(kGameLayer))
+  if (_XUIOBJ* game = ISCore_CurrentScene(IStage::eLayer_MiniGame))
     Xui::XuiSendHandleMessage(XuiGetOuter(game), XM_TIMELINE_END, game);
   return 0;
 }

@@ -37,8 +37,6 @@
 
 namespace {
 constexpr std::uint32_t kFrameTimer = 0;
-constexpr int kGameLayer = 6;
-constexpr std::uint32_t kHudLayer = 7;
 constexpr int kMiniGamePackage = 2;
 constexpr int kKeyLeave = 1;
 constexpr int kKeyRetry = 2;
@@ -68,7 +66,7 @@ std::int32_t CatchObjectSceneBase::OnBaseSetMiniGameParams(XUIMessage* message) 
   IMiniGameBase::getParam(params->m_Params, "Hud", hud);
   IMiniGameBase::getParam(params->m_Params, "HudSkin", skin);
   IMiniGameBase::getParam(params->m_Params, "HudSkin2", skin2);
-  return NavigateForward(kHudLayer, path.c_str(), hud.c_str(), skin.c_str(), skin2.c_str(), nullptr);
+  return NavigateForward(IStage::eLayer_MiniGameHUD, path.c_str(), hud.c_str(), skin.c_str(), skin2.c_str(), nullptr);
 }
 
 std::int32_t CatchObjectSceneBase::OnBaseInitResources(XUIMessage*) {
@@ -88,7 +86,7 @@ std::int32_t CatchObjectSceneBase::OnBaseTimer(XUIMessageTimer*, std::int32_t&) 
     return 0;
   }
   if (mEnterCounter == -1) return 0;
-  _XUIOBJ* current = ISCore_CurrentScene(kGameLayer);
+  _XUIOBJ* current = ISCore_CurrentScene(IStage::eLayer_MiniGame);
   // Entered on the first tick as the current scene of layer 6, and only once.
   if (!current || !Scene() || XuiGetOuter(current) != XuiGetOuter(Scene()) || ++mEnterCounter != 1) return 0;
   if (mRefusal.empty()) return EnterGame();
@@ -320,7 +318,7 @@ void CatchObjectSceneBase::HideItems() {
 }
 
 void CatchObjectSceneBase::ShowGoal(bool shown) const {
-  for (_XUIOBJ* scene : {Scene(), ISCore_CurrentScene(kHudLayer)})
+  for (_XUIOBJ* scene : {Scene(), ISCore_CurrentScene(IStage::eLayer_MiniGameHUD)})
     if (_XUIOBJ* goal = Label(scene, "Goal")) XuiElementSetShow(XuiGetOuter(goal), shown ? 1 : 0);
 }
 
@@ -418,7 +416,7 @@ void CatchObjectSceneBase::ShowTimeLeft(_XUIOBJ* scene, float left) {
 }
 
 void CatchObjectSceneBase::ShowCardCount(int score) {
-  ShowNumber(Label(ISCore_CurrentScene(kHudLayer), "CardCount"), score);
+  ShowNumber(Label(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "CardCount"), score);
 }
 
 void CatchObjectSceneBase::ShowTimeAndScore(_XUIOBJ* scene, float left, int& score) {

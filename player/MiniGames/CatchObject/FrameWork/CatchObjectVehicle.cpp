@@ -199,7 +199,7 @@ std::int32_t CatchObjectVehicle::OnMouseDown(XUIMessageMouse* mouse, std::int32_
     mTouchPos = Vec3(mouse->x, mouse->y, 0);
     return 0;
   }
-  _XUIOBJ* scene = ISCore_CurrentScene(6);
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_MiniGame);
   _XUIOBJ* pad = scene ? Xui::XuiFindChildAll(scene, "Blocker_Control_Style2", nullptr) : nullptr;
   if (Inside(pad, mouse->x, mouse->y)) mTouchPos = mHotPoint;
   return 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "IStage/Data/ISStageTypes.h"
+
 struct _XUIOBJ;
 struct XUITimeline;
 
@@ -13,8 +15,8 @@ class HudScene {
   virtual ~HudScene() = default;
 
   // The fifth text is not used.
-  std::int32_t NavigateForward(std::uint32_t layer, char const* basePath, char const* sceneFile, char const* visualFile,
-                               char const* skinFile, char const* extra);
+  std::int32_t NavigateForward(IStage::ISLayer layer, char const* basePath, char const* sceneFile,
+                               char const* visualFile, char const* skinFile, char const* extra);
   std::int32_t NavigateBack();
   // Plays the HUD scene from one named frame to the other, once.
   std::int32_t PlayTimeline(char const* startFrame, char const* endFrame);

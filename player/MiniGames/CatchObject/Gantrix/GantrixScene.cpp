@@ -26,7 +26,6 @@ IStage::ISClassRegistration const kClass(GantrixScene::BuiltInClass("ISGantrixSc
 typedef CatchObjectParamReader Reader;
 typedef CatchObjectItemBase::Vec3 Vec3;
 typedef CatchObjectItemFactory F;
-constexpr int kHudLayer = 7;
 constexpr char const* kEffectLayer = "EffectLayer";
 
 CatchObjectParamGame const& Game() { return Reader::Get().mGame; }
@@ -244,7 +243,7 @@ void GantrixScene::CheckItemEx() {
 }
 
 void GantrixScene::UpdateHUDText() {
-  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
+  ShowTimeAndScore(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), mTotalTime.Get(), mScore);
   ShowCardCount(mScore);
 }
 

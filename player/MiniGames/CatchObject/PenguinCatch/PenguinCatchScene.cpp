@@ -21,7 +21,6 @@ IStage::ISClassRegistration const kClass(PenguinCatchScene::BuiltInClass("ISPeng
 
 typedef CatchObjectParamReader Reader;
 typedef CatchObjectItemBase::Vec3 Vec3;
-constexpr int kHudLayer = 7;
 constexpr char const* kInVehicle = "PlaceHolderForItemInVehicle";
 constexpr char const* kLowerLayer = "LowerLayerAnimationWillApearHear";
 
@@ -195,7 +194,7 @@ void PenguinCatchScene::AttachObject() {
 }
 
 void PenguinCatchScene::UpdateHUDText() {
-  ShowTimeAndScore(ISCore_CurrentScene(kHudLayer), mTotalTime.Get(), mScore);
+  ShowTimeAndScore(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), mTotalTime.Get(), mScore);
   ShowCardCount(mScore);
 }
 
