@@ -47,14 +47,12 @@ TEST_F(MiniGameRoundTest, ATouchADragAHeldButtonOrATiltPlaysTheRoundAFingerResti
   key.keys = 1u << 4;
   tilted.tilt = GameAccelerometer::kDefaultSensorRange;
   slight.tilt = GameAccelerometer::kDefaultSensorRange - 1;
-  for (Case const& c : {Case{"nothing", Frame{}, Frame{}, false},
-                        Case{"a finger put down", Frame{}, down, true},
-                        Case{"a finger put down before, resting", down, down, false},
-                        Case{"a finger put down before, dragged", down, moved, true},
-                        Case{"a button held", Frame{}, key, true},
-                        Case{"a button held from before", key, key, true},
-                        Case{"tilted", Frame{}, tilted, true},
-                        Case{"tilted within the sensor's range", Frame{}, slight, false}}) {
+  for (Case const& c :
+       {Case{"nothing", Frame{}, Frame{}, false}, Case{"a finger put down", Frame{}, down, true},
+        Case{"a finger put down before, resting", down, down, false},
+        Case{"a finger put down before, dragged", down, moved, true}, Case{"a button held", Frame{}, key, true},
+        Case{"a button held from before", key, key, true}, Case{"tilted", Frame{}, tilted, true},
+        Case{"tilted within the sensor's range", Frame{}, slight, false}}) {
     SCOPED_TRACE(c.what);
     Report(Frame{});
     Report(c.before);

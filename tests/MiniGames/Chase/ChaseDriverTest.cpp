@@ -98,8 +98,9 @@ TEST_F(ChaseDriverTest, InputReachesTheWorldInPlayAndCutScenesAndIsKeptFromTheTu
     size_t atOnce;       // of the key, down, up and move
     size_t atPlayStart;  // when play starts after
   };
-  for (const Case& c : {Case{"in play", 4, 4, 0}, Case{"in a cut scene", 9, 4, 0}, Case{"on the tutorial card", 2, 0, 1},
-                        Case{"in the countdown", 3, 0, 1}, Case{"on the card", 5, 0, 0}}) {
+  for (const Case& c :
+       {Case{"in play", 4, 4, 0}, Case{"in a cut scene", 9, 4, 0}, Case{"on the tutorial card", 2, 0, 1},
+        Case{"in the countdown", 3, 0, 1}, Case{"on the card", 5, 0, 0}}) {
     SCOPED_TRACE(c.what);
     driver.world().mInput.clear();
     driver.swichState(c.state);
