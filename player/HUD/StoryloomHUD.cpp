@@ -637,6 +637,10 @@ void StoryloomHUD::OpenTab(std::string const& tabId) {
 }
 
 void StoryloomHUD::ShowContents() {
+  // A page the title lacks is no item of its contents: its button would
+  // do nothing.
+  Show(Xui::XuiFindChildAll(m_hObj, "Reword page", nullptr), ISCore_GetRewardSpreadId() != IStage::kISNoSpread);
+  Show(Xui::XuiFindChildAll(m_hObj, "Glossary page", nullptr), ISCore_GetGlossarySpreadId() != IStage::kISNoSpread);
   _XUIOBJ* group = Xui::XuiFindChildAll(m_hObj, kPreviewGroup, Xui::XuiGroup::s_hClass);
   Show(group, 1);
   float groupWidth = 0.0f;

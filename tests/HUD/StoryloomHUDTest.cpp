@@ -108,7 +108,7 @@ std::string MenuSceneXml(bool slowLeave) {
   body += "<XuiElement><Properties><Id>Reading level</Id></Properties>" +
           Control("XuiRadioButton", "ReadingLevel_1", 0, 100) + Control("XuiRadioButton", "ReadingLevel_2", 45, 100) +
           Control("XuiRadioButton", "ReadingLevel_3", 90, 100) + "</XuiElement>";
-  for (char const* item : {"Title page", "Reword page", "Start recording", "UserRecordSwither", "MiniGameButton2"})
+  for (char const* item : {"Title page", "Reword page", "Glossary page", "Start recording", "UserRecordSwither", "MiniGameButton2"})
     body += Control("XuiButton", item, 200, 100);
   body +=
       "<XuiGroup><Properties><Id>PreviewGroup</Id><Width>400</Width><Height>100</Height><Position>0,150,0"
@@ -538,6 +538,22 @@ TEST_F(MenuTest, TheContentsGridPlacesHighlightsAndMapsItsPreviews) {
   Frames(10);
   EXPECT_FALSE(MenuShown());
   EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
+}
+
+// The contents offer the badge board and the glossary only in a title that
+// has them.
+TEST_F(MenuTest, TheContentsOfferOnlyThePagesTheTitleHas) {
+  Start();
+  StoryloomHUD* menu = Open();
+  ASSERT_NE(nullptr, menu);
+  for (bool has : {false, true, false}) {
+    SCOPED_TRACE(has ? "with the pages" : "without them");
+    IStage::g_pIStageContext->m_nRewardSpreadId = has ? 6 : IStage::kISNoSpread;
+    IStage::g_pIStageContext->m_nGlossarySpreadId = has ? 5 : IStage::kISNoSpread;
+    Press(menu, "TableofContents");
+    for (char const* item : {"Reword page", "Glossary page"})
+      EXPECT_EQ(has ? 1 : 0, XuiElementIsShown(XuiGetOuter(Child(menu, item)))) << item;
+  }
 }
 
 TEST_F(MenuTest, MissingPageCountsAreTracedAndCountNothing) {
