@@ -25,18 +25,24 @@
 # and the check prints each one it leaves, with its reason.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/script.sh"
+script_start check-docs.sh "" "$@"
 all=no
 if [ "${1:-}" = --all ]; then
   all=yes
   shift
 fi
-build=$(cd "${1:-$top/build/test}" && pwd)
+case "${1:-}" in -*) script_mistake "unknown option $1 (see --help)" ;; esac
+[ $# -le 1 ] || script_mistake "one build folder, not $* (see --help)"
+build=${1:-$top/build/test}
+[ -d "$build" ] || { echo "check-docs.sh: no build folder $build (the test command makes build/test: bash tools/test.sh)" >&2; exit 1; }
+build=$(cd "$build" && pwd)
 
 docs=(README.md CONTRIBUTING.md)
 for doc in "$top"/docs/*.md; do docs+=("docs/${doc##*/}"); done
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+script_on_stop 'rm -rf "$scratch"'
 fail() {
   echo "check-docs: $*" >&2
   exit 1

@@ -10,12 +10,18 @@
 #   bash tools/format.sh --check FILE...    check those files
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/script.sh
+script_start format.sh "" "$@"
 
 check=0
 if [ "${1:-}" = --check ]; then
   check=1
   shift
 fi
+for file in "$@"; do
+  case "$file" in -*) script_mistake "unknown option $file (see --help)" ;; esac
+done
+command -v git >/dev/null || { echo "format.sh: no git: the files are the checkout's" >&2; exit 1; }
 # The house style is clang-format 14's layout of .clang-format: another
 # version lays out some lines otherwise and would fail an untouched tree.
 version=14

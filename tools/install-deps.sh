@@ -4,10 +4,14 @@
 #   install-deps.sh test   that, and the tests' and the sample generators' (test.sh; the default)
 # Idempotent: when everything is present it prints nothing and needs no network.
 set -euo pipefail
+source "$(dirname "$0")/script.sh"
+script_start install-deps.sh "" "$@"
+[ $# -le 1 ] || script_mistake "one of play or test, not $* (see --help)"
 what=${1:-test}
 case "$what" in
   play | test) ;;
-  *) echo "install-deps.sh: play or test, not '$what'" >&2; exit 2 ;;
+  -*) script_mistake "unknown option $what (see --help)" ;;
+  *) script_mistake "play or test, not '$what' (see --help)" ;;
 esac
 
 # The play build (g++), the player's libraries and what it runs with: GL

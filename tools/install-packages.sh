@@ -5,8 +5,16 @@
 # one line; the package manager's output goes to build/deps.log and is shown
 # whole only when it fails. A package named twice is installed and counted once;
 # the log holds only the last run.
+#
+#   install-packages.sh PACKAGE...
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/script.sh"
+script_start install-packages.sh "" "$@"
+for p in "$@"; do
+  case "$p" in -*) script_mistake "unknown option $p (see --help)" ;; esac
+done
+command -v dpkg-query >/dev/null || { echo "install-packages.sh: no dpkg-query: the packages are Debian's" >&2; exit 1; }
 log="$top/build/deps.log"
 missing=()
 declare -A named=()

@@ -9,6 +9,7 @@
 # "--help" prints the usage. Neither builds anything.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/script.sh"
 
 # The games of a title: the "Name" of each of its start book's MiniGame1-3
 # entries, read from its configuration without building anything.
@@ -43,11 +44,9 @@ sample titles with their games. The other options go to zuli-host, among them
 EOF
 }
 
+script_start play.sh "$(usage)"
 # A mistake on the command line is one line naming it, and status 2.
-mistake() {
-  echo "play.sh: $*" >&2
-  exit 2
-}
+mistake() { script_mistake "$@"; }
 
 # A title folder holds its configuration, Data/config.xml or Data/config.par.
 # A path that names no folder is a mistake on the command line (status 2); a
@@ -133,20 +132,33 @@ while [ $# -gt 0 ]; do
 done
 bash "$top/tools/install-deps.sh" play
 bash "$top/tools/samples/install-fonts.sh"
-# The build says nothing unless it fails; then its whole output is shown.
+# One build at a time in build/play; the log is written under the lock. The
+# build says nothing unless it fails; then its whole output is shown.
+build="$top/build/play"
 log="$top/build/play-build.log"
-mkdir -p "$top/build"
-# The first build is long and says nothing while it runs.
-[ -f "$top/build/play/build.ninja" ] ||
-  echo "building the player in build/play, this first time only: 3 to 4 minutes on 15 cores, longer on fewer"
-if ! { cmake -S "$top" -B "$top/build/play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+build_lock "$build"
+# The first build is long and says nothing while it runs; one that was
+# stopped or failed says it goes on.
+if build_begin "$build"; then
+  if [ -f "$build/build.ninja" ]; then
+    echo "building the player in build/play again: the last build there did not finish"
+  else
+    echo "building the player in build/play, this first time only: 3 to 4 minutes on 15 cores, longer on fewer"
+  fi
+fi
+if ! { cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DSTORYLOOM_TESTS=OFF -DSTORYLOOM_BENCH=OFF &&
-       cmake --build "$top/build/play" --target play; } >"$log" 2>&1; then
+       cmake --build "$build" --target play; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "play.sh: the build failed (its output is above and in $log)" >&2
   exit 1
 fi
-app="$top/build/play/player/libStoryloom.so"
+build_done "$build"
+build_unlock
+app="$build/player/libStoryloom.so"
 # Relative paths in the arguments are the caller's: zuli-host resolves them
-# against the folder it starts in, which exec keeps.
-exec "$top/build/play/platform/host/zuli-host" --device "${device:-$top/build/device}" ${args[@]+"${args[@]}"} "$app" "$title"
+# against the folder it starts in, which exec keeps. The host has its own
+# answer to an interrupt (it saves, then stops).
+trap - INT TERM EXIT
+exec {script_err}>&-
+exec "$build/platform/host/zuli-host" --device "${device:-$top/build/device}" ${args[@]+"${args[@]}"} "$app" "$title"

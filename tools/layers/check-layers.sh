@@ -20,13 +20,16 @@
 # Libraries of different groups (player, widget) never link together, so only
 # those of one group, and the platform below both, are compared.
 set -euo pipefail
-
-graph=${1:?usage: check-layers.sh GRAPH}
+source "$(dirname "$0")/../script.sh"
+script_start check-layers.sh "" "$@"
+case "${1:-}" in -*) script_mistake "unknown option $1 (see --help)" ;; esac
+[ $# -eq 1 ] || script_mistake "usage: check-layers.sh GRAPH (see --help)"
+graph=$1
 [ -r "$graph" ] || { echo "check-layers: cannot read $graph" >&2; exit 2; }
 
 symbols=$(mktemp)
 includes=$(mktemp)
-trap 'rm -f "$symbols" "$includes"' EXIT
+script_on_stop 'rm -f "$symbols" "$includes"'
 
 # "library type symbol" for every global symbol of every library.
 while IFS='|' read -r name file group deps sources folder; do

@@ -3,8 +3,13 @@
 # PageBook and SceneDemo from fonts-dejavu-core under the names their configuration and
 # scenes use. Idempotent: an up-to-date copy is
 # left alone.
+#
+#   install-fonts.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/tools/script.sh"
+script_start install-fonts.sh "" "$@"
+[ $# -eq 0 ] || script_mistake "no arguments, not $1 (see --help)"
 source_dir=/usr/share/fonts/truetype/dejavu
 targets=("$top/samples/TheLanternFox/Data/Fonts" "$top/samples/TheBerryPatch/Data/Fonts" "$top/samples/TheToyFactory/Data/Fonts" "$top/samples/TheChase/Data/Fonts" "$top/samples/TheStarter/Data/Fonts" "$top/samples/TheRaceDay/Data/Fonts" "$top/tests/e2e/PageBook/Data/Fonts" "$top/tests/e2e/SceneDemo/Data/Fonts")
 

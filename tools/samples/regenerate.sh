@@ -21,6 +21,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+source "$top/tools/script.sh"
+script_start regenerate.sh "" "$@"
 
 # The folders the generators write, each compared as a whole.
 titles=(
@@ -112,19 +114,23 @@ if [ $mode = compare ]; then
   compare "$1" "$2"
   exit
 fi
-build=$(cd "${1:-$top/build/test}" && pwd)
+case "${1:-}" in -*) script_mistake "unknown option $1 (see --help)" ;; esac
+[ $# -le 1 ] || script_mistake "one build folder, not $* (see --help)"
+build=${1:-$top/build/test}
+[ -d "$build" ] || { echo "regenerate.sh: no build folder $build (the test command makes build/test: bash tools/test.sh)" >&2; exit 1; }
+build=$(cd "$build" && pwd)
 tool="$build/tools/storyloom-tool/storyloom-tool"
 pack="$build/tools/spritepack/storyloom-spritepack"
 lark="$build/tools/larkspur-tool/larkspur-tool"
 for program in "$tool" "$pack" "$lark"; do
-  [ -x "$program" ] || { echo "regenerate: no $program (build it first: bash tools/test.sh)" >&2; exit 1; }
+  [ -x "$program" ] || { echo "regenerate.sh: no $program (build it first: bash tools/test.sh)" >&2; exit 1; }
 done
 
 # The scratch checkout: this checkout's generators, its build, and the title
 # folders empty but for their fonts, so that a file no generator writes any
 # more shows.
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+script_on_stop 'rm -rf "$scratch"'
 mkdir -p "$scratch/tools" "$scratch/build"
 cp -r "$here" "$scratch/tools/samples"
 ln -s "$build" "$scratch/build/test"

@@ -1,5 +1,20 @@
 # Sourced by the generators: their output is committed, so one script run twice
 # must write the same bytes (no PNG time chunks, no random dither).
+#
+# A generator's opening comment is its usage (--help, -h); it takes paths
+# of programs and folders, no options.
+for samples_arg in "$@"; do
+  case "$samples_arg" in
+    --help | -h)
+      awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
+      exit 0
+      ;;
+    -*)
+      echo "$(basename "$0"): unknown option $samples_arg (see --help)" >&2
+      exit 2
+      ;;
+  esac
+done
 export SOX_OPTS=-R
 convert() {
   local n=$#
@@ -105,8 +120,14 @@ samples_keep() {
 }
 # samples_on_exit COMMAND: run when the script ends, however it ends.
 samples_on_exit() { samples_cleanups+=("$1"); }
+samples_stopped=
 samples_exit() {
   local status=$? at=0 folder cleanup
+  if [ -n "$samples_stopped" ]; then
+    # An interrupt is no failure: it is told once, by the outermost script.
+    [ "${STORYLOOM_STOP_TOLD:-}" = "$PPID" ] || samples_tell "$(basename "$0"): stopped${samples_kept:+; the titles it writes are left as they were}"
+    echo told >"$SAMPLES_TOLD"
+  fi
   if [ "$status" -ne 0 ]; then
     samples_tell "$(basename "$0"): line $samples_line: '$samples_step' failed (status $status)${samples_kept:+; the titles it writes are left as they were}"
     for folder in "${samples_folders[@]}"; do
@@ -123,3 +144,5 @@ samples_exit() {
 set -E
 trap 'samples_step=$BASH_COMMAND samples_line=$LINENO' ERR
 trap samples_exit EXIT
+trap 'trap "" INT TERM; samples_stopped=yes; exit 130' INT
+trap 'trap "" INT TERM; samples_stopped=yes; exit 143' TERM

@@ -7,6 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/top/tools" "$work/bin"
 cp "$1" "$work/top/tools/install-packages.sh"
+cp "$(dirname "$1")/script.sh" "$work/top/tools/script.sh"
 # Nothing counts as installed; apt-get writes what it was asked and fails
 # when APT_FAILS is set; the user is root.
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
