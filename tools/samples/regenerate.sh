@@ -133,6 +133,7 @@ scratch=$(mktemp -d)
 script_on_stop 'rm -rf "$scratch"'
 mkdir -p "$scratch/tools" "$scratch/build"
 cp -r "$here" "$scratch/tools/samples"
+cp "$top/tools/script.sh" "$scratch/tools/script.sh"
 ln -s "$build" "$scratch/build/test"
 for title in "${titles[@]}"; do mkdir -p "$scratch/$title"; done
 for file in "${kept[@]}"; do
