@@ -91,6 +91,7 @@ bool trace(const char* file, unsigned line, bool isError, bool useErrorCallback,
 }
 
 void setFailureReports(bool shown) { sFailureReports = shown; }
+bool failureReports() { return sFailureReports; }
 
 void reportFailure(const char* format, ...) {
   if (!sFailureReports) return;

@@ -27,6 +27,7 @@ void reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Whether those lines are printed (they are unless a program turns them off:
 // the fuzz targets, whose inputs are nearly all refused).
 void setFailureReports(bool shown);
+bool failureReports();
 
 // Where trace lines and the player's other diagnostic prints go: standard
 // output unless a program (storyloom-tool, whose standard output is its

@@ -68,6 +68,7 @@ int Dump(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kDump("config", "dump", "FILE  print a configuration tree (.xml or .par)", Dump);
+const ToolCommand kDump("config", "dump", "FILE  print a configuration tree (.xml or .par)", Dump, 1,
+                        ToolCommand::Input::Config);
 
 }  // namespace

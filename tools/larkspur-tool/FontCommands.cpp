@@ -38,19 +38,19 @@ void PutU16(std::vector<unsigned char>& out, size_t at, unsigned v) {
 
 int Make(const std::vector<std::string>& args) {
   if (args.size() != 3) {
-    std::fprintf(stderr, "font make: FONT.ttf PIXELS OUT (writes OUT.bin and OUT.tga)\n");
+    std::fprintf(stderr, "usage: larkspur-tool font make FONT.ttf PIXELS OUT (writes OUT.bin and OUT.tga)\n");
     return 2;
   }
   const int pixels = std::atoi(args[1].c_str());
   if (pixels < 6 || pixels > 64) {
-    std::fprintf(stderr, "font make: PIXELS must lie in 6..64\n");
+    std::fprintf(stderr, "larkspur-tool: PIXELS must lie in 6..64\n");
     return 2;
   }
   FT_Library library;
   FT_Face face;
   if (FT_Init_FreeType(&library) != 0) return 1;
   if (FT_New_Face(library, args[0].c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, pixels) != 0) {
-    std::fprintf(stderr, "font make: cannot read %s\n", args[0].c_str());
+    std::fprintf(stderr, "larkspur-tool: cannot read %s\n", args[0].c_str());
     FT_Done_FreeType(library);
     return 1;
   }
@@ -77,7 +77,7 @@ int Make(const std::vector<std::string>& args) {
       rowHeight = 0;
     }
     if (penY + h > kAtlasSide || w > 255 || h > 255) {
-      std::fprintf(stderr, "font make: %d pixels do not fit the %u x %u picture\n", pixels, kAtlasSide, kAtlasSide);
+      std::fprintf(stderr, "larkspur-tool: %d pixels do not fit the %u x %u picture\n", pixels, kAtlasSide, kAtlasSide);
       status = 1;
       break;
     }
@@ -109,24 +109,25 @@ int Make(const std::vector<std::string>& args) {
   std::error_code made;
   if (!folder.empty()) std::filesystem::create_directories(folder, made);
   if (made) {
-    std::fprintf(stderr, "font make: cannot make the folder %s: %s\n", folder.c_str(), made.message().c_str());
+    std::fprintf(stderr, "larkspur-tool: cannot make the folder %s: %s\n", folder.c_str(), made.message().c_str());
     return 1;
   }
   File out;
   if (!out.open(bin.c_str(), "wb") ||
       out.write(metrics.data(), 1, static_cast<unsigned>(metrics.size())) != metrics.size()) {
-    std::fprintf(stderr, "font make: cannot write %s\n", bin.c_str());
+    std::fprintf(stderr, "larkspur-tool: cannot write %s\n", bin.c_str());
     return 1;
   }
   out.close();
   if (!SaveTGA32Data(tga.c_str(), &atlas)) {
-    std::fprintf(stderr, "font make: cannot write %s\n", tga.c_str());
+    std::fprintf(stderr, "larkspur-tool: cannot write %s\n", tga.c_str());
     return 1;
   }
   std::printf("%s: %d pixels, line %d\n", bin.c_str(), pixels, lineHeight);
   return 0;
 }
 
-ToolCommand makeCommand("font", "make", "FONT.ttf PIXELS OUT   render a bitmap font into OUT.bin and OUT.tga", Make, 1);
+ToolCommand makeCommand("font", "make", "FONT.ttf PIXELS OUT   render a bitmap font into OUT.bin and OUT.tga", Make, 1,
+                        ToolCommand::Input::Font);
 
 }  // namespace

@@ -50,11 +50,7 @@ bool ParseDeviceArgs(const std::vector<std::string>& args, DeviceArgs& out) {
 
 // The device's archive as the widget computes it, with every upload folder.
 bool OpenDevice(const DeviceArgs& args, WbArchive& archive) {
-  struct stat st;
-  if (stat(args.device.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    std::fprintf(stderr, "media: no device folder %s\n", args.device.c_str());
-    return false;
-  }
+  if (!ToolCommand::InputIsFolder(args.device)) return false;
   if (!ZuliHost::DeviceStorage::Get().Configure(args.device, args.player)) return false;
   archive.Initialize(1 | 2 | 4 | 8);
   return true;

@@ -83,7 +83,7 @@ int Render(const std::vector<std::string>& args) {
   }
   char resolved[PATH_MAX];
   if (!realpath(parsed.page.c_str(), resolved)) {
-    std::fprintf(stderr, "page render: no such file: %s\n", parsed.page.c_str());
+    std::fprintf(stderr, "larkspur-tool: no such file: %s\n", parsed.page.c_str());
     return 1;
   }
   const std::string page = resolved;
@@ -93,7 +93,7 @@ int Render(const std::vector<std::string>& args) {
   std::string out = parsed.out;
   if (out.empty() || out[0] != '/') out = launcherPath + "/" + out;
   if (chdir(TitleFolder(page).c_str()) != 0) {
-    std::fprintf(stderr, "page render: cannot enter the title folder of %s\n", page.c_str());
+    std::fprintf(stderr, "larkspur-tool: cannot enter the title folder of %s\n", page.c_str());
     return 1;
   }
 
@@ -102,18 +102,18 @@ int Render(const std::vector<std::string>& args) {
   try {
     grid.LoadFromXml(page);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "page render: %s: %s\n", page.c_str(), error.what());
+    std::fprintf(stderr, "larkspur-tool: %s: %s\n", page.c_str(), error.what());
     status = 1;
   }
   if (status == 0) {
     const int w = grid.GetWidth() > 0 ? grid.GetWidth() : 480;
     const int h = grid.GetHeight() > 0 ? grid.GetHeight() : 272;
     if (!YGUIRenderLimits::Drawable(w, h)) {
-      std::fprintf(stderr, "page render: page size %d x %d cannot be drawn\n", grid.GetWidth(), grid.GetHeight());
+      std::fprintf(stderr, "larkspur-tool: page size %d x %d cannot be drawn\n", grid.GetWidth(), grid.GetHeight());
       status = 1;
     }
     if (status == 0 && parsed.hasAnim && !grid.IsAnimationExist(parsed.anim)) {
-      std::fprintf(stderr, "page render: the page has no animation \"%s\"\n", parsed.anim.c_str());
+      std::fprintf(stderr, "larkspur-tool: the page has no animation \"%s\"\n", parsed.anim.c_str());
       status = 1;
     }
     for (const std::string& name : parsed.disabled) {
@@ -121,7 +121,7 @@ int Render(const std::vector<std::string>& args) {
       if (control) {
         control->Disable();
       } else if (status == 0) {
-        std::fprintf(stderr, "page render: the page has no control \"%s\"\n", name.c_str());
+        std::fprintf(stderr, "larkspur-tool: the page has no control \"%s\"\n", name.c_str());
         status = 1;
       }
     }
@@ -130,7 +130,7 @@ int Render(const std::vector<std::string>& args) {
       if (control && control->IsFocusable()) {
         grid.RequestFocus(control);
       } else {
-        std::fprintf(stderr, "page render: the page has no focusable control \"%s\"\n", parsed.focus.c_str());
+        std::fprintf(stderr, "larkspur-tool: the page has no focusable control \"%s\"\n", parsed.focus.c_str());
         status = 1;
       }
     }
@@ -154,7 +154,7 @@ int Render(const std::vector<std::string>& args) {
                                       layer.GetBuffer() + std::size_t(layer.GetWidth()) * layer.GetHeight() * 4);
       std::string error;
       if (!ZuliHost::FrameCapture::WritePng(out, rgba, layer.GetWidth(), layer.GetHeight(), error)) {
-        std::fprintf(stderr, "page render: %s\n", error.c_str());
+        std::fprintf(stderr, "larkspur-tool: %s\n", error.c_str());
         status = 1;
       } else {
         std::printf("%s: %d x %d, %d controls\n", parsed.out.c_str(), layer.GetWidth(), layer.GetHeight(),
@@ -171,6 +171,6 @@ int Render(const std::vector<std::string>& args) {
 ToolCommand renderCommand("page", "render",
                           "PAGE.xml OUT.png [--orientation O] [--anim NAME --at S] [--focus C] [--disable C]...   "
                           "draw a page file into a PNG",
-                          Render, 1);
+                          Render, 1, ToolCommand::Input::Xml);
 
 }  // namespace

@@ -36,7 +36,7 @@ int Render(const std::vector<std::string>& args) {
     char* end = nullptr;
     seconds = std::strtod(args[4].c_str(), &end);
     if (end == args[4].c_str() || *end != '\0' || !(seconds > 0) || seconds > 3600) {
-      std::fprintf(stderr, "sound: --seconds takes a time from 0 to 3600\n");
+      std::fprintf(stderr, "larkspur-tool: --seconds takes a time from 0 to 3600\n");
       return 2;
     }
   }
@@ -46,11 +46,11 @@ int Render(const std::vector<std::string>& args) {
   try {
     check.loadFromFile(projectPath);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "sound: %s\n", error.what());
+    std::fprintf(stderr, "larkspur-tool: %s\n", error.what());
     return 1;
   }
   if (!check.getSoundCueByName(cueName)) {
-    std::fprintf(stderr, "sound: no cue %s in %s\n", cueName.c_str(), projectPath.c_str());
+    std::fprintf(stderr, "larkspur-tool: no cue %s in %s\n", cueName.c_str(), projectPath.c_str());
     return 1;
   }
 
@@ -58,7 +58,7 @@ int Render(const std::vector<std::string>& args) {
   ZuliHost::DeviceClock::Get().UseVirtual(true);
   std::string error;
   if (!ZuliHost::AudioMixer::Get().Open(args[2], error)) {
-    std::fprintf(stderr, "sound: %s\n", error.c_str());
+    std::fprintf(stderr, "larkspur-tool: %s\n", error.c_str());
     return 1;
   }
   // Until the cue ends (a cue looping for ever stops at the limit), or for the time asked.
@@ -84,6 +84,7 @@ int Render(const std::vector<std::string>& args) {
 
 ToolCommand renderCommand(
     "sound", "render",
-    "PROJECT CUE OUT.wav [--seconds S]   the cue mixed into a WAV file (PROJECT in TITLE/res/Sound/)", Render, 1);
+    "PROJECT CUE OUT.wav [--seconds S]   the cue mixed into a WAV file (PROJECT in TITLE/res/Sound/)", Render, 1,
+    ToolCommand::Input::Xml);
 
 }  // namespace

@@ -22,10 +22,10 @@ int Pack(const std::vector<std::string>& args) {
   if (args.size() < 2) return 2;
   std::vector<WafWriter::Member> members;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (!ToolCommand::InputIsFile(args[i])) return 1;
+    if (!ToolCommand::InputIsFile(args[i], true)) return 1;
     std::ifstream in(args[i], std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "waf: cannot read %s\n", args[i].c_str());
+      std::fprintf(stderr, "larkspur-tool: cannot read %s\n", args[i].c_str());
       return 1;
     }
     WafWriter::Member member;
@@ -35,7 +35,7 @@ int Pack(const std::vector<std::string>& args) {
   }
   std::string error;
   if (!WafWriter::Write(args[0], members, error)) {
-    std::fprintf(stderr, "waf: %s\n", error.c_str());
+    std::fprintf(stderr, "larkspur-tool: %s\n", error.c_str());
     return 1;
   }
   std::printf("%s: %zu members\n", args[0].c_str(), members.size());
@@ -44,7 +44,7 @@ int Pack(const std::vector<std::string>& args) {
 
 waf_archive* OpenArchive(const std::string& path) {
   waf_archive* archive = waf_archive_open(path.c_str(), 0);
-  if (!archive) std::fprintf(stderr, "waf: %s is not a valid archive\n", path.c_str());
+  if (!archive) std::fprintf(stderr, "larkspur-tool: %s is not a valid archive\n", path.c_str());
   return archive;
 }
 
@@ -65,7 +65,7 @@ int Cat(const std::vector<std::string>& args) {
   int status = 0;
   waf_file* member = waf_open(archive, args[1].c_str());
   if (!member) {
-    std::fprintf(stderr, "waf: no member %s in %s\n", args[1].c_str(), args[0].c_str());
+    std::fprintf(stderr, "larkspur-tool: no member %s in %s\n", args[1].c_str(), args[0].c_str());
     status = 1;
   } else {
     std::vector<char> buffer(kWafBlockSize);
@@ -73,7 +73,7 @@ int Cat(const std::vector<std::string>& args) {
     while ((got = waf_read(member, buffer.data(), static_cast<int>(buffer.size()))) > 0)
       std::fwrite(buffer.data(), 1, static_cast<size_t>(got), stdout);
     if (got < 0) {
-      std::fprintf(stderr, "waf: %s is damaged at byte %d\n", args[1].c_str(), waf_tell(member));
+      std::fprintf(stderr, "larkspur-tool: %s is damaged at byte %d\n", args[1].c_str(), waf_tell(member));
       status = 1;
     }
     waf_close(member);

@@ -68,6 +68,6 @@ int runInfo(const std::vector<std::string>& args) {
 
 const ToolCommand kInfo("book", "info",
                         "TITLE/Data/BOOK/BookConfig.xml   print a book description's spreads and mini-games", runInfo,
-                        1);
+                        1, ToolCommand::Input::Xml);
 
 }  // namespace

@@ -24,6 +24,6 @@ int runDump(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kDump("catch", "dump", kUsage, runDump, 1);
+const ToolCommand kDump("catch", "dump", kUsage, runDump, 1, ToolCommand::Input::Config);
 
 }  // namespace

@@ -164,6 +164,6 @@ int runInfo(const std::vector<std::string>& given) {
   return 0;
 }
 
-const ToolCommand kInfo("chase", "info", kUsage, runInfo, 1);
+const ToolCommand kInfo("chase", "info", kUsage, runInfo, 1, ToolCommand::Input::Config);
 
 }  // namespace

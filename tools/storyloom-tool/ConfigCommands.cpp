@@ -226,7 +226,7 @@ bool loadConfig(ConfigFile& config, const std::string& path) {
   if (stat(path.c_str(), &st) != 0 && stat((base + ".par").c_str(), &st) != 0 &&
       stat((base + ".xml").c_str(), &st) != 0)
     return ToolCommand::InputExists(path);
-  if (stat(path.c_str(), &st) == 0 && !ToolCommand::InputIsFile(path)) return false;
+  if (stat(path.c_str(), &st) == 0 && !ToolCommand::InputIs(path, ToolCommand::Input::Config)) return false;
   if (config.load(path.c_str())) return true;
   if (config.isLoaded()) {
     std::fprintf(stderr, "storyloom-tool: %s is broken; what loaded before the break follows\n", path.c_str());

@@ -69,6 +69,6 @@ int runRender(const std::vector<std::string>& args) {
   return status;
 }
 
-const ToolCommand kRender("cue", "render", kUsage, runRender, 1);
+const ToolCommand kRender("cue", "render", kUsage, runRender, 1, ToolCommand::Input::Xml);
 
 }  // namespace

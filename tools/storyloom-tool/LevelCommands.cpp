@@ -318,7 +318,10 @@ int RunRun(const std::vector<std::string>& args) {
   const bool isFile = options.level.size() > 4 && options.level.compare(options.level.size() - 4, 4, ".xml") == 0;
   const std::string levelFile = isFile ? fs::absolute(options.level, ec).string() : std::string();
   const std::string capture = options.capture.empty() ? "" : fs::absolute(options.capture, ec).string();
-  if (!ToolCommand::InputExists(options.title) || (isFile && !ToolCommand::InputIsFile(levelFile))) return 1;
+  // A node is the title configuration's; a level file needs only its world's folder.
+  if (!(isFile ? ToolCommand::InputIsFolder(options.title) : ToolCommand::InputIsTitle(options.title)) ||
+      (isFile && !ToolCommand::InputIs(levelFile, ToolCommand::Input::Xml)))
+    return 1;
   ZuliHost::EventScript events;
   if (!options.events.empty()) {
     std::string error;
@@ -380,7 +383,7 @@ int RunRun(const std::vector<std::string>& args) {
   return status;
 }
 
-const ToolCommand kInfo("level", "info", "LEVEL.xml", RunInfo, 1);
+const ToolCommand kInfo("level", "info", "LEVEL.xml", RunInfo, 1, ToolCommand::Input::Xml);
 const ToolCommand kRun("level", "run", kRunUsage, RunRun);
 
 }  // namespace

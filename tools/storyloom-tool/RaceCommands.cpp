@@ -140,6 +140,6 @@ int runInfo(const std::vector<std::string>& given) {
   return refusals.empty() ? 0 : 1;
 }
 
-const ToolCommand kInfo("race", "info", kUsage, runInfo, 1);
+const ToolCommand kInfo("race", "info", kUsage, runInfo, 1, ToolCommand::Input::Config);
 
 }  // namespace

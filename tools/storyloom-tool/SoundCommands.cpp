@@ -81,6 +81,6 @@ int runRender(const std::vector<std::string>& args) {
   return status;
 }
 
-const ToolCommand kRender("sound", "render", kUsage, runRender, 1);
+const ToolCommand kRender("sound", "render", kUsage, runRender, 1, ToolCommand::Input::Xml);
 
 }  // namespace

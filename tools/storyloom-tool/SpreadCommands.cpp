@@ -171,9 +171,8 @@ bool readDescription(const std::string& path, SpreadData& data, std::string& err
   return true;
 }
 
-bool isDescription(const std::string& path) {
-  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
-}
+// A description is XML text; a compiled spread file is binary.
+bool isDescription(const std::string& path) { return ToolCommand::OpensAsXml(path); }
 
 void printSpread(const SpreadData& data) {
   Printer out;
@@ -228,7 +227,7 @@ int runDump(const std::vector<std::string>& args) {
 }
 
 int runConvert(const std::vector<std::string>& args) {
-  if (args.size() != 2 || !isDescription(args[0])) {
+  if (args.size() != 2) {
     std::fputs("usage: storyloom-tool spread convert IN.xml OUT.spd\n", stderr);
     return 2;
   }
@@ -254,6 +253,6 @@ const ToolCommand kDump("spread", "dump",
                         runDump, 1);
 const ToolCommand kConvert("spread", "convert",
                            "IN.xml OUT.spd   compile a spread description (inside TITLE/Data/BOOK/) into its twin",
-                           runConvert, 1);
+                           runConvert, 1, ToolCommand::Input::Xml);
 
 }  // namespace

@@ -247,7 +247,7 @@ int RunInfo(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kBuild("terrain", "build", "SOURCE.xml OUT_Game.xml", RunBuild, 1);
-const ToolCommand kInfo("terrain", "info", "FILE_Game.xml", RunInfo, 1);
+const ToolCommand kBuild("terrain", "build", "SOURCE.xml OUT_Game.xml", RunBuild, 1, ToolCommand::Input::Xml);
+const ToolCommand kInfo("terrain", "info", "FILE_Game.xml", RunInfo, 1, ToolCommand::Input::Xml);
 
 }  // namespace

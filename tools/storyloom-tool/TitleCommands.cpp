@@ -16,7 +16,7 @@ int RunCheck(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool title check TITLE_FOLDER\n", stderr);
     return 2;
   }
-  if (!ToolCommand::InputExists(args[0])) return 1;
+  if (!ToolCommand::InputIsTitle(args[0])) return 1;
   TitleCheck check(args[0]);
   return check.Run();
 }
@@ -26,7 +26,7 @@ int RunGameCheck(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool game check TITLE_FOLDER\n", stderr);
     return 2;
   }
-  if (!ToolCommand::InputExists(args[0])) return 1;
+  if (!ToolCommand::InputIsTitle(args[0])) return 1;
   TitleCheck title(args[0]);
   GameCheck check(title);
   return check.Run();

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -25,12 +27,41 @@ bool GroupExists(const std::string& group) {
     if (group == c->Group()) return true;
   return false;
 }
+
+// The first bytes of a file as a reader would see them: printable
+// characters as they are, the others as \xNN.
+std::string Opening(const unsigned char* bytes, std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; i < size && i < 4; ++i) {
+    char shown[8];
+    if (bytes[i] >= 0x20 && bytes[i] < 0x7f && bytes[i] != '"' && bytes[i] != '\\')
+      std::snprintf(shown, sizeof shown, "%c", bytes[i]);
+    else
+      std::snprintf(shown, sizeof shown, "\\x%02x", bytes[i]);
+    text += shown;
+  }
+  return text;
+}
+
+bool EndsWith(const std::string& text, const char* end) {
+  const std::size_t length = std::strlen(end);
+  return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+}
+
+// XML text opens with '<', after a byte order mark and white space.
+bool OpensAsXml(const unsigned char* bytes, std::size_t size) {
+  std::size_t at = size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
+  while (at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+  return at < size && bytes[at] == '<';
+}
 }  // namespace
 
-ToolCommand::ToolCommand(const char* group, const char* name, const char* usage, Run run, unsigned inputs)
-    : mGroup(group), mName(name), mUsage(usage), mRun(run), mInputs(inputs) {
+ToolCommand::ToolCommand(const char* group, const char* name, const char* usage, Run run, unsigned inputs, Input kind)
+    : mGroup(group), mName(name), mUsage(usage), mRun(run), mInputs(inputs), mKind(kind) {
   Registry().push_back(this);
 }
+
+const char* ToolCommand::Tool() { return gTool; }
 
 bool ToolCommand::InputExists(const std::string& path) {
   struct stat st;
@@ -39,12 +70,82 @@ bool ToolCommand::InputExists(const std::string& path) {
   return false;
 }
 
-bool ToolCommand::InputIsFile(const std::string& path) {
+bool ToolCommand::InputIsFile(const std::string& path, bool mayBeEmpty) {
   if (!InputExists(path)) return false;
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
-  std::fprintf(stderr, "%s: not a file: %s\n", gTool, path.c_str());
-  return false;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
+      std::fprintf(stderr, "%s: not a file: %s is a folder\n", gTool, path.c_str());
+    else
+      std::fprintf(stderr, "%s: not a regular file: %s\n", gTool, path.c_str());
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", gTool, path.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fclose(file);
+  if (st.st_size == 0 && !mayBeEmpty) {
+    std::fprintf(stderr, "%s: %s is empty\n", gTool, path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ToolCommand::InputIs(const std::string& path, Input kind) {
+  if (!InputIsFile(path)) return false;
+  if (kind == Input::File) return true;
+  if (kind == Input::Config && EndsWith(path, ".par")) return true;
+  unsigned char bytes[512];
+  std::size_t got = 0;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+  }
+  if (kind == Input::Font) {
+    static const char* const kOpenings[] = {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"};
+    for (const char* opening : kOpenings)
+      if (got >= 4 && std::memcmp(bytes, opening, 4) == 0) return true;
+    std::fprintf(stderr, "%s: %s is not a TrueType or OpenType font (it starts with \"%s\")\n", gTool, path.c_str(),
+                 Opening(bytes, got).c_str());
+    return false;
+  }
+  if (!::OpensAsXml(bytes, got)) {
+    std::fprintf(stderr, "%s: %s is not an XML file (it starts with \"%s\")\n", gTool, path.c_str(),
+                 Opening(bytes, got).c_str());
+    return false;
+  }
+  // The player finds a configuration by its name, NAME.par before NAME.xml.
+  if (kind == Input::Config && !EndsWith(path, ".xml")) {
+    std::fprintf(stderr, "%s: %s holds XML, but the player reads a configuration only as NAME.xml or NAME.par\n", gTool,
+                 path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ToolCommand::OpensAsXml(const std::string& path) {
+  unsigned char bytes[512];
+  std::size_t got = 0;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+  }
+  return ::OpensAsXml(bytes, got);
+}
+
+bool ToolCommand::InputIsFolder(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    std::fprintf(stderr, "%s: no such folder: %s\n", gTool, path.c_str());
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "%s: not a folder: %s\n", gTool, path.c_str());
+    return false;
+  }
+  return true;
 }
 
 void ToolCommand::EnterTitleOf(std::string& file) {
@@ -61,6 +162,16 @@ void ToolCommand::EnterTitleOf(std::string& file) {
     }
     if (folder == folder.root_path()) return;
   }
+}
+
+bool ToolCommand::InputIsTitle(const std::string& path) {
+  if (!InputIsFolder(path)) return false;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path + "/Data/config.xml", error) ||
+      std::filesystem::is_regular_file(path + "/Data/config.par", error))
+    return true;
+  std::fprintf(stderr, "%s: %s is not a title folder (no Data/config.xml or Data/config.par)\n", gTool, path.c_str());
+  return false;
 }
 
 const std::vector<const ToolCommand*>& ToolCommand::All() { return Registry(); }
@@ -96,6 +207,6 @@ int ToolCommand::Main(const char* tool, int argc, char** argv) {
   }
   const std::vector<std::string> args(argv + 3, argv + argc);
   for (unsigned i = 0; i < command->mInputs && i < args.size(); ++i)
-    if (!InputIsFile(args[i])) return 1;
+    if (!InputIs(args[i], command->mKind)) return 1;
   return command->Execute(args);
 }

@@ -8,10 +8,18 @@ class ToolCommand {
  public:
   typedef int (*Run)(const std::vector<std::string>& args);
 
-  // The first `inputs` arguments name files that must exist; Main says "no
-  // such file" for a missing one, and "not a file" for a folder, before the
-  // command runs.
-  ToolCommand(const char* group, const char* name, const char* usage, Run run, unsigned inputs = 0);
+  // What an input file must hold, told by its content.
+  enum class Input {
+    File,    // any bytes
+    Xml,     // XML text
+    Config,  // a configuration: NAME.xml holding XML, or NAME.par (the player reads it by that name)
+    Font,    // a TrueType or OpenType font
+  };
+
+  // The first `inputs` arguments name files of the kind `kind`; Main names
+  // what is wrong with one in one line (InputIs) before the command runs.
+  ToolCommand(const char* group, const char* name, const char* usage, Run run, unsigned inputs = 0,
+              Input kind = Input::File);
 
   const char* Group() const { return mGroup; }
   const char* Name() const { return mName; }
@@ -24,8 +32,22 @@ class ToolCommand {
   static int Main(const char* tool, int argc, char** argv);
   // True when `path` exists; otherwise says "TOOL: no such file: PATH".
   static bool InputExists(const std::string& path);
-  // True when `path` is a file; otherwise says why ("no such file", "not a file").
-  static bool InputIsFile(const std::string& path);
+  // True when `path` is a regular file that can be read and is not empty;
+  // otherwise says why in one line: no such file, a folder, not a regular
+  // file (a device, a pipe), cannot be read, empty.
+  // An empty file passes where `mayBeEmpty` says it is one's to give.
+  static bool InputIsFile(const std::string& path, bool mayBeEmpty = false);
+  // InputIsFile, and the content is of `kind`; otherwise says what it is not.
+  static bool InputIs(const std::string& path, Input kind);
+  // True when the file's first bytes open XML text (no line said).
+  static bool OpensAsXml(const std::string& path);
+  // True when `path` is a folder; otherwise says why in one line.
+  static bool InputIsFolder(const std::string& path);
+  // True when `path` is a title folder (it holds Data/config.xml or
+  // Data/config.par); otherwise says why in one line.
+  static bool InputIsTitle(const std::string& path);
+  // The tool's name, which begins each of its lines.
+  static const char* Tool();
   // Makes the title folder that `file` lies in (the nearest folder above it
   // that holds Data/config.xml or Data/config.par) the working directory and
   // `file` its path from there, so that the player's readers find the title's
@@ -39,4 +61,5 @@ class ToolCommand {
   const char* mUsage;
   Run mRun;
   unsigned mInputs;
+  Input mKind;
 };

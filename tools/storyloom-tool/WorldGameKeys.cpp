@@ -81,6 +81,11 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
   std::FILE* const traces = traceOutput();
   std::FILE* nowhere = std::fopen("/dev/null", "w");
   if (nowhere) setTraceOutput(nowhere);
+  // Its failures are the run's, not the command's: without a node the game
+  // starts on nothing and misses its level (the commands check that level
+  // themselves).
+  const bool reports = failureReports();
+  setFailureReports(false);
   ConfigFile::RecordKeys(&read);
   ConfigFile::RecordTypes(types);
   const std::map<std::string, std::string> params = {{"MiniGameConfigPath", node}, {"SaveRecord", "false"}};
@@ -91,6 +96,7 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
   }
   ConfigFile::RecordKeys(nullptr);
   ConfigFile::RecordTypes(nullptr);
+  setFailureReports(reports);
   setTraceOutput(traces);
   if (nowhere) std::fclose(nowhere);
   gConfigFile.setCurrentPath(previous.c_str());

@@ -74,6 +74,6 @@ int RunCheck(const std::vector<std::string>& args) {
   return traced ? 1 : 0;
 }
 
-const ToolCommand kCheck("zeb", "check", kUsage, &RunCheck, 1);
+const ToolCommand kCheck("zeb", "check", kUsage, &RunCheck, 1, ToolCommand::Input::Config);
 
 }  // namespace

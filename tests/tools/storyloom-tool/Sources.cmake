@@ -1,7 +1,8 @@
 # The tool's own command line; the test runs the built storyloom-tool.
 target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ToolCommandTest.cpp)
-target_compile_definitions(foundation_tests PRIVATE STORYLOOM_TOOL_PATH="$<TARGET_FILE:storyloom-tool>")
-add_dependencies(foundation_tests storyloom-tool)
+target_compile_definitions(foundation_tests PRIVATE STORYLOOM_TOOL_PATH="$<TARGET_FILE:storyloom-tool>"
+  LARKSPUR_TOOL_PATH="$<TARGET_FILE:larkspur-tool>")
+add_dependencies(foundation_tests storyloom-tool larkspur-tool)
 # "title check" over the sample titles and damaged copies of one.
 target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TitleCheckTest.cpp)
 target_link_libraries(foundation_tests PRIVATE ZLIB::ZLIB)

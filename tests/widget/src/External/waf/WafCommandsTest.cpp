@@ -38,7 +38,7 @@ TEST(LarkspurToolWaf, PackListAndCatRoundTrip) {
   EXPECT_EQ(runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive + " " + (dir / "missing")).status, 1);
   run = runToolAt(LARKSPUR_TOOL_PATH, "waf pack " + archive + " " + dir.Path());
   EXPECT_EQ(run.status, 1) << "a folder is no member";
-  EXPECT_EQ(run.err, "larkspur-tool: not a file: " + dir.Path() + "\n");
+  EXPECT_EQ(run.err, "larkspur-tool: not a file: " + dir.Path() + " is a folder\n");
 }
 
 }  // namespace
