@@ -226,7 +226,7 @@ TEST(StarterRun, TheGuidesWalkThroughAddsASpreadAndASecondBadgeThatARunEarns) {
 TEST(StarterRun, TheGuidesGamesWalkThroughPlaysTheBerryGameFromItsPageAndFromTheMenu) {
   TempFolder dir;
   const std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
-  ASSERT_NE(script.find("cp -r samples/TheStarter"), std::string::npos) << script;
+  ASSERT_NE(script.find("storyloom-tool title new Starter MyGame"), std::string::npos) << script;
   int status = 0;
   const std::string out = Walk(dir, script, status);
   ASSERT_EQ(status, 0) << out;

@@ -17,6 +17,8 @@
 #include "ConfigSystem/ConfigFile.h"
 #include "ConfigSystem/ConfigXmlReader.h"
 #include "ConfigKeys.h"
+#include "QVR/CMetaInfo.h"
+#include "StarterIds.h"
 #include "TitlePath.h"
 #include "TitleXml.h"
 #include "Xui/Core/XuiFramework.h"
@@ -118,6 +120,7 @@ int TitleCheck::Run() {
       CheckMenuPictures();
       CheckAchievements();
       CheckLevelling();
+      CheckIds();
     }
     ZuliHost::AudioMixer::Get().Close();
   }
@@ -130,6 +133,22 @@ int TitleCheck::Run() {
   std::printf("%zu error%s, %zu warning%s\n", mErrors.size(), mErrors.size() == 1 ? "" : "s", mWarnings.size(),
               mWarnings.size() == 1 ? "" : "s");
   return mErrors.empty() ? 0 : 1;
+}
+
+void TitleCheck::CheckIds() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::canonical(".", ec);
+  if (ec || here.filename() == StarterIds::kFolderName || !std::filesystem::exists("MetaInfo.json", ec)) return;
+  const QVR::CMetaInfo meta(here.string());
+  if (!meta.IsValid()) return;
+  if (meta.GetProductId() == StarterIds::kProductId)
+    Warning("MetaInfo.json", 0,
+            "productId is the starter's, " + std::to_string(StarterIds::kProductId) +
+                ": a title of one's own takes its own (storyloom-tool title new gives one)");
+  if (meta.GetPartNumber() == StarterIds::kPartNumber)
+    Warning("MetaInfo.json", 0,
+            std::string("partNumber is the starter's, ") + StarterIds::kPartNumber +
+                ": a title of one's own takes its own (storyloom-tool title new gives one)");
 }
 
 // ---- the configuration ----

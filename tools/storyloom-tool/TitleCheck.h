@@ -75,6 +75,9 @@ class TitleCheck {
   // defined in the configuration.
   void CheckBadgeBoard(const std::string& scene);
   void CheckLevelling();
+  // MetaInfo.json: a title other than the starter with the starter's ids
+  // would be told from it by nothing in a parent's report.
+  void CheckIds();
   // A scene or skin file: read as the framework reads it, then its
   // pictures, fonts and key frames. The ids of its elements go to `ids`.
   bool CheckScene(const std::string& path, const std::string& from, int line, std::set<std::string>* ids);

@@ -47,6 +47,7 @@ class CMetaInfo {
   bool SetPackageType(const tPackageType& type);
   bool SetPackageId(const Glib::ustring& id);
   bool SetProductId(unsigned long id);
+  bool SetPartNumber(const Glib::ustring& partNumber);
   bool SetTagString(const Glib::ustring& key, const Glib::ustring& value);
 
   // Whether a setter changed a value (or gave one the file lacked) since the

@@ -101,6 +101,12 @@ bool CMetaInfo::SetProductId(unsigned long id) {
   return true;
 }
 
+bool CMetaInfo::SetPartNumber(const Glib::ustring& partNumber) {
+  Put(mRoot, "partNumber", Value(partNumber));
+  mPartNumber = partNumber;
+  return true;
+}
+
 bool CMetaInfo::SetTagString(const Glib::ustring& key, const Glib::ustring& value) {
   const Value& root = mRoot;
   if (!root["tagStrings"].isObject()) {

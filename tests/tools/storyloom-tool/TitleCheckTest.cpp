@@ -164,11 +164,16 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
 // walk-through's own run makes) as an author runs them in the checkout.
 std::string StarterWithABerryGame(const ScopedTempFolder& dir) {
   std::string script = DocumentBlock(GUIDE, "    # The games walk-through");
-  for (std::size_t at; (at = script.find("storyloom-tool ")) != std::string::npos;)
-    script.erase(at, script.find('\n', at) + 1 - at);
+  for (std::size_t at = 0; (at = script.find("storyloom-tool ", at)) != std::string::npos;)
+    if (script.compare(at, 25, "storyloom-tool title new ") == 0)
+      at += 25;
+    else
+      script.erase(at, script.find('\n', at) + 1 - at);
   dir.write("walk.sh", script);
   fs::create_directory_symlink(SAMPLES_DIR, dir / "samples");
-  const ToolRun walked = runToolAt("cd " + dir.path() + " && bash -e walk.sh", "");
+  const std::string tool = STORYLOOM_TOOL_PATH;
+  const ToolRun walked =
+      runToolAt("cd " + dir.path() + " && PATH=" + tool.substr(0, tool.rfind('/')) + ":$PATH bash -e walk.sh", "");
   EXPECT_EQ(walked.status, 0) << script << walked.out << walked.err;
   return dir / "MyGame";
 }
@@ -645,3 +650,69 @@ TEST(TitleCheck, ATitleWhoseXmlFilesStartWithAByteOrderMarkPasses) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("0 errors, "), std::string::npos) << run.out;
 }
+
+namespace {
+
+// "title new": the starter under a name and ids of its own, which checks
+// clean; what cannot be made is one line and leaves nothing behind.
+TEST(TitleNew, MakesTheStarterUnderABookNameAndIdsOfItsOwnThatCheckClean) {
+  ScopedTempFolder folder;
+  const std::string made = folder / "MyTale";
+  const ToolRun run = runTool("title new Tale " + made);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("its book Tale"), std::string::npos) << run.out;
+  const ToolRun check = runTool("title check " + made);
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "0 errors, 0 warnings\n");
+  EXPECT_TRUE(fs::is_directory(made + "/Data/Tale"));
+  EXPECT_FALSE(fs::exists(made + "/Data/Starter"));
+  EXPECT_TRUE(fs::exists(made + "/Data/Xui/Menu/Tale_preview_1.png"));
+  // No text names the starter's book, its ids or the generator that wrote it.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(made)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".xml" && ext != ".xui" && ext != ".json")) continue;
+    const std::string text = ScopedTempFolder::read(entry.path().string());
+    for (const char* starter : {"Data/Starter", "Data\\Starter", "Written by tools/samples", "2009", "SL-ST-0001"})
+      EXPECT_EQ(text.find(starter), std::string::npos) << entry.path() << " holds " << starter;
+  }
+
+  const std::string other = folder / "Other";
+  const struct {
+    std::string args;
+    int status;
+    const char* says;
+  } refused[] = {
+      {"title new Tale " + made, 1, "is there already"},
+      {"title new 9Lives " + other, 2, "9Lives is no book name"},
+      {"title new My-Tale " + other, 2, "is no book name"},
+      {"title new Tale " + other + " " + folder / "NoStarter", 1, "no such folder"},
+  };
+  for (const auto& r : refused) {
+    const ToolRun no = runTool(r.args);
+    EXPECT_EQ(no.status, r.status) << r.args;
+    EXPECT_EQ(no.err.find('\n'), no.err.size() - 1) << r.args << "\n" << no.err;
+    EXPECT_NE(no.err.find(r.says), std::string::npos) << r.args << "\n" << no.err;
+  }
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"MyTale"});
+}
+
+// A copy of the starter that keeps its ids is told from it by nothing in a
+// parent's report: the check warns of each id, and of none in the starter.
+TEST(TitleCheck, ATitleOtherThanTheStarterWithTheStartersIdsIsWarnedOfEach) {
+  ScopedTempFolder folder;
+  const std::string copy = folder / "MyCopy";
+  fs::copy(std::string(SAMPLES_DIR) + "/TheStarter", copy, fs::copy_options::recursive);
+  const ToolRun check = runTool("title check " + copy);
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_NE(check.out.find("MetaInfo.json:0: warning: productId is the starter's, 2009"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("MetaInfo.json:0: warning: partNumber is the starter's, SL-ST-0001"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("\n0 errors, 2 warnings"), std::string::npos) << check.out;
+}
+
+}  // namespace
