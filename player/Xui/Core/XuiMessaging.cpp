@@ -34,9 +34,13 @@ std::int32_t XuiBroadcastMessage_(_XUIOBJ* object, XUIMessage* message) {
   if (!XuiHandleIsValid(object)) return XUI_S_OK;
   std::int32_t status = XuiSendToChain(XuiGetOuter(object), message);
   if (status < 0) {
-    TraceCategoryGuard guard(kTraceCategoryAll);
+    // An element that does not take a message (most often a look it has
+    // not, XM_PLAY_VISUAL) is the scene's usual course: a diagnostic, shown
+    // only when the diagnostics are asked for. A failed resource load is not.
+    const bool resources = message->dwMessage == XM_INIT_RESOURCES;
+    TraceCategoryGuard guard(resources ? kTraceCategoryAll : kTraceCategoryDiagnostics);
     trace(nullptr, 0, false, false, false, "XuiBroadcastMessage : message = %d\n", message->dwMessage);
-    if (message->dwMessage == XM_INIT_RESOURCES) trace(nullptr, 0, false, true, false, "XM_INIT_RESOURCES failed!");
+    if (resources) trace(nullptr, 0, false, true, false, "XM_INIT_RESOURCES failed!");
   }
   message->bHandled = 0;
   XuiElementTree const& tree = XuiGetElementTree();

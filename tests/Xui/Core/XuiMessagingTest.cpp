@@ -140,6 +140,34 @@ TEST_F(XuiFixture, BroadcastVisitsTheSubtreeOnceInPreOrder) {
   EXPECT_EQ(XuiBroadcastMessage(nullptr, &message), 0);
 }
 
+// Another message an element does not take (a look it has not) is the
+// scene's usual course: traced only when the diagnostics are asked for.
+TEST_F(XuiFixture, ABroadcastAnElementDoesNotTakeIsTracedOnlyAsADiagnostic) {
+  _XUIOBJ* root = Make("XuiCanvas");
+  _XUIOBJ* button = Make("XuiButton");
+  AddChild(root, button);
+  Handlers()["XuiButton"] = [](_XUIOBJ*, XUIMessage*) -> std::int32_t { return XUI_E_FAIL; };
+  unsigned const savedLevel = getTraceLevel();
+  unsigned const savedCategory = getTraceCategory();
+  unsigned const savedMask = getTraceCategoryMask();
+  setTraceLevel(kTraceLevelStdout);
+  setTraceCategory(0);
+  std::string printed[2];
+  for (int asked = 0; asked < 2; ++asked) {
+    setTraceCategoryMask(asked ? kTraceCategoryAll : savedMask);
+    XUIMessage message;
+    XuiMessage(&message, XM_PLAY_VISUAL);
+    testing::internal::CaptureStdout();
+    XuiBroadcastMessage(root, &message);
+    printed[asked] = testing::internal::GetCapturedStdout();
+  }
+  setTraceCategoryMask(savedMask);
+  setTraceLevel(savedLevel);
+  setTraceCategory(savedCategory);
+  EXPECT_EQ(printed[0], "");
+  EXPECT_NE(printed[1].find("XuiBroadcastMessage : message = 2006"), std::string::npos) << printed[1];
+}
+
 TEST_F(XuiFixture, InputGoesToTheParentThenTheTopmostChildFirst) {
   _XUIOBJ* parent = Make("XuiScene");
   _XUIOBJ* below = Make("XuiButton");
