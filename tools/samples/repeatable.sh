@@ -1,17 +1,12 @@
 # Sourced by the generators: their output is committed, so one script run twice
 # must write the same bytes (no PNG time chunks, no random dither).
 #
-# A generator's opening comment is its usage (--help, -h); it takes paths
-# of programs and folders, no options.
+# A generator's opening comment is its usage (--help, -h): it runs nothing.
 for samples_arg in "$@"; do
   case "$samples_arg" in
     --help | -h)
       awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
       exit 0
-      ;;
-    -*)
-      echo "$(basename "$0"): unknown option $samples_arg (see --help)" >&2
-      exit 2
       ;;
   esac
 done
