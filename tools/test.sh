@@ -142,6 +142,7 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ${ctest_args[@]+"${c
 awk '
   /^ *[0-9]+\/[0-9]+ Test +#/ { shown = ($0 ~ /\*\*\*/ && $0 !~ /Skipped/) }
   /^[0-9]+% tests passed/ { shown = 0 }
+  /^ +Start +[0-9]+: / { next }
   shown' "$part"
 grep -E '^[0-9]+% tests passed|^No tests were found|^Total Test time' "$part" || true
 if [ $status -ne 0 ]; then
