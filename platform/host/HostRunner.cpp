@@ -26,6 +26,7 @@
 #include "ZuliHost/AudioCapture.h"
 #include "ZuliHost/AudioMixer.h"
 #include "ZuliHost/DeviceClock.h"
+#include "ZuliHost/DevicePath.h"
 #include "ZuliHost/DeviceStorage.h"
 #include "ZuliHost/DisplayCompositor.h"
 #include "ZuliHost/SensorLog.h"
@@ -141,8 +142,9 @@ int HostRunner::Prepare() {
     std::fprintf(stderr, "zuli-host: --device %s: %s\n", mOptions.device.c_str(), error.c_str());
     return kStatusFailed;
   }
-  if (!mOptions.audioOut.empty() && !IsRegularFile(mOptions.audioOut, true)) {
-    std::fprintf(stderr, "zuli-host: --audio-out %s: not a regular file\n", mOptions.audioOut.c_str());
+  // The rule of every file the system writes: nothing there, or a regular file it can read.
+  if (!mOptions.audioOut.empty() && !DevicePath::MayReplace(mOptions.audioOut, error)) {
+    std::fprintf(stderr, "zuli-host: --audio-out %s: %s\n", mOptions.audioOut.c_str(), error.c_str());
     return kStatusFailed;
   }
   if (!mOptions.mic.empty() && !AudioCapture::CheckSourceFile(mOptions.mic, error)) {

@@ -94,19 +94,12 @@ bool AudioMixer::Open(const std::string& output, std::string& error) {
     }
     SDL_PauseAudioDevice(mDevice, 0);
   } else if (!output.empty()) {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = kChannels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    mOutputPath = output;
-    // Written beside the target and renamed on Close, so a crash leaves no half file.
-    SNDFILE* file = sf_open((output + ".part").c_str(), SFM_WRITE, &info);
-    if (!file) {
-      error = "cannot write " + output + ": " + sf_strerror(nullptr);
-      mOutputPath.clear();
+    // Through the one atomic writer: replaced on Close, so a crash leaves no half file.
+    std::string why;
+    if (!mOutput.Open(output, kRate, kChannels, why)) {
+      error = "cannot write " + output + ": " + why;
       return false;
     }
-    mFile = file;
   }
   mClockStarted = false;
   mFramesMixed = 0;
@@ -119,15 +112,7 @@ bool AudioMixer::Open(const std::string& output, std::string& error) {
 void AudioMixer::Close(bool keep) {
   Sync();
   StopAll();
-  if (mFile) {
-    sf_close(static_cast<SNDFILE*>(mFile));
-    mFile = nullptr;
-    if (keep)
-      std::rename((mOutputPath + ".part").c_str(), mOutputPath.c_str());
-    else
-      std::remove((mOutputPath + ".part").c_str());
-    mOutputPath.clear();
-  }
+  if (mOutput.IsOpen()) mOutput.Close(keep);
   if (mDevice) {
     SDL_CloseAudioDevice(mDevice);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -273,7 +258,7 @@ void AudioMixer::Sync() {
 }
 
 void AudioMixer::Mix(size_t frames) {
-  if (mVoices.empty() && !mFile && !mDevice) {
+  if (mVoices.empty() && !mOutput.IsOpen() && !mDevice) {
     mFramesMixed += frames;  // silence to nowhere: only the time passes
     return;
   }
@@ -327,7 +312,7 @@ void AudioMixer::Mix(size_t frames) {
     mVoices.erase(id);
   }
   mLimiter.Apply(mMixBuffer.data(), frames);
-  if (mFile) sf_writef_float(static_cast<SNDFILE*>(mFile), mMixBuffer.data(), static_cast<sf_count_t>(frames));
+  if (mOutput.IsOpen()) mOutput.WriteFloat(mMixBuffer.data(), frames);
   if (mDevice) SDL_QueueAudio(mDevice, mMixBuffer.data(), static_cast<Uint32>(mMixBuffer.size() * sizeof(float)));
   mFramesMixed += frames;
 }

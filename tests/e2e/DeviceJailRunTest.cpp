@@ -14,55 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "EntrySnapshot.h"
 #include "HostRun.h"
 
+using namespace EntrySnapshot;
 using namespace HostRun;
 
 namespace {
 
-// What a folder holds, link by link and byte by byte, with each entry's mode
-// and change time: a file rewritten with its old bytes changes too.
-std::string Snapshot(const std::string& path, const std::string& shown) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return shown + " absent\n";
-  std::ostringstream out;
-  out << shown << " mode " << std::oct << st.st_mode << std::dec << " changed " << st.st_ctim.tv_sec << "."
-      << st.st_ctim.tv_nsec;
-  if (S_ISLNK(st.st_mode)) {
-    char target[4096];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    out << " -> " << std::string(target, length > 0 ? static_cast<size_t>(length) : 0);
-  } else if (S_ISREG(st.st_mode)) {
-    out << " " << std::hash<std::string>()(ReadAll(path));
-  }
-  out << "\n";
-  if (S_ISDIR(st.st_mode)) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-      while (dirent* e = readdir(dir))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-      closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) out << Snapshot(path + "/" + name, shown + "/" + name);
-  }
-  return out.str();
-}
-
-size_t LinesNaming(const std::string& text, const std::string& name) {
-  std::istringstream lines(text);
-  size_t count = 0;
-  for (std::string line; std::getline(lines, line);) count += line.find(name) != std::string::npos;
-  return count;
-}
-
-bool Sh(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 // Runs as root see through mode 000: the runs go as an ordinary user then,
 // who owns the device folder and the folder outside it, so that a write
 // there would succeed if the system made it.
-const bool kRoot = geteuid() == 0;
-const char kUser[] = "65534";
+const bool kRoot = RunsAsRoot();
 
 struct App {
   const char* name;
@@ -110,8 +73,7 @@ std::vector<Case> CasesOf(const std::string& file, const std::string& from = "")
 std::string Run(const TempFolder& dir, const App& app) {
   WriteAll(dir / "events.txt", app.events);
   WriteAll(dir / "params.json", "{}");
-  const std::string as =
-      kRoot ? std::string("setpriv --reuid=") + kUser + " --regid=" + kUser + " --clear-groups " : "";
+  const std::string as = AsUser();
   const std::string command = "cd " + Quote(dir.Path()) + " && HOME=" + Quote(dir / "home") + " timeout -s KILL 120 " +
                               as + Quote(ZULI_HOST) + " --headless --virtual-clock --device " + Quote(dir / "device") +
                               " --frames " + std::to_string(app.frames) + " --events " + Quote(dir / "events.txt") +

@@ -31,6 +31,7 @@ int runRender(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool cue render %s\n", kUsage);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[2])) return 1;
   ZuliHost::DeviceClock& clock = ZuliHost::DeviceClock::Get();
   clock.UseVirtual(true);
   std::string error;
@@ -64,8 +65,8 @@ int runRender(const std::vector<std::string>& args) {
   ZuliHost::AudioMixer::Get().Sync();
   ISSnd_DestroySequencer();
   WembSound::sndUnInit();
-  ZuliHost::AudioMixer::Get().Close();
-  if (status != 0) std::remove(args[2].c_str());
+  // A failed render leaves the output as it was: only the writer's own temporary goes.
+  ZuliHost::AudioMixer::Get().Close(status == 0);
   return status;
 }
 

@@ -254,6 +254,7 @@ int RunConvert(const std::vector<std::string>& args) {
         stderr);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[1])) return 1;
   BMPData image;
   if (Decode(args[0], &image) != kImageOk) return 1;
   const std::string& outPath = args[1];

@@ -440,6 +440,7 @@ int RunPack(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool map pack DESC.txt OUT_MAP\n");
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[1])) return 1;
   Description description;
   Pack pack;
   std::string error;

@@ -113,6 +113,7 @@ int RunConvert(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool scene convert IN.xui|IN.xub OUT.xub|OUT.xui\n", stderr);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[1])) return 1;
   Framework framework;
   XUIObjectData* root = nullptr;
   if (!Load(args[0], false, &root)) return 1;
@@ -256,6 +257,7 @@ int RunRender(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool scene render %s\n", kRenderUsage);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(options.out)) return 1;
   if (!options.skin.empty() && !ToolCommand::InputIsFile(options.skin)) return 1;
   // The pictures a scene names lie beside it, as a page's do under its
   // spread folder in the player: the scene's folder is the working one.

@@ -39,6 +39,7 @@ int runRender(const std::vector<std::string>& args) {
       return 2;
     }
   }
+  if (!ToolCommand::OutputMayBeWritten(args[2])) return 1;
   ZuliHost::DeviceClock& clock = ZuliHost::DeviceClock::Get();
   clock.UseVirtual(true);
   std::string error;
@@ -76,8 +77,8 @@ int runRender(const std::vector<std::string>& args) {
     ZuliHost::AudioMixer::Get().Sync();
   }
   WembSoundSystem::destroy(system);
-  ZuliHost::AudioMixer::Get().Close();
-  if (status != 0) std::remove(args[2].c_str());
+  // A failed render leaves the output as it was: only the writer's own temporary goes.
+  ZuliHost::AudioMixer::Get().Close(status == 0);
   return status;
 }
 

@@ -231,6 +231,7 @@ int runConvert(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool spread convert IN.xml OUT.spd\n", stderr);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[1])) return 1;
   setTraceLevel(0);
   // The output is named before the tool moves into the title folder.
   const std::string target = std::filesystem::absolute(args[1]).string();

@@ -18,6 +18,7 @@
 
 #include "IStage/StoryText/ISStoryText.h"
 #include "ToolCommand.h"
+#include "ZuliHost/SoundFileWriter.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ int RunNarrate(const std::vector<std::string>& args) {
     std::fputs("usage: storyloom-tool story narrate \"CONTENT\" OUT.wav\n", stderr);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[1])) return 1;
   // The words as the story text counts them: one time per word.
   std::vector<ActiveInfo> pieces;
   IStage::StoryText::Split(IStage::StoryText::MarkClosingQuotes(args[0]), {}, nullptr, pieces);
@@ -200,22 +202,14 @@ int RunNarrate(const std::vector<std::string>& args) {
     std::fprintf(stderr, "storyloom-tool: %s\n", why.c_str());
     return 1;
   }
-  // Written beside the target and renamed, so that a failure leaves no half file.
-  const std::string out = args[1], part = out + ".part";
-  SF_INFO info{};
-  info.samplerate = kRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(part.c_str(), SFM_WRITE, &info);
-  if (!file) {
-    std::fprintf(stderr, "storyloom-tool: cannot write %s: %s\n", out.c_str(), sf_strerror(nullptr));
+  // Through the one writer: a failure leaves the target as it was.
+  ZuliHost::SoundFileWriter file;
+  if (!file.Open(args[1], kRate, 1, why)) {
+    std::fprintf(stderr, "storyloom-tool: cannot write %s: %s\n", args[1].c_str(), why.c_str());
     return 1;
   }
-  const sf_count_t wrote = sf_write_short(file, sound.data(), static_cast<sf_count_t>(sound.size()));
-  sf_close(file);
-  if (wrote != static_cast<sf_count_t>(sound.size()) || std::rename(part.c_str(), out.c_str()) != 0) {
-    std::remove(part.c_str());
-    std::fprintf(stderr, "storyloom-tool: cannot write %s\n", out.c_str());
+  if (!file.WriteShort(sound.data(), sound.size()) || !file.Close(true)) {
+    std::fprintf(stderr, "storyloom-tool: cannot write %s: %s\n", args[1].c_str(), std::strerror(errno));
     return 1;
   }
   std::printf("%s\n", times.c_str());

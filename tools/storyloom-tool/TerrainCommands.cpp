@@ -180,6 +180,7 @@ int RunBuild(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool terrain build SOURCE.xml OUT_Game.xml\n");
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(args[1])) return 1;
   const std::string& source = args[0];
   const std::string& out = args[1];
   TiXmlDocument document;

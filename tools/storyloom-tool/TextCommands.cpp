@@ -85,6 +85,7 @@ int runRender(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: storyloom-tool text render %s\n", kUsage);
     return 2;
   }
+  if (!ToolCommand::OutputMayBeWritten(options.out)) return 1;
   if (options.font != "[DefaultFont]" && !ToolCommand::InputIs(options.font, ToolCommand::Input::Font)) return 1;
   Morvanta::Zuli::ZuliOpenGLConfig gl(4, 12);
   if (!gl.IsValid()) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ZuliHost/DevicePath.h"
+
 namespace {
 std::vector<const ToolCommand*>& Registry() {
   static std::vector<const ToolCommand*> commands;
@@ -146,6 +148,13 @@ bool ToolCommand::InputIsFolder(const std::string& path) {
     return false;
   }
   return true;
+}
+
+bool ToolCommand::OutputMayBeWritten(const std::string& path) {
+  std::string why;
+  if (ZuliHost::DevicePath::MayReplace(path, why)) return true;
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", gTool, path.c_str(), why.c_str());
+  return false;
 }
 
 void ToolCommand::EnterTitleOf(std::string& file) {

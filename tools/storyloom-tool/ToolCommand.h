@@ -48,6 +48,12 @@ class ToolCommand {
   static bool InputIsTitle(const std::string& path);
   // The tool's name, which begins each of its lines.
   static const char* Tool();
+  // True when the command may write `path`: nothing stands there, or a
+  // regular file the tool can read. Otherwise says "TOOL: cannot write PATH:
+  // it is not a regular file" (a folder, a link, a device) before anything
+  // is written. The writes themselves go through fopenAtomic, which holds
+  // to the same rule and removes only its own temporary on a failure.
+  static bool OutputMayBeWritten(const std::string& path);
   // Makes the title folder that `file` lies in (the nearest folder above it
   // that holds Data/config.xml or Data/config.par) the working directory and
   // `file` its path from there, so that the player's readers find the title's

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZuliHost/OutputLimiter.h"
+#include "ZuliHost/SoundFileWriter.h"
 
 namespace Morvanta {
 namespace Zuli {
@@ -92,9 +93,8 @@ class AudioMixer {
   bool mClockStarted = false;
   uint64_t mFramesMixed = 0;
   uint64_t mFrameRemainderUs = 0;  // microseconds x kRate not yet mixed
-  std::string mOutputPath;
-  void* mFile = nullptr;  // SNDFILE*
-  uint32_t mDevice = 0;   // SDL_AudioDeviceID
+  SoundFileWriter mOutput;         // the mix's file, headless
+  uint32_t mDevice = 0;            // SDL_AudioDeviceID
   std::vector<float> mMixBuffer;
   OutputLimiter mLimiter{kRate};
 };
