@@ -132,6 +132,8 @@ phase_done build
 # disk the syncs took a quarter of a capturing run's time on two cores.
 if [ -z "${TMPDIR:-}" ] && [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -gt 2097152 ] 2>/dev/null; then
   scratch=$(mktemp -d /dev/shm/storyloom-tests-XXXXXX)
+  # Runs that drop to an ordinary user pass through it to their own folders.
+  chmod 711 "$scratch"
   export TMPDIR=$scratch
 fi
 # The programs carry their sanitizer options (tests/SanitizerDefaults.cpp).

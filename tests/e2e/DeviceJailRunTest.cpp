@@ -105,7 +105,19 @@ struct Written {
   bool leftover = false;
 };
 
+// The ordinary user must reach the host, the library and the title through
+// every folder above them; a checkout under a private folder does not let it.
+bool ReachedAsUser(const App& app) {
+  if (!kRoot) return true;
+  const TempFolder probe;
+  chmod(probe.Path().c_str(), 0755);
+  return Sh(std::string("setpriv --reuid=") + kUser + " --regid=" + kUser +
+            " --clear-groups sh -c 'test -x \"$1\" && test -r \"$2\" && test -r \"$3\" && test -x \"$4\"' sh " +
+            Quote(ZULI_HOST) + " " + Quote(app.library) + " " + Quote(app.title) + " " + Quote(probe.Path()));
+}
+
 void CheckEveryCase(const App& app, const std::vector<Written>& files) {
+  if (!ReachedAsUser(app)) GTEST_SKIP() << "user " << kUser << " cannot reach the build or the scratch folder";
   TempFolder first;
   std::vector<std::string> made;
   for (const Written& w : files) made.push_back(w.from.empty() ? w.file : w.from);
