@@ -12,11 +12,6 @@
 
 namespace {
 
-// Screen coordinates packed x low, y high; off the screen (-1) is 0xFFFF.
-uint32_t PackPosition(const tMath::tVector<int, 2>& p) {
-  return (static_cast<uint32_t>(p.x) & 0xFFFFu) | ((static_cast<uint32_t>(p.y) & 0xFFFFu) << 16);
-}
-
 const int kKeyBits = 16;
 
 }  // namespace
@@ -51,10 +46,12 @@ void IGameManager::ReadInput() {
       if (pad.getReleased() & mask) InputMsgHandler(InputMessage{InputMessage::eKeyUp, mask, 0});
     }
     const uint32_t keys = pad.getCurrent();
-    const uint32_t position = PackPosition(touch.getPointerPosition());
-    if (touch.isPointerHit()) InputMsgHandler(InputMessage{InputMessage::eTouchHit, keys, position});
-    if (touch.isPointerReleased()) InputMsgHandler(InputMessage{InputMessage::eTouchReleased, keys, position});
-    if (touch.isDragging()) InputMsgHandler(InputMessage{InputMessage::eTouchDragged, keys, position});
+    // Off the screen the point is -1.
+    const tMath::tVector<int, 2> at = touch.getPointerPosition();
+    const InputMessage::Point point{at.x, at.y};
+    if (touch.isPointerHit()) InputMsgHandler(InputMessage::Touch(InputMessage::eTouchHit, keys, point));
+    if (touch.isPointerReleased()) InputMsgHandler(InputMessage::Touch(InputMessage::eTouchReleased, keys, point));
+    if (touch.isDragging()) InputMsgHandler(InputMessage::Touch(InputMessage::eTouchDragged, keys, point));
     GameAccelerometer& accel = input.getAccelerometer();
     if (accel.isOrientationChanged()) {
       accel.clearOrientationChanged();

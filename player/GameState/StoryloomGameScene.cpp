@@ -46,8 +46,6 @@ constexpr float kSmoothFrameRate = 20.0f;
 void PlayCue(const char* cue) { ISSnd_PlaySequence(cue, 0, -1, kHUDPackage, 0, nullptr, 0); }
 
 // The touch point: x the low, y the high signed 16-bit half.
-int PointX(const InputMessage& msg) { return static_cast<std::int16_t>(msg.b & 0xFFFFu); }
-int PointY(const InputMessage& msg) { return static_cast<std::int16_t>(msg.b >> 16); }
 
 bool OverlayShown(StoryloomHUD_Mini* hud) {
   XUIMessage message;
@@ -217,8 +215,8 @@ bool StoryloomGameScene::SwipeTurns(int x, int y) {
 
 void StoryloomGameScene::SweepScreen(InputMessage msg) {
   if (ISInput_IsSweepEnabled()) {
-    const int x = PointX(msg);
-    const int y = PointY(msg);
+    const int x = msg.TouchPoint().x;
+    const int y = msg.TouchPoint().y;
     switch (msg.type) {
       case InputMessage::eTouchHit:
         mTouchDownTime = sys::getTime();

@@ -80,8 +80,8 @@ std::int32_t StoryloomSceneDemo::ProcessInput(void const* input) {
   if (event.type < InputMessage::eTouchHit || event.type > InputMessage::eTouchDragged) {
     return XuiProcessInputMessage(m_hCanvas, event, nullptr);
   }
-  tMath::tVector<float, 2> const point(static_cast<float>(static_cast<std::int16_t>(event.b & 0xFFFF)),
-                                       static_cast<float>(static_cast<std::int16_t>(event.b >> 16)));
+  tMath::tVector<float, 2> const point(static_cast<float>(event.TouchPoint().x),
+                                       static_cast<float>(event.TouchPoint().y));
   tMath::tVector<float, 2> moved;
   TransformMousePosition(point, moved);
   std::int32_t const status = XuiProcessInputMessage(m_hCanvas, event, &moved);

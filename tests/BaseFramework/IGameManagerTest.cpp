@@ -70,17 +70,19 @@ TEST_F(InputMessagesTest, HeldKeyGivesPressHeldAndRelease) {
   EXPECT_EQ(Frame(), (std::vector<Msg>{{2, 0x10, 0}}));
 }
 
+// A touch's point reaches the message as the host packs it: x in the low 16
+// bits, y in the high 16 (100, 50 is 0x00320064).
 TEST_F(InputMessagesTest, TwoKeysLowerBitFirstAndTouchPacking) {
   Buttons(0x204);
   EXPECT_EQ(Frame(), (std::vector<Msg>{{1, 0x4, 0}, {3, 0x4, 0}, {1, 0x200, 0}, {3, 0x200, 0}}));
   Buttons(0);
   Frame();
   Touch(100, 50);
-  EXPECT_EQ(Frame(), (std::vector<Msg>{{4, 0, 100u | (50u << 16)}}));
+  EXPECT_EQ(Frame(), (std::vector<Msg>{{4, 0, 0x00320064u}}));
   Touch(101, 50);
-  EXPECT_EQ(Frame(), (std::vector<Msg>{{6, 0, 101u | (50u << 16)}}));
+  EXPECT_EQ(Frame(), (std::vector<Msg>{{6, 0, 0x00320065u}}));
   Touch(600, 50);  // off the screen: a release at x 0xFFFF
-  EXPECT_EQ(Frame(), (std::vector<Msg>{{5, 0, 0xFFFFu | (50u << 16)}}));
+  EXPECT_EQ(Frame(), (std::vector<Msg>{{5, 0, 0x0032FFFFu}}));
   Release();
   Frame();
   Touch(-5, 700);  // starts and ends off the screen: nothing

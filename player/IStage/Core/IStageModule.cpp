@@ -112,8 +112,8 @@ std::int32_t IStageModule::ProcessInput(void const* message) {
   InputMessage const& input = *static_cast<InputMessage const*>(message);
   std::int32_t status;
   if (input.type >= InputMessage::eTouchHit && input.type <= InputMessage::eTouchDragged) {
-    tMath::tVector<float, 2> const point(static_cast<float>(static_cast<std::int16_t>(input.b & 0xFFFF)),
-                                         static_cast<float>(static_cast<std::int16_t>(input.b >> 16)));
+    tMath::tVector<float, 2> const point(static_cast<float>(input.TouchPoint().x),
+                                         static_cast<float>(input.TouchPoint().y));
     tMath::tVector<float, 2> mapped;
     TransformMousePosition(point, mapped);
     status = XuiProcessInputMessage(m_hCanvas, input, &mapped);

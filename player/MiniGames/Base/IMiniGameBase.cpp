@@ -63,10 +63,7 @@ void IMiniGameBase::startPlay() {
   }
   TPData const& touch = InputManager::instance().getTouchScreen().current();
   if (!touch.pressed) return;
-  InputMessage held{};
-  held.type = InputMessage::eTouchHit;
-  held.b = (static_cast<std::uint32_t>(touch.x) & 0xFFFFu) | ((static_cast<std::uint32_t>(touch.y) & 0xFFFFu) << 16);
-  world->InputMsgHandler(held);
+  world->InputMsgHandler(InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{touch.x, touch.y}));
 }
 
 int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine->switchState(id) : 0; }

@@ -26,8 +26,6 @@ namespace {
 constexpr int kSoundPackage = 2;
 constexpr int kOutroState = 5;
 
-std::uint32_t lowBits(float v) { return static_cast<std::uint32_t>(ChaseHud::truncated(v)) & 0xFFFFu; }
-
 }  // namespace
 
 MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params)
@@ -123,7 +121,9 @@ int MiniGameVozozerAderi::render(XUIMessageRender*) {
   return 0;
 }
 
-std::uint32_t MiniGameVozozerAderi::touchWord(float x, float y) { return lowBits(x) | (lowBits(y) << 16); }
+InputMessage::Point MiniGameVozozerAderi::touchPoint(float x, float y) {
+  return InputMessage::Point{ChaseHud::truncated(x), ChaseHud::truncated(y)};
+}
 
 void MiniGameVozozerAderi::forward(std::uint32_t type, std::uint32_t a, std::uint32_t b) {
   InputMessage message{};
@@ -143,16 +143,16 @@ int MiniGameVozozerAderi::mouseDown(MouseEventArgs& args) {
   int const state = stateId();
   IMiniGameBase::mouseDown(args);
   if (stateId() != state) return 0;
-  forward(InputMessage::eTouchHit, 0, touchWord(args.x, args.y));
+  toWorld(InputMessage::Touch(InputMessage::eTouchHit, 0, touchPoint(args.x, args.y)));
   return 0;
 }
 
 int MiniGameVozozerAderi::mouseUp(MouseEventArgs& args) {
-  forward(InputMessage::eTouchReleased, 0, touchWord(args.x, args.y));
+  toWorld(InputMessage::Touch(InputMessage::eTouchReleased, 0, touchPoint(args.x, args.y)));
   return 0;
 }
 
 int MiniGameVozozerAderi::mouseMove(MouseEventArgs& args) {
-  forward(InputMessage::eTouchDragged, 0, touchWord(args.x, args.y));
+  toWorld(InputMessage::Touch(InputMessage::eTouchDragged, 0, touchPoint(args.x, args.y)));
   return 0;
 }

@@ -30,7 +30,7 @@ class MiniGameVozozerAderi : public IMiniGameBase {
   XBaseGameWorld* createNewWorld() override;
 
   // A touch's b word: x in the low 16 bits, y in the high, each truncated.
-  static std::uint32_t touchWord(float x, float y);
+  static InputMessage::Point touchPoint(float x, float y);
 
  protected:
   typedef XBaseGameWorld* (*WorldMaker)(NameValuePairList const& params);

@@ -25,7 +25,7 @@ int SkelvaneWorld::isWinTheGame() {
 
 int SkelvaneWorld::InputMsgHandler(const InputMessage& message) {
   if (message.type != InputMessage::eTouchHit) return 1;
-  const float x = static_cast<float>(message.b & 0xFFFF), y = static_cast<float>(message.b >> 16);
+  const float x = static_cast<float>(message.TouchPoint().x), y = static_cast<float>(message.TouchPoint().y);
   int move = 0;
   if (MiniGameHud_Shows("Up", x, y))
     move = RuxenController::kGoUp;

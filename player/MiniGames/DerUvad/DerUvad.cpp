@@ -65,13 +65,10 @@ int DerUvad::update(float seconds) {
   return 0;
 }
 
-void DerUvad::forwardTouch(std::uint32_t type, float x, float y) {
+void DerUvad::forwardTouch(InputMessage::Type type, float x, float y) {
   XBaseGameWorld* world = getWorld();
   if (!world) return;
-  InputMessage message{};
-  message.type = type;
-  message.b = touchWord(x, y);
-  world->InputMsgHandler(message);
+  world->InputMsgHandler(InputMessage::Touch(type, 0, touchPoint(x, y)));
 }
 
 int DerUvad::mouseDown(MouseEventArgs& args) {

@@ -32,7 +32,7 @@ class DerUvad : public MiniGameVozozerAderi {
   // The reason the loaded level gives.
   std::string levelRefusal();
   void refuse(const std::string& why);
-  void forwardTouch(std::uint32_t type, float x, float y);
+  void forwardTouch(InputMessage::Type type, float x, float y);
 
   std::string mRefusal;
   bool mLeft = false;

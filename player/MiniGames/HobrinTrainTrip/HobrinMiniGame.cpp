@@ -36,7 +36,7 @@ constexpr int kOutroState = 5;
 constexpr int kExitState = 8;
 constexpr int kEngineButton = 9;
 
-std::uint32_t LowBits(float v) { return static_cast<std::uint32_t>(FloatHack::FloatToInt(std::trunc(v))) & 0xFFFFu; }
+int Truncated(float v) { return FloatHack::FloatToInt(std::trunc(v)); }
 
 }  // namespace
 
@@ -133,10 +133,8 @@ int HobrinMiniGame::render(XUIMessageRender*) {
 
 int HobrinMiniGame::mouseDown(MouseEventArgs& args) {
   if (stateId() == kRideState && m_pWorld) {
-    InputMessage message{};
-    message.type = InputMessage::eTouchHit;
-    message.b = LowBits(args.x) | (LowBits(args.y) << 16);
-    m_pWorld->InputMsgHandler(message);
+    m_pWorld->InputMsgHandler(
+        InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{Truncated(args.x), Truncated(args.y)}));
   }
   // A tutorial heard before may be skipped; its stop starts the countdown.
   if (ISSnd_IsSequencePlaying(HobrinMiniGameSequencer::eCaller_Tutorial) &&

@@ -181,8 +181,8 @@ int HobrinMiniGameWorld::InputMsgHandler(const InputMessage& message) {
 
 int HobrinMiniGameWorld::clickObject(const InputMessage& message) {
   if (!mpEntityManager) return 0;
-  const float x = static_cast<float>(static_cast<std::int16_t>(message.b & 0xFFFFu));
-  const float y = static_cast<float>(static_cast<std::int16_t>(message.b >> 16));
+  const float x = static_cast<float>(message.TouchPoint().x);
+  const float y = static_cast<float>(message.TouchPoint().y);
   const tMath::tVector<float, 2> centre((mViewFrustum.min.x + mViewFrustum.max.x) * 0.5f,
                                         (mViewFrustum.min.y + mViewFrustum.max.y) * 0.5f);
   const int cell = IEntityManager::getScreenCell(centre);

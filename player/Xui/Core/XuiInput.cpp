@@ -76,8 +76,8 @@ std::int32_t XuiProcessInputMessage(_XUIOBJ* root, InputMessage const& event, tM
       XuiMessage(&m, id);
       _XuiMessageExtra(&m, &payload, kXUIMessageMouseSize);
       payload.dwButton = XuiInputCodeFromMask(event.a);
-      payload.x = static_cast<float>(static_cast<std::int16_t>(event.b & 0xFFFF));
-      payload.y = static_cast<float>(static_cast<std::int16_t>(event.b >> 16));
+      payload.x = static_cast<float>(event.TouchPoint().x);
+      payload.y = static_cast<float>(event.TouchPoint().y);
       if (position) {
         payload.x = position->x;
         payload.y = position->y;

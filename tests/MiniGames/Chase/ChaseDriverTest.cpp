@@ -137,7 +137,8 @@ TEST_F(ChaseDriverTest, InputReachesTheWorldInPlayAndCutScenesAndIsKeptFromTheTu
   driver.swichState(4);
   ASSERT_EQ(driver.world().mInput.size(), 1u);
   EXPECT_EQ(driver.world().mInput[0].type, 4u);
-  EXPECT_EQ(driver.world().mInput[0].b, 200 + (60u << 16));
+  EXPECT_EQ(200, driver.world().mInput[0].TouchPoint().x);
+  EXPECT_EQ(60, driver.world().mInput[0].TouchPoint().y);
   input.getTouchScreen().setTpData(TPData{200, 60, false});
   input.update();
 

@@ -190,7 +190,8 @@ TEST_F(DerUvadDriverTest, TouchesReachTheWorldInEveryStateKeysOnlyInPlay) {
     }
     for (uint32_t type : {4u, 5u, 6u}) {
       EXPECT_EQ(in[i].type, type) << state;
-      EXPECT_EQ(in[i++].b, 100u + (50u << 16)) << state;
+      EXPECT_EQ(100, in[i].TouchPoint().x) << state;
+      EXPECT_EQ(50, in[i++].TouchPoint().y) << state;
     }
   }
   EXPECT_EQ(driver.swichState(9), 0) << "no cut-scene state";
