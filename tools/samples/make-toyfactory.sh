@@ -317,21 +317,24 @@ thing_svg() { # KIND
   catch_visual CoinLook 12 12 "$turn" 'Normal=drawn:0' 'Disappear=drawn:4'
   echo '</XuiCanvas>'
 } > "$turn/TurnstileSkin.xui"
-# track_type N KIND DEGREES SCORE LOOK: items of that kind starting 180 px out
-# on the track at that angle; their element is centred on the hot point.
-# The turnstile starts on the middle track (90 degrees), which brings only
-# rocks: left alone, it lets nothing in that scores.
+# track_type N KIND DEGREES SCORE LOOK FREQUENCY: items of that kind starting
+# 180 px out on the track at that angle; their element is centred on the hot
+# point. The turnstile starts on the middle track (90 degrees), which brings
+# only rocks: left alone, it lets nothing in that scores. Nothing is left to
+# luck for a child who plays: a thing comes every 0.7 to 1 s, three in four
+# of them presents, so a round brings some nine presents to the gates in time
+# for a goal of three (GantrixSceneTest measures it over many rounds).
 track_type() {
   local t=CatchObject.ItemType.Type$1 hx hy
   read -r hx hy < <(python3 -c "import math; a=math.radians($3); print(round(240-180*math.cos(a)), round(200-180*math.sin(a)))")
-  echo "string:$t.BaseType=GXItem float:$t.Frequency=1 string:$t.ItemType=$2 string:$t.Visual=${5}Look" \
+  echo "string:$t.BaseType=GXItem float:$t.Frequency=$6 string:$t.ItemType=$2 string:$t.Visual=${5}Look" \
     "int:$t.Score=$4 float:$t.Radio=10 int:$t.HotPointX=$hx int:$t.HotPointY=$hy int:$t.StartPosX=$((hx - 20))" \
     "int:$t.StartPosY=$((hy - 20)) vector2:$t.Speed=0,60 vector2:$t.SpeedEx=0,120"
 }
 catch_config "$turn/Turnstile.xml" \
   float:CatchObject.Game.TotalTime=14 int:CatchObject.Game.Goal=3 float:CatchObject.Game.AppearLine=200 \
   int:CatchObject.Game.CleanBorder=100 int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
-  float:CatchObject.Game.CreateIntervalMin=1.5 float:CatchObject.Game.CreateIntervalMax=2 \
+  float:CatchObject.Game.CreateIntervalMin=0.7 float:CatchObject.Game.CreateIntervalMax=1 \
   int:CatchObject.Vehicle.StartPosX=240 int:CatchObject.Vehicle.StartPosY=200 \
   vector2:CatchObject.Vehicle.RadioPoint=240,200 int:CatchObject.Vehicle.RadioLineCount=6 \
   float:CatchObject.Vehicle.Radio1=0 float:CatchObject.Vehicle.Radio2=36 float:CatchObject.Vehicle.Radio3=72 \
@@ -339,8 +342,8 @@ catch_config "$turn/Turnstile.xml" \
   float:CatchObject.ItemBaseType.GXItem.ObstacleStunTime=1.5 int:CatchObject.ItemBaseType.GXItem.GatePointCount=5 \
   $gate_keys vector2:CatchObject.ItemBaseType.GXItem.EnterPoint=240,200 float:CatchObject.ItemBaseType.GXItem.EnterRadio=12 \
   int:CatchObject.ItemType.Count=6 \
-  $(track_type 1 Target 18 1 Target) $(track_type 2 Obstacle 90 -1 Rock) $(track_type 3 Star 54 0 Star) \
-  $(track_type 4 Target 126 1 Target) $(track_type 5 Target 162 1 Target) $(track_type 6 Obstacle 126 -1 Rock) \
+  $(track_type 1 Target 18 1 Target 3) $(track_type 2 Obstacle 90 -1 Rock 1) $(track_type 3 Star 54 0 Star 1) \
+  $(track_type 4 Target 126 1 Target 3) $(track_type 5 Target 162 1 Target 3) $(track_type 6 Obstacle 126 -1 Rock 1) \
   string:CatchObject.ItemType.CatchObstacleEffect.Visual=BangLook vector2:CatchObject.ItemType.CatchObstacleEffect.HotPointDelta=-15,-15 \
   string:CatchObject.ItemType.CatchPenguinEffect.Visual=SparkLook vector2:CatchObject.ItemType.CatchPenguinEffect.HotPointDelta=-10,-40 \
   string:CatchObject.ItemType.AddScoreEffect.Visual=PlusLook vector2:CatchObject.ItemType.AddScoreEffect.HotPointDelta=-10,-60 \
