@@ -108,7 +108,8 @@ std::string MenuSceneXml(bool slowLeave) {
   body += "<XuiElement><Properties><Id>Reading level</Id></Properties>" +
           Control("XuiRadioButton", "ReadingLevel_1", 0, 100) + Control("XuiRadioButton", "ReadingLevel_2", 45, 100) +
           Control("XuiRadioButton", "ReadingLevel_3", 90, 100) + "</XuiElement>";
-  for (char const* item : {"Title page", "Reword page", "Glossary page", "Start recording", "UserRecordSwither", "MiniGameButton2"})
+  for (char const* item :
+       {"Title page", "Reword page", "Glossary page", "Start recording", "UserRecordSwither", "MiniGameButton2"})
     body += Control("XuiButton", item, 200, 100);
   body +=
       "<XuiGroup><Properties><Id>PreviewGroup</Id><Width>400</Width><Height>100</Height><Position>0,150,0"
