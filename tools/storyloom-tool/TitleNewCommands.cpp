@@ -15,6 +15,7 @@
 #include "QVR/CMetaInfo.h"
 #include "StarterIds.h"
 #include "ToolCommand.h"
+#include "fopenAtomic.h"
 
 namespace {
 
@@ -45,10 +46,15 @@ bool ReadText(const fs::path& path, std::string& text) {
   return static_cast<bool>(in) || in.eof();
 }
 
+// Through the one writer of every tool command.
 bool WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
+  FILE* out = fopenAtomic(path.c_str(), "wb");
+  if (!out) return false;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+    fabortAtomic(out);
+    return false;
+  }
+  return fcloseAtomic(out) == 0;
 }
 
 // The starter's book name in a text file made the new one's; the lines that
