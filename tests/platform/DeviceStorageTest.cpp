@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "CSystemData.h"
 #include "QVR/CMicroDownloads.h"
 #include "QVR/CPlayerProfile.h"
+#include "EntrySnapshot.h"
 #include "TempFolder.h"
 #include "ZuliHost/DeviceStorage.h"
 
@@ -189,6 +191,64 @@ TEST(DeviceStorage, AProfileThatCannotBeWrittenIsToldOnceAndTheOldFileStays) {
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
   EXPECT_EQ(ReadAll(path), torn) << "still where it was, for the next try";
   EXPECT_NE(access((path + ".bad").c_str(), F_OK), 0);
+}
+
+// Run in the child as an ordinary user when the tests run as root, who reads through mode 000.
+void AsOrdinaryUser() {
+  if (geteuid() != 0) return;
+  const gid_t group = 65534;
+  if (setgroups(1, &group) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+}
+
+// The profile is read and saved twice, as two badges come.
+void ReadAndSaveTwice() {
+  AsOrdinaryUser();
+  for (unsigned badge : {10u, 11u}) {
+    QVR::CPlayerProfile profile(1);
+    profile.AddBadge(badge);
+    profile.Save();
+  }
+}
+
+// What stands at the profile or on the way to it that is no file of the
+// player's own is left as it is, said once, and nothing outside the device
+// folder changes.
+TEST(DeviceStorage, AProfileBehindALinkOrThatIsNoFileItCanReadIsKeptWithOneLine) {
+  using namespace EntrySnapshot;
+  const std::string at = "device/Players/1/Profile.json";
+  const struct Case {
+    const char* what;
+    std::string setUp;  // in the test's folder
+    bool stays;         // what stands at the profile is as it was
+  } cases[] = {
+      {"a link out at Players",
+       "mkdir outside/0 && mv device/Players outside/0/ && ln -s \"$PWD/outside/0/Players\" device/Players", false},
+      {"a link out at Players/1",
+       "mkdir outside/1 && mv device/Players/1 outside/1/ && ln -s \"$PWD/outside/1/1\" device/Players/1", false},
+      {"a link out at Profile.json", "mv " + at + " outside/ && ln -s \"$PWD/outside/Profile.json\" " + at, true},
+      {"a dangling link", "rm " + at + " && ln -s \"$PWD/outside/none\" " + at, true},
+      {"a folder", "rm " + at + " && mkdir " + at + " && touch " + at + "/inside", true},
+      {"a device", "rm " + at + " && (mknod " + at + " c 1 3 2>/dev/null || mkfifo " + at + ")", true},
+      {"mode 000", "chmod 000 " + at, true},
+      {"mode 200", "chmod 200 " + at, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    chmod(dir.Path().c_str(), 0755);
+    ASSERT_TRUE(DeviceStorage::Get().Configure(dir / "device", 1));
+    const std::string path = QVR::CPlayerProfile::ProfilePath(1);
+    WriteAll(path, "{\"badges\": [1, 2], \"grade\": 0, \"points\": 5}\n");
+    ASSERT_TRUE(Sh("cd " + dir.Path() + " && mkdir outside && " + c.setUp + " && chown -h -R " + kUser + ":" + kUser +
+                   " device outside"));
+    const std::string outside = Snapshot(dir / "outside", "outside");
+    const std::string standing = Snapshot(path, "Profile.json");
+    const std::string told = StderrOfChild(RLIM_INFINITY, ReadAndSaveTwice);
+    EXPECT_EQ(Snapshot(dir / "outside", "outside"), outside) << told;
+    if (c.stays) EXPECT_EQ(Snapshot(path, "Profile.json"), standing) << told;
+    EXPECT_EQ(LinesNaming(told, path), 1u) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  }
 }
 
 TEST(DeviceStorage, SettingsNestedTooDeepKeepTheDefaultsWithOneLine) {
