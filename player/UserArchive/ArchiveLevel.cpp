@@ -118,6 +118,7 @@ void ArchiveLevel::serialize(BinaryAccess::SaveWriter& writer) {
 }
 
 bool ArchiveLevel::deserialize(BinaryAccess::LoadReader& reader) {
+  ArchiveFileWord::Check(reader, kFileWords, FileWord);
   reader.Read(mPlayerLevel);
   reader.Read(mManualLevel);
   reader.Read(mOriginalLevel);
@@ -129,16 +130,7 @@ bool ArchiveLevel::deserialize(BinaryAccess::LoadReader& reader) {
   for (std::uint32_t& word : mVisitedActivities.mWord) reader.Read(word);
   for (int& id : mActivityProgress) reader.Read(id);
   reader.Read(mLevelingOccured);
-  // A level is -1 (none) or 1 to 3; a word past its range marks the file as
-  // not the one written and takes its default.
-  for (int* level : {&mPlayerLevel, &mManualLevel, &mOriginalLevel})
-    if (*level != kNoLevel && !reader.CheckRange(*level, 1, 3, "reading level")) *level = kNoLevel;
-  if (!reader.CheckRange(mUserGrade, 0, kNoGrade, "user grade")) mUserGrade = kNoGrade;
-  for (int* count : {&mAnswerCount, &mRightCount, &mWrongCount})
-    if (!reader.CheckRange(*count, 0, INT32_MAX, "answer count")) *count = 0;
-  for (int& id : mActivityProgress)
-    if (!reader.CheckRange(id, 0, kQuestionIds, "activity progress")) id = 0;
-  if (!reader.CheckRange(mLevelingOccured, 0, 1, "levelling flag")) mLevelingOccured = 0;
+  // Each word was checked against its range (FileWord) before it was read.
   return true;
 }
 
@@ -147,19 +139,28 @@ ArchiveFileWord ArchiveLevel::FileWord(unsigned index) {
                                                         "answers counted", "right answers", "wrong answers",
                                                         "user grade"};
   char name[64];
-  bool bits = false;
   if (index < kFirstQuestionWord) {
     std::snprintf(name, sizeof name, "w%u %s", index, kHead[index]);
-  } else if (index < kFirstActivityWord) {
-    std::snprintf(name, sizeof name, "w%u counted questions %u", index, (index - kFirstQuestionWord) * 32);
-    bits = true;
-  } else if (index < kFirstProgressWord) {
-    std::snprintf(name, sizeof name, "w%u visited activities %u", index, (index - kFirstActivityWord) * 32);
-    bits = true;
-  } else if (index < kLevelingWord) {
-    std::snprintf(name, sizeof name, "w%u activity %u progress", index, index - kFirstProgressWord);
-  } else {
-    std::snprintf(name, sizeof name, "w%u levelling occurred", index);
+    // A level is -1 (none) or 1 to 3, a grade 0 to 255 (none), a count not negative.
+    if (index < 3) return ArchiveFileWord::Number(name, 1, 3, kNoLevel, true);
+    if (index == 6) return ArchiveFileWord::Number(name, 0, kNoGrade, kNoGrade);
+    return ArchiveFileWord::Number(name, 0, INT32_MAX, 0);
   }
-  return {name, bits};
+  if (index < kFirstActivityWord) {
+    std::snprintf(name, sizeof name, "w%u counted questions %u", index, (index - kFirstQuestionWord) * 32);
+    return ArchiveFileWord::Bits(name);
+  }
+  if (index < kFirstProgressWord) {
+    std::snprintf(name, sizeof name, "w%u visited activities %u", index, (index - kFirstActivityWord) * 32);
+    return ArchiveFileWord::Bits(name);
+  }
+  if (index < kLevelingWord) {
+    std::snprintf(name, sizeof name, "w%u activity %u progress", index, index - kFirstProgressWord);
+    return ArchiveFileWord::Number(name, 0, kQuestionIds, 0);
+  }
+  if (index == kLevelingWord) {
+    std::snprintf(name, sizeof name, "w%u levelling occurred", index);
+    return ArchiveFileWord::Number(name, 0, 1, 0);
+  }
+  return ArchiveFileWord();
 }

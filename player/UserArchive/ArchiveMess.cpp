@@ -1,5 +1,6 @@
 #include "UserArchive/ArchiveMess.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -191,42 +192,44 @@ void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
 }
 
 bool ArchiveMess::deserialize(BinaryAccess::LoadReader& reader) {
+  ArchiveFileWord::Check(reader, kFileWords, FileWord);
   for (eWord word : kFileOrder) reader.Read(mWord[word]);
-  // Flags are 0 or 1 and places a spread and page (or -1, none): a word past
-  // its range marks the file as not the one written and takes its default.
-  // The read mode reads any value (an unknown one as mode 1); the mini-game
-  // index, best time and records are the games' own.
-  struct Range {
-    eWord word;
-    int low, high, fallback;
-  };
-  static const Range kRanges[] = {
-      {eWord_Valid, 0, 1, 0},
-      {eWord_LatestPage, -1, kPageIds, -1},
-      {eWord_LatestSpread, -1, kSpreadIds - 1, -1},
-      {eWord_UserRecord, -1, 1, -1},
-      {eWord_ActivityInstructionHeard, 0, 1, 0},
-      {eWord_RestartInstructionHeard, 0, 1, 0},
-      {eWord_SavedInMiniGame, 0, 1, 0},
-      {eWord_MiniGameReturnSpread, -1, kSpreadIds - 1, -1},
-      {eWord_MiniGameReturnPage, -1, kPageIds, -1},
-      {eWord_MiniGameTutorial1, 0, 1, 0},
-      {eWord_MiniGameTutorial2, 0, 1, 0},
-      {eWord_MiniGameTutorial3, 0, 1, 0},
-      {eWord_NextArrowHintDone, 0, 1, 0},
-      {eWord_MenuArrowHintDone, 0, 1, 0},
-  };
-  for (const Range& range : kRanges)
-    if (!reader.CheckRange(mWord[range.word], range.low, range.high, wordName(range.word)))
-      mWord[range.word] = range.fallback;
   mWord[eWord_MiniGameEntrySpread] = mWord[eWord_LatestSpread];
   mWord[eWord_MiniGameEntryPage] = mWord[eWord_LatestPage];
   return true;
 }
 
+// Flags are 0 or 1, places a spread and page (or -1, none), the mini-game
+// index one of a book's games and the bests the games' own, never negative;
+// the read mode reads any value (an unknown one as mode 1), and one held for
+// the reader's answer is written back as it was read.
 ArchiveFileWord ArchiveMess::FileWord(unsigned index) {
-  if (index >= kFileWords) return {"", false};
+  if (index >= kFileWords) return ArchiveFileWord();
+  const eWord word = kFileOrder[index];
   char name[64];
-  std::snprintf(name, sizeof name, "w%d %s", static_cast<int>(kFileOrder[index]), wordName(kFileOrder[index]));
-  return {name, false};
+  std::snprintf(name, sizeof name, "w%d %s", static_cast<int>(word), wordName(word));
+  switch (word) {
+    case eWord_LatestPage:
+    case eWord_MiniGameReturnPage:
+      return ArchiveFileWord::Number(name, -1, kPageIds, -1);
+    case eWord_LatestSpread:
+    case eWord_MiniGameReturnSpread:
+      return ArchiveFileWord::Number(name, -1, kSpreadIds - 1, -1);
+    case eWord_ReadMode: {
+      ArchiveFileWord any;
+      any.name = name;
+      return any;
+    }
+    case eWord_UserRecord:
+      return ArchiveFileWord::Number(name, -1, 1, -1);
+    case eWord_MiniGameIndex:
+      return ArchiveFileWord::Number(name, 0, kMiniGames - 1, 0);
+    case eWord_TrainBestTime:
+    case eWord_MiniGameRecord0:
+    case eWord_MiniGameRecord1:
+    case eWord_MiniGameRecord2:
+      return ArchiveFileWord::Number(name, 0, INT32_MAX, 0);
+    default:
+      return ArchiveFileWord::Number(name, 0, 1, 0);
+  }
 }

@@ -38,6 +38,8 @@ class ArchiveMess : public ISerializable, public ProfileData<2> {
   // Spreads a place may name (a book has at most 500 pages) and pages of a spread.
   static constexpr int kSpreadIds = 500;
   static constexpr int kPageIds = 32;
+  // Games a book may list, for the mini-game index.
+  static constexpr int kMiniGames = 256;
 
   ArchiveMess();
 

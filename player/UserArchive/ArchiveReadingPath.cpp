@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -230,6 +231,7 @@ void ArchiveReadingPath::serialize(BinaryAccess::SaveWriter& writer) {
 }
 
 bool ArchiveReadingPath::deserialize(BinaryAccess::LoadReader& reader) {
+  ArchiveFileWord::Check(reader, kFileWords, FileWord);
   reader.Read(mReserved);
   reader.Read(mVisitedSpreads.mWord[0]);
   reader.Read(mPathSpreads.mWord[0]);
@@ -249,28 +251,7 @@ bool ArchiveReadingPath::deserialize(BinaryAccess::LoadReader& reader) {
   for (int& choice : mMiniGameChoice) reader.Read(choice);
   reader.Read(mUsedClues.mWord[0]);
 
-  // Counts from the file index the tables: they are brought inside them, and
-  // a count that needs it marks the file as not the one written.
-  if (mBranchCount != clampInt(mBranchCount, 0, kBranches)) reader.NoteOutOfRange("branch count");
-  for (const BranchRecord& record : mBranch)
-    if (record.choiceCount != clampInt(record.choiceCount, 0, kChoicesPerBranch))
-      reader.NoteOutOfRange("branch choice count");
-  for (const PageState& state : mPageState)
-    if (state.pageCount > kPagesPerSpread) reader.NoteOutOfRange("page count");  // a negative one is complete
-  // Spreads are the book's (-1 for an empty choice), the used clues eight.
-  const auto spread = [&](int& id, int fallback, const char* what) {
-    if (!reader.CheckRange(id, -1, ArchiveMess::kSpreadIds - 1, what)) id = fallback;
-  };
-  for (BranchRecord& record : mBranch) {
-    spread(record.branchSpread, 0, "branch spread");
-    spread(record.selectedSpread, 0, "branch selection");
-    for (int& choice : record.choice) spread(choice, -1, "branch choice");
-  }
-  if (!reader.CheckRange(mUsedClues.mWord[0], 0, (1u << kClues) - 1, "used clues"))
-    mUsedClues.mWord[0] &= (1u << kClues) - 1;
-  mBranchCount = clampInt(mBranchCount, 0, kBranches);
-  for (BranchRecord& record : mBranch) record.choiceCount = clampInt(record.choiceCount, 0, kChoicesPerBranch);
-  for (PageState& state : mPageState) state.pageCount = std::min(state.pageCount, kPagesPerSpread);
+  // Each word was checked against its range (FileWord) before it was read.
   if (!reader.CheckRange(mClueIndex, 0, kClues - 1, "clue index")) {
     ARCHIVE_TRACE("[ArchiveReadingPath] stored clue %d outside 0..7 drawn again", mClueIndex);
     decideCurStoryClueIndex();
@@ -278,33 +259,54 @@ bool ArchiveReadingPath::deserialize(BinaryAccess::LoadReader& reader) {
   return true;
 }
 
+// Spreads are the book's (-1: none), counts index the tables (a negative page
+// count is a spread read whole), the clue one of eight and the used clues
+// their bits; the mini-game choices are the games' own.
 ArchiveFileWord ArchiveReadingPath::FileWord(unsigned index) {
   static const char* const kBranchField[kBranchWords] = {"spread",   "selected", "choices", "choice 1",
                                                          "choice 2", "choice 3", "choice 4"};
+  const int lastSpread = ArchiveMess::kSpreadIds - 1;
   char name[64];
-  bool bits = false;
   if (index == 0) {
     std::snprintf(name, sizeof name, "w0 reserved");
-  } else if (index < kFirstPageWord) {
-    std::snprintf(name, sizeof name, "w%u %s spreads", index, index == 1 ? "visited" : "path");
-    bits = true;
-  } else if (index < kClueWord) {
-    const unsigned spread = (index - kFirstPageWord) / 2;
-    bits = (index - kFirstPageWord) % 2 == 1;
-    std::snprintf(name, sizeof name, "w%u spread %u %s", index, spread, bits ? "visited pages" : "page count");
-  } else if (index == kClueWord) {
-    std::snprintf(name, sizeof name, "w%u clue index", index);
-  } else if (index == kBranchCountWord) {
-    std::snprintf(name, sizeof name, "w%u branch count", index);
-  } else if (index < kFirstChoiceWord) {
-    const unsigned branch = (index - kFirstBranchWord) / kBranchWords;
-    std::snprintf(name, sizeof name, "w%u branch %u %s", index, branch,
-                  kBranchField[(index - kFirstBranchWord) % kBranchWords]);
-  } else if (index < kUsedCluesWord) {
-    std::snprintf(name, sizeof name, "w%u mini-game choice %u", index, index - kFirstChoiceWord);
-  } else {
-    std::snprintf(name, sizeof name, "w%u used clues", index);
-    bits = true;
+    return ArchiveFileWord::Number(name, 0, 0, 0);
   }
-  return {name, bits};
+  if (index < kFirstPageWord) {
+    std::snprintf(name, sizeof name, "w%u %s spreads", index, index == 1 ? "visited" : "path");
+    return ArchiveFileWord::Bits(name);
+  }
+  if (index < kClueWord) {
+    const unsigned spread = (index - kFirstPageWord) / 2;
+    const bool bits = (index - kFirstPageWord) % 2 == 1;
+    std::snprintf(name, sizeof name, "w%u spread %u %s", index, spread, bits ? "visited pages" : "page count");
+    return bits ? ArchiveFileWord::Bits(name)
+                : ArchiveFileWord::Number(name, INT32_MIN, kPagesPerSpread, kPagesPerSpread);
+  }
+  if (index == kClueWord) {
+    std::snprintf(name, sizeof name, "w%u clue index", index);
+    // Outside, the clue is drawn again (deserialize).
+    return ArchiveFileWord::Number(name, 0, kClues - 1, -1);
+  }
+  if (index == kBranchCountWord) {
+    std::snprintf(name, sizeof name, "w%u branch count", index);
+    return ArchiveFileWord::Clamped(name, 0, kBranches);
+  }
+  if (index < kFirstChoiceWord) {
+    const unsigned branch = (index - kFirstBranchWord) / kBranchWords;
+    const unsigned field = (index - kFirstBranchWord) % kBranchWords;
+    std::snprintf(name, sizeof name, "w%u branch %u %s", index, branch, kBranchField[field]);
+    if (field == 2) return ArchiveFileWord::Clamped(name, 0, kChoicesPerBranch);
+    return ArchiveFileWord::Number(name, -1, lastSpread, field < 2 ? 0 : -1);
+  }
+  if (index < kUsedCluesWord) {
+    std::snprintf(name, sizeof name, "w%u mini-game choice %u", index, index - kFirstChoiceWord);
+    ArchiveFileWord word;
+    word.name = name;
+    return word;
+  }
+  if (index == kUsedCluesWord) {
+    std::snprintf(name, sizeof name, "w%u used clues", index);
+    return ArchiveFileWord::Bits(name, (1u << kClues) - 1);
+  }
+  return ArchiveFileWord();
 }

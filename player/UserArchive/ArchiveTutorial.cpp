@@ -21,11 +21,13 @@ void ArchiveTutorial::SetTutorialUnChecked(ETutorialType type) {
 void ArchiveTutorial::serialize(BinaryAccess::SaveWriter& writer) { writer.Write(mTutorialBits); }
 
 bool ArchiveTutorial::deserialize(BinaryAccess::LoadReader& reader) {
+  ArchiveFileWord::Check(reader, kFileWords, FileWord);
   reader.Read(mTutorialBits);
-  // One bit for each tutorial kind, 0 to 11.
-  const std::uint32_t kinds = (1u << (eTutorial_Unused11 + 1)) - 1;
-  if (!reader.CheckRange(mTutorialBits, 0, kinds, "tutorial bits")) mTutorialBits &= kinds;
   return true;
 }
 
-ArchiveFileWord ArchiveTutorial::FileWord(unsigned) { return {"w0 tutorials heard", true}; }
+// One bit for each tutorial kind, 0 to 11.
+ArchiveFileWord ArchiveTutorial::FileWord(unsigned index) {
+  return index == 0 ? ArchiveFileWord::Bits("w0 tutorials heard", (1u << (eTutorial_Unused11 + 1)) - 1)
+                    : ArchiveFileWord();
+}

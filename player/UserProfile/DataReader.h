@@ -80,6 +80,21 @@ class DataReader {
     return false;
   }
 
+  // The word at a byte offset, read or replaced without moving the position;
+  // false (and nothing done) where it is not wholly there.
+  bool Peek(std::uint32_t offset, std::uint32_t& item) const {
+    if (offset > mBuffer.size() || mBuffer.size() - offset < Alignment) return false;
+    const unsigned char* in = mBuffer.data() + offset;
+    item = static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+    return true;
+  }
+  bool Replace(std::uint32_t offset, std::uint32_t item) {
+    if (offset > mBuffer.size() || mBuffer.size() - offset < Alignment) return false;
+    for (unsigned i = 0; i < Alignment; ++i) mBuffer[offset + i] = static_cast<unsigned char>(item >> (8 * i));
+    return true;
+  }
+
   std::size_t Remaining() const { return mBuffer.size() - mPosition; }
   // True once an item was asked for that the bytes did not hold whole.
   bool RanShort() const { return mRanShort; }

@@ -83,6 +83,19 @@ TEST_F(BookSaveDumpTest, EveryWordWithOffsetSectionAndName) {
   EXPECT_EQ(static_cast<std::size_t>(0x09D4), mImage.size());
 }
 
+// The dump marks a word outside its range by the player's own rule.
+TEST_F(BookSaveDumpTest, AWordOutsideItsRangeIsMarked) {
+  std::string bytes = mImage;
+  setWordAt(bytes, 0x0008, 7);
+  setWordAt(bytes, 0x0598, 0xFFFFF020);
+  const ToolRun run = dump(bytes);
+  EXPECT_EQ(0, run.status);
+  for (const char* line : {"0x0008 ArchiveLevel w0 player level 7 outside -1 or 1 to 3\n",
+                           "0x0598 ArchiveTutorial w0 tutorials heard 0xFFFFF020 outside the bits 0xFFF\n",
+                           "0x0550 ArchiveMess w22 latest page 2\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
 TEST_F(BookSaveDumpTest, ShortAndRefusedFilesSayWhereTheyEnd) {
   ToolRun run = dump(mImage.substr(0, 0x0550 + 2));
   EXPECT_EQ(0, run.status);

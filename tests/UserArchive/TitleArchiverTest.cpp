@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -207,7 +209,7 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
        [](std::string& b) { setWordAt(b, 8, 7); },
        true,
        {-1, 3, 1, 0x21, 1},
-       "its reading level is out of range"},
+       "its player level is out of range"},
       {"more than 16 MiB", [](std::string& b) { b.append(17u << 20, '\0'); }, false, defaults,
        "bytes, more than the 16 MiB a save file may hold"},
   };
@@ -241,6 +243,60 @@ TEST_F(TitleArchiverTest, LoadingKeepsDefaultsForWhatTheFileCannotGive) {
     EXPECT_EQ(c.expected.userRecord, got.userRecord) << c.name;
     EXPECT_EQ(c.expected.tutorials, got.tutorials) << c.name;
     EXPECT_EQ(c.expected.branchCount, got.branchCount) << c.name;
+  }
+}
+
+// Every word of every fixed section, taken just outside the range its layout
+// gives it, is told in one line naming it and the file is set aside; the
+// word loads as its fallback. Words that take any value are left out.
+TEST_F(TitleArchiverTest, EveryWordOutsideItsRangeIsToldAndSetAside) {
+  TitleConfig config(kNoAchievements);
+  std::unique_ptr<PlayerProfile> known = makeTitleProfile(mFolder / "Book.dat");
+  setKnownState(*known);
+  ASSERT_TRUE(known->save());
+  const std::string image = ScopedTempFolder::read(mFolder / "Book.dat");
+  // Sections 2 to 4 are the file's last words; section 1 before them varies.
+  const std::size_t section2 =
+      image.size() - 4 * (ArchiveMess::kFileWords + ArchiveTutorial::kFileWords + ArchiveReadingPath::kFileWords);
+  const struct {
+    const char* name;
+    std::size_t offset;
+    unsigned words;
+    ArchiveFileWord (*fileWord)(unsigned);
+  } sections[] = {
+      {"ArchiveLevel", 8, ArchiveLevel::kFileWords, ArchiveLevel::FileWord},
+      {"ArchiveMess", section2, ArchiveMess::kFileWords, ArchiveMess::FileWord},
+      {"ArchiveTutorial", section2 + 4 * ArchiveMess::kFileWords, ArchiveTutorial::kFileWords,
+       ArchiveTutorial::FileWord},
+      {"ArchiveReadingPath", section2 + 4 * (ArchiveMess::kFileWords + ArchiveTutorial::kFileWords),
+       ArchiveReadingPath::kFileWords, ArchiveReadingPath::FileWord},
+  };
+  for (const auto& section : sections) {
+    for (unsigned i = 0; i < section.words; ++i) {
+      const ArchiveFileWord word = section.fileWord(i);
+      std::uint32_t outside;
+      if (word.isBitSet && word.high != ArchiveFileWord::kAny)
+        outside = ~static_cast<std::uint32_t>(word.high);
+      else if (!word.isBitSet && word.low != ArchiveFileWord::kAny && word.high < INT32_MAX)
+        outside = static_cast<std::uint32_t>(word.high + 1);
+      else if (!word.isBitSet && word.low != ArchiveFileWord::kAny && word.low > INT32_MIN)
+        outside = static_cast<std::uint32_t>(word.low - (word.noneToo && word.low == 0 ? 2 : 1));
+      else
+        continue;
+      const std::string path = mFolder / "Case.dat";
+      std::remove((path + ".bad").c_str());
+      std::string bytes = image;
+      setWordAt(bytes, section.offset + 4 * i, outside);
+      mFolder.write("Case.dat", bytes);
+      std::unique_ptr<PlayerProfile> profile = makeTitleProfile(path);
+      ::testing::internal::CaptureStderr();
+      EXPECT_TRUE(LoadTitleArchive(*profile)) << section.name << " " << word.name;
+      const std::string errors = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(errors.find("its " + word.What() + " is out of range; set aside"), std::string::npos)
+          << section.name << " " << word.name << ": " << errors;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << section.name << " " << word.name;
+      EXPECT_EQ(ScopedTempFolder::read(path + ".bad"), bytes) << section.name << " " << word.name;
+    }
   }
 }
 

@@ -46,10 +46,12 @@ bool dumpWords(BinaryAccess::LoadReader& reader, const char* section, unsigned w
       return false;
     }
     const ArchiveFileWord info = fileWord(i);
+    // The player's own rule: a word outside its range is not one it wrote.
+    const std::string outside = info.Admits(word) ? "" : " outside " + info.Range();
     if (info.isBitSet)
-      std::printf("0x%04X %s %s 0x%X\n", offset, section, info.name.c_str(), word);
+      std::printf("0x%04X %s %s 0x%X%s\n", offset, section, info.name.c_str(), word, outside.c_str());
     else
-      std::printf("0x%04X %s %s %d\n", offset, section, info.name.c_str(), static_cast<int>(word));
+      std::printf("0x%04X %s %s %d%s\n", offset, section, info.name.c_str(), static_cast<int>(word), outside.c_str());
   }
   return true;
 }
