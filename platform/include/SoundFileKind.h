@@ -12,12 +12,18 @@ class SoundFileKind {
  public:
   enum eKind { eUnknown = 0, eWav, eOgg, eMidi };
 
+  // A sound file opened for reading, with its kind; `fd` is the caller's
+  // to close, -1 when the file is not there, not admitted or not a file.
+  struct Opened {
+    eKind kind = eUnknown;
+    int fd = -1;
+  };
+
+  // The kind of the file `path` names. Nothing stays open.
   static eKind Of(const std::string& path);
-  // The open file whose kind Of read last, handed to the caller (who
-  // closes it) when that file is `path` and unchanged since: the play that
-  // follows a kind check decodes from it and opens the file no second time.
-  // -1 otherwise.
-  static int TakeOpenFile(const std::string& path);
+  // Opens the file and tells its kind, for a player that goes on to decode
+  // it from the same descriptor.
+  static Opened Open(const std::string& path);
   // The kind the first bytes of a file show, eUnknown for none.
   static eKind OfBytes(const unsigned char* bytes, std::size_t size);
   // The kind the name's extension gives: ".wav" or ".wave", ".ogg" or

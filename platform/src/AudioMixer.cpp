@@ -36,9 +36,6 @@ const sf_count_t kMaxSeconds = 20 * 60;
 // Largest MIDI file read; the device's tunes are a few kilobytes.
 const std::streamoff kMaxMidiBytes = 4 << 20;
 
-// The device plays MIDI files on its MIDI channel.
-bool IsMidi(const std::string& path) { return SoundFileKind::Of(path) == SoundFileKind::eMidi; }
-
 // The whole of an open file; false when it is longer than `limit`.
 bool ReadWhole(int fd, std::streamoff limit, std::string& bytes) {
   const off_t size = lseek(fd, 0, SEEK_END);
@@ -52,11 +49,9 @@ bool ReadWhole(int fd, std::streamoff limit, std::string& bytes) {
   return true;
 }
 
-std::shared_ptr<SoundSamples> LoadMidi(const std::string& path) {
+// A MIDI file, from the descriptor its kind was read through (closed here).
+std::shared_ptr<SoundSamples> LoadMidi(int fd) {
   std::string bytes;
-  // The file the kind check opened, else opened here.
-  int fd = SoundFileKind::TakeOpenFile(path);
-  if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   const bool read = ReadWhole(fd, kMaxMidiBytes, bytes);
   close(fd);
@@ -125,8 +120,11 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
   if (cached != mCache.end())
     if (auto samples = cached->second.lock()) return samples;
   if (!TitleFile::Admit(path)) return nullptr;
-  if (IsMidi(path)) {
-    auto result = LoadMidi(path);
+  // Opened once: its kind is read and it is decoded through one descriptor.
+  const SoundFileKind::Opened sound = SoundFileKind::Open(path);
+  // The device plays MIDI files on its MIDI channel.
+  if (sound.kind == SoundFileKind::eMidi) {
+    auto result = LoadMidi(sound.fd);
     if (result)
       mCache[path] = result;
     else
@@ -136,14 +134,13 @@ std::shared_ptr<SoundSamples> AudioMixer::Load(const std::string& path) {
   // A sound a title names that cannot be played is told once; the page goes
   // on without it.
   SF_INFO info{};
-  // Decoded from the file the kind check opened, when it is still that file.
-  const int held = SoundFileKind::TakeOpenFile(path);
-  SNDFILE* file = held >= 0 && lseek(held, 0, SEEK_SET) == 0 ? sf_open_fd(held, SFM_READ, &info, SF_TRUE)
-                                                             : sf_open(path.c_str(), SFM_READ, &info);
-  if (held >= 0 && !file) {
-    // The descriptor went with the refusal; the path tells what the file is.
-    file = sf_open(path.c_str(), SFM_READ, &info);
-  }
+  SNDFILE* file = nullptr;
+  if (sound.fd >= 0 && lseek(sound.fd, 0, SEEK_SET) == 0)
+    file = sf_open_fd(sound.fd, SFM_READ, &info, SF_TRUE);  // the descriptor goes with the file or its refusal
+  else if (sound.fd >= 0)
+    close(sound.fd);
+  // Refused or not opened: the path tells what the file is.
+  if (!file) file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec))

@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
 #include "TitleFile.h"
 
@@ -15,60 +14,30 @@ namespace {
 // A RIFF header is 12 bytes: "RIFF", the length, "WAVE".
 constexpr std::size_t kHeaderSize = 12;
 
-// The file whose kind was read last, kept open for the play that follows.
-struct HeldFile {
-  std::string path;
-  int fd = -1;
-  struct stat info {};
-};
-std::mutex gHeldMutex;
-HeldFile gHeld;
-
-void Drop(HeldFile& held) {
-  if (held.fd >= 0) close(held.fd);
-  held = HeldFile();
-}
-
-// Whether the held file is still what `path` names: the same file, neither
-// replaced nor written since it was opened.
-bool StillNamed(const HeldFile& held, const std::string& path) {
-  struct stat now {};
-  return held.fd >= 0 && held.path == path && stat(path.c_str(), &now) == 0 && now.st_dev == held.info.st_dev &&
-         now.st_ino == held.info.st_ino && now.st_size == held.info.st_size &&
-         now.st_mtim.tv_sec == held.info.st_mtim.tv_sec && now.st_mtim.tv_nsec == held.info.st_mtim.tv_nsec;
-}
-
 }  // namespace
 
-SoundFileKind::eKind SoundFileKind::Of(const std::string& path) {
+SoundFileKind::Opened SoundFileKind::Open(const std::string& path) {
+  Opened opened;
   if (!path.empty() && TitleFile::Admit(path)) {
-    std::lock_guard<std::mutex> lock(gHeldMutex);
-    if (!StillNamed(gHeld, path)) {
-      Drop(gHeld);
-      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0 && fstat(fd, &gHeld.info) == 0 && S_ISREG(gHeld.info.st_mode)) {
-        gHeld.fd = fd;
-        gHeld.path = path;
-      } else if (fd >= 0) {
-        close(fd);
-      }
-    }
-    if (gHeld.fd >= 0) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      opened.fd = fd;
       unsigned char header[kHeaderSize] = {};
-      const ssize_t got = pread(gHeld.fd, header, sizeof header, 0);
-      const eKind kind = OfBytes(header, got > 0 ? static_cast<std::size_t>(got) : 0);
-      if (kind != eUnknown) return kind;
+      const ssize_t got = pread(fd, header, sizeof header, 0);
+      opened.kind = OfBytes(header, got > 0 ? static_cast<std::size_t>(got) : 0);
+    } else if (fd >= 0) {
+      close(fd);
     }
   }
-  return OfName(path);
+  if (opened.kind == eUnknown) opened.kind = OfName(path);
+  return opened;
 }
 
-int SoundFileKind::TakeOpenFile(const std::string& path) {
-  std::lock_guard<std::mutex> lock(gHeldMutex);
-  if (!StillNamed(gHeld, path)) return -1;
-  const int fd = gHeld.fd;
-  gHeld = HeldFile();
-  return fd;
+SoundFileKind::eKind SoundFileKind::Of(const std::string& path) {
+  const Opened opened = Open(path);
+  if (opened.fd >= 0) close(opened.fd);
+  return opened.kind;
 }
 
 SoundFileKind::eKind SoundFileKind::OfBytes(const unsigned char* bytes, std::size_t size) {

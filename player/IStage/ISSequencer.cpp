@@ -10,10 +10,10 @@
 #include <string>
 
 #include "AudioSystem/PlayParams.h"
+#include "AudioSystem/WembSoundBuffer.h"
 #include "AudioSystem/WembSoundInterface.h"
 #include "Base/File.h"
 #include "Base/TraceCategoryGuard.h"
-#include "SoundFileKind.h"
 #include "TitleFile.h"
 #include "XmlNesting.h"
 
@@ -322,7 +322,9 @@ void ISSequencer::TryToPlayNodeInDevice(SeqNodeInstance*& current) {
 
 int ISSequencer::CheckSoundType(char const* file) {
   // The cues' voices are OGG files; everything else is a normal sound.
-  if (file && SoundFileKind::Of(file) == SoundFileKind::eOgg) return WembSound::eSoundType_Speech;
+  // The kind as the sound system tells it.
+  if (WembSound::WembSoundBuffer::sourceTypeOf(file) == WembSound::eSoundSourceType_Ogg)
+    return WembSound::eSoundType_Speech;
   return WembSound::eSoundType_Normal;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -74,26 +75,36 @@ std::string Head(int fd) {
   return pread(fd, bytes, sizeof bytes, 0) == 4 ? std::string(bytes, 4) : std::string();
 }
 
-TEST(SoundFileKind, TheFileAKindCheckOpenedIsHandedOnOnceAndOnlyWhileUnchanged) {
+// The descriptors this process holds.
+size_t OpenFiles() {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+TEST(SoundFileKind, AKindCheckLeavesNothingOpenAndOpenHandsOnTheFileItRead) {
   TempFolder dir;
-  const std::string tune = dir / "tune.mid", voice = dir / "voice.wav";
+  const std::string tune = dir / "tune.wav", missing = dir / "missing.ogg";
   std::ofstream(tune, std::ios::binary) << kMidiBytes;
-  std::ofstream(voice, std::ios::binary) << kWavBytes;
 
-  ASSERT_EQ(SoundFileKind::Of(tune), SoundFileKind::eMidi);
-  EXPECT_EQ(SoundFileKind::TakeOpenFile(voice), -1) << "not the file checked";
-  const int fd = SoundFileKind::TakeOpenFile(tune);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(Head(fd), "MThd");
-  close(fd);
-  EXPECT_EQ(SoundFileKind::TakeOpenFile(tune), -1) << "handed on once";
+  const size_t before = OpenFiles();
+  EXPECT_EQ(SoundFileKind::Of(tune), SoundFileKind::eMidi);
+  EXPECT_EQ(SoundFileKind::Of(missing), SoundFileKind::eOgg);
+  EXPECT_EQ(before, OpenFiles()) << "a query keeps no file open";
 
-  // Replaced after its check, the file is opened afresh by whoever plays it.
-  ASSERT_EQ(SoundFileKind::Of(voice), SoundFileKind::eWav);
-  std::ofstream(voice + ".new", std::ios::binary) << kOggBytes;
-  std::rename((voice + ".new").c_str(), voice.c_str());
-  EXPECT_EQ(SoundFileKind::TakeOpenFile(voice), -1);
-  EXPECT_EQ(SoundFileKind::Of(voice), SoundFileKind::eOgg) << "the new file's bytes, not the held one's";
+  const SoundFileKind::Opened opened = SoundFileKind::Open(tune);
+  EXPECT_EQ(opened.kind, SoundFileKind::eMidi);
+  ASSERT_GE(opened.fd, 0);
+  EXPECT_EQ(Head(opened.fd), "MThd");
+  close(opened.fd);
+  const SoundFileKind::Opened none = SoundFileKind::Open(missing);
+  EXPECT_EQ(none.kind, SoundFileKind::eOgg) << "by its name";
+  EXPECT_EQ(none.fd, -1);
+  EXPECT_EQ(SoundFileKind::Open(dir.Path()).fd, -1) << "a folder is no sound file";
+  EXPECT_EQ(before, OpenFiles());
 }
 
 }  // namespace
