@@ -214,7 +214,7 @@ catch_config "$crates/Crates.xml" \
   string:CatchObject.ItemBaseType.Letter.Visual=CrateLook \
   int:CatchObject.ItemBaseType.Letter.StartPosX=0 int:CatchObject.ItemBaseType.Letter.StartPosY=26 \
   int:CatchObject.ItemBaseType.Letter.StartPosYDelta=0 vector2:CatchObject.ItemBaseType.Letter.Speed=60,0 \
-  vector2:CatchObject.ItemBaseType.Letter.SpeedFall=0,150 vector2:CatchObject.ItemBaseType.Letter.SpeedFallDelta=20,0 \
+  vector2:CatchObject.ItemBaseType.Letter.SpeedFall=0,150 vector2:CatchObject.ItemBaseType.Letter.SpeedFallDelta=10,0 \
   int:CatchObject.ItemBaseType.Letter.DisappearLine=262 int:CatchObject.ItemBaseType.Letter.CompleteAppearLine=20 \
   float:CatchObject.ItemBaseType.Normal.SpeedEx=1.5 \
   int:CatchObject.ItemBaseType.Normal.ReverseLineLeft=60 int:CatchObject.ItemBaseType.Normal.ReverseLineRight=420 \

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "MiniGames/CatchObject/Crateloft/CrateloftLetter.h"
 #include "MiniGames/CatchObject/Crateloft/CrateloftScene.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectItemFactory.h"
+#include "MiniGames/CatchObject/FrameWork/CatchObjectParamReader.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectVehicle.h"
 #include "MiniGames/CatchObject/Item/CatchObjectEffect.h"
 #include "MiniGames/CatchObject/Item/CatchObjectItemFrame.h"
@@ -431,6 +433,33 @@ TEST_F(CrateloftSceneTest, NothingOfTheRoundShowsUnderTheResultCard) {
   Frames(1, 0.1f);
   ASSERT_EQ(S::eGameState_Lost, mGame->GetGameState());
   for (_XUIOBJ* item : mGame->mItems) EXPECT_EQ(0, XuiElementIsShown(item)) << "an item under the card";
+}
+
+// An idle cart catches nothing: in the sample title's settings the cart's
+// catch box at its start lies clear of every crate a drop place can send,
+// however far the fall spreads it sideways. A crate (44 px wide, as the
+// title draws it) drops once its right edge reaches a fall box, and may
+// still be caught until its top passes the box's bottom.
+TEST_F(CrateloftSceneTest, InTheSampleTitleACartLeftAtItsStartIsUnderNoFallingCrate) {
+  CatchObjectParamReader::Destroy();
+  ASSERT_TRUE(CatchObjectParamReader::Get().load(SAMPLES_DIR "/TheToyFactory/Data/ToyFactory/MiniGame/Crates/Crates.xml"));
+  CatchObjectParamReader::Get().Load(nullptr);
+  CatchObjectParamReader const& r = CatchObjectParamReader::Get();
+  float const crate = 44;
+  float const boxRight = r.mGame.mStartPosX + r.mGame.mJudgeWidth / 2.0f;
+  float const boxBottom = r.mGame.mStartPosY + r.mGame.mJudgeHeight / 2.0f;
+  ASSERT_GT(r.mLetter.mSpeedFall.y, 0);
+  float const falling = (boxBottom - r.mLetter.mStartPosY) / r.mLetter.mSpeedFall.y;
+  float const drift = std::fabs(r.mLetter.mSpeedFallDelta.x) * falling;
+  int drops = 0;
+  for (auto const& box : r.mNormalAutoActions) {
+    if (box.mAction != "Fall") continue;
+    ++drops;
+    float const left = std::min(box.mMin.x, box.mMax.x) - crate - drift;
+    EXPECT_GT(left, boxRight) << "a crate dropped at " << box.mMin.x << " can reach the cart's box";
+  }
+  EXPECT_EQ(3, drops);
+  CatchObjectParamReader::Destroy();
 }
 
 TEST_F(CrateloftSceneTest, LostCratesSplashAsWideAsTheyAreAndBonusItemsBounceBetweenTheLines) {
