@@ -15,6 +15,12 @@
 // WAV file (the race). Each game runs twice: as the driver's shader cache
 // lets it, and cold, the cache off, as a first play after install; the
 // last column is the cold run's worst frame against its median.
+// A frame that draws only where it changed costs a fraction of one drawn
+// whole, so the median of a run's drawn frames shrinks with what its frames
+// redraw: each game also runs cold drawing every frame whole
+// (`--draw-every-frame`), and "cold / whole" is the cold run's worst frame
+// against the median frame of that run, a frame drawn whole (the goal: at
+// most 3).
 //
 // `--repetitions=N` (default 1) plays every game N times, each run a process
 // of its own, the games in turn in each of the N rounds so that a change of
@@ -142,7 +148,7 @@ double ResidentPeakMiB() {
 }
 
 // In the child: the game's run, its figures written to `out`.
-int RunGame(const Game& game, int out) {
+int RunGame(const Game& game, bool whole, int out) {
   char device[] = "/tmp/storyloom-round-XXXXXX";
   if (!mkdtemp(device)) return 1;
   const fs::path title = fs::path(device) / "Title";
@@ -152,6 +158,7 @@ int RunGame(const Game& game, int out) {
     ZuliHost::HostOptions options = benchHostOptions(device, STORYLOOM_LIB, title.string());
     options.eventsFile = (fs::path(device) / "events.txt").string();
     options.audioOut = (fs::path(device) / "out.wav").string();
+    options.drawEveryFrame = whole;
     ZuliHost::HostRunner runner(options);
     std::vector<double> frames, drawn;
     size_t heapPeak = 0;
@@ -199,7 +206,7 @@ int RunGame(const Game& game, int out) {
 
 // `cold`: the driver's shader cache off, as on a first play after install,
 // so that each draw state met compiles its shaders in the frame that meets it.
-Result RunInChild(const Game& game, bool cold) {
+Result RunInChild(const Game& game, bool cold, bool whole = false) {
   Result result;
   int pipes[2];
   if (pipe(pipes) != 0) return result;
@@ -210,7 +217,7 @@ Result RunInChild(const Game& game, bool cold) {
     // The player's own notes would hide the table.
     if (!std::freopen("/dev/null", "w", stdout)) _exit(1);
     if (cold) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    _exit(RunGame(game, pipes[1]));
+    _exit(RunGame(game, whole, pipes[1]));
   }
   close(pipes[1]);
   if (child > 0) {
@@ -271,8 +278,24 @@ std::string WorstFrames(const std::vector<Result>& runs) {
 // A game's runs: as the shader cache lets it and cold.
 struct Runs {
   const Game* game;
-  std::vector<Result> warm, cold;
+  std::vector<Result> warm, cold, whole;
+  // Each cold run's worst frame against the median of the whole-drawing run
+  // of its round, in order.
+  std::vector<double> WholeRatios() const {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < cold.size() && i < whole.size(); ++i) ratios.push_back(cold[i].worstMs / whole[i].medianMs);
+    return ratios;
+  }
 };
+
+// "2.51 (2.39-2.90)": the median of `ratios` and their range.
+std::string MedianRange(std::vector<double> ratios) {
+  if (ratios.empty()) return "-";
+  std::sort(ratios.begin(), ratios.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", ratios[(ratios.size() - 1) / 2], ratios.front(), ratios.back());
+  return text;
+}
 
 }  // namespace
 
@@ -306,7 +329,8 @@ int main(int argc, char** argv) {
   if (brief && only.empty()) only.push_back("bongo");
   std::vector<Runs> runs;
   for (const Game& game : Games())
-    if (only.empty() || std::find(only.begin(), only.end(), game.name) != only.end()) runs.push_back({&game, {}, {}});
+    if (only.empty() || std::find(only.begin(), only.end(), game.name) != only.end())
+      runs.push_back({&game, {}, {}, {}});
   std::printf(
       "A round's start: frames %ld-%ld (the start button, then four seconds); the ratios are worst /\n"
       "median, \"cold\" with the shader cache off (MESA_SHADER_CACHE_DISABLE=true, goal at most 3)\n",
@@ -319,7 +343,8 @@ int main(int argc, char** argv) {
     for (Runs& game : runs) {
       if (!brief) game.warm.push_back(RunInChild(*game.game, false));
       game.cold.push_back(RunInChild(*game.game, true));
-      if (!game.cold.back().ok || (!brief && !game.warm.back().ok)) {
+      game.whole.push_back(RunInChild(*game.game, true, true));
+      if (!game.cold.back().ok || !game.whole.back().ok || (!brief && !game.warm.back().ok)) {
         std::fprintf(stderr, "bench_roundstart: %s did not run its round\n", game.game->name);
         return 1;
       }
@@ -328,8 +353,11 @@ int main(int argc, char** argv) {
   if (brief) {
     for (const Runs& game : runs) {
       const Result& cold = MedianRun(game.cold);
-      std::printf("%-18s cold: worst %.2f ms at frame %ld, median %.2f ms, ratio %.2f, %ld frames kept\n",
-                  game.game->name, cold.worstMs, cold.worstFrame, cold.medianMs, Ratio(cold), cold.keptFrames);
+      std::printf(
+          "%-18s cold: worst %.2f ms at frame %ld, median %.2f ms, ratio %.2f, %ld frames kept; "
+          "cold / whole %s\n",
+          game.game->name, cold.worstMs, cold.worstFrame, cold.medianMs, Ratio(cold), cold.keptFrames,
+          MedianRange(game.WholeRatios()).c_str());
       if (repetitions > 1)
         std::printf("%-18s cold over %d runs: ratio %s, worst at %s\n", "", repetitions, RatioRange(game.cold).c_str(),
                     WorstFrames(game.cold).c_str());
@@ -357,10 +385,15 @@ int main(int argc, char** argv) {
   }
   if (repetitions > 1) {
     std::printf("\nOver the %d runs: the median ratio (lowest-highest) and the worst frames (x runs)\n", repetitions);
-    std::printf("%-18s %-20s %-20s %-20s %s\n", "game", "ratio", "worst frames", "cold ratio", "cold worst frames");
-    for (const Runs& game : runs)
-      std::printf("%-18s %-20s %-20s %-20s %s\n", game.game->name, RatioRange(game.warm).c_str(),
-                  WorstFrames(game.warm).c_str(), RatioRange(game.cold).c_str(), WorstFrames(game.cold).c_str());
+    std::printf("%-18s %-20s %-20s %-20s %-20s %-20s %s\n", "game", "ratio", "worst frames", "cold ratio",
+                "cold worst frames", "cold / whole", "whole median ms");
+    for (const Runs& game : runs) {
+      std::vector<double> wholeMs;
+      for (const Result& r : game.whole) wholeMs.push_back(r.medianMs);
+      std::printf("%-18s %-20s %-20s %-20s %-20s %-20s %s\n", game.game->name, RatioRange(game.warm).c_str(),
+                  WorstFrames(game.warm).c_str(), RatioRange(game.cold).c_str(), WorstFrames(game.cold).c_str(),
+                  MedianRange(game.WholeRatios()).c_str(), MedianRange(wholeMs).c_str());
+    }
   }
   if (wavHeap >= 0) {
     std::printf("\nAgainst the WAV game's (MiB): heap peak, resident peak\n");

@@ -114,13 +114,10 @@ ZuliOpenGLConfig::ZuliOpenGLConfig(int layer, int depthBits)
     return;
   }
   mSurface = surface;
-  // A pbuffer has one colour buffer, which swapping leaves alone: the next
-  // frame finds the last one's picture. Another surface keeps it only when
-  // its swaps preserve the back buffer.
-  EGLint type = 0, behaviour = 0;
-  eglGetConfigAttrib(mDisplay, config, EGL_SURFACE_TYPE, &type);
-  eglQuerySurface(mDisplay, surface, EGL_SWAP_BEHAVIOR, &behaviour);
-  mKeepsPicture = (type & EGL_PBUFFER_BIT) != 0 || behaviour == EGL_BUFFER_PRESERVED;
+  // Swapping a pbuffer does nothing (EGL), so the next frame finds the last
+  // one's picture, whatever its EGL_SWAP_BEHAVIOR says (Mesa reports
+  // EGL_BUFFER_DESTROYED, which is about a window's back buffer).
+  mKeepsPicture = true;
   MakeCurrent();
   glViewport(0, 0, kWidth, kHeight);
   Device().configs.push_back(this);

@@ -45,7 +45,8 @@ class ZuliOpenGLConfig {
   }
 
   // Whether the surface still holds the last frame's picture when the next
-  // frame starts, so that a frame may keep it or draw only what changed.
+  // frame starts, so that a frame may keep it or draw only what changed. A
+  // window whose swaps may destroy the back buffer would answer false.
   bool KeepsPicture() const { return mKeepsPicture && !sDrawEveryFrame; }
   // Every frame drawn whole, none kept, as on a surface that keeps nothing
   // between frames (the host's --draw-every-frame).
