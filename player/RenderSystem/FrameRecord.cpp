@@ -210,8 +210,10 @@ void FrameRecord::Begin(Mode mode, const Change* only, size_t hidden, bool again
   sHiddenLimit = mode == kDraw ? hidden : 0;
   sRegions = mode == kDraw && only && only->known && only->regions > 0;
   if (sRegions) sOnly = *only;
-  glGetIntegerv(GL_SCISSOR_BOX, sAppScissor);
-  if (sRegions) glEnable(GL_SCISSOR_TEST);
+  if (sRegions) {
+    glGetIntegerv(GL_SCISSOR_BOX, sAppScissor);
+    glEnable(GL_SCISSOR_TEST);
+  }
 }
 
 uint64_t FrameRecord::End() {
@@ -313,25 +315,24 @@ void FrameRecord::FoldState(Entry& entry, Shape shape, bool quads, const void* p
     }
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool finite = vertices > 0;
-  std::vector<float> window;
-  if (quads) window.resize(vertices * 2);
-  for (size_t v = 0; v < vertices && finite; ++v) {
+  // Vertex `v` in window coordinates; false when it lies behind the eye.
+  const auto toWindow = [&](size_t v, float& wx, float& wy) {
     const float x = Read(positions, shape, v * components + 0), y = Read(positions, shape, v * components + 1);
     const float z = components == 3 ? Read(positions, shape, v * components + 2) : 0.0f;
     const float cx = mvp[0] * x + mvp[4] * y + mvp[8] * z + mvp[12];
     const float cy = mvp[1] * x + mvp[5] * y + mvp[9] * z + mvp[13];
     const float cw = mvp[3] * x + mvp[7] * y + mvp[11] * z + mvp[15];
-    if (!(cw > 1e-6f)) {
+    if (!(cw > 1e-6f)) return false;
+    wx = ints[6] + (cx / cw + 1.0f) * 0.5f * ints[8];
+    wy = ints[7] + (cy / cw + 1.0f) * 0.5f * ints[9];
+    return std::isfinite(wx) && std::isfinite(wy);
+  };
+  for (size_t v = 0; v < vertices && finite; ++v) {
+    float wx, wy;
+    if (!toWindow(v, wx, wy)) {
       finite = false;
       break;
     }
-    const float wx = ints[6] + (cx / cw + 1.0f) * 0.5f * ints[8];
-    const float wy = ints[7] + (cy / cw + 1.0f) * 0.5f * ints[9];
-    if (!std::isfinite(wx) || !std::isfinite(wy)) {
-      finite = false;
-      break;
-    }
-    if (quads) window[v * 2] = wx, window[v * 2 + 1] = wy;
     if (v == 0) {
       minX = maxX = wx;
       minY = maxY = wy;
@@ -371,7 +372,8 @@ void FrameRecord::FoldState(Entry& entry, Shape shape, bool quads, const void* p
       viewport.x0 <= 0 && viewport.y0 <= 0 && viewport.x1 >= gWidth && viewport.y1 >= gHeight) {
     const float kNear = 0.01f;
     for (size_t q = 0; q + 4 <= vertices; q += 4) {
-      const float* p = &window[q * 2];
+      float p[8];
+      for (int k = 0; k < 4; ++k) toWindow(q + k, p[k * 2], p[k * 2 + 1]);
       // Four corners around an upright rectangle: corners 0 and 2, the
       // quad's shared diagonal, opposite.
       const bool around = (std::fabs(p[0] - p[6]) < kNear && std::fabs(p[2] - p[4]) < kNear &&
