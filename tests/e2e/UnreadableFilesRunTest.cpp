@@ -104,6 +104,36 @@ TEST(UnreadableFilesRun, EachUnreadableFileIsToldOnceAndTheBookGoesOn) {
   }
 }
 
+// Every kind of file the book reads, in each damaged state: one line naming
+// the file, and the book goes on.
+TEST(UnreadableFilesRun, EveryReaderInEachDamagedStateSaysOneLine) {
+  const std::string s0 = kSpread0;
+  const std::string files[] = {s0 + "Audio/title.wav",        s0 + "page1.png",        s0 + "Spread00.xui",
+                               s0 + "Spread00.xub",           s0 + "Spread00Skin.xui", "Data/Sound/Cues/BookCues.xml",
+                               "Data/Fonts/ZOVirevuDode.ttf", s0 + "Spread00.spd",     "MetaInfo.json"};
+  const struct {
+    const char* state;
+    const char* breakIt;  // FILE stands for the file
+  } states[] = {
+      {"empty", ": > FILE"},
+      {"cut to 10 bytes", "truncate -s 10 FILE"},
+      {"a folder", "rm -f FILE && mkdir FILE"},
+  };
+  for (const std::string& file : files) {
+    for (const auto& state : states) {
+      SCOPED_TRACE(file + ", " + state.state);
+      TempFolder dir;
+      const std::string title =
+          CopyStarter(dir, "Starter", std::regex_replace(state.breakIt, std::regex("FILE"), Quote(file)));
+      const RunResult run = Play(dir, title, kToTheFirstSpread, 120);
+      EXPECT_EQ(0, run.status) << run.output;
+      EXPECT_EQ(1u, Count(run.errors, "\n")) << run.errors;
+      EXPECT_EQ(0u, run.errors.find("Storyloom: ")) << run.errors;
+      EXPECT_NE(std::string::npos, run.errors.find(file + ": ")) << run.errors;
+    }
+  }
+}
+
 // The Starter's first spread, a kind of file at a time taken away: each
 // missing file is one line without the trace, with the file that names it
 // (a spread's own files are named by the compiled twin the player reads),

@@ -1,5 +1,7 @@
 #include "Xui/Core/XuiSceneBinary.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -665,6 +667,11 @@ std::int32_t XuiLoadObjectDataFromBinary(char const* path, XUIObjectData** out) 
   std::string const twin = text.substr(0, at) + ".xub";
   File file;
   if (!file.open(twin.c_str(), "rb")) {
+    // Only a twin that is not there means the scene is read from its text.
+    struct stat st;
+    if (stat(twin.c_str(), &st) == 0)
+      TitleFile::Report(twin, std::string(S_ISREG(st.st_mode) ? "cannot be read" : "is not a regular file") +
+                                  "; the scene is read from " + text.substr(text.find_last_of('/') + 1));
     Xui::XuiSceneImages& images = Xui::XuiSceneImages::Instance();
     std::int32_t status = XUI_S_OK;
     if (images.Load(path, out, status)) return status;
