@@ -7,6 +7,8 @@
 #                             the script at once
 #                             with one line, "NAME: stopped", and status 130
 #                             (143 for a termination)
+#   script_help ARGS...       --help or -h among ARGS prints the running
+#                             script's opening comment and ends it (status 0)
 #   script_mistake TEXT...    one line "NAME: TEXT" and status 2
 #   script_on_stop COMMAND    run before the script ends, however it ends
 #   build_lock FOLDER         one build at a time in FOLDER: a second run
@@ -22,22 +24,35 @@
 script_name=
 script_cleanups=()
 
+script_help() {
+  local arg
+  for arg in "$@"; do
+    case "$arg" in
+      --help | -h)
+        awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
+        exit 0
+        ;;
+      --) return 0 ;;
+    esac
+  done
+}
+
 script_start() {
   script_name=$1
   local usage=$2 arg
-  for arg in "${@:3}"; do
-    case "$arg" in
-      --help | -h)
-        if [ -n "$usage" ]; then
+  if [ -z "$usage" ]; then
+    script_help "${@:3}"
+  else
+    for arg in "${@:3}"; do
+      case "$arg" in
+        --help | -h)
           printf '%s\n' "$usage"
-        else
-          awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
-        fi
-        exit 0
-        ;;
-      --) break ;;
-    esac
-  done
+          exit 0
+          ;;
+        --) break ;;
+      esac
+    done
+  fi
   # The stop is told where the script's own lines go, even when the
   # interrupt comes while a command's output goes to a log.
   exec {script_err}>&2

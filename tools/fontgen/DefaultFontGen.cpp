@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,19 @@ std::vector<unsigned char> metricsBlock(const XFontManager::Glyph* glyphs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* const usage = "usage: storyloom-fontgen FONT.ttf OUT.cpp\n";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "storyloom-fontgen: unknown option %s (see --help)\n", argv[i]);
+      return 2;
+    }
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: storyloom-fontgen FONT.ttf OUT.cpp\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   FT_Library library;

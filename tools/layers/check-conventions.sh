@@ -12,6 +12,10 @@
 #     (KEPT), which are to be split and may only get shorter.
 # TOP is the checkout (default: the one this script is in).
 set -euo pipefail
+source "$(dirname "$0")/../script.sh"
+script_start check-conventions.sh "" "$@"
+case "${1:-}" in -*) script_mistake "unknown option $1 (see --help)" ;; esac
+[ $# -le 1 ] || script_mistake "one checkout folder, not $* (see --help)"
 
 top=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 cd "$top"

@@ -4,5 +4,7 @@
 # Stripped of ImageMagick's dates so that it writes the same bytes every run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tools/script.sh
+script_help "$@"
 convert docs/pictures/story-page.png docs/pictures/fair-moles-play.png +append -strip \
   -define png:exclude-chunks=date,time docs/pictures/front.png

@@ -2,14 +2,8 @@
 # must write the same bytes (no PNG time chunks, no random dither).
 #
 # A generator's opening comment is its usage (--help, -h): it runs nothing.
-for samples_arg in "$@"; do
-  case "$samples_arg" in
-    --help | -h)
-      awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
-      exit 0
-      ;;
-  esac
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../script.sh"
+script_help "$@"
 export SOX_OPTS=-R
 convert() {
   local n=$#

@@ -188,8 +188,19 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* const usage = "usage: storyloom-spritepack DESCRIPTION OUT_FOLDER\n";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "storyloom-spritepack: unknown option %s (see --help)\n", argv[i]);
+      return 2;
+    }
+  }
   if (argc != 3) {
-    std::fputs("usage: storyloom-spritepack DESCRIPTION OUT_FOLDER\n", stderr);
+    std::fputs(usage, stderr);
     return 2;
   }
   std::ifstream description(argv[1]);

@@ -199,8 +199,7 @@ int ToolCommand::Main(const char* tool, int argc, char** argv) {
   }
   const std::string group = argv[1];
   if (!GroupExists(group)) {
-    std::fprintf(stderr, "%s: unknown command '%s'\n", tool, group.c_str());
-    PrintUsage(tool, stderr);
+    std::fprintf(stderr, "%s: unknown command '%s' (see --help)\n", tool, group.c_str());
     return 2;
   }
   if (argc < 3) {
@@ -210,8 +209,7 @@ int ToolCommand::Main(const char* tool, int argc, char** argv) {
   }
   const ToolCommand* command = Find(group, argv[2]);
   if (!command) {
-    std::fprintf(stderr, "%s: unknown command '%s %s'\n", tool, group.c_str(), argv[2]);
-    PrintUsage(tool, stderr, group);
+    std::fprintf(stderr, "%s: unknown command '%s %s' (see --help)\n", tool, group.c_str(), argv[2]);
     return 2;
   }
   const std::vector<std::string> args(argv + 3, argv + argc);

@@ -14,7 +14,8 @@ copy="$work/checkout"
 git clone -q --shared "$top" "$copy"
 rm -rf "$copy/tools/samples"
 cp -r "$top/tools/samples" "$copy/tools/samples"
-git -C "$copy" add -A tools/samples && git -C "$copy" -c user.name=t -c user.email=t@t commit -q -m generators --allow-empty
+cp "$top/tools/script.sh" "$copy/tools/script.sh"
+git -C "$copy" add -A tools/samples tools/script.sh && git -C "$copy" -c user.name=t -c user.email=t@t commit -q -m generators --allow-empty
 mkdir -p "$copy/build"
 ln -s "$build" "$copy/build/test"
 failures=0
