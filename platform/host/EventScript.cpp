@@ -45,6 +45,7 @@ const std::map<std::string, KindInfo>& Kinds() {
       {"resume", {ScriptEvent::Resume, 0, 0, 0}},
       {"exit", {ScriptEvent::Exit, 0, 0, 0}},
       {"appstate", {ScriptEvent::AppState, 1, 0, kAppStateMax}},
+      {"kill", {ScriptEvent::Kill, 0, 0, 0}},
   };
   return kinds;
 }

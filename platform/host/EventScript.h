@@ -7,7 +7,7 @@ namespace ZuliHost {
 
 // One line of an event script: "FRAME KIND ARGS...".
 struct ScriptEvent {
-  enum Kind { Touch, Release, Buttons, Tilt, Orientation, Power, Usb, Mic, Suspend, Resume, Exit, AppState };
+  enum Kind { Touch, Release, Buttons, Tilt, Orientation, Power, Usb, Mic, Suspend, Resume, Exit, AppState, Kill };
   long frame = 0;
   Kind kind = Touch;
   long args[3] = {0, 0, 0};

@@ -1,5 +1,6 @@
 #include "HostRunner.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +261,12 @@ void HostRunner::Apply(const ScriptEvent& event) {
       break;
     case ScriptEvent::AppState:
       manager.SetCurrentState(static_cast<unsigned char>(event.args[0]));
+      break;
+    case ScriptEvent::Kill:
+      // The battery pulled: nothing of the application runs again. Only the
+      // console's buffered lines are let out, for whoever reads them.
+      std::fflush(nullptr);
+      ::kill(::getpid(), SIGKILL);
       break;
   }
 }

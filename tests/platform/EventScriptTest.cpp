@@ -14,11 +14,11 @@ TEST(EventScript, ParsesKindsInFrameOrder) {
                    "2 buttons 0x210   # hex mask\n"
                    "5 release\n"
                    "7 tilt -3 4 5\n"
-                   "8 suspend\n9 resume\n9 power 3\n10 appstate 4\n11 exit\n12 mic 0\n",
+                   "8 suspend\n9 resume\n9 power 3\n10 appstate 4\n11 exit\n12 mic 0\n13 kill\n",
                    error))
       << error;
   const auto& e = script.Events();
-  ASSERT_EQ(e.size(), 10u);
+  ASSERT_EQ(e.size(), 11u);
   EXPECT_EQ(e[0].frame, 2);
   EXPECT_EQ(e[0].kind, ScriptEvent::Buttons);
   EXPECT_EQ(e[0].args[0], 0x210);
@@ -27,6 +27,7 @@ TEST(EventScript, ParsesKindsInFrameOrder) {
   EXPECT_EQ(e[3].args[0], -3);
   EXPECT_EQ(e[9].kind, ScriptEvent::Mic);
   EXPECT_EQ(e[9].args[0], 0);
+  EXPECT_EQ(e[10].kind, ScriptEvent::Kill);
 
   EXPECT_TRUE(script.Take(1).empty());
   EXPECT_EQ(script.Take(6).size(), 3u) << "events of skipped frames come with the next take";
@@ -60,6 +61,7 @@ TEST(EventScript, RejectsBadLinesNamingTheLine) {
       "3 tilt 1 2 3000000000",
       "3 mic 2",
       "3 mic",
+      "3 kill 9",
   };
   for (const char* text : bad) {
     EventScript script;
