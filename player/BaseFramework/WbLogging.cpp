@@ -8,7 +8,6 @@
 #include "CSystemData.h"
 #include "LogData/Quernelle.h"
 #include "QVR/CMetaInfo.h"
-#include "QVR/CPlayerProfile.h"
 
 using namespace LogData::Quernelle;
 
@@ -148,13 +147,9 @@ void WbLogging::logTutorialExit() {
 
 void WbLogging::logAchievementEarned(unsigned short id, bool badge) {
   if (!mTitleOpen) return;
-  if (badge) {
-    QVR::CPlayerProfile profile(CSystemData::Instance()->GetCurrentPlayerID());
-    profile.AddBadge(id);
-    profile.Save();
-  } else {
-    appendToAppManagerLog<CAchievementEarned>(id);
-  }
+  // A badge goes into the profile from the title save file, after it
+  // (ISCore_KeepBadgesInProfile): the two never disagree.
+  if (!badge) appendToAppManagerLog<CAchievementEarned>(id);
   echo(1, "AchievementEarned id: " + std::to_string(id));
 }
 

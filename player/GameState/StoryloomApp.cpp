@@ -132,7 +132,10 @@ void ApplyTraceLevel() {
   if (StoryloomConfig::GetParam<unsigned int>(level, "Debug.TraceLevel")) setTraceLevel(level);
 }
 
-long Update(const float&) { return 0; }
+long Update(const float&) {
+  ISCore_KeepProgress();
+  return 0;
+}
 long Render() { return 0; }
 long MsgHandle(const InputMessage&) { return 0; }
 long Error(const char*, int) { return 0; }

@@ -150,22 +150,24 @@ int* ArchiveMess::MiniGameTutorialWord(const char* miniGameId) {
 
 void ArchiveMess::serialize(BinaryAccess::SaveWriter& writer) {
   const ArchiveEngineState& engine = ArchiveEngineState::Current();
-  mWord[eWord_Valid] = 1;
   // The wish for narration is kept: a reader who chose read to me and is on
   // a page without it comes back to read to me.
   int mode = engine.GetReadMode();
   if (engine.IsReadToMeEnable() && mode == kReadOnMyOwn) mode = kReadToMe;
   int page = mWord[eWord_LatestPage];
   int spread = mWord[eWord_LatestSpread];
-  mWord[eWord_NextArrowHintDone] = 1;
-  mWord[eWord_MenuArrowHintDone] = 1;
-  mWord[eWord_UserRecord] = engine.IsUserRecordEnable() ? 1 : 0;
   // The way back from a game the file is saved in is for a later start,
   // which resumes in that game: the file holds it, the running book does
   // not, or the next game entered from a page would take this one's way
-  // back.
+  // back. So are the file's validity and the arrow hints heard: the book
+  // saves every frame, and the running book keeps what it read (the title
+  // page of a new save still blinks its arrows).
   int words[eWord_End];
   std::memcpy(words, mWord, sizeof words);
+  words[eWord_Valid] = 1;
+  words[eWord_NextArrowHintDone] = 1;
+  words[eWord_MenuArrowHintDone] = 1;
+  words[eWord_UserRecord] = engine.IsUserRecordEnable() ? 1 : 0;
   if (mSavedPlaceHeld) {
     mode = mWord[eWord_ReadMode];
   } else if (engine.IsMiniGameRunning()) {
@@ -196,6 +198,9 @@ bool ArchiveMess::deserialize(BinaryAccess::LoadReader& reader) {
   for (eWord word : kFileOrder) reader.Read(mWord[word]);
   mWord[eWord_MiniGameEntrySpread] = mWord[eWord_LatestSpread];
   mWord[eWord_MiniGameEntryPage] = mWord[eWord_LatestPage];
+  // A place the title page may ask about is the reader's until the book
+  // asks or moves on: a save before then writes it as it was read.
+  mSavedPlaceHeld = GetArchiveValid() && GetLatestSpreadId() != 0;
   return true;
 }
 

@@ -49,7 +49,8 @@ class ArchiveMess : public ISerializable, public ProfileData<2> {
   void SetLatestPageId(int page) { mWord[eWord_LatestPage] = page; }
   void ReserveSpreadAndPageInfo(int spread, int page);
   int GetArchiveValid() const { return mWord[eWord_Valid]; }
-  // While the title page asks whether to resume, the saved place (mode,
+  // From the load until the title page asks whether to resume (or the book
+  // moves on without asking) and while it asks, the saved place (mode,
   // spread, page and the mini-game it was saved in) is the reader's answer
   // still to come: a save made before the answer writes it as it was read.
   void HoldSavedPlace(bool hold) { mSavedPlaceHeld = hold; }

@@ -38,20 +38,35 @@ PlayerProfile::~PlayerProfile() {
   for (RecordMap::value_type& entry : mRecords) delete entry.second;
 }
 
-bool PlayerProfile::save() {
+std::vector<unsigned char> PlayerProfile::compose() {
   BinaryAccess::DataWriter<BinaryAccess::SaveDiskFile, 4, 512> writer;
   writer.Write(mMagic);
   writer.Write(mSchema);
   for (RecordMap::value_type& entry : mRecords) {
     if (entry.second) entry.second->serialize(writer);
   }
+  const std::vector<unsigned char>& buffer = writer.GetBuffer();
+  return std::vector<unsigned char>(buffer.begin(), buffer.begin() + writer.GetPosition());
+}
 
+bool PlayerProfile::save() { return write(compose()); }
+
+bool PlayerProfile::saveChanged() {
+  std::vector<unsigned char> bytes = compose();
+  if (bytes == mWritten) return true;
+  // Bytes that could not be written are tried again once they change, not
+  // every frame.
+  if (bytes == mRefused) return false;
+  return write(std::move(bytes));
+}
+
+bool PlayerProfile::write(std::vector<unsigned char> bytes) {
   File file;
   bool saved = file.open(mPath.c_str(), "wb");
   int cause = saved ? 0 : errno;
   if (saved) {
-    const unsigned size = writer.GetPosition();
-    saved = file.write(writer.GetBuffer().data(), 1, size) == size && !file.error();
+    const unsigned size = static_cast<unsigned>(bytes.size());
+    saved = file.write(bytes.data(), 1, size) == size && !file.error();
     if (!saved) cause = errno;
   }
   // The atomic close replaces the old file only when everything was written;
@@ -63,8 +78,12 @@ bool PlayerProfile::save() {
   if (!saved) {
     traceOutcome(kSaveFailedLine, "An error has occurred when saving player profile data. Incorrect size saved.\n");
     ZuliHost::FailedWrites::Report(mPath, cause != 0 ? cause : EIO);
+    mRefused = std::move(bytes);
+    return false;
   }
-  return saved;
+  mWritten = std::move(bytes);
+  mRefused.clear();
+  return true;
 }
 
 bool PlayerProfile::load() {

@@ -37,6 +37,11 @@ class PlayerProfile {
   // Writes the file, replacing it whole; false (traced) when it could not be
   // written.
   bool save();
+  // The same, only when what it would write differs from what it last wrote
+  // (a save that failed is tried again once the records change); true when
+  // the file holds the records. Called every frame, it keeps what a player
+  // earns the moment it is earned.
+  bool saveChanged();
   // Reads the file into the records; true once every record has read.
   // A missing, short or foreign file changes no record.
   bool load();
@@ -61,8 +66,14 @@ class PlayerProfile {
   std::uint32_t mMagic;
 
  private:
+  // The file's bytes from the records.
+  std::vector<unsigned char> compose();
+  bool write(std::vector<unsigned char> bytes);
+
   std::string mPath;
   RecordMap mRecords;
+  // What the file last took, and what it last refused.
+  std::vector<unsigned char> mWritten, mRefused;
   std::string mLoadProblem;
   bool mLoadKept = false;
 };

@@ -151,16 +151,15 @@ TEST_F(WbLoggingTest, UncheckedEventsGoToTheAppManagerLog) {
   EXPECT_EQ(echo.find("questionID: 8"), std::string::npos);
 }
 
-TEST_F(WbLoggingTest, BadgeGoesToThePlayerProfile) {
-  mLog.logAchievementEarned(12, true);  // no title: nothing
-  EXPECT_FALSE(QVR::CPlayerProfile(1).HasBadge(12));
-
+// A badge is told, not recorded: the profile takes it from the title save
+// file, which holds it first.
+TEST_F(WbLoggingTest, ABadgeIsToldAndLeftToTheTitleSaveFile) {
   mLog.logTitleStart();
   testing::internal::CaptureStdout();
   mLog.logAchievementEarned(12, true);
   mLog.logAchievementEarned(13, false);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\tAchievementEarned id: 12\n\tAchievementEarned id: 13\n");
-  EXPECT_TRUE(QVR::CPlayerProfile(1).HasBadge(12));
+  EXPECT_FALSE(QVR::CPlayerProfile(1).HasBadge(12));
   EXPECT_FALSE(QVR::CPlayerProfile(1).HasBadge(13));
   EXPECT_EQ(records(appPath()), Lines({"AchievementEarned\t13"}));
 }

@@ -82,7 +82,11 @@ TEST_F(ArchiveMessTest, ASaveOutsideAMiniGameWritesTheLatestPosition) {
   EXPECT_EQ(0, words[8]);
   EXPECT_EQ(1, words[15]) << "arrow hints done at every save";
   EXPECT_EQ(1, words[16]);
-  EXPECT_EQ(1, mess.GetArchiveValid());
+  // The running book saves every frame: what it read stays its own (a new
+  // save's title page still blinks its arrows).
+  EXPECT_EQ(0, mess.GetArchiveValid());
+  EXPECT_EQ(0, mess.mWord[ArchiveMess::eWord_NextArrowHintDone]);
+  EXPECT_EQ(0, mess.mWord[ArchiveMess::eWord_MenuArrowHintDone]);
 }
 
 TEST_F(ArchiveMessTest, ASaveInsideAMiniGameWritesTheEntryPosition) {

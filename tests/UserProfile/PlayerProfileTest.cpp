@@ -149,4 +149,32 @@ TEST_F(PlayerProfileTest, AFailedSaveIsTracedAndKeepsTheOldFile) {
   EXPECT_EQ("old", ScopedTempFolder::read(mPath));
 }
 
+// The frame's save: the file is written when the records changed since it
+// last took them, and a write it refused is tried again only once they
+// change (not every frame, each told).
+TEST_F(PlayerProfileTest, SavingWhatChangedWritesOnlyAChange) {
+  PlayerProfile profile(mPath);
+  registerRecords(profile);
+  profile.data_of<Record0>()->words = {1};
+  EXPECT_TRUE(profile.saveChanged());
+  const std::string first = ScopedTempFolder::read(mPath);
+  mFolder.write("Book.dat", "elsewhere");
+  EXPECT_TRUE(profile.saveChanged());
+  EXPECT_EQ("elsewhere", ScopedTempFolder::read(mPath)) << "nothing changed: nothing written";
+  profile.data_of<Record0>()->words = {2};
+  EXPECT_TRUE(profile.saveChanged());
+  EXPECT_NE(first, ScopedTempFolder::read(mPath));
+  profile.data_of<Record0>()->words = {1};
+  EXPECT_TRUE(profile.saveChanged());
+  EXPECT_EQ(first, ScopedTempFolder::read(mPath));
+
+  PlayerProfile refused(mFolder / "Book.dat/inside");
+  registerRecords(refused);
+  const std::string failed = traced("(89): An error has occurred when saving player profile data. Incorrect size saved.\n");
+  EXPECT_EQ(failed, captureStdout([&] { EXPECT_FALSE(refused.saveChanged()); }));
+  EXPECT_EQ("", captureStdout([&] { EXPECT_FALSE(refused.saveChanged()); })) << "the same bytes are not tried again";
+  refused.data_of<Record0>()->words = {7};
+  EXPECT_EQ(failed, captureStdout([&] { EXPECT_FALSE(refused.saveChanged()); }));
+}
+
 }  // namespace

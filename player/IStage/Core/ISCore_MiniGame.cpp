@@ -314,6 +314,7 @@ int ISCore_EnterMiniGame(int index, int fromHUD) {
   int const page = ISCore_GetPageId();
   context.m_bMiniGameRunning = 1;
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  mess->HoldSavedPlace(false);
   mess->mWord[ArchiveMess::eWord_MiniGameIndex] = index;
   context.m_bMiniGameFromHUD = fromHUD;
   if (fromHUD) {

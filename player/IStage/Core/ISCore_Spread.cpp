@@ -83,6 +83,8 @@ void SpreadSceneData(IStage::ISSpreadMonitor* monitor, ISSceneInitData* data) {
 
 void StoreLatest(int spread, int page) {
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
+  // The reader went on: the place read from the file is no longer theirs.
+  mess->HoldSavedPlace(false);
   mess->SetLatestSpreadId(spread);
   mess->SetLatestPageId(page);
 }

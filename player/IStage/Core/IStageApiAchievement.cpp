@@ -1,10 +1,14 @@
 #include "IStage/Core/IStageApiAchievement.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "CSystemData.h"
 #include "IStage/Core/ISCore.h"
+#include "IStage/Core/IStageContext.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/ISCore_Log.h"
+#include "QVR/CPlayerProfile.h"
 #include "StoryloomConfig/StoryloomConfig.h"
 #include "UserArchive/ArchiveAchievement.h"
 #include "UserArchive/TitleArchiver.h"
@@ -22,16 +26,20 @@ std::string badgeText(char const* achievementKey, char const* leaf) {
   return text;
 }
 
-// The configured texts only decide whether a page is shown; the page always
-// says "New Badge" and shows its own artwork for reward kind 0.
-void showRewardPopUp(int n) {
+// An achievement is a badge when the book gives it a title and a
+// description: the badge page shows it and the profile keeps its number.
+bool isBadge(int n) {
   char const* book = ISCore_GetBookName();
   char key[StoryloomConfig::kKeyPathSize];
   const int length = std::snprintf(key, sizeof key, "%s.%s.%s.%d", "Book", book ? book : "", "Achievements", n);
-  const bool fits = length > 0 && length < static_cast<int>(sizeof key);
-  const std::string title = fits ? badgeText(key, "title") : std::string();
-  const std::string description = fits ? badgeText(key, "discription") : std::string();
-  if (title.empty() || description.empty()) {
+  if (length <= 0 || length >= static_cast<int>(sizeof key)) return false;
+  return !badgeText(key, "title").empty() && !badgeText(key, "discription").empty();
+}
+
+// The page always says "New Badge" and shows its own artwork for reward
+// kind 0.
+void showRewardPopUp(int n) {
+  if (!isBadge(n)) {
     ISCore_LogAchievementEarned(static_cast<unsigned short>(n), false);
     return;
   }
@@ -62,6 +70,23 @@ int ISCore_GetAchievementState(int n) { return achievements().getAchievementStat
 int ISCore_ResetAchievementCount(int n) {
   achievements().resetAchievementCount(n);
   return 0;
+}
+
+void ISCore_KeepBadgesInProfile() {
+  if (!IStage::g_pIStageContext) return;
+  std::uint32_t& kept = IStage::g_pIStageContext->m_nBadgesInProfile;
+  std::uint32_t complete = 0;
+  for (int n = 1; n <= IStage::eAchievement_Count; ++n)
+    if (achievements().getAchievementState(n)) complete |= 1u << n;
+  if ((complete & ~kept) == 0) return;
+  QVR::CPlayerProfile profile(CSystemData::Instance()->GetCurrentPlayerID());
+  bool added = false;
+  for (int n = 1; n <= IStage::eAchievement_Count; ++n)
+    if ((complete & ~kept & (1u << n)) && isBadge(n)) added = profile.AddBadge(static_cast<unsigned>(n)) || added;
+  // A profile that cannot be written is told once by the writer; the next
+  // start tries again from the title save file.
+  if (added) profile.Save();
+  kept = complete;
 }
 
 int ISCore_ClearAllAchievement() {

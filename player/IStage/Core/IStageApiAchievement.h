@@ -16,3 +16,8 @@ int ISCore_CheckCountInRowAchievement(int n, int hit);
 int ISCore_GetAchievementState(int n);
 int ISCore_ResetAchievementCount(int n);
 int ISCore_ClearAllAchievement();
+// Puts into the player's profile ("badges") every badge the title save file
+// holds earned and the profile was not yet given in this run: the profile
+// follows the title save file, written first, so that after any stop the
+// two agree once the book starts again.
+void ISCore_KeepBadgesInProfile();

@@ -29,7 +29,17 @@ ArchiveLevel& levelSection() { return *GetTitleArchiver()->data_of<ArchiveLevel>
 
 void ISCore_SaveAll() {
   // Without a context there are no levels to store; the archive stays as saved.
-  if (IStage::g_pIStageContext) IStage::g_pIStageContext->SaveAll();
+  if (!IStage::g_pIStageContext) return;
+  IStage::g_pIStageContext->SaveAll();
+  ISCore_KeepBadgesInProfile();
+}
+
+void ISCore_KeepProgress() {
+  if (!IStage::g_pIStageContext) return;
+  // The title save file first: a stop between the two leaves the badge in
+  // it, and the next start gives it to the profile.
+  IStage::g_pIStageContext->SaveAll(true);
+  ISCore_KeepBadgesInProfile();
 }
 
 void ISCore_SetPageNumOnSpread(int spread, int count) {

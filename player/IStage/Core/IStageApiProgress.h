@@ -8,6 +8,10 @@
 // The saving step: the latest position on the title page when the reader
 // has been nowhere else, the levels, then the file (never for player 3).
 void ISCore_SaveAll();
+// Writes the title save file when anything in it changed since it was last
+// written: called every frame, so that the place, the levels, the badges,
+// the bests and the flags are on the device the moment they are made.
+void ISCore_KeepProgress();
 
 void ISCore_SetPageNumOnSpread(int spread, int count);
 void ISCore_SetPageVisited(int spread, int page);

@@ -92,7 +92,7 @@ void IStageContext::operator delete(void* block) { XuiFree(block); }
 
 ISSpreadMonitor* IStageContext::SpreadMonitor() const { return dynamic_cast<ISSpreadMonitor*>(m_pSpreadMonitor); }
 
-void IStageContext::SaveAll() {
+void IStageContext::SaveAll(bool onlyChanged) {
   PlayerProfile* archive = GetTitleArchiver();
   ArchiveMess* mess = archive->data_of<ArchiveMess>();
   if (GHasOtherSpreadsVisited == 0 && ISCore_GetSpreadIndex() == 0 && ISCore_GetPageId() == 1 &&
@@ -102,7 +102,11 @@ void IStageContext::SaveAll() {
   }
   ISCore_UpdateTitleLevelToArchive(m_nPlayerLevel, m_nPlayerManualLevel, m_nPlayerOriginalLevel);
   ISCore_UpdateLevelingRuntimeToArchive(m_LevelingInfo);
-  if (ISCore_GetPlayerId() != kUnsavedPlayer) archive->save();
+  if (ISCore_GetPlayerId() == kUnsavedPlayer) return;
+  if (onlyChanged)
+    archive->saveChanged();
+  else
+    archive->save();
 }
 
 IStageContext::~IStageContext() {

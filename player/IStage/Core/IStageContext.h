@@ -35,8 +35,10 @@ class IStageContext {
   void InitializeLevel();
   // One levelling assessment over the current window; 1 when it decided.
   int AssessLevelingResult();
-  // The saving step of shut-down and ISCore_SaveAll.
-  void SaveAll();
+  // The saving step of shut-down and ISCore_SaveAll; with `onlyChanged`, the
+  // file is written only when it would change (the frame's save,
+  // ISCore_KeepProgress).
+  void SaveAll(bool onlyChanged = false);
   // Loads the spread into the monitor (the first time; later the loading
   // scene does) and navigates layer 0 to it; the navigation's result.
   std::int32_t LoadSpread(int spread, int page, int load);
@@ -66,6 +68,10 @@ class IStageContext {
   int m_bReadToMeWish = 0;
   int m_nGlossarySpreadId = kISNoSpread;
   int m_nRewardSpreadId = kISNoSpread;
+
+  // The achievements (bit n for number n) whose badges the profile was
+  // given in this run.
+  std::uint32_t m_nBadgesInProfile = 0;
 
   // Not a field of the record: cleared when book start-up failed, so that
   // the teardown does not overwrite the saved levels with unset ones.

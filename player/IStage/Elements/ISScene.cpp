@@ -330,9 +330,11 @@ std::int32_t ISScene::BindMonitorControl() {
 }
 
 void ISScene::AskForFirstVisit() {
-  if (!ISCore_IsOnTitlePage()) return;
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
-  if (!mess->GetArchiveValid() || mess->GetLatestSpreadId() == 0) return;
+  if (!ISCore_IsOnTitlePage() || !mess->GetArchiveValid() || mess->GetLatestSpreadId() == 0) {
+    mess->HoldSavedPlace(false);
+    return;
+  }
   char const* book = ISCore_GetBookName();
   bool show = true;
   StoryloomConfig::GetBookParam<bool>(show, "ShowTitlePopup", book);
@@ -353,6 +355,7 @@ void ISScene::AskForFirstVisit() {
     PlayCue("UI_HUD_ResumeGame");
   } else {
     Xui::GWaitForAnswerForFirstVisit = 0;
+    mess->HoldSavedPlace(false);
     ISCore_DecideClueIndex();
   }
 }
