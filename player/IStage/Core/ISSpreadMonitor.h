@@ -228,6 +228,8 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void branchPrompt();
   void branchChoice(int value);
   void branchContinue();
+  // The way chosen on the branch page `page` goes into the reading path.
+  void recordBranch(PageInfo const* page);
   void branchCancelled();
 
   // --- stopping, end reports and the recording ---

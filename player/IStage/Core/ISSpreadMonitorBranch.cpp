@@ -92,6 +92,16 @@ void ISSpreadMonitor::branchChoice(int value) {
   page->m_nNextPageId = choice->m_nChoicePageId;
   m_nBranchChoiceVoiced = 1;
   m_nBranchVOPlaying = 1;
+  // Chosen is kept, while the choice's voice still plays.
+  recordBranch(page);
+}
+
+void ISSpreadMonitor::recordBranch(PageInfo const* page) {
+  std::vector<int> choices;
+  for (BranchSelection* choice : page->m_nSelectionList) choices.push_back(choice ? choice->m_nChoiceSpreadId : -1);
+  const int branchSpread = m_nIsMiniGameSpread ? GMonitorCalls.GetSpreadIdForMiniGameReturn() : m_nSpreadId;
+  GetTitleArchiver()->data_of<ArchiveReadingPath>()->pushBranchSelectionInfo(
+      branchSpread, page->m_nNextSpreadId, static_cast<int>(choices.size()), choices.data());
 }
 
 void ISSpreadMonitor::branchContinue() {
@@ -114,11 +124,7 @@ void ISSpreadMonitor::branchContinue() {
     }
     if (m_nBranchVOPlaying) return;
   }
-  std::vector<int> choices;
-  for (BranchSelection* choice : page->m_nSelectionList) choices.push_back(choice ? choice->m_nChoiceSpreadId : -1);
-  const int branchSpread = m_nIsMiniGameSpread ? GMonitorCalls.GetSpreadIdForMiniGameReturn() : m_nSpreadId;
-  GetTitleArchiver()->data_of<ArchiveReadingPath>()->pushBranchSelectionInfo(
-      branchSpread, page->m_nNextSpreadId, static_cast<int>(choices.size()), choices.data());
+  recordBranch(page);
   if (!m_nIsMiniGameSpread) {
     onRecieveHUDNotify(eHUD_NextPage, 0);
     return;
