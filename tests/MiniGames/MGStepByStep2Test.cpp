@@ -408,12 +408,14 @@ TEST_F(MGStepByStep2Test, OkWithATierPlaysTheOutroAndLeavesOnceCountingTheCake) 
   ChildPressesAButton();  // the child plays the round
   Release("OK");
   EXPECT_EQ(4, State()) << "no tier, no OK";
+  EXPECT_EQ(0u, Achievements());
   Drop(mGame->elements().cakeItem);
   Release("OK");
   EXPECT_EQ(5, State());
   EXPECT_TRUE(mGame->finished());
   for (_XUIOBJ* button : {mGame->elements().undo, mGame->elements().clear, mGame->elements().ok})
     EXPECT_FALSE(XuiControlIsEnabled(button)) << "no button lit beside the card";
+  EXPECT_EQ(1u, Achievements()) << "counted as its won card shows, before it is left";
   EXPECT_EQ(0, mMonitor->mOutros);
   Frames(40);
   EXPECT_EQ(5, State()) << "the card waits once the scene's outro ended";

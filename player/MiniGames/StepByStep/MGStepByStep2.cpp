@@ -12,6 +12,7 @@
 #include "IStage/Elements/ISTimelineStateChanged.h"
 #include "IStage/Elements/ISTouchAnimation.h"
 #include "IStage/ISSnd.h"
+#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/StepByStep/MakingCake_PutCake.h"
 #include "MiniGames/StepByStep/MakingCake_PutDecorateAndCream.h"
 #include "MiniGames/StepByStep/SbsMiniGame321State.h"
@@ -264,6 +265,9 @@ int MGStepByStep2::onNotifyPressRelease(XUINotify* notify, std::int32_t& handled
     play_cake_vsf();
     MC_PlaySFX(CakeCues::kTouched);
     m_nFinished = 1;
+    // The badge is the child's as the won card shows, whatever stops the
+    // game on it.
+    MiniGameRound::CountBadge();
   }
   return 0;
 }

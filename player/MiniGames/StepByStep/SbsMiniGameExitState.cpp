@@ -2,18 +2,15 @@
 
 #include "AudioSystem/WembSoundInterface.h"
 #include "IStage/Core/ISCore.h"
-#include "IStage/Core/IStageApiProgress.h"
 #include "IStage/ISSnd.h"
-#include "MiniGames/Base/MiniGameRound.h"
 #include "MiniGames/StepByStep/MGStepByStep2.h"
 
-SbsMiniGameExitState::SbsMiniGameExitState(MGStepByStep2* game) : MiniGameExitState(game), m_pGame(game) {}
+SbsMiniGameExitState::SbsMiniGameExitState(MGStepByStep2* game) : MiniGameExitState(game) {}
 
 void SbsMiniGameExitState::enter() {
   WembSound::sndStopSound(MGStepByStep2::musicId);
   MGStepByStep2::musicId = -1;
   ISSnd_StopAllSequencer();
-  if (m_pGame->finished()) MiniGameRound::CountBadge();
   ISCore_NavigateBack(IStage::eLayer_MiniGameHUD);
   ISCore_ExitMiniGame(1, 0, 0);
 }
