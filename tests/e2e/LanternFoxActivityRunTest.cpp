@@ -21,13 +21,8 @@ namespace {
 
 using namespace LanternFoxRun;
 
-// Where the overlay, the yes/no box, the title page's resume question and
-// the reader's menu are touched.
-const char kActivityButton[] = "80 246";
+// Where the overlay's repeat button and the reader's menu are touched.
 const char kRepeatButton[] = "30 246";
-const char kYes[] = "150 135";
-const char kNo[] = "330 135";
-const char kResumeYes[] = "190 156";
 const char kLevelTab[] = "130 19";
 const char kLevelTwo[] = "240 102";
 const char kLevelThree[] = "240 142";
@@ -40,43 +35,6 @@ const Rgb kRightMark{0, 200, 200};
 const Rgb kWrongMark{200, 0, 200};
 const Rgb kLevelUpCard{120, 220, 120};
 const Rgb kOverlayButton{240, 140, 20};
-
-// A reader of grade 255, who does not read yet: the book starts her at level 1.
-void NewReader(const TempFolder& dir) {
-  std::filesystem::create_directories(dir / "device/Players/1");
-  WriteAll(dir / "device/Players/1/Profile.json", "{\"grade\": 255}");
-}
-
-// The reader's taps through runs of the activity, three questions a run.
-// Each question takes answers once its voice has ended; "Yes" is right, and
-// a question answered "No" is asked again, so "Yes" follows.
-struct Answers {
-  std::string events;
-  std::vector<int> yes, no;  // the frames of the taps
-  std::set<int> captures;    // frames to look at: each answer's box and mark
-
-  // The activity button at `frame`; the first question takes answers `wait`
-  // frames later (the activity's offer and the question's voice, and the
-  // first time the instruction). Returns the frame of the run's last answer.
-  int Run(int frame, int wait, const std::vector<bool>& rightFirst) {
-    events += Tap(frame, kActivityButton);
-    frame += wait - 220;
-    for (bool right : rightFirst) {
-      frame += 220;
-      if (!right) {
-        Answer(frame, false);
-        frame += 200;
-      }
-      Answer(frame, true);
-    }
-    return frame;
-  }
-  void Answer(int frame, bool right) {
-    events += Tap(frame, right ? kYes : kNo);
-    (right ? yes : no).push_back(frame);
-    captures.insert({frame - 2, frame + 5});
-  }
-};
 
 // Each record of the device's usage logs without its time: "CorrectAnswer
 // 110", "LevelUp 3.0".

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PageBookRun.h"
 
@@ -84,5 +87,49 @@ inline std::string DragToPlate(int frame, int x, int y) {
               std::to_string(y + (150 - y) * i / 8) + "\n";
   return events + std::to_string(frame + 9) + " release\n";
 }
+
+// Where the overlay's activity button, the activity's yes/no box and the
+// title page's resume question are touched.
+const char kActivityButton[] = "80 246";
+const char kYes[] = "150 135";
+const char kNo[] = "330 135";
+const char kResumeYes[] = "190 156";
+
+// A reader of grade 255, who does not read yet: the book starts her at level 1.
+inline void NewReader(const TempFolder& dir) {
+  std::filesystem::create_directories(dir / "device/Players/1");
+  WriteAll(dir / "device/Players/1/Profile.json", "{\"grade\": 255}");
+}
+
+// The reader's taps through runs of the activity, three questions a run.
+// Each question takes answers once its voice has ended; "Yes" is right, and
+// a question answered "No" is asked again, so "Yes" follows.
+struct Answers {
+  std::string events;
+  std::vector<int> yes, no;  // the frames of the taps
+  std::set<int> captures;    // frames to look at: each answer's box and mark
+
+  // The activity button at `frame`; the first question takes answers `wait`
+  // frames later (the activity's offer and the question's voice, and the
+  // first time the instruction). Returns the frame of the run's last answer.
+  int Run(int frame, int wait, const std::vector<bool>& rightFirst) {
+    events += Tap(frame, kActivityButton);
+    frame += wait - 220;
+    for (bool right : rightFirst) {
+      frame += 220;
+      if (!right) {
+        Answer(frame, false);
+        frame += 200;
+      }
+      Answer(frame, true);
+    }
+    return frame;
+  }
+  void Answer(int frame, bool right) {
+    events += Tap(frame, right ? kYes : kNo);
+    (right ? yes : no).push_back(frame);
+    captures.insert({frame - 2, frame + 5});
+  }
+};
 
 }  // namespace LanternFoxRun
