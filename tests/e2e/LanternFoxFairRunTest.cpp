@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CatchTitleRun.h"
+#include "KeptRun.h"
 #include "LanternFoxRun.h"
 #include "Ocr.h"
 
@@ -591,6 +592,38 @@ int FirstFrame(const TempFolder& dir, int from, int to, int x, int y, const Rgb&
 // frames of 1/60 s, from the frame the countdown leaves to the lost card.
 // Then "Retry", and the HUD's cross in the middle of the round leaves it for
 // the outro.
+// Each game won and the battery pulled on its won card (the cake a little
+// after "OK" took it): the badge and the tutorial seen are in the save, the
+// profile holds the same badges, and at the next start the board shows it.
+TEST(LanternFoxFairRun, EachGamesBadgeIsKeptWhenTheBatteryIsPulledOnItsWonCard) {
+  const struct {
+    Visit visit;
+    int page, kill;
+  } games[] = {{CakeBaked(), 1, 1340 + L}, {MolesLeftAloneThenCaught(), 2, 2161 + 2 * L},
+               {BongosLeftAloneThenPlayed(), 3, 2550 + 2 * L}};
+  for (const auto& g : games) {
+    SCOPED_TRACE(g.visit.name);
+    TempFolder dir;
+    const std::string book = CopyBook(dir, kFair);
+    const RunResult run = PlayFair(dir, g.page, g.kill + 10, g.visit.events + std::to_string(g.kill) + " kill\n", book,
+                                   g.kill - 100);
+    ASSERT_EQ(run.status, KeptRun::kKilled) << run.output;
+    const int card = g.page == 3 ? kBongoCardY : g.page == 1 ? kCakeCardY : kCardY;
+    const int x = g.page == 1 ? kCakeCardX : kCardX;
+    const int last = g.kill - kEvery;  // the last frame captured
+    EXPECT_TRUE(Near(At(dir, last, x, card), kWinCard)) << "the won card at the stop: " << At(dir, last, x, card);
+    const KeptRun::Earned earned{{"counter " + std::to_string(g.visit.badge) + " complete 1"},
+                                 {{g.visit.tutorialWord, 1}},
+                                 {static_cast<unsigned>(g.visit.badge)}};
+    KeptRun::ExpectKept(dir, "LanternFox", earned, kBadgeNumbers);
+    // "No" at the next start: the title page, then the board.
+    const RunResult again = NextStart(dir, book, "290 156");
+    ASSERT_EQ(again.status, 0) << again.output;
+    ExpectTheBoard(dir, earned.badges);
+    KeptRun::ExpectKept(dir, "LanternFox", earned, kBadgeNumbers);
+  }
+}
+
 TEST(LanternFoxFairRun, AWhackAMoleGameOfEightSecondsLastsFourHundredEightyFramesAndTheCrossLeavesARound) {
   TempFolder dir;
   const std::string book = CopyBook(dir, kFair);

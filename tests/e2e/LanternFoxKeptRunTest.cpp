@@ -18,16 +18,10 @@ using KeptRun::Earned;
 
 const char kModeTab[] = "44 19";
 const char kOnMyOwn[] = "78 142";
-const char kContentsTab[] = "216 19";
-const char kBoardPreview[] = "315 216";
 const Rgb kCrossing{230, 210, 240};
 const Rgb kLevelUpCard{120, 220, 120};
 const Rgb kWoods{120, 200, 120};
 const Rgb kRewardCard{250, 200, 0};
-const Rgb kEarned{240, 210, 40};
-const Rgb kUnearned{130, 130, 130};
-// The title's badges: the page badge, the answers' and the games'.
-const std::set<unsigned> kBadges = {1, 10, 11, 14, 15, 16};
 
 // "Read on my own" on the story's first page; forward, back, forward to the
 // branch, where the woods are chosen at frame 830.
@@ -42,19 +36,6 @@ std::string ToLevelTwo(int& last) {
   Answers a;
   last = a.Run(a.Run(150, 300, {true, true, false}) + 270, 260, {true, true, true});
   return a.events;
-}
-
-// Each badge's medal on the board of frame `png` in its earned picture
-// exactly when it is earned.
-void ExpectTheBoard(const std::string& png, const std::set<unsigned>& earned) {
-  ASSERT_TRUE(Near(PixelOf(png, 400, 250), kBoard)) << "the board: " << PixelOf(png, 400, 250);
-  const struct {
-    int x, y;
-    unsigned badge;
-  } medals[] = {{64, 83, 1}, {64, 153, 10}, {64, 223, 11}, {276, 83, 14}, {276, 153, 15}, {276, 223, 16}};
-  for (const auto& m : medals)
-    EXPECT_TRUE(Near(PixelOf(png, m.x, m.y), earned.count(m.badge) ? kEarned : kUnearned))
-        << "badge " << m.badge << ": " << PixelOf(png, m.x, m.y);
 }
 
 TEST(LanternFoxKeptRun, WhatIsEarnedIsOnTheDeviceWhenTheBatteryIsPulledAndTheNextStartGoesOnThere) {
@@ -95,27 +76,22 @@ TEST(LanternFoxKeptRun, WhatIsEarnedIsOnTheDeviceWhenTheBatteryIsPulledAndTheNex
                                            " --capture-at " + shown + " " + Quote(STORYLOOM_LIB) + " " + Quote(book));
     ASSERT_EQ(run.status, KeptRun::kKilled) << run.output;
     if (c.shown > 0) EXPECT_TRUE(Near(At(dir, c.shown, c.x, c.y), c.colour)) << At(dir, c.shown, c.x, c.y);
-    KeptRun::ExpectKept(dir, "LanternFox", c.earned, kBadges);
+    KeptRun::ExpectKept(dir, "LanternFox", c.earned, kBadgeNumbers);
 
     // The next start opens the title page, which asks; "Yes" goes on at the
     // place; the board, from the menu's contents, shows the badges.
-    WriteAll(dir / "again.txt", Tap(60, kResumeYes) + Key(420, "0x8") + Tap(480, kContentsTab) +
-                                    Tap(560, kBoardPreview));
-    const RunResult again = RunHost(dir, "--virtual-clock --frames 741 --events " + Quote(dir / "again.txt") +
-                                             " --capture " + Quote(dir / "again") + " --capture-at 40,399,740 " +
-                                             Quote(STORYLOOM_LIB) + " " + Quote(book));
+    const RunResult again = NextStart(dir, book, kResumeYes);
     ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_FALSE(Near(PixelOf(dir / "again/40.png", 70, 150), kCover)) << "the question over the title page";
     if (c.resumedX > 0)
       EXPECT_TRUE(Near(PixelOf(dir / "again/399.png", c.resumedX, c.resumedY), c.resumed))
           << PixelOf(dir / "again/399.png", c.resumedX, c.resumedY);
-    ExpectTheBoard(dir / "again/740.png", c.earned.badges);
+    ExpectTheBoard(dir, c.earned.badges);
     // The place is the board's now, and a start reads at the level the
     // reader takes in the menu (the level reached stays in its record); all
     // else stays.
     Earned kept = c.earned;
     for (const char* word : {"latest spread", "latest page", "player level"}) kept.words.erase(word);
-    KeptRun::ExpectKept(dir, "LanternFox", kept, kBadges);
+    KeptRun::ExpectKept(dir, "LanternFox", kept, kBadgeNumbers);
   }
 }
 

@@ -132,4 +132,37 @@ struct Answers {
   }
 };
 
+// The title's badges: the page badge, the answers' and the games'.
+const std::set<unsigned> kBadgeNumbers = {1, 10, 11, 14, 15, 16};
+
+// The next start of a copy whose save holds a place: the title page asks;
+// `answer` is touched at frame 60; from frame 420 the menu's contents open
+// the board, shown at frame 740. Frames 40 (the question), 399 and 740 are
+// captured into dir/again.
+inline RunResult NextStart(const TempFolder& dir, const std::string& book, const char* answer) {
+  WriteAll(dir / "again.txt", Tap(60, answer) + Key(420, "0x8") + Tap(480, "216 19") + Tap(560, "315 216"));
+  const RunResult run = RunHost(dir, "--virtual-clock --frames 741 --events " + Quote(dir / "again.txt") +
+                                         " --capture " + Quote(dir / "again") + " --capture-at 40,399,740 " +
+                                         Quote(STORYLOOM_LIB) + " " + Quote(book));
+  // The lilac box over the title page.
+  EXPECT_TRUE(Near(PixelOf(dir / "again/40.png", 70, 150), {200, 170, 230}, 30))
+      << "the question: " << PixelOf(dir / "again/40.png", 70, 150);
+  return run;
+}
+
+// The board NextStart opened: each badge's medal in its earned picture
+// exactly when it is earned.
+inline void ExpectTheBoard(const TempFolder& dir, const std::set<unsigned>& earned) {
+  const Rgb gold{240, 210, 40}, grey{130, 130, 130};
+  const std::string png = dir / "again/740.png";
+  ASSERT_TRUE(Near(PixelOf(png, 400, 250), kBoard)) << "the board: " << PixelOf(png, 400, 250);
+  const struct {
+    int x, y;
+    unsigned badge;
+  } medals[] = {{64, 83, 1}, {64, 153, 10}, {64, 223, 11}, {276, 83, 14}, {276, 153, 15}, {276, 223, 16}};
+  for (const auto& m : medals)
+    EXPECT_TRUE(Near(PixelOf(png, m.x, m.y), earned.count(m.badge) ? gold : grey))
+        << "badge " << m.badge << ": " << PixelOf(png, m.x, m.y);
+}
+
 }  // namespace LanternFoxRun
