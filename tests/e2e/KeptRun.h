@@ -21,11 +21,13 @@ using namespace PageBookRun;
 const int kKilled = 128 + 9;
 
 // What a run earned: lines the save's dump shows, words of it by their
-// labels, and the badges earned (the profile's and the save's alike).
+// labels, the badges earned (the profile's and the save's alike), and words
+// that hold more than 0 (a best).
 struct Earned {
   std::vector<std::string> lines;
   std::map<std::string, long> words;
   std::set<unsigned> badges;
+  std::vector<std::string> positive;
 };
 
 // The numbers in the profile's "badges".
@@ -59,6 +61,7 @@ inline void ExpectKept(const TempFolder& dir, const std::string& package, const 
   const std::string dump = SaveDump(dir, package);
   for (const std::string& line : earned.lines) EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
   for (const auto& [label, value] : earned.words) EXPECT_EQ(SavedWord(dump, label), value) << label;
+  for (const std::string& label : earned.positive) EXPECT_GT(SavedWord(dump, label), 0) << label;
   const std::set<unsigned> profile = ProfileBadges(dir);
   EXPECT_EQ(profile, earned.badges) << "the profile's badges";
   std::set<unsigned> savedBadges;

@@ -614,7 +614,8 @@ TEST(LanternFoxFairRun, EachGamesBadgeIsKeptWhenTheBatteryIsPulledOnItsWonCard) 
     EXPECT_TRUE(Near(At(dir, last, x, card), kWinCard)) << "the won card at the stop: " << At(dir, last, x, card);
     const KeptRun::Earned earned{{"counter " + std::to_string(g.visit.badge) + " complete 1"},
                                  {{g.visit.tutorialWord, 1}},
-                                 {static_cast<unsigned>(g.visit.badge)}};
+                                 {static_cast<unsigned>(g.visit.badge)},
+                                 {}};
     KeptRun::ExpectKept(dir, "LanternFox", earned, kBadgeNumbers);
     // "No" at the next start: the title page, then the board.
     const RunResult again = NextStart(dir, book, "290 156");

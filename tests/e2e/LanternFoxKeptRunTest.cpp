@@ -54,15 +54,15 @@ TEST(LanternFoxKeptRun, WhatIsEarnedIsOnTheDeviceWhenTheBatteryIsPulledAndTheNex
     int resumedX, resumedY;
     Rgb resumed;
   } cases[] = {
-      {"a page turn", 1, Key(100, "0x1"), 160, 150, 100, 60, kPaper2, {{}, {{"latest spread", 1}, {"latest page", 2}}, {}},
+      {"a page turn", 1, Key(100, "0x1"), 160, 150, 100, 60, kPaper2, {{}, {{"latest spread", 1}, {"latest page", 2}}, {}, {}},
        100, 60, kPaper2},
       {"the branch chosen", 1, ToTheWoods(), 880, 0, 0, 0, {},
-       {{"branch 0 selected 3"}, {{"branch count", 1}}, {}}, 300, 104, kCrossing},
+       {{"branch 0 selected 3"}, {{"branch count", 1}}, {}, {}}, 300, 104, kCrossing},
       {"the page badge on its card", 1, ToTheWoods(), 1040, 1030, 322, 19, kRewardCard,
-       {{"collection 1 complete 1 goal 4 items 4", "branch 0 selected 3"}, {{"latest spread", 3}}, {1}}, 300, 104,
+       {{"collection 1 complete 1 goal 4 items 4", "branch 0 selected 3"}, {{"latest spread", 3}}, {1}, {}}, 300, 104,
        kWoods},
       {"level 2 reached", 5, toLevelTwo, lastAnswer + 130, lastAnswer + 120, 240, 136, kLevelUpCard,
-       {{"counter 17 complete 1 count 1"}, {{"player level", 2}}, {}}, 0, 0, {}},
+       {{"counter 17 complete 1 count 1"}, {{"player level", 2}}, {}, {}}, 0, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

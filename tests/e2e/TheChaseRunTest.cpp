@@ -43,6 +43,7 @@
 #include <utility>
 
 #include "CatchTitleRun.h"
+#include "KeptRun.h"
 #include "Ocr.h"
 
 namespace {
@@ -788,6 +789,46 @@ TEST(TheChaseRun, TheDogPlayedBadlyLosesItsFirstRunAndANewBestAfterRetryIsSavedW
   EXPECT_LT(seconds, 14);
   ExpectCard(dir, won, "newbesttime", seconds, 0, seconds);
   EXPECT_TRUE(Near(At(dir, 2495 + kAgain, kCardX, kCardY), kWin)) << "the card at the stop";
+}
+
+// Each game won and the battery pulled on its card, before anybody answers
+// it: the game's achievement, its best and its tutorial seen are in the
+// save file, and stay there through the next start. The title gives no
+// badge texts: the profile holds no badge.
+TEST(TheChaseRun, EachGamesAchievementAndBestAreKeptWhenTheBatteryIsPulledOnItsCard) {
+  const int kTowRun = kTowHud.later(), kSkelvaneRun = kSkelvaneHud.later(), kDogRun = kDogHud.later(),
+            kDogAgain = kDogRun + kDogHud.laterSkipped();
+  const struct {
+    const char* what;
+    int page;  // 0: from the title page
+    std::string events;
+    int won, kill;  // the card shows from `won` on
+    KeptRun::Earned earned;
+  } games[] = {
+      {"the tow truck", 0, Tap(60, "456 136") + Launch() + Tap(560 + kTowRun, "240 150"), 900 + kTowRun,
+       1250 + kTowRun, {{"counter 14 complete 1"}, {{"mini-game 1 tutorial seen", 1}}, {}, {"mini-game 0 record"}}},
+      {"Skelvane", 2, Launch() + Up(560 + kSkelvaneRun), 900 + kSkelvaneRun, 1190 + kSkelvaneRun,
+       {{"counter 15 complete 1"}, {{"mini-game 2 tutorial seen", 1}}, {}, {"mini-game 1 record"}}},
+      {"the dog after \"Retry\"", 3,
+       Launch() + Taps(800 + kDogRun, 1500 + kDogRun, 300, {"240 150"}) + Tap(1700 + kDogRun, "180 195") +
+           Tap(1760 + kDogRun, "240 100") + DogTouches(1320 + kDogAgain),
+       2100 + kDogAgain, 2495 + kDogAgain,
+       {{"counter 16 complete 1"}, {{"mini-game 3 tutorial seen", 1}}, {}, {"mini-game 2 record"}}},
+  };
+  for (const auto& g : games) {
+    SCOPED_TRACE(g.what);
+    TempFolder dir;
+    const std::string title = g.page == 0 ? CopyBook(dir) : CopyTitle(dir, g.page);
+    const RunResult run = Play(dir, title, g.events + std::to_string(g.kill) + " kill\n", g.kill + 10);
+    ASSERT_EQ(KeptRun::kKilled, run.status) << run.output;
+    const int won = FirstShowing(dir, g.won, g.kill - 1, kCardX, kCardY, kWin);
+    ASSERT_GT(won, 0) << "the won card before the stop";
+    EXPECT_TRUE(Near(At(dir, g.kill - kEvery, kCardX, kCardY), kWin)) << "the card at the stop";
+    KeptRun::ExpectKept(dir, "Chase", g.earned, {});
+    const RunResult again = RunHost(dir, "--virtual-clock --frames 60 " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+    ASSERT_EQ(0, again.status) << again.output;
+    KeptRun::ExpectKept(dir, "Chase", g.earned, {});
+  }
 }
 
 }  // namespace
