@@ -170,7 +170,8 @@ TEST_F(PlayerProfileTest, SavingWhatChangedWritesOnlyAChange) {
 
   PlayerProfile refused(mFolder / "Book.dat/inside");
   registerRecords(refused);
-  const std::string failed = traced("(89): An error has occurred when saving player profile data. Incorrect size saved.\n");
+  const std::string failed =
+      traced("(89): An error has occurred when saving player profile data. Incorrect size saved.\n");
   EXPECT_EQ(failed, captureStdout([&] { EXPECT_FALSE(refused.saveChanged()); }));
   EXPECT_EQ("", captureStdout([&] { EXPECT_FALSE(refused.saveChanged()); })) << "the same bytes are not tried again";
   refused.data_of<Record0>()->words = {7};

@@ -599,14 +599,15 @@ TEST(LanternFoxFairRun, EachGamesBadgeIsKeptWhenTheBatteryIsPulledOnItsWonCard) 
   const struct {
     Visit visit;
     int page, kill;
-  } games[] = {{CakeBaked(), 1, 1340 + L}, {MolesLeftAloneThenCaught(), 2, 2161 + 2 * L},
+  } games[] = {{CakeBaked(), 1, 1340 + L},
+               {MolesLeftAloneThenCaught(), 2, 2161 + 2 * L},
                {BongosLeftAloneThenPlayed(), 3, 2550 + 2 * L}};
   for (const auto& g : games) {
     SCOPED_TRACE(g.visit.name);
     TempFolder dir;
     const std::string book = CopyBook(dir, kFair);
-    const RunResult run = PlayFair(dir, g.page, g.kill + 10, g.visit.events + std::to_string(g.kill) + " kill\n", book,
-                                   g.kill - 100);
+    const RunResult run =
+        PlayFair(dir, g.page, g.kill + 10, g.visit.events + std::to_string(g.kill) + " kill\n", book, g.kill - 100);
     ASSERT_EQ(run.status, KeptRun::kKilled) << run.output;
     const int card = g.page == 3 ? kBongoCardY : g.page == 1 ? kCakeCardY : kCardY;
     const int x = g.page == 1 ? kCakeCardX : kCardX;

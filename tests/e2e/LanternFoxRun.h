@@ -141,9 +141,9 @@ const std::set<unsigned> kBadgeNumbers = {1, 10, 11, 14, 15, 16};
 // captured into dir/again.
 inline RunResult NextStart(const TempFolder& dir, const std::string& book, const char* answer) {
   WriteAll(dir / "again.txt", Tap(60, answer) + Key(420, "0x8") + Tap(480, "216 19") + Tap(560, "315 216"));
-  const RunResult run = RunHost(dir, "--virtual-clock --frames 741 --events " + Quote(dir / "again.txt") +
-                                         " --capture " + Quote(dir / "again") + " --capture-at 40,399,740 " +
-                                         Quote(STORYLOOM_LIB) + " " + Quote(book));
+  const RunResult run =
+      RunHost(dir, "--virtual-clock --frames 741 --events " + Quote(dir / "again.txt") + " --capture " +
+                       Quote(dir / "again") + " --capture-at 40,399,740 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   // The lilac box over the title page.
   EXPECT_TRUE(Near(PixelOf(dir / "again/40.png", 70, 150), {200, 170, 230}, 30))
       << "the question: " << PixelOf(dir / "again/40.png", 70, 150);

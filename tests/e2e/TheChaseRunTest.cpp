@@ -805,14 +805,24 @@ TEST(TheChaseRun, EachGamesAchievementAndBestAreKeptWhenTheBatteryIsPulledOnItsC
     int won, kill;  // the card shows from `won` on
     KeptRun::Earned earned;
   } games[] = {
-      {"the tow truck", 0, Tap(60, "456 136") + Launch() + Tap(560 + kTowRun, "240 150"), 900 + kTowRun,
-       1250 + kTowRun, {{"counter 14 complete 1"}, {{"mini-game 1 tutorial seen", 1}}, {}, {"mini-game 0 record"}}},
-      {"Skelvane", 2, Launch() + Up(560 + kSkelvaneRun), 900 + kSkelvaneRun, 1190 + kSkelvaneRun,
+      {"the tow truck",
+       0,
+       Tap(60, "456 136") + Launch() + Tap(560 + kTowRun, "240 150"),
+       900 + kTowRun,
+       1250 + kTowRun,
+       {{"counter 14 complete 1"}, {{"mini-game 1 tutorial seen", 1}}, {}, {"mini-game 0 record"}}},
+      {"Skelvane",
+       2,
+       Launch() + Up(560 + kSkelvaneRun),
+       900 + kSkelvaneRun,
+       1190 + kSkelvaneRun,
        {{"counter 15 complete 1"}, {{"mini-game 2 tutorial seen", 1}}, {}, {"mini-game 1 record"}}},
-      {"the dog after \"Retry\"", 3,
+      {"the dog after \"Retry\"",
+       3,
        Launch() + Taps(800 + kDogRun, 1500 + kDogRun, 300, {"240 150"}) + Tap(1700 + kDogRun, "180 195") +
            Tap(1760 + kDogRun, "240 100") + DogTouches(1320 + kDogAgain),
-       2100 + kDogAgain, 2495 + kDogAgain,
+       2100 + kDogAgain,
+       2495 + kDogAgain,
        {{"counter 16 complete 1"}, {{"mini-game 3 tutorial seen", 1}}, {}, {"mini-game 2 record"}}},
   };
   for (const auto& g : games) {
