@@ -29,6 +29,7 @@
 
 #include "CatchFollow.h"
 #include "CatchTitleRun.h"
+#include "KeptRun.h"
 #include "Ocr.h"
 
 namespace {
@@ -377,26 +378,51 @@ TEST(BerryPatchRun, LaterTheBerryTreePlayedBadlyAndThePenguinBoatLeftAloneAreLos
 
 // The berry game keeps a best: made in the followed round, it is in the
 // save file the moment its card shows, and so when the device stops there
-// (the battery gone) before the child answers the card.
+// before the child answers the card, its frames run out or its battery
+// pulled; so are the tutorials seen, the penguins' too when the battery is
+// pulled on their won card. The next start keeps them.
 TEST(BerryPatchRun, ABestMadeIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
   const Moment m = MomentOne(kFollow[0].berry, kFollow[0].penguin);
   // "Continue" is tapped at RoundTwo + 940: the device stops before.
-  const int stop = RoundTwo(m.berry) + 936, from = stop - 60;
-  TempFolder dir;
-  const std::string copy = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
-  WriteAll(dir / "events.txt", Events(m));
-  std::string at;
-  for (int f = from; f <= stop; f += kEvery) at += (at.empty() ? "" : ",") + std::to_string(f);
-  const RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(stop + 1) + " --events " +
-                                         Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") +
-                                         " --capture-at " + at + " " + Quote(STORYLOOM_LIB) + " " + Quote(copy));
-  ASSERT_EQ(0, run.status) << run.output;
-  const int won = FirstShowing(dir, from, stop, kCardX, kCardY, kWin);
-  ASSERT_GT(won, 0) << "the won card before the device stops\n" << run.output;
-  EXPECT_TRUE(Near(At(dir, stop, kCardX, kCardY), kWin)) << "the card at the stop";
-  const int caught = CountOnTheCard(dir, won);
-  EXPECT_GE(caught, 3);
-  EXPECT_EQ(caught, SavedWord(SaveDump(dir, "Patch"), "mini-game 2 record")) << "word 17, the berry best";
+  const struct {
+    const char* what;
+    int stop;
+    bool pulled;
+    std::map<std::string, long> tutorials;
+  } stops[] = {
+      {"the berries' card, its frames run out", RoundTwo(m.berry) + 936, false, {{"mini-game 3 tutorial seen", 1}}},
+      {"the berries' card, the battery pulled", RoundTwo(m.berry) + 936, true, {{"mini-game 3 tutorial seen", 1}}},
+      {"the penguins' card, the battery pulled",
+       RoundTwo(m.penguin) + 936 + m.penguin.cardWait,
+       true,
+       {{"mini-game 3 tutorial seen", 1}, {"mini-game 2 tutorial seen", 1}}}};
+  for (const auto& c : stops) {
+    SCOPED_TRACE(c.what);
+    const int from = (c.stop - 300) / kEvery * kEvery;
+    TempFolder dir;
+    const std::string copy = CatchTitleRun::CopyTitle(dir, BERRYPATCH_TITLE, "Patch", 1, 0);
+    WriteAll(dir / "events.txt", Events(m) + (c.pulled ? std::to_string(c.stop + 1) + " kill\n" : ""));
+    std::string at;
+    for (int f = from; f < c.stop; f += kEvery) at += std::to_string(f) + ",";
+    at += std::to_string(c.stop);
+    const RunResult run =
+        RunHost(dir, "--virtual-clock --frames " + std::to_string(c.stop + (c.pulled ? 10 : 1)) + " --events " +
+                         Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") + " --capture-at " + at + " " +
+                         Quote(STORYLOOM_LIB) + " " + Quote(copy));
+    ASSERT_EQ(c.pulled ? KeptRun::kKilled : 0, run.status) << run.output;
+    const int won = FirstShowing(dir, from, c.stop, kCardX, kCardY, kWin);
+    ASSERT_GT(won, 0) << "the won card before the device stops\n" << run.output;
+    EXPECT_TRUE(Near(At(dir, c.stop, kCardX, kCardY), kWin)) << "the card at the stop";
+    KeptRun::Earned earned{{}, c.tutorials, {}, {"mini-game 2 record"}};
+    if (c.stop == RoundTwo(m.berry) + 936) {
+      const int caught = CountOnTheCard(dir, won);
+      EXPECT_GE(caught, 3);
+      earned.words["mini-game 2 record"] = caught;  // word 17, the berry best
+    }
+    KeptRun::ExpectKept(dir, "Patch", earned, {});
+    ASSERT_EQ(0, RunHost(dir, "--virtual-clock --frames 60 " + Quote(STORYLOOM_LIB) + " " + Quote(copy)).status);
+    KeptRun::ExpectKept(dir, "Patch", earned, {});
+  }
 }
 
 // Prints the followed rounds' drags, each found in runs of the moment up

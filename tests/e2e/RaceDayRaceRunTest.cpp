@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "CatchTitleRun.h"
+#include "KeptRun.h"
 #include "Ocr.h"
 
 namespace {
@@ -479,26 +480,37 @@ TEST(RaceDayRaceRun, RidesTheirValuesCannotPlayAreOneLineEachWithoutATraceAndThe
 
 // From the title page Quernelle's race is won as through the book, and the
 // battery runs low on its card, which nobody answers before the device
-// stops: the save file holds the best the card shows.
-TEST(RaceDayRaceRun, FromTheTitlePageARaceBestIsInTheSaveFileWhenTheBatteryRunsLowOnItsCard) {
-  TempFolder dir;
-  const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
-  // The title page's arrow at 400, the intro at 700, its launch at 800, the
-  // tilt at 1060, the battery low at 1600 and the stop at 1650 (each after
-  // the launch later by the HUD's start).
-  const int stop = 1650 + kRaceRun;
-  const RunResult run = PlayRace(dir, title,
-                                 Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") +
-                                     Tilt(1060 + kRaceRun) + std::to_string(1600 + kRaceRun) + " power 3\n",
-                                 stop);
-  ASSERT_EQ(0, run.status) << run.output;
-  const int won = FirstShowing(dir, 1200 + kRaceRun, 1600 + kRaceRun, 240, 34, kWin);
-  ASSERT_GT(won, 0) << "the won card before the battery runs low\n" << run.output;
-  EXPECT_TRUE(Near(At(dir, stop, 240, 34), kWin)) << "the card at the stop";
-  const long record = SavedWord(SaveDump(dir, "RaceDay"), "mini-game 0 record");
-  EXPECT_GT(record, 0) << "a best kept";
-  EXPECT_EQ(record, Seconds(Words(dir, won + 20, kTimeX, kTimeY, 68, 24))) << "the card's time";
-  EXPECT_EQ(record, Seconds(Words(dir, won + 20, kBestX, kTimeY, 68, 24))) << "the card's best";
+// stops, or the battery is pulled there: the save file holds the best the
+// card shows, and the next start keeps it.
+TEST(RaceDayRaceRun, FromTheTitlePageARaceBestIsInTheSaveFileWhenTheBatteryRunsLowOrIsPulledOnItsCard) {
+  for (const bool pulled : {false, true}) {
+    SCOPED_TRACE(pulled ? "the battery pulled" : "the battery low");
+    TempFolder dir;
+    const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
+    // The title page's arrow at 400, the intro at 700, its launch at 800,
+    // the tilt at 1060, the battery low at 1600 and the stop at 1650 (each
+    // after the launch later by the HUD's start); or the battery pulled
+    // after frame 1650.
+    const int stop = 1650 + kRaceRun;
+    const std::string end =
+        pulled ? std::to_string(stop + 1) + " kill\n" : std::to_string(1600 + kRaceRun) + " power 3\n";
+    const RunResult run = PlayRace(
+        dir, title,
+        Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") + Tilt(1060 + kRaceRun) + end,
+        pulled ? stop + 10 : stop);
+    ASSERT_EQ(pulled ? KeptRun::kKilled : 0, run.status) << run.output;
+    const int won = FirstShowing(dir, 1200 + kRaceRun, 1600 + kRaceRun, 240, 34, kWin);
+    ASSERT_GT(won, 0) << "the won card before the stop\n" << run.output;
+    EXPECT_TRUE(Near(At(dir, stop, 240, 34), kWin)) << "the card at the stop";
+    const long record = SavedWord(SaveDump(dir, "RaceDay"), "mini-game 0 record");
+    EXPECT_GT(record, 0) << "a best kept";
+    EXPECT_EQ(record, Seconds(Words(dir, won + 20, kTimeX, kTimeY, 68, 24))) << "the card's time";
+    EXPECT_EQ(record, Seconds(Words(dir, won + 20, kBestX, kTimeY, 68, 24))) << "the card's best";
+    const KeptRun::Earned earned{{}, {{"mini-game 0 record", record}, {"mini-game 1 tutorial seen", 1}}, {}, {}};
+    KeptRun::ExpectKept(dir, "RaceDay", earned, {});
+    ASSERT_EQ(0, RunHost(dir, "--virtual-clock --frames 60 " + Quote(STORYLOOM_LIB) + " " + Quote(title)).status);
+    KeptRun::ExpectKept(dir, "RaceDay", earned, {});
+  }
 }
 
 // Through the book from its first page, lingering there and on the first

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "CatchTitleRun.h"
+#include "KeptRun.h"
 #include "Ocr.h"
 
 namespace {
@@ -284,24 +285,32 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
 }
 
 // The best is in the save file the moment the record card shows: a device
-// that stops there (the battery gone) before the child answers the card
-// keeps the time the card's bar shows as the best.
+// that stops there (its frames run out, or the battery is pulled) before
+// the child answers the card keeps the time the card's bar shows as the
+// best, and the train's achievement; the next start keeps them.
 TEST(RaceDayTrainRun, ARecordRideIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
-  TempFolder dir;
-  const std::string title = CopyTitle(dir);
-  const int stop = 1060 + kTrainLater;
-  const RunResult run =
-      Play(dir, title,
-           "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Presses(620 + kTrainLater, 1000 + kTrainLater, 8),
-           stop);
-  ASSERT_EQ(0, run.status) << run.output;
-  const int record = FirstShowing(dir, 700 + kTrainLater, stop, 240, 58, kRecordCard);
-  ASSERT_GT(record, 0) << "the record card before the device stops\n" << run.output;
-  ASSERT_LE(record, stop - 40) << "the card's bar is read 20 frames in";
-  EXPECT_TRUE(Near(At(dir, stop / kEvery * kEvery, 240, 58), kRecordCard)) << "the card at the stop";
-  const int best = Seconds(Words(dir, record + 20, 122, 2, 70, 20));
-  EXPECT_GT(best, 0) << "the best on the card's bar";
-  EXPECT_EQ(best, SavedWord(SaveDump(dir, "RaceDay"), "train game best time"));
+  for (const bool pulled : {false, true}) {
+    SCOPED_TRACE(pulled ? "the battery pulled" : "the frames run out");
+    TempFolder dir;
+    const std::string title = CopyTitle(dir);
+    const int stop = 1060 + kTrainLater;
+    const RunResult run = Play(dir, title,
+                               "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
+                                   Presses(620 + kTrainLater, 1000 + kTrainLater, 8) +
+                                   (pulled ? std::to_string(stop + 1) + " kill\n" : ""),
+                               pulled ? stop + 10 : stop);
+    ASSERT_EQ(pulled ? KeptRun::kKilled : 0, run.status) << run.output;
+    const int record = FirstShowing(dir, 700 + kTrainLater, stop, 240, 58, kRecordCard);
+    ASSERT_GT(record, 0) << "the record card before the device stops\n" << run.output;
+    ASSERT_LE(record, stop - 40) << "the card's bar is read 20 frames in";
+    EXPECT_TRUE(Near(At(dir, stop / kEvery * kEvery, 240, 58), kRecordCard)) << "the card at the stop";
+    const int best = Seconds(Words(dir, record + 20, 122, 2, 70, 20));
+    EXPECT_GT(best, 0) << "the best on the card's bar";
+    const KeptRun::Earned earned{{"counter 16 complete 1"}, {{"train game best time", best}}, {}, {}};
+    KeptRun::ExpectKept(dir, "RaceDay", earned, {});
+    ASSERT_EQ(0, RunHost(dir, "--virtual-clock --frames 60 " + Quote(STORYLOOM_LIB) + " " + Quote(title)).status);
+    KeptRun::ExpectKept(dir, "RaceDay", earned, {});
+  }
 }
 
 // What the game cannot start with is traced and leaves for the outro and the

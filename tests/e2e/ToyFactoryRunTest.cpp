@@ -32,6 +32,7 @@
 
 #include "CatchFollow.h"
 #include "CatchTitleRun.h"
+#include "KeptRun.h"
 #include "Ocr.h"
 
 namespace {
@@ -413,6 +414,33 @@ TEST(ToyFactoryRun, FromTheTitlePageTheConveyorLeftAloneAndTheGateHeldOnTheRocks
 TEST(ToyFactoryRun, LaterTheConveyorDrivenAsideAndTheGateLeftAloneAreLostAndFollowedAreWon) {
   const Moment m = MomentTwo(kFollow[1].belt, kFollow[1].gate);
   ExpectTheMoment(m);
+}
+
+// The battery pulled on each game's won card, before the child answers it:
+// the tutorials seen are in the save file, and the next start keeps them.
+TEST(ToyFactoryRun, TheTutorialsSeenAreKeptWhenTheBatteryIsPulledOnAWonCard) {
+  const Moment m = MomentOne(kFollow[0].belt, kFollow[0].gate);
+  const struct {
+    const char* what;
+    int stop;
+    std::map<std::string, long> tutorials;
+  } stops[] = {
+      {"the conveyor's card", Next(m.belt) - 10, {{"mini-game 1 tutorial seen", 1}}},
+      {"the gate's card", Next(m.gate) - 10, {{"mini-game 1 tutorial seen", 1}, {"mini-game 2 tutorial seen", 1}}}};
+  for (const auto& c : stops) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CatchTitleRun::CopyTitle(dir, TOYFACTORY_TITLE, "Toys", 1, 0);
+    const RunResult run = Play(
+        dir, title, Tap(m.arrow, "456 136") + Events(m.belt) + Events(m.gate) + std::to_string(c.stop + 1) + " kill\n",
+        c.stop + 10, kTen);
+    ASSERT_EQ(KeptRun::kKilled, run.status) << run.output;
+    EXPECT_TRUE(Near(At(dir, c.stop / kTen * kTen, kCardX, kCardY), kWin)) << "the won card at the stop";
+    const KeptRun::Earned earned{{}, c.tutorials, {}, {}};
+    KeptRun::ExpectKept(dir, "Toys", earned, {});
+    ASSERT_EQ(0, RunHost(dir, "--virtual-clock --frames 60 " + Quote(STORYLOOM_LIB) + " " + Quote(title)).status);
+    KeptRun::ExpectKept(dir, "Toys", earned, {});
+  }
 }
 
 // Prints the followed rounds' moves, found in the runs with those rounds
