@@ -117,6 +117,20 @@ TEST(LanternFoxKeptRun, WhatIsEarnedIsOnTheDeviceWhenTheBatteryIsPulledAndTheNex
     if (c.shown > 0) EXPECT_TRUE(Near(At(dir, c.shown, c.x, c.y), c.colour)) << At(dir, c.shown, c.x, c.y);
     KeptRun::ExpectKept(dir, "LanternFox", c.earned, kBadgeNumbers);
 
+    // A start stopped during the logo, before the book has read the save,
+    // changes nothing of it.
+    const std::string config = book + "/Data/config.xml";
+    const std::string plain = ReadAll(config);
+    std::string logo = plain;
+    SetRootKey(logo, "Logo1", "string", "Data/Logo/logo.png");
+    WriteAll(config, logo);
+    WriteAll(dir / "logo.txt", "20 kill\n");
+    ASSERT_EQ(KeptRun::kKilled, RunHost(dir, "--virtual-clock --frames 30 --events " + Quote(dir / "logo.txt") + " " +
+                                                 Quote(STORYLOOM_LIB) + " " + Quote(book))
+                                    .status);
+    KeptRun::ExpectKept(dir, "LanternFox", c.earned, kBadgeNumbers);
+    WriteAll(config, plain);
+
     // The next start opens the title page, which asks; "Yes" goes on at the
     // place; the board, from the menu's contents, shows the badges.
     const RunResult again = NextStart(dir, book, kResumeYes);

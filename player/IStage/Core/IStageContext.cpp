@@ -93,6 +93,7 @@ void IStageContext::operator delete(void* block) { XuiFree(block); }
 ISSpreadMonitor* IStageContext::SpreadMonitor() const { return dynamic_cast<ISSpreadMonitor*>(m_pSpreadMonitor); }
 
 void IStageContext::SaveAll(bool onlyChanged) {
+  if (!m_bBookStarted) return;
   PlayerProfile* archive = GetTitleArchiver();
   ArchiveMess* mess = archive->data_of<ArchiveMess>();
   if (GHasOtherSpreadsVisited == 0 && ISCore_GetSpreadIndex() == 0 && ISCore_GetPageId() == 1 &&
@@ -174,6 +175,7 @@ std::int32_t IStageContext::Init_Storyloom_Resource() {
   status = m_pModule ? m_pModule->CreateLayerRoots(uiBasePath, hud) : kISFail;
   if (status < 0) return status;
   InitializeLevel();
+  m_bBookStarted = true;
   ISSnd_InitSequencer();
   return status;
 }

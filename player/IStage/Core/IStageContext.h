@@ -73,6 +73,11 @@ class IStageContext {
   // given in this run.
   std::uint32_t m_nBadgesInProfile = 0;
 
+  // Set once the book engine has started and read the levels from the
+  // title save file: before, a save would write levels never read (during
+  // the logo, say) over the saved ones.
+  bool m_bBookStarted = false;
+
   // Not a field of the record: cleared when book start-up failed, so that
   // the teardown does not overwrite the saved levels with unset ones.
   bool m_bSaveOnDestroy = true;

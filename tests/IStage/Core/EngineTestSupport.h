@@ -9,7 +9,8 @@
 #include "ZuliHost/DeviceStorage.h"
 
 // A device root of its own for the player, and an engine context made by
-// hand (no module) as the facade's global for the life of the object.
+// hand (no module), as a started book's, as the facade's global for the
+// life of the object.
 class BareEngine {
  public:
   explicit BareEngine(tPlayerID player = 1, char const* book = "T") {
@@ -18,6 +19,7 @@ class BareEngine {
     mContext = new IStage::IStageContext;
     mContext->m_sBookName = book;
     mContext->m_bSaveOnDestroy = false;
+    mContext->m_bBookStarted = true;
     IStage::g_pIStageContext = mContext;
   }
   ~BareEngine() {

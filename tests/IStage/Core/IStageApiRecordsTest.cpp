@@ -179,6 +179,13 @@ TEST_F(RecordsTest, SavingWritesTheArchiveExceptForPlayerThree) {
   ISCore_SaveAll();
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_TRUE(ZuliHost::DeviceStorage::Get().Configure(mEngine.device(), 1));
+  // Before the book has read its levels (during the logo) nothing is
+  // written over the saved ones, by a save or by the frame's.
+  mEngine.context().m_bBookStarted = false;
+  ISCore_SaveAll();
+  ISCore_KeepProgress();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  mEngine.context().m_bBookStarted = true;
   ISCore_SaveAll();
   EXPECT_TRUE(std::filesystem::exists(path));
   std::filesystem::remove(path);
