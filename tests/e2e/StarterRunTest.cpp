@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "KeptRun.h"
 #include "FrameCapture.h"
 
 namespace {
@@ -179,6 +180,41 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   ASSERT_EQ(back.status, 0) << back.output;
   EXPECT_TRUE(Near(At(dir, 330, 240, 100), kResumeBox)) << At(dir, 330, 240, 100);
   EXPECT_GT(PeakOf(dir / "sound.wav", 280, 380), 0.05f) << "the question said";
+}
+
+// The battery pulled after a page turn, and on the way through once the
+// badge and the level-up page have shown: the save holds the place, the
+// way chosen, the badge and the level reached, the profile the same badge,
+// and the next start asks whether to go on, keeping them.
+TEST(StarterRun, WhatIsEarnedIsKeptWhenTheBatteryIsPulledAndTheNextStartAsks) {
+  const struct {
+    const char* what;
+    std::string events;
+    int kill;
+    KeptRun::Earned earned;
+  } stops[] = {
+      {"a page turn", Tap(300, kRightArrow), 420, {{}, {{"latest spread", 1}}, {}, {}}},
+      {"the badge and the level-up page",
+       ReadThrough(),
+       2440,
+       {{"counter 10 complete 1", "counter 19 complete 1", "branch 0 selected 2"}, {{"player level", 3}}, {10}, {}}},
+  };
+  for (const auto& c : stops) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string title = CopyTitle(dir);
+    const RunResult run = Play(dir, title, c.kill + 10, c.events + std::to_string(c.kill) + " kill\n", "250");
+    ASSERT_EQ(run.status, KeptRun::kKilled) << run.output;
+    KeptRun::ExpectKept(dir, "TheStarter", c.earned, {10});
+    const RunResult back = Play(dir, title, 400, "", "330");
+    ASSERT_EQ(back.status, 0) << back.output;
+    EXPECT_TRUE(Near(At(dir, 330, 240, 100), kResumeBox)) << At(dir, 330, 240, 100);
+    // A start reads at the level the reader takes in the menu; the level
+    // reached stays in its record.
+    KeptRun::Earned kept = c.earned;
+    kept.words.erase("player level");
+    KeptRun::ExpectKept(dir, "TheStarter", kept, {10});
+  }
 }
 
 // A reader at level 3 (a profile's grade 3), the level the question raises
