@@ -32,8 +32,7 @@ std::string DerUvad::levelRefusal() {
   gConfigFile.getProperty_String("MapFile", map);
   gConfigFile.getProperty_String("EntityFile", level);
   if (!map.empty() && !world->getMap()) return "the map \"" + map + "\" does not load";
-  if (!DerUvadWorld::isRacer(world->getPlayerID().getObj(true)))
-    return "the level \"" + level + "\" has no racer as its player";
+  if (!DerUvadWorld::isRacer(world->getPlayerID().getObj(true))) return DerUvadNoRacerRefusal(level);
   return std::string();
 }
 

@@ -17,9 +17,9 @@ std::vector<std::string> Refusals(ConfigFile const&, std::string const& level, b
   // Whether the player is a racer is asked of the numbered class tree.
   Singleton<TypeInfoInit, Tag_Singleton_Auto>::instance();
   std::vector<std::string> refusals;
-  if (!levelRead) refusals.push_back("the level " + level + " does not load");
+  if (!levelRead) refusals.push_back("the level \"" + level + "\" does not load");
   if (!player || player->isPlayer <= 0 || !DerUvadWorld::isRacerClass(player->typeName))
-    refusals.push_back("the level has no racer as its player");
+    refusals.push_back(DerUvadNoRacerRefusal(level));
   return refusals;
 }
 
@@ -42,6 +42,10 @@ std::vector<std::string> WinWarnings(ConfigFile const& node, std::vector<XEntity
 }
 
 }  // namespace
+
+std::string DerUvadNoRacerRefusal(std::string const& level) {
+  return "the level \"" + level + "\" has no racer as its player";
+}
 
 MiniGameDescription const& DerUvadDescription() {
   static MiniGameDescription const description = [] {

@@ -54,7 +54,7 @@ TEST_F(RaceInfoToolTest, InfoListsTheKeysAsReadWithTheThresholdAndThePlayerAndSt
                            // Without a racer and its pet nothing reads their keys.
                            "game.xml:2: warning: the game never reads \"Race.Pet_LongDistance\"\n",
                            "game.xml:2: warning: the game never reads \"Race.RunSpeed\"\n",
-                           "refused: the level has no racer as its player\n5 warnings\n"})
+                           "refused: the level \"Data/Levels/Race.xml\" has no racer as its player\n5 warnings\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
@@ -86,7 +86,7 @@ TEST_F(RaceInfoToolTest, MissingKeysAreToldAsTheRaceTakesThem) {
   mTitle.write("Data/Levels/Race.xml", "<Level><Entit");
   const ToolRun cut = runTool("race info game.xml Race");
   EXPECT_EQ(cut.status, 1);
-  EXPECT_NE(cut.out.find("refused: the level Data/Levels/Race.xml does not load\n"), std::string::npos) << cut.out;
+  EXPECT_NE(cut.out.find("refused: the level \"Data/Levels/Race.xml\" does not load\n"), std::string::npos) << cut.out;
   EXPECT_EQ(runTool("race info nothing.xml Race").status, 1);
   EXPECT_EQ(runTool("race info game.xml").status, 2);
 }
