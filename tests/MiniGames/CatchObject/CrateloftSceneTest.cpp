@@ -442,7 +442,8 @@ TEST_F(CrateloftSceneTest, NothingOfTheRoundShowsUnderTheResultCard) {
 // still be caught until its top passes the box's bottom.
 TEST_F(CrateloftSceneTest, InTheSampleTitleACartLeftAtItsStartIsUnderNoFallingCrate) {
   CatchObjectParamReader::Destroy();
-  ASSERT_TRUE(CatchObjectParamReader::Get().load(SAMPLES_DIR "/TheToyFactory/Data/ToyFactory/MiniGame/Crates/Crates.xml"));
+  ASSERT_TRUE(
+      CatchObjectParamReader::Get().load(SAMPLES_DIR "/TheToyFactory/Data/ToyFactory/MiniGame/Crates/Crates.xml"));
   CatchObjectParamReader::Get().Load(nullptr);
   CatchObjectParamReader const& r = CatchObjectParamReader::Get();
   float const crate = 44;
