@@ -29,7 +29,6 @@ fault() {
 # responsibility in its own time, and none may grow.
 declare -A KEPT=(
   [player/GE2D/GameObjects/XEntity.cpp]=1154
-  [player/Xui/Core/XuiSceneText.cpp]=1047
   [player/IStage/Core/ISSpreadMonitorLoad.cpp]=1013
 )
 readonly kMaxLines=1000

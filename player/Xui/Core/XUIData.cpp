@@ -71,4 +71,11 @@ char const* XuiGetFObjId(XUIObjectData const* node) {
   return id->mValue.mString;
 }
 
+XUIObjectData* XuiGetFObjChildWithId(XUIObjectData const* node, std::string const& id) {
+  if (!node) return nullptr;
+  for (XUIObjectData* child : node->mChildren)
+    if (id == XuiGetFObjId(child)) return child;
+  return nullptr;
+}
+
 }  // namespace Xui

@@ -104,5 +104,7 @@ typedef XUIObjectData _XUIFOBJDATA;
 // The "Id" text of a parse node: the string value of its "Id" property, or
 // the empty text.
 char const* XuiGetFObjId(XUIObjectData const* node);
+// The first child of a parse node whose "Id" is `id`, or null.
+XUIObjectData* XuiGetFObjChildWithId(XUIObjectData const* node, std::string const& id);
 
 }  // namespace Xui
