@@ -104,6 +104,8 @@ int Make(const std::vector<std::string>& args) {
   if (status != 0) return status;
 
   const std::string bin = args[2] + ".bin", tga = args[2] + ".tga";
+  // Both outputs are looked at before either is written.
+  if (!ToolCommand::OutputMayBeWritten(bin) || !ToolCommand::OutputMayBeWritten(tga)) return 1;
   // The output's folder is made when missing, as for any output file.
   const std::filesystem::path folder = std::filesystem::path(args[2]).parent_path();
   std::error_code made;
