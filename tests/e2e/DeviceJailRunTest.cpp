@@ -159,7 +159,8 @@ void CheckEveryCase(const App& app, const std::vector<Written>& files) {
 }
 
 TEST(DeviceJailRun, EveryFileThePlayerWritesIsKeptFromEachLinkFolderDeviceAndUnreadableFile) {
-  const App player{"player", STORYLOOM_LIB, STARTER_TITLE, "", 2};
+  // Past the logo, when the book reads its save and writes it.
+  const App player{"player", STORYLOOM_LIB, STARTER_TITLE, "", 120};
   CheckEveryCase(player, {{"Players/1/LocalData/TheStarter/Book.dat"}, {"Logs/usage.log"}});
 }
 
