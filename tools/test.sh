@@ -78,7 +78,7 @@ progress() {
     tee -a "$log" | awk -v what="$1" '
       match($0, /^\[[0-9]+\/[0-9]+\]/) { printf "\r\033[K%s %s", what, substr($0, RSTART + 1, RLENGTH - 2); fflush() }
       match($0, /^ *[0-9]+\/[0-9]+ Test +#/) { split($0, n, "/"); gsub(/ /, "", n[1]); total = n[2]; sub(/ .*/, "", total)
-        if ($0 ~ /\*\*\*/ && $0 !~ /Skipped/) failed++
+        if ($0 ~ /\*\*\*/ && $0 !~ /Skipped|Disabled/) failed++
         printf "\r\033[K%s %s/%s%s", what, n[1], total, failed ? ", " failed " failed" : ""; fflush() }
       END { printf "\r\033[K"; fflush() }'
   else
@@ -142,7 +142,7 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ${ctest_args[@]+"${c
   tee "$part" | progress testing || status=$?
 # Each failed test's output in full: from its result line to the next one.
 awk '
-  /^ *[0-9]+\/[0-9]+ Test +#/ { shown = ($0 ~ /\*\*\*/ && $0 !~ /Skipped/) }
+  /^ *[0-9]+\/[0-9]+ Test +#/ { shown = ($0 ~ /\*\*\*/ && $0 !~ /Skipped|Disabled/) }
   /^[0-9]+% tests passed/ { shown = 0 }
   /^ +Start +[0-9]+: / { next }
   shown' "$part"
