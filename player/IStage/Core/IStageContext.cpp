@@ -93,7 +93,6 @@ void IStageContext::operator delete(void* block) { XuiFree(block); }
 ISSpreadMonitor* IStageContext::SpreadMonitor() const { return dynamic_cast<ISSpreadMonitor*>(m_pSpreadMonitor); }
 
 void IStageContext::SaveAll(bool onlyChanged) {
-  if (!m_bBookStarted) return;
   PlayerProfile* archive = GetTitleArchiver();
   ArchiveMess* mess = archive->data_of<ArchiveMess>();
   if (GHasOtherSpreadsVisited == 0 && ISCore_GetSpreadIndex() == 0 && ISCore_GetPageId() == 1 &&
@@ -101,8 +100,12 @@ void IStageContext::SaveAll(bool onlyChanged) {
     mess->SetLatestSpreadId(0);
     mess->SetLatestPageId(1);
   }
-  ISCore_UpdateTitleLevelToArchive(m_nPlayerLevel, m_nPlayerManualLevel, m_nPlayerOriginalLevel);
-  ISCore_UpdateLevelingRuntimeToArchive(m_LevelingInfo);
+  // Before the book has read the levels (during the logo) the file keeps
+  // the ones it holds.
+  if (m_bBookStarted) {
+    ISCore_UpdateTitleLevelToArchive(m_nPlayerLevel, m_nPlayerManualLevel, m_nPlayerOriginalLevel);
+    ISCore_UpdateLevelingRuntimeToArchive(m_LevelingInfo);
+  }
   if (ISCore_GetPlayerId() == kUnsavedPlayer) return;
   if (onlyChanged)
     archive->saveChanged();

@@ -74,8 +74,8 @@ class IStageContext {
   std::uint32_t m_nBadgesInProfile = 0;
 
   // Set once the book engine has started and read the levels from the
-  // title save file: before, a save would write levels never read (during
-  // the logo, say) over the saved ones.
+  // title save file: before, a save keeps the file's levels (the context's
+  // are not read yet, during the logo say).
   bool m_bBookStarted = false;
 
   // Not a field of the record: cleared when book start-up failed, so that

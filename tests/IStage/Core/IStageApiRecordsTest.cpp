@@ -179,16 +179,27 @@ TEST_F(RecordsTest, SavingWritesTheArchiveExceptForPlayerThree) {
   ISCore_SaveAll();
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_TRUE(ZuliHost::DeviceStorage::Get().Configure(mEngine.device(), 1));
-  // Before the book has read its levels (during the logo) nothing is
-  // written over the saved ones, by a save or by the frame's.
-  mEngine.context().m_bBookStarted = false;
-  ISCore_SaveAll();
-  ISCore_KeepProgress();
-  EXPECT_FALSE(std::filesystem::exists(path));
-  mEngine.context().m_bBookStarted = true;
   ISCore_SaveAll();
   EXPECT_TRUE(std::filesystem::exists(path));
   std::filesystem::remove(path);
+}
+
+// Before the book has read its levels (during the logo) a save, the
+// frame's or any other, keeps the levels the file holds.
+TEST_F(RecordsTest, ASaveBeforeTheBookStartedKeepsTheSavedLevels) {
+  ArchiveLevel& levels = *GetTitleArchiver()->data_of<ArchiveLevel>();
+  levels.mPlayerLevel = levels.mManualLevel = levels.mOriginalLevel = 2;
+  mEngine.context().m_nPlayerLevel = IStage::eLevel_None;
+  mEngine.context().m_bBookStarted = false;
+  ISCore_SaveAll();
+  ISCore_KeepProgress();
+  EXPECT_EQ(2, levels.mPlayerLevel);
+  EXPECT_EQ(2, levels.mManualLevel);
+  EXPECT_EQ(2, levels.mOriginalLevel);
+  mEngine.context().m_bBookStarted = true;
+  ISCore_SaveAll();
+  EXPECT_EQ(-1, levels.mPlayerLevel) << "once started, the book's own";
+  std::filesystem::remove(GetTitleArchiver()->getPath());
 }
 
 // A best made in a game is written the moment it is kept while the book is
