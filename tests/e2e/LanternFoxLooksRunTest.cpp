@@ -96,19 +96,23 @@ TEST(LanternFoxLooksRun, TheActivityShowsItsAnswersAndItsMenusButtons) {
 TEST(LanternFoxLooksRun, TheActivityWritesEachQuestionAboveItsAnswers) {
   TempFolder dir;
   // Before the run the page's line offers the game, read aloud as the page
-  // opens, its words lit in turn (red, on the page's pale yellow); the first
-  // question's words ("Did the fox light a lantern?") reach further right
+  // opens, its words lit in turn (red, on the page's pale yellow), as are
+  // the first question's as it is said; its words ("Did the fox light a
+  // lantern?") reach further right
   // than the offer's and the second's ("Was the night dark?"), which
   // follows "Yes".
   const std::string book = CopyBook(dir, 5);
   WriteAll(dir / "events.txt", Tap(150, "80 246") + Tap(450, "150 135"));
   std::string at;
   for (int frame = 10; frame < 150; frame += 10) at += std::to_string(frame) + ",";
+  for (int frame = 155; frame < 440; frame += 5) at += std::to_string(frame) + ",";
   RunResult run = RunHost(dir, "--virtual-clock --frames 601 --events " + Quote(dir / "events.txt") + " --capture " +
                                    Quote(dir / "cap") + " --capture-at " + at + "440,600 " + Quote(STORYLOOM_LIB) +
                                    " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   CatchTitleRun::ExpectWordsLitInTurn(dir, 10, 149, {16, 66, 448, 40, {255, 0, 0}}, 4, 10);
+  // The first question's words light in turn as it is said.
+  CatchTitleRun::ExpectWordsLitInTurn(dir, 155, 435, {16, 66, 448, 40, {255, 0, 0}}, 4, 5);
   const Area words{"the line's first words", 16, 66, 300, 106}, end{"the line's right end", 390, 66, 464, 106};
   const Area below{"between the line and the answers", 16, 108, 464, 114};
   const struct {

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "CatchTitleRun.h"
+#include "FrameCapture.h"
 #include "HostRun.h"
 #include "KeptRun.h"
-#include "FrameCapture.h"
 
 namespace {
 
@@ -214,6 +215,34 @@ TEST(StarterRun, WhatIsEarnedIsKeptWhenTheBatteryIsPulledAndTheNextStartAsks) {
     KeptRun::Earned kept = c.earned;
     kept.words.erase("player level");
     KeptRun::ExpectKept(dir, "TheStarter", kept, {10});
+  }
+}
+
+// The question page speaks as it opens: its offer ("Shall we play a
+// game?") read with its words lit in turn; the star's press asks the
+// question, whose words ("Does Pip have a lantern?") light as it is said.
+TEST(StarterRun, TheQuestionPageReadsItsOfferAndItsQuestionLightingTheirWords) {
+  TempFolder dir;
+  const std::string title = CopyTitle(dir);
+  std::string xml = ReadAll(title + "/Data/config.xml");
+  PageBookRun::SetRootKey(xml, "StartSpread", "int", "2");
+  WriteAll(title + "/Data/config.xml", xml);
+  WriteAll(dir / "events.txt", Tap(420, kActivityButton));
+  std::string at;
+  for (int frame = 240; frame <= 700; frame += 5) at += (at.empty() ? "" : ",") + std::to_string(frame);
+  const RunResult run = RunHost(dir, "--virtual-clock --frames 701 --events " + Quote(dir / "events.txt") +
+                                         " --capture " + Quote(dir / "cap") + " --capture-at " + at + " --audio-out " +
+                                         Quote(dir / "sound.wav") + " " + Quote(STORYLOOM_LIB) + " " + Quote(title));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const CatchTitleRun::TextBox line{56, 66, 368, 40, {255, 0, 0}};
+  {
+    SCOPED_TRACE("the offer");
+    CatchTitleRun::ExpectWordsLitInTurn(dir, 240, 415, line, 4, 5);
+    EXPECT_GT(PeakOf(dir / "sound.wav", 240, 415), 0.05f) << "the offer said";
+  }
+  {
+    SCOPED_TRACE("the question");
+    CatchTitleRun::ExpectWordsLitInTurn(dir, 425, 700, line, 3, 5);
   }
 }
 

@@ -54,6 +54,24 @@ narrate() {
   echo "$times"
 }
 
+# say_timed OUT WORDS...: the words spoken as one sentence into OUT (as
+# speak says it, at its pace); prints the "TimeParam", each word's end
+# placed in the sentence by its share of the words' lengths spoken alone.
+say_timed() {
+  local out=$1 i=0 lengths=""
+  shift
+  speak "$out" "$*"
+  for word in "$@"; do
+    speak "$work/alone$i.wav" "$word"
+    lengths="$lengths $(soxi -s "$work/alone$i.wav")"
+    i=$(( i + 1 ))
+  done
+  awk -v total="$(soxi -s "$out")" -v lengths="$lengths" 'BEGIN {
+    n = split(lengths, l, " "); for (i = 1; i <= n; i++) sum += l[i]
+    for (i = 1; i <= n; i++) { at += l[i]; printf "%s%.3f", (i > 1 ? "," : ""), total * at / sum / 22050 }
+  }'
+}
+
 # The book's tune, looped under every page (the activity's too, so that it
 # is not silent while it waits for the star) as the page's
 # ambient sound (which read-to-me keeps silent under its narration), cut at
@@ -316,7 +334,11 @@ page "$book/Spread05/quiz.png" 'rgb(250,250,170)' "$(part glow 340 150 110 110)"
   "$(part lantern 360 170 44 66)" "$(stars 40,30 420,40)"
 questions=("Did the fox light a lantern?" "Was the night dark?" "Did the fox go out?" "Can a fox walk?"
   "Is a lantern bright?")
-for q in 1 2 3 4 5; do speak "$book/Spread05/Audio/question$q.wav" "${questions[q - 1]}"; done
+# Each question is said as a sentence, its words lit as they are said.
+question_times=()
+for q in 1 2 3 4 5; do
+  question_times+=("$(say_timed "$book/Spread05/Audio/question$q.wav" ${questions[q - 1]})")
+done
 speak "$book/Spread05/Audio/offer.wav" "Shall we play a game?"
 # The page says what to do as it opens, in every reading mode, lighting the
 # offer's words as it says them.
@@ -327,9 +349,10 @@ tone "$book/Spread05/Audio/right.wav" 0.4 880
 tone "$book/Spread05/Audio/wrong.wav" 0.4 200
 # The question's words stand above the yes/no box: a story text per level,
 # disabled so that a press on it is never taken for an answer. Inside the
-# activity it binds to the question's answer text (trigger type 1, never
-# started, so the question waits for nothing more); outside, to the page's
-# text of the offer, read with the invitation as the page opens.
+# activity it binds to the question's answer text (trigger type 1, so the
+# question waits for nothing more), whose words light as the question's
+# sound says them; outside, to the page's text of the offer, read with the
+# invitation as the page opens.
 quiz_text() {
   text Question 16 66 448 1 | sed 's#</Level>#</Level><Enabled>false</Enabled>#'
 }
@@ -365,7 +388,7 @@ XML
           <Audio Id="$(( id + 5 ))" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="$(( id + 2 ))" ControlType="0"/></Audio>
           <Audio Id="$(( id + 6 ))" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="$(( id + 3 ))" ControlType="0"/></Audio>
         </Audios>
-        <Texts><Text Id="$(( id + 7 ))" ControlType="2" Type="0" TriggerType="1" Content="${questions[q - 1]}" SourceName="Question_$level"/></Texts>
+        <Texts><Text Id="$(( id + 7 ))" ControlType="2" Type="0" TriggerType="1" Content="${questions[q - 1]}" TimeParam="${question_times[q - 1]}" SourceName="Question_$level"/></Texts>
         <RewardPages/>
         <VDPages/>
         <None/>
@@ -391,13 +414,16 @@ page "$book/Spread06/glossary.png" 'rgb(210,240,230)' "$(part lantern 90 180 44 
 words=(lantern fox river)
 meanings=("A lamp you can carry." "A small wild dog with a bushy tail." "Water that runs to the sea.")
 for word in "${words[@]}"; do speak "$book/Spread06/Audio/$word.wav" "$word"; done
+# The line is read as the page opens, each word lit as it is said, as a
+# story page's; a press on a word then opens its box.
+words_times=$(narrate "$book/Spread06/Audio/words.wav" "${words[@]}")
 vd=""
 for level in 1 2 3; do
   vd="$vd
     <Events Level=\"$level\" Type=\"eET_Story\">
       <Animations/>
-      <Audios/>
-      <Texts><Text Id=\"$(( 100 * level + 1 ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"0\" Content=\"${words[*]}\" SourceName=\"Words_$level\"/></Texts>
+      <Audios><Audio Id=\"$(( 100 * level + 9 ))\" ControlType=\"1\" Type=\"0\" TriggerType=\"0\" FilePath=\"words.wav\" ReadModeRelate=\"true\"/></Audios>
+      <Texts><Text Id=\"$(( 100 * level + 1 ))\" ControlType=\"2\" Type=\"0\" TriggerType=\"0\" Content=\"${words[*]}\" TimeParam=\"$words_times\" SourceName=\"Words_$level\" ReadModeRelate=\"true\"><PreTrigger Id=\"1\" ControlType=\"0\"/></Text></Texts>
       <RewardPages/>
       <VDPages/>
     </Events>"

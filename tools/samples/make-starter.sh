@@ -412,8 +412,9 @@ $(story_events 01 2 page2.wav "$ask" "$ask_times" Story2)
 </Spread>
 XML
 
-# ---- spread 2: the question. The page offers the activity (its sound of
-# Type 8 and its words); the overlay's activity button starts it. The
+# ---- spread 2: the question. The page offers the activity (its words,
+# read and lit as the page opens, and its sound of Type 8); the overlay's
+# activity button starts it. The
 # question (Type 0, yes/no) shows the box ("Box", Type 5), asks with its
 # sound of Type 5, and takes "Yes" (Type 6, the right answer) or "No"
 # (Type 7), each press followed by its sound. The activity group's Level is
@@ -423,8 +424,15 @@ page "$book/Spread02/page1.png" 'rgb(250,230,170)' "$(ground)" "$(flower 60 244 
   "$(pip 400 228 0.9)"
 offer="Shall we play a game?"
 speak "$book/Spread02/Audio/offer.wav" "$offer"
+# The page says what to do as it opens, in every reading mode, lighting the
+# offer's words as it says them, then where to press.
+offer_times=$(narrate "$book/Spread02/Audio/invite-words.wav" "$offer")
+speak "$book/Spread02/Audio/invite-star.wav" "Touch the star!"
+sox -V1 "$book/Spread02/Audio/invite-words.wav" "$book/Spread02/Audio/invite-star.wav" "$book/Spread02/Audio/invite.wav"
+rm "$book/Spread02/Audio/invite-words.wav" "$book/Spread02/Audio/invite-star.wav"
+# The question's words light as its sound says them.
 question="Does Pip have a lantern?"
-speak "$book/Spread02/Audio/question.wav" "$question"
+question_times=$(narrate "$book/Spread02/Audio/question.wav" "$question")
 speak "$book/Spread02/Audio/right.wav" "Yes! Well done."
 speak "$book/Spread02/Audio/wrong.wav" "Not quite."
 scene 02 1 "$(text Question 1 disabled 66)"
@@ -437,7 +445,7 @@ question() {
     <Events Level="$level" Type="eET_Story">
       <Animations/>
       <Audios/>
-      <Texts><Text Id="30$(( level + 2 ))" ControlType="2" Type="0" TriggerType="1" Content="$offer" SourceName="Question_$level"/></Texts>
+      <Texts><Text Id="30$(( level + 2 ))" ControlType="2" Type="0" TriggerType="0" Content="$offer" TimeParam="$offer_times" SourceName="Question_$level"><PreTrigger Id="301" ControlType="0"/></Text></Texts>
       <RewardPages/>
       <VDPages/>
     </Events>
@@ -453,7 +461,7 @@ question() {
           <Audio Id="3${level}5" ControlType="1" Type="0" TriggerType="2" FilePath="right.wav"><PreTrigger Id="3${level}2" ControlType="0"/></Audio>
           <Audio Id="3${level}6" ControlType="1" Type="0" TriggerType="2" FilePath="wrong.wav"><PreTrigger Id="3${level}3" ControlType="0"/></Audio>
         </Audios>
-        <Texts><Text Id="3${level}7" ControlType="2" Type="0" TriggerType="1" Content="$question" SourceName="Question_$level"/></Texts>
+        <Texts><Text Id="3${level}7" ControlType="2" Type="0" TriggerType="1" Content="$question" TimeParam="$question_times" SourceName="Question_$level"/></Texts>
         <RewardPages/>
         <VDPages/>
         <None/>
@@ -472,7 +480,7 @@ cat > "$book/Spread02/Spread02.xml" <<XML
   <Page Id="1">
     <Events Level="0" Type="eET_Story">
       <Animations><Animation Id="301" ControlType="0" Type="0" TriggerType="0" SourceName="Spread02" StartFrameLabel="Page1"/></Animations>
-      <Audios><Audio Id="302" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/>$(tune 309)</Audios>
+      <Audios><Audio Id="302" ControlType="1" Type="8" TriggerType="2" FilePath="offer.wav"/><Audio Id="308" ControlType="1" Type="0" TriggerType="0" FilePath="invite.wav"/>$(tune 309)</Audios>
       <Texts/>
       <RewardPages/>
       <VDPages/>

@@ -55,6 +55,11 @@ class TitleCheck {
   // Each glossary word of a page against the word its "SubId" numbers in the
   // story text it names, at the same level.
   void CheckGlossaryWords(const std::string& file, const TiXmlElement* page);
+  // Every story text of a page is said and lit: it carries word times, and
+  // a sound says it (a narration on its page at its level, the question's
+  // own sound for a question's words), as the player lights the words it
+  // plays.
+  void CheckPageSpeaks(const std::string& file, const TiXmlElement* page);
   // The pages of a spread: each id once, from 1 without gaps.
   void CheckPageIds(const std::string& file, const TiXmlElement* spread);
   // A question of answer buttons (type 0): one of them must be the right

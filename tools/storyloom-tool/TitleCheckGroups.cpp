@@ -68,13 +68,15 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
   // animations, sounds, texts, reward pages, glossary boxes, then in a
   // question one unused list and the containers.
   static const char* const kLists[] = {"Animation", "Audio", "Text", "RewardPage", "VDPage", "", "Container"};
-  // The group's narration (its sound of sub-type 0), whose length the story
-  // text's word times light the words within.
+  // The group's narration (its sound of sub-type 0; in a question the
+  // question's own, of sub-type 5), whose length the story text's word
+  // times light the words within.
   std::string narration;
+  const std::string said = inQuestion ? "5" : "0";
   if (const TiXmlElement* audios = group->FirstChildElement("Audios"))
     for (const TiXmlElement* a = audios->FirstChildElement("Audio"); a && narration.empty();
          a = a->NextSiblingElement("Audio"))
-      if (a->Attribute("FilePath") && std::string(a->Attribute("Type") ? a->Attribute("Type") : "0") == "0")
+      if (a->Attribute("FilePath") && std::string(a->Attribute("Type") ? a->Attribute("Type") : "0") == said)
         TitlePath::Resolve(TitleXml::Slashed(audioFolder + a->Attribute("FilePath")), narration);
   int place = 0;
   for (const TiXmlElement* list = group->FirstChildElement(); list; list = list->NextSiblingElement(), ++place) {
@@ -144,6 +146,51 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
           Error(file, c->Row(), std::string("SourceName \"") + source + "\" names no element of the page's scene");
       }
     }
+  }
+}
+
+void TitleCheck::CheckPageSpeaks(const std::string& file, const TiXmlElement* page) {
+  const auto attribute = [](const TiXmlElement* e, const char* name) {
+    return std::string(e->Attribute(name) ? e->Attribute(name) : "");
+  };
+  // A list's sounds of sub-type `type` that name a file.
+  const auto says = [&](const TiXmlElement* holder, const char* type) {
+    const TiXmlElement* audios = holder->FirstChildElement("Audios");
+    for (const TiXmlElement* a = audios ? audios->FirstChildElement("Audio") : nullptr; a;
+         a = a->NextSiblingElement("Audio"))
+      if (!attribute(a, "FilePath").empty() && (attribute(a, "Type").empty() ? "0" : attribute(a, "Type")) == type)
+        return true;
+    return false;
+  };
+  // The levels whose story groups hold a narration (0: every level).
+  std::set<std::string> narrated;
+  for (const TiXmlElement* g = page->FirstChildElement("Events"); g; g = g->NextSiblingElement("Events"))
+    if (attribute(g, "Type") == "eET_Story" && says(g, "0")) narrated.insert(attribute(g, "Level"));
+  // texts HOLDER: the story texts of one group or question.
+  const auto check = [&](const TiXmlElement* holder, bool spoken) {
+    const TiXmlElement* texts = holder->FirstChildElement("Texts");
+    for (const TiXmlElement* t = texts ? texts->FirstChildElement("Text") : nullptr; t;
+         t = t->NextSiblingElement("Text")) {
+      const std::string type = attribute(t, "Type").empty() ? "0" : attribute(t, "Type");
+      const std::string content = TitleXml::Trimmed(attribute(t, "Content").c_str());
+      if (type != "0" || content.empty()) continue;
+      if (attribute(t, "TimeParam").empty())
+        Error(file, t->Row(),
+              "the story text \"" + content +
+                  "\" has no word times (TimeParam): its words are never lit as they are said");
+      if (!spoken)
+        Error(file, t->Row(),
+              "no sound says the story text \"" + content +
+                  "\" (a narration, Audio of Type 0, on its page at its level; in a question its sound of Type 5): "
+                  "the page is silent");
+    }
+  };
+  for (const TiXmlElement* g = page->FirstChildElement("Events"); g; g = g->NextSiblingElement("Events")) {
+    const std::string type = attribute(g, "Type");
+    if (type == "eET_Story") check(g, narrated.count("0") || narrated.count(attribute(g, "Level")));
+    if (type != "eET_Activity") continue;
+    for (const TiXmlElement* q = g->FirstChildElement("Question"); q; q = q->NextSiblingElement("Question"))
+      if (attribute(q, "Type").empty() || attribute(q, "Type") == "0") check(q, says(q, "5"));
   }
 }
 

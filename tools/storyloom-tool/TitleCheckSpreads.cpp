@@ -123,6 +123,7 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     const std::string item = std::to_string(id) + "_" + std::to_string(pageId);
     mPages.insert(item);
     CheckGlossaryWords(path, page);
+    CheckPageSpeaks(path, page);
     for (const TiXmlElement* events = page->FirstChildElement(); events; events = events->NextSiblingElement()) {
       const std::string type = events->Attribute("Type") ? events->Attribute("Type") : "";
       // A group is read at its level, or at every level for 0.

@@ -165,6 +165,9 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void onActivityNotify(ISMonitorNotify* notify);
   void playActivityIntro();
   int playQuestionFirstVO();
+  // The question's words lit as its opening sound says them: each story
+  // text of the question that carries word times.
+  void lightQuestionWords();
   int playActivityQuestion(int id, CONTROL_TYPE kind);
   int playActivityAnswerResponse(int id, CONTROL_TYPE kind);
   void updateActivityControls(int id, CONTROL_TYPE kind);

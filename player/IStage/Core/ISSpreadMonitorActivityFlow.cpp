@@ -179,7 +179,20 @@ void ISSpreadMonitor::beginActivity() {
 
 int ISSpreadMonitor::playQuestionFirstVO() {
   const std::vector<CommonControlInfo*> intro = m_pActivity->GetQuestionIntroControl();
-  return startActivityControls(intro, kUsageQuestion);
+  const int started = startActivityControls(intro, kUsageQuestion);
+  if (started) lightQuestionWords();
+  return started;
+}
+
+void ISSpreadMonitor::lightQuestionWords() {
+  // Copied: the activity's lists are rebuilt by the next question asked.
+  const std::vector<CommonControlInfo*> texts = m_pActivity->GetAnswerTextTank();
+  for (CommonControlInfo* c : texts) {
+    if (c->m_nSubType != kTextStory) continue;
+    TextInfo const* record = textOf(c);
+    // Started without a usage flag: the words keep no answer waiting.
+    if (record && !record->m_sTimeParam.empty()) triggerControl(c, nullptr);
+  }
 }
 
 int ISSpreadMonitor::playActivityQuestion(int id, CONTROL_TYPE kind) {

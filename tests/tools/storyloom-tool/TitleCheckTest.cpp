@@ -195,6 +195,7 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       69);
   const std::string spread1 = "Data/Starter/Spread01/Spread01.xml";
   const std::string scene1 = "Data/Starter/Spread01/Spread01.xui";
+  const std::string spread2 = "Data/Starter/Spread02/Spread02.xml";
   const std::string berry = "Data/Starter/MiniGame/Berry/Berry.xml";
   const std::string cards = "Data/Starter/MiniGame/MiniGame3.xui";
   const std::string book = "Data/Starter/BookConfig.xml";
@@ -221,6 +222,15 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a story text the fonts cannot draw", starter, spread1, "Content=\"Pip has a lantern.\"",
        "Content=\"Pip has a caf\xC3\xA9.\"", "", spread1, "Content=\"Pip has a caf",
        "\"\xC3\xA9\" at character 14 will not show", 1},
+      {"a question's words without their word times", starter, spread2,
+       "Content=\"Does Pip have a lantern?\" TimeParam=", "Content=\"Does Pip have a lantern?\" Said=", "", spread2,
+       "Content=\"Does Pip have a lantern?\"",
+       "the story text \"Does Pip have a lantern?\" has no word times (TimeParam): its words are never lit", 1},
+      {"a page's words that no sound says", starter, spread2,
+       "<Audio Id=\"308\" ControlType=\"1\" Type=\"0\" TriggerType=\"0\" FilePath=\"invite.wav\"/>", "", "", spread2,
+       "Content=\"Shall we play a game?\"",
+       "no sound says the story text \"Shall we play a game?\" (a narration, Audio of Type 0, on its page at its level",
+       1},
       {"a branch question the fonts cannot draw", starter, spread1, "ChoiceText=\"Go on, Again\"",
        "ChoiceText=\"Go on, Z\xC3\xBCrich\"", "", spread1, "<Page Id=\"2\"",
        "\"\xC3\xBC\" at character 9 will not show", 1},
