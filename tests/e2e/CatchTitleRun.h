@@ -68,6 +68,9 @@ inline int LongestQuiet(const Mix& mix, int from, int to) {
   return longest;
 }
 
+// The longest silence a child may wait through, in frames: half a second.
+const int kLongestWait = 30;
+
 // The word under the cross of the HUD's "ExitGame" (40 x 32 in the upper
 // right corner, a child's finger wide and tall).
 struct ExitWord {
@@ -186,6 +189,11 @@ void ExpectTheCardsForm(const TempFolder& dir, int frame, bool won, const std::s
 // count), each standing well above it.
 inline void ExpectTheCountdown(const Mix& mix, int from, int to, float quiet = 0.05f) {
   EXPECT_GE(to - from, 200) << "about a second a number";
+  // From the last second before the count (its tutorial saying the rule)
+  // to the round, a child waiting hears no silence longer than half a
+  // second.
+  EXPECT_LE(LongestQuiet(mix, std::max(0, from - 60), to), kLongestWait)
+      << "silence before or in the countdown from frame " << from - 60 << " to " << to;
   for (int k = 0; k < 4; ++k) {
     const int at = from + 60 * k;
     EXPECT_GT(mix.Peak(at - 10, at + 15), quiet + 0.05f) << "the countdown's sound " << k + 1 << " at frame " << at;

@@ -296,10 +296,11 @@ $(catch_shown Continue "$p3" "$last" "$last")
   } > "$dir/CatchHudSkin.xui"
 }
 
-# The frames a tutorial card shows for its rule spoken in WAV: the rule's
-# length at 60 frames a second and half a second more.
+# The frames a tutorial card shows for its rule spoken in WAV (kit_say_rule's,
+# whose soft ticks lead into the countdown): the rule's length at 60 frames
+# a second and a tenth of a second more.
 catch_rule_frames() { # WAV
-  awk -v s="$(soxi -D "$1")" 'BEGIN {printf "%d", s * 60 + 30.999}'
+  awk -v s="$(soxi -D "$1")" 'BEGIN {printf "%d", s * 60 + 6.999}'
 }
 
 # A game's intro (page 1) and outro (page 2) description and scene in DIR:

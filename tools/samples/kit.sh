@@ -122,20 +122,25 @@ kit_countdown_track() { # FROM TO LAST [STEP]
 # The countdown a child can follow: a second a number. kit_count_frames is
 # each number's frames at 60 a second and kit_go_frames the "Go!" picture's
 # before the round runs; kit_count_sound OUT writes its sound: a pluck of
-# its own for 3, 2 and 1 (C5, E5, G5), each as its number shows, then the
-# go cue with "Go!". It plays alone (no tune yet, at most the rule's last
-# words), so it stands out above the cues' level.
-kit_count_frames=60 kit_go_frames=30 kit_count_peak=-15
+# its own for 3, 2 and 1 (C5, E5, G5), each as its number shows, a soft
+# tick half way to the next, so that no wait between them is silent, then
+# the go cue with "Go!". It plays alone (no tune yet, at most the rule's
+# last words), so its plucks stand out above the cues' level; the ticks
+# stay below it (kit_tick_peak).
+kit_count_frames=60 kit_go_frames=30 kit_count_peak=-15 kit_tick_peak=-36
 kit_count_sound() {
-  local out=$1 work n note at=0 step
+  local out=$1 work n note at=0 step tick
   step=$(awk -v f=$kit_count_frames 'BEGIN {printf "%.4f", f / 60}')
   work=$(mktemp -d)
   local -a parts=()
+  kit_tick "$work/tick_raw.wav"
   for n in 3:C5 2:E5 1:G5; do
     note=${n#*:}
-    sox -n "${kit_fmt[@]}" "$work/raw$note.wav" synth 0.35 pluck "$note" fade q 0 0.35 0.3
+    sox -n "${kit_fmt[@]}" "$work/raw$note.wav" synth 0.45 pluck "$note" fade q 0 0.45 0.4
     sox "$work/raw$note.wav" "$work/$note.wav" norm "$kit_count_peak" pad "$at"
-    parts+=(-v 1 "$work/$note.wav")
+    tick=$(awk -v a="$at" -v s="$step" 'BEGIN {printf "%.4f", a + s * 0.55}')
+    sox "$work/tick_raw.wav" "$work/tick$note.wav" pad "$tick"
+    parts+=(-v 1 "$work/$note.wav" -v 1 "$work/tick$note.wav")
     at=$(awk -v a="$at" -v s="$step" 'BEGIN {printf "%.4f", a + s}')
   done
   kit_cue "$work/go_raw.wav" go
@@ -312,6 +317,34 @@ kit_say() {
   work=$(mktemp -d)
   espeak-ng "${kit_voice[@]}" -w "$work/say.wav" "$2"
   sox "$work/say.wav" "${kit_fmt[@]}" "$1" norm "$kit_speech_peak"
+  rm -rf "$work"
+}
+
+# kit_say_rule OUT WORDS: a game's rule as its tutorial card says it: the
+# sentence, then four tenths of a second more in which two soft ticks (the
+# countdown's, kit_tick_peak) follow the voice, so that the wait from the
+# rule's last word to the countdown's first number is never silent for
+# half a second. The card shows as long as this lasts and a tenth of a
+# second more (catch_rule_frames).
+kit_say_rule() {
+  local work voiced
+  work=$(mktemp -d)
+  kit_say "$work/say.wav" "$2"
+  sox "$work/say.wav" "$work/padded.wav" pad 0 0.4
+  voiced=$(sox "$work/say.wav" -n reverse silence 1 0.01 0.5% reverse stat 2>&1 | awk '/^Length/ {print $3}')
+  kit_tick "$work/tick.wav"
+  sox "$work/tick.wav" "$work/tick1.wav" pad "$(awk -v v="$voiced" 'BEGIN {printf "%.4f", v + 0.3}')"
+  sox "$work/tick.wav" "$work/tick2.wav" pad "$(awk -v v="$voiced" 'BEGIN {printf "%.4f", v + 0.7}')"
+  sox -m -v 1 "$work/padded.wav" -v 1 "$work/tick1.wav" -v 1 "$work/tick2.wav" "$1" trim 0 "$(soxi -s "$work/padded.wav")s"
+  rm -rf "$work"
+}
+
+# kit_tick OUT: the countdown's soft tick, below the cues' level.
+kit_tick() {
+  local work
+  work=$(mktemp -d)
+  sox -n "${kit_fmt[@]}" "$work/tick.wav" synth 0.1 sine 1800 fade q 0.005 0.1 0.08
+  sox "$work/tick.wav" "$1" norm "$kit_tick_peak"
   rm -rf "$work"
 }
 

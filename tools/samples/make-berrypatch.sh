@@ -67,8 +67,8 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 berry_rule="Drag the basket and catch three berries!"
 penguin_rule="Drag the boat and catch three penguins!"
 cues="$title/Data/Sound/Cues"
-kit_say "$cues/game_rule_berry.wav" "$berry_rule"
-kit_say "$cues/game_rule_penguin.wav" "$penguin_rule"
+kit_say_rule "$cues/game_rule_berry.wav" "$berry_rule"
+kit_say_rule "$cues/game_rule_penguin.wav" "$penguin_rule"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_berry.wav") HUD_RULE="$berry_rule" HUD_GESTURE=drag \
   HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule HUD_THINGS=berries HUD_GOAL=3 HUD_LOSE_TITLE="Try again!" \
   HUD_OWN_BAR=no catch_hud "$games/BerryHud"

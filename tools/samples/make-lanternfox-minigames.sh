@@ -304,14 +304,15 @@ $(card_tune_track "$w1" "$l1")
     </Timelines>"
   } > "$hud_dir/$scene.xui"
 }
-# The cake's card stays while its rule is said, and a half second more.
-kit_say "$cues/fair_tutorial_cake.wav" "$cake_rule"
+# The cake's card stays while its rule is said and its ticks lead on
+# (kit_say_rule), and a tenth of a second more.
+kit_say_rule "$cues/fair_tutorial_cake.wav" "$cake_rule"
 fair_hud MiniGameHUD drag "$cake_rule" "1 yummy cake!" "Try again!" \
-  "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
+  "$(awk -v s="$(soxi -D "$cues/fair_tutorial_cake.wav")" 'BEGIN { printf "%d", s * 60 + 6 }')"
 # So do the moles', and the count in their bar is of the three to catch.
-kit_say "$cues/fair_tutorial_mole.wav" "$mole_rule"
+kit_say_rule "$cues/fair_tutorial_mole.wav" "$mole_rule"
 EXIT=yes THINGS=yes fair_hud MoleHUD tap "$mole_rule" "moles!" "of 3 moles" \
-  "$(awk -v s="$(soxi -D "$cues/fair_tutorial_mole.wav")" 'BEGIN { printf "%d", s * 60 + 30 }')"
+  "$(awk -v s="$(soxi -D "$cues/fair_tutorial_mole.wav")" 'BEGIN { printf "%d", s * 60 + 6 }')"
 kit_png "$hud_dir/GoLook.png" count 80 40 'rgb(250,140,20)' go
 {
   echo '<XuiCanvas version="000c">'

@@ -63,8 +63,8 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 belt_rule="Drag the cart and catch three crates!"
 gate_rule="Turn the gate: let presents in, keep rocks out!"
 cues="$title/Data/Sound/Cues"
-kit_say "$cues/game_rule_belt.wav" "$belt_rule"
-kit_say "$cues/game_rule_gate.wav" "$gate_rule"
+kit_say_rule "$cues/game_rule_belt.wav" "$belt_rule"
+kit_say_rule "$cues/game_rule_gate.wav" "$gate_rule"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_belt.wav") HUD_RULE="$belt_rule" HUD_GESTURE=drag \
   HUD_THING="$toy_art/belt.svg" HUD_SAY=ToyBeltRule HUD_THINGS=crates HUD_GOAL=3 HUD_LOSE_TITLE="Try again!" \
   HUD_OWN_BAR=no HUD_CARD_TUNE=../../../Pomberly/MiniGame/Sounds/MUS_conveyor_belt_game.ogg catch_hud "$games/BeltHud"

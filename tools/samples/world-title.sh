@@ -212,8 +212,8 @@ $tracks    </Timelines>" > "$dir/MiniGameHUD.xui"
 # GESTURE RULE THING.svg WIN_LINE LOSE_LINE writes the scene DIR/SCENE.xui
 # (class MiniGameHUD, one per game) with its own tutorial card (the gesture
 # landing on THING, the rule in words, which the scene also speaks: a sound
-# element plays DIR/rule_SCENE.wav while the card shows, as long as the
-# rule lasts and half a second more), the countdown a second a number with
+# element plays DIR/rule_SCENE.wav, kit_say_rule's, while the card shows,
+# as long as the rule and its ticks last), the countdown a second a number with
 # its sound (DIR/count.wav), and result cards (a star over WIN_LINE, a
 # gentle face over LOSE_LINE, the run's time and the best under them), and
 # the skin DIR/MiniGameHUDSkin.xui the scenes share. The pages' names and
@@ -247,7 +247,7 @@ world_kit_hud() { # DIR SCENE GESTURE RULE THING.svg WIN_LINE LOSE_LINE
   local cuts=${WORLD_HUD_CUTS:-rgb(240,80,160):Zoom!|rgb(80,220,220):Nearly there!} ink='#3a2414'
   mkdir -p "$dir"
   kit_tutorial "$dir/tutorial_$scene.png" "$gesture" 'rgb(150,60,200)' "$rule" "$thing"
-  kit_say "$dir/rule_$scene.wav" "$rule"
+  kit_say_rule "$dir/rule_$scene.wav" "$rule"
   kit_card "$dir/win_$scene.png" 300 100 win 'rgb(250,210,40)' "You did it!" "$win_line"
   kit_card "$dir/lose_$scene.png" 300 100 lose 'rgb(130,130,130)' "Oh no!" "$lose_line"
   [ -n "${WORLD_HUD_TIE:-}" ] && kit_card "$dir/tie_$scene.png" 300 100 win 'rgb(250,210,40)' "Well done!" "$WORLD_HUD_TIE"
@@ -303,7 +303,7 @@ $(catch_image Down 10 116 56 48 arrow_down.png 0)
     '<path d="M8 8 L122 8" stroke="#fff6e0" stroke-width="2" stroke-dasharray="8 6"/>'
   picture "$dir/HudGoal_knob.png" 12 16 "<rect x=\"1\" y=\"1\" width=\"10\" height=\"14\" rx=\"4\" fill=\"rgb(120,230,90)\" stroke=\"$ink\" stroke-width=\"2\"/>"
   # The pages one after another, three frames apart: the tutorial as long
-  # as its rule is said and half a second more, the countdown a second a
+  # as its rule is said and its ticks lead on, the countdown a second a
   # number with its sound (kit_count_sound), "Go!" with the go cue, and the
   # run starting as it ends.
   kit_count_sound "$dir/count.wav"
