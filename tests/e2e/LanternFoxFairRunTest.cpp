@@ -38,6 +38,10 @@ const char kStart[] = "240 210";  // "T_Start" of an intro or outro
 // second of "Go!", L frames more than the quick one the frames below were
 // first timed by; a round after "Retry" comes after two countdowns.
 const int kCountFrames = 3 * 60 + 30, L = kCountFrames - 59;
+// The cake's tutorial card lasts as long as its rule is said: C frames
+// longer than the one the cake's frames below were first timed by (shorter
+// when negative).
+const int C = CatchTitleRun::SceneFrame(kBook + "/MiniGame/Hud/MiniGameHUD.xui", "EndTutorial") - 362;
 // Where each state's flat colour shows beside its drawing: an intro's or
 // outro's left of the start button, the tutorial card's margin, the
 // countdown card's corner (the HUD's and Thrumbo's), the rims of the result
@@ -64,7 +68,8 @@ struct Read {
   const char* state;
   Box box;
   const char* word;
-  int pad = 0;  // a count alone on a card's chip: read with a margin round it, an "o" taken for 0
+  int pad = 0;         // a count alone on a card's chip: read with a margin round it, an "o" taken for 0
+  bool block = false;  // lines of words, a card's rule: read as a block, its letters alone
 };
 // The words' lines inside the buttons and the card, their icons beside.
 const Box kStartButton{202, 214, 76, 24};
@@ -135,6 +140,8 @@ const Box kMoleHead{200, 76, 150, 30}, kMoleLine{226, 110, 124, 26}, kMoleChip{1
 const Box kMoleScore{326, 0, 90, 24};  // the bar's count of the three to catch
 const Box kBongoHead{200, 84, 150, 30}, kBongoLine{226, 120, 124, 26}, kBongoChip{199, 123, 22, 18};
 const Box kCakeLine{90, 60, 140, 26};
+// An intro's rule, its whole block: a rule read to its last words shows whole.
+const Box kIntroRule{234, 72, 216, 98};
 const Box kBongoRule{234, 92, 216, 30};
 const Box kOutroLine{
     220, 76, 240,
@@ -148,18 +155,20 @@ const float kUnderBongoCount = 0.1f;
 // "Quit" leaves for the outro and the next page, the cake not baked.
 Visit CakeLeftAloneAndPlayedBadly() {
   return {"the cake left alone, then OK on an empty plate",
-          1750 + L,
-          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(1400 + L, kCakeOkButton) +
-              Tap(1460 + L, kCakeQuit) + Tap(1620 + L, kStart),
+          1750 + L + C,
+          Key(150, "0x1") + Tap(300, kStart) + Tap(400, "240 60") + Tap(1400 + L + C, kCakeOkButton) +
+              Tap(1460 + L + C, kCakeQuit) + Tap(1620 + L + C, kStart),
           {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
            {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-           {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 700, 800},
-           {"the game", 240, 136, kCakeCloth, 740 + L, 900 + L},
-           {"the game after OK on the empty plate", 240, 136, kCakeCloth, 1440 + L, 1450 + L},
-           {"the outro after Quit", kPageX, kPageY, kCakeOutro, 1460 + L, 1560 + L},
-           {"the next page", 100, 100, kFairPage[1], 1620 + L, 1750 + L}},
-          {{"the intro", kStartButton, "start"}, {"the game", kCakeOk, "ok"}},
+           {"the countdown, the tutorial played through", kCountX, kCountY, kCountdown, 700 + C, 800 + C},
+           {"the game", 240, 136, kCakeCloth, 740 + L + C, 900 + L + C},
+           {"the game after OK on the empty plate", 240, 136, kCakeCloth, 1440 + L + C, 1450 + L + C},
+           {"the outro after Quit", kPageX, kPageY, kCakeOutro, 1460 + L + C, 1560 + L + C},
+           {"the next page", 100, 100, kFairPage[1], 1620 + L + C, 1750 + L + C}},
+          {{"the intro", kStartButton, "start"},
+           {"the intro", kIntroRule, "platetapok", 0, true},
+           {"the game", kCakeOk, "ok"}},
           14,
           false,
           262,
@@ -173,27 +182,27 @@ Visit CakeLeftAloneAndPlayedBadly() {
 // won card waits five seconds for a touch.
 Visit CakeBaked() {
   return {"the cake baked",
-          1860 + L,
-          Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860 + L, 60, 140) + DragToPlate(940 + L, 318, 48) +
-              DragToPlate(1020 + L, 314, 144) + Tap(1300 + L, kCakeOkButton) + Tap(1600 + L, "240 136") +
-              Tap(1750 + L, kStart),
+          1860 + L + C,
+          Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860 + L + C, 60, 140) + DragToPlate(940 + L + C, 318, 48) +
+              DragToPlate(1020 + L + C, 314, 144) + Tap(1300 + L + C, kCakeOkButton) + Tap(1600 + L + C, "240 136") +
+              Tap(1750 + L + C, kStart),
           {{"the cake's page", 100, 100, kFairPage[0], 10, 140},
            {"the intro", kPageX, kPageY, kCakeIntro, 150, 300},
            {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
-           {"the game", 240, 136, kCakeCloth, 700 + L, 900 + L},
-           {"the cake on the plate", 240, 185, kSponge, 1281 + L, 1290 + L},
-           {"the won card", kCakeCardX, kCakeCardY, kWinCard, 1300 + L, 1360 + L},
-           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1581 + L, 1590 + L},
-           {"the outro", kPageX, kPageY, kCakeOutro, 1600 + L, 1750 + L},
-           {"the next page", 100, 100, kFairPage[1], 1750 + L, 1860 + L}},
+           {"the game", 240, 136, kCakeCloth, 700 + L + C, 900 + L + C},
+           {"the cake on the plate", 240, 185, kSponge, 1281 + L + C, 1290 + L + C},
+           {"the won card", kCakeCardX, kCakeCardY, kWinCard, 1300 + L + C, 1360 + L + C},
+           {"the won card, waiting for a touch", kCakeCardX, kCakeCardY, kWinCard, 1581 + L + C, 1590 + L + C},
+           {"the outro", kPageX, kPageY, kCakeOutro, 1600 + L + C, 1750 + L + C},
+           {"the next page", 100, 100, kFairPage[1], 1750 + L + C, 1860 + L + C}},
           {{"the won card", kCakeCard, "didit"},
            {"the won card", kCakeLine, "yummycake"},
            {"the won card", kCakeGo, "continue"}},
           14,
           true,
           262,
-          900 + L,
-          1300 + L,
+          900 + L + C,
+          1300 + L + C,
           "mini-game 1 tutorial seen",
           {}};
 }
@@ -220,6 +229,7 @@ Visit MolesLeftAloneThenCaught() {
            {"the outro", kPageX, kPageY, kMoleOutro, 2261 + 2 * L, 2411 + 2 * L},
            {"the next page", 100, 100, kFairPage[2], 2411 + 2 * L, 2611 + 2 * L}},
           {{"the intro", kStartButton, "start"},
+           {"the intro", kIntroRule, "catchthree", 0, true},
            {"the game's bar", kMoleScore, "/3"},
            {"the lost card at time up", kMoleHead, "tryagain"},
            {"the lost card at time up", kMoleLine, "of3moles"},
@@ -433,7 +443,7 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
       const int i = state(r.state);
       ASSERT_GE(i, 0) << r.state;
       std::string read = WordsIn(dir / ("cap/" + std::to_string(at[i]) + ".png"), r.box.x, r.box.y, r.box.w, r.box.h,
-                                 dir / "ocr", r.pad);
+                                 dir / "ocr", r.pad, r.block);
       if (r.pad > 0) std::replace(read.begin(), read.end(), 'o', '0');
       EXPECT_NE(read.find(r.word), std::string::npos)
           << r.state << " at frame " << at[i] << ": read \"" << read << "\"";

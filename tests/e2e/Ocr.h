@@ -17,9 +17,10 @@
 // reader splits a word now and then); empty when the frame or the reader
 // fails. `scratch` names the files it writes (scratch.png,
 // scratch.txt). A lone digit reads better with a white margin of `pad`
-// pixels around it.
-inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, const std::string& scratch,
-                           int pad = 0) {
+// pixels around it. With `block`, the box holds lines of words (a card's
+// rule), read as a block, its letters and digits alone.
+inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, const std::string& scratch, int pad = 0,
+                           bool block = false) {
   std::vector<uint8_t> rgba;
   int fw = 0, fh = 0;
   if (!ZuliHost::FrameCapture::ReadPng(png, rgba, fw, fh) || x < 0 || y < 0 || x + w > fw || y + h > fh) return "";
@@ -35,11 +36,11 @@ inline std::string WordsIn(const std::string& png, int x, int y, int w, int h, c
   std::string error;
   if (!ZuliHost::FrameCapture::WritePng(scratch + ".png", big, bw, bh, error)) return "";
   const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + HostRun::Quote(scratch + ".png") + " " +
-                              HostRun::Quote(scratch) + " --psm 7 > /dev/null 2>&1";
+                              HostRun::Quote(scratch) + (block ? " --psm 6" : " --psm 7") + " > /dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return "";
   std::string letters;
   for (char c : ReadAll(scratch + ".txt"))
-    if (!std::isspace(static_cast<unsigned char>(c)))
+    if (block ? std::isalnum(static_cast<unsigned char>(c)) : !std::isspace(static_cast<unsigned char>(c)))
       letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return letters;
 }

@@ -174,7 +174,7 @@ empty_skin "$book/Spread07/Spread07Skin.xui" Spread07Skin
 # ---- each game's intro (page 1) and outro (page 2), under "T_Start",
 # drawn by the kit with the game's picture and name, each intro reading
 # the game's rule, the one its tutorial says.
-cake_rule="Drag a cake, a cream and a fruit onto the plate, then tap OK!"
+cake_rule="Put a cake, cream and fruit on the plate. Tap OK!"
 mole_rule="Tap the moles and catch three!"
 bongo_rule="Tap the bongos to drive to the robots!"
 kit_intro_outro "$games" MiniGame1 'rgb(200,60,120)' 'rgb(250,200,220)' "The Cake Stall" "Bake again soon!" "$art_dir/cake.svg" "$cake_rule"
