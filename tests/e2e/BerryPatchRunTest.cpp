@@ -10,7 +10,7 @@
 // button goes on in the book. The cards' and the bar's words are read by
 // OCR as a child sees them: the count caught, the best only once one is
 // made. The music plays through every round, a tune under every card
-// while the child waits, and no sample reaches full scale. Launches
+// while the child waits, and no sample goes over -1 dBFS. Launches
 // refused for their configuration come back to the games page.
 //
 // The followed rounds' drags are found in the frames, a drag at a time:
@@ -358,9 +358,7 @@ void ExpectTheMoment(const Moment& m) {
   // So does the penguins' page, come back to from the berry game's outro.
   ExpectWordsLitInTurn(dir, berry.next, m.penguin.at - 1, kPageWords, 2);
   ExpectTheVisit(dir, run, mix, m.penguin);
-  float loudest = 0;
-  for (float v : mix.left) loudest = std::max(loudest, std::fabs(v));
-  EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
+  ExpectNeverClipped(mix);
   const std::string dump = SaveDump(dir, "Patch");
   EXPECT_EQ(1, SavedWord(dump, "mini-game 3 tutorial seen")) << "slot 3, whose record word the berry game keeps\n"
                                                              << dump;

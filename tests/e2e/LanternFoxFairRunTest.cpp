@@ -391,9 +391,7 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
   EXPECT_EQ(Count(run.output, "failed!"), 0u) << run.output;
   ASSERT_TRUE(Near(At(dir, atFair, 100, 100), kFairPage[0])) << "the fair's first page: " << At(dir, atFair, 100, 100);
   const Mix mix = ReadMix(dir / "out.wav");
-  float loudest = 0;
-  for (float v : mix.left) loudest = std::max(loudest, std::abs(v));
-  EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
+  ExpectNeverClipped(mix);
   int pageFrom = atFair;  // the first frame of the game's page
   for (std::size_t n = 0; n < visits.size(); ++n) {
     const Visit& v = visits[n];

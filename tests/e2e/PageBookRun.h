@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <limits>
 #include <vector>
 
 #include "HostRun.h"
@@ -255,6 +256,13 @@ inline Mix ReadMix(const std::string& path) {
   mix.rate = info.samplerate;
   for (std::size_t i = 0; i < all.size(); i += info.channels) mix.left.push_back(all[i]);
   return mix;
+}
+
+// The mix of a run never clips: from its first frame to `to` (its end)
+// no sample goes over -1 dBFS, the device's limiter's ceiling, however
+// loud the sounds that overlap.
+inline void ExpectNeverClipped(const Mix& mix, int to = std::numeric_limits<int>::max()) {
+  EXPECT_LE(mix.Peak(0, to), 0.8913f) << "a sample over -1 dBFS before frame " << to;
 }
 
 }  // namespace PageBookRun

@@ -250,11 +250,11 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
   EXPECT_LT(Loudest(mix, 1300 + kRaceRun, 1500 + kRaceRun, kPetBgHz), petBg / 2);
   // The tune through the ride: its held note in one quarter second of every
   // half (a window across its start again mixes two phases of the note);
-  // no sample at full scale.
+  // no sample over -1 dBFS.
   for (int f = running; f + 30 <= win; f += 30)
     EXPECT_GT(std::max(mix.Strength(f, f + 15, kTuneHz), mix.Strength(f + 15, f + 30, kTuneHz)), 0.004)
         << "the tune at " << f;
-  EXPECT_LT(mix.Peak(0, 1500 + kRaceRun), 32767.0f / 32768) << "a sample at full scale";
+  ExpectNeverClipped(mix, 1500 + kRaceRun);
 
   // Mode 1 with the race's rate from its start, mode 3 and rate 1 after.
   const std::string accel = ReadAll(dir / "accel.txt");
@@ -712,7 +712,7 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
     EXPECT_GT(FirstShowing(dir, 7305 + kTrain, 7445 + kTrain, 12, 196, kTrainOutro), 0) << "its outro";
     EXPECT_GT(FirstShowing(dir, 7460 + kTrain, 7650 + kTrain, 240, 150, kEndPage), 0) << "the book's closing page";
   }
-  EXPECT_LT(mix.Peak(0, 7650 + kTrain), 32767.0f / 32768) << "a sample at full scale";
+  ExpectNeverClipped(mix, 7650 + kTrain);
   const std::string accel = ReadAll(dir / "accel.txt");
   EXPECT_NE(accel.find(" mode 1 rate 5\n"), std::string::npos) << accel;
   EXPECT_EQ(accel.substr(accel.size() - 15), " mode 3 rate 1\n") << accel;

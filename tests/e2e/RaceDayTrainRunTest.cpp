@@ -261,11 +261,11 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   EXPECT_GT(mix.Peak(win + 30, win + 150), kVoice) << "then PlayAgain";
   // The tune through both rides, from the tutorial to the win: its held
   // note in one quarter second of every half (a window across the tune's
-  // start again mixes two phases of the note); no sample at full scale.
+  // start again mixes two phases of the note); no sample over -1 dBFS.
   for (int f = listening; f + 30 <= win; f += 30)
     EXPECT_GT(std::max(mix.Strength(f, f + 15, kMusicHz), mix.Strength(f + 15, f + 30, kMusicHz)), 0.008)
         << "the tune at " << f;
-  EXPECT_LT(mix.Peak(0, 5750 + kAgain), 32767.0f / 32768) << "a sample at full scale";
+  ExpectNeverClipped(mix, 5750 + kAgain);
 
   // "Continue": the outro, then the book's next page.
   EXPECT_GT(FirstShowing(dir, 5355 + kAgain, 5495 + kAgain, 12, 196, kOutro), 0) << "the outro";

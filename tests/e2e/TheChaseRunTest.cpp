@@ -258,11 +258,11 @@ void ExpectLettersOnTheBar(const TempFolder& dir, int from, int to, int caught) 
   EXPECT_EQ(caught, last) << "the letters on the bar before the card at " << to;
 }
 
-// The rule, spoken over the tutorial, and no sample of the whole run at
-// full scale.
+// The rule, spoken over the tutorial, and no sample of the whole run over
+// -1 dBFS.
 void ExpectTheRuleSaidAndNoClipping(const Mix& mix, int tutorial) {
   EXPECT_GT(Peak(mix, tutorial, tutorial + 90), 0.1) << "the tutorial's rule";
-  EXPECT_LT(Peak(mix, 0, static_cast<int>(mix.left.size() * 60 / mix.rate)), 0.99) << "full scale";
+  ExpectNeverClipped(mix);
 }
 
 // The first frame of the tutorial of a game launched at `start`; 0 when none.

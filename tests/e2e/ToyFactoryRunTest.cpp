@@ -13,7 +13,7 @@
 // cards play a tune while they wait; "Continue" (or key code 1) shows the
 // outro, whose button goes on in the book. The intro's and the cards' words and the bar's count
 // (toward the goal but over the won card) are read by OCR; the music
-// plays through each round and no sample reaches full scale.
+// plays through each round and no sample goes over -1 dBFS.
 //
 // The followed rounds' moves are found in the frames, a move at a time:
 // rerun
@@ -342,8 +342,8 @@ int StripeAt(const TempFolder& dir, int frame) {
 
 // What both moments show besides the visits: the title page, no failed
 // line, the one count of the conveyor, its belt moving, the turnstile
-// turned by the followed finger, the saved tutorials, no sample at full
-// scale.
+// turned by the followed finger, the saved tutorials, no sample over -1
+// dBFS.
 void ExpectTheMoment(const Moment& m) {
   TempFolder dir;
   const RunResult run = PlayMoment(dir, m);
@@ -399,9 +399,7 @@ void ExpectTheMoment(const Moment& m) {
   if (!m.gate.first.empty())
     EXPECT_GT(Loudest(mix, gate.running, gate.first, kMissHz), 0.0008) << "rocks let in, held on the rocks' track";
 
-  float loudest = 0;
-  for (float v : mix.left) loudest = std::max(loudest, std::abs(v));
-  EXPECT_LT(loudest, 32767.0f / 32768) << "a sample at full scale";
+  ExpectNeverClipped(mix);
   const std::string dump = SaveDump(dir, "Toys");
   EXPECT_EQ(1, SavedWord(dump, "mini-game 1 tutorial seen"));
   EXPECT_EQ(1, SavedWord(dump, "mini-game 2 tutorial seen"));
