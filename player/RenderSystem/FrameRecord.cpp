@@ -382,7 +382,10 @@ void FrameRecord::FoldState(Entry& entry, Shape shape, bool quads, const void* p
                            std::fabs(p[1] - p[7]) < kNear && std::fabs(p[3] - p[5]) < kNear);
       const float x0 = std::min(p[0], p[4]), x1 = std::max(p[0], p[4]);
       const float y0 = std::min(p[1], p[5]), y1 = std::max(p[1], p[5]);
-      if (around && x0 <= 0 && y0 <= 0 && x1 >= gWidth && y1 >= gHeight) {
+      // Every pixel's centre lies inside (a picture may stop short of the
+      // edge by less than half a pixel), off the edges by a margin.
+      const float kInside = 0.5f - 1.0f / 64;
+      if (around && x0 <= kInside && y0 <= kInside && x1 >= gWidth - kInside && y1 >= gHeight - kInside) {
         entry.covers = true;
         break;
       }

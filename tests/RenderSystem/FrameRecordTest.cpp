@@ -15,9 +15,10 @@ namespace {
 
 struct Drawing {
   float x = 10;
-  float second = -1;   // a second quad's left edge, at y 200 (none when negative)
-  unsigned cover = 0;  // a texture drawn over the whole screen last (none when 0)
-  float clear = 0;     // the clear colour's grey
+  float second = -1;     // a second quad's left edge, at y 200 (none when negative)
+  unsigned cover = 0;    // a texture drawn over the whole screen last (none when 0)
+  float coverShort = 0;  // how far that picture stops short of the right edge
+  float clear = 0;       // the clear colour's grey
   bool blend = true;
   bool redTexture = true;
   GLfixed green = 65536;  // GL's current colour, green channel
@@ -60,7 +61,7 @@ class FrameRecordTest : public ::testing::Test {
     }
     batcher.end();
     if (d.second >= 0) Quad(d.second, 200, 20, 20, red);
-    if (d.cover) Quad(0, 0, 480, 272, d.cover);
+    if (d.cover) Quad(0, 0, 480 - d.coverShort, 272, d.cover);
     if (!clearFirst) RH_ClearScreen();
     return FrameRecord::End();
   }
@@ -197,8 +198,13 @@ TEST_F(FrameRecordTest, WhatAnOpaquePictureOfTheWholeScreenCoversIsNeitherDrawnN
   EXPECT_EQ(FrameRecord::LastHidden(), 0u) << "a see-through picture hides nothing";
 
   covered.cover = blue;
+  covered.coverShort = 0.6f;
+  Record(FrameRecord::kProbe, covered);
+  EXPECT_EQ(FrameRecord::LastHidden(), 0u) << "a picture that misses the last column's centres hides nothing";
+  covered.coverShort = 0.12f;
   Record(FrameRecord::kDraw, covered);
-  // The clear and both quads lie under the blue picture.
+  // The clear and both quads lie under the blue picture, which reaches
+  // every pixel's centre.
   EXPECT_EQ(FrameRecord::LastHidden(), 3u);
   Drawing moved = covered;
   moved.x = 100;
