@@ -513,6 +513,43 @@ TEST(RaceDayRaceRun, FromTheTitlePageARaceBestIsInTheSaveFileWhenTheBatteryRunsL
   }
 }
 
+// The dog's race from its page: left alone and lost, then after "Retry"
+// (its tutorial skipped by a touch) run fast past the rocks as through the
+// book, and the battery pulled on its won card: its best and its tutorial
+// seen are in the save file, and the next start keeps them.
+TEST(RaceDayRaceRun, TheDogsBestIsInTheSaveFileWhenTheBatteryIsPulledOnItsCard) {
+  TempFolder dir;
+  const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 2);
+  // The intro at 200, its launch at 300; "Retry" on the lost card and the
+  // touch past the tutorial as through the book, the fast run's keys as
+  // there, counted from "Retry".
+  const int retry = 300 + 760 + kDogHud.later(), run = retry + 100 + kDogHud.laterSkipped();
+  const auto buttons = [](int at, const char* which) { return std::to_string(at) + " buttons " + which + "\n"; };
+  std::string events = buttons(200, "0x1") + buttons(204, "0") + Tap(300, "240 210") + Tap(retry, "180 195") +
+                       Tap(retry + 30, "240 100");
+  for (const auto& press : std::vector<std::pair<int, const char*>>{{4720, "0x1"},
+                                                                    {4778, "0x9"},
+                                                                    {4786, "0x1"},
+                                                                    {4850, "0x5"},
+                                                                    {4858, "0x1"},
+                                                                    {4925, "0x9"},
+                                                                    {4933, "0x1"},
+                                                                    {4990, "0x5"},
+                                                                    {4998, "0x1"},
+                                                                    {5120, "0"}})
+    events += buttons(run + press.first - 4720, press.second);
+  const int stop = run + 425;
+  const RunResult played = PlayRace(dir, title, events + std::to_string(stop + 1) + " kill\n", stop + 10);
+  ASSERT_EQ(KeptRun::kKilled, played.status) << played.output;
+  const int won = FirstShowing(dir, run, stop, 240, 34, kWin);
+  ASSERT_GT(won, 0) << "the won card before the stop\n" << played.output;
+  EXPECT_TRUE(Near(At(dir, stop / kEvery * kEvery, 240, 34), kWin)) << "the card at the stop";
+  const KeptRun::Earned earned{{}, {{"mini-game 2 tutorial seen", 1}}, {}, {"mini-game 1 record"}};
+  KeptRun::ExpectKept(dir, "RaceDay", earned, {});
+  ASSERT_EQ(0, RunHost(dir, "--virtual-clock --frames 60 " + Quote(STORYLOOM_LIB) + " " + Quote(title)).status);
+  KeptRun::ExpectKept(dir, "RaceDay", earned, {});
+}
+
 // Through the book from its first page, lingering there and on the first
 // race's page: Quernelle's race won with a new best and then, after
 // "Retry", held in front and lost beside that best; its outro goes on to
