@@ -151,4 +151,23 @@ TEST(SceneCommands, TheDemoSceneIsItsTwinAndRenders) {
   EXPECT_EQ(PngSize(Bytes(folder / "card.png")), std::make_pair(480u, 272u));
 }
 
+// The tool holds the classes the player registers, the HUDs' among them: a
+// title's overlay, menu and activity menu read with their own classes, where
+// a class nobody registered would be left out with its line.
+TEST(SceneCommands, TheHudScenesOfATitleReadWithTheirOwnClasses) {
+  std::string const xui = std::string(PAGEBOOK_TITLE) + "/Data/Xui/";
+  struct Case {
+    char const* file;
+    char const* root;
+  } const cases[] = {
+      {"Hud.xui", "StoryloomHUD_Mini"}, {"Menu.xui", "StoryloomHUD"}, {"ActivityHUDTop.xui", "ActivityHUD"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.file);
+    ToolRun const dump = runTool("scene dump " + xui + c.file);
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.err.find("no element class"), std::string::npos) << dump.err;
+    EXPECT_NE(dump.out.find(std::string("\n  ") + c.root + " "), std::string::npos) << dump.out;
+  }
+}
+
 }  // namespace
