@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kRideState = 4;
 constexpr int kOutroState = 5;
 constexpr int kExitState = 8;
 constexpr int kEngineButton = 9;
@@ -132,13 +131,13 @@ int HobrinMiniGame::render(XUIMessageRender*) {
 }
 
 int HobrinMiniGame::mouseDown(MouseEventArgs& args) {
-  if (stateId() == kRideState && m_pWorld) {
-    m_pWorld->InputMsgHandler(
-        InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{Truncated(args.x), Truncated(args.y)}));
-  }
-  // A tutorial heard before may be skipped; its stop starts the countdown.
+  // A tutorial heard before may be skipped; its stop starts the countdown,
+  // and the tap that skips it has done its part.
   if (ISSnd_IsSequencePlaying(HobrinMiniGameSequencer::eCaller_Tutorial) &&
-      GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameTutorial3] != 0)
+      GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameTutorial3] != 0) {
     ISSnd_StopSequence(1, HobrinMiniGameSequencer::eCaller_Tutorial, HobrinMiniGameSequencer::kPackage);
+    return 0;
+  }
+  toWorld(InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{Truncated(args.x), Truncated(args.y)}));
   return 0;
 }

@@ -8,6 +8,7 @@
 void HobrinMiniGameRunningState::enter() {
   m_pWorld = m_pOwner->getWorld();
   MiniGameHud_PlayPage("HudPage", "EndHudPage");
+  m_pOwner->startPlay();
 }
 
 int HobrinMiniGameRunningState::checkTransitions(float) {

@@ -4,10 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../UserArchive/TitleConfig.h"
 #include "../Base/ScopedTempFolder.h"
+#include "Base/InputMessage.h"
 #include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputManager.h"
+#include "GE2D/XBaseGameWorld.h"
 #include "ClassRowsKept.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISCore.h"
@@ -17,6 +21,23 @@
 #include "ZuliHost/DeviceStorage.h"
 
 namespace {
+
+// A world that keeps the input it gets, under the train's driver.
+class RecordingWorld : public XBaseGameWorld {
+ public:
+  int InputMsgHandler(const InputMessage& message) override {
+    mInput.push_back(message);
+    return 1;
+  }
+  std::vector<InputMessage> mInput;
+};
+
+class RecordingTrainDriver : public HobrinMiniGame {
+ public:
+  using HobrinMiniGame::HobrinMiniGame;
+  XBaseGameWorld* getWorld() override { return &mWorld; }
+  RecordingWorld mWorld;
+};
 
 class TrainDriverTest : public ::testing::Test {
  protected:
@@ -65,6 +86,51 @@ TEST_F(TrainDriverTest, TheEngineButtonIsAPressInEveryStateAndSwitchesToNone) {
     EXPECT_EQ(1, driver.swichState(9)) << state;
     EXPECT_EQ(in, driver.stateId()) << state;
   }
+  driver.exit();
+}
+
+// Each phase takes the child's touch, as every world game does: in the ride
+// at once; put down in the countdown (the tutorial plays in it) kept, and
+// handed on as the ride starts, and so is a finger still held then; on the
+// card the world gets nothing.
+TEST_F(TrainDriverTest, ATouchReachesTheWorldInTheRideAndIsKeptFromTheCountdown) {
+  start(500);
+  RecordingTrainDriver driver(mParams);
+  driver.enter();
+  MouseEventArgs touch{nullptr, 100.7f, 50.2f};
+  std::vector<InputMessage>& in = driver.mWorld.mInput;
+  const struct {
+    const char* what;
+    int state;
+    size_t atOnce, atRideStart;
+  } cases[] = {{"in the ride", 4, 1, 0}, {"in the countdown", 3, 0, 1}, {"on the card", 5, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver.swichState(c.state);
+    in.clear();
+    driver.mouseDown(touch);
+    ASSERT_EQ(in.size(), c.atOnce);
+    in.clear();
+    driver.swichState(4);
+    ASSERT_EQ(in.size(), c.atRideStart) << "as the ride starts";
+    if (c.atRideStart) {
+      EXPECT_EQ(in[0].type, static_cast<uint32_t>(InputMessage::eTouchHit));
+      EXPECT_EQ(100, in[0].TouchPoint().x);
+      EXPECT_EQ(50, in[0].TouchPoint().y);
+    }
+  }
+
+  InputManager& input = InputManager::instance();
+  driver.swichState(3);
+  input.getTouchScreen().setTpData(TPData{200, 60, true});
+  input.update();
+  in.clear();
+  driver.swichState(4);
+  ASSERT_EQ(in.size(), 1u) << "a finger held from the countdown";
+  EXPECT_EQ(200, in[0].TouchPoint().x);
+  EXPECT_EQ(60, in[0].TouchPoint().y);
+  input.getTouchScreen().setTpData(TPData{200, 60, false});
+  input.update();
   driver.exit();
 }
 
