@@ -128,7 +128,10 @@ catch_button_visual() { # ID W H DIR UP DOWN
 # with HUD_THINGS (the things counted, "berries") the result cards show the
 # round's count as their line on a yellow chip, "5 THINGS!" won and "2 of
 # 3 THINGS" lost (the caller leaves HUD_WIN_LINE and HUD_LOSE_LINE empty and
-# the game writes the count into "CardCount"). The drawn countdown counts a
+# the game writes the count into "CardCount"; HUD_LOSE_WORDS, when given, are
+# the lost card's words after the count). HUD_CARD_MORE=yes adds the label
+# "CardMore" between the title and the count, where a game whose score mixes kinds names its
+# bonuses and the things that cost a point ("a star too!"). The drawn countdown counts a
 # second a number with its sound (kit_count_sound), the bar showing over it.
 # With HUD_RULE (the rule's words) the pages are the game kit's drawings
 # (kit.sh), each keeping its flat colour where the kit keeps it: the
@@ -204,7 +207,7 @@ $(catch_shown Goal "$p1" "$last" "$last")"
   local card_count="" card_tracks=""
   if [ -n "${HUD_THINGS:-}" ]; then
     local chip='<rect x="0.75" y="0.75" width="28" height="22.5" rx="8" fill="#ffe14d" stroke="#3a2414" stroke-width="1.5"/>' words
-    for words in "win:$HUD_THINGS!" "lose:of ${HUD_GOAL:-3} $HUD_THINGS"; do
+    for words in "win:$HUD_THINGS!" "lose:${HUD_LOSE_WORDS:-of ${HUD_GOAL:-3} $HUD_THINGS}"; do
       picture "$dir/${words%%:*}_line.png" 150 24 "$chip" \
         "<text x=\"34\" y=\"17\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"13\" fill=\"#3a2414\">${words#*:}</text>"
     done
@@ -214,6 +217,12 @@ $(catch_element XuiLabel CardCount 168 137 50 20 HudCount)"
     card_tracks="$(catch_shown WinLine "$p3" "$((p4 - 1))" "$last")
 $(catch_shown LoseLine "$p4" "$last" "$last")
 $(catch_shown CardCount "$p3" "$last" "$last")"
+    if [ "${HUD_CARD_MORE:-no}" = yes ]; then
+      card_count="$card_count
+$(catch_element XuiLabel CardMore 204 118 150 14 HudMore)"
+      card_tracks="$card_tracks
+$(catch_shown CardMore "$p3" "$last" "$last")"
+    fi
   fi
   local count_card count_track say="" say_track="" nl=$'\n'
   count_card="$(catch_image CountdownCard 160 76 160 120 countdown.png)"
@@ -273,7 +282,7 @@ $(catch_shown Continue "$p3" "$last" "$last")
   # Everything the pages show starts hidden: the HUD is drawn for some
   # frames before its first page plays.
   catch_canvas CatchHud CatchObjectHUD "$children" |
-    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|WinLine|LoseLine|CardCount|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
+    sed -E 's#(<Id>(TutorialCard|CountdownCard|Bar|Time|Score|Goal|WinLine|LoseLine|CardCount|CardMore|WinCard|LoseCard|Retry|Continue)</Id>(<Position>[^<]*</Position>)?<Width>[^<]*</Width><Height>[^<]*</Height>(<ImagePath>[^<]*</ImagePath>)?)(<Visual>|</Properties>)#\1<Opacity>0</Opacity>\5#' > "$dir/CatchHud.xui"
   {
     echo '<XuiCanvas version="000c">'
     echo '  <Properties><Id>CatchHudSkin</Id></Properties>'
@@ -281,6 +290,7 @@ $(catch_shown Continue "$p3" "$last" "$last")
     if [ -n "${HUD_GOAL:-}${HUD_THINGS:-}" ]; then
       catch_text_visual HudCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
       catch_text_visual HudGoal 60 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
+      [ "${HUD_CARD_MORE:-no}" != yes ] || catch_text_visual HudMore 150 14 ff3a2414 13 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
     fi
     kit_bar_visual HudTime 200 16 "$dir"
     if [ "$drawn" = yes ]; then

@@ -56,7 +56,11 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # tutorial page starts, the card showing as long as the rule is said. The
 # belt game shows its time and score in its own scene; the turnstile
 # game's are on the HUD. The cards count what was caught, "5 crates!" or
-# "2 of 3 crates" under "Try again!"; the outros, after a win or a loss
+# "2 of 3 crates" under "Try again!". The gate's score mixes kinds (a star
+# adds 2, a rock costs 1), so its cards count the presents let in and name
+# the stars and rocks on a line of their own ("a star too!" over "2 presents!"),
+# lost or won alike, never a count against the goal that a rock could make
+# read as won ("3 of 3 presents"); the outros, after a win or a loss
 # alike, ask the child back. The gate's tutorial touches a track above the
 # wheel, clear of it. Each game's music stops with its round; its HUD plays
 # it again, softer, under the cards while the child waits.
@@ -70,6 +74,7 @@ TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_belt.wav") HUD_RULE="$belt_
   HUD_OWN_BAR=no HUD_CARD_TUNE=../../../Pomberly/MiniGame/Sounds/MUS_conveyor_belt_game.ogg catch_hud "$games/BeltHud"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_gate.wav") HUD_RULE="$gate_rule" HUD_GESTURE=point \
   HUD_THING="$toy_art/gate.svg" HUD_SAY=ToyGateRule HUD_GOAL=3 HUD_THINGS=presents HUD_LOSE_TITLE="Try again!" \
+  HUD_LOSE_WORDS=presents HUD_CARD_MORE=yes \
   HUD_CARD_TUNE=../../../Hobrin/MiniGame/Sounds/files/MUS_HOBRIN_7_IDEA.ogg catch_hud "$games/Hud"
 kit_intro_outro "$games" MiniGame1 'rgb(120,60,20)' 'rgb(250,190,120)' "The Crate Belt" "Play again soon!" "$toy_art/belt.svg" "$belt_rule"
 kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy Gate" "Play again soon!" "$toy_art/gate.svg" "$gate_rule"

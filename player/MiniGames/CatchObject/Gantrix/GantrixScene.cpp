@@ -45,7 +45,7 @@ float Squared(float x, float y) { return x * x + y * y; }
 }  // namespace
 
 std::int32_t GantrixScene::OnCreate() {
-  mScore = 0;
+  mScore = mPresents = mStars = mRocks = 0;
   mMusicId = 0;
   return OnBaseCreate(&m_hObj);
 }
@@ -98,7 +98,7 @@ int GantrixScene::PauseGameElement(int paused) {
 }
 
 int GantrixScene::ResetGame() {
-  mScore = 0;
+  mScore = mPresents = mStars = mRocks = 0;
   mTotalTime.Set(Game().mTotalTime);
   return BaseResetGame();
 }
@@ -174,6 +174,7 @@ void GantrixScene::ItemCatched(CatchObjectItemFrame* frame, int gate) {
   if (item->mType == GantrixItem::eType_Obstacle) {
     item->DoAction(GantrixItem::eAction_AtGate);
     mScore += item->mScore;
+    ++mRocks;
     mVehicle->Stun_Set(Reader::Get().mGXObstacleStunTime);
     PlayCue(GantrixCues::kPenalty);
     Effect("CatchObject.ItemType.CatchObstacleEffect", item->mHotPoint.x, item->mHotPoint.y);
@@ -203,11 +204,13 @@ void GantrixScene::ItemEntered(CatchObjectItemFrame* frame, int scoring) {
   if (item->mType == GantrixItem::eType_Target) {
     item->DoAction(CatchObjectNormal::eAction_Caught);
     mScore += item->mScore;
+    ++mPresents;
     PlayCue(GantrixCues::kCatch);
     Effect("CatchObject.ItemType.CatchPenguinEffect", h.x, h.y);
     Effect("CatchObject.ItemType.AddScoreEffect", h.x, h.y);
   } else if (item->mType == GantrixItem::eType_Star) {
     item->DoAction(CatchObjectNormal::eAction_Caught);
+    ++mStars;
     PlayCue(GantrixCues::kBonus);
     Effect("CatchObject.ItemType.AddScoreEffect2", h.x, h.y);
     CatchObjectPhysicalItem* flying =
@@ -244,7 +247,8 @@ void GantrixScene::CheckItemEx() {
 
 void GantrixScene::UpdateHUDText() {
   ShowTimeAndScore(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), mTotalTime.Get(), mScore);
-  ShowCardCount(mScore);
+  ShowCardCount(mPresents);
+  ShowCardMore(mStars, "star", mRocks, "rock");
 }
 
 std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {

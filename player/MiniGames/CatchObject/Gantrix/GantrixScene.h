@@ -47,6 +47,9 @@ class GantrixScene : public CatchObjectSceneBase, public XuiObjectImplBase<Gantr
   void DoSpeedUp() {}
 
   int mScore = 0;
+  // What the round let in, each kind apart: the cards count the presents
+  // and name the stars and rocks beside them (the score mixes them).
+  int mPresents = 0, mStars = 0, mRocks = 0;
   SimpleTimer mTotalTime;
   GantrixVehicle* mVehicle = nullptr;
   GantrixItemFactory* mGantrixFactory = nullptr;
