@@ -8,8 +8,7 @@
 #     that ignores case merges them);
 #   - a bare number where the engine's calls take a named layer or reading
 #     mode (ISCore_CurrentScene(6) instead of ISCore_CurrentScene(IStage::eLayer_MiniGame));
-#   - a C or C++ source or header over 1,000 lines, but for those below
-#     (KEPT), which are to be split and may only get shorter.
+#   - a C or C++ source or header over 1,000 lines.
 # TOP is the checkout (default: the one this script is in).
 set -euo pipefail
 source "$(dirname "$0")/../script.sh"
@@ -25,12 +24,6 @@ fault() {
   faults=$((faults + 1))
 }
 
-# Sources grown past the limit before it was checked: each is split by
-# responsibility in its own time, and none may grow.
-declare -A KEPT=(
-  [player/GE2D/GameObjects/XEntity.cpp]=1154
-  [player/IStage/Core/ISSpreadMonitorLoad.cpp]=1013
-)
 readonly kMaxLines=1000
 
 # Every folder and file of the tree, as a lower-case path, once each.
@@ -47,8 +40,7 @@ done < <(git grep -n -E "\\b($calls)\\([[:space:]]*-?[0-9]" -- '*.cpp' '*.h' || 
 while IFS= read -r file; do
   [ -f "$file" ] || continue
   lines=$(wc -l <"$file")
-  limit=${KEPT[$file]:-$kMaxLines}
-  [ "$lines" -le "$limit" ] || fault "$file: $lines lines, more than $limit"
+  [ "$lines" -le "$kMaxLines" ] || fault "$file: $lines lines, more than $kMaxLines"
 done < <(git ls-files '*.cpp' '*.h' '*.c' '*.cc')
 
 if [ "$faults" -gt 0 ]; then
@@ -56,4 +48,4 @@ if [ "$faults" -gt 0 ]; then
   exit 1
 fi
 echo "check-conventions: no paths differing only in case, no bare number at a layer or reading-mode call," \
-  "no source over $kMaxLines lines but the ${#KEPT[@]} kept"
+  "no source over $kMaxLines lines"
