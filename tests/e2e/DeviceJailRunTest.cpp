@@ -31,6 +31,9 @@ struct App {
   const char* name;
   std::string library, title, events;
   int frames;
+  // A shell command in the device folder before every run, ahead of what a
+  // case puts in place.
+  std::string start = "true";
 };
 
 struct Case {
@@ -88,7 +91,7 @@ std::string Run(const TempFolder& dir, const App& app) {
 // A device folder as a first run leaves it, shared by every case of `app`.
 void MakeFirst(const TempFolder& dir, const App& app, const std::vector<std::string>& files) {
   chmod(dir.Path().c_str(), 0755);
-  ASSERT_TRUE(Sh("cd " + Quote(dir.Path()) + " && mkdir -p home device && chown -R " + kUser + ":" + kUser +
+  ASSERT_TRUE(Sh("cd " + Quote(dir.Path()) + " && mkdir -p home device && (cd device && " + app.start + ") && chown -R " + kUser + ":" + kUser +
                  " home device 2>/dev/null || true"));
   const std::string errors = Run(dir, app);
   ASSERT_EQ(errors.find("(exit"), std::string::npos) << errors;
@@ -130,7 +133,7 @@ void CheckEveryCase(const App& app, const std::vector<Written>& files) {
       TempFolder dir;
       chmod(dir.Path().c_str(), 0755);
       ASSERT_TRUE(Sh("cp -a " + Quote(first / "device") + " " + Quote(first / "home") + " " + Quote(dir.Path()) +
-                     " && cd " + Quote(dir.Path()) + " && mkdir outside && " + c.setUp + " && chown -h -R " + kUser +
+                     " && cd " + Quote(dir.Path()) + " && mkdir outside && (cd device && " + app.start + ") && " + c.setUp + " && chown -h -R " + kUser +
                      ":" + kUser + " outside device 2>/dev/null; true"));
       // The modes go back on after the owner changed.
       if (c.what.rfind("mode ", 0) == 0) chmod((dir / ("device/" + file)).c_str(), c.what == "mode 000" ? 0 : 0200);
@@ -162,6 +165,27 @@ TEST(DeviceJailRun, EveryFileThePlayerWritesIsKeptFromEachLinkFolderDeviceAndUnr
   // Past the logo, when the book reads its save and writes it.
   const App player{"player", STORYLOOM_LIB, STARTER_TITLE, "", 120};
   CheckEveryCase(player, {{"Players/1/LocalData/TheStarter/Book.dat"}, {"Logs/usage.log"}});
+}
+
+// The sample book's activity: six answers of a new reader, one wrong, make
+// an assessment that raises the level. The answers go to the device's other
+// log, the level to the reader's level across books. The book's own save
+// goes before each run, so that each starts the activity afresh.
+TEST(DeviceJailRun, EveryFileTheBookWritesForItsAnswersIsKeptFromEachLinkFolderDeviceAndUnreadableFile) {
+  const TempFolder copy;
+  chmod(copy.Path().c_str(), 0755);
+  const std::string book = copy / "TheLanternFox";
+  ASSERT_TRUE(Sh("cp -r " + Quote(SAMPLE_TITLE) + " " + Quote(book) + " && chmod -R a+rX " + Quote(book) +
+                 " && sed -i -e 's|<p name=\"StartSpread\" type=\"int\" value=\"0\"/>|<p name=\"StartSpread\" "
+                 "type=\"int\" value=\"5\"/>|' -e '/<p name=\"Logo1\"[^>]*.>/d' " +
+                 Quote(book + "/Data/config.xml")));
+  std::string events;
+  for (int frame : {150, 450, 670, 890, 1090, 1360, 1620, 1840, 2060})
+    events += Tap(frame, frame == 150 || frame == 1360 ? "80 246" : frame == 890 ? "330 135" : "150 135");
+  const App activity{"activity", STORYLOOM_LIB, book, events, 2100,
+                     "mkdir -p Players/1/LocalData/TheLanternFox && echo '{\"grade\": 255}' > Players/1/Profile.json "
+                     "&& rm -f Players/1/LocalData/TheLanternFox/Book.dat"};
+  CheckEveryCase(activity, {{"Players/1/LocalData/Storyloom/GlobalBook.dat"}, {"Logs/appmanager.log"}});
 }
 
 TEST(DeviceJailRun, EveryFileTheRecorderWritesIsKeptFromEachLinkFolderDeviceAndUnreadableFile) {

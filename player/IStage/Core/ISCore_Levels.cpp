@@ -1,5 +1,6 @@
 // Reading modes, reading levels and automatic levelling.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "Base/File.h"
@@ -20,6 +21,7 @@
 #include "UserArchive/ArchiveLevel.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiMessaging.h"
+#include "ZuliHost/DevicePath.h"
 #include "ZuliHost/FailedWrites.h"
 
 using IStage::g_pIStageContext;
@@ -62,12 +64,27 @@ void WriteLE32(unsigned char* p, std::int32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// False for a missing, short or foreign file.
+// False for a missing, short or foreign file. One that is there and cannot
+// be read holds the reader's level for every book: it is told once and kept
+// from this run's writes.
 bool ReadGlobalBook(GlobalBookRecord& record) {
-  File file;
-  if (!file.open(ISCore_GetGlobalBookArchivePathWithName().c_str(), "rb")) return false;
-  unsigned char bytes[kGlobalBookSize];
-  if (file.read(bytes, 1, kGlobalBookSize) != kGlobalBookSize) return false;
+  const std::string path = ISCore_GetGlobalBookArchivePathWithName();
+  std::string read, why;
+  switch (ZuliHost::DevicePath::ReadAll(path, read, why, 1 << 20)) {
+    case ZuliHost::DevicePath::eRead_Done:
+      break;
+    case ZuliHost::DevicePath::eRead_Absent:
+      return false;
+    case ZuliHost::DevicePath::eRead_Refused:
+      if (!ZuliHost::FailedWrites::Kept(path)) {
+        ZuliHost::FailedWrites::Keep(path);
+        std::fprintf(stderr, "Storyloom: reader's level file %s: %s; kept as it is, and this run saves nothing over it\n",
+                     path.c_str(), why.c_str());
+      }
+      return false;
+  }
+  if (read.size() < kGlobalBookSize) return false;
+  unsigned char const* bytes = reinterpret_cast<unsigned char const*>(read.data());
   if (std::memcmp(bytes, kGlobalBookMagic, sizeof kGlobalBookMagic) != 0) return false;
   record.up0 = ReadLE32(bytes + 4);
   record.down0 = ReadLE32(bytes + 8);
