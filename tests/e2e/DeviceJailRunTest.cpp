@@ -165,6 +165,9 @@ TEST(DeviceJailRun, EveryFileThePlayerWritesIsKeptFromEachLinkFolderDeviceAndUnr
   // Past the logo, when the book reads its save and writes it.
   const App player{"player", STORYLOOM_LIB, STARTER_TITLE, "", 120};
   CheckEveryCase(player, {{"Players/1/LocalData/TheStarter/Book.dat"}, {"Logs/usage.log"}});
+  // A game title keeps its games' records in its own save.
+  const App game{"game", STORYLOOM_LIB, CHASE_TITLE, "", 120};
+  CheckEveryCase(game, {{"Players/1/LocalData/TheChase/Book.dat"}});
 }
 
 // The sample book's activity: six answers of a new reader, one wrong, make
