@@ -31,7 +31,7 @@ if [ "$what" = test ]; then
   # libraries, and what the tests look and listen with.
   packages+=(
     clang lld libclang-rt-dev clang-format-14
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
     strace tesseract-ocr
   )
   # The sample generators' tools: the test command regenerates the samples.

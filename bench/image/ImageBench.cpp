@@ -1,15 +1,22 @@
 // Decoding a 512 x 512 PNG and a zlib UDI through the player's decoders
 // against calling libpng and zlib directly; prints the two ratios (goal: at
-// most 1.1 each).
+// most 1.1 each). Then every PNG of the sample art, mostly small, each from
+// its own file, through the player against a single-header decoder (goal: at
+// most 1.2): there the cost is per picture, not per pixel.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include <malloc.h>
 #include <png.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <stb_image.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -140,14 +147,57 @@ void BM_UdiUncompressDirect(benchmark::State& state) {
   }
 }
 
+// The sample art's PNG files, in a fixed order.
+const std::vector<std::string>& SamplePngs() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SAMPLES))
+      if (entry.is_regular_file() && entry.path().extension() == ".png") found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }();
+  return files;
+}
+
+void BM_SampleArtThroughPlayer(benchmark::State& state) {
+  if (SamplePngs().empty()) state.SkipWithError("no sample PNGs");
+  for (auto _ : state)
+    for (const std::string& file : SamplePngs()) {
+      BMPData record;
+      if (LoadPNGFile(file.c_str(), &record) != 0) state.SkipWithError(("cannot decode " + file).c_str());
+      benchmark::DoNotOptimize(record.pixels);
+    }
+  state.counters["pictures"] = double(SamplePngs().size());
+}
+
+void BM_SampleArtSingleHeader(benchmark::State& state) {
+  if (SamplePngs().empty()) state.SkipWithError("no sample PNGs");
+  for (auto _ : state)
+    for (const std::string& file : SamplePngs()) {
+      int width = 0, height = 0, channels = 0;
+      stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 0);
+      if (!pixels) state.SkipWithError(("cannot decode " + file).c_str());
+      benchmark::DoNotOptimize(pixels);
+      stbi_image_free(pixels);
+    }
+}
+
 BENCHMARK(BM_PngThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngLibpngDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UdiThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UdiUncompressDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleArtThroughPlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleArtSingleHeader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Large blocks kept in the heap and the heap never trimmed: otherwise the
+  // heap's thresholds move as the first large blocks are freed, and which
+  // side runs first pays the page faults of its pictures' memory (the
+  // single-header decoder grows its output by realloc).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -156,6 +206,8 @@ int main(int argc, char** argv) {
               ratio("BM_PngThroughPlayer", "BM_PngLibpngDirect"));
   std::printf("UDI zlib 512 x 512: player / uncompress = %.3f (goal <= 1.1)\n",
               ratio("BM_UdiThroughPlayer", "BM_UdiUncompressDirect"));
+  std::printf("PNG sample art (%zu files): player / stb_image = %.3f (goal <= 1.2)\n", SamplePngs().size(),
+              ratio("BM_SampleArtThroughPlayer", "BM_SampleArtSingleHeader"));
   benchmark::Shutdown();
   return 0;
 }
