@@ -125,6 +125,9 @@ int PngDecodeInto(PngDecode* d, PngSource* source, BMPData* out) {
   if (setjmp(png_jmpbuf(d->png))) return kImageBadData;
   png_set_read_fn(d->png, source, PngRead);
   png_set_user_limits(d->png, kMaxImageSide, kMaxImageSide);
+  // Each data chunk's CRC already guards the compressed bytes; the stream's
+  // own checksum over the inflated bytes was a sixth of a picture's decode.
+  png_set_option(d->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(d->png, d->info);
   const png_uint_32 width = png_get_image_width(d->png, d->info);
   const png_uint_32 height = png_get_image_height(d->png, d->info);
