@@ -114,6 +114,7 @@ void BM_PngLibpngDirect(benchmark::State& state) {
     png_infop info = png_create_info_struct(read);
     Reader reader{&png, 0};
     png_set_read_fn(read, &reader, ReadDirect);
+    png_set_option(read, PNG_IGNORE_ADLER32, PNG_OPTION_ON);  // as the player does
     png_read_info(read, info);
     const std::size_t rowBytes = png_get_rowbytes(read, info);
     const png_uint_32 height = png_get_image_height(read, info);
