@@ -10,6 +10,10 @@
 #   script_help ARGS...       --help or -h among ARGS prints the running
 #                             script's opening comment and ends it (status 0)
 #   script_mistake TEXT...    one line "NAME: TEXT" and status 2
+#   script_options "OPTION..." ARGS...
+#                             an ARG that begins with "-" and is not one of
+#                             the script's OPTIONs is a mistake: "NAME:
+#                             unknown option ARG (see --help)", status 2
 #   script_on_stop COMMAND    run before the script ends, however it ends
 #   build_lock FOLDER         one build at a time in FOLDER: a second run
 #                             says so in one line and waits
@@ -26,6 +30,7 @@ script_cleanups=()
 
 script_help() {
   local arg
+  script_name=${script_name:-$(basename "$0")}
   for arg in "$@"; do
     case "$arg" in
       --help | -h)
@@ -70,6 +75,18 @@ script_start() {
 script_mistake() {
   echo "$script_name: $*" >&2
   exit 2
+}
+
+script_options() {
+  local allowed=" $1 " arg
+  shift
+  for arg in "$@"; do
+    case "$arg" in
+      --) return 0 ;;
+      -) ;;
+      -*) [[ "$allowed" = *" $arg "* ]] || script_mistake "unknown option $arg (see --help)" ;;
+    esac
+  done
 }
 
 script_on_stop() { script_cleanups+=("$1"); }

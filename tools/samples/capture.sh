@@ -7,6 +7,7 @@
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$top/tools/script.sh"
 script_help "$@"
+script_options "" "$@"
 build=${1:-$top/build/test}
 # The titles' fonts, which git ignores, go with a title's folder when its
 # generator writes it anew: a capture right after one has them put back

@@ -6,5 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/script.sh
 script_help "$@"
+script_options "" "$@"
 convert docs/pictures/story-page.png docs/pictures/fair-moles-play.png +append -strip \
   -define png:exclude-chunks=date,time docs/pictures/front.png

@@ -16,6 +16,7 @@
 # HUD_BUTTON=no leaves the lower right button out.
 # Usage: [HUD_BUTTON=no] make-hud.sh TITLE/Data/Xui [--no-bar|--overlay]
 set -euo pipefail
+generator_options="--no-bar --overlay"
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 xui=$1
 form=${2:-}

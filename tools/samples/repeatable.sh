@@ -2,8 +2,11 @@
 # must write the same bytes (no PNG time chunks, no random dither).
 #
 # A generator's opening comment is its usage (--help, -h): it runs nothing.
+# Its arguments are paths, and the options it names in generator_options
+# (set before this file is sourced); any other option is a mistake.
 source "$(dirname "${BASH_SOURCE[0]}")/../script.sh"
 script_help "$@"
+script_options "${generator_options:-}" "$@"
 export SOX_OPTS=-R
 convert() {
   local n=$#

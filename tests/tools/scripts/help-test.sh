@@ -3,8 +3,8 @@
 # usage text on standard output, nothing on standard error, status 0, and
 # nothing run (the scripts run from a copy of tools/ in which nothing else
 # may appear). An unknown option is one line naming the program, status 2,
-# for every script and program that takes options (a generator takes paths
-# only, and one its own options).
+# for every script and program, a generator's too (its arguments are paths,
+# and make-hud.sh's its own options as well).
 #   help-test.sh TOP BUILD
 set -uo pipefail
 top=$1
@@ -35,13 +35,23 @@ for script in "${scripts[@]}"; do
 done
 check "no script ran" '[ "$(cd "$work" && find . | sort)" = "$before" ]'
 
-for script in play.sh test.sh install-deps.sh install-packages.sh format.sh check-docs.sh samples/regenerate.sh \
-  samples/install-tools.sh samples/install-fonts.sh layers/check-layers.sh layers/check-conventions.sh; do
-  (cd "$work" && bash "tools/$script" --frobnicate </dev/null >"$work.out" 2>"$work.err")
+# SCRIPT [ARGUMENT] --frobnicate: an unknown option alone, and after a
+# generator's path with its own option beside it.
+mistakes=(play.sh test.sh install-deps.sh install-packages.sh format.sh check-docs.sh samples/regenerate.sh
+  samples/install-tools.sh samples/install-fonts.sh layers/check-layers.sh layers/check-conventions.sh
+  "samples/make-hud.sh Xui --overlay")
+for script in "${scripts[@]}"; do
+  case "${script##*/}" in make-*.sh | capture-*.sh | front-picture.sh) mistakes+=("${script#"$work"/tools/}") ;; esac
+done
+for entry in "${mistakes[@]}"; do
+  read -r script args <<<"$entry"
+  # shellcheck disable=SC2086
+  (cd "$work" && bash "tools/$script" $args --frobnicate </dev/null >"$work.out" 2>"$work.err")
   status=$?
-  check "$script --frobnicate: one line, status 2" \
+  check "$entry --frobnicate: one line, status 2" \
     '[ $status = 2 ] && [ "$(wc -l <"$work.err")" = 1 ] && grep -q "^${script##*/}: .*--frobnicate" "$work.err"'
 done
+check "no mistake ran" '[ "$(cd "$work" && find . | sort)" = "$before" ]'
 
 for program in platform/host/zuli-host tools/storyloom-tool/storyloom-tool tools/larkspur-tool/larkspur-tool \
   tools/spritepack/storyloom-spritepack tools/fontgen/storyloom-fontgen; do
