@@ -14,6 +14,10 @@
 #                             an ARG that begins with "-" and is not one of
 #                             the script's OPTIONs is a mistake: "NAME:
 #                             unknown option ARG (see --help)", status 2
+#   script_needs WHAT...      before the work: each WHAT, a command or (with
+#                             a "/") a file the test command builds, is
+#                             there, or one line naming those missing and
+#                             what gets them, and status 1
 #   script_on_stop COMMAND    run before the script ends, however it ends
 #   build_lock FOLDER         one build at a time in FOLDER: a second run
 #                             says so in one line and waits
@@ -87,6 +91,46 @@ script_options() {
       -*) [[ "$allowed" = *" $arg "* ]] || script_mistake "unknown option $arg (see --help)" ;;
     esac
   done
+}
+
+# The Debian package of each command the scripts need; tools/install-deps.sh
+# installs every one of them (the generators' through
+# tools/samples/install-tools.sh).
+declare -A script_packages=(
+  [rsvg-convert]=librsvg2-bin [convert]=imagemagick [identify]=imagemagick
+  [sox]=sox [soxi]=sox [espeak-ng]=espeak-ng [abc2midi]=abcmidi
+  [fluidsynth]=fluidsynth [python3]=python3 [nm]=binutils [git]=git
+)
+
+script_needs() {
+  local what missing=() built=()
+  for what in "$@"; do
+    if [[ "$what" = */* ]]; then
+      [ -e "$what" ] || built+=("$what")
+    elif ! type -P "$what" >/dev/null; then
+      missing+=("$what (${script_packages[$what]:-$what})")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] || script_fail "needs $(script_listed "${missing[@]}"): bash tools/install-deps.sh installs" \
+    "$([ ${#missing[@]} -eq 1 ] && echo it || echo them)"
+  [ ${#built[@]} -eq 0 ] || script_fail "needs $(script_listed "${built[@]}"), not built yet: bash tools/test.sh builds" \
+    "$([ ${#built[@]} -eq 1 ] && echo it || echo them)"
+}
+
+# script_fail TEXT...: one line "NAME: TEXT" and status 1 (the generators
+# tell it through their own teller, so that a failure is told once).
+script_fail() {
+  echo "$script_name: $*" >&2
+  exit 1
+}
+
+# script_listed WORD...: "A", "A and B", "A, B and C".
+script_listed() {
+  local out=$1 i
+  for ((i = 2; i <= $#; i++)); do
+    if [ "$i" -eq $# ]; then out+=" and ${!i}"; else out+=", ${!i}"; fi
+  done
+  printf '%s' "$out"
 }
 
 script_on_stop() { script_cleanups+=("$1"); }

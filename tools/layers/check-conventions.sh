@@ -15,6 +15,7 @@ source "$(dirname "$0")/../script.sh"
 script_start check-conventions.sh "" "$@"
 case "${1:-}" in -*) script_mistake "unknown option $1 (see --help)" ;; esac
 [ $# -le 1 ] || script_mistake "one checkout folder, not $* (see --help)"
+script_needs git
 
 top=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 cd "$top"

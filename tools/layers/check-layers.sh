@@ -25,6 +25,7 @@ script_start check-layers.sh "" "$@"
 case "${1:-}" in -*) script_mistake "unknown option $1 (see --help)" ;; esac
 [ $# -eq 1 ] || script_mistake "usage: check-layers.sh GRAPH (see --help)"
 graph=$1
+script_needs nm
 [ -r "$graph" ] || { echo "check-layers: cannot read $graph" >&2; exit 2; }
 
 symbols=$(mktemp)

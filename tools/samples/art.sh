@@ -5,6 +5,7 @@
 # can be viewed alone and set into a picture as a nested <svg>. The scripts
 # that add looks to a skin without drawing take its visuals_into too.
 # shellcheck shell=bash
+script_needs rsvg-convert
 art_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/art
 
 # svg_png SVG OUT [W H]: renders an SVG file to a PNG of W x H (default: its own size).

@@ -9,6 +9,7 @@ source "$top/tools/script.sh"
 script_help "$@"
 script_options "" "$@"
 build=${1:-$top/build/test}
+script_needs convert "$build/platform/host/zuli-host" "$build/player/libStoryloom.so"
 # The titles' fonts, which git ignores, go with a title's folder when its
 # generator writes it anew: a capture right after one has them put back
 # (the script copies only those missing or out of date).

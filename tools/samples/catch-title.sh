@@ -6,6 +6,7 @@
 # shellcheck shell=bash
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
+script_needs convert
 
 catch_png() { # FILE W H COLOUR
   mkdir -p "$(dirname "$1")"

@@ -7,5 +7,6 @@ cd "$(dirname "$0")/../.."
 source tools/script.sh
 script_help "$@"
 script_options "" "$@"
+script_needs convert
 convert docs/pictures/story-page.png docs/pictures/fair-moles-play.png +append -strip \
   -define png:exclude-chunks=date,time docs/pictures/front.png

@@ -23,6 +23,7 @@
 # margin, the countdown card's corner) where a test reads the state.
 # shellcheck shell=bash
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+script_needs python3 sox soxi espeak-ng abc2midi fluidsynth
 kit_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/kit.py
 
 # kit_png OUT DRAWING ARGS...: one of kit.py's drawings as a PNG.

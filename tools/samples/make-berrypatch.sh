@@ -13,6 +13,7 @@
 # Usage: make-berrypatch.sh [STORYLOOM_TOOL]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs python3
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}

@@ -17,6 +17,7 @@
 # Every action of these has its own colour: the i-th of the palette below.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
 pack=$(samples_program "$pack")

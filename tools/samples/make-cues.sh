@@ -4,6 +4,7 @@
 # speech; jingles and effects are WAV. Short, mono, 22050 Hz.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs espeak-ng sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/tests/e2e/SceneDemo/Data/Sound/Cues"
 samples_keep "$out"

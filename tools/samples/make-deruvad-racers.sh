@@ -13,6 +13,7 @@
 #   speedup (cyan), invincible (white): one looping action, the overlays
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
 pack=$(samples_program "$pack")

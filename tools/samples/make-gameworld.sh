@@ -18,6 +18,7 @@
 # in which state.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build/test}
 build=$(samples_folder "$build")

@@ -11,6 +11,7 @@
 #   barrier      yellow, 0 "stand" (loops), 1 "break" and 2 "shake" (0.5 s once)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 source "$(dirname "${BASH_SOURCE[0]}")/world-title.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}

@@ -18,6 +18,8 @@
 set -euo pipefail
 generator_options="--no-bar --overlay"
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 xui=$1
 form=${2:-}
 mkdir -p "$xui/Skin"
@@ -30,7 +32,6 @@ if [ "$form" = "--no-bar" ]; then
 elif [ "$form" = "--overlay" ]; then
   # The overlay's bar, drawn: a shaded lower edge with its rim, and a few
   # stars right of the tests' flat corner (10,10) and clear of the menu arrow.
-  source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
   bar_star() { echo "<path transform=\"translate($1 $2) scale(5)\" d=\"M0,-1 L0.29,-0.4 L0.95,-0.31 L0.47,0.15 L0.59,0.81 L0,0.5 L-0.59,0.81 L-0.47,0.15 L-0.95,-0.31 L-0.29,-0.4 Z\" fill=\"rgb(255,236,150)\"/>"; }
   picture "$xui/hudbar.png" 480 40 '<rect width="480" height="40" fill="rgb(40,60,200)"/>' \
     '<rect y="28" width="480" height="12" fill="rgb(28,44,160)"/><rect y="37" width="480" height="3" fill="rgb(18,28,110)"/>' \

@@ -15,6 +15,7 @@
 # Usage: make-lanternfox-minigames.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert python3 soxi
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 source "$here/catch-title.sh"

@@ -9,6 +9,7 @@
 # and the cues of the popups and the activity menu. Usage: make-lanternfox-skins.sh (make-lanternfox.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/samples/TheLanternFox}
 skin="$title/Data/Xui/Skin"

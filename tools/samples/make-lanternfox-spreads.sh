@@ -10,6 +10,7 @@
 # Usage: make-lanternfox-spreads.sh (make-lanternfox.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert espeak-ng sox soxi
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)

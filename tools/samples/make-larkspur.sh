@@ -7,6 +7,7 @@
 # larkspur-tool. Usage: make-larkspur.sh [PATH/TO/larkspur-tool]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs espeak-ng python3 sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/larkspur-tool/larkspur-tool}
 tool=$(samples_program "$tool")

@@ -16,6 +16,7 @@
 # it): TITLE names another title; SPREADS=no adds the answer boxes' looks alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert sox
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}

@@ -7,6 +7,7 @@
 # runs it); TITLE names another title to write them into.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 out="$title/Data/Sound/Cues"

@@ -13,6 +13,8 @@
 # the menu (below); the fixture keeps its flat colours.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert sox
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 book_name=${BOOK:-PageBook}
@@ -52,7 +54,6 @@ close_look=MenuTab item_size=12 game_look=MenuPreview voice_look=MenuSwitch
 tab_h=30 page_w=56 page_h=24 page_pitch=60 page_size=11 preview_y=196
 if [ "${MENU_LABELS:-}" = yes ]; then
   tab_h=32 page_w=58 page_h=32 page_pitch=62 page_size=10 preview_y=200
-  source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
   close_look=MenuClose item_size=10 game_look=MenuGame voice_look=MenuVoice
   # back, tab, tab shade, face, face shade, rim, gold, star
   case "${MENU_PALETTE:-}" in

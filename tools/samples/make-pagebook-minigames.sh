@@ -14,6 +14,7 @@
 # Usage: make-pagebook-minigames.sh (make-pagebook.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 book="$top/tests/e2e/PageBook"
 games="$book/Data/PageBook/MiniGame"

@@ -6,6 +6,7 @@
 # sounds, and the title's resource-track store "Data/SystemData.dat". Usage: make-pagebook-pages.sh (make-pagebook.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 book="$top/tests/e2e/PageBook"
 spread="$book/Data/PageBook/Spread03"

@@ -10,7 +10,9 @@
 # TITLE names another title; SPREADS=no adds the popup visuals alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert sox
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 book="$title/Data/PageBook"
@@ -37,7 +39,6 @@ XML
 # 10, its title ("New Badge", which the player gives it) along the top;
 # below the words the card stays flat.
 if [ "${SPREADS:-}" = no ]; then
-  source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
   visuals_into "$skin/Default.xui" "$(kit_badge_box "$skin")"
   provenance
   exit 0

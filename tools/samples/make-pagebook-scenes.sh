@@ -7,6 +7,7 @@
 # BOOK name another title and its book; SPREADS=no writes the loading scene alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 title=${TITLE:-$top/tests/e2e/PageBook}
 book="$title/Data/${BOOK:-PageBook}"

@@ -6,6 +6,7 @@
 # Usage: make-pagebook-spreads.sh [STORYLOOM_TOOL]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
 tool=$(samples_program "$tool")

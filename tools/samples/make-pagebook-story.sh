@@ -8,6 +8,7 @@
 # Usage: make-pagebook-story.sh (make-pagebook.sh runs it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert espeak-ng sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 spread="$top/tests/e2e/PageBook/Data/PageBook/Spread02"
 mkdir -p "$spread/Audio"

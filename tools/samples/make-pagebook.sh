@@ -7,6 +7,7 @@
 # Usage: make-pagebook.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 book="$top/tests/e2e/PageBook"
 samples_keep "$book"

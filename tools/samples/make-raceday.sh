@@ -14,6 +14,7 @@
 # command builds storyloom-tool and storyloom-spritepack)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs python3 sox
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=${1:-$top/build/test}

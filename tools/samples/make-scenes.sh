@@ -4,6 +4,7 @@
 # first). Usage: make-scenes.sh [PATH/TO/storyloom-tool]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$top/build/tools/storyloom-tool/storyloom-tool}
 tool=$(samples_program "$tool")

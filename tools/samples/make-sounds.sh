@@ -4,6 +4,7 @@
 # 22050 Hz, so the committed files stay small.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs espeak-ng sox
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/tests/e2e/SceneDemo/Data/Sound"
 samples_keep "$out"

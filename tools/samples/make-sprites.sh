@@ -5,6 +5,7 @@
 # actions). Usage: make-sprites.sh [PATH/TO/storyloom-spritepack]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
 top=$(cd "$(dirname "$0")/../.." && pwd)
 pack=${1:-$top/build/tools/spritepack/storyloom-spritepack}
 pack=$(samples_program "$pack")

@@ -18,6 +18,9 @@
 # Usage: make-starter.sh [STORYLOOM_TOOL]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
+script_needs convert
+source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/kit.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 tool=${1:-$top/build/test/tools/storyloom-tool/storyloom-tool}
@@ -179,8 +182,6 @@ XML
 # rsvg-convert) in the starter's own meadow palette: Pip the chick with her
 # lantern, green hills, a round tree, flowers. Each page keeps its sky flat
 # above the words, the colour the tests read which page shows by.
-source "$here/art.sh"
-source "$here/kit.sh"
 # The book's tune, looped under every page as its ambient sound once the
 # page is read, so that a page waiting for the child is never silent.
 kit_tune_audio book "$book/Sounds/book_tune.ogg" 14.4

@@ -23,6 +23,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 source "$top/tools/script.sh"
 script_start regenerate.sh "" "$@"
+script_needs identify soxi
 
 # The folders the generators write, each compared as a whole.
 titles=(

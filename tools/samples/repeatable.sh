@@ -3,7 +3,8 @@
 #
 # A generator's opening comment is its usage (--help, -h): it runs nothing.
 # Its arguments are paths, and the options it names in generator_options
-# (set before this file is sourced); any other option is a mistake.
+# (set before this file is sourced); any other option is a mistake. It
+# names the commands it runs with script_needs, as do the files it sources.
 source "$(dirname "${BASH_SOURCE[0]}")/../script.sh"
 script_help "$@"
 script_options "${generator_options:-}" "$@"
@@ -79,22 +80,25 @@ samples_tell() {
     echo told >"$SAMPLES_TOLD"
   fi
 }
+# A missing prerequisite is told once too.
+script_fail() {
+  samples_tell "$script_name: $*"
+  exit 1
+}
 # samples_program PATH: PATH made absolute (the scripts change folder before
 # they run it), or one line naming it and status 1 when it is no program.
 samples_program() {
   local path=$1
   [[ "$path" = /* ]] || path="$PWD/$path"
   if [ ! -f "$path" ] || [ ! -x "$path" ]; then
-    samples_tell "$(basename "$0"): $1 is not a program (the test command builds it: bash tools/test.sh)"
-    exit 1
+    script_fail "$1 is not a program (the test command builds it: bash tools/test.sh)"
   fi
   printf '%s\n' "$path"
 }
 # samples_folder PATH: the same for a build folder.
 samples_folder() {
   if [ ! -d "$1" ]; then
-    samples_tell "$(basename "$0"): $1 is not a build folder (the test command makes build/test: bash tools/test.sh)"
-    exit 1
+    script_fail "$1 is not a build folder (the test command makes build/test: bash tools/test.sh)"
   fi
   (cd "$1" && pwd)
 }

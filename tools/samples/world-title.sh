@@ -7,6 +7,7 @@
 # make-gameworld.sh for its sprites and motion track, make-ge2d-world.sh for
 # its motion tracks.
 # shellcheck shell=bash
+script_needs convert
 
 # world_sprite DIR NAME W H [ACTION loop|once SECONDS COLOUR]...: the sprite
 # DIR/NAME, each action one flat frame of its colour (or, for a COLOUR that
