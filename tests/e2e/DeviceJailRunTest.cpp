@@ -91,8 +91,8 @@ std::string Run(const TempFolder& dir, const App& app) {
 // A device folder as a first run leaves it, shared by every case of `app`.
 void MakeFirst(const TempFolder& dir, const App& app, const std::vector<std::string>& files) {
   chmod(dir.Path().c_str(), 0755);
-  ASSERT_TRUE(Sh("cd " + Quote(dir.Path()) + " && mkdir -p home device && (cd device && " + app.start + ") && chown -R " + kUser + ":" + kUser +
-                 " home device 2>/dev/null || true"));
+  ASSERT_TRUE(Sh("cd " + Quote(dir.Path()) + " && mkdir -p home device && (cd device && " + app.start +
+                 ") && chown -R " + kUser + ":" + kUser + " home device 2>/dev/null || true"));
   const std::string errors = Run(dir, app);
   ASSERT_EQ(errors.find("(exit"), std::string::npos) << errors;
   for (const std::string& file : files) {
@@ -133,8 +133,8 @@ void CheckEveryCase(const App& app, const std::vector<Written>& files) {
       TempFolder dir;
       chmod(dir.Path().c_str(), 0755);
       ASSERT_TRUE(Sh("cp -a " + Quote(first / "device") + " " + Quote(first / "home") + " " + Quote(dir.Path()) +
-                     " && cd " + Quote(dir.Path()) + " && mkdir outside && (cd device && " + app.start + ") && " + c.setUp + " && chown -h -R " + kUser +
-                     ":" + kUser + " outside device 2>/dev/null; true"));
+                     " && cd " + Quote(dir.Path()) + " && mkdir outside && (cd device && " + app.start + ") && " +
+                     c.setUp + " && chown -h -R " + kUser + ":" + kUser + " outside device 2>/dev/null; true"));
       // The modes go back on after the owner changed.
       if (c.what.rfind("mode ", 0) == 0) chmod((dir / ("device/" + file)).c_str(), c.what == "mode 000" ? 0 : 0200);
       const std::string outside = Snapshot(dir / "outside", "outside");
@@ -185,7 +185,11 @@ TEST(DeviceJailRun, EveryFileTheBookWritesForItsAnswersIsKeptFromEachLinkFolderD
   std::string events;
   for (int frame : {150, 450, 670, 890, 1090, 1360, 1620, 1840, 2060})
     events += Tap(frame, frame == 150 || frame == 1360 ? "80 246" : frame == 890 ? "330 135" : "150 135");
-  const App activity{"activity", STORYLOOM_LIB, book, events, 2100,
+  const App activity{"activity",
+                     STORYLOOM_LIB,
+                     book,
+                     events,
+                     2100,
                      "mkdir -p Players/1/LocalData/TheLanternFox && echo '{\"grade\": 255}' > Players/1/Profile.json "
                      "&& rm -f Players/1/LocalData/TheLanternFox/Book.dat"};
   CheckEveryCase(activity, {{"Players/1/LocalData/Storyloom/GlobalBook.dat"}, {"Logs/appmanager.log"}});

@@ -78,7 +78,8 @@ bool ReadGlobalBook(GlobalBookRecord& record) {
     case ZuliHost::DevicePath::eRead_Refused:
       if (!ZuliHost::FailedWrites::Kept(path)) {
         ZuliHost::FailedWrites::Keep(path);
-        std::fprintf(stderr, "Storyloom: reader's level file %s: %s; kept as it is, and this run saves nothing over it\n",
+        std::fprintf(stderr,
+                     "Storyloom: reader's level file %s: %s; kept as it is, and this run saves nothing over it\n",
                      path.c_str(), why.c_str());
       }
       return false;
