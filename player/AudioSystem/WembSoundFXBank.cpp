@@ -114,14 +114,14 @@ WembSoundBuffer* WembSoundFXBank::sampleBuffer(const std::string& folder, const 
                                                const char* effectName) {
   if (!isConfinedFileName(fileName)) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "WembSoundFXBank: %s: sample file %s is outside the sound folder",
+    trace(__FILE__, __LINE__, false, false, false, "[WembSoundFXBank] %s: sample file %s is outside the sound folder",
           effectName, fileName);
     return nullptr;
   }
   const std::string path = folder + fileName;
   if (path.size() > kMaxSamplePathLength) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "WembSoundFXBank: %s: sample path longer than %u characters",
+    trace(__FILE__, __LINE__, false, false, false, "[WembSoundFXBank] %s: sample path longer than %u characters",
           effectName, static_cast<unsigned>(kMaxSamplePathLength));
     return nullptr;
   }
@@ -150,7 +150,7 @@ WembSoundFX* WembSoundFXBank::readEffect(const TiXmlElement& node, const std::st
     if (fx->samples.size() == WembSoundFX::kMaxSamples) {
       TraceCategoryGuard all(kTraceCategoryAll);
       trace(__FILE__, __LINE__, false, false, false,
-            "WembSoundFXBank::loadSoundFXFile %s: sample is too many! must less than %d\n", name,
+            "[WembSoundFXBank] loadSoundFXFile %s: sample is too many! must less than %d\n", name,
             static_cast<int>(WembSoundFX::kMaxSamples));
       break;
     }

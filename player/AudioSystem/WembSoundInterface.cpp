@@ -216,7 +216,7 @@ SFXInstID sndPlay(SoundFXID fx, eSoundType type, WembSoundFXListener* listener, 
       if (sndSystem->stopSFXInstance(sfxSpeech.id, eSoundType_Any, 1) >= 0) sfxSpeech.clear();
       const SFXInstID id = play();
       if (id == -1) {
-        traceMessage("Play speech failed!, please check the sound resource!");
+        traceMessage("[WembSoundInterface] Play speech failed: please check the sound resource!");
         return -1;
       }
       sfxSpeech = {id, listener};
@@ -277,7 +277,7 @@ SFXInstID sndPlayByFileName(char const* path, PlayParams const* params, WembSoun
   // A listener told of the previous sound's end may play the next one of the
   // type from inside this call; that nested play is refused.
   if (++ptCount[type] > 1) {
-    traceMessage("sndPlayByFileName call overrun!");
+    traceMessage("[WembSoundInterface] sndPlayByFileName call overrun!");
     --ptCount[type];
     return -1;
   }
@@ -286,7 +286,7 @@ SFXInstID sndPlayByFileName(char const* path, PlayParams const* params, WembSoun
     if (sndSystem->stopSFXInstance(sfxSpeech.id, eSoundType_Any, 1) >= 0) sfxSpeech.clear();
     id = play();
     if (id == -1)
-      traceMessage("Play speech failed!, please check the sound resource!");
+      traceMessage("[WembSoundInterface] Play speech failed: please check the sound resource!");
     else {
       sfxSpeech = {id, listener};
       lowerForSpeech();

@@ -24,8 +24,8 @@ void notify(WembSoundFXListener* listener, const WembSoundFXInstance& instance, 
 
 void tracePlayFailed(const char* name, int sample, int code) {
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(__FILE__, __LINE__, false, false, false, "play sound [%s, sample[%d]] failed! : %s", name, sample,
-        SndErrorString(code));
+  trace(__FILE__, __LINE__, false, false, false, "[WembSoundSystem] play sound [%s, sample[%d]] failed: %s", name,
+        sample, SndErrorString(code));
 }
 
 }  // namespace
@@ -107,7 +107,8 @@ int WembSoundSystem::play(SoundFXID fxId, SFXInstID* idOut, int type, WembSoundF
   if (instance->is3D) {
     if (instance->maxDist == instance->minDist) {
       TraceCategoryGuard all(kTraceCategoryAll);
-      trace(__FILE__, __LINE__, false, false, false, "3D sound parameters are invalid! maxDist == minDist");
+      trace(__FILE__, __LINE__, false, false, false,
+            "[WembSoundSystem] 3D sound parameters are invalid! maxDist == minDist");
       instance->reset();
       return kHSndFail;
     }
@@ -163,7 +164,7 @@ int WembSoundSystem::playByFileName(const char* path, SFXInstID* idOut, const Pl
   WembSoundBuffer* buffer = mFxBank ? mFxBank->loadSound(path) : nullptr;
   if (!buffer) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "[WembSoundSystem] loadSound failed!\n");
+    trace(__FILE__, __LINE__, false, false, false, "[WembSoundSystem] loadSound failed\n");
     return kHSndFail;
   }
   instance->reset();
@@ -454,7 +455,8 @@ int WembSoundSystem::terminateCallbackSFXInstance(int dropListeners) {
     if (instance.isFree() || !instance.listener) continue;
     if (isPause(&instance)) {
       TraceCategoryGuard all(kTraceCategoryAll);
-      trace(__FILE__, __LINE__, false, false, false, "warning: try to terminate a paused call sound, it's dangerous!");
+      trace(__FILE__, __LINE__, false, false, false,
+            "[WembSoundSystem] warning: try to terminate a paused call sound, it's dangerous!");
       continue;
     }
     if (dropListeners) instance.listener = nullptr;

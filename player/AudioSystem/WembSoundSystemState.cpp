@@ -136,7 +136,7 @@ int WembSoundSystem::applyStateBlock(SystemStateBlock& block, ReplayFunc replay,
     if (live.isFree() || !SystemStateBlock::selects(block.mask, live.soundType) || inBlock(live.id)) continue;
     result = stopSFXInstance(&live, 1);
     if (result < 0) {
-      traceApply(false, "Restore stopSFXInstance failed!");
+      traceApply(false, "[WembSoundSystemState] Restore stopSFXInstance failed");
       return result;
     }
   }
@@ -150,7 +150,7 @@ int WembSoundSystem::applyStateBlock(SystemStateBlock& block, ReplayFunc replay,
         WembSoundChannel* channel = findChannelByUsedID(copy.channelIds[c]);
         if (!channel) continue;
         result = channel->setState(block.channels[channel->getIndex()]);
-        if (result < 0) traceApply(true, "Channel setState failed!");
+        if (result < 0) traceApply(true, "[WembSoundSystemState] Channel setState failed");
       }
       continue;
     }
@@ -163,7 +163,7 @@ int WembSoundSystem::applyStateBlock(SystemStateBlock& block, ReplayFunc replay,
           break;
         }
     if (static_cast<int>(gathered.size()) < copyChannels) {
-      traceApply(false, "oldInstChannelNum != instItem.instance.channelNum");
+      traceApply(false, "[WembSoundSystemState] oldInstChannelNum != instItem.instance.channelNum");
       continue;
     }
 
@@ -185,15 +185,15 @@ int WembSoundSystem::applyStateBlock(SystemStateBlock& block, ReplayFunc replay,
     if (!fresh) continue;
     const int freshChannels = std::min<int>(fresh->channelNum, WembSoundFXInstance::kMaxChannels);
     if (freshChannels != static_cast<int>(gathered.size()))
-      traceApply(false, "oldInstChannelNum != newInstItem->instance.channelNum");
+      traceApply(false, "[WembSoundSystemState] oldInstChannelNum != newInstItem->instance.channelNum");
     for (int c = 0; c < freshChannels && c < static_cast<int>(gathered.size()) && fresh->channelIds[c] != -1; ++c) {
       WembSoundChannel* channel = findChannelByUsedID(fresh->channelIds[c]);
       if (!channel) {
-        traceApply(true, "Channel not found!");
+        traceApply(true, "[WembSoundSystemState] Channel not found!");
         continue;
       }
       result = channel->setState(*gathered[c]);
-      if (result < 0) traceApply(true, "Channel setState failed!");
+      if (result < 0) traceApply(true, "[WembSoundSystemState] Channel setState failed");
     }
   }
   return result;

@@ -79,7 +79,7 @@ int WembSoundSystem_WEMB::play(WembSoundBuffer* buffer, const PlayParams* params
                          request.payload, request.flags);
   if (audioId == WembSoundChannel_WEMB::kNoAudioId) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "WembSound : play %s sound faild!", buffer->getPath());
+    trace(__FILE__, __LINE__, false, false, false, "[WembSound] play %s sound failed", buffer->getPath());
     return kHSndFail;
   }
   static_cast<WembSoundChannel_WEMB*>(channel)->begin(audioId, takeChannelUseId(), buffer, *params, callback);

@@ -38,11 +38,11 @@ void FXMemoryPool::traceInvalidPointer(const void* pointer, unsigned line) const
   TraceCategoryGuard all(kTraceCategoryAll);
   const unsigned char* last = mMemorySize ? mMemory + mMemorySize - 1 : mMemory;
   trace(kTraceSource, line, false, false, false,
-        "Invalid pointer address 0x%.8lx, MemoryPool bound 0x%.8lx - 0x%.8lx.\n", addressOf(pointer),
+        "[FXMemoryPool] Invalid pointer address 0x%.8lx, MemoryPool bound 0x%.8lx - 0x%.8lx.\n", addressOf(pointer),
         addressOf(mMemory), addressOf(last));
 }
 
 void FXMemoryPool::traceAlreadyFree(unsigned line) const {
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(kTraceSource, line, false, false, false, "Free memory which is already in pool.\n");
+  trace(kTraceSource, line, false, false, false, "[FXMemoryPool] Free memory which is already in pool.\n");
 }

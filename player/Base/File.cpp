@@ -28,11 +28,11 @@ const unsigned long long kMaxFileSize = 0xFFFFFFFFull;
 bool isReadableFile(const struct stat& st, const std::string& path) {
   TraceCategoryGuard all(kTraceCategoryAll);
   if (!S_ISREG(st.st_mode)) {
-    trace(kTraceSource, __LINE__, false, false, false, "File : %s is not a regular file\n", path.c_str());
+    trace(kTraceSource, __LINE__, false, false, false, "[File] %s is not a regular file\n", path.c_str());
     return false;
   }
   if (static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
-    trace(kTraceSource, __LINE__, false, false, false, "File : %s is too large (%lld bytes)\n", path.c_str(),
+    trace(kTraceSource, __LINE__, false, false, false, "[File] %s is too large (%lld bytes)\n", path.c_str(),
           static_cast<long long>(st.st_size));
     return false;
   }

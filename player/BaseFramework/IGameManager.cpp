@@ -73,7 +73,7 @@ int IGameManager::Update(const float& dt) {
     case eSwitchRequested:
       if (mCurrentState) {
         TraceCategoryGuard guard(kTraceCategoryAll);
-        trace(__FILE__, __LINE__, false, false, true, "mCurrentTickState->ExitState");
+        trace(__FILE__, __LINE__, false, false, true, "[IGameManager] mCurrentTickState->ExitState");
         mCurrentState->ExitState();
       }
       mCurrentState = mNextState;

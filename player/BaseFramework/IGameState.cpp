@@ -57,11 +57,11 @@ void IGameState::DeleteScene(IScene* scene) {
 int IGameState::PushScene(IScene* scene, ReservedAction action, int deleteOnPop, WDataStreamShell* startData,
                           const StateEvent* event) {
   if (mQueueLocked) {
-    STATE_TRACE("IGameState::PushScene failed : new scene stack is locked!");
+    STATE_TRACE("[IGameState] PushScene failed : new scene stack is locked!");
     return 0;
   }
   if (!scene) {
-    STATE_TRACE("IGameState::PushScene failed : new scene is NULL!");
+    STATE_TRACE("[IGameState] PushScene failed : new scene is NULL!");
     return 0;
   }
   SceneCue cue;
@@ -77,11 +77,11 @@ int IGameState::PushScene(IScene* scene, ReservedAction action, int deleteOnPop,
 
 int IGameState::PopScene(IScene* caller, const StateEvent* event) {
   if (mStack.empty()) {
-    STATE_TRACE("IGameState::PopScene failed : scene stack is empty!");
+    STATE_TRACE("[IGameState] PopScene failed : scene stack is empty!");
     return 0;
   }
   if (caller && caller != mStack.back().scene) {
-    STATE_TRACE("IGameState::PopScene failed : caller is not equal to the top stack scene!");
+    STATE_TRACE("[IGameState] PopScene failed : caller is not equal to the top stack scene!");
     return 0;
   }
   for (auto it = mStack.rbegin(); it != mStack.rend(); ++it) {
@@ -91,7 +91,7 @@ int IGameState::PopScene(IScene* caller, const StateEvent* event) {
       return 1;
     }
   }
-  STATE_TRACE("IGameState::PopScene failed : not found!");
+  STATE_TRACE("[IGameState] PopScene failed : not found!");
   return 0;
 }
 
@@ -226,7 +226,7 @@ void IGameState::ExitState() {
   mExiting = 1;
   // A scene pushed on entry is still queued when the state ends before its first update.
   if (mStack.empty() && mQueue.empty() && mOwned.empty()) return;
-  if (mBusy || mQueueLocked) STATE_TRACE("IGameState::ExitState failed : stack is locked!");
+  if (mBusy || mQueueLocked) STATE_TRACE("[IGameState] ExitState failed : stack is locked!");
   for (SceneCue& cue : mStack) {
     if (cue.phase != ePhaseNew) cue.scene->ExitScene();
     cue.scene->CleanScene();

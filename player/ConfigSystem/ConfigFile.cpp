@@ -107,8 +107,8 @@ bool ConfigFile::load(const char* name) {
     reason = xmlName + ": " + why;
   }
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(kTraceSource, kInvalidNameTraceLine, false, false, true, "Error: cannot load the configuration %s: %s\n",
-        base.c_str(), reason.c_str());
+  trace(kTraceSource, kInvalidNameTraceLine, false, false, true,
+        "[ConfigFile] Error: cannot load the configuration %s: %s\n", base.c_str(), reason.c_str());
   reportFailure("the configuration %s cannot be read: %s", base.c_str(), reason.c_str());
   return false;
 }
@@ -203,7 +203,8 @@ ConfigDefine::ConfigDataNode* ConfigFile::findProperty(const char* key, ConfigTr
   if (inheritSteps >= kMaxInheritSteps) {
     TraceCategoryGuard all(kTraceCategoryAll);
     trace(kTraceSource, __LINE__, false, false, false,
-          "Error: [inherit] chain for %s is longer than %d steps, looking no further\n", key, kMaxInheritSteps);
+          "[ConfigFile] Error: [inherit] chain for %s is longer than %d steps, looking no further\n", key,
+          kMaxInheritSteps);
     return nullptr;
   }
   const std::string fallback = std::string(inherit->text()) + kKeySeparator + propertyName;

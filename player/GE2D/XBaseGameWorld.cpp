@@ -95,7 +95,8 @@ bool XBaseGameWorld::levelPath(const char* name, char* path, std::size_t size) {
   if (!name) return false;
   const int written = std::snprintf(path, size, "%s/%s", mLevelFilePath, name);
   if (written >= 0 && static_cast<std::size_t>(written) < size) return true;
-  trace(__FILE__, __LINE__, true, false, false, "Level path %s/%s is too long\n", mLevelFilePath, name);
+  trace(__FILE__, __LINE__, true, false, false, "[XBaseGameWorld] Level path %s/%s is too long\n", mLevelFilePath,
+        name);
   return false;
 }
 
@@ -313,15 +314,16 @@ XObject* XBaseGameWorld::createObject(const char* className, const XInitialParam
   if (!object) {
     if (kind) {
       TraceCategoryGuard all(kTraceCategoryAll);
-      trace(__FILE__, __LINE__, false, false, false, "Create %s %s Error, Position: %d, %d, %d\n", kind, className,
-            MapXml::saturatedInt(x), MapXml::saturatedInt(y), MapXml::saturatedInt(z));
+      trace(__FILE__, __LINE__, false, false, false, "[XBaseGameWorld] Create %s %s Error, Position: %d, %d, %d\n",
+            kind, className, MapXml::saturatedInt(x), MapXml::saturatedInt(y), MapXml::saturatedInt(z));
     }
     return nullptr;
   }
   object->setWorld(this);
   if (!object->initialize(&record)) {
     // A half-made object would take part in the level; it goes at once.
-    trace(__FILE__, __LINE__, true, false, false, "Initialize %s %d Error, removed\n", className, levelId);
+    trace(__FILE__, __LINE__, true, false, false, "[XBaseGameWorld] Initialize %s %d Error, removed\n", className,
+          levelId);
     mObjectPool.destroy(object->getObjID());
     return nullptr;
   }

@@ -56,7 +56,7 @@ bool XEntityInitParams::read(const TiXmlElement& element) {
   isPlayer = decimalAttribute(&element, "isPlayer");
 
   if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(Zoffset)) return true;
-  trace(__FILE__, __LINE__, true, false, false, "Entity %d of class %s has no finite position, skipped\n", entityId,
-        typeName);
+  trace(__FILE__, __LINE__, true, false, false,
+        "[XEntityInitParams] Entity %d of class %s has no finite position, skipped\n", entityId, typeName);
   return false;
 }

@@ -48,7 +48,7 @@ bool XTriggerInitParams::read(const TiXmlElement& element) {
   globle = decimalAttribute(&element, "globle");
 
   if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) return true;
-  trace(__FILE__, __LINE__, true, false, false, "Trigger %d of class %s has no finite position, skipped\n", triggerId,
-        trigTypeName);
+  trace(__FILE__, __LINE__, true, false, false,
+        "[XTriggerInitParams] Trigger %d of class %s has no finite position, skipped\n", triggerId, trigTypeName);
   return false;
 }

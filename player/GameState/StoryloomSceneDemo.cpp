@@ -37,13 +37,13 @@ bool StoryloomSceneDemo::Start(std::string const& folder) {
   if (std::FILE* f = TitleFile::Admit(skin) ? std::fopen(skin.c_str(), "rb") : nullptr) {
     std::fclose(f);
     if (LoadSkin(skin.c_str(), nullptr) < 0)
-      trace(nullptr, 0, false, false, false, "scene demo: bad skin %s\n", skin.c_str());
+      trace(nullptr, 0, false, false, false, "[StoryloomSceneDemo] scene demo: bad skin %s\n", skin.c_str());
   }
   _XUIOBJ* scene = nullptr;
   std::int32_t const status = LoadFirstScene(m_folder.c_str(), kFirstScene, nullptr, &scene, kFocusedUser);
   if (status < 0) {
-    trace(nullptr, 0, false, false, false, "scene demo: cannot show %s%s (0x%08x)\n", m_folder.c_str(), kFirstScene,
-          static_cast<unsigned>(status));
+    trace(nullptr, 0, false, false, false, "[StoryloomSceneDemo] scene demo: cannot show %s%s (0x%08x)\n",
+          m_folder.c_str(), kFirstScene, static_cast<unsigned>(status));
     Uninit();
     return false;
   }

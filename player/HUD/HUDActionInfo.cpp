@@ -39,7 +39,7 @@ void HUDActionInfo::run(unsigned id) {
       ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record);
       break;
     case HAT_RECORD:
-      trace(__FILE__, __LINE__, false, false, true, "Start recording!");
+      trace(__FILE__, __LINE__, false, false, true, "[HUDActionInfo] Start recording!");
       ISCore_LoadLarkspur();
       ISCore_SetUserRecordEnable(1);
       break;

@@ -104,7 +104,7 @@ std::int32_t MiniGameHUD::OnInit(XUIMessage* message) {
   if (skin2 && *skin2) {
     m_sSkin2 = SkinPath(data->szBasePath, skin2);
     status = XuiLoadVisualFromText(m_sSkin2.c_str(), (prefix + "skin2").c_str());
-    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", m_sSkin2.c_str());
+    if (status < 0) Xui::XuiTrace("[MiniGameHUD] XuiLoadVisualFromText failed : %s\n", m_sSkin2.c_str());
   }
   return status;
 }

@@ -401,7 +401,7 @@ std::int32_t StoryloomHUD::OnInit() {
   if (!skin.empty()) tTransPath(&skin[0]);
   TitleFile::Referrer from(gConfigFile.fileName());
   if (skin.empty() || XuiLoadVisualFromText(skin.c_str(), prefix.c_str()) < 0) {
-    HUD_TRACE("StoryloomHUD::OnInit XuiLoadVisualFromText failed! %s", skin.c_str());
+    HUD_TRACE("[StoryloomHUD] OnInit XuiLoadVisualFromText failed: %s", skin.c_str());
     return XUI_E_FAIL;
   }
   m_sSkinPath = skin;
@@ -438,7 +438,7 @@ std::int32_t StoryloomHUD::OnInit() {
   for (char const* key : countKeys) {
     int count = 0;
     if (!StoryloomConfig::GetBookParam<int>(count, key, book))
-      HUD_TRACE("Can not find Book.%s.%s, please check configure file.\n", book ? book : "", key);
+      HUD_TRACE("[StoryloomHUD] Can not find Book.%s.%s, please check configure file.\n", book ? book : "", key);
     else if (count > 0)
       total += count;
   }
@@ -545,13 +545,14 @@ void StoryloomHUD::CarryOut() {
     int const number = NumberAfter(item.substr(at), kMiniGameButton);
     if (number < 1) return;
     m_nChosenMiniGame = number - 1;
-    if (ISCore_EnterMiniGame(m_nChosenMiniGame, 1) < 0) HUD_TRACE("ISCore_EnterMiniGame %d failed!", m_nChosenMiniGame);
+    if (ISCore_EnterMiniGame(m_nChosenMiniGame, 1) < 0)
+      HUD_TRACE("[StoryloomHUD] ISCore_EnterMiniGame %d failed", m_nChosenMiniGame);
   } else if (item.find(kPreviewButton) != std::string::npos) {
     if (m_nTargetSpread == ISCore_GetSpreadIndex()) {
       ISCore_GotoPage(1);
     } else if (ISCore_OpenSpread(m_nTargetSpread, 1, -1) < 0) {
       // -1 keeps the read mode the reader has.
-      HUD_TRACE("ISCore_OpenSpread %d failed!", m_nTargetSpread);
+      HUD_TRACE("[StoryloomHUD] ISCore_OpenSpread %d failed", m_nTargetSpread);
     }
   }
 }
@@ -578,7 +579,7 @@ void StoryloomHUD::MarkReadMode(bool traceMissing) {
   GetControlName(mode, eGroup_Mode, name);
   _XUIOBJ* button = Xui::XuiFindChild(m_hObj, name.c_str(), Xui::XuiRadioButton::s_hClass);
   if (!button) {
-    if (traceMissing) HUD_TRACE("Unable to find child control named: %s, mode: %d", name.c_str(), mode);
+    if (traceMissing) HUD_TRACE("[StoryloomHUD] Unable to find child control named: %s, mode: %d", name.c_str(), mode);
     return;
   }
   Xui::XuiSendCheckState(XuiGetOuter(button), 1);

@@ -69,7 +69,7 @@ int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath,
   // A refusal at the door is told there.
   const bool admitted = !cuesPath.empty() && TitleFile::Admit(cuesPath) && XmlNesting::AdmitFile(cuesPath);
   if (!admitted || !document.LoadFile(cuesPath.c_str()) || !(root = document.RootElement())) {
-    SEQ_TRACE("Load SoundCues config failed.\n");
+    SEQ_TRACE("[ISSequencer] Load SoundCues config failed.\n");
     // A package the title holds but that does not read leaves its cues silent.
     if (admitted && File::isFileExist(cuesPath.c_str()))
       TitleFile::Report(cuesPath, document.Error() ? std::string("not XML (") + document.ErrorDesc() + ")"
@@ -105,7 +105,7 @@ int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath,
       tail = &node->next;
     }
     if (!slot.cues.emplace(cue->name, cue).second) {
-      SEQ_TRACE("Redundant Sequence name : %s", cue->name.c_str());
+      SEQ_TRACE("[ISSequencer] Redundant Sequence name : %s", cue->name.c_str());
       freeCue(cue);
     }
   }
@@ -153,12 +153,12 @@ int ISSequencer::Play(char const* name, int notify, int type, int package, unsig
   MapNameToCue& slot = s_NameToSoundCue[package];
   auto found = slot.cues.find(name);
   if (found == slot.cues.end()) {
-    SEQ_TRACE("Can't find SoundCue %s.\n", name);
+    SEQ_TRACE("[ISSequencer] Can't find SoundCue %s.\n", name);
     return 0;
   }
   SoundCue* cue = found->second;
   if (!cue->firstNode) {
-    SEQ_TRACE("Empty SoundCue %s.\n", cue->name.c_str());
+    SEQ_TRACE("[ISSequencer] Empty SoundCue %s.\n", cue->name.c_str());
     return 0;
   }
   mCueInstance.Reset();
@@ -169,7 +169,7 @@ int ISSequencer::Play(char const* name, int notify, int type, int package, unsig
   for (SoundNode* node = cue->firstNode; node; node = node->next) {
     void* block = s_CuePool.Malloc();
     if (!block) {
-      SEQ_TRACE("Not enough memory pool unit here.\n");
+      SEQ_TRACE("[ISSequencer] Not enough memory pool unit here.\n");
       break;
     }
     SeqNodeInstance* instance = new (block) SeqNodeInstance{node, eNode_New, 0, nullptr, &mCueInstance};
@@ -180,7 +180,7 @@ int ISSequencer::Play(char const* name, int notify, int type, int package, unsig
   mCueInstance.callerId = callerId;
   if (!mCueInstance.head) {
     mCueInstance.Reset();
-    SEQ_TRACE("Empty SoundCueInstance here. Not enough memory pool unit?\n");
+    SEQ_TRACE("[ISSequencer] Empty SoundCueInstance here. Not enough memory pool unit?\n");
     return 0;
   }
   mExclusive = exclusive;
@@ -315,7 +315,7 @@ void ISSequencer::TryToPlayNodeInDevice(SeqNodeInstance*& current) {
   if (mSound != -1) {
     current->state = eNode_Sounding;
   } else {
-    SEQ_TRACE("Play sound failed %s.\n", node.file.c_str());
+    SEQ_TRACE("[ISSequencer] Play sound failed %s.\n", node.file.c_str());
     current = current->next;
   }
 }

@@ -76,7 +76,7 @@ void ISSnd_DestroySequencer() {
 int ISSnd_PlaySequence(char const* name, unsigned long callerId, int type, int package, unsigned long exclusive,
                        _XUIOBJ* owner, int notify) {
   if (!ISSequencer::IsPackageSlot(package)) {
-    ISSND_TRACE("ISSnd_PlaySequence: Play sequence %s failed!", name ? name : "");
+    ISSND_TRACE("[ISSnd_PlaySequence] Play sequence %s failed", name ? name : "");
     return kISSndFailure;
   }
   ISSequencer* free = nullptr;
@@ -88,7 +88,7 @@ int ISSnd_PlaySequence(char const* name, unsigned long callerId, int type, int p
     }
   }
   if (!free) {
-    ISSND_TRACE("ISSnd_PlaySequence: no vaild sequencer!");
+    ISSND_TRACE("[ISSnd_PlaySequence] no vaild sequencer!");
     return kISSndFailure;
   }
   gISSequencerPlayingList.erase(
@@ -96,7 +96,7 @@ int ISSnd_PlaySequence(char const* name, unsigned long callerId, int type, int p
                      [](ISSequencer* channel) { return channel->GetState() == ISSequencer::eSeqState_Stopped; }),
       gISSequencerPlayingList.end());
   if (free->Play(name, notify, type, package, callerId, exclusive ? 1 : 0, owner) == 0) {
-    ISSND_TRACE("ISSnd_PlaySequence: Play sequence %s failed!", name ? name : "");
+    ISSND_TRACE("[ISSnd_PlaySequence] Play sequence %s failed", name ? name : "");
     return kISSndFailure;
   }
   gISSequencerPlayingList.push_back(free);
@@ -151,7 +151,7 @@ int ISSnd_ClearSequenceStopEvent() {
 
 int ISSnd_LoadSequencerPackage(int n) {
   if (!ISSequencer::IsPackageSlot(n)) {
-    ISSND_TRACE("Load SoundCues config failed.\n");
+    ISSND_TRACE("[ISSnd] Load SoundCues config failed.\n");
     return 1;
   }
   ISSequencer::MapNameToCue& slot = ISSequencer::s_NameToSoundCue[n];

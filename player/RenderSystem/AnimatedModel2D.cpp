@@ -40,7 +40,8 @@ bool AnimatedModel2D::loadFromID(int id) {
 int AnimatedModel2D::loadFrom(AnimatedModel2D const& other) {
   {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace("RenderSystem/AnimatedModel2D", kCloneTraceLine, true, true, false, "You call AnimatedModel2D::clone !\n");
+    trace("RenderSystem/AnimatedModel2D", kCloneTraceLine, true, true, false,
+          "[AnimatedModel2D] You call AnimatedModel2D::clone !\n");
   }
   if (&other == this) return 1;
   release();

@@ -36,7 +36,8 @@ KeyFrame* AnimationData::FindKeyFrame(float const& time, unsigned* index) {
 KeyFrame* AnimationData::GetKeyFrame(unsigned index) const {
   if (index >= m_uiKeyNum || index >= mKeys.size()) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(kTraceSource, kKeyIndexAssertLine, true, true, false, "assertion \"index < m_uiKeyNum\" failed\n");
+    trace(kTraceSource, kKeyIndexAssertLine, true, true, false,
+          "[AnimationData] assertion \"index < m_uiKeyNum\" failed\n");
     return nullptr;
   }
   return const_cast<KeyFrame*>(&mKeys[index]);

@@ -58,7 +58,8 @@ int16_t resolveSound(const std::string& name) {
   const int id = GAnimationSounds.FindId ? GAnimationSounds.FindId(name.c_str()) : -1;
   if (id >= SFX_PROCEDURE_END) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace("RenderSystem/AnimatedSpriteManager", kSfxIdTraceLine, true, true, false, "sfxID >= SFX_PROCEDURE_END\n");
+    trace("RenderSystem/AnimatedSpriteManager", kSfxIdTraceLine, true, true, false,
+          "[AnimationSet] sfxID >= SFX_PROCEDURE_END\n");
   }
   return static_cast<int16_t>(id);
 }

@@ -30,7 +30,7 @@ void applyTop() {
 void refusePush() {
   if (GGLState.mColorOverflow++ == 0) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(kTraceSource, __LINE__, true, true, false, "Colour stack overflow: more than %d nested colours.\n",
+    trace(kTraceSource, __LINE__, true, true, false, "[GLPort] Colour stack overflow: more than %d nested colours.\n",
           kColorStackDepth - 1);
   }
   applyTop();
@@ -55,7 +55,7 @@ void pop() {
     --GGLState.mColorOverflow;
   } else if (!GGLState.mColorStack.pop()) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(kTraceSource, __LINE__, true, true, false, "Colour stack underflow: pop without a push.\n");
+    trace(kTraceSource, __LINE__, true, true, false, "[GLPort] Colour stack underflow: pop without a push.\n");
   }
   applyTop();
 }

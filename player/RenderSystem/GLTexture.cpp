@@ -108,7 +108,7 @@ unsigned GLTexture::GetID() {
     const std::string file = mFilePath;  // Load may not alter the path it reads
     Load(file.c_str());
     if (m_sName != oldTexName) {
-      trace(__FILE__, __LINE__, false, false, false, "m_sName != oldTexName");
+      trace(__FILE__, __LINE__, false, false, false, "[GLTexture] m_sName != oldTexName");
       m_sName = oldTexName;
     }
   }
@@ -234,8 +234,9 @@ int GLTexture::LoadImageFile(const char* file, bool limitSize) {
   // Not a refusal: the picture loads at its first use.
   if (limitSize && (image.Width() > kMaxQueuedSide || image.Height() > kMaxQueuedSide)) {
     TraceCategoryGuard category(kTraceCategoryTexture);
-    trace(__FILE__, __LINE__, false, false, false, "texture %s is larger than %d a side: it loads at its first use",
-          file, static_cast<int>(kMaxQueuedSide));
+    trace(__FILE__, __LINE__, false, false, false,
+          "[GLTexture] texture %s is larger than %d a side: it loads at its first use", file,
+          static_cast<int>(kMaxQueuedSide));
     return kFailed;
   }
   if (image.PixelFormat() != 0 || image.PaletteMode() != 0) {

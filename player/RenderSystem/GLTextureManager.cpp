@@ -88,7 +88,7 @@ GLTexture* GLTextureManager::Register(GLTexture* texture, const std::string& key
   // The id map owns the texture even if its key cannot be registered.
   mIdMap[texture->ID()] = texture;
   if (!mNameMap.emplace(key, texture->ID()).second) {
-    trace(__FILE__, __LINE__, true, false, false, "insert texture failed!");
+    trace(__FILE__, __LINE__, true, false, false, "[GLTextureManager] insert texture failed");
     return texture;
   }
   texture->m_sName = key;
@@ -121,7 +121,7 @@ GLTexture* GLTextureManager::LoadTexture(const char* file, const char* name, Tex
       if (texture->IsRefused()) mRefused.insert(file);
       delete texture;
       TraceCategoryGuard category(kTraceCategoryTexture);
-      trace(__FILE__, __LINE__, false, false, false, "GLTextureManager::LoadTexture failed! : %s\n", file);
+      trace(__FILE__, __LINE__, false, false, false, "[GLTextureManager] LoadTexture failed: %s\n", file);
       if (id) *id = 0;
       return nullptr;
     }
@@ -129,7 +129,7 @@ GLTexture* GLTextureManager::LoadTexture(const char* file, const char* name, Tex
     mLoadQueue.push(TextureLoadInfo{texture, mLoadOrder, mDeferred});
   } else {
     assert(!"Unknown loading mode");
-    trace(__FILE__, __LINE__, true, false, false, "Unknown loading mode");
+    trace(__FILE__, __LINE__, true, false, false, "[GLTextureManager] Unknown loading mode");
     delete texture;
     if (id) *id = 0;
     return nullptr;
@@ -242,10 +242,12 @@ void GLTextureManager::ReleaseRegistered(GLTexture* texture, const char* failMes
   delete texture;
 }
 
-void GLTextureManager::ReleaseTexture(GLTexture* texture) { ReleaseRegistered(texture, "ReleaseTexture failed!"); }
+void GLTextureManager::ReleaseTexture(GLTexture* texture) {
+  ReleaseRegistered(texture, "[GLTextureManager] ReleaseTexture failed");
+}
 
 void GLTextureManager::ReleaseTextureByID(TextureID id) {
-  ReleaseRegistered(FindTextureByID(id), "ReleaseTextureByID failed!");
+  ReleaseRegistered(FindTextureByID(id), "[GLTextureManager] ReleaseTextureByID failed");
 }
 
 void GLTextureManager::ReleaseTextureByName(const std::string& name) {
@@ -283,7 +285,7 @@ int GLTextureManager::Require(unsigned bytes) {
     sum += size;
   }
   if (sCandidates.empty()) {
-    trace(__FILE__, __LINE__, false, false, false, "GLTextureManager::Require---> Out of VRAM level2!!!!");
+    trace(__FILE__, __LINE__, false, false, false, "[GLTextureManager] Require ---> Out of VRAM level2!!!!");
     return 0;
   }
   unsigned target = bytes;
@@ -305,19 +307,19 @@ int GLTextureManager::Require(unsigned bytes) {
       end = (end + i) / 2;
     }
   }
-  if (!met) trace(__FILE__, __LINE__, false, false, false, "GLTextureManager::Require--->VRAM warning level1!!!");
+  if (!met) trace(__FILE__, __LINE__, false, false, false, "[GLTextureManager] Require --->VRAM warning level1!!!");
 
   for (const Candidate& candidate : sCandidates) {
     if (s_uiTotalTextualSizeInMem <= kHighWaterBytes) break;
     GLTexture* texture = candidate.texture;
     if (!texture->IsResident() || (candidate.priority & 0xFFFF) <= kLongIdleMS) continue;
-    trace(nullptr, 0, false, false, false, "FreeIfUnused: %s\n", texture->FilePath().c_str());
+    trace(nullptr, 0, false, false, false, "[FreeIfUnused] %s\n", texture->FilePath().c_str());
     texture->FreeIfUnused(true);
   }
   // The grown target is only what to aim for: the request succeeds when its
   // own bytes fit.
   if (met || Fits(bytes)) return 1;
-  trace(__FILE__, __LINE__, false, false, false, "GLTextureManager::Require---> Out of VRAM level2!!!!");
+  trace(__FILE__, __LINE__, false, false, false, "[GLTextureManager] Require ---> Out of VRAM level2!!!!");
   return 0;
 }
 
@@ -364,7 +366,7 @@ GLTexture* GLTextureManager::LoadOneAsynTexture() {
   if (!consumed || !info.texture) return nullptr;
   if (info.texture->Load() != 0) {
     TraceCategoryGuard category(kTraceCategoryTexture);
-    trace(__FILE__, __LINE__, false, false, false, "GLTextureManager::LoadTexture failed! : %s\n",
+    trace(__FILE__, __LINE__, false, false, false, "[GLTextureManager] LoadTexture failed: %s\n",
           info.texture->FilePath().c_str());
   }
   return info.texture;

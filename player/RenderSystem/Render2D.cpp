@@ -165,7 +165,7 @@ void Render2D::traceOverflow(BatchBuffer& slot) {
   if (slot.mOverflowTraced) return;
   slot.mOverflowTraced = true;
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(kTraceSource, kOverflowTraceLine, true, true, false, "Indices overflow!\n");
+  trace(kTraceSource, kOverflowTraceLine, true, true, false, "[Render2D] Indices overflow!\n");
 }
 
 void Render2D::vertex2(float x, float y) {

@@ -20,7 +20,7 @@ const char kMaskKeySuffix[] = "<mask>";
 
 void TraceBadBank(const char* what, const char* why) {
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(kTraceSource, __LINE__, false, false, false, "Tix : bad bank %s (%s)\n", what ? what : "", why);
+  trace(kTraceSource, __LINE__, false, false, false, "[Tix] bad bank %s (%s)\n", what ? what : "", why);
 }
 
 bool ParseImage(ByteCursor& in, TiTextureInfo& image, unsigned& pageCount) {
@@ -157,7 +157,7 @@ int TiTilingTextureBank::LoadTextureByIndex(unsigned image, int alphaMask) {
         manager.ReleaseTexture(withMask);
       } else {
         TraceCategoryGuard all(kTraceCategoryAll);
-        trace(kTraceSource, kMaskReloadTraceLine, false, false, false, "Tix : LoadTextureByIndex width mask failed!");
+        trace(kTraceSource, kMaskReloadTraceLine, false, false, false, "[Tix] LoadTextureByIndex width mask failed");
       }
     }
   }

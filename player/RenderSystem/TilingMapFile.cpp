@@ -59,7 +59,7 @@ int TilingMapFile::OpenFromMemory(const unsigned char* bytes, std::size_t size, 
   }
   if (!good) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(kTraceSource, __LINE__, false, false, false, "Tix : bad tiling database %s\n", what ? what : "");
+    trace(kTraceSource, __LINE__, false, false, false, "[Tix] bad tiling database %s\n", what ? what : "");
     return 0;
   }
   mBasePath = basePath;
@@ -114,7 +114,7 @@ TilingMapFile::TALInfo* TilingMapFile::Find(const std::string& name) {
     std::string inside;
     if (!TitlePath::Resolve(relative, inside)) {
       TraceCategoryGuard all(kTraceCategoryAll);
-      trace(kTraceSource, __LINE__, false, false, false, "Tix : bank %s of %s lies outside the folder %s\n",
+      trace(kTraceSource, __LINE__, false, false, false, "[Tix] bank %s of %s lies outside the folder %s\n",
             info->bankFile.c_str(), key.c_str(), mDirectory.c_str());
       return nullptr;
     }

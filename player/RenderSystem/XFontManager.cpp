@@ -213,7 +213,7 @@ int XFontManager::createFontFromMemory(unsigned slot, const void* data, unsigned
   // A block shorter than the format leaves glyphs undefined: refuse it.
   if (size < kMetricsSize) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(nullptr, 0, true, true, false, "ERROR : font metrics of %u bytes, %u needed.\n", size, kMetricsSize);
+    trace(nullptr, 0, true, true, false, "[ERROR] font metrics of %u bytes, %u needed.\n", size, kMetricsSize);
     return 0;
   }
   delete mFonts[slot];
@@ -572,7 +572,8 @@ XFont* XFontManager::findFont(const char* name) {
 const XFont* XFontManager::getDefaultFont() const {
   if (mDefaultFont >= kMaxFonts || !mFonts[mDefaultFont]) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace("RenderSystem/FontManager", 163, true, true, false, "assertion \"mDefaultFont < 32\" failed\n");
+    trace("RenderSystem/FontManager", 163, true, true, false,
+          "[XFontManager] assertion \"mDefaultFont < 32\" failed\n");
     return nullptr;
   }
   return mFonts[mDefaultFont]->handle;

@@ -16,7 +16,7 @@ namespace {
 void TraceError(lua_State* L, const char* what, const char* file) {
   const char* message = lua_tostring(L, -1);
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace("ScriptManager/Script", __LINE__, true, true, true, "%s%s%s: %s", what, *file ? " in " : "", file,
+  trace("ScriptManager/Script", __LINE__, true, true, true, "[Script] %s%s%s: %s", what, *file ? " in " : "", file,
         message ? message : "(no message)");
 }
 
@@ -76,7 +76,7 @@ int Script::RunFile(const char* path) {
   if (!path || !*path) return 0;
   if (std::strlen(path) >= sizeof mFileName) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace("ScriptManager/Script", __LINE__, true, true, true, "Script path too long: %.64s...", path);
+    trace("ScriptManager/Script", __LINE__, true, true, true, "[Script] Script path too long: %.64s...", path);
     return 0;
   }
   if (!mState || lua_status(mState) == LUA_YIELD) return 0;

@@ -58,7 +58,7 @@ int TracePrint(lua_State* L) {
 int Alert(lua_State* L) {
   const char* message = lua_tostring(L, 1);
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace("ScriptManager/Script", __LINE__, true, true, true, "script chunk failed: %s",
+  trace("ScriptManager/Script", __LINE__, true, true, true, "[ScriptManager] script chunk failed: %s",
         message ? message : "(no message)");
   return 0;
 }
@@ -164,7 +164,7 @@ void ScriptManager::DestroyScript(Script* script, eScriptModuleType type) {
     return;
   }
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace("ScriptManager/ScriptManager", 106, true, true, true, "DestroyScript failed!");
+  trace("ScriptManager/ScriptManager", 106, true, true, true, "[ScriptManager] DestroyScript failed");
 }
 
 void ScriptManager::DestroyModule(eScriptModuleType type) {
@@ -241,7 +241,8 @@ Script* ScriptManager::GetScriptFromState(lua_State* L) const {
   // a reason to stop the player.
   if (!(value >= eSMT_Common && value < eSMT_NUM)) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace("ScriptManager/ScriptManager", 161, true, true, true, "Script module type %g is not one of 0..3!", value);
+    trace("ScriptManager/ScriptManager", 161, true, true, true,
+          "[ScriptManager] Script module type %g is not one of 0..3!", value);
     return nullptr;
   }
   const int type = static_cast<int>(value);

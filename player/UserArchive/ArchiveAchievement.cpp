@@ -365,23 +365,24 @@ void ArchiveAchievement::traceAchievementData() {
     for (auto& countId : mCountIds) countId.second.complete = 1;
     for (auto& run : mCountInRows) run.second.complete = 1;
   }
-  ARCHIVE_TRACE("-------traceAchievementData.start---------\n");
-  ARCHIVE_TRACE("CounterNum:%d\n", static_cast<int>(mCounters.size()));
+  ARCHIVE_TRACE("[ArchiveAchievement] -------traceAchievementData.start---------\n");
+  ARCHIVE_TRACE("[ArchiveAchievement] CounterNum:%d\n", static_cast<int>(mCounters.size()));
   for (const auto& counter : mCounters)
-    ARCHIVE_TRACE("\tid:%d cmp:%d cnt:%d goal:%d\n", counter.first, counter.second.complete,
+    ARCHIVE_TRACE("[ArchiveAchievement] \tid:%d cmp:%d cnt:%d goal:%d\n", counter.first, counter.second.complete,
                   static_cast<int>(counter.second.count), static_cast<int>(counter.second.goal));
-  ARCHIVE_TRACE("CountIdNum:%d\n", static_cast<int>(mCountIds.size()));
+  ARCHIVE_TRACE("[ArchiveAchievement] CountIdNum:%d\n", static_cast<int>(mCountIds.size()));
   for (const auto& countId : mCountIds) {
-    ARCHIVE_TRACE("\tid:%d cmp:%d goal:%d\n", countId.first, countId.second.complete,
+    ARCHIVE_TRACE("[ArchiveAchievement] \tid:%d cmp:%d goal:%d\n", countId.first, countId.second.complete,
                   static_cast<int>(countId.second.goal));
-    ARCHIVE_TRACE("\tIdNum:%d\n", static_cast<int>(countId.second.items.size()));
-    for (const std::string& item : countId.second.items) ARCHIVE_TRACE("\t\tid:%s\n", item.c_str());
+    ARCHIVE_TRACE("[ArchiveAchievement] \tIdNum:%d\n", static_cast<int>(countId.second.items.size()));
+    for (const std::string& item : countId.second.items)
+      ARCHIVE_TRACE("[ArchiveAchievement] \t\tid:%s\n", item.c_str());
   }
-  ARCHIVE_TRACE("CountInRowNum:%d\n", static_cast<int>(mCountInRows.size()));
+  ARCHIVE_TRACE("[ArchiveAchievement] CountInRowNum:%d\n", static_cast<int>(mCountInRows.size()));
   for (const auto& run : mCountInRows)
-    ARCHIVE_TRACE("\tid:%d cmp:%d cnt:%d goal:%d\n", run.first, run.second.complete, static_cast<int>(run.second.run),
-                  static_cast<int>(run.second.goal));
-  ARCHIVE_TRACE("-------traceAchievementData.end-----------\n");
+    ARCHIVE_TRACE("[ArchiveAchievement] \tid:%d cmp:%d cnt:%d goal:%d\n", run.first, run.second.complete,
+                  static_cast<int>(run.second.run), static_cast<int>(run.second.goal));
+  ARCHIVE_TRACE("[ArchiveAchievement] -------traceAchievementData.end-----------\n");
 }
 
 void ArchiveAchievement::serialize(BinaryAccess::SaveWriter& writer) {

@@ -80,7 +80,7 @@ void ApplyProperties(_XUIOBJ* object, XUIObjectData const* node, bool& width, bo
     XUIElementPropDef const* definition = nullptr;
     _XUIOBJ* level = nullptr;
     if (FindOnLevels(object, record->mDefinition->mName, &definition, &level) < 0 || !definition) {
-      XuiTrace("%s XuiCreateObject load props failed!", kXuiRuntimeWarning);
+      XuiTrace("[XuiObjectFromData] %s XuiCreateObject load props failed", kXuiRuntimeWarning);
       continue;
     }
     if (!(record->mFlags & kXUIPropertyDataOwnsValue) || !record->mValue || !definition->mSetter) continue;
@@ -222,24 +222,24 @@ std::int32_t XuiCreateObjectFromData(XUIObjectData* node, _XUIOBJ** out, std::in
       className = override;
       fallback = true;
     } else {
-      XuiTrace("%s The class \"%s\" override \"%s\" is wrong! : id = %s", kXuiRuntimeWarning, node->mClassName,
-               override, id ? id : "");
+      XuiTrace("[XuiObjectFromData] %s The class \"%s\" override \"%s\" is wrong! : id = %s", kXuiRuntimeWarning,
+               node->mClassName, override, id ? id : "");
     }
   }
 
   _XUIOBJ* object = nullptr;
   std::int32_t status = XuiCreateObject(className, &object);
   if (status == XUI_E_CLASS_NOT_REGISTERED) {
-    XuiTrace("%s The class \"%s\" was not registered.", kXuiRuntimeWarning, className);
+    XuiTrace("[XuiObjectFromData] %s The class \"%s\" was not registered.", kXuiRuntimeWarning, className);
     if (!fallback) return XUI_E_CLASS_NOT_REGISTERED;
     status = XuiCreateObject(node->mClassName, &object);
     if (status == XUI_E_CLASS_NOT_REGISTERED) {
-      XuiTrace("%s The class \"%s\" was not registered.", kXuiRuntimeWarning, node->mClassName);
+      XuiTrace("[XuiObjectFromData] %s The class \"%s\" was not registered.", kXuiRuntimeWarning, node->mClassName);
       return status;
     }
   }
   if (status < 0 || !object) {
-    XuiTrace("%s XuiCreateObject Failed: %s", kXuiRuntimeError, className);
+    XuiTrace("[XuiObjectFromData] %s XuiCreateObject Failed: %s", kXuiRuntimeError, className);
     return status < 0 ? status : XUI_E_FAIL;
   }
 

@@ -169,8 +169,8 @@ TEST_F(BackEndTest, AFileTheServiceCannotOpenFailsWithAMessage) {
   EXPECT_EQ(Start(params, "tune.mid"), nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
   setTraceLevel(level);
-  EXPECT_NE(out.find("WembSound : play " + (dir / "tune.mid") + " sound faild!"), std::string::npos) << out;
-  EXPECT_NE(out.find("failed! : fail"), std::string::npos) << out;
+  EXPECT_NE(out.find("[WembSound] play " + (dir / "tune.mid") + " sound failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("failed: fail"), std::string::npos) << out;
   EXPECT_FALSE(system->getChannel(19)->isBusy());
 }
 

@@ -78,7 +78,7 @@ TEST(FXMemoryPool_Simple, DoubleFreeIsRefusedWithATrace) {
   void* a = pool.Malloc();
   void* b = pool.Malloc();
   EXPECT_EQ("", freeAndCapture(pool, a));
-  EXPECT_EQ("Base/MemoryPool(91): Free memory which is already in pool.\n", freeAndCapture(pool, a));
+  EXPECT_EQ("Base/MemoryPool(91): [FXMemoryPool] Free memory which is already in pool.\n", freeAndCapture(pool, a));
   EXPECT_EQ(1u, pool.getBlocksInUse());
   // The pool is unchanged: one block free beside the sentinel.
   pool.Free(b);
@@ -97,7 +97,7 @@ TEST(FXMemoryPool_Simple, ForeignPointersAreRefusedWithTheBounds) {
   void* foreign = other.Malloc();
 
   const std::string out = freeAndCapture(pool, foreign);
-  EXPECT_EQ(0u, out.find("Base/MemoryPool(84): Invalid pointer address 0x")) << out;
+  EXPECT_EQ(0u, out.find("Base/MemoryPool(84): [FXMemoryPool] Invalid pointer address 0x")) << out;
   EXPECT_NE(std::string::npos, out.find(", MemoryPool bound 0x")) << out;
   // Inside the array but not at a block's user area.
   EXPECT_NE("", freeAndCapture(pool, static_cast<char*>(mine) + 1));
@@ -115,7 +115,7 @@ TEST(FXMemoryPool_Simple, BlockNeverHandedOutIsRefused) {
   char* first = static_cast<char*>(pool.Malloc());
   char* second = static_cast<char*>(pool.Malloc());
   char* third = second + (second - first);  // the next block of the array, still free
-  EXPECT_EQ("Base/MemoryPool(91): Free memory which is already in pool.\n", freeAndCapture(pool, third));
+  EXPECT_EQ("Base/MemoryPool(91): [FXMemoryPool] Free memory which is already in pool.\n", freeAndCapture(pool, third));
   EXPECT_EQ(2u, pool.getBlocksInUse());
   EXPECT_EQ(third, pool.Malloc());
   setTraceLevel(level);

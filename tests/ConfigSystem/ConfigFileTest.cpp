@@ -47,8 +47,8 @@ std::function<void(ConfigFile&, const std::string&)> failsWith(const std::string
     EXPECT_FALSE(config.isLoaded());
     std::string expected = reason;
     for (std::size_t at; (at = expected.find("BASE")) != std::string::npos;) expected.replace(at, 4, base);
-    EXPECT_EQ("ConfigSystem/ConfigFile(87): Error: cannot load the configuration " + base + ": " + expected + "\n" +
-                  "Storyloom: the configuration " + base + " cannot be read: " + expected + "\n",
+    EXPECT_EQ("ConfigSystem/ConfigFile(87): [ConfigFile] Error: cannot load the configuration " + base + ": " +
+                  expected + "\n" + "Storyloom: the configuration " + base + " cannot be read: " + expected + "\n",
               err);
   };
 }

@@ -80,7 +80,7 @@ class ActivityHUDTest : public TitleTest {
     return ::testing::internal::GetCapturedStdout();
   }
   static bool Played(std::string const& traces, char const* cue) {
-    return traces.find(std::string("Play sequence ") + cue + " failed!") != std::string::npos;
+    return traces.find(std::string("Play sequence ") + cue + " failed") != std::string::npos;
   }
   void Release(char const* id) {
     _XUIOBJ* button = XuiGetOuter(Xui::XuiFindChildAll(mHud->m_hObj, id, nullptr));

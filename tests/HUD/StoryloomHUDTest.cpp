@@ -51,7 +51,7 @@ std::string Capture(std::function<void()> const& run) {
 }
 
 bool Played(std::string const& traces, char const* cue) {
-  return traces.find(std::string("Play sequence ") + cue + " failed!") != std::string::npos;
+  return traces.find(std::string("Play sequence ") + cue + " failed") != std::string::npos;
 }
 
 // Named frames over a pad element: {name, frame, stop}.
@@ -295,7 +295,7 @@ TEST_F(MenuTest, WithoutItsSkinTheMenuFailsAndTheOverlayStays) {
   std::string const traces = Traced([&] { Open(); });
   EXPECT_FALSE(MenuShown());
   EXPECT_NE(nullptr, StoryloomHUD_MiniOnHUDLayer());
-  EXPECT_NE(std::string::npos, traces.find("StoryloomHUD::OnInit XuiLoadVisualFromText failed!")) << traces;
+  EXPECT_NE(std::string::npos, traces.find("[StoryloomHUD] OnInit XuiLoadVisualFromText failed")) << traces;
   // The class's own answer to its initialisation.
   _XUIOBJ* h = nullptr;
   ASSERT_GE(XuiCreateObject("StoryloomHUD", &h), 0);
@@ -403,7 +403,7 @@ TEST_F(MenuTest, ItemReleasesCloseTheMenuAndLeaveTheirActionForAfterwards) {
     });
     EXPECT_EQ(!c.closes, MenuShown()) << c.item;
     // The close cue sounds once: twice at once it doubles its level.
-    std::string const close = "Play sequence UI_HUD_Icon_CloseSFX_CloseSFX failed!";
+    std::string const close = "Play sequence UI_HUD_Icon_CloseSFX_CloseSFX failed";
     int closes = 0;
     for (std::size_t at = traces.find(close); at != std::string::npos; at = traces.find(close, at + 1)) ++closes;
     EXPECT_EQ(c.closes ? 1 : 0, closes) << c.item << traces;
@@ -437,7 +437,7 @@ TEST_F(MenuTest, ItemReleasesCloseTheMenuAndLeaveTheirActionForAfterwards) {
     Frames(10);
   });
   EXPECT_TRUE(Played(traces, "UI_HUD_Icon_GamesStart_GamesStart")) << traces;
-  EXPECT_NE(std::string::npos, traces.find("ISCore_EnterMiniGame 1 failed!")) << traces;
+  EXPECT_NE(std::string::npos, traces.find("ISCore_EnterMiniGame 1 failed")) << traces;
 }
 
 TEST_F(MenuTest, ReadWithMeWaitsForBothTheLeavingAndTheVoiceInEitherOrder) {

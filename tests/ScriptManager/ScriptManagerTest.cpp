@@ -201,7 +201,7 @@ TEST_F(ScriptHost, DestroyingAScriptOfAnotherModuleIsTracedAndIgnored) {
   ErrorTraces traces;
   Script* script = Start("function main() WaitFrame(5) end");
   manager.DestroyScript(script, static_cast<eScriptModuleType>(1));
-  EXPECT_EQ(traces.count("DestroyScript failed!"), 1);
+  EXPECT_EQ(traces.count("DestroyScript failed"), 1);
   ASSERT_EQ(manager.FindScript(script->mID, eSMT_Common), script);
   manager.DestroyScript(script, eSMT_Common);
   EXPECT_FALSE(manager.IsScriptInExecuting(eSMT_Common));

@@ -344,7 +344,7 @@ void ExpectTheMoment(const Moment& m) {
   TempFolder dir;
   const RunResult run = PlayMoment(dir, m);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
   EXPECT_TRUE(Near(At(dir, m.arrow - kEvery, kPageX, kPageY), kTitlePage)) << "the title page";
   // The berry tree's page, read aloud, lights its words in turn until the
   // up arrow opens its game.

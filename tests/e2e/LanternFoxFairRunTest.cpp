@@ -388,7 +388,7 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
   RunResult run = PlayFair(dir, 1, frames, events, CopyBook(dir, 0));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output), "");
-  EXPECT_EQ(Count(run.output, "failed!"), 0u) << run.output;
+  EXPECT_EQ(Count(run.output, "failed"), 0u) << run.output;
   ASSERT_TRUE(Near(At(dir, atFair, 100, 100), kFairPage[0])) << "the fair's first page: " << At(dir, atFair, 100, 100);
   const Mix mix = ReadMix(dir / "out.wav");
   ExpectNeverClipped(mix);

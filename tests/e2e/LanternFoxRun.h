@@ -47,7 +47,7 @@ inline std::string MissingIn(const std::string& output, bool leaving = false) {
   std::string found;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    if (leaving && line.find("ISMediaText::BindMonitorControl failed!") != std::string::npos) continue;
+    if (leaving && line.find("[ISMediaText] BindMonitorControl failed") != std::string::npos) continue;
     for (const char* word : kMissing)
       if (line.find(word) != std::string::npos) {
         found += line + "\n";

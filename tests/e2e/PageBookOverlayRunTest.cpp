@@ -93,7 +93,7 @@ TEST(PageBookOverlayRun, AfterTheLogoSwipesArrowsAndKeysTurnThePages) {
   EXPECT_TRUE(Near(page(564), kSky)) << page(564) << ": not spread 0's cover " << kCover;
   EXPECT_TRUE(Near(page(644), kSky)) << page(644) << ": not yet the mini-game";
   EXPECT_TRUE(Near(page(720), kIntro)) << page(720) << ": the mini-game's intro";
-  EXPECT_EQ(run.output.find("CreateScene failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("CreateScene failed"), std::string::npos) << run.output;
 }
 
 // Two runs of PageBook's title page on one device: in the first (a new

@@ -46,7 +46,7 @@ TEST(PageBookRun, TheHUDShowsOverTheLayersAndTheArchiveIsSavedAtExit) {
   EXPECT_TRUE(Near(at(75, 10, 10), kHudBar)) << at(75, 10, 10);
   // The touch passes the empty popup roots above and presses the HUD button.
   EXPECT_TRUE(Near(at(75, 420, 215), kButtonDown)) << at(75, 420, 215);
-  EXPECT_EQ(run.output.find("Init_Storyloom_Resource failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Init_Storyloom_Resource failed"), std::string::npos) << run.output;
   EXPECT_TRUE(Exists(dir / "device/Players/1/LocalData/PageBook/Book.dat")) << "saved at exit";
 }
 

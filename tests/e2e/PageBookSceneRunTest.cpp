@@ -58,7 +58,7 @@ TEST(PageBookSceneRun, TheLoadingBarAdvancesThenThePageShowsAndItsButtonPresses)
   EXPECT_GE(rises, 1) << "the bar never advanced";
   // Pressed through the camera: the button's look turns red while held.
   EXPECT_TRUE(Near(at(55, 300, 165), kPressed)) << at(55, 300, 165);
-  EXPECT_EQ(run.output.find("CreateScene failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("CreateScene failed"), std::string::npos) << run.output;
   // The save written at the end holds the position read.
   EXPECT_EQ(PageBookRun::SaveWord(dir, "latest spread"), 1);
   EXPECT_EQ(PageBookRun::SaveWord(dir, "latest page"), 1);

@@ -604,7 +604,7 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
             Tap(7450 + kTrain, "240 210");
   const RunResult run = PlayRace(dir, title, events, 7650 + kTrain);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(std::string::npos, run.output.find("failed!")) << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find("failed")) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
   // A card's words said aloud stand above the tune and the cues.
   const float kVoice = 0.25f;

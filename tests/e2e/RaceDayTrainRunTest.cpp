@@ -131,7 +131,7 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
                              Tap(5350 + kAgain, "300 195") + Tap(5500 + kAgain, "240 210");
   const RunResult run = Play(dir, title, events, 5750 + kAgain);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(std::string::npos, run.output.find("failed!")) << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find("failed")) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
   EXPECT_TRUE(Near(At(dir, 50, 100, 100), kTitlePage)) << "the title page";
 

@@ -376,7 +376,7 @@ TEST(TheChaseRun, FromTheTitlePageEachGameIsWonAsAChildPlaysItAndTheDogsEqualSec
       2150 + kDogAgain);
   const Mix mix = ReadMix(dir / "out.wav");
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
   EXPECT_GT(InkColumns(dir, 150, 40, 440, 200, 260, true), 150) << "the page's words, on the text of its reading level";
   // The tow truck's page, read aloud, lights its words in turn until the up
   // arrow opens its game.
@@ -560,7 +560,7 @@ TEST(TheChaseRun, FromTheTitlePageLeftAloneEachGameSaysItsRuleAgainAndIsLostWith
                                  Leave(3500 + kSkelvaneRun) + Up(3700 + kSkelvaneRun),
                              6130 + kDogRun);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
 
   // The tow truck, bumped once at the cross, stands there and hears its
@@ -635,7 +635,7 @@ TEST(TheChaseRun, FromTheTitlePagePlayedBadlyTheTowTruckAndSkelvaneAreLost) {
                                  Tap(560 + kSkelvaneRun, kUpArrow) + Tap(850 + kSkelvaneRun, kDownArrow),
                              2520 + kSkelvaneRun);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
   const Mix mix = ReadMix(dir / "out.wav");
   const int tow = ExpectTheStart(dir, run, mix, kTowHud, kTowIntro);
   ASSERT_GT(tow, 0);
@@ -769,7 +769,7 @@ TEST(TheChaseRun, TheDogPlayedBadlyLosesItsFirstRunAndANewBestAfterRetryIsSavedW
                                  Tap(1760 + kRun, "240 100") + DogTouches(kSecond),
                              2500 + kAgain);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
   const int dog = ExpectTheStart(dir, run, ReadMix(dir / "out.wav"), kDogHud, kDogIntro);
   ASSERT_GT(dog, 0);
   const int lost = FirstShowing(dir, dog, 1700 + kRun, kCardX, kCardY, kLose);

@@ -51,7 +51,7 @@ TEST(TitleLogoRun, TheLogoFadesInHoldsAndFadesOutBeforeTheFirstPage) {
   EXPECT_TRUE(Near(at(120, 240, 136), kLogo, 3)) << at(120, 240, 136) << ": the hold";
   EXPECT_TRUE(AboutHalf(at(210, 240, 136))) << at(210, 240, 136) << ": half way through the fade-out";
   EXPECT_TRUE(Near(at(255, 10, 10), kHudBar, 2)) << at(255, 10, 10) << ": the book after four seconds";
-  EXPECT_EQ(run.output.find("Init_Storyloom_Resource failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Init_Storyloom_Resource failed"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -376,7 +376,7 @@ void ExpectTheMoment(const Moment& m) {
   TempFolder dir;
   const RunResult run = PlayMoment(dir, m);
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(run.output.find("failed!"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
   EXPECT_TRUE(Near(At(dir, m.arrow - kTen, kPageX, kPageY), kTitlePage)) << "the title page";
   // The conveyor's page, read aloud, lights its words in turn until the up
   // arrow opens its game.

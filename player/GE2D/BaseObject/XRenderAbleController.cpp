@@ -39,7 +39,8 @@ void XRenderAbleController::add(IRenderAble* item) {
     mOverflowTraced = true;
     TraceCategoryGuard all(kTraceCategoryAll);
     trace("GE2D/XRenderAbleController", __LINE__, true, true, false,
-          "more than %u things to draw in view: those past %u are not drawn\n", mItems.capacity(), mItems.capacity());
+          "[XRenderAbleController] more than %u things to draw in view: those past %u are not drawn\n",
+          mItems.capacity(), mItems.capacity());
     // Seen without the trace too: the world shows less than it holds.
     reportFailure("the world has more than %u things in view; those past %u are not drawn", mItems.capacity(),
                   mItems.capacity());

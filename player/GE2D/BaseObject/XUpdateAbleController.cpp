@@ -15,7 +15,8 @@ void XUpdateAbleController::add(IUpdateAble* item) {
     mOverflowTraced = true;
     TraceCategoryGuard all(kTraceCategoryAll);
     trace("GE2D/XUpdateAbleController", __LINE__, true, true, false,
-          "more than %u things to update in view: those past %u stand still\n", mItems.capacity(), mItems.capacity());
+          "[XUpdateAbleController] more than %u things to update in view: those past %u stand still\n",
+          mItems.capacity(), mItems.capacity());
   }
 }
 

@@ -52,7 +52,7 @@ void readCommand(const TiXmlElement* element, SCmdGroup& group) {
   int kind = -1;
   const XCommandStringMapItem* row = SCDataManager::findCommandInfoByName(name, kind);
   if (!row) {
-    SCRIPT_TRACE("parsing action script error: unknown command name! [ %s ]\n", name);
+    SCRIPT_TRACE("[SCDataManager] parsing action script error: unknown command name! [ %s ]\n", name);
     return;
   }
   ScriptCtrData& command = kind == 0 ? group.mMove : group.mAction;
@@ -64,12 +64,14 @@ void readCommand(const TiXmlElement* element, SCmdGroup& group) {
   const char* param = element->Attribute("Param");
   if (!param || !*param) return;
   if (row->mParamType == eCCPT_String && std::strlen(param) > SCDataManager::kMaxStringParam) {
-    SCRIPT_TRACE("parsing action script error: command string parameter is too long! must smaller than %d! [ %s ]\n",
-                 static_cast<int>(SCDataManager::kMaxStringParam), name);
+    SCRIPT_TRACE(
+        "[SCDataManager] parsing action script error: command string parameter is too long! must smaller than %d! [ %s "
+        "]\n",
+        static_cast<int>(SCDataManager::kMaxStringParam), name);
     return;
   }
   if (!SCDataManager::parseCommandParams(param, row->mParamType, command))
-    SCRIPT_TRACE("parsing action script error: parameters error! [ %s ]\n", param);
+    SCRIPT_TRACE("[SCDataManager] parsing action script error: parameters error! [ %s ]\n", param);
   command.mParams.setCurPos(0);
 }
 
@@ -116,7 +118,8 @@ ScriptCtrDataContainer* SCDataManager::load(const char* fileName) {
   ScriptCtrDataContainer* container = new ScriptCtrDataContainer;
   for (; element; element = element->NextSiblingElement()) {
     if (container->mGroups.size() >= kMaxGroups) {
-      SCRIPT_TRACE("parsing action script error: more than %u command groups! [ %s ]\n", kMaxGroups, fileName);
+      SCRIPT_TRACE("[SCDataManager] parsing action script error: more than %u command groups! [ %s ]\n", kMaxGroups,
+                   fileName);
       break;
     }
     SCmdGroup group;

@@ -153,7 +153,7 @@ void XTrigger::send(const Command& command) {
   // The payload cannot hold a longer string; the level's text is cut.
   std::string payloadText = command.mText;
   if (payloadText.size() > kMaxPayloadString) {
-    trace(__FILE__, __LINE__, true, false, false, "Trigger message %s: string cut to %u characters\n",
+    trace(__FILE__, __LINE__, true, false, false, "[XTrigger] Trigger message %s: string cut to %u characters\n",
           GameMessage::getGameMessageName(command.mType), kMaxPayloadString);
     payloadText.resize(kMaxPayloadString);
   }

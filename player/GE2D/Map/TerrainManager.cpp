@@ -203,8 +203,8 @@ bool TerrainManager::loadFromOriXML(const char* path) {
   }
   if (dropped) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, true, false, false, "Terrain %s holds more than %u shapes, %u dropped!", path,
-          kSourceShapeSlots - 1, dropped);
+    trace(__FILE__, __LINE__, true, false, false, "[TerrainManager] Terrain %s holds more than %u shapes, %u dropped!",
+          path, kSourceShapeSlots - 1, dropped);
   }
   mQuadTree.buildQuadTree();
   std::sort(mLayerZValues.begin(), mLayerZValues.end(), [](float a, float b) { return a > b; });
@@ -216,7 +216,7 @@ float TerrainManager::getLegalLayerZValue(unsigned index) const {
   if (mLayerZValues.empty()) return 0;
   if (index >= mLayerZValues.size()) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "Layer Index Overflow!");
+    trace(__FILE__, __LINE__, false, false, false, "[TerrainManager] Layer Index Overflow!");
     return mLayerZValues.back();
   }
   return mLayerZValues[index];

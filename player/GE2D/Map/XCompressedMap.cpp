@@ -35,7 +35,8 @@ void XCompressedMap::load(const char* path) {
   File file;
   File::FBuffer buffer;
   if (!path || !file.open(path, "rb") || !file.readFile2Buf(&buffer)) {
-    trace(__FILE__, __LINE__, false, false, false, "Map file %s refused: missing!", path ? path : "(null)");
+    trace(__FILE__, __LINE__, false, false, false, "[XCompressedMap] Map file %s refused: missing!",
+          path ? path : "(null)");
     return;
   }
   file.close();
@@ -76,7 +77,8 @@ void XCompressedMap::loadFromMemory(const unsigned char* bytes, size_t length, c
     if (!readBody(body.data(), inflated, why)) break;
   } while (false);
   if (!why) return;
-  trace(__FILE__, __LINE__, false, false, false, "Map file %s refused: %s!", name ? name : "(memory)", why);
+  trace(__FILE__, __LINE__, false, false, false, "[XCompressedMap] Map file %s refused: %s!", name ? name : "(memory)",
+        why);
   clear();
 }
 

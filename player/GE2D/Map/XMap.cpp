@@ -107,11 +107,11 @@ int XMap::loadSourceRes(int folder) {
   std::vector<std::string> files;
   const TextureList list = readTextureList(sTexturePath, folder, files);
   if (list == TextureList::kMissing) {
-    traceAll(__FILE__, __LINE__, "No texture name list file found!\n");
+    traceAll(__FILE__, __LINE__, "[XMap] No texture name list file found!\n");
     return 0;
   }
   if (list == TextureList::kInvalid) {
-    traceAll(__FILE__, __LINE__, "No texture name list file is invalid!\n");
+    traceAll(__FILE__, __LINE__, "[XMap] No texture name list file is invalid!\n");
     return 0;
   }
 
@@ -153,7 +153,8 @@ int XMap::loadMapFile(const char* path) {
   mCompressedMap.load(path);
   CompressedMap::XCompressedMapData* folderLayer = mCompressedMap.getLayerData(kTextureFolderLayer);
   if (!folderLayer) return 0;
-  if (!loadSourceRes(folderLayer->mDesc.textureFolder)) traceAll(__FILE__, __LINE__, "Load map texture failed!\n");
+  if (!loadSourceRes(folderLayer->mDesc.textureFolder))
+    traceAll(__FILE__, __LINE__, "[XMap] Load map texture failed\n");
   generateTextureAnim();
 
   mLayers[eMapLayer0] = new XBackgroundMapData(this);

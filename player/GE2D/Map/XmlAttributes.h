@@ -69,8 +69,9 @@ inline bool textAttribute(const TiXmlElement* element, const char* name, char* f
 // The same, tracing a cut text.
 inline void textAttributeTraced(const TiXmlElement& element, const char* name, char* field, std::size_t size) {
   if (!textAttribute(&element, name, field, size))
-    trace(__FILE__, __LINE__, false, false, false, "Level attribute %s is longer than %u characters, cut to \"%s\"\n",
-          name, static_cast<unsigned>(size - 1), field);
+    trace(__FILE__, __LINE__, false, false, false,
+          "[XmlAttributes] Level attribute %s is longer than %u characters, cut to \"%s\"\n", name,
+          static_cast<unsigned>(size - 1), field);
 }
 
 }  // namespace MapXml

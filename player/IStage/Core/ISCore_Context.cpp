@@ -62,7 +62,7 @@ int ISCore_Init_Context(void*) {
   if (status < 0) {
     // The engine cannot run without its module; the caller is told instead
     // of the process ending, and nothing of the attempt stays.
-    ISCORE_TRACE("init IStageModule failed!");
+    ISCORE_TRACE("[ISCore_Context] init IStageModule failed");
     delete context->m_pModule;
     context->m_pModule = nullptr;
     context->m_bSaveOnDestroy = false;
@@ -83,7 +83,7 @@ int ISCore_Init_Storyloom(void*) {
   if (!g_pIStageContext) return IStage::kISFail;
   std::int32_t const status = g_pIStageContext->Init_Storyloom_Resource();
   if (status >= 0) return status;
-  ISCORE_TRACE("Init_Storyloom_Resource failed!");
+  ISCORE_TRACE("[ISCore_Context] Init_Storyloom_Resource failed");
   // The levels may still be unset: saving now would overwrite the archive's.
   g_pIStageContext->m_bSaveOnDestroy = false;
   DestroyContext();

@@ -125,7 +125,7 @@ std::int32_t ISCore_RebindMonitorObjects() {
   }
   if (!scene || status < 0) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "ISCore_RebindMonitorObjects failed!");
+    trace(__FILE__, __LINE__, false, false, false, "[ISCore_Layers] ISCore_RebindMonitorObjects failed");
   }
   return status;
 }

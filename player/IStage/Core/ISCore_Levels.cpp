@@ -247,7 +247,7 @@ void ISCore_UpdateGlobalLevelToArchive(int level, int direction) {
     if (direction == 0 && !(existing.down1 == -1 || existing.down1 > level)) return;
     if (direction != 0 && !(existing.up1 == -1 || existing.up1 < level)) return;
   }
-  if (!WriteGlobalBook(record)) LEVEL_TRACE(kTraceCategoryAll, "Write %s failed!", kGlobalBookName);
+  if (!WriteGlobalBook(record)) LEVEL_TRACE(kTraceCategoryAll, "[ISCore_Levels] Write %s failed", kGlobalBookName);
 }
 
 void ISCore_UpdateLevelingRuntimeToArchive(AutoLevelingInfo const& info) {
@@ -276,7 +276,7 @@ int ISCore_LevelingAssess(std::list<IStage::AnswerGroup> const& answers) {
     int const id = answer.m_nQuestionId;
     // The answered set has a bit for ids 0 to 1023 only.
     if (id < 0 || id >= ArchiveLevel::kQuestionIds) {
-      LEVEL_TRACE(kTraceCategoryAll, "Invalid quesiont id %d", id);
+      LEVEL_TRACE(kTraceCategoryAll, "[ISCore_Levels] Invalid quesiont id %d", id);
       continue;
     }
     if (section->IsQuestionCounted(id)) continue;

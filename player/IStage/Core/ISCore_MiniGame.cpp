@@ -368,7 +368,7 @@ int ISCore_LaunchMiniGame(char const* id) {
     // title. A scene file with a folder of its own is taken from there.
     GameScene scene;
     if (!ReadGameScene(prefix, scene)) {
-      MINIGAME_TRACE("Mini-game scene %s leaves the title folder!\n", scene.named.c_str());
+      MINIGAME_TRACE("[ISCore_MiniGame] Mini-game scene %s leaves the title folder!\n", scene.named.c_str());
       return kISFail;
     }
     if (!GameSceneLoads(scene.path, "XuiFile") || !GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str()) ||
@@ -384,7 +384,7 @@ int ISCore_LaunchMiniGame(char const* id) {
   if (type == "GE2D") {
     // Settings below one node's name fit the device's path buffer.
     if (path.size() > 255) {
-      MINIGAME_TRACE("Mini-game node %s is too long!\n", path.c_str());
+      MINIGAME_TRACE("[ISCore_MiniGame] Mini-game node %s is too long!\n", path.c_str());
       return kISFail;
     }
     std::string const previous = gConfigFile.getCurrentPath();
@@ -428,7 +428,7 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
     auto const spread = given.find("SpreadIndex");
     auto const page = given.find("PageIndex");
     if (spread == given.end() || page == given.end()) {
-      MINIGAME_TRACE("it != params.end()\n");
+      MINIGAME_TRACE("[ISCore_MiniGame] it != params.end()\n");
       return kISFail;
     }
     if (!IStage::GLoadStepByStepScene || !IStage::GLoadStepByStepScene(basePath, std::atoi(spread->second.c_str()),
@@ -527,7 +527,7 @@ int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
   if (context.m_pModule && context.m_pModule->ISCurrentScene(IStage::eLayer_MiniGame)) {
     status = context.m_pModule->ISNavigateNewPage(IStage::eLayer_MiniGame, nullptr);
     if (status < 0) {
-      MINIGAME_TRACE("MiniGame exit Failed!\n");
+      MINIGAME_TRACE("[ISCore_MiniGame] MiniGame exit failed\n");
       return status;
     }
   }
@@ -548,7 +548,7 @@ int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
     status = ISCore_OpenSpread(context.m_nMiniGameReturnSpread, context.m_nMiniGameReturnPage, -1);
   }
   if (status < 0) {
-    MINIGAME_TRACE("Open mini game spread failed!\n");
+    MINIGAME_TRACE("[ISCore_MiniGame] Open mini game spread failed\n");
     return status;
   }
   context.m_nMiniGameReturnSpread = -1;

@@ -189,8 +189,9 @@ int ISSpreadMonitor::OnNotify(ISMonitorNotify* notify) {
       char const* sourceId = nullptr;
       if (notify->m_pSource) XuiElementGetId(notify->m_pSource, &sourceId);
       TraceCategoryGuard guard(kMonitorTraceCategory);
-      trace(__FILE__, __LINE__, false, false, false, "trigger not found! id = %d, type = %s, sourceId = %s",
-            notify->m_nControlId, ControlTypeName(kind), notify->m_pSource ? (sourceId ? sourceId : "") : "<noname>");
+      trace(__FILE__, __LINE__, false, false, false,
+            "[ISSpreadMonitor] trigger not found! id = %d, type = %s, sourceId = %s", notify->m_nControlId,
+            ControlTypeName(kind), notify->m_pSource ? (sourceId ? sourceId : "") : "<noname>");
     }
   }
 

@@ -121,7 +121,8 @@ int ISSpreadMonitor::activeAudio(CommonControlInfo* c) {
   }
   const std::string path =
       c == m_pRecordVOControl ? record->m_sFilePath : m_nSpreadResource.m_sAudioFolderPath + record->m_sFilePath;
-  trace(nullptr, 0, false, false, false, "Audio File Name: %s\n", record->m_sFilePath.c_str());
+  trace(nullptr, 0, false, false, false, "[ISSpreadMonitorControls] Audio File Name: %s\n",
+        record->m_sFilePath.c_str());
   ISSndPlayPayload request;
   request.dwCallerId = static_cast<std::uint32_t>(c->m_nId);
   request.nVolume = record->m_nVolume;

@@ -163,7 +163,7 @@ constexpr std::uintmax_t kMaxDescriptionSize = 16u << 20;
 bool loadXml(TiXmlDocument& document, const std::string& path) {
   std::string resolved;
   if (!TitlePath::Resolve(path, resolved)) {
-    if (!path.empty()) MONITOR_TRACE_ALL("Path %s leaves the title folder!", path.c_str());
+    if (!path.empty()) MONITOR_TRACE_ALL("[ISSpreadMonitor] Path %s leaves the title folder!", path.c_str());
     return false;
   }
   // A folder opens as a file of unbounded length: only regular files are read.
@@ -287,7 +287,7 @@ void ISSpreadMonitor::loadBookConfig(const std::string& book) {
   const bool loaded = loadXml(document, path);
   const TiXmlElement* root = loaded ? document.FirstChildElement() : nullptr;
   if (!root) {
-    MONITOR_TRACE_ALL("Load book config failed! %s", path.c_str());
+    MONITOR_TRACE_ALL("[ISSpreadMonitor] Load book config failed: %s", path.c_str());
     reportFailure("%s cannot be read: %s", path.c_str(), unreadableReason(document, path).c_str());
     return;
   }
@@ -317,7 +317,7 @@ void ISSpreadMonitor::loadBookConfig(const std::string& book) {
 std::string ISSpreadMonitor::getSpreadXmlPath(int spread) {
   m_nSpreadIdFromZero = 0;
   if (!hasBookConfig()) {
-    MONITOR_TRACE_ALL("Load book config failed! %s", slashed(m_sBookPath + BOOK_CONFIG_FILE).c_str());
+    MONITOR_TRACE_ALL("[ISSpreadMonitor] Load book config failed: %s", slashed(m_sBookPath + BOOK_CONFIG_FILE).c_str());
     return std::string();
   }
   for (const BookSpread& entry : m_bookSpreads) {
@@ -364,7 +364,7 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   TiXmlDocument document;
   const TiXmlElement* root = nullptr;
   if (!loadXml(document, path) || !(root = document.FirstChildElement())) {
-    MONITOR_TRACE_ALL("Load spread xml failed! %s", path.c_str());
+    MONITOR_TRACE_ALL("[ISSpreadMonitor] Load spread xml failed: %s", path.c_str());
     if (!path.empty())
       reportFailure("spread description %s does not open: %s", path.c_str(), unreadableReason(document, path).c_str());
     return false;
@@ -470,7 +470,7 @@ void ISSpreadMonitor::loadSceneInitData(const TiXmlElement* root) {
   std::string pool;
   StoryloomConfig::GetParam<std::string>(book, "Root.StartBook");
   if (std::strlen("Book.") + book.size() > kMaxKeyPath) {
-    MONITOR_TRACE_ALL("Book key path of %s is too long!", book.c_str());
+    MONITOR_TRACE_ALL("[ISSpreadMonitor] Book key path of %s is too long!", book.c_str());
   } else {
     StoryloomConfig::GetBookParam<std::string>(pool, "SisiAudioPoolPath", book.c_str());
   }
@@ -752,10 +752,10 @@ void ISSpreadMonitor::loadAllPageInfoFromXML(int spread, int) {
 void ISSpreadMonitor::unloadPageInfo() { freeAll(m_nPageInfoList); }
 
 void ISSpreadMonitor::postLoad() {
-  auto source = [this](const TriggerInfo* trigger) -> const CommonControlInfo* {
+  auto source = [this](const TriggerInfo* t) -> const CommonControlInfo* {
     for (const CommonControlInfo* c : m_nControlList)
-      if (c->m_nControlType == trigger->m_nControlType && c->m_nId == trigger->m_nId) return c;
-    MONITOR_TRACE("trigger not found! id = %d, type = %s", trigger->m_nId, ControlTypeName(trigger->m_nControlType));
+      if (c->m_nControlType == t->m_nControlType && c->m_nId == t->m_nId) return c;
+    MONITOR_TRACE("[ISSpreadMonitor] trigger not found: id %d, type %s", t->m_nId, ControlTypeName(t->m_nControlType));
     return nullptr;
   };
   // A control follows narration when one of its pre-triggers comes from a

@@ -349,8 +349,8 @@ void ISSpreadMonitor::rePlayStoryContent() {
       CommonControlInfo* trigger = findInfoNode(t->m_nId, static_cast<CONTROL_TYPE>(t->m_nControlType));
       if (!trigger) {
         TraceCategoryGuard guard(kTraceCategoryMonitor);
-        trace(__FILE__, __LINE__, false, false, false, "trigger not found! id = %d, type = %s", t->m_nId,
-              ControlTypeName(t->m_nControlType));
+        trace(__FILE__, __LINE__, false, false, false, "[ISSpreadMonitorStop] trigger not found! id = %d, type = %s",
+              t->m_nId, ControlTypeName(t->m_nControlType));
         continue;
       }
       if (!trigger->m_nReadModeRelate) found = true;

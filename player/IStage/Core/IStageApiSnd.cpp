@@ -61,7 +61,7 @@ int ISSnd_Play(char const* file, eSoundType type, ISSndPlayPayload const* payloa
   if (payload) {
     copy = GSndListener.TakeCopy(*payload);
     if (!copy) {
-      ISSND_HELPER_TRACE("ISSnd_Play failed: no memory!");
+      ISSND_HELPER_TRACE("[IStageApiSnd] ISSnd_Play failed: no memory!");
       return -1;
     }
   }
@@ -227,6 +227,7 @@ std::string ISCore_GetSisiAudioPathByName(std::string const& name, std::string c
   const std::size_t slash = file.rfind('/');
   if (slash != std::string::npos) file.erase(0, slash + 1);
   const std::string path = CSystemData::Instance()->FindBookAudio(file).raw();
-  if (path.empty()) ISSND_HELPER_TRACE("Can't find SISI audio file %s in ZOBU audio pool.\n", file.c_str());
+  if (path.empty())
+    ISSND_HELPER_TRACE("[IStageApiSnd] Can't find SISI audio file %s in ZOBU audio pool.\n", file.c_str());
   return path;
 }

@@ -58,7 +58,7 @@ void loadQueue(GLTextureManager& manager) {
 }
 
 void preload(std::set<std::string> const& names) {
-  trace(nullptr, 0, false, false, false, "vvvvvvvvv\n");
+  trace(nullptr, 0, false, false, false, "[IStageApiTrackResource] vvvvvvvvv\n");
   std::printf("UseTraceResourceOn: %s\n", s_latestResourceId.c_str());
   GLTextureManager& manager = gxGetTextureManager();
   Xui::XuiCachingImageEnable(1);
@@ -92,7 +92,7 @@ void preload(std::set<std::string> const& names) {
       ++it;
     }
   }
-  trace(nullptr, 0, false, false, false, "^^^^^^^^^^\n");
+  trace(nullptr, 0, false, false, false, "[IStageApiTrackResource] ^^^^^^^^^^\n");
   manager.SetLoadingMode(mode);
   Xui::XuiCachingImageEnable(0);
 }
@@ -123,7 +123,7 @@ void ISCore_UseTrackResource(int release) {
 void ISCore_LoadTextureCallBack(std::string const& name) {
   const std::string id = currentResourceId();
   if (store().Set(id, name))
-    trace(nullptr, 0, false, false, false, "LoadTextureCallBack: %s\t%s\n", id.c_str(), name.c_str());
+    trace(nullptr, 0, false, false, false, "[LoadTextureCallBack] %s\t%s\n", id.c_str(), name.c_str());
 }
 
 void ISCore_SaveTrackResource() {}

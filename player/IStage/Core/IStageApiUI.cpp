@@ -190,7 +190,8 @@ int ISCore_ShowActivityMenu(int show) {
   // Configured paths name files inside the title folder only.
   if (!TitlePath::Resolve(ConfigText("Root.UIBasePath"), base) || !TitlePath::Resolve(ConfigText(key), file)) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "Activity menu scene of %s is not inside the title!", key);
+    trace(__FILE__, __LINE__, false, false, false, "[IStageApiUI] Activity menu scene of %s is not inside the title!",
+          key);
     return IStage::kISFail;
   }
   if (base.back() != '/') base += '/';

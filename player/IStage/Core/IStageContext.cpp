@@ -68,7 +68,7 @@ void ReadColour(char const* key, std::uint32_t& colour) {
 std::int32_t LoadSkin(std::string const& path, char const* prefix) {
   std::string resolved;
   if (!TitlePath::Resolve(path, resolved)) {
-    CONTEXT_TRACE("Skin path %s leaves the title folder!", path.c_str());
+    CONTEXT_TRACE("[IStageContext] Skin path %s leaves the title folder!", path.c_str());
     return kISFail;
   }
   return XuiLoadVisualFromText(resolved.c_str(), prefix);
@@ -157,13 +157,13 @@ std::int32_t IStageContext::Init_Storyloom_Resource() {
   std::string const defaultPath = uiBasePath + defaultSkin;
   std::int32_t status = LoadSkin(defaultPath, nullptr);
   if (status < 0) {
-    CONTEXT_TRACE("Load default skin %s failed!", defaultPath.c_str());
+    CONTEXT_TRACE("[IStageContext] Load default skin %s failed", defaultPath.c_str());
     return status;
   }
   if (!skin2.empty() && skin2 != "NONE") {
     status = LoadSkin(skin2, "skin2");
     if (status < 0) {
-      CONTEXT_TRACE("Load default skin2 %s failed!", skin2.c_str());
+      CONTEXT_TRACE("[IStageContext] Load default skin2 %s failed", skin2.c_str());
       return status;
     }
   }
@@ -173,7 +173,7 @@ std::int32_t IStageContext::Init_Storyloom_Resource() {
   StoryloomConfig::GetBookParam<std::string>(vdSkin, "VDSkin", startBook.c_str());
   tTransPath(vdSkin);
   if (!vdSkin.empty() && LoadSkin(vdSkin, "GlossaryPrefix") < 0)
-    CONTEXT_TRACE("Load VD skin %s failed!", vdSkin.c_str());
+    CONTEXT_TRACE("[IStageContext] Load VD skin %s failed", vdSkin.c_str());
 
   status = m_pModule ? m_pModule->CreateLayerRoots(uiBasePath, hud) : kISFail;
   if (status < 0) return status;

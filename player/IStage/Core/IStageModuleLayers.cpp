@@ -155,8 +155,8 @@ void IStageModule::PushHUD(std::string const& uiBasePath, std::string const& hud
   // Configured paths name files inside the title folder only.
   if (!TitlePath::Resolve(uiBasePath, base) || !TitlePath::Resolve(hud, file)) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "HUD scene %s%s is not inside the title!", uiBasePath.c_str(),
-          hud.c_str());
+    trace(__FILE__, __LINE__, false, false, false, "[IStageModuleLayers] HUD scene %s%s is not inside the title!",
+          uiBasePath.c_str(), hud.c_str());
     return;
   }
   if (base.back() != '/') base += '/';

@@ -61,7 +61,8 @@ void markDead(LuaNode* node) {
 void traceLuaError(lua_State* thread, const char* what, const LuaNode* node) {
   const char* message = lua_tostring(thread, -1);
   const bool named = !node->m_sFile.empty();
-  SCRIPT_TRACE("%s%s%s: %s\n", what, named ? " in " : "", node->m_sFile.c_str(), message ? message : "(no message)");
+  SCRIPT_TRACE("[ISScripManager] %s%s%s: %s\n", what, named ? " in " : "", node->m_sFile.c_str(),
+               message ? message : "(no message)");
 }
 
 // Gives the script's record a thread of its own, anchored in the registry so
@@ -188,7 +189,7 @@ LuaNode* startRecord(_ISScript* script) {
     return node;
   }
   if (!isRegisteredRecord(script)) {
-    SCRIPT_TRACE("ISScript: not a script handle\n");
+    SCRIPT_TRACE("[ISScript] not a script handle\n");
     return nullptr;
   }
   if (script->m_pThread && lua_status(script->m_pThread) == 0 && lua_gettop(script->m_pThread) == 0) return script;
@@ -252,7 +253,7 @@ std::int32_t startScript(const Chunk& chunk, _XUIOBJ* owner, _ISScript* script, 
       }
     } else {
       lua_settop(thread, 0);
-      SCRIPT_TRACE("ISScript: the script has no main function\n");
+      SCRIPT_TRACE("[ISScript] the script has no main function\n");
       result = XUI_E_FAIL;
     }
   } else if (status != LUA_YIELD) {
@@ -329,7 +330,7 @@ std::int32_t ISScript_Run(int ms) {
   pending.swap(GLuaContext.m_PostRunFiles);
   for (const LuaContext::PostRunFileInfo& file : pending) {
     if (ISScript_RunFile(file.m_sPath.c_str(), file.m_hOwner, nullptr, nullptr) != XUI_S_OK)
-      SCRIPT_TRACE("ISScript_RunFile failed: %s\n", file.m_sPath.c_str());
+      SCRIPT_TRACE("[ISScripManager] ISScript_RunFile failed: %s\n", file.m_sPath.c_str());
   }
 
   LuaSandbox::CollectStep(L);
@@ -343,7 +344,7 @@ std::int32_t ISScript_CreateBank(_XUIOBJ* scene, _ISScriptBank** out) {
   if (isScene(scene))
     bank->m_hScene = scene;
   else
-    SCRIPT_TRACE("ISScript_CreateBank : invalid scene handle!\n");
+    SCRIPT_TRACE("[ISScript_CreateBank] invalid scene handle!\n");
   GLuaContext.m_Banks.insert(bank);
   *out = bank;
   return XUI_S_OK;
@@ -360,7 +361,7 @@ std::int32_t ISScript_DestroyBank(_ISScriptBank* bank) {
 std::int32_t ISScript_CloseAll(_ISScriptBank* bank) {
   if (!isLiveBank(bank)) return XUI_S_OK;
   for (_ISScript* script : bank->m_Scripts) {
-    if (ISScript_CloseHandle(script) != XUI_S_OK) SCRIPT_TRACE("ISScript_CloseAll : ISScript_CloseHandle failed!\n");
+    if (ISScript_CloseHandle(script) != XUI_S_OK) SCRIPT_TRACE("[ISScript_CloseAll] ISScript_CloseHandle failed\n");
   }
   bank->m_Scripts.clear();
   return XUI_S_OK;

@@ -94,7 +94,7 @@ bool ISSpreadActivity::AndControlNodeToCurQuestion(CommonControlInfo* control) {
       else if (oneOf(sub, {kActivityRight, kActivityWrongFirstKind, kActivityWrongSecondKind}))
         list = &m_pCurQuestion->m_nAnswerControls;
       else
-        ACTIVITY_TRACE("unknown animation type = %d", sub);
+        ACTIVITY_TRACE("[ISSpreadActivity] unknown animation type = %d", sub);
       break;
     case eControlType_Audio:
       if (oneOf(sub, {kAudioMusic, kActivityVoice, kActivityConfirmPrompt}))
@@ -104,7 +104,7 @@ bool ISSpreadActivity::AndControlNodeToCurQuestion(CommonControlInfo* control) {
       else if (sub == kActivityHint)
         list = &m_pCurQuestion->m_nHintControls;
       else
-        ACTIVITY_TRACE("unknown audio type = %d", sub);
+        ACTIVITY_TRACE("[ISSpreadActivity] unknown audio type = %d", sub);
       break;
     case eControlType_Text:
       if (sub == kActivityVoice)
@@ -112,7 +112,7 @@ bool ISSpreadActivity::AndControlNodeToCurQuestion(CommonControlInfo* control) {
       else if (oneOf(sub, {kActivityCredit, kActivityRight, kActivityWrongFirstKind, kActivityWrongSecondKind}))
         list = &m_pCurQuestion->m_nAnswerControls;
       else
-        ACTIVITY_TRACE("unknown text type = %d", sub);
+        ACTIVITY_TRACE("[ISSpreadActivity] unknown text type = %d", sub);
       break;
     case eControlType_Container:
       list = &m_pCurQuestion->m_nAnswerControls;
@@ -190,7 +190,7 @@ void ISSpreadActivity::StartActivity(int pageId, int level) {
         std::snprintf(code, sizeof code, "%s", named);
       } else {
         TraceCategoryGuard guard(kTraceCategoryAll);
-        trace(__FILE__, __LINE__, false, false, false, "Invalide Question ID!");
+        trace(__FILE__, __LINE__, false, false, false, "[ISSpreadActivity] Invalide Question ID!");
       }
     }
     char const* levelName = level >= 0 && level < 4 ? StrLevelToString[level] : "";

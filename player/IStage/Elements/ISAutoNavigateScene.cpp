@@ -156,7 +156,7 @@ std::int32_t ISAutoNavigateScene::OnInit(void const* initData, std::int32_t& han
 std::int32_t ISAutoNavigateScene::LoadSpreadMDD() {
   if (m_nSpreadToLoad == -1 || m_nPageToLoad == -1) return 1;
   if (ISCore_LoadMDD(m_nSpreadToLoad, m_nPageToLoad) < 0)
-    Xui::XuiTrace("LoadSpread Failed! Spread = %d, Page = %d\n", m_nSpreadToLoad, m_nPageToLoad);
+    Xui::XuiTrace("[ISAutoNavigateScene] LoadSpread failed: Spread = %d, Page = %d\n", m_nSpreadToLoad, m_nPageToLoad);
   ISSMonitorInterface* monitor = ISCore_GetSpreadMonitor(nullptr);
   int const spread = ISCore_GetSpreadIndex(), page = ISCore_GetPageId();
   if (ISCore_GetReadMode() == 2) {
@@ -218,7 +218,7 @@ void ISAutoNavigateScene::GiveUp() {
   if (m_NavigationRequest.hScene && XuiHandleIsValid(m_NavigationRequest.hScene))
     XuiDestroyObject(m_NavigationRequest.hScene);
   m_NavigationRequest.hScene = nullptr;
-  Xui::XuiTrace("ISAutoNavigateScene: the page cannot be shown; the layer is left empty");
+  Xui::XuiTrace("[ISAutoNavigateScene] the page cannot be shown; the layer is left empty");
   if (Xui::XuiCanvas* canvas = Canvas()) canvas->NavigateNewPage(m_StoredTransition.dwNavSlot, nullptr);
 }
 
@@ -233,14 +233,14 @@ std::int32_t ISAutoNavigateScene::CreateNextScene() {
   Xui::XuiCachingImageEnable(0);
   if (!scene) {
     m_nLoadingStatus = eFailed;
-    Xui::XuiTrace("CreateScene failed! BasePath = %s, File = %s", m_NavigationRequest.szBasePath,
+    Xui::XuiTrace("[ISAutoNavigateScene] CreateScene failed: BasePath = %s, File = %s", m_NavigationRequest.szBasePath,
                   m_NavigationRequest.szScenePath);
     GiveUp();
     return kISFail;
   }
   m_NavigationRequest.hScene = scene;
   if (!ISScene::FromHandle(scene) && ISCore_IsReadingSpread())
-    Xui::XuiTrace("ISAutoNavigateScene::CreateScene no ISScene found! [%s%s]", m_NavigationRequest.szBasePath,
+    Xui::XuiTrace("[ISAutoNavigateScene] CreateScene no ISScene found! [%s%s]", m_NavigationRequest.szBasePath,
                   m_NavigationRequest.szScenePath);
   m_nLoadingStatus = eLoadTextures;
   m_nTextureGoal = 0;
@@ -302,7 +302,7 @@ std::int32_t ISAutoNavigateScene::Navigate(XUIMessageRender* render) {
       canvas ? canvas->NavigateNewPage(m_StoredTransition.dwNavSlot, &m_NavigationRequest) : kISFail;
   m_nLoadingStatus = eIdle;
   if (status < 0) {
-    Xui::XuiTrace("ISAutoNavigateScene: NavigateNewPage failed");
+    Xui::XuiTrace("[ISAutoNavigateScene] NavigateNewPage failed");
     // The canvas destroyed the refused page.
     m_NavigationRequest.hScene = nullptr;
     GiveUp();

@@ -23,7 +23,7 @@ std::int32_t ISDragableContainer::OnRender(XUIMessageRender*, int&) { return XUI
 
 std::int32_t ISDragableContainer::BindMonitorControl() {
   return ISBindToContainer(m_hObj, m_binding, kContainerControl,
-                           "ISDragableContainer::BindMonitorControl failed! SourceName : [%s]");
+                           "[ISDragableContainer] BindMonitorControl failed: SourceName : [%s]");
 }
 
 std::int32_t ISDragableContainer::DispatchMessage(ISDragableContainer* self, XUIMessage* message) {

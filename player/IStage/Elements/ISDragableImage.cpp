@@ -20,7 +20,7 @@ std::int32_t ISDragableImage::OnCreate() {
 std::int32_t ISDragableImage::OnRender(XUIMessageRender*, int&) { return XUI_S_OK; }
 
 std::int32_t ISDragableImage::BindMonitorControl() {
-  return ISBindToAnimation(m_hObj, m_binding, "ISDragableImage::BindMonitorControl failed! SourceName : [%s]");
+  return ISBindToAnimation(m_hObj, m_binding, "[ISDragableImage] BindMonitorControl failed: SourceName : [%s]");
 }
 
 std::int32_t ISDragableImage::DispatchMessage(ISDragableImage* self, XUIMessage* message) {

@@ -61,7 +61,7 @@ namespace {
 
 std::int32_t LoadSkin(std::string const& file, std::string const& prefix) {
   std::int32_t const status = XuiLoadVisualFromText(file.c_str(), prefix.c_str());
-  if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", file.c_str());
+  if (status < 0) Xui::XuiTrace("[ISElementSupport] XuiLoadVisualFromText failed : %s\n", file.c_str());
   return status;
 }
 

@@ -188,7 +188,7 @@ void ISGlossaryManager::TurnToPage(int page) {
   int const count = static_cast<int>(m_buttons.size());
   if (page < 0 || perPage == 0 || static_cast<long long>(perPage) * page >= count) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "Glossary page is out of range.\n");
+    trace(__FILE__, __LINE__, false, false, false, "[ISGlossaryManager] Glossary page is out of range.\n");
     return;
   }
   float width = 0, height = 0;

@@ -183,7 +183,7 @@ std::int32_t ISMediaText::BindMonitorControl() {
     TraceCategoryGuard category(kTraceCategoryElements);
     // The id is outside data: it is an argument, never the format.
     trace("IStage/ISMediaText", __LINE__, false, false, false,
-          "ISMediaText::BindMonitorControl failed! SourceName : [%s]",
+          "[ISMediaText] BindMonitorControl failed: SourceName : [%s]",
           Xui::XuiObjectId(m_hObj) ? Xui::XuiObjectId(m_hObj) : "");
   }
   return XUI_S_OK;

@@ -164,7 +164,7 @@ std::int32_t ISMessageBox::OnInitResources(std::int32_t& handled) {
   std::int32_t const status = ISSendToBaseLevel(m_hObj, XM_INIT_RESOURCES);
   if (status < 0) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "ISMessageBox::OnInitResources failed!");
+    trace(__FILE__, __LINE__, false, false, false, "[ISMessageBox] OnInitResources failed");
     return status;
   }
   handled = 1;

@@ -188,7 +188,7 @@ std::int32_t ISMiniGameScene::OnNotifyPress(XUINotify* notify, std::int32_t& han
       Report(source, 0, picture->m_binding.mControlId, picture->m_binding.mControlType, 1);
     } else {
       handled = 0;
-      Xui::XuiTrace("current pressed: %s", IdOf(source));
+      Xui::XuiTrace("[ISMiniGameScene] current pressed: %s", IdOf(source));
     }
   }
   if (m_pGame) m_pGame->onNotifyPress(notify, handled);
@@ -239,7 +239,7 @@ std::int32_t ISMiniGameScene::OnDragDrop(XUIMessageDragDrop* drop, std::int32_t&
     ISDragableContainer* container = ISDragableContainer::FromHandle(drop->hContainer);
     if (!picture || !container) {
       handled = 0;
-      Xui::XuiTrace("current pressed: %s", IdOf(drop->hContainer));
+      Xui::XuiTrace("[ISMiniGameScene] current pressed: %s", IdOf(drop->hContainer));
     } else {
       handled = 1;
       ISDragableContainer* target = container;

@@ -55,7 +55,7 @@ void ShowFront() {
   }
   if (++GRewardPageStack.front().nFailedShows < kMaxFailedShows) return;
   TraceCategoryGuard all(kTraceCategoryAll);
-  trace(__FILE__, __LINE__, false, false, false, "Reward page %s failed to show, dropped.",
+  trace(__FILE__, __LINE__, false, false, false, "[ISRewardPage] Reward page %s failed to show, dropped.",
         GRewardPageStack.front().sVisual.c_str());
   GRewardPageStack.pop_front();
 }

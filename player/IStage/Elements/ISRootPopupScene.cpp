@@ -90,7 +90,7 @@ std::int32_t ISRootPopupScene::OnMsgReturn(XUIMessageMessageBoxReturn const* res
   _XUIOBJ* box = scene ? ISCore_GetCurrentPopupPageEx(static_cast<ISLayer>(scene->m_dwNavSlot), nullptr) : nullptr;
   if (!box) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace(__FILE__, __LINE__, false, false, false, "ISRootPopupScene::OnMsgReturn no sender handle found!");
+    trace(__FILE__, __LINE__, false, false, false, "[ISRootPopupScene] OnMsgReturn no sender handle found!");
     return kNoSender;
   }
   ISMessageBox* popup = ISMessageBox::FromHandle(box);

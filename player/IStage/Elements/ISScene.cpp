@@ -217,7 +217,7 @@ std::int32_t ISScene::OnKeyDown(XUIMessage* message, std::int32_t& handled) {
     return XUI_S_OK;
   _XUIOBJ* start = ISCore_FindFirstOfObject("T_Start", m_hObj, ISTouchAnimation::s_hClass);
   if (!start) {
-    Xui::XuiTrace("Start Button \"T_Start\" not found in intro or outro scene!");
+    Xui::XuiTrace("[ISScene] Start Button \"T_Start\" not found in intro or outro scene!");
     return XUI_S_OK;
   }
   if (!Enabled(XuiGetOuter(start)) || !XuiElementIsVisible(start)) return XUI_S_OK;
@@ -276,7 +276,7 @@ std::int32_t ISScene::OnNotifyPress(_XUIOBJ* source, std::int32_t& handled) {
     return XUI_S_OK;
   }
   handled = 0;
-  Xui::XuiTrace("current pressed: %s", IdOf(source));
+  Xui::XuiTrace("[ISScene] current pressed: %s", IdOf(source));
   return XUI_S_OK;
 }
 
@@ -521,14 +521,14 @@ void AskForFirstVisitHandle(_XUIOBJ*, std::int32_t button, void*, std::uint32_t)
   int spread = mess->GetLatestSpreadId();
   int page = mess->GetLatestPageId();
   if (spread == -1 || page == -1) {
-    XuiTrace("User archive error!");
+    XuiTrace("[ISScene] User archive error!");
     spread = 0;
     page = 1;
   }
   if (mess->mWord[ArchiveMess::eWord_SavedInMiniGame]) {
     ISCore_EnterMiniGame(mess->mWord[ArchiveMess::eWord_MiniGameIndex], 0);
   } else if (ISCore_OpenSpread(spread, page, mode) < 0) {
-    XuiTrace("OpenSpread failed!");
+    XuiTrace("[ISScene] OpenSpread failed");
   }
   if (mode == 0) ISCore_EnableReadToMe(1);
 }

@@ -231,7 +231,7 @@ _XUIOBJ* XuiPickObject_ISSceneWithCamera(tMath::tVector<float, 2> const& point, 
   _XUIOBJ* const hit = XuiPickObjectThrough(point, object, wanted, local, &PagePoint);
   if (hit) {
     char const* path = XuiElementGetAbsPath(hit);
-    XuiTrace("Current hit: %s", path ? path : "");
+    XuiTrace("[ISSceneBase] Current hit: %s", path ? path : "");
   }
   return hit;
 }

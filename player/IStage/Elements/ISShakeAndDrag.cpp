@@ -132,7 +132,7 @@ std::int32_t ISShakeAndDrag::OnInitResources(std::int32_t& handled) {
   std::int32_t const status = ISSendToBaseLevel(m_hObj, XM_INIT_RESOURCES);
   if (status < 0) {
     TraceCategoryGuard all(kTraceCategoryAll);
-    trace("IStage/ISShakeAndDrag", __LINE__, false, false, false, "ISMessageBox::OnInitResources failed!");
+    trace("IStage/ISShakeAndDrag", __LINE__, false, false, false, "[ISShakeAndDrag] OnInitResources failed");
     return status;
   }
   if (m_pMediaText) {

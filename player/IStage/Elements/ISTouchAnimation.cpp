@@ -140,7 +140,7 @@ void ISTouchAnimation::Idle() {
   if (XuiControlPlayVisualRange(m_hObj, "Normal", "Normal", "EndNormal") >= 0) {
     m_nPlayMode = eIdle;
   } else {
-    Xui::XuiTrace("ISTouchAnimation::Idle failed!");
+    Xui::XuiTrace("[ISTouchAnimation] Idle failed");
   }
 }
 
@@ -177,7 +177,7 @@ void ISTouchAnimation::NotifyTimelineState(std::int32_t state) {
   XUINotify notify{XUI_NOTIFY_TIMELINE_STATE_CHANGED, m_hObj, kISTimelineStateChangedSize, &change};
   message.pvData = &notify;
   message.cbData = 16;
-  if (XuiBubbleMessage(m_hObj, &message) < 0) Xui::XuiTrace("[ISTouchAnimation] bubble notify failed!");
+  if (XuiBubbleMessage(m_hObj, &message) < 0) Xui::XuiTrace("[ISTouchAnimation] bubble notify failed");
 }
 
 std::int32_t ISTouchAnimation::OnTimelineStart(std::int32_t& handled) {
@@ -196,7 +196,7 @@ std::int32_t ISTouchAnimation::OnTimelineEnd(std::int32_t& handled) {
     // It rests on the last frame until the engine calls Idle().
     NotifyTimelineState(kISTimelineFinished);
   } else if (XuiControlPlayVisualRange(m_hObj, "Normal", "Normal", "EndNormal") < 0) {
-    Xui::XuiTrace("[ISTouchAnimation] XuiControlPlayVisualRange : normal failed!");
+    Xui::XuiTrace("[ISTouchAnimation] XuiControlPlayVisualRange : normal failed");
   }
   return XUI_S_OK;
 }
@@ -256,7 +256,7 @@ std::int32_t ISTouchAnimation::OnInitResources(std::int32_t& handled) {
   if (status < 0) return status;
   if (XuiControlPlayVisualRangeEx(m_hObj, "Normal", "Normal", "EndNormal", 1) < 0 && Visual()) {
     char const* id = Xui::XuiObjectId(m_hObj);
-    Xui::XuiTrace("[ISTouchAnimation : %s] : XuiControlPlayVisualRangeEx failed!", id ? id : "");
+    Xui::XuiTrace("[ISTouchAnimation : %s] : XuiControlPlayVisualRangeEx failed", id ? id : "");
   }
   return status;
 }

@@ -371,7 +371,7 @@ int ISStepbyStepMGMonitor::OnNotify(ISMonitorNotify* n) {
   int const kind = n->m_nControlType == -1 ? eControlType_Animation : n->m_nControlType;
   CommonControlInfo* c = findInfoNode(n->m_nControlId, kind);
   if (!c) {
-    Xui::XuiTrace("[ISStepbyStepMGMonitor] : OnNotify failed! sourceId = %s", ObjectId(n->m_pSource));
+    Xui::XuiTrace("[ISStepbyStepMGMonitor] : OnNotify failed: sourceId = %s", ObjectId(n->m_pSource));
     return 0;
   }
   if (c->m_nControlType == eControlType_Animation && IsEffect(c->m_nSubType) && !isDone(c)) {

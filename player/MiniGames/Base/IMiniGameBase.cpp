@@ -71,7 +71,7 @@ int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine
 bool IMiniGameBase::getParam(NameValuePairList const& params, std::string const& name, std::string& out) {
   auto const it = params.find(name);
   if (it == params.end()) {
-    Xui::XuiTrace("it != params.end() : %s", name.c_str());
+    Xui::XuiTrace("[IMiniGameBase] it != params.end() : %s", name.c_str());
     return false;
   }
   out = it->second;

@@ -18,7 +18,7 @@ std::int32_t LoadMiniGameSkins(_XUIOBJ* scene, XUIMessageInit const* init, std::
   if (first && *first) {
     skin = first;
     status = XuiLoadVisualFromText(first, prefix.c_str());
-    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", first);
+    if (status < 0) Xui::XuiTrace("[MiniGameSkins] XuiLoadVisualFromText failed : %s\n", first);
     XUIMessage set;
     XUIMessageGetSetVisualPrefix payload;
     XuiMessageVisualPrefix(&set, &payload, XM_SET_VISUAL_PREFIX, prefix.c_str());
@@ -27,7 +27,7 @@ std::int32_t LoadMiniGameSkins(_XUIOBJ* scene, XUIMessageInit const* init, std::
   if (second && *second) {
     skin2 = second;
     status = XuiLoadVisualFromText(second, (prefix + "skin2").c_str());
-    if (status < 0) Xui::XuiTrace("XuiLoadVisualFromText failed : %s\n", second);
+    if (status < 0) Xui::XuiTrace("[MiniGameSkins] XuiLoadVisualFromText failed : %s\n", second);
   }
   return status;
 }

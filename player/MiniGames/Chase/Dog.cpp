@@ -107,7 +107,7 @@ void Dog::dodge() {
   const anim2d::AnimBox box = getAABB();
   const tMath::tAABB<float, 2> below(box.mMinX, box.mMinY + kGroundReach, box.mMaxX, box.mMaxY + kGroundReach);
   if (!onGroundTest(below, static_cast<unsigned>(getLayerIndex()), nullptr)) return;
-  trace(__FILE__, __LINE__, false, false, false, "current state : %u \n", states->getCurrentState());
+  trace(__FILE__, __LINE__, false, false, false, "[Dog] current state : %u \n", states->getCurrentState());
   // The jump leaves at the run speed, whatever the dog is doing: the speed
   // kept from a knock-down that has just ended is the collided one, and a
   // dog standing at a cross has none; either would jump in place and fall

@@ -80,10 +80,10 @@ float Pet::getStateTime(unsigned state, unsigned) { return state == 20 ? mModel.
 
 void Pet::onStateEnter(unsigned state, unsigned) {
   if (state == kRunState || state == 25) {
-    trace(__FILE__, __LINE__, false, false, false, "play eAnimNameID_run \n");
+    trace(__FILE__, __LINE__, false, false, false, "[Pet] play eAnimNameID_run \n");
     mModel.startAnimation(1, 0, 0);
   } else if (state == kSpeedUpState) {
-    trace(__FILE__, __LINE__, false, false, false, "play eAnimNameID_SpeedUp \n");
+    trace(__FILE__, __LINE__, false, false, false, "[Pet] play eAnimNameID_SpeedUp \n");
     mModel.startAnimation(3, 0, 0);
   }
 }

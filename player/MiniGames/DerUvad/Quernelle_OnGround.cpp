@@ -25,7 +25,8 @@ void Quernelle_OnGround::probed(bool met, const XCollisionData& contact) {
     return;
   {
     TraceCategoryGuard diagnostics(kTraceCategoryDiagnostics);
-    trace("MiniGames/DerUvad", __LINE__, false, false, false, "mHost->getEntityState()->setStateForce");
+    trace("MiniGames/DerUvad", __LINE__, false, false, false,
+          "[Quernelle_OnGround] mHost->getEntityState()->setStateForce");
   }
   ChaseContact::knockDown(*mpRacer, kBumpState, Quernelle::kBumpParam);
 }

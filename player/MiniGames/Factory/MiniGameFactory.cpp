@@ -84,7 +84,8 @@ MiniGameDescription const* MiniGameFactory::DescribeScene(std::string const& sce
 IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairList const& params, void* owner) {
   m_sRefusal.clear();
   IMiniGameBase* const made = make(name, params, owner);
-  if (!m_sRefusal.empty()) Xui::XuiTrace("Mini-game \"%s\": %s\n", name ? name : "", m_sRefusal.c_str());
+  if (!m_sRefusal.empty())
+    Xui::XuiTrace("[MiniGameFactory] Mini-game \"%s\": %s\n", name ? name : "", m_sRefusal.c_str());
   return made;
 }
 

@@ -111,8 +111,9 @@ int HobrinMiniGameConfig::LoadConfigParam(ConfigFile const& config) {
   for (Key const& key : Keys()) key.read(config, *this);
   if (ParticleMaxNum < kMinParticleMaxNum || ParticleMaxNum > kMaxParticleMaxNum) {
     int const clamped = ParticleMaxNum < kMinParticleMaxNum ? kMinParticleMaxNum : kMaxParticleMaxNum;
-    trace(__FILE__, __LINE__, false, false, false, "%sSmokeParam.ParticleMaxNum %d is outside %d..%d, read as %d",
-          kKeyPrefix, ParticleMaxNum, kMinParticleMaxNum, kMaxParticleMaxNum, clamped);
+    trace(__FILE__, __LINE__, false, false, false,
+          "[HobrinMiniGameConfig] %sSmokeParam.ParticleMaxNum %d is outside %d..%d, read as %d", kKeyPrefix,
+          ParticleMaxNum, kMinParticleMaxNum, kMaxParticleMaxNum, clamped);
     ParticleMaxNum = clamped;
   }
   return 1;

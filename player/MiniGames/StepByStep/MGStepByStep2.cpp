@@ -71,11 +71,11 @@ bool IdIs(_XUIOBJ* h, char const* id) {
 
 MGStepByStep2::MGStepByStep2(NameValuePairList const& params, void* scene)
     : IMiniGameBase(params, scene), m_pScene(static_cast<_XUIOBJ*>(scene)) {
-  if (ISSnd_LoadSequencerPackage(kSoundPackage) != 0) Xui::XuiTrace("Load sequence package error");
+  if (ISSnd_LoadSequencerPackage(kSoundPackage) != 0) Xui::XuiTrace("[MGStepByStep2] Load sequence package error");
 }
 
 MGStepByStep2::~MGStepByStep2() {
-  if (ISSnd_UnloadSequencerPackage(kSoundPackage) != 0) Xui::XuiTrace("Unload sequence package error");
+  if (ISSnd_UnloadSequencerPackage(kSoundPackage) != 0) Xui::XuiTrace("[MGStepByStep2] Unload sequence package error");
   delete m_pMachine;
   m_pMachine = nullptr;
 }
@@ -281,7 +281,7 @@ int MGStepByStep2::onDragDrop(XUIMessageDragDrop* drop, std::int32_t& handled) {
   int const cup = IndexOf(m_UI.cups, item);
   if (decorate >= 0 && (m_nDropMask & kDropDecorate)) {
     if (!hasCakeBase()) {
-      Xui::XuiTrace("MC_AddDecorate %d\n", decorate);
+      Xui::XuiTrace("[MGStepByStep2] MC_AddDecorate %d\n", decorate);
       return 0;
     }
     MC_AddDecorate(m_OpInfo, decorate);

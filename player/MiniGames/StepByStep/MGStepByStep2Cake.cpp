@@ -58,7 +58,7 @@ void MC_AddCream(OpInfo& info, int cup) {
 }
 
 void MC_AddDecorate(OpInfo& info, int decorate) {
-  Xui::XuiTrace("MC_AddDecorate %d\n", decorate);
+  Xui::XuiTrace("[MGStepByStep2Cake] MC_AddDecorate %d\n", decorate);
   if (info.mCakeCount <= 0) return;
   std::deque<std::int32_t> const before = info.mDecorates;
   info.mDecorates.push_back(decorate);

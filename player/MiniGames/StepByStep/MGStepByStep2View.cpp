@@ -162,7 +162,7 @@ void MGStepByStep2::add_vfx(char const* visual, char const* frame, _XUIOBJ* anch
   XuiElementSetPosition(effect, position);
   _XUIOBJ* loaded = nullptr;
   if (Xui::XuiControlSetVisual(effect, visual) < 0 || XuiControlGetVisual(effect, &loaded) < 0 || !loaded) {
-    Xui::XuiTrace("add_vfx: load visual[%s] failed!", visual ? visual : "");
+    Xui::XuiTrace("[MGStepByStep2View] add_vfx: load visual[%s] failed", visual ? visual : "");
     XuiElementUnlink(effect);
     XuiDestroyObject(effect);
     return;

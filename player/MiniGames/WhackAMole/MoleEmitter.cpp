@@ -55,7 +55,7 @@ void configPhase(MoleAction& a, ConfigFile& file, std::string const& prefix) {
       a.motion = row->motion;
       if (row->reader) row->reader(a, file, prefix);
     } else {
-      WAM_TRACE("Unknown motion type: %s", value.c_str());
+      WAM_TRACE("[MoleEmitter] Unknown motion type: %s", value.c_str());
     }
   }
   if (readString(file, prefix + "Animation", value)) {
@@ -91,7 +91,7 @@ bool MoleEmitter::config(ConfigFile& file) {
   file.getProperty_Real("MoleTypes.MPS", mps);
   file.getProperty_Bool("MoleTypes.AllowSeqInt", allowSeqInt);
   _XUIOBJ* group = MoleXui::findInScene("MoleTypes", Xui::XuiGroup::s_hClass);
-  if (!group) WAM_TRACE("The game scene has no group MoleTypes");
+  if (!group) WAM_TRACE("[MoleEmitter] The game scene has no group MoleTypes");
   parseMoleGenerationRule(*this, file);
   int total = 0;
   for (_XUIOBJ* child = MoleXui::childAt(group, 0); child;) {
@@ -153,7 +153,7 @@ void parseMoleGenerationRule(MoleEmitter& emitter, ConfigFile& file) {
   std::string rule;
   if (!file.getProperty_String("MoleTypes.GeneratableRule", rule) || rule == "always") return;
   if (rule != "slot_enough") {
-    WAM_TRACE("Unknown generatable rule: %s", rule.c_str());
+    WAM_TRACE("[MoleEmitter] Unknown generatable rule: %s", rule.c_str());
     return;
   }
   emitter.generatable = &moleGeneratable_SlotEnough;
@@ -163,12 +163,12 @@ void parseMoleGenerationRule(MoleEmitter& emitter, ConfigFile& file) {
   SlotEnoughContext* slots = new SlotEnoughContext;
   emitter.ruleContext = slots;
   _XUIOBJ* group = MoleXui::findInScene("MoleBorningPoints", Xui::XuiGroup::s_hClass);
-  if (!group) WAM_TRACE("The game scene has no group MoleBorningPoints");
+  if (!group) WAM_TRACE("[MoleEmitter] The game scene has no group MoleBorningPoints");
   for (_XUIOBJ* child = MoleXui::childAt(group, 0); child;) {
     char const* id = nullptr;
     XuiElementGetId(child, &id);
     if (!XuiDynamicCast(child, Xui::XuiControl::s_hClass)) {
-      WAM_TRACE("MoleBorningPoints holds an element that is no control: %s", id ? id : "");
+      WAM_TRACE("[MoleEmitter] MoleBorningPoints holds an element that is no control: %s", id ? id : "");
     } else {
       slots->freeSlots.push_back(id ? id : "");
     }
@@ -182,7 +182,7 @@ void configActionAnimation(MoleAction& action, std::string const& value) {
   if (value == "timeline") {
     action.animation = &animation_Timeline;
   } else {
-    WAM_TRACE("Unknown animation type: %s", value.c_str());
+    WAM_TRACE("[MoleEmitter] Unknown animation type: %s", value.c_str());
   }
 }
 
@@ -197,7 +197,7 @@ void configActionNextRule(MoleAction& action, std::string const& value) {
     action.nextRule = &nextAction_AnimationEnd;
   } else {
     action.nextRule = nullptr;
-    WAM_TRACE("Unknown next rule type: %s", value.c_str());
+    WAM_TRACE("[MoleEmitter] Unknown next rule type: %s", value.c_str());
   }
 }
 
@@ -219,7 +219,7 @@ int generate_Always(MoleEmitter& emitter) {
     }
     // No type holds a number above 0: nothing to draw from.
     if (emitter.maxProbability == -1) {
-      WAM_TRACE("No mole type can be generated");
+      WAM_TRACE("[MoleEmitter] No mole type can be generated");
       return -1;
     }
   }

@@ -71,7 +71,7 @@ void MoleInfo::addEffect(std::string const& name, std::string const& startFrame,
   _XUIOBJ* group = moleLogic ? moleLogic->getMoleTypesGroupXuiObj() : nullptr;
   _XUIOBJ* source = MoleXui::childById(group, name.c_str());
   if (!source) {
-    WAM_TRACE("No effect named %s", name.c_str());
+    WAM_TRACE("[MoleInfo] No effect named %s", name.c_str());
     return;
   }
   XuiVector const at = MoleXui::position(xuiObj, {-100, -100, 0});

@@ -172,7 +172,7 @@ bool motion_RandomTargetedPoint(MoleType const& type, MoleInfo& mole, wam_real) 
   SlotEnoughContext* slots = emitter ? emitter->slotEnoughContext() : nullptr;
   if (!slots) {
     // The borning points are kept only by the rule "slot_enough".
-    WAM_TRACE("targeted_point needs the generation rule slot_enough");
+    WAM_TRACE("[MoleMotion] targeted_point needs the generation rule slot_enough");
     mole.finished = true;
     return true;
   }
@@ -224,7 +224,7 @@ void parseTargetedStraightMotion(MoleAction& action, ConfigFile& file, std::stri
     _XUIOBJ* element = MoleXui::findInScene(target.c_str(), Xui::XuiElement::s_hClass);
     action.end = MoleXui::position(element, {});
   } else if (!readVector(file, prefix + "End", action.end)) {
-    WAM_TRACE("Ending data required");
+    WAM_TRACE("[MoleMotion] Ending data required");
   }
   readTimes(action, file, prefix, "Straight motion time required");
 }

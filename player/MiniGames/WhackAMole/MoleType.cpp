@@ -112,9 +112,9 @@ bool animation_Timeline(MoleType const& type, MoleInfo& mole, wam_real dt) {
 
 void parseTimelineAnimation(MoleAction& action, ConfigFile& file, std::string const& prefix) {
   if (!file.getProperty_String((prefix + "StartFrame").c_str(), action.startFrame))
-    WAM_TRACE("Start timeline frame name required");
+    WAM_TRACE("[MoleType] Start timeline frame name required");
   if (!file.getProperty_String((prefix + "EndFrame").c_str(), action.endFrame))
-    WAM_TRACE("End timeline frame name required");
+    WAM_TRACE("[MoleType] End timeline frame name required");
   action.copyAnimationData = &copyTimelineAnimation;
   action.destroyAnimationData = &destroyTimelineAnimation;
 }

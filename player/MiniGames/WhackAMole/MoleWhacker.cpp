@@ -97,10 +97,10 @@ void MoleWhacker::whack(wam_real x, wam_real y, std::string const& type) {
   timeline = MoleXui::timelineOf(xuiObj);
   a.introStartFrame = MoleXui::namedFrame(timeline, a.introStart.c_str());
   a.introEndFrame = MoleXui::namedFrame(timeline, a.introEnd.c_str());
-  if (a.introStartFrame < 0 || a.introEndFrame < 0) WAM_TRACE("Cannot find intro key frames");
+  if (a.introStartFrame < 0 || a.introEndFrame < 0) WAM_TRACE("[MoleWhacker] Cannot find intro key frames");
   a.outroStartFrame = MoleXui::namedFrame(timeline, a.outroStart.c_str());
   a.outroEndFrame = MoleXui::namedFrame(timeline, a.outroEnd.c_str());
-  if (a.outroStartFrame < 0 || a.outroEndFrame < 0) WAM_TRACE("Cannot find outro key frames");
+  if (a.outroStartFrame < 0 || a.outroEndFrame < 0) WAM_TRACE("[MoleWhacker] Cannot find outro key frames");
   missed = false;
   if (type == "grabbed") {
     a.livingStart = &a.grabbedStart;
@@ -116,7 +116,7 @@ void MoleWhacker::whack(wam_real x, wam_real y, std::string const& type) {
   }
   a.livingStartFrame = MoleXui::namedFrame(timeline, a.livingStart->c_str());
   a.livingEndFrame = MoleXui::namedFrame(timeline, a.livingEnd->c_str());
-  if (a.livingStartFrame < 0 || a.livingEndFrame < 0) WAM_TRACE("Cannot find outro key frames");
+  if (a.livingStartFrame < 0 || a.livingEndFrame < 0) WAM_TRACE("[MoleWhacker] Cannot find outro key frames");
   target = {x, y, 0};
 }
 
@@ -200,7 +200,7 @@ void MoleWhacker::playAnimationAtLastTapped(std::string const& name, std::string
   MoleInfo::moleLogic->getLastTapPosition(x, y);
   _XUIOBJ* source = MoleXui::childById(MoleInfo::moleLogic->getMoleTypesGroupXuiObj(), name.c_str());
   if (!source) {
-    WAM_TRACE("No tap animation named %s", name.c_str());
+    WAM_TRACE("[MoleWhacker] No tap animation named %s", name.c_str());
     return;
   }
   tapAnimation = MoleXui::cloneVisual(source);

@@ -55,7 +55,7 @@ _XUIOBJ* childAt(_XUIOBJ* group, int index) {
 _XUIOBJ* cloneVisual(_XUIOBJ* control) {
   _XUIOBJ* visual = nullptr;
   if (!control || XuiCloneVisualFromControl(control, &visual) < 0 || !visual) {
-    WAM_TRACE("CloneVisualFromControl failed");
+    WAM_TRACE("[MoleXui] CloneVisualFromControl failed");
     return nullptr;
   }
   return visual;
@@ -66,7 +66,7 @@ void ownByGameScene(_XUIOBJ* visual) {
 }
 
 void playRange(_XUIOBJ* visual, char const* start, char const* end) {
-  if (!visual || XuiVisualPlayRange(visual, start, start, end) < 0) WAM_TRACE("Play timeline failed");
+  if (!visual || XuiVisualPlayRange(visual, start, start, end) < 0) WAM_TRACE("[MoleXui] Play timeline failed");
 }
 
 XuiVector position(_XUIOBJ* element, XuiVector fallback) {

@@ -44,7 +44,7 @@ bool TimeEvents::config(ConfigFile& file) {
   ConfigTreeNode* hud = findNode(file.getRoot(), "HUD");
   ConfigTreeNode* node = hud ? hud->findChild("TimeEvents") : nullptr;
   if (!node) {
-    WAM_TRACE("The configuration has no HUD.TimeEvents");
+    WAM_TRACE("[TimeEvents] The configuration has no HUD.TimeEvents");
     return true;
   }
   struct Named {
@@ -70,11 +70,11 @@ bool TimeEvents::config(ConfigFile& file) {
     if (done) continue;
     int const t = secondOf(name);
     if (t < 0) {
-      WAM_TRACE("Time event %s is not a second of play", name);
+      WAM_TRACE("[TimeEvents] Time event %s is not a second of play", name);
       continue;
     }
     if (static_cast<int>(events.size()) > t && !events[static_cast<std::size_t>(t)].command.empty()) {
-      WAM_TRACE("Time event %s: second %d has an event already", name, t);
+      WAM_TRACE("[TimeEvents] Time event %s: second %d has an event already", name, t);
       continue;
     }
     if (static_cast<int>(events.size()) <= t) events.resize(static_cast<std::size_t>(t) + 1);

@@ -74,7 +74,7 @@ int WamMiniGame321State::checkTransitions(float) {
   if (!m_pGame->isTransEnd() || !m_bHudRequested) return kId;
   XUITimeline const* timeline = MiniGameHud_Timeline();
   // Without a HUD nothing would ever end the countdown.
-  if (!timeline) WAM_TRACE("No HUD scene: the countdown ends at once");
+  if (!timeline) WAM_TRACE("[WamMiniGame321State] No HUD scene: the countdown ends at once");
   if (timeline && !XUITimeline_IsStopped(timeline)) return kId;
   m_pGame->getTimeEvents()->evalCommandAtGameStart();
   return WamMiniGameState::kId;

@@ -70,11 +70,11 @@ WhackAMole::WhackAMole(NameValuePairList const& params) : IMiniGameBase(params) 
   m_MolesRender = XuiRenderDelegate::Bind<WhackAMole, &WhackAMole::_onMolesRender>(this);
   m_WhackerRender = XuiRenderDelegate::Bind<WhackAMole, &WhackAMole::_onWhackerRender>(this);
   m_EffectsRender = XuiRenderDelegate::Bind<WhackAMole, &WhackAMole::_onEffectRender>(this);
-  if (ISSnd_LoadSequencerPackage(kSoundPackage) != 0) WAM_TRACE("Load sequence package error");
+  if (ISSnd_LoadSequencerPackage(kSoundPackage) != 0) WAM_TRACE("[WhackAMole] Load sequence package error");
 }
 
 WhackAMole::~WhackAMole() {
-  if (ISSnd_UnloadSequencerPackage(kSoundPackage) != 0) WAM_TRACE("Unload sequence package error");
+  if (ISSnd_UnloadSequencerPackage(kSoundPackage) != 0) WAM_TRACE("[WhackAMole] Unload sequence package error");
   if (MoleInfo::moleLogic == this) MoleInfo::moleLogic = nullptr;
   delete m_pMachine;
 }
@@ -84,7 +84,7 @@ bool WhackAMole::loadGameFile(ConfigFile& file) const {
   auto const it = m_Params.find("Path");
   if (it != m_Params.end()) path = it->second;
   if (!TitlePath::Resolve(path, inside) || !file.load(inside.c_str())) {
-    WAM_TRACE("The whack-a-mole file \"%s\" does not load", path.c_str());
+    WAM_TRACE("[WhackAMole] The whack-a-mole file \"%s\" does not load", path.c_str());
     return false;
   }
   return true;
@@ -147,9 +147,9 @@ int WhackAMole::onTransitionStart(XUIMessageTransition*, std::int32_t&) {
 
 void WhackAMole::readHud(ConfigFile& file) {
   if (!file.getProperty_Real("HUD.MinGenIntervalRate", m_fMinGenIntervalRate))
-    WAM_TRACE("Requires MinGenIntervalRate option");
+    WAM_TRACE("[WhackAMole] Requires MinGenIntervalRate option");
   if (!file.getProperty_Real("HUD.MaxGenIntervalRate", m_fMaxGenIntervalRate))
-    WAM_TRACE("Requires MaxGenIntervalRate option");
+    WAM_TRACE("[WhackAMole] Requires MaxGenIntervalRate option");
   file.getProperty_Int("HUD.MinScore", m_nMinScore);
   file.getProperty_Int("HUD.GoalScore", m_nGoalScore);
   float total = 0;

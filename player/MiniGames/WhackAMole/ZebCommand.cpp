@@ -163,7 +163,7 @@ bool evalCommand(MoleType const* type, MoleInfo* mole, MoleCommand const& text, 
     ++c.cursor;
     skipBlanks(c);
   }
-  if (c.cursor < c.end) WAM_TRACE("Unknown command: %s", text.c_str());
+  if (c.cursor < c.end) WAM_TRACE("[ZebCommand] Unknown command: %s", text.c_str());
   return true;
 }
 
@@ -185,7 +185,7 @@ bool parseCommandParam(CommandContext& context, int& value) {
 bool parseCommandParamArray(CommandContext& context, std::vector<std::string>& list) {
   skipBlanks(context);
   if (context.cursor >= context.end || *context.cursor != '[') {
-    WAM_TRACE("'[' expected");
+    WAM_TRACE("[ZebCommand] '[' expected");
     return false;
   }
   ++context.cursor;
@@ -201,7 +201,7 @@ bool parseCommandParamArray(CommandContext& context, std::vector<std::string>& l
     ++context.cursor;
   } else {
     // "b]" is a word, not the end; the list then runs to the end of the text.
-    WAM_TRACE("']' expected");
+    WAM_TRACE("[ZebCommand] ']' expected");
   }
   return true;
 }
@@ -228,14 +228,14 @@ bool importScript(std::string path, std::string& text) {
   std::replace(path.begin(), path.end(), '\\', '/');
   FILE* f = TitleFile::Admit(path) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (!f) {
-    WAM_TRACE("Unable to import *.zeb script file: %s", path.c_str());
+    WAM_TRACE("[ZebCommand] Unable to import *.zeb script file: %s", path.c_str());
     return false;
   }
   long size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
   if (size < 0 || size > kMaxImportSize || std::fseek(f, 0, SEEK_SET) != 0) {
     std::fclose(f);
-    WAM_TRACE("Unable to import *.zeb script file: %s", path.c_str());
+    WAM_TRACE("[ZebCommand] Unable to import *.zeb script file: %s", path.c_str());
     return false;
   }
   std::string bytes(static_cast<std::size_t>(size), '\0');
@@ -267,7 +267,7 @@ void configImportedCommand(MoleCommand& out, std::string const& value) {
     }
     std::size_t const close = text.find('"', i + 1);
     if (close == std::string::npos) {
-      WAM_TRACE("Invalid comment, double quotes do not match");
+      WAM_TRACE("[ZebCommand] Invalid comment, double quotes do not match");
       return;
     }
     i = close;
@@ -280,7 +280,7 @@ bool eval_Return(MoleType const*, MoleInfo*, MoleCommand const&, CommandContext*
 
 bool eval_AdvIf(MoleType const* type, MoleInfo* mole, MoleCommand const& text, CommandContext* c) {
   if (c->ifDepth >= kMaxIfDepth) {
-    WAM_TRACE("Nested if statements: %s", text.c_str());
+    WAM_TRACE("[ZebCommand] Nested if statements: %s", text.c_str());
     c->cursor = c->end;
     return true;
   }
@@ -289,7 +289,7 @@ bool eval_AdvIf(MoleType const* type, MoleInfo* mole, MoleCommand const& text, C
   for (;;) {
     conditionChain(type, mole, text, c);
     if (c->conditionResult) {
-      if (readToken(*c) != "then") WAM_TRACE("'then' statement expected");
+      if (readToken(*c) != "then") WAM_TRACE("[ZebCommand] 'then' statement expected");
       branch(type, mole, text, c, true);
       break;
     }

@@ -40,7 +40,7 @@ MoleEmitter* emitter() { return game() ? game()->getMoleEmitter() : nullptr; }
 // Title scripts may use a mole's command in a text that has none.
 bool needsMole(MoleInfo* mole, char const* command) {
   if (mole) return true;
-  WAM_TRACE("%s needs a mole", command);
+  WAM_TRACE("[ZebCommandTable] %s needs a mole", command);
   return false;
 }
 
@@ -67,7 +67,7 @@ void shiftLaterTypes(MoleEmitter& e, int index, int by) {
 
 int namedType(std::string const& name) {
   int const index = emitter() ? emitter()->findType(name) : -1;
-  if (index < 0) WAM_TRACE("No mole type named %s", name.c_str());
+  if (index < 0) WAM_TRACE("[ZebCommandTable] No mole type named %s", name.c_str());
   return index;
 }
 
@@ -182,7 +182,7 @@ ZEB_HANDLER(eval_PlaySequenceRandomizedIn) {
   parseCommandParamArray(*c, cues);
   parseCommandParam(*c, package);
   if (cues.empty()) {
-    WAM_TRACE("play_sequence_randomized_in needs a cue");
+    WAM_TRACE("[ZebCommandTable] play_sequence_randomized_in needs a cue");
     return true;
   }
   int const n = static_cast<int>(cues.size());
@@ -234,7 +234,7 @@ ZEB_HANDLER(eval_ChangeVisual) {
   if (!needsMole(mole, "change_visual")) return true;
   _XUIOBJ* source = MoleXui::childById(game() ? game()->getMoleTypesGroupXuiObj() : nullptr, name.c_str());
   if (!source) {
-    WAM_TRACE("No visual named %s", name.c_str());
+    WAM_TRACE("[ZebCommandTable] No visual named %s", name.c_str());
     return true;
   }
   XuiVector const at = MoleXui::position(mole->xuiObj, {-100, -100, 0});
@@ -281,7 +281,7 @@ ZEB_HANDLER(eval_SetMotionDirection) {
   if (!needsMole(mole, "set_motion_direction")) return true;
   float const length = std::sqrt(x * x + y * y + z * z);
   if (!(length > 0) || !std::isfinite(length)) {
-    WAM_TRACE("set_motion_direction needs a direction");
+    WAM_TRACE("[ZebCommandTable] set_motion_direction needs a direction");
     return true;
   }
   mole->motionDirection = {x / length, y / length, z / length};
@@ -310,7 +310,7 @@ ZEB_HANDLER(eval_SkipHit) {
 
 bool switchIndex(int index) {
   if (index >= 0 && index < MoleCommandState::kSwitchCount) return true;
-  WAM_TRACE("Switch %d is not one of 0 to 15", index);
+  WAM_TRACE("[ZebCommandTable] Switch %d is not one of 0 to 15", index);
   return false;
 }
 

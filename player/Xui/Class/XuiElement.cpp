@@ -434,7 +434,8 @@ std::int32_t XuiElement::OnDestroy() {
     XuiElement* next = c->m_pNext;
     if (XuiDestroyObject(XuiGetOuter(c->m_hObj)) < 0) {
       TraceCategoryGuard guard(kTraceCategoryAll);
-      trace(nullptr, 0, true, false, false, "%s %s XM_DESTROY message not handled!", "[Xui Runtime] Error:", c->Id);
+      trace(nullptr, 0, true, false, false, "[XuiElement] %s %s XM_DESTROY message not handled!",
+            "[Xui Runtime] Error:", c->Id);
     }
     c = next;
   }

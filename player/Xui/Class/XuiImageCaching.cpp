@@ -86,8 +86,8 @@ XuiTexture* XuiLoadElementTexture(_XUIOBJ* h, char const* base, char const* file
   if (XuiLoadTexture(base, file, &texture, 0) >= 0 && texture) return texture;
   if (file && *file) {
     TraceCategoryGuard guard(kImageTraceCategory);
-    trace(nullptr, 0, false, false, false, "%s failed file = %s%s, XuiElement path = %s\n", who, base ? base : "", file,
-          XuiElementGetAbsPath(h));
+    trace(nullptr, 0, false, false, false, "[XuiImageCaching] %s failed file = %s%s, XuiElement path = %s\n", who,
+          base ? base : "", file, XuiElementGetAbsPath(h));
   }
   return nullptr;
 }

@@ -237,7 +237,7 @@ std::int32_t XuiMessageBoxCreate(char const* visual, _XUIOBJ* owner, _XUIOBJ** o
   if (!children || children->mCount < 1) return XUI_E_FAIL;
   if (children->mCount > 1) {
     TraceCategoryGuard guard(kTraceCategoryAll);
-    trace(nullptr, 0, false, false, false, "More than one children in %s visual.\n", kind);
+    trace(nullptr, 0, false, false, false, "[XuiMessageBox] More than one children in %s visual.\n", kind);
   }
   _XUIOBJ* box = nullptr;
   std::int32_t status = XuiCreateObjectFromData(static_cast<XUIObjectData*>(children->Element(0)), &box, 0, 0, 1);

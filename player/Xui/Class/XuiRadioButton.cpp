@@ -20,7 +20,7 @@ int s_nSetCheckDepth = 0;
 
 void TraceCheckState(bool checked) {
   TraceCategoryGuard guard(kTraceCategoryAll);
-  trace(nullptr, 0, false, false, false, "Radio button checked state changed, current %s\n",
+  trace(nullptr, 0, false, false, false, "[XuiRadioButton] Radio button checked state changed, current %s\n",
         checked ? "checked" : "not checked");
 }
 

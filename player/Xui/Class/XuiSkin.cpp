@@ -108,7 +108,7 @@ std::int32_t XuiLoadVisualFromText(char const* file, char const* prefix) {
   if (skin->m_fileName != Xui::XuiName::s_EmptyString) {
     if (prefix && file) {
       TraceCategoryGuard guard(1);
-      trace(nullptr, 0, false, false, false, "The Prefix: (%s) skin (%s) is already exist.\n", prefix, file);
+      trace(nullptr, 0, false, false, false, "[XuiSkin] The Prefix: (%s) skin (%s) is already exist.\n", prefix, file);
     }
     return XUI_E_FAIL;
   }
@@ -182,7 +182,7 @@ std::int32_t XuiVisualCreateInstance(char const* name, char const* prefix, _XUIO
   status = XuiCreateObjectFromData(data, &visual, 1, 0, 1);
   if (status < 0 || !visual) {
     TraceCategoryGuard guard(kTraceCategoryAll);
-    trace(nullptr, 0, false, false, false, "XuiVisualCreateInstance failed!\n");
+    trace(nullptr, 0, false, false, false, "[XuiSkin] XuiVisualCreateInstance failed\n");
     return status < 0 ? status : XUI_E_FAIL;
   }
   if (Xui::XuiVisual* made = Xui::XuiVisualFromHandle(visual)) made->m_fileName = skin ? skin->m_fileName : nullptr;
@@ -238,7 +238,7 @@ std::int32_t XuiCloneVisualFromControl(_XUIOBJ* control, _XUIOBJ** visual) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (lower != "<no visual>") {
       TraceCategoryGuard guard(kTraceCategoryAll);
-      trace(nullptr, 0, false, false, false, "[Xui] Error: load visual %s failed!  XuiControl path = %s\n",
+      trace(nullptr, 0, false, false, false, "[Xui] Error: load visual %s failed: XuiControl path = %s\n",
             Xui::OrNull(c->Visual), XuiElementGetAbsPath(c->m_hObj));
     }
   }

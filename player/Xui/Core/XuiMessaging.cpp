@@ -39,8 +39,8 @@ std::int32_t XuiBroadcastMessage_(_XUIOBJ* object, XUIMessage* message) {
     // only when the diagnostics are asked for. A failed resource load is not.
     const bool resources = message->dwMessage == XM_INIT_RESOURCES;
     TraceCategoryGuard guard(resources ? kTraceCategoryAll : kTraceCategoryDiagnostics);
-    trace(nullptr, 0, false, false, false, "XuiBroadcastMessage : message = %d\n", message->dwMessage);
-    if (resources) trace(nullptr, 0, false, true, false, "XM_INIT_RESOURCES failed!");
+    trace(nullptr, 0, false, false, false, "[XuiBroadcastMessage] message = %d\n", message->dwMessage);
+    if (resources) trace(nullptr, 0, false, true, false, "[XuiMessaging] XM_INIT_RESOURCES failed");
   }
   message->bHandled = 0;
   XuiElementTree const& tree = XuiGetElementTree();
@@ -95,7 +95,7 @@ std::int32_t XuiBubbleMessage(_XUIOBJ* object, XUIMessage* message) {
     status = Xui::XuiSendToChain(XuiGetOuter(ancestor), message);
     if (status < 0) {
       TraceCategoryGuard guard(kTraceCategoryAll);
-      trace(nullptr, 0, false, false, false, "XuiBubbleMessage : message = %d\n", message->dwMessage);
+      trace(nullptr, 0, false, false, false, "[XuiBubbleMessage] message = %d\n", message->dwMessage);
       return status;
     }
     if (message->bHandled) return status;

@@ -213,7 +213,8 @@ std::int32_t XuiCreateObject(char const* className, _XUIOBJ** out) {
     if (!node->mInstance) continue;
     if (!node->mClass->mDestroyInstance || node->mClass->mDestroyInstance(node->mInstance) < 0) {
       TraceCategoryGuard guard(kTraceCategoryAll);
-      trace(nullptr, 0, true, false, false, "%s XuiCreateObject Fatal error!", "[Xui Runtime] Error:");
+      trace(nullptr, 0, true, false, false, "[XuiObjectHandles] %s XuiCreateObject Fatal error!",
+            "[Xui Runtime] Error:");
     }
     node->mInstance = nullptr;
   }

@@ -257,7 +257,7 @@ bool ReadProperties(ByteCursor& cursor, XUIObjectData* node, std::uint32_t count
       std::string_view name;
       if (!ReadView(cursor, name)) return false;
       record->mDefinition = memo.Find(node->mClassName, name, i, &isId);
-      if (!record->mDefinition) XuiTrace("XuiClassGetPropertyDef failed!");
+      if (!record->mDefinition) XuiTrace("[XuiSceneBinary] XuiClassGetPropertyDef failed");
     }
     record->mValue = &values[i];
     record->mFlags = kXUIPropertyDataOwnsValue;
@@ -305,7 +305,7 @@ XUIElementPropDef const* TrackRow(XUIObjectData* node, char const* id, char cons
   XUIObjectData* child = XUIObjectData_FindChildById(node, id);
   XUIElementPropDef const* row = child ? Xui::XuiFindClassPropertyDef(child->mClassName, name) : nullptr;
   if (row) return row;
-  XuiTrace("XuiClassGetPropertyDef failed!");
+  XuiTrace("[XuiSceneBinary] XuiClassGetPropertyDef failed");
   row = Xui::XuiFindPropDefName(name);
   return row ? row : &XUI_ELEM_PROP_DEF_TABLE[0];
 }
@@ -635,12 +635,12 @@ std::int32_t XuiLoadObjectDataFromBinaryImage(unsigned char const* data, std::si
     bytes[4 + i] = static_cast<unsigned char>(Xui::kXubVersion >> (8 * i));
   }
   if (!cursor.ok() || headerLength > Xui::kXubHeaderLength || !cursor.bytes(bytes, headerLength)) {
-    XuiTrace("XuiLoadObjectDataFromBinary failed! error binary format!");
+    XuiTrace("[XuiSceneBinary] XuiLoadObjectDataFromBinary failed: error binary format!");
     return XUI_E_FAIL;
   }
   ByteCursor fields(bytes, sizeof(bytes));
   if (fields.u32() != Xui::kXubMagic || fields.u32() != Xui::kXubVersion) {
-    XuiTrace("XuiLoadObjectDataFromBinary failed! error binary format!");
+    XuiTrace("[XuiSceneBinary] XuiLoadObjectDataFromBinary failed: error binary format!");
     return XUI_E_FAIL;
   }
   XUIObjectData* root =

@@ -682,7 +682,7 @@ std::int32_t ConvertProperties(Xui::XUIObjectData const* node, char const* class
     XUIPropertyData* record = static_cast<XUIPropertyData*>(array->Element(static_cast<std::uint32_t>(i)));
     char const* name = list[i]->mDefinition ? list[i]->mDefinition->mName : "";
     record->mDefinition = Xui::XuiFindClassPropertyDef(className, name);
-    if (!record->mDefinition) XuiTrace("%s Unknown propertie!\n", kXuiError);
+    if (!record->mDefinition) XuiTrace("[XuiSceneText] %s Unknown propertie!\n", kXuiError);
     record->mValue =
         static_cast<XUIElementPropVal*>(XuiAllocTaggedFunc(sizeof(XUIElementPropVal), __FILE__, __func__, __LINE__));
     if (!record->mValue) return XUI_E_OUTOFMEMORY;
@@ -703,7 +703,7 @@ std::int32_t ConvertOwn(Xui::XUIObjectData const* node, ::XUIObjectData* out, XU
   *children = nullptr;
   _XUICLASS* handle = XuiFindClass(node->mClassName.c_str());
   if (!handle) {
-    XuiTrace("%s The class \"%s\" was not registered.", kXuiError, node->mClassName.c_str());
+    XuiTrace("[XuiSceneText] %s The class \"%s\" was not registered.", kXuiError, node->mClassName.c_str());
     return XUI_E_CLASS_NOT_REGISTERED;
   }
   XUIClass record;

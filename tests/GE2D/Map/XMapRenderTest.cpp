@@ -282,7 +282,7 @@ TEST_F(XMapRenderTest, MissingOrBrokenTextureListsLoadTheMapAndDrawNothing) {
   ASSERT_EQ(load(b), 1);
   const std::string traced = testing::internal::GetCapturedStdout();
   EXPECT_NE(traced.find("No texture name list file found!"), std::string::npos);
-  EXPECT_NE(traced.find("Load map texture failed!"), std::string::npos);
+  EXPECT_NE(traced.find("Load map texture failed"), std::string::npos);
   drawFrame(kScreen);
   {
     Frame frame;

@@ -347,7 +347,7 @@ TEST_F(SpreadLoadTest, AMissingDescriptionGivesOnePageAndNoRecords) {
   EXPECT_EQ(1, m.GetTotalPageNum());
   EXPECT_EQ(1, m.GetPageId());
   EXPECT_TRUE(m.m_nControlList.empty());
-  EXPECT_NE(std::string::npos, out.find("Load spread xml failed!")) << out;
+  EXPECT_NE(std::string::npos, out.find("Load spread xml failed")) << out;
 }
 
 TEST_F(SpreadLoadTest, ADescriptionPathThatNamesAFolderReadsAsMissing) {

@@ -146,7 +146,7 @@ TEST_F(StartupTest, NineLayersInOrderWithTheirClassesAndSizes) {
   ASSERT_TRUE(IStage::ISSetClassGlue(StandInPopupRoot::BuiltInClass("ISRootPopupScene", "XuiScene")));
   TitleConfig config(Keys({{"Root.XuiSkin2", "string", "NONE"}, {"Book.B.VDSkin", "string", "Data/Xui/Missing.xui"}}));
   std::string const traces = Capture([&] { EXPECT_GE(Start(), 0); });
-  EXPECT_NE(traces.find("Load VD skin Data/Xui/Missing.xui failed!"), std::string::npos) << traces;
+  EXPECT_NE(traces.find("Load VD skin Data/Xui/Missing.xui failed"), std::string::npos) << traces;
   EXPECT_EQ(traces.find("skin2"), std::string::npos) << traces;
   ASSERT_NE(nullptr, IStage::g_pIStageContext);
 
@@ -211,7 +211,7 @@ TEST_F(StartupTest, AFailingRootLeavesNoContextAndWritesNoArchive) {
   int result = 0;
   std::string const traces = Capture([&] { result = Start(); });
   EXPECT_EQ(IStage::kISFail, result);
-  EXPECT_NE(traces.find("Init_Storyloom_Resource failed!"), std::string::npos) << traces;
+  EXPECT_NE(traces.find("Init_Storyloom_Resource failed"), std::string::npos) << traces;
   EXPECT_EQ(nullptr, IStage::g_pIStageContext);
   EXPECT_FALSE(std::filesystem::exists(archive));
 }
@@ -222,8 +222,8 @@ TEST_F(StartupTest, SkinPathsOutsideTheTitleAreRefused) {
     char const* value;
     char const* trace;
   } const cases[] = {
-      {"Root.XuiDefaultSkin", "../../../etc/passwd", "Load default skin Data/Xui/../../../etc/passwd failed!"},
-      {"Root.XuiSkin2", "/etc/passwd", "Load default skin2 /etc/passwd failed!"},
+      {"Root.XuiDefaultSkin", "../../../etc/passwd", "Load default skin Data/Xui/../../../etc/passwd failed"},
+      {"Root.XuiSkin2", "/etc/passwd", "Load default skin2 /etc/passwd failed"},
   };
   for (Case const& c : cases) {
     std::vector<TitleConfig::Row> rows = Keys();
@@ -244,7 +244,7 @@ TEST_F(StartupTest, MonitorLookupAndRebinding) {
   TitleConfig config(Keys());
   ASSERT_EQ(0, ISCore_Init_Context(nullptr));
   std::string traces = Capture([&] { EXPECT_EQ(IStage::kISFail, ISCore_RebindMonitorObjects()); });
-  EXPECT_NE(traces.find("ISCore_RebindMonitorObjects failed!"), std::string::npos);
+  EXPECT_NE(traces.find("ISCore_RebindMonitorObjects failed"), std::string::npos);
   ISCore_SetBookName("B");
   ASSERT_GE(ISCore_Init_Storyloom(nullptr), 0);
   EXPECT_GE(ISCore_RebindMonitorObjects(), 0);

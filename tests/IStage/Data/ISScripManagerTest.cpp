@@ -139,7 +139,7 @@ TEST_F(ScriptBridge, ScenesOfBanksBecomeGHScene) {
 
   testing::internal::CaptureStdout();
   _ISScriptBank* buttonBank = Bank(button);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("ISScript_CreateBank : invalid scene handle!"),
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("[ISScript_CreateBank] invalid scene handle!"),
             std::string::npos);
   EXPECT_EQ(buttonBank->m_hScene, nullptr);
   ASSERT_EQ(ISScript_RunString("function main() end", button, nullptr, buttonBank), 0);

@@ -210,7 +210,7 @@ TEST_F(LoadingSceneTest, APageThatCannotBeMadeLeavesTheLayerEmpty) {
   }
   Xui::XuiDestroyObjectInQueue();
   std::string const out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("CreateScene failed! BasePath = nowhere/, File = missing.xur"), std::string::npos) << out;
+  EXPECT_NE(out.find("CreateScene failed: BasePath = nowhere/, File = missing.xur"), std::string::npos) << out;
   // The frame that failed is not drawn.
   EXPECT_EQ(worst, static_cast<std::int32_t>(0x80004005u));
   _XUIOBJ* now = Canvas()->CurrentScene(0);
@@ -261,9 +261,9 @@ TEST_F(LoadingSceneTest, ASpreadLoadStoresThePositionAndNamesThePage) {
   scene->m_nLoadingStatus = ISAutoNavigateScene::eLoadSpread;
   Draw(loading);
   std::string const out = ::testing::internal::GetCapturedStdout();
-  std::size_t const first = out.find("LoadSpread Failed! Spread = 3, Page = 2");
+  std::size_t const first = out.find("LoadSpread failed: Spread = 3, Page = 2");
   ASSERT_NE(first, std::string::npos) << out;
-  EXPECT_EQ(out.find("LoadSpread Failed!", first + 1), std::string::npos) << out;
+  EXPECT_EQ(out.find("LoadSpread failed: ", first + 1), std::string::npos) << out;
   // Stored although the data did not load.
   EXPECT_EQ(mess->GetLatestSpreadId(), 3);
   EXPECT_EQ(mess->GetLatestPageId(), 2);

@@ -154,7 +154,7 @@ TEST_F(StoryPageTest, AYesAnswerGoesToTheSavedPlaceOrTheTitlePage) {
     EXPECT_EQ(Xui::GWaitForAnswerForFirstVisit, 0);
     // The title page is the stand-in monitor's open spread 0: opening it
     // again is refused, and the failure is traced.
-    EXPECT_EQ(out.find("OpenSpread failed!") != std::string::npos, c.spread == -1 || c.page == -1) << out;
+    EXPECT_EQ(out.find("OpenSpread failed") != std::string::npos, c.spread == -1 || c.page == -1) << out;
     EXPECT_EQ(out.find("User archive error!") != std::string::npos, c.spread == -1 || c.page == -1) << out;
     EXPECT_EQ(mContext->m_bReadToMeWish != 0, c.readToMe);
   }

@@ -169,7 +169,7 @@ class PopupTest : public ::testing::Test {
     return n;
   }
   static bool Played(std::string const& traces, char const* cue) {
-    return traces.find(std::string("Play sequence ") + cue + " failed!") != std::string::npos;
+    return traces.find(std::string("Play sequence ") + cue + " failed") != std::string::npos;
   }
 
   ScopedTempFolder mDevice;

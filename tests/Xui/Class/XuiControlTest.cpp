@@ -134,7 +134,7 @@ TEST_F(ControlTest, AButtonFallsBackToTheControlVisualNeverTheElementOne) {
   std::string const out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(VisualOf(other), nullptr);
   EXPECT_STREQ(Xui::XuiControlFromHandle(other)->Visual, "<no visual>");
-  EXPECT_NE(out.find("load visual Missing failed!"), std::string::npos);
+  EXPECT_NE(out.find("load visual Missing failed"), std::string::npos);
 }
 
 TEST_F(ControlTest, SkinsAreSearchedByPrefixInTheOrderOfTheRules) {

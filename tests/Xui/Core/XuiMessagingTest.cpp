@@ -133,8 +133,8 @@ TEST_F(XuiFixture, BroadcastVisitsTheSubtreeOnceInPreOrder) {
   std::string const printed = testing::internal::GetCapturedStdout();
   setTraceLevel(savedLevel);
   setTraceCategory(savedCategory);
-  EXPECT_NE(printed.find("XuiBroadcastMessage : message = 41"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("XM_INIT_RESOURCES failed!"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("[XuiBroadcastMessage] message = 41"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("XM_INIT_RESOURCES failed"), std::string::npos) << printed;
   EXPECT_EQ(Receivers(), (std::vector<_XUIOBJ*>{root, first, grandchild, second}));
   EXPECT_EQ(Log().size(), 2u + 1u + 1u + 2u);
   EXPECT_EQ(XuiBroadcastMessage(nullptr, &message), 0);
@@ -165,7 +165,7 @@ TEST_F(XuiFixture, ABroadcastAnElementDoesNotTakeIsTracedOnlyAsADiagnostic) {
   setTraceLevel(savedLevel);
   setTraceCategory(savedCategory);
   EXPECT_EQ(printed[0], "");
-  EXPECT_NE(printed[1].find("XuiBroadcastMessage : message = 2006"), std::string::npos) << printed[1];
+  EXPECT_NE(printed[1].find("[XuiBroadcastMessage] message = 2006"), std::string::npos) << printed[1];
 }
 
 TEST_F(XuiFixture, InputGoesToTheParentThenTheTopmostChildFirst) {

@@ -408,7 +408,7 @@ const GameFault kGameFaults[] = {
      "play_sequence MoleMiss",
      "play_sequense MoleMiss",
      {"MiniGame2"},
-     "the command text HUD.TimeEvents.MissEvent (\"play_sequense MoleMiss 2\"): Unknown command"},
+     "the command text HUD.TimeEvents.MissEvent (\"play_sequense MoleMiss 2\"): [ZebCommand] Unknown command"},
     {"a whack-a-mole script that is missing",
      "TheLanternFox",
      "Data/LanternFox/MiniGame/Mole/Scripts/hit.zeb",

@@ -14,8 +14,8 @@ constexpr int kMaxListEntries = 1000;
 int ListCount(ConfigFile const& r, char const* key) {
   int count = CatchObjectParamReader::ReadInt(r, key);
   if (count > kMaxListEntries) {
-    trace(__FILE__, __LINE__, false, false, false, "%s %d is above %d, read as %d", key, count, kMaxListEntries,
-          kMaxListEntries);
+    trace(__FILE__, __LINE__, false, false, false, "[CatchObjectParamReader] %s %d is above %d, read as %d", key, count,
+          kMaxListEntries, kMaxListEntries);
     count = kMaxListEntries;
   }
   return count;
