@@ -8,6 +8,10 @@
 #     that ignores case merges them);
 #   - a bare number where the engine's calls take a named layer or reading
 #     mode (ISCore_CurrentScene(6) instead of ISCore_CurrentScene(IStage::eLayer_MiniGame));
+#   - a trace literal in player/ or widget/ without its tag: the text a trace
+#     call prints begins with the speaker in brackets ("[ISScene] ...");
+#   - a "failed!"-style message there ("failed!", "Failed!", "faild!"): the
+#     message says what did not happen, in words;
 #   - a C or C++ source or header over 1,000 lines.
 # TOP is the checkout (default: the one this script is in).
 set -euo pipefail
@@ -38,6 +42,34 @@ while IFS= read -r line; do
   fault "a bare number where a name is taken: $line"
 done < <(git grep -n -E "\\b($calls)\\([[:space:]]*-?[0-9]" -- '*.cpp' '*.h' || true)
 
+# The format literal of each trace call, as FILE:LINE:TEXT: the first literal
+# argument, or for trace() the one after its source, line and three flags. A
+# bare "%s" passes on a text already tagged where it was written.
+trace_literals='
+    for my $file (@ARGV) {
+      open my $in, "<", $file or next;
+      my $text = do { local $/; <$in> };
+      while ($text =~ /\b([A-Z][A-Z_]*_TRACE[A-Z_]*|trace|XuiTrace|traceMessage|traceApply|traceAll)\s*\(/g) {
+        my ($name, $at) = ($1, pos($text));
+        my $before = substr($text, 0, $at - length($name) - 1);
+        next if $before =~ /#define\s*$/ or $before =~ /\b(void|int|bool|char const\*|const char\*)\s*$/;
+        my $args = substr($text, $at, 2000);
+        my $skip = 0;
+        if ($name eq "trace") { $args =~ /^(?:[^,;]*,){5}/ or next; $skip = $+[0]; $args = substr($args, $skip); }
+        $args =~ /^([^;"?]*?)"((?:[^"\\]|\\.)*)"/ or next;
+        my $line = (substr($text, 0, $at + $skip + $-[2]) =~ tr/\n//) + 1;
+        print "$file:$line:$2\n";
+      }
+    }'
+while IFS= read -r line; do
+  fault "a trace literal without its [tag]: $line"
+done < <(git ls-files -z 'player/*.cpp' 'player/*.h' 'widget/*.cpp' 'widget/*.h' | xargs -0 -r perl -e "$trace_literals" |
+  grep -v -E '^[^:]*:[0-9]+:(\[|%s(\\n)?$)' || true)
+
+while IFS= read -r line; do
+  fault "a \"failed!\" message, not what went wrong in words: $line"
+done < <(git grep -n -i -E '\bfail(ed|d)?!' -- 'player/*.cpp' 'player/*.h' 'widget/*.cpp' 'widget/*.h' || true)
+
 while IFS= read -r file; do
   [ -f "$file" ] || continue
   lines=$(wc -l <"$file")
@@ -49,4 +81,4 @@ if [ "$faults" -gt 0 ]; then
   exit 1
 fi
 echo "check-conventions: no paths differing only in case, no bare number at a layer or reading-mode call," \
-  "no source over $kMaxLines lines"
+  "no untagged trace literal, no \"failed!\" message, no source over $kMaxLines lines"
