@@ -20,6 +20,10 @@ generator_options="--no-bar --overlay"
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 script_needs convert
 source "$(dirname "${BASH_SOURCE[0]}")/art.sh"
+if [ $# -lt 1 ]; then
+  samples_tell "make-hud.sh: which scene folder? make-hud.sh TITLE/Data/Xui [--no-bar|--overlay] (see --help)"
+  exit 2
+fi
 xui=$1
 form=${2:-}
 mkdir -p "$xui/Skin"

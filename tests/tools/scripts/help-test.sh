@@ -51,6 +51,11 @@ for entry in "${mistakes[@]}"; do
   check "$entry --frobnicate: one line, status 2" \
     '[ $status = 2 ] && [ "$(wc -l <"$work.err")" = 1 ] && grep -q "^${script##*/}: .*--frobnicate" "$work.err"'
 done
+# A generator that needs a path and is given none says so.
+(cd "$work" && bash tools/samples/make-hud.sh </dev/null >"$work.out" 2>"$work.err")
+status=$?
+check "samples/make-hud.sh with no folder: one line, status 2" \
+  '[ $status = 2 ] && [ "$(wc -l <"$work.err")" = 1 ] && grep -q "^make-hud.sh: which scene folder" "$work.err"'
 check "no mistake ran" '[ "$(cd "$work" && find . | sort)" = "$before" ]'
 
 for program in platform/host/zuli-host tools/storyloom-tool/storyloom-tool tools/larkspur-tool/larkspur-tool \
