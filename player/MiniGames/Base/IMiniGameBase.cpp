@@ -3,7 +3,6 @@
 #include <GLES/gl.h>
 
 #include "BaseFramework/FSMMachine.h"
-#include "BaseFramework/InputManager.h"
 #include "GE2D/XBaseGameWorld.h"
 #include "IStage/Core/ISCore.h"
 #include "MiniGames/Base/MiniGameRound.h"
@@ -39,31 +38,22 @@ int IMiniGameBase::mouseDown(MouseEventArgs&) {
   return 0;
 }
 
-void IMiniGameBase::toWorld(InputMessage const& message) {
-  XBaseGameWorld* world = getWorld();
+void IMiniGameBase::toPlay(InputMessage const& message) {
   int const state = stateId();
-  if (!world) return;
-  if (state == kPlayState || state == kCutSceneState) {
-    world->InputMsgHandler(message);
-  } else if ((state == kTutorialState || state == kCountdownState) &&
-             (message.type == InputMessage::eTouchHit || message.type == InputMessage::eKeyDown)) {
-    m_KeptInput = message;
-    m_bInputKept = true;
-  }
+  MiniGameKeptInput::Phase const phase = state == kPlayState || state == kCutSceneState ? MiniGameKeptInput::ePlaying
+                                         : state == kTutorialState || state == kCountdownState
+                                             ? MiniGameKeptInput::eWaiting
+                                             : MiniGameKeptInput::eNotPlaying;
+  if (m_KeptInput.Take(message, phase)) playInput(message);
 }
 
 void IMiniGameBase::startPlay() {
-  XBaseGameWorld* world = getWorld();
-  bool const kept = m_bInputKept;
-  m_bInputKept = false;
-  if (!world) return;
-  if (kept) {
-    world->InputMsgHandler(m_KeptInput);
-    return;
-  }
-  TPData const& touch = InputManager::instance().getTouchScreen().current();
-  if (!touch.pressed) return;
-  world->InputMsgHandler(InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{touch.x, touch.y}));
+  InputMessage message{};
+  if (m_KeptInput.AtPlayStart(message)) playInput(message);
+}
+
+void IMiniGameBase::playInput(InputMessage const& message) {
+  if (XBaseGameWorld* world = getWorld()) world->InputMsgHandler(message);
 }
 
 int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine->switchState(id) : 0; }
@@ -79,7 +69,9 @@ bool IMiniGameBase::getParam(NameValuePairList const& params, std::string const&
 }
 
 int IMiniGameBase::stateId() const {
-  FSMState const* state = m_pStateMachine ? m_pStateMachine->getCurrentState() : nullptr;
+  // The accessor only reads; a game with a machine of its own answers it.
+  FSMMachine const* machine = const_cast<IMiniGameBase*>(this)->getStateMachine();
+  FSMState const* state = machine ? machine->getCurrentState() : nullptr;
   return state ? state->getStateID() : -1;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Base/InputMessage.h"
+#include "MiniGames/Base/MiniGameKeptInput.h"
 #include "IStage/Core/ISEngineMessages.h"
 
 struct _XUIOBJ;
@@ -87,24 +88,30 @@ class IMiniGameBase {
   void* Owner() const { return m_pOwner; }
 
   // Play starts (from the countdown, not back from a cut scene): the input
-  // kept for it goes to the world, or else a finger still held, as a touch
+  // kept for it acts (playInput), or else a finger still held, as a touch
   // put down where it rests.
   void startPlay();
+  // What the child did in play, acted on: a world game's world gets it; a
+  // game without a world acts on it itself.
+  virtual void playInput(InputMessage const& message);
 
  protected:
-  // The id of the machine's current state, -1 without a machine or before
-  // its first update.
+  // The id of the machine's current state (the game's own machine, when it
+  // keeps one), -1 without a machine or before its first update.
   int stateId() const;
   // A world game's frame: the world drawn with blending over the 480 x 272
   // screen, y growing downward or (yUp) upward; the projection and the
   // model view are left as they were.
   static void renderWorld(XBaseGameWorld* world, bool yUp);
-  // The child's input for a world game's world. In play, or in a cut scene
-  // (the world runs on under it), it goes to the world at once; a touch put
-  // down or a key pressed during the tutorial card or the countdown is kept,
-  // the last one, for the start of play, so that no tap the child made goes
-  // unheard; on a card, or before the game starts, the world gets nothing.
-  void toWorld(InputMessage const& message);
+  // The child's input for the round, by the one rule of MiniGameKeptInput
+  // over the standard states: in play, or in a cut scene (the round runs on
+  // under it), it acts at once (playInput); a touch put down or a key
+  // pressed during the tutorial card or the countdown is kept, the last
+  // one, for the start of play, so that no tap the child made goes unheard;
+  // on a card, or before the game starts, the round gets nothing.
+  void toPlay(InputMessage const& message);
+  // The input kept for the start of play goes unheard.
+  void forgetKeptInput() { m_KeptInput.Forget(); }
 
   // A world game's world, its map and level released first; null after.
   template <class World>
@@ -123,8 +130,7 @@ class IMiniGameBase {
   FSMMachine* m_pStateMachine = nullptr;
 
  private:
-  bool m_bInputKept = false;
-  InputMessage m_KeptInput{};
+  MiniGameKeptInput m_KeptInput;
 };
 
 // The tutorial-seen word of the running mini-game's slot in the title save

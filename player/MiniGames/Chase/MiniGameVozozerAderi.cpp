@@ -130,7 +130,7 @@ void MiniGameVozozerAderi::forward(std::uint32_t type, std::uint32_t a, std::uin
   message.type = type;
   message.a = a;
   message.b = b;
-  toWorld(message);
+  toPlay(message);
 }
 
 int MiniGameVozozerAderi::keyDown(KeyEventArgs& args) {
@@ -143,16 +143,16 @@ int MiniGameVozozerAderi::mouseDown(MouseEventArgs& args) {
   int const state = stateId();
   IMiniGameBase::mouseDown(args);
   if (stateId() != state) return 0;
-  toWorld(InputMessage::Touch(InputMessage::eTouchHit, 0, touchPoint(args.x, args.y)));
+  toPlay(InputMessage::Touch(InputMessage::eTouchHit, 0, touchPoint(args.x, args.y)));
   return 0;
 }
 
 int MiniGameVozozerAderi::mouseUp(MouseEventArgs& args) {
-  toWorld(InputMessage::Touch(InputMessage::eTouchReleased, 0, touchPoint(args.x, args.y)));
+  toPlay(InputMessage::Touch(InputMessage::eTouchReleased, 0, touchPoint(args.x, args.y)));
   return 0;
 }
 
 int MiniGameVozozerAderi::mouseMove(MouseEventArgs& args) {
-  toWorld(InputMessage::Touch(InputMessage::eTouchDragged, 0, touchPoint(args.x, args.y)));
+  toPlay(InputMessage::Touch(InputMessage::eTouchDragged, 0, touchPoint(args.x, args.y)));
   return 0;
 }

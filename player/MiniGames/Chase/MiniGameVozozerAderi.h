@@ -4,7 +4,7 @@
 #include "MiniGames/Base/IMiniGameBase.h"
 
 // The driver of the chase game "VozozerAderi": it owns the world and the
-// standard states, hands the world input as the base's toWorld does (in play
+// standard states, hands the world input as the base's toPlay does (in play
 // and cut scenes at once, kept from the tutorial and countdown for the start
 // of play) and sets up the screen for the world's drawing. "SaveRecord" "true" runs the
 // world that is won only by a new best time.

@@ -138,6 +138,6 @@ int HobrinMiniGame::mouseDown(MouseEventArgs& args) {
     ISSnd_StopSequence(1, HobrinMiniGameSequencer::eCaller_Tutorial, HobrinMiniGameSequencer::kPackage);
     return 0;
   }
-  toWorld(InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{Truncated(args.x), Truncated(args.y)}));
+  toPlay(InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{Truncated(args.x), Truncated(args.y)}));
   return 0;
 }

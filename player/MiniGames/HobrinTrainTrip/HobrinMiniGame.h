@@ -8,7 +8,7 @@ class HobrinMiniGameWorld;
 // The driver of the train game "HobrinTrainTrip": it owns the world and a
 // machine of its own (countdown 3, ride 4, outro 5, exit 8, restart 7, cut
 // scene 9), takes the HUD's engine button (state 9) as an engine press in
-// every state, hands the world touches as the base's toWorld does (in the
+// every state, hands the world touches as the base's toPlay does (in the
 // ride at once, kept from the tutorial and countdown for the ride's start)
 // and lets a tap skip a tutorial heard before. Pause and keys do nothing.
 class HobrinMiniGame : public IMiniGameBase {

@@ -38,6 +38,7 @@
 #include "Xui/Core/XuiTimer.h"
 #include "Xui/Core/XuiTrace.h"
 #include "Xui/XuiElementFunctions.h"
+#include "Xui/XuiPointerPick.h"
 
 namespace IStage {
 
@@ -309,10 +310,22 @@ void ISThrumboScene::Play321Go() {
 // again with the next countdown.
 void ISThrumboScene::StartGame() {
   m_bInPlay = true;
+  m_bWaiting = false;
   SendShowState(m_h321Go, 0);
   GThrumboCalls.PlayTimeline(XuiGetOuter(m_hObj), "GameStartBegin", "GameStartEnd", 1, 0);
   XuiSetTimer(m_hObj, kCountDownTimer, kCountDownPeriod);
   m_fLastFrameTime = static_cast<float>(GThrumboCalls.FrameTotalTime());
+  // The beat kept from the countdown, or a finger still held on a bongo.
+  InputMessage kept{};
+  if (!m_KeptInput.AtPlayStart(kept)) return;
+  if (kept.type == InputMessage::eKeyDown) {
+    Beat(kept.a == eCallerLeftBongo);
+    return;
+  }
+  InputMessage::Point const at = kept.TouchPoint();
+  _XUIOBJ* const under = Xui::XuiPointerPick(Xui::XuiPoint(static_cast<float>(at.x), static_cast<float>(at.y)),
+                                             XuiGetOuter(m_hObj), Xui::XuiControl::s_hClass, nullptr);
+  if (IsId(under, "BongosLeft") || IsId(under, "BongosRight")) Beat(IsId(under, "BongosLeft"));
 }
 
 // Under the card nothing of the round moves: the driver stands (a car left
@@ -320,6 +333,7 @@ void ISThrumboScene::StartGame() {
 // into a win) and the free robots stop pacing.
 void ISThrumboScene::StopGame() {
   m_bInPlay = false;
+  m_bWaiting = false;
   GThrumboCalls.PlayTimeline(XuiGetOuter(m_hObj), "GameStopBegin", "GameStopEnd", 1, 0);
   XuiKillTimer(m_hObj, kCountDownTimer);
   if (m_pDriver) m_pDriver->StopDriver();
@@ -328,6 +342,7 @@ void ISThrumboScene::StopGame() {
 
 void ISThrumboScene::ReStartGame() {
   m_bInPlay = false;
+  m_bWaiting = true;
   // What is not built by now is built as the robots are placed.
   XuiKillTimer(m_hObj, kBuildAheadTimer);
   if (m_pDriver) SendShowState(m_pDriver->m_hObj, 1);
@@ -453,10 +468,20 @@ void ISThrumboScene::DestroyAhead() {
 std::int32_t ISThrumboScene::OnNotifyPress(XUINotify* notify) {
   _XUIOBJ* const source = notify ? notify->hObjSource : nullptr;
   bool const left = IsId(source, "BongosLeft");
-  // Under the tutorial's card, the countdown and a result card the bongos
-  // keep still: a press there would start the car early or drive a round
-  // that is over.
-  if (!m_bInPlay || (!left && !IsId(source, "BongosRight"))) return XUI_S_OK;
+  if (!left && !IsId(source, "BongosRight")) return XUI_S_OK;
+  // A beat under the tutorial's card or the countdown is kept for "Go!",
+  // where the car can start; on a result card it would drive a round that
+  // is over.
+  InputMessage const beat{InputMessage::eKeyDown,
+                          static_cast<std::uint32_t>(left ? eCallerLeftBongo : eCallerRightBongo), 0};
+  MiniGameKeptInput::Phase const phase = m_bInPlay    ? MiniGameKeptInput::ePlaying
+                                         : m_bWaiting ? MiniGameKeptInput::eWaiting
+                                                      : MiniGameKeptInput::eNotPlaying;
+  if (m_KeptInput.Take(beat, phase)) Beat(left);
+  return XUI_S_OK;
+}
+
+void ISThrumboScene::Beat(bool left) {
   std::int32_t& index = left ? m_nLeftBongoIndex : m_nRightBongoIndex;
   (left ? m_nRightBongoIndex : m_nLeftBongoIndex) = 0;
   unsigned long const caller = left ? eCallerLeftBongo : eCallerRightBongo;
@@ -466,7 +491,6 @@ std::int32_t ISThrumboScene::OnNotifyPress(XUINotify* notify) {
   ++index;
   GThrumboCalls.PlaySequence(cue.c_str(), caller, -1, kPackage, 0, nullptr, 0);
   if (m_pDriver) m_pDriver->SpeedUp(Const().SpeedUp);
-  return XUI_S_OK;
 }
 
 std::int32_t ISThrumboScene::OnNotifyPressRelease(XUINotify* notify) {
@@ -486,8 +510,11 @@ std::int32_t ISThrumboScene::OnNotifyPressRelease(XUINotify* notify) {
 }
 
 std::int32_t ISThrumboScene::OnMouseDown() {
-  if (GThrumboCalls.IsSequencePlaying(eCallerTutorial) && *TutorialSeenWord() != 0)
+  // The touch that skips a tutorial heard before has done its part.
+  if (GThrumboCalls.IsSequencePlaying(eCallerTutorial) && *TutorialSeenWord() != 0) {
     GThrumboCalls.StopSequence(1, eCallerTutorial, kPackage);
+    m_KeptInput.Forget();
+  }
   return XUI_S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Base/Math/float/tVector.h"
+#include "MiniGames/Base/MiniGameKeptInput.h"
 #include "Xui/Core/XuiObjectImplBase.h"
 
 class ThrumboConfig;
@@ -91,6 +92,10 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   // driver catch. A round's end is final, whether its time ran out or its
   // last robot was caught; a retry starts the next one afresh.
   bool m_bInPlay = false;
+  // From a restart to "Go!": the tutorial's card and the countdown, whose
+  // bongo beats the one rule of every game keeps for the start of play.
+  bool m_bWaiting = false;
+  MiniGameKeptInput m_KeptInput;
 
   std::int32_t OnCreate();
   static std::int32_t DispatchMessage(ISThrumboScene* self, XUIMessage* message);
@@ -106,6 +111,8 @@ class ISThrumboScene : public XuiObjectImplBase<ISThrumboScene> {
   std::int32_t OnSequencerStateChanged(XUIMessage* message);
 
   void GameStateTransfer(int state);
+  // A beat of a bongo in play: its cue, in turn, and the driver sped up.
+  void Beat(bool left);
   void ReStartGame();
   void Play321Go();
   void StartGame();

@@ -57,9 +57,7 @@ void WamMiniGame321State::update(float) {
     }
   }
   // A first-time player cannot skip the tutorial; the tap is used up anyway.
-  if (!m_pGame->interruptTutorial() || !m_bTutorialSeen) return;
-  int const frame = MiniGameHud_CurrentFrame(MiniGameHud_Timeline());
-  if (frame < m_nTutorialFrame || frame > m_nEndTutorialFrame) return;
+  if (!m_pGame->interruptTutorial() || !tapSkipsTutorial()) return;
   _XUIOBJ* const hud = ISCore_CurrentScene(IStage::eLayer_MiniGameHUD);
   // The rule skipped is not said on over the countdown's sounds.
   ISSnd_StopAllSequencer();
@@ -68,6 +66,12 @@ void WamMiniGame321State::update(float) {
   _XUIOBJ* const go = hud ? Xui::XuiFindChild(XuiGetOuter(hud), "2321GO", Xui::XuiControl::s_hClass) : nullptr;
   _XUIOBJ* visual = nullptr;
   if (go && XuiControlGetVisual(go, &visual) >= 0 && visual) XuiElementPlayTimeline(visual, 0, 0, -1, 0, 1);
+}
+
+bool WamMiniGame321State::tapSkipsTutorial() const {
+  if (!m_bTutorialSeen) return false;
+  int const frame = MiniGameHud_CurrentFrame(MiniGameHud_Timeline());
+  return frame >= m_nTutorialFrame && frame <= m_nEndTutorialFrame;
 }
 
 int WamMiniGame321State::checkTransitions(float) {

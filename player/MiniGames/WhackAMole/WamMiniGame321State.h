@@ -18,6 +18,8 @@ class WamMiniGame321State : public MiniGame321State {
   int checkTransitions(float dt) override;
 
   bool tutorialSeen() const { return m_bTutorialSeen; }
+  // A tap now skips the tutorial: it was heard before and is being said.
+  bool tapSkipsTutorial() const;
 
  private:
   void playTutorial();

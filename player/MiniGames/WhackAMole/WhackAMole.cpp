@@ -99,7 +99,8 @@ int WhackAMole::enter() {
   }
   delete m_pMachine;
   m_pMachine = new FSMMachine(0);
-  FSMState* const countdown = new WamMiniGame321State(this);
+  WamMiniGame321State* const countdown = new WamMiniGame321State(this);
+  m_pCountdown = countdown;
   m_pMachine->addState(countdown);
   m_pMachine->addState(new WamMiniGameOutroState(this));
   m_pMachine->addState(new WamMiniGameExitState(this));
@@ -121,6 +122,7 @@ int WhackAMole::exit() {
   GiveBackRender(m_hEffects, m_EffectsPrevRender);
   delete m_pMachine;
   m_pMachine = nullptr;
+  m_pCountdown = nullptr;
   return 0;
 }
 
@@ -334,11 +336,20 @@ void WhackAMole::restart() {
 }
 
 int WhackAMole::mouseDown(MouseEventArgs& args) {
-  m_fLastTapX = args.x;
-  m_fLastTapY = args.y;
-  int const state = currentStateId();
-  if (state == WamMiniGame321State::kId) m_bTutorialInterrupt = true;
-  if (state != WamMiniGameState::kId || !m_Whacker.acceptsTap()) return 0;
+  if (currentStateId() == WamMiniGame321State::kId) {
+    m_bTutorialInterrupt = true;
+    if (m_pCountdown && m_pCountdown->tapSkipsTutorial()) return 0;
+  }
+  toPlay(InputMessage::Touch(InputMessage::eTouchHit, 0,
+                             InputMessage::Point{static_cast<int>(args.x), static_cast<int>(args.y)}));
+  return 0;
+}
+
+void WhackAMole::playInput(InputMessage const& message) {
+  if (message.type != InputMessage::eTouchHit || !m_Whacker.acceptsTap()) return;
+  float const x = static_cast<float>(message.TouchPoint().x), y = static_cast<float>(message.TouchPoint().y);
+  m_fLastTapX = x;
+  m_fLastTapY = y;
   for (auto& held : m_Moles) {
     MoleInfo& mole = *held;
     if (mole.finished || !mole.xuiObj || mole.typeIndex < 0 ||
@@ -346,19 +357,18 @@ int WhackAMole::mouseDown(MouseEventArgs& args) {
       continue;
     MoleType const& type = m_Emitter.moleTypes[mole.typeIndex];
     if (!mole.hitable(type)) continue;
-    XUIMessage message;
+    XUIMessage test;
     XUIMessageHittest hit;
-    XuiMessageHittest(&message, &hit, args.x, args.y);
+    XuiMessageHittest(&test, &hit, x, y);
     hit.bHit = 0;
-    XuiSendMessage(XuiGetOuter(mole.xuiObj), &message);
+    XuiSendMessage(XuiGetOuter(mole.xuiObj), &test);
     if (!hit.bHit) continue;
-    m_Whacker.whack(args.x, args.y, type.grabType);
+    m_Whacker.whack(x, y, type.grabType);
     mole.hit(type);
-    return 0;
+    return;
   }
-  m_Whacker.whack(args.x, args.y, std::string());
+  m_Whacker.whack(x, y, std::string());
   m_TimeEvents.evalMissEvent();
-  return 0;
 }
 
 std::int32_t WhackAMole::_onMolesRender(XUIMessageRender* render, int& handled) {

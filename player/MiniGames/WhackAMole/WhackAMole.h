@@ -12,6 +12,7 @@
 #include "Xui/Core/XuiRenderDelegate.h"
 
 class ConfigFile;
+class WamMiniGame321State;
 
 // The whack-a-mole game: moles of the configured types pop up in the game
 // scene, the child taps them with the hammer against the clock, and Zeb
@@ -27,7 +28,12 @@ class WhackAMole : public IMiniGameBase, public IMoleLogic {
   int render(XUIMessageRender*) override { return 0; }
   int update(float seconds) override;
   int keyDown(KeyEventArgs&) override { return 0; }
+  // A tap goes by the base's toPlay: in play the hammer strikes at once; in
+  // the countdown it is kept and strikes as play starts, unless it skipped
+  // a tutorial heard before.
   int mouseDown(MouseEventArgs& args) override;
+  // The hammer strikes where the child tapped.
+  void playInput(InputMessage const& message) override;
   int mouseMove(MouseEventArgs&) override { return 0; }
   int mouseUp(MouseEventArgs&) override { return 0; }
   int swichState(int id) override;
@@ -75,6 +81,7 @@ class WhackAMole : public IMiniGameBase, public IMoleLogic {
   void dropMole(MoleInfo& mole);
 
   FSMMachine* m_pMachine = nullptr;
+  WamMiniGame321State* m_pCountdown = nullptr;
   _XUIOBJ* m_hMoleTypes = nullptr;
   XuiRenderDelegate m_MolesRender;
   XuiRenderDelegate m_MoleTypesPrevRender;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputManager.h"
+#include "MiniGames/Base/MiniGameKeptInput.h"
 #include "IStage/Core/IStageContext.h"
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "UserArchive/ArchiveMess.h"
@@ -126,6 +128,69 @@ TEST_F(MiniGameBaseTest, TheGameKeepsItsOwnCopyOfTheParametersAndALookupOfAMissi
   value = "kept";
   EXPECT_FALSE(IMiniGameBase::getParam(game.Params(), "Hud", value));
   EXPECT_EQ("kept", value);
+}
+
+}  // namespace
+
+namespace {
+
+// The one rule of the child's input that every game keeps (the world games
+// through toPlay, the moles and the bongos through the rule itself): what
+// acts at once, what waits for the start of play, what is dropped.
+TEST(MiniGameKeptInputTest, InputActsInPlayIsKeptWhileWaitingAndAHeldFingerCountsAtTheStart) {
+  using P = MiniGameKeptInput;
+  InputMessage const hit = InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{30, 40});
+  InputMessage const key{InputMessage::eKeyDown, 7, 0};
+  InputMessage const drag = InputMessage::Touch(InputMessage::eTouchDragged, 0, InputMessage::Point{50, 60});
+  InputMessage const up = InputMessage::Touch(InputMessage::eTouchReleased, 0, InputMessage::Point{50, 60});
+  struct Case {
+    char const* what;
+    P::Phase phase;
+    InputMessage message;
+    bool now, kept;
+  } const cases[] = {
+      {"a touch in play", P::ePlaying, hit, true, false},
+      {"a drag in play", P::ePlaying, drag, true, false},
+      {"a touch while waiting", P::eWaiting, hit, false, true},
+      {"a key while waiting", P::eWaiting, key, false, true},
+      {"a drag while waiting", P::eWaiting, drag, false, false},
+      {"a release while waiting", P::eWaiting, up, false, false},
+      {"a touch on a card", P::eNotPlaying, hit, false, false},
+      {"a key on a card", P::eNotPlaying, key, false, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    P rule;
+    EXPECT_EQ(c.now, rule.Take(c.message, c.phase));
+    InputMessage out{};
+    ASSERT_EQ(c.kept, rule.AtPlayStart(out)) << "as play starts";
+    if (c.kept) {
+      EXPECT_EQ(c.message.type, out.type);
+      EXPECT_EQ(c.message.a, out.a);
+      EXPECT_EQ(c.message.b, out.b);
+    }
+    EXPECT_FALSE(rule.AtPlayStart(out)) << "used once";
+  }
+
+  P rule;
+  rule.Take(InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{1, 2}), P::eWaiting);
+  rule.Take(hit, P::eWaiting);
+  InputMessage out{};
+  ASSERT_TRUE(rule.AtPlayStart(out));
+  EXPECT_EQ(30, out.TouchPoint().x) << "the last one kept";
+  rule.Take(hit, P::eWaiting);
+  rule.Forget();
+  EXPECT_FALSE(rule.AtPlayStart(out)) << "a tap that skipped the tutorial";
+
+  InputManager& input = InputManager::instance();
+  input.getTouchScreen().setTpData(TPData{200, 60, true});
+  input.update();
+  ASSERT_TRUE(rule.AtPlayStart(out)) << "a finger still held";
+  EXPECT_EQ(static_cast<std::uint32_t>(InputMessage::eTouchHit), out.type);
+  EXPECT_EQ(200, out.TouchPoint().x);
+  EXPECT_EQ(60, out.TouchPoint().y);
+  input.getTouchScreen().setTpData(TPData{200, 60, false});
+  input.update();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the end, with the engine's and the sequencer's calls recorded.
 #include <cmath>
 
+#include "BaseFramework/InputManager.h"
 #include "IStage/Elements/ISMiniGameScene.h"
 #include "MiniGames/Factory/MiniGameFactory.h"
 #include "MiniGames/Thrumbo/ISThrumboMiniGame.h"
@@ -234,11 +235,14 @@ TEST_F(ThrumboGameTest, BongosPlayTheirCuesInTurnAndSpeedTheDriverUpToItsTopSpee
   t.speedUp = "30";
   t.terminal = "100";
   Start(t);
-  // Under the tutorial's card the bongos keep still.
+  // Under the tutorial's card the bongos keep still; the beat is kept for
+  // "Go!", where the car can start.
   Press(mLeft);
   EXPECT_TRUE(Record::CuesOf(1).empty());
   EXPECT_FLOAT_EQ(Driver()->m_fSpeed, 0.001f);
   TimelineEnd(mGo);
+  ASSERT_EQ(Record::CuesOf(1).size(), 1u) << "the kept beat at \"Go!\"";
+  EXPECT_NEAR(Driver()->m_fSpeed, 30.001f, 1e-4);
   Record::sCues.clear();
   Record::sPlaying.insert(1);
   for (int i = 0; i < 4; ++i) Press(mLeft);
@@ -246,7 +250,7 @@ TEST_F(ThrumboGameTest, BongosPlayTheirCuesInTurnAndSpeedTheDriverUpToItsTopSpee
   Press(mLeft);
   std::string names;
   for (Cue const& c : Record::sCues) names += c.name + " ";
-  EXPECT_EQ(names, "L0 L1 L2 L0 R0 L0 ");
+  EXPECT_EQ(names, "L1 L2 L0 L1 R0 L0 ");
   EXPECT_EQ(Record::CuesOf(1)[0].type, -1);
   EXPECT_EQ(Record::CuesOf(1)[0].package, 2);
   EXPECT_FALSE(Record::CuesOf(1)[0].owned);
@@ -264,6 +268,53 @@ TEST_F(ThrumboGameTest, BongosPlayTheirCuesInTurnAndSpeedTheDriverUpToItsTopSpee
   EXPECT_NEAR(Driver()->m_fSpeed, 30.001f, 1e-4);
   Press(mExit);
   EXPECT_NEAR(Driver()->m_fSpeed, 30.001f, 1e-4) << "other presses do nothing";
+}
+
+// The bongos keep the one rule of every game's input: a beat under the
+// tutorial's card or in the countdown drives from "Go!", so does a finger
+// still held on a bongo then, and a tap that skips a tutorial heard before
+// has done its part.
+TEST_F(ThrumboGameTest, ABeatOrAFingerHeldBeforeGoDrivesFromGoUnlessItSkippedTheTutorial) {
+  Tuning t;
+  t.speedUp = "30";
+  Start(t);
+  XuiElementSetBounds(mScene, 480, 272);
+  XuiElementSetBounds(mRight, 60, 60);
+  float const at[3] = {400, 200, 0};
+  XuiElementSetPosition(mRight, at);
+  E(mRight)->UpdateXForm();  // as its first frame drawn does
+  InputManager& input = InputManager::instance();
+  struct Case {
+    char const* what;
+    bool beat, held, skip;
+    float speed;
+  } const cases[] = {{"a beat under the card", true, false, false, 30.001f},
+                     {"a finger held on the right bongo", false, true, false, 30.001f},
+                     {"a tap that skipped the tutorial", true, false, true, 0.001f},
+                     {"nothing", false, false, false, 0.001f}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Release(mRetry);
+    TutorialWord() = c.skip ? 1 : 0;
+    if (c.beat) Press(mRight);
+    if (c.skip) {
+      Record::sPlaying.insert(5);
+      XUIMessage down;
+      XUIMessageMouse mouse{};
+      XuiMessage(&down, XM_MOUSE_DOWN);
+      down.pvData = &mouse;
+      XuiSendMessage(mScene, &down);
+      Record::sPlaying.erase(5);
+    }
+    input.getTouchScreen().setTpData(TPData{430, 230, c.held});
+    input.update();
+    Record::sCues.clear();
+    TimelineEnd(mGo);
+    EXPECT_NEAR(Driver()->m_fSpeed, c.speed, 1e-4);
+    EXPECT_EQ(Record::CuesOf(2).size(), c.speed > 1 ? 1u : 0u) << "the right bongo's cue";
+    input.getTouchScreen().setTpData(TPData{430, 230, false});
+    input.update();
+  }
 }
 
 TEST_F(ThrumboGameTest, TheTutorialLeadsToTheCountdownAndTheCountdownToPlay) {
@@ -470,9 +521,8 @@ TEST_F(ThrumboGameTest, ARoundsEndIsFinalAndARetryStartsItAfresh) {
   Frame(1000);
   EXPECT_FLOAT_EQ(Pos(mDriver).x, 0.0f) << "still until the countdown ends";
   TimelineEnd(mGo);
-  Press(mLeft);
   Frame(1000);
-  EXPECT_NEAR(Pos(mDriver).x, 150.0f, 0.01f);
+  EXPECT_NEAR(Pos(mDriver).x, 150.0f, 0.01f) << "the beat of the countdown drives from \"Go!\"";
   EXPECT_TRUE(Driver()->m_Train.empty()) << "the first robot is 450 px ahead again";
 }
 

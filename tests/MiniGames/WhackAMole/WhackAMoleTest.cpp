@@ -8,6 +8,7 @@
 
 #include "Base/Math/float/tMath.h"
 #include "BaseFramework/FSMMachine.h"
+#include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "MiniGames/WhackAMole/MoleType.h"
 #include "MiniGames/WhackAMole/MoleXui.h"
@@ -201,20 +202,47 @@ TEST_F(WhackAMoleTest, NoMolePerSecondMeansNoMoleAndAFrameOfNoTimeDividesByNothi
   EXPECT_TRUE(mGame->moles().empty());
 }
 
-TEST_F(WhackAMoleTest, TapsSkipInTheCountdownMissOnEmptyGroundAndDoNothingInTheOutro) {
+// The moles keep the one rule of every game's input: in play a tap strikes
+// at once; in the countdown it asks to skip the tutorial and is kept, and
+// the hammer strikes there as play starts, as it does under a finger still
+// held then; in the outro a tap does nothing.
+TEST_F(WhackAMoleTest, TapsStrikeInPlayAreKeptFromTheCountdownAndDoNothingInTheOutro) {
   Start();
+  InputManager& input = InputManager::instance();
+  struct Case {
+    char const* what;
+    int state;
+    bool held;
+    std::vector<std::string> atOnce, atPlayStart;
+    float x;
+  } const cases[] = {
+      {"a tap in play", 4, false, {"miss"}, {}, 400},
+      {"a tap in the countdown", 3, false, {}, {"miss"}, 400},
+      {"a finger held from the countdown", 3, true, {}, {"miss"}, 300},
+      {"a tap in the outro", 5, false, {}, {}, 0},
+  };
   mGame->update(0);
-  Tap(10, 10);
-  EXPECT_EQ(1, mGame->interruptTutorial()) << "in 3 a tap asks to skip";
-  EXPECT_EQ(0, mGame->interruptTutorial()) << "once";
-  moletest::gSaid.clear();
-  mGame->swichState(4);
-  Tap(400, 200);
-  EXPECT_EQ(std::vector<std::string>{"miss"}, moletest::gSaid);
-  mGame->swichState(5);
-  moletest::gSaid.clear();
-  Tap(400, 200);
-  EXPECT_TRUE(moletest::gSaid.empty());
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    mGame->swichState(c.state);
+    moletest::gSaid.clear();
+    if (c.held) {
+      input.getTouchScreen().setTpData(TPData{300, 150, true});
+      input.update();
+    } else {
+      Tap(400, 200);
+    }
+    EXPECT_EQ(c.atOnce, moletest::gSaid);
+    if (c.state == 3) EXPECT_EQ(c.held ? 0 : 1, mGame->interruptTutorial()) << "a tap in 3 asks to skip, once";
+    moletest::gSaid.clear();
+    if (c.state != 4) mGame->swichState(4);
+    EXPECT_EQ(c.atPlayStart, moletest::gSaid) << "as play starts";
+    float x = 0, y = 0;
+    mGame->getLastTapPosition(x, y);
+    if (!c.atOnce.empty() || !c.atPlayStart.empty()) EXPECT_FLOAT_EQ(c.x, x) << "struck where the child tapped";
+    input.getTouchScreen().setTpData(TPData{300, 150, false});
+    input.update();
+  }
   EXPECT_EQ(0, mGame->interruptTutorial());
 }
 
