@@ -14,6 +14,7 @@
 
 #include "Base/Math/float/tMath.h"
 #include "Base/Trace.h"
+#include "IStage/Core/IStageContext.h"
 #include "ConfigSystem/ConfigFile.h"
 #include "ConfigSystem/ConfigXmlReader.h"
 #include "ConfigKeys.h"
@@ -231,6 +232,8 @@ void TitleCheck::CheckConfigFiles() {
     const bool bookKey = key.compare(0, 6 + mBook.size(), "Book." + mBook + ".") == 0;
     if (key.compare(0, 9, "Root.Logo") == 0) {
       CheckPicture(s.value, file, s.line);
+    } else if (key == "Root.XuiSkin2" && !IStage::IStageContext::NamesASecondSkin(s.value)) {
+      continue;
     } else if (key == "Root.XuiSkin2" || (bookKey && (name == "VDSkin" || name.compare(0, 7, "HUDSkin") == 0))) {
       CheckScene(s.value, file, s.line, nullptr);
     } else if (bookKey && name == "CuesFileFullPath") {

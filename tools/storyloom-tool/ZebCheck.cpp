@@ -40,18 +40,28 @@ class RecordingGame : public IMoleLogic {
   TimeEvents mEvents;
 };
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The command's first parameter, the cursor left where it is.
+std::string FirstParameter(CommandContext const& c) {
+  char const* at = c.cursor;
+  while (at < c.end && IsBlank(*at)) ++at;
+  char const* word = at;
+  while (at < c.end && !IsBlank(*at) && *at != ':') ++at;
+  return std::string(word, at);
+}
+
 // Commands whose effect leaves the game (sound, the save file, the badges)
-// or shows a copy of an element of the game's scene, which the stand-in has
-// not: the check notes them and runs nothing.
-bool NotedOnly(std::string const& command) {
+// or shows an element of the game's scene or a copy of one (a timeline of a
+// control the scene holds), which the stand-in has not: the check notes them
+// and runs nothing.
+bool NotedOnly(std::string const& command, CommandContext const& c) {
   for (char const* name : {"check_achievement", "set_minigame_score", "play_music", "stop_music", "play_sequence",
                            "play_sequence_never_interrupt", "play_sequence_randomized_in", "add_effect",
                            "change_visual", "play_animation_at_last_tapped"})
     if (command == name) return true;
-  return false;
+  return command == "play_animation" && FirstParameter(c) != "this";
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Steps over a noted command's parameters: up to the next ':' or the next
 // word of an if statement.
@@ -82,7 +92,7 @@ bool RecordCommand(MoleType const* type, MoleInfo* mole, MoleCommand const& text
       command.c_str(), EVAL_FUNC_INFO, EVAL_FUNC_INFO_COUNT, sizeof(EvalFuncInfo), &EvalFuncInfo::cmpSchEvalFuncInfo));
   std::size_t const at = gRecord ? gRecord->size() : 0;
   if (gRecord) gRecord->push_back("call: " + command);
-  if (NotedOnly(command)) {
+  if (NotedOnly(command, *c)) {
     SkipParameters(*c);
   } else if (real) {
     real->handler(type, mole, text, c);

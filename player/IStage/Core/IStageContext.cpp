@@ -136,6 +136,8 @@ IStageContext::~IStageContext() {
   WembSound::sndUnInit();
 }
 
+bool IStageContext::NamesASecondSkin(std::string const& value) { return !value.empty() && value != "NONE"; }
+
 std::int32_t IStageContext::Init_Storyloom_Resource() {
   // The skins, the HUD and the cue packages are the configuration's references.
   TitleFile::Referrer from(gConfigFile.fileName());
@@ -160,7 +162,7 @@ std::int32_t IStageContext::Init_Storyloom_Resource() {
     CONTEXT_TRACE("[IStageContext] Load default skin %s failed", defaultPath.c_str());
     return status;
   }
-  if (!skin2.empty() && skin2 != "NONE") {
+  if (NamesASecondSkin(skin2)) {
     status = LoadSkin(skin2, "skin2");
     if (status < 0) {
       CONTEXT_TRACE("[IStageContext] Load default skin2 %s failed", skin2.c_str());

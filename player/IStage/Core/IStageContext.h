@@ -30,6 +30,8 @@ class IStageContext {
   // The book's skins, colours, branch settings and the nine layer roots,
   // then the levels and the sequencer; the last root's result or a failure.
   std::int32_t Init_Storyloom_Resource();
+  // Whether "Root.XuiSkin2" names a second skin: "NONE" and "" name none.
+  static bool NamesASecondSkin(std::string const& value);
   // The levels at book start from the title archive, the profile's grade or
   // "GlobalBook.dat".
   void InitializeLevel();

@@ -65,12 +65,13 @@ TEST(ZebCheckTool, ATracedTextGivesStatusOne) {
   }
 }
 
-// The effects, visuals and tap animations are elements of the game's scene,
+// The effects, visuals, tap animations and controls are elements of the game's scene,
 // which the check does not load: a file that names them is not faulted.
 TEST(ZebCheckTool, ACommandThatCopiesAnElementOfTheSceneIsNotedWithItsParameters) {
   ScopedTempFolder title;
+  // A timeline of a control of the scene ("Lamp"), which the game plays.
   for (char const* command : {"add_effect Star Shine EndShine", "change_visual Golden",
-                              "play_animation_at_last_tapped Spark Flash EndFlash"}) {
+                              "play_animation_at_last_tapped Spark Flash EndFlash", "play_animation Lamp On EndOn"}) {
     SCOPED_TRACE(command);
     std::string const text = std::string(command) + " : change_score 1";
     std::string const file = title.write(

@@ -663,6 +663,22 @@ TEST(TitleCheck, ATitleWhoseXmlFilesStartWithAByteOrderMarkPasses) {
 
 namespace {
 
+// "NONE" names no second skin, as an empty value does: the player loads none
+// and goes on, and the check looks for none.
+TEST(TitleCheck, ASecondSkinOfNoneIsNoSkinToLookFor) {
+  ScopedTempFolder dir;
+  const std::string title = dir / "Title";
+  fs::copy(std::string(SAMPLES_DIR) + "/TheStarter", title, fs::copy_options::recursive);
+  std::string text = ScopedTempFolder::read(title + "/Data/config.xml");
+  const std::string skin = "<p name=\"XuiDefaultSkin\" type=\"string\" value=\"Skin\\Default.xui\"/>";
+  ASSERT_NE(text.find(skin), std::string::npos);
+  text.replace(text.find(skin), skin.size(), skin + "<p name=\"XuiSkin2\" type=\"string\" value=\"NONE\"/>");
+  dir.write("Title/Data/config.xml", text);
+  const ToolRun run = runTool("title check " + title);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("NONE"), std::string::npos) << run.out;
+}
+
 // "title new": the starter under a name and ids of its own, which checks
 // clean; what cannot be made is one line and leaves nothing behind.
 TEST(TitleNew, MakesTheStarterUnderABookNameAndIdsOfItsOwnThatCheckClean) {
