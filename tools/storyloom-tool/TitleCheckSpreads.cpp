@@ -41,8 +41,25 @@ bool SameRecords(const IStage::SpreadData& a, const IStage::SpreadData& b) {
     const IStage::CommonControlInfo* x = a.m_nControlList[i];
     const IStage::CommonControlInfo* y = b.m_nControlList[i];
     if (x->m_nId != y->m_nId || x->m_nControlType != y->m_nControlType || x->m_nSubType != y->m_nSubType ||
-        x->m_nTriggerType != y->m_nTriggerType)
+        x->m_nTriggerType != y->m_nTriggerType || x->m_nLevel != y->m_nLevel || x->m_nPageId != y->m_nPageId)
       return false;
+  }
+  for (std::size_t i = 0; i < a.m_nPageInfoList.size(); ++i) {
+    const IStage::PageInfo* x = a.m_nPageInfoList[i];
+    const IStage::PageInfo* y = b.m_nPageInfoList[i];
+    if (!x || !y) {
+      if (x != y) return false;
+      continue;
+    }
+    if (x->m_nType != y->m_nType || x->m_nSelectionList.size() != y->m_nSelectionList.size()) return false;
+    for (std::size_t c = 0; c < x->m_nSelectionList.size(); ++c) {
+      const IStage::BranchSelection* p = x->m_nSelectionList[c];
+      const IStage::BranchSelection* q = y->m_nSelectionList[c];
+      if (p && q &&
+          (p->m_sChoiceText != q->m_sChoiceText || p->m_nChoiceSpreadId != q->m_nChoiceSpreadId ||
+           p->m_nChoicePageId != q->m_nChoicePageId))
+        return false;
+    }
   }
   for (std::size_t i = 0; i < a.m_nTextInfoList.size(); ++i)
     if (a.m_nTextInfoList[i]->m_sContent != b.m_nTextInfoList[i]->m_sContent ||
@@ -75,6 +92,8 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     Error(path, at, "the spread description does not read: " + (why.empty() ? "the spread reader refuses it" : why));
     return;
   }
+  // What the player's reader refuses as it reads the spread, in its words.
+  for (const std::string& fault : monitor.m_nTitleFaults) mErrors.push_back(fault);
   const IStage::SpreadResourceData& r = monitor.m_nSpreadResource;
   const TiXmlElement* root = document.RootElement();
   const auto row = [&](const char* name) {
@@ -241,6 +260,7 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
       AsTheReaderSplits(page->Attribute("ChoicePageId") ? page->Attribute("ChoicePageId") : "");
   parts.clear();
   IStage::SplitStringByFilter(page->Attribute("ChoiceSpreadId") ? page->Attribute("ChoiceSpreadId") : "", parts, ",");
+  std::map<std::pair<int, int>, std::size_t> ways;  // spread and page, the first choice to it
   for (const std::string& choice : parts) {
     int id = 0;
     const std::size_t index = &choice - parts.data();
@@ -252,6 +272,12 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
     int target = 1;
     if (index < pageIds.size()) TitleXml::WholeNumber(TitleXml::Trimmed(pageIds[index]).c_str(), target);
     mChoices.push_back({file, page->Row(), id, target});
+    const auto way = ways.emplace(std::make_pair(id, target), index);
+    if (!way.second)
+      Warning(file, page->Row(),
+              "choices " + std::to_string(way.first->second + 1) + " and " + std::to_string(index + 1) +
+                  " both lead to page " + std::to_string(target) + " of spread " + std::to_string(id) +
+                  ": whichever the reader picks, the same page opens");
     if (id == spread)
       Warning(file, page->Row(),
               "a branch choice leads into its own spread " + std::to_string(spread) +

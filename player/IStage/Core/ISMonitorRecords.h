@@ -20,6 +20,10 @@ struct MinigameInfo {
   std::string m_sName;
   std::string m_sFilePath;
   int m_nPlayed = 0;
+  int m_nLine = 0;  // of the entry in the book description
+  // 1 when the entry stands on a page the reader passes forward to go on,
+  // which then turns without entering the game.
+  int m_nOnPassedPage = 0;
 };
 
 // A completion the monitor waits for: a visual-dictionary box or a SISI

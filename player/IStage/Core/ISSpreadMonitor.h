@@ -107,6 +107,22 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // Copies of every record, as a compiled file holds them.
   void exportSpreadData(SpreadData& data) const;
   int loadSpreadBin(const std::string& path);
+
+  // What the reader refuses in the title as it reads a spread (the rules the
+  // title check applies by reading the spread through this reader): each
+  // fault is told once as "FILE:LINE: what" and kept in m_nTitleFaults.
+  void titleFault(const std::string& file, int line, const std::string& what);
+  // A branch page's lists, one entry a choice; the choices kept are those
+  // with a label and a way, as many as the box holds.
+  void checkBranchLists(const TiXmlElement* element, PageInfo* page);
+  // A page with words at some reading level has words at every level.
+  void checkLevelWords(const TiXmlElement* page);
+  // An activity's id and its questions' ids within what the save file keeps.
+  void checkSaveIds(const TiXmlElement* activity);
+  // The spread's game entries, none on a page the reader passes forward to
+  // go on (a branch page, the book's last page).
+  void checkGameEntries();
+  int lastSpreadOfBook() const;
   void postLoad();
   void intiNeedIdAnimNode();
   void initNeedIdTextNode();
@@ -325,6 +341,9 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   CompletionRecord* m_pVDCompletion = nullptr;
   CompletionRecord* m_pSISICompletion = nullptr;
   std::vector<PageClueSetting*> m_nPageClueList;
+  // The description being read, and the faults its reading found.
+  std::string m_sReadingPath;
+  std::vector<std::string> m_nTitleFaults;
 };
 
 // The class instance behind a handle of the framework class T is registered

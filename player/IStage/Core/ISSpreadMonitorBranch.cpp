@@ -155,7 +155,10 @@ int ISSpreadMonitor::getMinigameId(int spread, int page) {
   return -1;
 }
 
-int ISSpreadMonitor::hasMiniGameOnCurrentPage() { return getMinigameId(m_nSpreadId, m_nPageId) != -1 ? 1 : 0; }
+int ISSpreadMonitor::hasMiniGameOnCurrentPage() {
+  const int game = getMinigameId(m_nSpreadId, m_nPageId);
+  return game != -1 && !m_nMiniGameInfoList[game]->m_nOnPassedPage ? 1 : 0;
+}
 
 int ISSpreadMonitor::nextPageEntersMiniGame() {
   return m_nReadMode != eReadMode_ReadToMe && !ISCore_IsReadToMeEnable() && hasMiniGameOnCurrentPage() ? 1 : 0;

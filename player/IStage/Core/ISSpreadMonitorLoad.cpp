@@ -309,6 +309,7 @@ void ISSpreadMonitor::loadBookConfig(const std::string& book) {
     info->m_nPageId = attrInt(e, PAGE_ID_STR, -1);
     info->m_sName = attrText(e, NAME_STR);
     info->m_sFilePath = attrText(e, FILE_PATH_STR);
+    info->m_nLine = e->Row();
     m_nMiniGameInfoList.push_back(info);
   }
   m_nNeedLoadBookConfig = 0;
@@ -337,6 +338,8 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
   if (!path.empty() && TitlePath::Resolve(compiled, resolved) && File::isFileExist(resolved.c_str()) &&
       loadSpreadBin(resolved)) {
     confineReferences(resolved, m_nSpreadResource, m_nAudioInfoList);
+    m_nTitleFaults.clear();
+    if (!m_nIsMiniGameSpread) checkGameEntries();
     if (!m_nIsMiniGameSpread) {
       m_nPageId = 0;
       SetPageId(getNextPageId());
@@ -361,6 +364,8 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
 
 bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   m_nTotalPageNum = 1;
+  m_nTitleFaults.clear();
+  m_sReadingPath = path;
   TiXmlDocument document;
   const TiXmlElement* root = nullptr;
   if (!loadXml(document, path) || !(root = document.FirstChildElement())) {
@@ -373,12 +378,16 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   for (const TiXmlElement* page = firstPage(root); page; page = page->NextSiblingElement()) {
     const int pageId = attrInt(page, ID_STR, 0);
     if (pageId > m_nTotalPageNum) m_nTotalPageNum = pageId;
-    if (!m_nIsMiniGameSpread) loadPageInfo(page);
+    if (!m_nIsMiniGameSpread) {
+      loadPageInfo(page);
+      checkLevelWords(page);
+    }
     for (const TiXmlElement* group = page->FirstChildElement(); group; group = group->NextSiblingElement()) {
       const int level = attrInt(group, LEVEL_STR, 0);
       const std::string type = attrText(group, TYPE_STR);
       if (type == ACTIVITY_KEY) {
         m_pActivity->LoadActivity(group, pageId);
+        checkSaveIds(group);
         for (const TiXmlElement* question = group->FirstChildElement(); question;
              question = question->NextSiblingElement()) {
           m_pActivity->LoadQuestion(question);
@@ -415,6 +424,7 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
       }
     }
   }
+  if (!m_nIsMiniGameSpread) checkGameEntries();
   return true;
 }
 
@@ -540,6 +550,7 @@ void ISSpreadMonitor::loadPageInfo(const TiXmlElement* element) {
       page->m_nNextSpreadId = page->m_nSelectionList[0]->m_nChoiceSpreadId;
       page->m_nNextPageId = page->m_nSelectionList[0]->m_nChoicePageId;
     }
+    checkBranchLists(element, page);
   } else if (page->m_nType >= kPageEndVisited && page->m_nType <= kPageFallbackEnd) {
     page->m_sSpreadIds = attrText(element, BRANCH_SPREAD_ID_LIST_STR);
     if (m_nSpreadId != 0) {

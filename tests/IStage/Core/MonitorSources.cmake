@@ -13,3 +13,9 @@ target_link_libraries(spread_xml_corpus_tests PRIVATE IStageCore GTest::gtest_ma
 gtest_discover_tests(spread_xml_corpus_tests DISCOVERY_TIMEOUT 60)
 # The activity flow over the activity runtime.
 target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpreadMonitorActivityFlowTest.cpp)
+# The reader's rules against "title check": the same lines, over damaged
+# copies of The Lantern Fox and every sample.
+target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ISSpreadRulesTest.cpp)
+target_compile_definitions(istage_core_tests PRIVATE STORYLOOM_TOOL_PATH="$<TARGET_FILE:storyloom-tool>"
+  SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples" SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox")
+add_dependencies(istage_core_tests storyloom-tool)

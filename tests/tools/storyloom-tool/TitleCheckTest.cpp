@@ -137,6 +137,27 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "play_sequence MoleMiss 2", "play_sequence MoleMissed 2",
        "the command text HUD.TimeEvents.MissEvent plays the cue \"MoleMissed\" of package 2, which "
        "Data/Sound/Cues/GameCues.xml does not define: it plays nothing"},
+      // The box of three choices with two ways never opened: the child was stuck.
+      {"a third label for a branch of two ways", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceText=\"Woods, River\"",
+       "ChoiceText=\"Woods, River, Pond\"",
+       "the branch has 3 labels (ChoiceText), 2 ways (ChoiceSpreadId), 2 pages (ChoicePageId), 2 pictures "
+       "(ChoicePicture), 2 sounds (ChoiceAudioFile): each choice takes one entry of each list; the box offers the "
+       "first 2"},
+      {"a branch sound left out", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceAudioFile=\"woods.wav, river.wav\"",
+       "ChoiceAudioFile=\"woods.wav\"", "1 sound (ChoiceAudioFile): each choice takes one entry of each list"},
+      // Forward opened the game, its outro came back to the page, forward opened it again.
+      {"a game entry on the branch page", "Data/LanternFox/BookConfig.xml", "SpreadId=\"7\" PageId=\"2\"",
+       "SpreadId=\"2\" PageId=\"1\"",
+       "the game entry MiniGame2 stands on page 1 of spread 2, a branch page, which the reader passes forward to go "
+       "on"},
+      {"a game entry on the book's last page", "Data/LanternFox/BookConfig.xml", "SpreadId=\"7\" PageId=\"2\"",
+       "SpreadId=\"8\" PageId=\"1\"", "the game entry MiniGame2 stands on page 1 of spread 8, the book's last page"},
+      {"a question id outside what the save file counts", "Data/LanternFox/Spread05/Spread05.xml",
+       "<Question Id=\"110\"", "<Question Id=\"4170\"",
+       "question id 4170 is outside 0-1023, the questions the save file counts: its answers never count"},
+      {"an activity id outside what the save file keeps", "Data/LanternFox/Spread05/Spread05.xml",
+       "Type=\"eET_Activity\" Id=\"1\"", "Type=\"eET_Activity\" Id=\"300\"",
+       "activity id 300 is outside 0-255, the activities the save file keeps"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,6 +355,13 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       {"a story group at a level the book has not", starter, spread1, "<Events Level=\"1\" Type=\"eET_Story\">",
        "<Events Level=\"4\" Type=\"eET_Story\">", "", spread1, "<Events Level=\"4\"",
        "Level \"4\" is none of 0 (every level) and the reading levels 1-3: the group is never read", 1},
+      // A reader at level 3 met a blank, silent page.
+      {"a story page without words at a level the book offers", starter, spread1,
+       "<Events Level=\"3\" Type=\"eET_Story\">", "<Events Level=\"2\" Type=\"eET_Story\">", "", spread1,
+       "<Page Id=\"1\"",
+       "page 1 has story words at level 1 but none at level 3 (a story Text in a group of that Level or of Level 0): "
+       "a reader there sees the page blank and hears nothing",
+       1},
       {"one spread listed again under another id", starter, book, "FilePath=\"Spread02\\\" Name=\"Spread02.xml\"",
        "FilePath=\"Spread01\\\" Name=\"Spread01.xml\"", "", book, "<Spread Id=\"2\"",
        "spread 2 is spread 1 again (Data/Starter/Spread01/Spread01.xml): its pages, and their questions, come round a "
@@ -607,6 +635,11 @@ TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {
        "ChoiceSpreadId=\"3,2\"", "warning: a branch choice leads into its own spread 2"},
       {"a second page on the title spread", "Data/LanternFox/Spread00/Spread00.xml", "  </Page>\n</Spread>",
        "  </Page>\n  <Page Id=\"2\"/>\n</Spread>", "warning: spread 0 is the book's title page"},
+      // "Pond" opened the garden: both ways lead to one spread.
+      {"two ways to one spread", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceSpreadId=\"3,4\"",
+       "ChoiceSpreadId=\"3, 3\"",
+       "Data/LanternFox/Spread02/Spread02.xml:7: warning: choices 1 and 2 both lead to page 1 of spread 3: whichever "
+       "the reader picks, the same page opens"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
