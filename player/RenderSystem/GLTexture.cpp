@@ -459,8 +459,13 @@ bool GLTexture::DecodeAhead(const char* file) {
     glFormat = gl.format;
     type = gl.type;
     size = static_cast<unsigned>(texels * gl.bytes);
-    kept = new (std::nothrow) unsigned char[size];
-    if (kept) std::memcpy(kept, image.Pixels(), size);
+    // The decoded pixels are the texels as they stand: kept, not copied.
+    if (size == image.TotalBytes()) {
+      kept = image.ReleasePixels();
+    } else {
+      kept = new (std::nothrow) unsigned char[size];
+      if (kept) std::memcpy(kept, image.Pixels(), size);
+    }
   }
   if (!kept) return false;
   if (!Imgc_Keep(file, glFormat, static_cast<int>(width), static_cast<int>(height), glFormat, type, kept, size,

@@ -26,6 +26,12 @@ int ImageData::Load(const char* file) {
   return 1;
 }
 
+unsigned char* ImageData::ReleasePixels() {
+  unsigned char* pixels = mPixels;
+  mPixels = nullptr;
+  return pixels;
+}
+
 void ImageData::Unload() {
   delete[] mPixels;
   delete[] mAlphaMask;

@@ -20,6 +20,9 @@ class ImageData {
 
   const std::string& FileName() const { return mFileName; }
   unsigned char* Pixels() const { return mPixels; }
+  // Hands the pixels over (the caller frees them with delete[]); the image
+  // keeps its size and has none.
+  unsigned char* ReleasePixels();
   unsigned Width() const { return mWidth; }
   unsigned Height() const { return mHeight; }
   unsigned BitsPerPixel() const { return mBitsPerPixel; }
