@@ -2,7 +2,9 @@
 // against calling libpng and zlib directly; prints the two ratios (goal: at
 // most 1.1 each). Then every PNG of the sample art, mostly small, each from
 // its own file, through the player against a single-header decoder (goal: at
-// most 1.2): there the cost is per picture, not per pixel.
+// most 1.2); and the same files from memory, those smaller than the screen
+// apart from the screen-sized ones, and a 1 x 1 picture, which tell the
+// files' reading, a picture's set-up and its pixels apart.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -14,6 +16,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,7 @@
 
 #include "RenderSystem/ImageDecoders.h"
 #include "RenderSystem/UDImage.h"
+#include "Morvanta/Zuli/ZuliOpenGLConfig.h"
 
 namespace {
 
@@ -183,12 +187,108 @@ void BM_SampleArtSingleHeader(benchmark::State& state) {
     }
 }
 
+// The sample art's files read into memory: those smaller than the screen
+// (argument 0) or those the screen's size or larger (1).
+const std::vector<std::string>& SampleBytes(int screenSized) {
+  static const std::array<std::vector<std::string>, 2> sets = [] {
+    const std::size_t screen =
+        std::size_t(Morvanta::Zuli::ZuliOpenGLConfig::kWidth) * Morvanta::Zuli::ZuliOpenGLConfig::kHeight;
+    std::array<std::vector<std::string>, 2> split;
+    for (const std::string& file : SamplePngs()) {
+      std::ifstream in(file, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      png_uint_32 width = 0, height = 0;
+      if (bytes.size() >= 24) {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+          width = image.width;
+          height = image.height;
+        }
+        png_image_free(&image);
+      }
+      split[std::size_t(width) * height >= screen ? 1 : 0].push_back(std::move(bytes));
+    }
+    return split;
+  }();
+  return sets[screenSized];
+}
+
+void BM_SampleBytesThroughPlayer(benchmark::State& state) {
+  const std::vector<std::string>& pictures = SampleBytes(int(state.range(0)));
+  if (pictures.empty()) state.SkipWithError("no sample PNGs");
+  for (auto _ : state)
+    for (const std::string& png : pictures) {
+      BMPData record;
+      if (LoadPNGFromMemory(png.data(), png.size(), &record) != 0) state.SkipWithError("cannot decode a sample");
+      benchmark::DoNotOptimize(record.pixels);
+    }
+  state.counters["pictures"] = double(pictures.size());
+}
+
+void BM_SampleBytesSingleHeader(benchmark::State& state) {
+  const std::vector<std::string>& pictures = SampleBytes(int(state.range(0)));
+  if (pictures.empty()) state.SkipWithError("no sample PNGs");
+  for (auto _ : state)
+    for (const std::string& png : pictures) {
+      int width = 0, height = 0, channels = 0;
+      stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &width,
+                                              &height, &channels, 0);
+      if (!pixels) state.SkipWithError("cannot decode a sample");
+      benchmark::DoNotOptimize(pixels);
+      stbi_image_free(pixels);
+    }
+}
+
+// A 1 x 1 RGBA picture: a decode that is all set-up.
+const std::string& OnePixel() {
+  static const std::string png = [] {
+    const unsigned char rgba[4] = {10, 20, 30, 255};
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr);
+    std::string out(size, '\0');
+    png_image_write_to_memory(&image, &out[0], &size, 0, rgba, 0, nullptr);
+    out.resize(size);
+    return out;
+  }();
+  return png;
+}
+
+void BM_OnePixelThroughPlayer(benchmark::State& state) {
+  const std::string& png = OnePixel();
+  for (auto _ : state) {
+    BMPData record;
+    if (LoadPNGFromMemory(png.data(), png.size(), &record) != 0) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(record.pixels);
+  }
+}
+
+void BM_OnePixelSingleHeader(benchmark::State& state) {
+  const std::string& png = OnePixel();
+  for (auto _ : state) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &width,
+                                            &height, &channels, 0);
+    if (!pixels) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+  }
+}
+
 BENCHMARK(BM_PngThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngLibpngDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UdiThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UdiUncompressDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleArtThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleArtSingleHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleBytesThroughPlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleBytesSingleHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePixelThroughPlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnePixelSingleHeader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -209,6 +309,11 @@ int main(int argc, char** argv) {
               ratio("BM_UdiThroughPlayer", "BM_UdiUncompressDirect"));
   std::printf("PNG sample art (%zu files): player / stb_image = %.3f (goal <= 1.2)\n", SamplePngs().size(),
               ratio("BM_SampleArtThroughPlayer", "BM_SampleArtSingleHeader"));
+  std::printf("  from memory, the %zu smaller than the screen: %.3f; the %zu screen-sized: %.3f\n",
+              SampleBytes(0).size(), ratio("BM_SampleBytesThroughPlayer/0", "BM_SampleBytesSingleHeader/0"),
+              SampleBytes(1).size(), ratio("BM_SampleBytesThroughPlayer/1", "BM_SampleBytesSingleHeader/1"));
+  std::printf("  a 1 x 1 picture, the set-up alone: %.3f\n",
+              ratio("BM_OnePixelThroughPlayer", "BM_OnePixelSingleHeader"));
   benchmark::Shutdown();
   return 0;
 }
