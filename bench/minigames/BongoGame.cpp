@@ -186,11 +186,9 @@ Bongo* makeBongo(std::string& error) {
     Xui::XuiSlider::FromHandle(slider)->RangeMax = 100;
     sendResources(slider);
   }
-  IStage::ISMessageMiniGameParams params{"Thrumbo", {{"ConfigFilePath", "bench-bongo.xml"}}};
-  XUIMessage m;
-  XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-  m.pvData = &params;
-  XuiSendMessage(b->scene, &m);
+  IStage::ISMessageMiniGameParams params{"Thrumbo", {}};
+  params.m_Params.configFile = "bench-bongo.xml";
+  IStage::ISSendMiniGameParams(b->scene, params);
   sendResources(b->driver);
   sendResources(b->scene);
   XuiTimersRun(static_cast<int>(ISThrumboScene::kFirstStartDelay));

@@ -155,7 +155,9 @@ CakeBench* makeCake(std::string& error) {
   XUIMessage resources;
   XuiMessage(&resources, XM_INIT_RESOURCES);
   XuiBroadcastMessage(b->scene, &resources);
-  b->game.reset(new MGStepByStep2(NameValuePairList{{"ConfigPathPrefix", "Book.LanternFox.MiniGame1."}}, b->scene));
+  MiniGameParams params;
+  params.prefix = "Book.LanternFox.MiniGame1.";
+  b->game.reset(new MGStepByStep2(params, b->scene));
   b->game->enter();
   b->game->update(0);
   b->game->swichState(MiniGameState::kId);

@@ -180,8 +180,10 @@ MoleBench* makeMoles(std::string& error) {
   make("XuiGroup", b->scene, "MoleEffects", 0, 0, 480, 272);
 
   tMath::iRandomSeed(1);
-  b->game.reset(new WhackAMole(
-      NameValuePairList{{"ConfigPathPrefix", "Book.LanternFox.MiniGame2."}, {"Path", "bench-mole.xml"}}));
+  MiniGameParams params;
+  params.prefix = "Book.LanternFox.MiniGame2.";
+  params.path = "bench-mole.xml";
+  b->game.reset(new WhackAMole(params));
   b->game->enter();
   std::int32_t handled = 0;
   b->game->onTransitionStart(nullptr, handled);

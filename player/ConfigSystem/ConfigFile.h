@@ -46,6 +46,21 @@ class ConfigFile {
 
   void setCurrentPath(const char* currentPath);
   std::string getCurrentPath() const;
+  // A node current for a span of reads: the one before comes back at the
+  // span's end.
+  class PathScope {
+   public:
+    PathScope(ConfigFile& file, const std::string& path) : mFile(file), mPrevious(file.getCurrentPath()) {
+      file.setCurrentPath(path.c_str());
+    }
+    ~PathScope() { mFile.setCurrentPath(mPrevious.c_str()); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+   private:
+    ConfigFile& mFile;
+    std::string mPrevious;
+  };
 
   // The property the key names, following "[inherit]" for a missing
   // property; `top`, when given, receives the top-level node of the key's

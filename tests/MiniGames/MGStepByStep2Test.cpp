@@ -161,16 +161,12 @@ class MGStepByStep2Test : public ::testing::Test {
     ISSceneInitData data;
     ISSceneInitDataInit(&data, "", "Data/B/Cake/Game.xui", "Data/B/Cake/Skin.xui", "", nullptr);
     ASSERT_EQ(0, XuiSceneCreate("", "Data/B/Cake/Game.xui", &data, &mScene));
-    IStage::ISMessageMiniGameParams payload{"StepByStep2",
-                                            {{"ConfigPathPrefix", "Book.B.MiniGame2."},
-                                             {"HudPath", "Data/B/Cake/"},
-                                             {"Hud", "Hud.xui"},
-                                             {"HudSkin", ""},
-                                             {"HudSkin2", ""}}};
+    IStage::ISMessageMiniGameParams payload{"StepByStep2", {}};
+    payload.m_Params.prefix = "Book.B.MiniGame2.";
+    payload.m_Params.hud.path = "Data/B/Cake/";
+    payload.m_Params.hud.scene = "Hud.xui";
+    ASSERT_EQ(0, IStage::ISSendMiniGameParams(mScene, payload));
     XUIMessage m;
-    XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-    m.pvData = &payload;
-    ASSERT_EQ(0, XuiSendMessage(mScene, &m));
     XuiMessage(&m, XM_INIT_RESOURCES);
     XuiBroadcastMessage(mScene, &m);
     mGame = dynamic_cast<MGStepByStep2*>(IStage::ISMiniGameScene::FromHandle(mScene)->m_pGame);

@@ -47,13 +47,13 @@ namespace {
 
 // What the test game was told, in order.
 std::vector<std::string> gCalls;
-NameValuePairList gParams;
+MiniGameParams gParams;
 bool gOver = false;
 bool gPaused = false;
 
 class TestGame : public IMiniGameBase {
  public:
-  TestGame(NameValuePairList const& params, void* owner) : IMiniGameBase(params, owner) { gParams = params; }
+  TestGame(MiniGameParams const& params, void* owner) : IMiniGameBase(params, owner) { gParams = params; }
   int enter() override { return Call("enter"); }
   int exit() override { return Call("exit"); }
   int isMiniGameOver() override { return gOver; }
@@ -85,7 +85,7 @@ class TestGame : public IMiniGameBase {
   }
 };
 
-IMiniGameBase* MakeTestGame(NameValuePairList const& params, void* owner) { return new TestGame(params, owner); }
+IMiniGameBase* MakeTestGame(MiniGameParams const& params, void* owner) { return new TestGame(params, owner); }
 
 // The loading scene's part: it keeps the next scene and shows it on its
 // slot at its first frame; gone before that, it takes the scene with it (its
@@ -144,7 +144,7 @@ class MiniGameHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gCalls.clear();
-    gParams.clear();
+    gParams = MiniGameParams();
     gOver = gPaused = false;
     gLoadings = 0;
     MiniGameFactory::getInstance().registerMiniGame("TestGame", &MakeTestGame);
@@ -241,14 +241,14 @@ TEST_F(MiniGameHostTest, AnXui2GameLoadsItsSceneAndGetsItsParameters) {
   EXPECT_STREQ("Game2", id);
   EXPECT_EQ("Data/B/Games/Two/Skin.xui", host->m_sSkin);
   EXPECT_STREQ("MiniGame2", ISCore_GetCurrentMiniGameId());
-  NameValuePairList const expected = {{"HudPath", "Data/B/Hud/"},
-                                      {"Hud", "Hud.xui"},
-                                      {"HudSkin", "HudSkin.xui"},
-                                      {"HudSkin2", ""},
-                                      {"ConfigPathPrefix", "Book.B.MiniGame2."},
-                                      {"Path", "Games.Two"},
-                                      {"ConfigFilePath", "Data/B/Games/Two/c.xml"}};
-  EXPECT_EQ(expected, gParams);
+  EXPECT_EQ("Data/B/Hud/", gParams.hud.path);
+  EXPECT_EQ("Hud.xui", gParams.hud.scene);
+  EXPECT_EQ("HudSkin.xui", gParams.hud.skin);
+  EXPECT_EQ("", gParams.hud.skin2);
+  EXPECT_EQ("Book.B.MiniGame2.", gParams.prefix);
+  EXPECT_EQ("Games.Two", gParams.path);
+  EXPECT_EQ("Data/B/Games/Two/c.xml", gParams.configFile);
+  EXPECT_EQ("", gParams.node) << "no world's node";
   ASSERT_FALSE(gCalls.empty());
   EXPECT_EQ("enter", gCalls.front()) << "the game enters as the scene loads its resources";
 }
@@ -335,7 +335,7 @@ TEST_F(MiniGameHostTest, AGamesLaterHudTakesThePicturesUploadedInItsIntro) {
     EXPECT_EQ(1u, textures.UploadedAheadCount()) << "kept past the launch for the HUD";
     std::filesystem::remove(c.folder + "count.png");
     testing::internal::CaptureStderr();
-    MiniGameHud_Open(gParams);
+    MiniGameHud_Open(gParams.hud);
     std::string const said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::string::npos, said.find("count.png")) << said;
     EXPECT_EQ(0u, textures.UploadedAheadCount());
@@ -345,17 +345,16 @@ TEST_F(MiniGameHostTest, AGamesLaterHudTakesThePicturesUploadedInItsIntro) {
   }
 }
 
-TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathComesBack) {
+TEST_F(MiniGameHostTest, AWorldGameGetsItsNodeAndTheTreesPathStays) {
   TitleConfig config(Keys());
   Start();
   OpenBookPage();
   gConfigFile.setCurrentPath("Root");
   ASSERT_GE(ISCore_LaunchMiniGame("MiniGame3"), 0);
   EXPECT_EQ("Root", gConfigFile.getCurrentPath());
-  EXPECT_EQ("false", gParams["SaveRecord"]);
-  EXPECT_EQ("MiniGame3", gParams["GameNum"]);
-  EXPECT_EQ("Book.B.World", gParams["MiniGameConfigPath"]);
-  EXPECT_EQ(0u, gParams.count("ConfigPathPrefix"));
+  EXPECT_FALSE(gParams.saveRecord);
+  EXPECT_EQ("Book.B.World", gParams.node);
+  EXPECT_EQ("", gParams.prefix);
 }
 
 // Random play counts the games it reached by this line.
@@ -479,11 +478,11 @@ class HostSceneTest : public MiniGameHostTest {
     mConfig.reset();
   }
   std::int32_t SetParams(char const* name) {
-    IStage::ISMessageMiniGameParams payload{name, {{"BasePath", "Data/B/"}, {"SpreadIndex", "1"}, {"PageIndex", "2"}}};
-    XUIMessage m;
-    XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-    m.pvData = &payload;
-    return XuiSendMessage(mScene, &m);
+    IStage::ISMessageMiniGameParams payload{name, {}};
+    payload.m_Params.basePath = "Data/B/";
+    payload.m_Params.spread = 1;
+    payload.m_Params.page = 2;
+    return IStage::ISSendMiniGameParams(mScene, payload);
   }
   std::int32_t State(int value) {
     IStage::ISMessageMiniGameState state{value};
@@ -575,10 +574,8 @@ TEST_F(HostSceneTest, AnUnknownGameHostsNothingAndLeavesOnItsFirstTick) {
   _XUIOBJ* other = nullptr;
   ASSERT_EQ(0, XuiCreateObject("ISMiniGameScene", &other));
   IStage::ISMessageMiniGameParams payload{"NoSuchGame", {}};
+  IStage::ISSendMiniGameParams(other, payload);
   XUIMessage m;
-  XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-  m.pvData = &payload;
-  XuiSendMessage(other, &m);
   EXPECT_EQ(nullptr, IStage::ISMiniGameScene::FromHandle(other)->m_pGame);
   IStage::ISMessageMiniGameState state{1};
   XuiMessage(&m, IStage::XM_MINI_GAME_STATE_CHANGED);

@@ -33,7 +33,10 @@ char const* GameFile() {
 }
 
 void PlayGame() {
-  WhackAMole game({{"ConfigPathPrefix", "Book.Fuzz.WhackAMole."}, {"Path", GameFile()}});
+  MiniGameParams params;
+  params.prefix = "Book.Fuzz.WhackAMole.";
+  params.path = GameFile();
+  WhackAMole game(params);
   game.enter();
   std::int32_t handled = 0;
   game.onTransitionStart(nullptr, handled);

@@ -88,7 +88,8 @@ std::set<std::string> WorldGameKeys::KeysRead(const std::string& game, const std
   setFailureReports(false);
   ConfigFile::RecordKeys(&read);
   ConfigFile::RecordTypes(types);
-  const std::map<std::string, std::string> params = {{"MiniGameConfigPath", node}, {"SaveRecord", "false"}};
+  MiniGameParams params;
+  params.node = node;
   if (IMiniGameBase* made = MiniGameFactory::getInstance().createMiniGame(game.c_str(), params, nullptr)) {
     made->enter();
     made->exit();

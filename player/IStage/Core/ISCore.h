@@ -11,7 +11,7 @@
 struct _XUIOBJ;
 struct _XUICLASS;
 struct InputMessage;
-typedef std::map<std::string, std::string> NameValuePairList;
+struct MiniGameParams;
 
 namespace IStage {
 class ISSMonitorInterface;
@@ -139,7 +139,7 @@ void ISCore_UpdateTitleLevelToArchive(int current, int manual, int original);
 // layer 6, and leaving to the outro or back to the book.
 int ISCore_EnterMiniGame(int index, int fromHUD);
 int ISCore_LaunchMiniGame(char const* id);
-int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSceneInitData* data);
+int ISCore_LoadMiniGame(char const* name, MiniGameParams const* params, ISSceneInitData* data);
 int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread);
 int ISCore_IsMiniGameRunning();
 int ISCore_IsMiniGameFromHUD();

@@ -1,5 +1,6 @@
 // Entering, launching and leaving a mini-game. The context keeps the return
 // point from the entry to the leave; the game's scene lives on layer 6.
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -212,13 +213,25 @@ void DecodeSkinAhead(std::string const& path, std::vector<XFontManager::AheadFon
   XuiFree(data);
 }
 
-void DecodeHudSkinAhead(NameValuePairList& params, std::vector<XFontManager::AheadFont>* fonts = nullptr) {
-  if (!params["HudSkin"].empty()) DecodeSkinAhead(params["HudPath"] + params["HudSkin"], fonts);
+void DecodeHudSkinAhead(MiniGameParams::Hud const& hud, std::vector<XFontManager::AheadFont>* fonts = nullptr) {
+  if (!hud.skin.empty()) DecodeSkinAhead(hud.path + hud.skin, fonts);
 }
 
-// The HUD scene a game's keys name; "" when they name none.
-std::string HudScene(NameValuePairList& params) {
-  return params["Hud"].empty() ? std::string() : params["HudPath"] + params["Hud"];
+// The HUD an entry names, read once for the launch and the intro alike.
+MiniGameParams::Hud ReadHud(std::string const& prefix) {
+  MiniGameParams::Hud hud;
+  ReadGameKey(prefix, "HudPath", hud.path);
+  ReadGameKey(prefix, "Hud", hud.scene);
+  ReadGameKey(prefix, "HudSkin", hud.skin);
+  ReadGameKey(prefix, "HudSkin2", hud.skin2);
+  return hud;
+}
+
+// A page number of an entry's text, by the C rule without its overflow:
+// no digits read as 0, a number past an int's range as its end.
+int PageNumber(std::string const& text) {
+  long const value = std::strtol(text.c_str(), nullptr, 10);
+  return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
 }
 
 // An XUI2 game's scene as its keys name it: the folder it opens from (""
@@ -253,10 +266,8 @@ void DecodeWorldAhead(std::string const& prefix) {
   ReadGameKey(prefix, "Path", node);
   GLTextureManager* textures = Singleton<GLTextureManager, Tag_Singleton_Manual>::instance_;
   if (!IStage::GWorldPictures || !textures || node.empty() || node.size() > 255) return;
-  std::string const previous = gConfigFile.getCurrentPath();
-  gConfigFile.setCurrentPath(node.c_str());
+  ConfigFile::PathScope const current(gConfigFile, node);
   textures->DecodeAhead(IStage::GWorldPictures());
-  gConfigFile.setCurrentPath(previous.c_str());
 }
 
 // The intro shows for seconds before its start button launches the game:
@@ -280,10 +291,9 @@ void DecodeGameAhead(std::string const& id) {
   } else {
     DecodeWorldAhead(prefix);
   }
-  NameValuePairList params;
-  for (char const* key : {"HudPath", "Hud", "HudSkin"}) ReadGameKey(prefix, key, params[key]);
-  ReadSceneAhead(HudScene(params), params["HudPath"].c_str(), &fonts);
-  DecodeHudSkinAhead(params, &fonts);
+  MiniGameParams::Hud const hud = ReadHud(prefix);
+  ReadSceneAhead(hud.file(), hud.path.c_str(), &fonts);
+  DecodeHudSkinAhead(hud, &fonts);
   if (XFontManager* manager = Singleton<XFontManager, Tag_Singleton_Manual>::instance_) manager->loadAhead(fonts);
 }
 
@@ -349,21 +359,21 @@ int ISCore_LaunchMiniGame(char const* id) {
   ReadGameKey(prefix, "Name", name);
   ReadGameKey(prefix, "Type", type);
   ReadGameKey(prefix, "Path", path);
-  NameValuePairList params;
+  MiniGameParams params;
   ISSceneInitData data;
   if (type == "XUI") {
     ISSceneInitDataInit(&data, "", "", "", "", nullptr);
     std::string spread = "-1", page = "-1";
     ReadGameKey(prefix, "SpreadIndex", spread);
     ReadGameKey(prefix, "PageIndex", page);
-    params["SpreadIndex"] = spread;
-    params["PageIndex"] = page;
+    params.spread = PageNumber(spread);
+    params.page = PageNumber(page);
     return ISCore_LoadMiniGame(name.c_str(), &params, &data);
   }
   if (type == "XUI2") {
     std::string config;
     ReadGameKey(prefix, "ConfigFilePath", config);
-    for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
+    params.hud = ReadHud(prefix);
     // The scene's folder and files are title data: they stay inside the
     // title. A scene file with a folder of its own is taken from there.
     GameScene scene;
@@ -371,14 +381,14 @@ int ISCore_LaunchMiniGame(char const* id) {
       MINIGAME_TRACE("[ISCore_MiniGame] Mini-game scene %s leaves the title folder!\n", scene.named.c_str());
       return kISFail;
     }
-    if (!GameSceneLoads(scene.path, "XuiFile") || !GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str()) ||
+    if (!GameSceneLoads(scene.path, "XuiFile") || !GameSceneLoads(params.hud.file(), "Hud", params.hud.path.c_str()) ||
         !GameFileThere(config, "ConfigFilePath"))
       return RefuseAtLaunch();
-    DecodeHudSkinAhead(params);
+    DecodeHudSkinAhead(params.hud);
     ISSceneInitDataInit(&data, scene.folder.c_str(), scene.file.c_str(), scene.skin.c_str(), "", nullptr);
-    params["ConfigPathPrefix"] = prefix;
-    params["Path"] = TitleFile::Admit(path) ? path : "";
-    params["ConfigFilePath"] = TitleFile::Admit(config) ? config : "";
+    params.prefix = prefix;
+    params.path = TitleFile::Admit(path) ? path : "";
+    params.configFile = TitleFile::Admit(config) ? config : "";
     return ISCore_LoadMiniGame(name.c_str(), &params, &data);
   }
   if (type == "GE2D") {
@@ -387,22 +397,15 @@ int ISCore_LaunchMiniGame(char const* id) {
       MINIGAME_TRACE("[ISCore_MiniGame] Mini-game node %s is too long!\n", path.c_str());
       return kISFail;
     }
-    std::string const previous = gConfigFile.getCurrentPath();
-    gConfigFile.setCurrentPath(path.c_str());
-    params["MiniGameConfigPath"] = path;
-    for (char const* key : {"HudPath", "Hud", "HudSkin", "HudSkin2"}) ReadGameKey(prefix, key, params[key]);
-    if (!GameSceneLoads(HudScene(params), "Hud", params["HudPath"].c_str())) {
-      gConfigFile.setCurrentPath(previous.c_str());
-      return RefuseAtLaunch();
-    }
-    DecodeHudSkinAhead(params);
+    // The game reads its settings below its node, which it is given.
+    params.node = path;
+    params.hud = ReadHud(prefix);
+    if (!GameSceneLoads(params.hud.file(), "Hud", params.hud.path.c_str())) return RefuseAtLaunch();
+    DecodeHudSkinAhead(params.hud);
     std::string record = "false";
     ReadGameKey(prefix, "SaveRecord", record);
-    params["SaveRecord"] = record;
-    params["GameNum"] = id;
-    int const status = ISCore_LoadMiniGame(name.c_str(), &params, nullptr);
-    gConfigFile.setCurrentPath(previous.c_str());
-    return status;
+    params.saveRecord = record == "true";
+    return ISCore_LoadMiniGame(name.c_str(), &params, nullptr);
   }
   // The book lists a game its configuration does not describe.
   TitleFile::Report(gConfigFile.fileName(), type.empty()
@@ -413,28 +416,20 @@ int ISCore_LaunchMiniGame(char const* id) {
   return RefuseAtLaunch();
 }
 
-int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSceneInitData* data) {
+int ISCore_LoadMiniGame(char const* name, MiniGameParams const* params, ISSceneInitData* data) {
   if (!g_pIStageContext || !g_pIStageContext->m_pModule) return kISFail;
   std::string const gameName = name ? name : "";
-  NameValuePairList const noParams;
-  NameValuePairList const& given = params ? *params : noParams;
+  MiniGameParams const noParams;
+  MiniGameParams const& given = params ? *params : noParams;
   std::string const basePath = Slashed(BookKey("BasePath"));
 
   // A step-by-step game names its scene in its own description; reading it
   // before the spread closes keeps the book's page when it is missing.
   IStage::ISMGSceneInitData stepScene;
   bool const stepByStep = data && IStage::ISGameRunsOnPage(gameName);
-  if (stepByStep) {
-    auto const spread = given.find("SpreadIndex");
-    auto const page = given.find("PageIndex");
-    if (spread == given.end() || page == given.end()) {
-      MINIGAME_TRACE("[ISCore_MiniGame] it != params.end()\n");
-      return kISFail;
-    }
-    if (!IStage::GLoadStepByStepScene || !IStage::GLoadStepByStepScene(basePath, std::atoi(spread->second.c_str()),
-                                                                       std::atoi(page->second.c_str()), stepScene))
-      return kISFail;
-  }
+  if (stepByStep &&
+      (!IStage::GLoadStepByStepScene || !IStage::GLoadStepByStepScene(basePath, given.spread, given.page, stepScene)))
+    return kISFail;
 
   int status = ISCore_CloseSpread();
   if (status < 0) return status;
@@ -472,12 +467,8 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   // From here on the book's spread is closed: a failure goes back to it.
 
   IStage::ISMessageMiniGameParams payload{gameName, given};
-  if (IStage::ISGameRunsOnPage(gameName)) payload.m_Params["BasePath"] = basePath;
-  XUIMessage message;
-  XuiMessage(&message, IStage::XM_SET_MINI_GAME_PARAMS);
-  message.pvData = &payload;
-  message.cbData = 0;
-  XuiBroadcastMessage(XuiGetOuter(scene), &message);
+  if (IStage::ISGameRunsOnPage(gameName)) payload.m_Params.basePath = basePath;
+  IStage::ISSendMiniGameParams(scene, payload);
 
   {
     Xui::XuiCachingImageEnable(1);
@@ -502,8 +493,7 @@ int ISCore_LoadMiniGame(char const* name, NameValuePairList const* params, ISSce
   // scene game that names a HUD, open the HUD later, in the tutorial or the
   // countdown: the HUD's pictures wait for it, and what it does not take
   // goes as it opens.
-  auto const hud = given.find("Hud");
-  bool const hudLater = !data || (hud != given.end() && !hud->second.empty());
+  bool const hudLater = !data || !given.hud.scene.empty();
   if (status < 0 || !hudLater) ReleaseUploadedAhead();
   if (status < 0) {
     // A refused loading scene has taken the game's scene with it.

@@ -3,11 +3,9 @@
 #include <map>
 #include <string>
 
+#include "IStage/Core/MiniGameParams.h"
 #include "IStage/ISSequencerMessages.h"
 #include "Xui/Core/XUIMessage.h"
-
-// A mini-game's launch parameters: parameter name to text.
-typedef std::map<std::string, std::string> NameValuePairList;
 
 // The book engine's framework messages, 0x8000065 to 0x800007a, and their
 // payload records. The sizes are the data-size words of the device's message
@@ -99,11 +97,16 @@ struct ISSpreadChanged {
 constexpr std::uint32_t kISSpreadChangedSize = 4;
 
 // Lives on the sender's stack for the send; receivers copy what they keep.
-// Its message block carries a data size of 0.
 struct ISMessageMiniGameParams {
   std::string m_sGameName;
-  NameValuePairList m_Params;
+  MiniGameParams m_Params;
 };
+// Sends a new mini-game's scene (its root, not its elements) the game's
+// name and parameters; the root's classes take them.
+std::int32_t ISSendMiniGameParams(_XUIOBJ* scene, ISMessageMiniGameParams const& params);
+// The parameters XM_SET_MINI_GAME_PARAMS carries; null for another message
+// or one whose block is not of that record.
+ISMessageMiniGameParams const* ISMiniGameParamsOf(XUIMessage const* message);
 
 // 0 on sending; the answering scene fills in its monitor.
 struct ISMGetSpreadMonitor {

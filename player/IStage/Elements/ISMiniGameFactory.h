@@ -13,7 +13,7 @@ namespace IStage {
 class ISMiniGameFactory {
  public:
   // A new game of that name with a copy of the parameters, or null.
-  virtual IMiniGameBase* createMiniGame(char const* name, NameValuePairList const& params, void* owner) = 0;
+  virtual IMiniGameBase* createMiniGame(char const* name, MiniGameParams const& params, void* owner) = 0;
   // Deletes a game the factory made; null does nothing.
   virtual int destroyMiniGame(IMiniGameBase* game) = 0;
   // Why the last createMiniGame made no game, as the author reads it; "" when

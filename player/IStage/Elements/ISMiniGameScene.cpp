@@ -1,6 +1,5 @@
 #include "IStage/Elements/ISMiniGameScene.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "BaseFramework/AppGameManager.h"
@@ -105,7 +104,7 @@ void ISMiniGameScene::Leave() {
 }
 
 std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
-  ISMessageMiniGameParams const* params = static_cast<ISMessageMiniGameParams const*>(message->pvData);
+  ISMessageMiniGameParams const* params = ISMiniGameParamsOf(message);
   // A second set of parameters would leak the first game and its monitor.
   if (!params || m_bParamsSet) {
     Xui::XuiTrace("[ISMiniGameScene] parameters refused: %s", params ? params->m_sGameName.c_str() : "none");
@@ -120,12 +119,9 @@ std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {
     Xui::XuiTrace("[ISMiniGameScene] no mini-game factory installed: %s", params->m_sGameName.c_str());
   }
   if (ISGameRunsOnPage(params->m_sGameName)) {
-    std::string base, spread, page;
-    IMiniGameBase::getParam(params->m_Params, "BasePath", base);
-    IMiniGameBase::getParam(params->m_Params, "SpreadIndex", spread);
-    IMiniGameBase::getParam(params->m_Params, "PageIndex", page);
+    MiniGameParams const& page = params->m_Params;
     m_pStepMonitor = new ISStepbyStepMGMonitor;
-    m_pStepMonitor->Load(base, std::atoi(spread.c_str()), std::atoi(page.c_str()));
+    m_pStepMonitor->Load(page.basePath, page.spread, page.page);
     m_pStepMonitor->bindTargetObject(m_hObj);
   }
   // The author reads why without a trace; OnTimer then leaves the game.

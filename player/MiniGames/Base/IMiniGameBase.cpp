@@ -10,7 +10,6 @@
 #include "UserArchive/ArchiveMess.h"
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Core/XuiStatus.h"
-#include "Xui/Core/XuiTrace.h"
 
 namespace {
 constexpr int kTutorialState = 2;
@@ -26,7 +25,7 @@ int* MiniGameTutorialSeenWord() {
   return mess ? mess->MiniGameTutorialWord(ISCore_GetCurrentMiniGameId()) : nullptr;
 }
 
-IMiniGameBase::IMiniGameBase(NameValuePairList const& params, void* owner) : m_Params(params), m_pOwner(owner) {
+IMiniGameBase::IMiniGameBase(MiniGameParams const& params, void* owner) : m_Params(params), m_pOwner(owner) {
   MiniGameRound::Begin();
 }
 
@@ -57,16 +56,6 @@ void IMiniGameBase::playInput(InputMessage const& message) {
 }
 
 int IMiniGameBase::swichState(int id) { return m_pStateMachine ? m_pStateMachine->switchState(id) : 0; }
-
-bool IMiniGameBase::getParam(NameValuePairList const& params, std::string const& name, std::string& out) {
-  auto const it = params.find(name);
-  if (it == params.end()) {
-    Xui::XuiTrace("[IMiniGameBase] it != params.end() : %s", name.c_str());
-    return false;
-  }
-  out = it->second;
-  return true;
-}
 
 int IMiniGameBase::stateId() const {
   // The accessor only reads; a game with a machine of its own answers it.

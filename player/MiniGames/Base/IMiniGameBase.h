@@ -3,8 +3,9 @@
 #include <string>
 
 #include "Base/InputMessage.h"
-#include "MiniGames/Base/MiniGameKeptInput.h"
+#include "ConfigSystem/ConfigFile.h"
 #include "IStage/Core/ISEngineMessages.h"
+#include "MiniGames/Base/MiniGameKeptInput.h"
 
 struct _XUIOBJ;
 struct XUIMessageRender;
@@ -33,14 +34,14 @@ struct MouseEventArgs {
 };
 
 // The base of every built-in mini-game: it keeps a copy of the run's
-// parameters, its owner (the host scene's outer handle) and, once the game
+// parameters (as the launch read them), its owner (the host scene's outer handle) and, once the game
 // has built one, its state machine, which the game creates and frees. The
 // host scene calls the operations; the defaults do nothing, answer 0 and
 // leave the handled flags as the host set them.
 class IMiniGameBase {
  public:
   // A game made is a round begun (MiniGameRound) until its countdown begins one.
-  explicit IMiniGameBase(NameValuePairList const& params, void* owner = nullptr);
+  explicit IMiniGameBase(MiniGameParams const& params, void* owner = nullptr);
   virtual ~IMiniGameBase() = default;
   IMiniGameBase(IMiniGameBase const&) = delete;
   IMiniGameBase& operator=(IMiniGameBase const&) = delete;
@@ -80,11 +81,7 @@ class IMiniGameBase {
   virtual int onTimelineEnd(_XUIOBJ*, std::int32_t&) { return 0; }
   virtual int onNotifyTimelineStateChanged(XUINotify*, std::int32_t&) { return 0; }
 
-  // Copies the parameter of that name into out. A missing one is traced
-  // "it != params.end()" and answers false with out untouched.
-  static bool getParam(NameValuePairList const& params, std::string const& name, std::string& out);
-
-  NameValuePairList const& Params() const { return m_Params; }
+  MiniGameParams const& Params() const { return m_Params; }
   void* Owner() const { return m_pOwner; }
 
   // Play starts (from the countdown, not back from a cut scene): the input
@@ -96,6 +93,9 @@ class IMiniGameBase {
   virtual void playInput(InputMessage const& message);
 
  protected:
+  // A world game's node current in the configuration for a span of reads
+  // (its making, its start, a restart): its settings are keys below it.
+  ConfigFile::PathScope nodeCurrent() const { return ConfigFile::PathScope(gConfigFile, m_Params.node); }
   // The id of the machine's current state (the game's own machine, when it
   // keeps one), -1 without a machine or before its first update.
   int stateId() const;
@@ -123,7 +123,7 @@ class IMiniGameBase {
     world = nullptr;
   }
 
-  NameValuePairList m_Params;
+  MiniGameParams m_Params;
   void* m_pOwner;
   // Built by the games that run the standard states (as a rule in enter)
   // and freed by them (as a rule in exit).

@@ -15,7 +15,7 @@ void MiniGame321State::enter() {
   MiniGameRound::Begin();
   m_pWorld = m_pOwner->getWorld();
   // A tutorial skipped before its delay ran out opened no HUD.
-  if (!MiniGameHud_Timeline()) MiniGameHud_Open(m_pOwner->Params());
+  if (!MiniGameHud_Timeline()) MiniGameHud_Open(m_pOwner->Params().hud);
   m_bPageMissing = !MiniGameHud_PlayPage("321Page", "End321Page");
   m_bPageStarted = true;
   if (int* seen = MiniGameTutorialSeenWord())

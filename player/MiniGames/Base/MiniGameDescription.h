@@ -16,7 +16,7 @@ struct XEntityInitParams;
 // factory makes the games from these and "game check" and the tool's key
 // tables read them, so a new game is its folder and its description.
 struct MiniGameDescription {
-  typedef IMiniGameBase* (*Maker)(NameValuePairList const& params, void* owner);
+  typedef IMiniGameBase* (*Maker)(MiniGameParams const& params, void* owner);
   // The settings naming a file to load: key and value.
   typedef std::vector<std::pair<std::string, std::string>> Settings;
 

@@ -18,20 +18,13 @@ namespace {
 
 constexpr float kFramesPerMs = 0.06f;
 
-std::string Param(NameValuePairList const& params, char const* name) {
-  auto const it = params.find(name);
-  return it == params.end() ? std::string() : it->second;
-}
-
 }  // namespace
 
-void MiniGameHud_Open(NameValuePairList const& params) {
+void MiniGameHud_Open(MiniGameParams::Hud const& hud) {
   GLTextureManager& textures = gxGetTextureManager();
   GLTexture::TextureParam const kept = textures.GetDefaultParam();
-  std::string const base = Param(params, "HudPath"), scene = Param(params, "Hud");
-  std::string const visual = Param(params, "HudSkin"), skin = Param(params, "HudSkin2");
   ISSceneInitData data;
-  ISSceneInitDataInit(&data, base.c_str(), scene.c_str(), visual.c_str(), skin.c_str(), nullptr);
+  ISSceneInitDataInit(&data, hud.path.c_str(), hud.scene.c_str(), hud.skin.c_str(), hud.skin2.c_str(), nullptr);
   ISCore_NavigateForward(IStage::eLayer_MiniGameHUD, &data);
   textures.SetDefaultParam(kept);
   // The HUD has taken the pictures its game's intro uploaded for it.

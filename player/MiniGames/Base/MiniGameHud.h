@@ -9,9 +9,9 @@ struct XUITimeline;
 // The mini-game HUD: the scene of navigation layer 7, opened from the game's
 // parameters, whose timeline holds the named-frame pairs of the pages.
 
-// Opens the HUD scene of "HudPath", "Hud", "HudSkin" and "HudSkin2" (empty
-// when missing) on layer 7, keeping the texture manager's defaults.
-void MiniGameHud_Open(NameValuePairList const& params);
+// Opens the HUD scene the game's entry names on layer 7, keeping the
+// texture manager's defaults.
+void MiniGameHud_Open(MiniGameParams::Hud const& hud);
 // The layer-7 scene's timeline, null when there is no scene or no timeline.
 XUITimeline* MiniGameHud_Timeline();
 // The frame of a named frame of the HUD scene, -1 when missing.

@@ -12,11 +12,8 @@ MiniGameRestartState::MiniGameRestartState(IMiniGameBase* owner) : FSMState(kId)
 
 void MiniGameRestartState::enter() {
   m_pWorld = m_pOwner->getWorld();
-  NameValuePairList const& params = m_pOwner->Params();
-  auto const it = params.find("MiniGameConfigPath");
-  std::string const node = it == params.end() ? std::string() : it->second;
   m_sSavedPath = gConfigFile.getCurrentPath();
-  gConfigFile.setCurrentPath(node.c_str());
+  gConfigFile.setCurrentPath(m_pOwner->Params().node.c_str());
   m_pWorld = m_pOwner->createNewWorld();
   if (!m_pWorld) return;
   std::string map, entities;

@@ -53,7 +53,7 @@ void MiniGameTutorialState::update(float dt) {
   if (m_fTimer >= 0.0f) return;
   FSMMachine const* machine = m_pOwner->getStateMachine();
   if (machine && machine->getPreviousState()) return;
-  MiniGameHud_Open(m_pOwner->Params());
+  MiniGameHud_Open(m_pOwner->Params().hud);
   MiniGameHud_PlayPage("TutorialPage", "EndTutorialPage");
   m_bPageStarted = true;
 }

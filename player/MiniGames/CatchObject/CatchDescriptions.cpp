@@ -44,7 +44,7 @@ MiniGameDescription const& CatchObjectDescription() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "CatchObject";
-    d.make = [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MGCatchObject(params); };
+    d.make = [](MiniGameParams const& params, void*) -> IMiniGameBase* { return new MGCatchObject(params); };
     return d;
   }();
   return description;

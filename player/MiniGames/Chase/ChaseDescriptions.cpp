@@ -63,14 +63,14 @@ MiniGameDescription Chase(char const* name, MiniGameDescription::Maker make) {
 MiniGameDescription const& VozozerAderiDescription() {
   static MiniGameDescription const description =
       Chase("VozozerAderi",
-            [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MiniGameVozozerAderi(params); });
+            [](MiniGameParams const& params, void*) -> IMiniGameBase* { return new MiniGameVozozerAderi(params); });
   return description;
 }
 
 MiniGameDescription const& SkelvaneDescription() {
   static MiniGameDescription const description =
       Chase("SkelvaneWorld",
-            [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MiniGameSkelvane(params); });
+            [](MiniGameParams const& params, void*) -> IMiniGameBase* { return new MiniGameSkelvane(params); });
   return description;
 }
 

@@ -2,7 +2,7 @@
 
 #include "MiniGames/Chase/SkelvaneWorld.h"
 
-MiniGameSkelvane::MiniGameSkelvane(NameValuePairList const& params)
+MiniGameSkelvane::MiniGameSkelvane(MiniGameParams const& params)
     : MiniGameVozozerAderi(params, &MiniGameSkelvane::makeSkelvaneWorld) {}
 
-XBaseGameWorld* MiniGameSkelvane::makeSkelvaneWorld(NameValuePairList const&) { return new SkelvaneWorld; }
+XBaseGameWorld* MiniGameSkelvane::makeSkelvaneWorld(MiniGameParams const&) { return new SkelvaneWorld; }

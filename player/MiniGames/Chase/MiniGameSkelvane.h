@@ -5,8 +5,8 @@
 // world that is won with enough letters.
 class MiniGameSkelvane : public MiniGameVozozerAderi {
  public:
-  explicit MiniGameSkelvane(NameValuePairList const& params);
+  explicit MiniGameSkelvane(MiniGameParams const& params);
 
  private:
-  static XBaseGameWorld* makeSkelvaneWorld(NameValuePairList const& params);
+  static XBaseGameWorld* makeSkelvaneWorld(MiniGameParams const& params);
 };

@@ -28,12 +28,12 @@ constexpr int kOutroState = 5;
 
 }  // namespace
 
-MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params)
+MiniGameVozozerAderi::MiniGameVozozerAderi(MiniGameParams const& params)
     : MiniGameVozozerAderi(params, &MiniGameVozozerAderi::makeChaseWorld) {}
 
-MiniGameVozozerAderi::MiniGameVozozerAderi(NameValuePairList const& params, WorldMaker maker)
+MiniGameVozozerAderi::MiniGameVozozerAderi(MiniGameParams const& params, WorldMaker maker)
     : IMiniGameBase(params), m_pMakeWorld(maker) {
-  // Made with its entry's node current in the configuration.
+  auto const node = nodeCurrent();
   m_sRefusal = GameParameters::Refusal(gConfigFile, ChaseValues());
   if (!m_sRefusal.empty())
     TitleFile::Report(gConfigFile.fileName(),
@@ -48,11 +48,8 @@ MiniGameVozozerAderi::~MiniGameVozozerAderi() {
   ISSnd_UnloadSequencerPackage(kSoundPackage);
 }
 
-XBaseGameWorld* MiniGameVozozerAderi::makeChaseWorld(NameValuePairList const& params) {
-  std::string record;
-  // The launcher always gives "SaveRecord"; without it the run is plain.
-  if (!getParam(params, "SaveRecord", record)) Xui::XuiTrace("[Chase] no \"SaveRecord\": the plain world runs\n");
-  if (record == "true") return new VozOzerAderiWorldSaveRecord;
+XBaseGameWorld* MiniGameVozozerAderi::makeChaseWorld(MiniGameParams const& params) {
+  if (params.saveRecord) return new VozOzerAderiWorldSaveRecord;
   return new VozOzerAderiWorld;
 }
 
@@ -65,6 +62,7 @@ XBaseGameWorld* MiniGameVozozerAderi::createNewWorld() {
 
 int MiniGameVozozerAderi::enter() {
   if (!m_sRefusal.empty()) return 0;
+  auto const node = nodeCurrent();
   buildMachine(true);
   return 0;
 }

@@ -10,7 +10,7 @@
 // world that is won only by a new best time.
 class MiniGameVozozerAderi : public IMiniGameBase {
  public:
-  explicit MiniGameVozozerAderi(NameValuePairList const& params);
+  explicit MiniGameVozozerAderi(MiniGameParams const& params);
   ~MiniGameVozozerAderi() override;
 
   int enter() override;
@@ -33,15 +33,15 @@ class MiniGameVozozerAderi : public IMiniGameBase {
   static InputMessage::Point touchPoint(float x, float y);
 
  protected:
-  typedef XBaseGameWorld* (*WorldMaker)(NameValuePairList const& params);
-  MiniGameVozozerAderi(NameValuePairList const& params, WorldMaker maker);
+  typedef XBaseGameWorld* (*WorldMaker)(MiniGameParams const& params);
+  MiniGameVozozerAderi(MiniGameParams const& params, WorldMaker maker);
   // The standard states in the order they are added, the tutorial first;
   // the cut-scene state only when asked. Constructing the tutorial state
   // loads the level into the world.
   void buildMachine(bool withCutScene);
 
  private:
-  static XBaseGameWorld* makeChaseWorld(NameValuePairList const& params);
+  static XBaseGameWorld* makeChaseWorld(MiniGameParams const& params);
   void forward(std::uint32_t type, std::uint32_t a, std::uint32_t b);
 
   WorldMaker m_pMakeWorld;

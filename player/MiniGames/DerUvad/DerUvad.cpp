@@ -7,22 +7,20 @@
 #include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
 #include "Xui/Core/XuiTrace.h"
 
-DerUvad::DerUvad(NameValuePairList const& params) : DerUvad(params, &DerUvad::makeRaceWorld) {}
+DerUvad::DerUvad(MiniGameParams const& params) : DerUvad(params, &DerUvad::makeRaceWorld) {}
 
-DerUvad::DerUvad(NameValuePairList const& params, WorldMaker maker) : MiniGameVozozerAderi(params, maker) {
+DerUvad::DerUvad(MiniGameParams const& params, WorldMaker maker) : MiniGameVozozerAderi(params, maker) {
+  auto const node = nodeCurrent();
   mRefusal = keyRefusal();
 }
 
-XBaseGameWorld* DerUvad::makeRaceWorld(NameValuePairList const& params) {
-  std::string record;
-  if (!getParam(params, "SaveRecord", record)) Xui::XuiTrace("[DerUvad] no \"SaveRecord\": the plain world runs\n");
-  if (record == "true") return new DerUvadWorldSaveRecord;
+XBaseGameWorld* DerUvad::makeRaceWorld(MiniGameParams const& params) {
+  if (params.saveRecord) return new DerUvadWorldSaveRecord;
   return new DerUvadWorld;
 }
 
 std::string DerUvad::keyRefusal() {
   if (!getWorld()) return "no world";
-  // Made with its entry's node current: the values its description checks.
   return GameParameters::Refusal(gConfigFile, DerUvadDescription().values);
 }
 
@@ -48,6 +46,7 @@ int DerUvad::enter() {
     refuse(mRefusal);
     return 0;
   }
+  auto const node = nodeCurrent();
   buildMachine(false);
   // The tutorial state has loaded the level.
   const std::string why = levelRefusal();

@@ -11,7 +11,7 @@
 // its first frame.
 class DerUvad : public MiniGameVozozerAderi {
  public:
-  explicit DerUvad(NameValuePairList const& params);
+  explicit DerUvad(MiniGameParams const& params);
 
   int enter() override;
   int update(float seconds) override;
@@ -23,10 +23,10 @@ class DerUvad : public MiniGameVozozerAderi {
   const std::string& getRefusal() const { return mRefusal; }
 
  protected:
-  DerUvad(NameValuePairList const& params, WorldMaker maker);
+  DerUvad(MiniGameParams const& params, WorldMaker maker);
 
  private:
-  static XBaseGameWorld* makeRaceWorld(NameValuePairList const& params);
+  static XBaseGameWorld* makeRaceWorld(MiniGameParams const& params);
   // The reason the configuration keys give, empty when they let it run.
   std::string keyRefusal();
   // The reason the loaded level gives.

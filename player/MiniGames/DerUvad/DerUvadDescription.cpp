@@ -51,7 +51,7 @@ MiniGameDescription const& DerUvadDescription() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "DerUvad";
-    d.make = [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new DerUvad(params); };
+    d.make = [](MiniGameParams const& params, void*) -> IMiniGameBase* { return new DerUvad(params); };
     d.type = "GE2D";
     // The HUD keeps the best time under the index the book entered the game by.
     d.words.family = "the race";

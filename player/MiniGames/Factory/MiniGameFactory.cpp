@@ -10,18 +10,18 @@
 
 namespace {
 
-// A parameter the game cannot start without: present and not empty.
-bool Required(NameValuePairList const& params, char const* name, std::string& refusal) {
-  auto const it = params.find(name);
-  if (it != params.end() && !it->second.empty()) return true;
+// A parameter the game cannot start without: given and not empty.
+bool Required(MiniGameParams const& params, char const* name, std::string& refusal) {
+  std::string const* text = params.text(name);
+  if (text && !text->empty()) return true;
   refusal = std::string("it needs the parameter \"") + name + "\"";
   return false;
 }
 
 // A configuration file named by a parameter: inside the title and loadable.
-bool RequiredFile(NameValuePairList const& params, char const* name, std::string& refusal) {
+bool RequiredFile(MiniGameParams const& params, char const* name, std::string& refusal) {
   if (!Required(params, name, refusal)) return false;
-  std::string const path = params.find(name)->second;
+  std::string const& path = *params.text(name);
   std::string inside;
   ConfigFile file;
   if (TitlePath::Resolve(path, inside) && file.load(inside.c_str())) return true;
@@ -32,9 +32,9 @@ bool RequiredFile(NameValuePairList const& params, char const* name, std::string
 // The values a round needs, in the file its parameter names, as the game
 // reads them: a round that could never end, or is won before it starts, is
 // not played.
-bool PlayableValues(NameValuePairList const& params, MiniGameDescription const& game, std::string& refusal) {
+bool PlayableValues(MiniGameParams const& params, MiniGameDescription const& game, std::string& refusal) {
   if (!Required(params, game.valuesFile, refusal)) return false;
-  std::string const path = params.find(game.valuesFile)->second;
+  std::string const& path = *params.text(game.valuesFile);
   std::string inside;
   ConfigFile file;
   if (!TitlePath::Resolve(path, inside) || !file.load(inside.c_str())) {
@@ -81,7 +81,7 @@ MiniGameDescription const* MiniGameFactory::DescribeScene(std::string const& sce
   return nullptr;
 }
 
-IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairList const& params, void* owner) {
+IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, MiniGameParams const& params, void* owner) {
   m_sRefusal.clear();
   IMiniGameBase* const made = make(name, params, owner);
   if (!m_sRefusal.empty())
@@ -89,7 +89,7 @@ IMiniGameBase* MiniGameFactory::createMiniGame(char const* name, NameValuePairLi
   return made;
 }
 
-IMiniGameBase* MiniGameFactory::make(char const* name, NameValuePairList const& params, void* owner) {
+IMiniGameBase* MiniGameFactory::make(char const* name, MiniGameParams const& params, void* owner) {
   if (!name) {
     m_sRefusal = "it has no name";
     return nullptr;

@@ -22,7 +22,7 @@ class MiniGameFactory : public IStage::ISMiniGameFactory {
   // A new game of that name (exact case) with a copy of the parameters; null,
   // traced, for a name of no game, and for a game whose required parameters
   // are missing or whose configuration file does not load.
-  IMiniGameBase* createMiniGame(char const* name, NameValuePairList const& params, void* owner) override;
+  IMiniGameBase* createMiniGame(char const* name, MiniGameParams const& params, void* owner) override;
   // Whether createMiniGame would look for a game of that name: a built-in
   // game or one registered.
   bool knows(char const* name) const;
@@ -45,7 +45,7 @@ class MiniGameFactory : public IStage::ISMiniGameFactory {
   friend class Singleton<MiniGameFactory, Tag_Singleton_Auto>;
   MiniGameFactory() = default;
   // createMiniGame without its trace; sets m_sRefusal when it makes nothing.
-  IMiniGameBase* make(char const* name, NameValuePairList const& params, void* owner);
+  IMiniGameBase* make(char const* name, MiniGameParams const& params, void* owner);
   std::map<std::string, Creator> m_Creators;
   std::string m_sRefusal;
 };

@@ -39,7 +39,8 @@ int Truncated(float v) { return FloatHack::FloatToInt(std::trunc(v)); }
 
 }  // namespace
 
-HobrinMiniGame::HobrinMiniGame(NameValuePairList const& params, void* host) : IMiniGameBase(params, host) {
+HobrinMiniGame::HobrinMiniGame(MiniGameParams const& params, void* host) : IMiniGameBase(params, host) {
+  auto const node = nodeCurrent();
   XBaseGameWorld::initPath();
   m_pWorld = new HobrinMiniGameWorld(static_cast<_XUIOBJ*>(host));
 }
@@ -56,6 +57,7 @@ XBaseGameWorld* HobrinMiniGame::createNewWorld() {
 }
 
 int HobrinMiniGame::enter() {
+  auto const node = nodeCurrent();
   FSMMachine* machine = new FSMMachine(0);
   m_pStateMachine = machine;
   HobrinMiniGame321State* countdown = new HobrinMiniGame321State(this);

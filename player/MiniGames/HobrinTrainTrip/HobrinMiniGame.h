@@ -13,7 +13,7 @@ class HobrinMiniGameWorld;
 // and lets a tap skip a tutorial heard before. Pause and keys do nothing.
 class HobrinMiniGame : public IMiniGameBase {
  public:
-  explicit HobrinMiniGame(NameValuePairList const& params, void* host = nullptr);
+  explicit HobrinMiniGame(MiniGameParams const& params, void* host = nullptr);
   ~HobrinMiniGame() override;
 
   int enter() override;

@@ -65,7 +65,7 @@ void HobrinMiniGame321State::update(float dt) {
   FSMMachine const* machine = m_pOwner->getStateMachine();
   // A restart's HUD is open and its tutorial already playing.
   if (!(m_fTimer < 0) || !machine || machine->getPreviousState()) return;
-  MiniGameHud_Open(m_pOwner->Params());
+  MiniGameHud_Open(m_pOwner->Params().hud);
   if (hudCanCount()) HobrinMiniGameSequencer::PlayTutorial(dynamic_cast<HobrinMiniGameWorld*>(m_pWorld));
 }
 

@@ -55,7 +55,7 @@ MiniGameDescription const& HobrinTrainTripDescription() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "HobrinTrainTrip";
-    d.make = [](NameValuePairList const& params, void* host) -> IMiniGameBase* {
+    d.make = [](MiniGameParams const& params, void* host) -> IMiniGameBase* {
       return new HobrinMiniGame(params, host);
     };
     d.type = "GE2D";

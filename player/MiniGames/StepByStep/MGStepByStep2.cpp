@@ -69,7 +69,7 @@ bool IdIs(_XUIOBJ* h, char const* id) {
 
 }  // namespace
 
-MGStepByStep2::MGStepByStep2(NameValuePairList const& params, void* scene)
+MGStepByStep2::MGStepByStep2(MiniGameParams const& params, void* scene)
     : IMiniGameBase(params, scene), m_pScene(static_cast<_XUIOBJ*>(scene)) {
   if (ISSnd_LoadSequencerPackage(kSoundPackage) != 0) Xui::XuiTrace("[MGStepByStep2] Load sequence package error");
 }
@@ -125,9 +125,9 @@ void MGStepByStep2::findElements() {
 
 int MGStepByStep2::enter() {
   m_OpInfo.mpOwner = this;
-  std::string prefix;
+  std::string prefix = m_Params.prefix;
   // Without a prefix the configuration's path stays: the game reads no key.
-  if (getParam(m_Params, "ConfigPathPrefix", prefix) && !prefix.empty()) {
+  if (!prefix.empty()) {
     prefix.pop_back();
     gConfigFile.setCurrentPath(prefix.c_str());
   }

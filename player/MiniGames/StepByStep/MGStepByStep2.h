@@ -74,7 +74,7 @@ class MGStepByStep2 : public IMiniGameBase {
     _XUIOBJ* sharedVfx = nullptr;
   };
 
-  MGStepByStep2(NameValuePairList const& params, void* scene);
+  MGStepByStep2(MiniGameParams const& params, void* scene);
   ~MGStepByStep2() override;
 
   int enter() override;

@@ -71,7 +71,7 @@ void SbsMiniGame321State::update(float) {
     m_bHudStarted = true;
     FSMMachine const* machine = m_pGame->getStateMachine();
     if (!machine || !machine->getPreviousState()) {
-      MiniGameHud_Open(m_pGame->Params());
+      MiniGameHud_Open(m_pGame->Params().hud);
       playTutorial(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD));
       m_fHintClock = 0.0f;
     }

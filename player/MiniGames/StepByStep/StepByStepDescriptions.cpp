@@ -7,7 +7,7 @@ MiniGameDescription const& StepByStepDescription() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "StepByStep";
-    d.make = [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new MGStepByStep(params); };
+    d.make = [](MiniGameParams const& params, void*) -> IMiniGameBase* { return new MGStepByStep(params); };
     // The entry names the page the game is on; the host builds its spread
     // monitor, whose cues are the page's own.
     d.type = "XUI";
@@ -21,7 +21,7 @@ MiniGameDescription const& StepByStep2Description() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "StepByStep2";
-    d.make = [](NameValuePairList const& params, void* outer) -> IMiniGameBase* {
+    d.make = [](MiniGameParams const& params, void* outer) -> IMiniGameBase* {
       return new MGStepByStep2(params, outer);
     };
     d.required = {"ConfigPathPrefix"};

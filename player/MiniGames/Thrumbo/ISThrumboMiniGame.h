@@ -7,7 +7,7 @@ namespace IStage {
 // this object does nothing and is always over.
 class ISThrumboMiniGame : public IMiniGameBase {
  public:
-  ISThrumboMiniGame(NameValuePairList const& params, void* owner) : IMiniGameBase(params, owner) {}
+  ISThrumboMiniGame(MiniGameParams const& params, void* owner) : IMiniGameBase(params, owner) {}
   int enter() override { return 0; }
   int exit() override { return 0; }
   int isMiniGameOver() override { return 1; }

@@ -165,9 +165,9 @@ std::int32_t ISThrumboScene::OnCreate() {
 }
 
 std::int32_t ISThrumboScene::OnSetMiniGameParams(XUIMessage* message) {
-  ISMessageMiniGameParams const* params = static_cast<ISMessageMiniGameParams const*>(message->pvData);
-  std::string path;
-  if (!params || !IMiniGameBase::getParam(params->m_Params, "ConfigFilePath", path)) {
+  ISMessageMiniGameParams const* params = ISMiniGameParamsOf(message);
+  std::string const path = params ? params->m_Params.configFile : std::string();
+  if (path.empty()) {
     Xui::XuiTrace("[ISThrumboScene] no \"ConfigFilePath\": the game runs without its configuration\n");
     return XUI_S_OK;
   }

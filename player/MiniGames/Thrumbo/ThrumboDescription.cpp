@@ -9,7 +9,7 @@ MiniGameDescription const& ThrumboDescription() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "Thrumbo";
-    d.make = [](NameValuePairList const& params, void* outer) -> IMiniGameBase* {
+    d.make = [](MiniGameParams const& params, void* outer) -> IMiniGameBase* {
       return new IStage::ISThrumboMiniGame(params, outer);
     };
     d.sceneClass = "ISThrumboScene";

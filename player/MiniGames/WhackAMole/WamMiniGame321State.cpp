@@ -52,7 +52,7 @@ void WamMiniGame321State::update(float) {
     m_bHudRequested = true;
     FSMMachine const* machine = m_pGame->getStateMachine();
     if (!machine || !machine->getPreviousState()) {
-      MiniGameHud_Open(m_pGame->Params());
+      MiniGameHud_Open(m_pGame->Params().hud);
       playTutorial();
     }
   }

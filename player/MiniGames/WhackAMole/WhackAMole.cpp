@@ -66,7 +66,7 @@ void GiveBackRender(_XUIOBJ*& group, XuiRenderDelegate const& previous) {
 
 }  // namespace
 
-WhackAMole::WhackAMole(NameValuePairList const& params) : IMiniGameBase(params) {
+WhackAMole::WhackAMole(MiniGameParams const& params) : IMiniGameBase(params) {
   m_MolesRender = XuiRenderDelegate::Bind<WhackAMole, &WhackAMole::_onMolesRender>(this);
   m_WhackerRender = XuiRenderDelegate::Bind<WhackAMole, &WhackAMole::_onWhackerRender>(this);
   m_EffectsRender = XuiRenderDelegate::Bind<WhackAMole, &WhackAMole::_onEffectRender>(this);
@@ -80,9 +80,8 @@ WhackAMole::~WhackAMole() {
 }
 
 bool WhackAMole::loadGameFile(ConfigFile& file) const {
-  std::string path, inside;
-  auto const it = m_Params.find("Path");
-  if (it != m_Params.end()) path = it->second;
+  std::string const& path = m_Params.path;
+  std::string inside;
   if (!TitlePath::Resolve(path, inside) || !file.load(inside.c_str())) {
     WAM_TRACE("[WhackAMole] The whack-a-mole file \"%s\" does not load", path.c_str());
     return false;
@@ -91,9 +90,9 @@ bool WhackAMole::loadGameFile(ConfigFile& file) const {
 }
 
 int WhackAMole::enter() {
-  std::string prefix;
+  std::string prefix = m_Params.prefix;
   // The prefix ends in the '.' that joins its keys.
-  if (getParam(m_Params, "ConfigPathPrefix", prefix) && !prefix.empty()) {
+  if (!prefix.empty()) {
     prefix.pop_back();
     gConfigFile.setCurrentPath(prefix.c_str());
   }

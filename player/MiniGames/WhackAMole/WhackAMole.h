@@ -19,7 +19,7 @@ class WamMiniGame321State;
 // texts say what each phase, tap, second and milestone does.
 class WhackAMole : public IMiniGameBase, public IMoleLogic {
  public:
-  explicit WhackAMole(NameValuePairList const& params);
+  explicit WhackAMole(MiniGameParams const& params);
   ~WhackAMole() override;
 
   int enter() override;

@@ -24,7 +24,7 @@ struct CountingState : FSMState {
 
 class MachineGame : public IMiniGameBase {
  public:
-  explicit MachineGame(NameValuePairList const& params, bool withMachine = true) : IMiniGameBase(params) {
+  explicit MachineGame(MiniGameParams const& params, bool withMachine = true) : IMiniGameBase(params) {
     if (!withMachine) return;
     m_pStateMachine = new FSMMachine;
     for (int id : {2, 3, 4}) m_pStateMachine->addState(mStates[id - 2] = new CountingState(id));
@@ -118,16 +118,14 @@ TEST_F(MiniGameBaseTest, ASwitchGoesToTheMachineAndAnUnknownStateChangesNothing)
   EXPECT_EQ(2, game.getStateMachine()->getPreviousState()->getStateID());
 }
 
-TEST_F(MiniGameBaseTest, TheGameKeepsItsOwnCopyOfTheParametersAndALookupOfAMissingOneLeavesTheOutputAlone) {
-  NameValuePairList params = {{"HudPath", "Data/Hud/"}, {"SaveRecord", "true"}};
+TEST_F(MiniGameBaseTest, TheGameKeepsItsOwnCopyOfTheParameters) {
+  MiniGameParams params;
+  params.hud.path = "Data/Hud/";
+  params.saveRecord = true;
   MachineGame game(params);
-  params["HudPath"] = "elsewhere";
-  std::string value = "kept";
-  EXPECT_TRUE(IMiniGameBase::getParam(game.Params(), "HudPath", value));
-  EXPECT_EQ("Data/Hud/", value);
-  value = "kept";
-  EXPECT_FALSE(IMiniGameBase::getParam(game.Params(), "Hud", value));
-  EXPECT_EQ("kept", value);
+  params.hud.path = "elsewhere";
+  EXPECT_EQ("Data/Hud/", game.Params().hud.path);
+  EXPECT_TRUE(game.Params().saveRecord);
 }
 
 }  // namespace

@@ -82,29 +82,34 @@ TEST_F(MiniGameDescriptionFactory, MakesEachNamedGameFromWhatItNeedsAndRefusesIt
     SCOPED_TRACE(d->name);
     EXPECT_TRUE(factory.knows(d->name));
     EXPECT_EQ(d, MiniGameFactory::Describe(d->name));
-    NameValuePairList full = {{"SaveRecord", "false"}};
-    for (char const* parameter : d->required) full[parameter] = "Book.B.MiniGame1.";
-    for (char const* parameter : d->files) full[parameter] = "Data/game.xml";
-    if (d->valuesFile) WriteValues(*d);
+    // Every key it names is a text the launch gives.
+    MiniGameParams full;
+    std::set<std::string> needs;
+    for (auto keys : {std::make_pair(&d->required, "Book.B.MiniGame1."), std::make_pair(&d->files, "Data/game.xml")})
+      for (char const* parameter : *keys.first) {
+        std::string* text = full.text(parameter);
+        ASSERT_NE(nullptr, text) << parameter << " is no parameter of a launch";
+        *text = keys.second;
+        needs.insert(parameter);
+      }
+    if (d->valuesFile) {
+      ASSERT_NE(nullptr, full.text(d->valuesFile));
+      WriteValues(*d);
+    }
+    for (char const* key : {d->commandTexts, d->catchParameters})
+      if (key) EXPECT_NE(nullptr, full.text(key)) << key << " is no parameter of a launch";
     IMiniGameBase* game = factory.createMiniGame(d->name, full, nullptr);
     EXPECT_NE(nullptr, game);
     factory.destroyMiniGame(game);
-    NameValuePairList needs(full);
-    needs.erase("SaveRecord");
-    for (auto const& parameter : needs) {
-      for (char const* without : {"missing", "empty"}) {
-        NameValuePairList params(full);
-        if (std::string(without) == "missing")
-          params.erase(parameter.first);
-        else
-          params[parameter.first].clear();
-        testing::internal::CaptureStdout();
-        game = factory.createMiniGame(d->name, params, nullptr);
-        std::string const said = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(nullptr, game) << parameter.first << " " << without;
-        EXPECT_NE(std::string::npos, said.find("\"" + parameter.first + "\"")) << said;
-        factory.destroyMiniGame(game);
-      }
+    for (std::string const& parameter : needs) {
+      MiniGameParams params(full);
+      params.text(parameter)->clear();
+      testing::internal::CaptureStdout();
+      game = factory.createMiniGame(d->name, params, nullptr);
+      std::string const said = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(nullptr, game) << parameter;
+      EXPECT_NE(std::string::npos, said.find("\"" + parameter + "\"")) << said;
+      factory.destroyMiniGame(game);
     }
   }
   for (MiniGameDescription const* d : MiniGameFactory::Descriptions())

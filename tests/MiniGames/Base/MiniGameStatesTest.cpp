@@ -148,8 +148,13 @@ class MiniGameStatesTest : public ::testing::Test {
   bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
   ScopedTempFolder mTitle{true};
   std::unique_ptr<TitleConfig> mConfig;
-  NameValuePairList const mParams{
-      {"HudPath", "Data/B/Hud/"}, {"Hud", "MiniGameHUD.xui"}, {"MiniGameConfigPath", "Book.B.Game"}};
+  MiniGameParams const mParams = [] {
+    MiniGameParams p;
+    p.hud.path = "Data/B/Hud/";
+    p.hud.scene = "MiniGameHUD.xui";
+    p.node = "Book.B.Game";
+    return p;
+  }();
   StatesGame mGame{mParams};
   WorldGame mWorldGame{mParams};
 };
@@ -184,7 +189,7 @@ TEST_F(MiniGameStatesTest, AWorldTutorialLeavesForTheCountdownOnceItsDelayAndIts
 // The countdown's page stopped at a frame around its end: it leaves at the
 // end frame and past it, never before.
 TEST_F(MiniGameStatesTest, TheCountdownLeavesWhenItsPageStoppedAtOrPastItsEnd) {
-  MiniGameHud_Open(mParams);
+  MiniGameHud_Open(mParams.hud);
   MiniGame321State countdown(&mWorldGame);
   countdown.enter();
   EXPECT_EQ(MiniGame321State::kId, countdown.checkTransitions(0)) << "the page plays";
@@ -212,7 +217,7 @@ TEST_F(MiniGameStatesTest, PlayEndsOnArrivalOrTimeUpAndTheOutroCountsOnlyAnArriv
     std::uint32_t achievements;
   };
   IStage::g_pIStageContext->m_sMiniGameName = "MiniGame2";
-  MiniGameHud_Open(mParams);
+  MiniGameHud_Open(mParams.hud);
   for (Case const& c :
        {Case{"won", 1, 1, 0, true, "WinPage", 1}, Case{"arrived, not won", 1, 0, 0, true, "LosePage", 1},
         Case{"time up", 0, 0, 1, true, "LosePage", 0}, Case{"won, left alone", 1, 1, 0, false, "WinPage", 0},
@@ -244,7 +249,7 @@ TEST_F(MiniGameStatesTest, PlayEndsOnArrivalOrTimeUpAndTheOutroCountsOnlyAnArriv
 }
 
 TEST_F(MiniGameStatesTest, ACutSceneKeepsTheMusicAndTheWorldRunningAndTheOutroStopsIt) {
-  MiniGameHud_Open(mParams);
+  MiniGameHud_Open(mParams.hud);
   TestWorld& world = *mWorldGame.world();
   MiniGameState play(&mWorldGame);
   play.enter();
@@ -303,7 +308,7 @@ TEST_F(MiniGameStatesTest, TheCountdownMarksItsSlotOnlyWhenUnseenAndOnlyForASlot
 }
 
 TEST_F(MiniGameStatesTest, AnOutroWithoutAWorldShowsTheLosePage) {
-  MiniGameHud_Open(mGame.Params());
+  MiniGameHud_Open(mGame.Params().hud);
   MiniGameOutroState outro(&mGame);
   outro.enter();
   EXPECT_EQ(MiniGameHud_Frame("LosePage"), HudFrame());
@@ -321,7 +326,7 @@ TEST_F(MiniGameStatesTest, ARestartWorksUnderTheGamesNodeAndGivesThePathBack) {
 }
 
 TEST_F(MiniGameStatesTest, TheExitClosesTheHud) {
-  MiniGameHud_Open(mGame.Params());
+  MiniGameHud_Open(mGame.Params().hud);
   ASSERT_EQ("MiniGameHUD", Layer7());
   MiniGameExitState leave(&mGame);
   leave.enter();
@@ -332,7 +337,7 @@ TEST_F(MiniGameStatesTest, TheExitClosesTheHud) {
 TEST_F(MiniGameStatesTest, PagesThatAreNotThereAreTracedAndNotPlayed) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(MiniGameHud_PlayPage("WinPage", "EndWinPage")) << "the layer's root has no pages";
-  MiniGameHud_Open(mGame.Params());
+  MiniGameHud_Open(mGame.Params().hud);
   EXPECT_FALSE(MiniGameHud_PlayPage("Page7", "EndPage7"));
   std::string const said = testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, said.find("lacks the page WinPage")) << said;

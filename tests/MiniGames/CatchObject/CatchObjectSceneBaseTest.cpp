@@ -114,13 +114,11 @@ class CatchObjectSceneBaseTest : public CatchTest {
     _XUIOBJ* scene = nullptr;
     ASSERT_GE(XuiCreateObject("TestCatchScene", &scene), 0);
     mGame = TestCatchScene::FromHandle(scene);
-    IStage::ISMessageMiniGameParams params{"CatchObject",
-                                           {{"ConfigFilePath", "Data/G/catch.xml"},
-                                            {"HudPath", "Data/G/"},
-                                            {"Hud", "Hud.xui"},
-                                            {"HudSkin", ""},
-                                            {"HudSkin2", ""}}};
-    Send(scene, IStage::XM_SET_MINI_GAME_PARAMS, &params, 0);
+    IStage::ISMessageMiniGameParams params{"CatchObject", {}};
+    params.m_Params.configFile = "Data/G/catch.xml";
+    params.m_Params.hud.path = "Data/G/";
+    params.m_Params.hud.scene = "Hud.xui";
+    IStage::ISSendMiniGameParams(scene, params);
     Send(scene, XM_INIT_RESOURCES);
     Frames(5);
     mEnteredBeforeShown = static_cast<int>(std::count(gCalls.begin(), gCalls.end(), "enter"));

@@ -186,13 +186,12 @@ class CatchTest : public ::testing::Test {
     _XUIOBJ* scene = nullptr;
     EXPECT_GE(XuiSceneCreate(data.m_szBasePath, data.m_szSceneFile, &data, &scene), 0);
     if (!scene) return nullptr;
-    IStage::ISMessageMiniGameParams params{
-        "CatchObject",
-        {{"ConfigFilePath", config}, {"HudPath", "Data/G/"}, {"Hud", "Hud.xui"}, {"HudSkin", ""}, {"HudSkin2", ""}}};
+    IStage::ISMessageMiniGameParams params{"CatchObject", {}};
+    params.m_Params.configFile = config;
+    params.m_Params.hud.path = "Data/G/";
+    params.m_Params.hud.scene = "Hud.xui";
+    IStage::ISSendMiniGameParams(scene, params);
     XUIMessage m;
-    XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-    m.pvData = &params;
-    XuiBroadcastMessage(XuiGetOuter(scene), &m);
     XuiMessage(&m, XM_INIT_RESOURCES);
     XuiBroadcastMessage(XuiGetOuter(scene), &m);
     data.m_hPreCreatedScene = scene;

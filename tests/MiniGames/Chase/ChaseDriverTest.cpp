@@ -39,8 +39,8 @@ class RecordingWorld : public VozOzerAderiWorld {
 
 class RecordingDriver : public MiniGameVozozerAderi {
  public:
-  explicit RecordingDriver(NameValuePairList const& params)
-      : MiniGameVozozerAderi(params, [](NameValuePairList const&) -> XBaseGameWorld* { return new RecordingWorld; }) {}
+  explicit RecordingDriver(MiniGameParams const& params)
+      : MiniGameVozozerAderi(params, [](MiniGameParams const&) -> XBaseGameWorld* { return new RecordingWorld; }) {}
   RecordingWorld& world() { return *static_cast<RecordingWorld*>(getWorld()); }
 };
 
@@ -75,7 +75,11 @@ class ChaseDriverTest : public ::testing::Test {
   bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
   ScopedTempFolder mTitle{true};
   std::unique_ptr<TitleConfig> mConfig;
-  NameValuePairList const mParams{{"SaveRecord", "false"}, {"MiniGameConfigPath", "Book.B.Game"}};
+  MiniGameParams const mParams = [] {
+    MiniGameParams p;
+    p.node = "Book.B.Game";
+    return p;
+  }();
 };
 
 // Each phase takes the child's input: in play and in a cut scene (the world
@@ -185,10 +189,12 @@ TEST_F(ChaseDriverTest, ARunOfValuesItCannotUseIsOneLineAndBuildsNoStates) {
     rows.insert(rows.end(), c.node.begin(), c.node.end());
     mConfig.reset();
     mConfig.reset(new TitleConfig(rows));
-    gConfigFile.setCurrentPath("Book.B.Game");
+    // The game reads below the node its parameters name, not the tree's.
+    gConfigFile.setCurrentPath("Root");
     testing::internal::CaptureStderr();
     {
       RecordingDriver driver(mParams);
+      EXPECT_EQ("Root", gConfigFile.getCurrentPath()) << "its node is current only while it reads";
       driver.enter();
       EXPECT_EQ(nullptr, driver.getStateMachine());
       driver.update(1.0f / 60);
@@ -223,28 +229,22 @@ TEST_F(ChaseDriverTest, TheGameIsOverOnlyInTheOutroOnceTheWorldSetsItsExitFlag) 
 }
 
 TEST_F(ChaseDriverTest, OnlySaveRecordTrueMakesTheRecordWorldAtTheStartAndAtEachRestart) {
-  struct Case {
-    const char* value;
-    bool record;
-    bool traced;
-  };
-  for (const Case& c : {Case{"true", true, false}, Case{"True", false, false}, Case{nullptr, false, true}}) {
-    SCOPED_TRACE(c.value ? c.value : "missing");
-    NameValuePairList params;
-    if (c.value) params["SaveRecord"] = c.value;
-    testing::internal::CaptureStdout();
+  for (bool const record : {true, false}) {
+    SCOPED_TRACE(record);
+    MiniGameParams params(mParams);
+    params.saveRecord = record;
     MiniGameVozozerAderi driver(params);
     XBaseGameWorld* first = driver.getWorld();
     const bool isRecord = dynamic_cast<VozOzerAderiWorldSaveRecord*>(first) != nullptr;
     XBaseGameWorld* again = driver.createNewWorld();
-    const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(isRecord, c.record);
-    EXPECT_EQ(dynamic_cast<VozOzerAderiWorldSaveRecord*>(again) != nullptr, c.record);
+    EXPECT_EQ(isRecord, record);
+    EXPECT_EQ(dynamic_cast<VozOzerAderiWorldSaveRecord*>(again) != nullptr, record);
     EXPECT_NE(dynamic_cast<VozOzerAderiWorld*>(again), nullptr);
     EXPECT_EQ(driver.getWorld(), again);
-    EXPECT_EQ(said.find("SaveRecord") != std::string::npos, c.traced) << said;
   }
-  MiniGameSkelvane skelvane(NameValuePairList{{"SaveRecord", "true"}});
+  MiniGameParams record(mParams);
+  record.saveRecord = true;
+  MiniGameSkelvane skelvane(record);
   EXPECT_NE(dynamic_cast<SkelvaneWorld*>(skelvane.getWorld()), nullptr);
   EXPECT_NE(dynamic_cast<SkelvaneWorld*>(skelvane.createNewWorld()), nullptr);
 }

@@ -36,10 +36,16 @@ class RecordingWorld : public DerUvadWorld {
   std::vector<InputMessage> mInput;
 };
 
+MiniGameParams AtNode(std::string const& node) {
+  MiniGameParams params;
+  params.node = node;
+  return params;
+}
+
 class RecordingDriver : public DerUvad {
  public:
-  explicit RecordingDriver(NameValuePairList const& params)
-      : DerUvad(params, [](NameValuePairList const&) -> XBaseGameWorld* { return new RecordingWorld; }) {}
+  explicit RecordingDriver(MiniGameParams const& params)
+      : DerUvad(params, [](MiniGameParams const&) -> XBaseGameWorld* { return new RecordingWorld; }) {}
   RecordingWorld& world() { return *static_cast<RecordingWorld*>(getWorld()); }
   int state() const { return stateId(); }
 };
@@ -136,7 +142,7 @@ TEST_F(DerUvadDriverTest, ARaceThatCannotRunIsTracedGivesTheAccelerometerBackAnd
     SCOPED_TRACE(c.node);
     gConfigFile.setCurrentPath((std::string("Book.B.") + c.node).c_str());
     testing::internal::CaptureStdout();
-    DerUvad driver(NameValuePairList{{"SaveRecord", "false"}});
+    DerUvad driver(AtNode(std::string("Book.B.") + c.node));
     EXPECT_EQ(mKio.GetAccelerometerMode(), 1);
     EXPECT_EQ(mKio.GetAccelerometerRate(), 6);
     EXPECT_EQ(driver.enter(), 0);
@@ -165,7 +171,7 @@ TEST_F(DerUvadDriverTest, ARaceThatCannotRunIsTracedGivesTheAccelerometerBackAnd
 // cut scene to switch to.
 TEST_F(DerUvadDriverTest, TouchesReachTheWorldInEveryStateKeysOnlyInPlay) {
   gConfigFile.setCurrentPath("Book.B.Race");
-  RecordingDriver driver(NameValuePairList{{"SaveRecord", "false"}});
+  RecordingDriver driver(AtNode("Book.B.Race"));
   KeyEventArgs key{nullptr, 5};
   MouseEventArgs touch{nullptr, 100.7f, 50.2f};
   driver.mouseDown(touch);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../Base/ScopedTempFolder.h"
+#include "../LaunchParams.h"
 #include "IStage/Core/ISMGSceneInitData.h"
 #include "MiniGames/Chase/MiniGameSkelvane.h"
 #include "MiniGames/Chase/SkelvaneWorld.h"
@@ -53,7 +54,7 @@ class MiniGameFactoryTest : public ::testing::Test {
       "<p name=\"ClankardHeight\" type=\"int\" value=\"20\"/><p name=\"TotalTime\" type=\"int\" value=\"12\"/>"
       "<p name=\"SpeedUp\" type=\"float\" value=\"40\"/><p name=\"TerminalSpeed\" type=\"float\" value=\"200\"/>";
   // The game of that name, and what the factory traced making it.
-  std::string Make(char const* name, NameValuePairList const& params) {
+  std::string Make(char const* name, MiniGameParams const& params) {
     testing::internal::CaptureStdout();
     mGame = MiniGameFactory::getInstance().createMiniGame(name, params, nullptr);
     return testing::internal::GetCapturedStdout();
@@ -64,27 +65,24 @@ class MiniGameFactoryTest : public ::testing::Test {
   IMiniGameBase* mGame = nullptr;
 };
 
-NameValuePairList const kWhackAMole = {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/wam.xml"}};
+MiniGameParams const kWhackAMole = LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/wam.xml"}});
 
 TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
   struct Case {
     char const* name;
-    NameValuePairList params;
+    MiniGameParams params;
     std::function<bool(IMiniGameBase*)> is;
   };
   Case const cases[] = {
       {"StepByStep", {}, [](IMiniGameBase* g) { return dynamic_cast<MGStepByStep*>(g) != nullptr; }},
-      {"StepByStep2",
-       {{"ConfigPathPrefix", "Book.B.MiniGame1."}},
+      {"StepByStep2", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame1."}}),
        [](IMiniGameBase* g) { return dynamic_cast<MGStepByStep2*>(g) != nullptr; }},
       {"CatchObject", {}, [](IMiniGameBase* g) { return dynamic_cast<MGCatchObject*>(g) != nullptr; }},
       {"WhackAMole", kWhackAMole, [](IMiniGameBase* g) { return dynamic_cast<WhackAMole*>(g) != nullptr; }},
-      {"Thrumbo",
-       {{"ConfigFilePath", "Data/bongo.xml"}},
+      {"Thrumbo", LaunchParams({{"ConfigFilePath", "Data/bongo.xml"}}),
        [](IMiniGameBase* g) { return dynamic_cast<IStage::ISThrumboMiniGame*>(g) != nullptr; }},
       // The chase drivers come with their world.
-      {"VozozerAderi",
-       {{"SaveRecord", "true"}},
+      {"VozozerAderi", LaunchParams({}, true),
        [](IMiniGameBase* g) {
          return dynamic_cast<MiniGameVozozerAderi*>(g) && !dynamic_cast<MiniGameSkelvane*>(g) &&
                 dynamic_cast<VozOzerAderiWorldSaveRecord*>(g->getWorld());
@@ -99,13 +97,12 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
        [](IMiniGameBase* g) {
          return dynamic_cast<HobrinMiniGame*>(g) && dynamic_cast<HobrinMiniGameWorld*>(g->getWorld());
        }},
-      {"DerUvad",
-       {{"SaveRecord", "true"}},
+      {"DerUvad", LaunchParams({}, true),
        [](IMiniGameBase* g) {
          return dynamic_cast<DerUvad*>(g) && dynamic_cast<DerUvadWorldSaveRecord*>(g->getWorld());
        }},
       {"DerUvad",
-       {{"SaveRecord", "True"}},
+       {},
        [](IMiniGameBase* g) {
          return dynamic_cast<DerUvad*>(g) && !dynamic_cast<DerUvadWorldSaveRecord*>(g->getWorld());
        }},
@@ -115,7 +112,9 @@ TEST_F(MiniGameFactoryTest, EachBuiltNameMakesItsClass) {
     Make(c.name, c.params);
     ASSERT_NE(nullptr, mGame);
     EXPECT_TRUE(c.is(mGame));
-    EXPECT_EQ(c.params, mGame->Params()) << "with a copy of the parameters";
+    EXPECT_EQ(c.params.prefix, mGame->Params().prefix) << "with a copy of the parameters";
+    EXPECT_EQ(c.params.configFile, mGame->Params().configFile);
+    EXPECT_EQ(c.params.saveRecord, mGame->Params().saveRecord);
     EXPECT_EQ(nullptr, mGame->getStateMachine()) << "and no machine yet";
     EXPECT_EQ(1, MiniGameFactory::getInstance().destroyMiniGame(mGame));
     mGame = nullptr;
@@ -140,28 +139,28 @@ TEST_F(MiniGameFactoryTest, OtherNamesMakeNothingAndSaySo) {
 TEST_F(MiniGameFactoryTest, GamesWithoutWhatTheyNeedAreRefused) {
   struct Case {
     char const* name;
-    NameValuePairList params;
+    MiniGameParams params;
     char const* said;
   };
   Case const cases[] = {
-      {"WhackAMole", {{"Path", "Data/wam.xml"}}, "\"ConfigPathPrefix\""},
-      {"WhackAMole", {{"ConfigPathPrefix", ""}, {"Path", "Data/wam.xml"}}, "\"ConfigPathPrefix\""},
-      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}}, "\"Path\""},
-      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/cut.xml"}}, "does not load"},
-      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "../wam.xml"}}, "does not load"},
-      {"WhackAMole", {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/none.xml"}}, "does not load"},
+      {"WhackAMole", LaunchParams({{"Path", "Data/wam.xml"}}), "\"ConfigPathPrefix\""},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", ""}, {"Path", "Data/wam.xml"}}), "\"ConfigPathPrefix\""},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}}), "\"Path\""},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/cut.xml"}}),
+       "does not load"},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "../wam.xml"}}),
+       "does not load"},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/none.xml"}}),
+       "does not load"},
       {"StepByStep2", {}, "\"ConfigPathPrefix\""},
       {"Thrumbo", {}, "\"ConfigFilePath\""},
-      {"Thrumbo", {{"ConfigFilePath", "/etc/passwd"}}, "does not load"},
+      {"Thrumbo", LaunchParams({{"ConfigFilePath", "/etc/passwd"}}), "does not load"},
       // A round that never ends, or is won before it starts.
-      {"WhackAMole",
-       {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/neg.xml"}},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/neg.xml"}}),
        "Data/neg.xml: \"HUD.TotalTime\" is -3: the round's length in seconds must be above 0"},
-      {"WhackAMole",
-       {{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/nogoal.xml"}},
+      {"WhackAMole", LaunchParams({{"ConfigPathPrefix", "Book.B.MiniGame2."}, {"Path", "Data/nogoal.xml"}}),
        "\"HUD.GoalScore\" is missing: the score that wins the round must be above 0"},
-      {"Thrumbo",
-       {{"ConfigFilePath", "Data/slow.xml"}},
+      {"Thrumbo", LaunchParams({{"ConfigFilePath", "Data/slow.xml"}}),
        "\"ConstValue.SpeedUp\" is written as int, and the game reads it only as float"},
   };
   mTitle.write("Data/neg.xml", Config("HUD", "<p name=\"TotalTime\" type=\"float\" value=\"-3\"/>"));
@@ -187,10 +186,10 @@ TEST_F(MiniGameFactoryTest, AGameFolderNoOtherFileNamesIsFound) {
   ASSERT_NE(nullptr, pebble);
   EXPECT_STREQ("XUI2", pebble->type);
   EXPECT_TRUE(MiniGameFactory::getInstance().knows("Pebble"));
-  Make("Pebble", {{"Level", "1"}});
+  Make("Pebble", LaunchParams({{"ConfigFilePath", "Data/pebble.xml"}}));
   ASSERT_NE(nullptr, mGame);
   EXPECT_EQ(1, mGame->isMiniGameOver());
-  EXPECT_EQ((NameValuePairList{{"Level", "1"}}), mGame->Params());
+  EXPECT_EQ("Data/pebble.xml", mGame->Params().configFile);
 
   EXPECT_TRUE(IStage::ISGameRunsOnPage("StepByStep"));
   for (char const* name : {"Pebble", "StepByStep2", "WhackAMole", "stepbystep", ""}) {

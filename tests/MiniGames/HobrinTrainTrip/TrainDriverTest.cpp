@@ -72,7 +72,11 @@ class TrainDriverTest : public ::testing::Test {
   bool const mConfigured = ZuliHost::DeviceStorage::Get().Configure(mDevice.path(), 1);
   ScopedTempFolder mTitle{true};
   std::unique_ptr<TitleConfig> mConfig;
-  NameValuePairList const mParams{{"MiniGameConfigPath", "Book.B.Game"}};
+  MiniGameParams const mParams = [] {
+    MiniGameParams p;
+    p.node = "Book.B.Game";
+    return p;
+  }();
 };
 
 TEST_F(TrainDriverTest, TheEngineButtonIsAPressInEveryStateAndSwitchesToNone) {

@@ -623,10 +623,7 @@ TEST_F(ThrumboGameTest, DestroyingTheSceneReleasesItsConfigurationAndItsSounds) 
 TEST_F(ThrumboGameTest, AMissingConfigurationPathLeavesTheGameEmptyButRunning) {
   mScene = Make("ISThrumboScene");
   IStage::ISMessageMiniGameParams params{"Thrumbo", {}};
-  XUIMessage m;
-  XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-  m.pvData = &params;
-  XuiSendMessage(mScene, &m);
+  IStage::ISSendMiniGameParams(mScene, params);
   EXPECT_FALSE(ISThrumboScene::pThrumboConfig->IsLoaded());
   SendResources(mScene);
   Frame(1500);
@@ -659,8 +656,9 @@ TEST_F(ThrumboGameTest, TheHostLevelBelowMakesTheGameAndNeverSeesATouch) {
 
 TEST_F(ThrumboGameTest, TheFactoryMakesTheEmptyGameThatIsAlwaysOver) {
   mFolder.write("Thrumbo.xml", ConfigText(Playable()));
-  IMiniGameBase* game =
-      MiniGameFactory::getInstance().createMiniGame("Thrumbo", {{"ConfigFilePath", "Thrumbo.xml"}}, nullptr);
+  MiniGameParams params;
+  params.configFile = "Thrumbo.xml";
+  IMiniGameBase* game = MiniGameFactory::getInstance().createMiniGame("Thrumbo", params, nullptr);
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->isMiniGameOver());
   game->update(0.5f);

@@ -221,11 +221,9 @@ class ThrumboGameTest : public ControlTest {
       InitResources(slider);
     }
 
-    IStage::ISMessageMiniGameParams params{"Thrumbo", {{"ConfigFilePath", path}}};
-    XUIMessage m;
-    XuiMessage(&m, IStage::XM_SET_MINI_GAME_PARAMS);
-    m.pvData = &params;
-    XuiSendMessage(mScene, &m);
+    IStage::ISMessageMiniGameParams params{"Thrumbo", {}};
+    params.m_Params.configFile = path;
+    IStage::ISSendMiniGameParams(mScene, params);
     SendResources(mDriver);
     SendResources(mScene);
     if (firstStart) XuiTimersRun(1500);

@@ -109,8 +109,10 @@ class WhackAMoleTest : public moletest::MoleSceneTest {
     Child(mTypes, "Front", "WhitePic", -200, 0);
     Child(mTypes, "Back", "GreyPic", -200, 0);
     mTitle.write("wam.xml", file);
-    mGame = std::make_unique<WhackAMole>(
-        NameValuePairList{{"ConfigPathPrefix", "Book.Name.WhackAMole."}, {"Path", "wam.xml"}});
+    MiniGameParams params;
+    params.prefix = "Book.Name.WhackAMole.";
+    params.path = "wam.xml";
+    mGame = std::make_unique<WhackAMole>(params);
     mGame->enter();
     std::int32_t handled = 0;
     mGame->onTransitionStart(nullptr, handled);

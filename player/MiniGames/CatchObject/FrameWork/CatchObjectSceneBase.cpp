@@ -57,16 +57,12 @@ std::int32_t CatchObjectSceneBase::OnBaseInit(XUIMessageInit* init, std::int32_t
 }
 
 std::int32_t CatchObjectSceneBase::OnBaseSetMiniGameParams(XUIMessage* message) {
-  IStage::ISMessageMiniGameParams const* params =
-      message ? static_cast<IStage::ISMessageMiniGameParams const*>(message->pvData) : nullptr;
+  IStage::ISMessageMiniGameParams const* params = IStage::ISMiniGameParamsOf(message);
   if (!params) return 0;
-  std::string path, hud, skin, skin2;
-  IMiniGameBase::getParam(params->m_Params, "ConfigFilePath", mConfigPath);
-  IMiniGameBase::getParam(params->m_Params, "HudPath", path);
-  IMiniGameBase::getParam(params->m_Params, "Hud", hud);
-  IMiniGameBase::getParam(params->m_Params, "HudSkin", skin);
-  IMiniGameBase::getParam(params->m_Params, "HudSkin2", skin2);
-  return NavigateForward(IStage::eLayer_MiniGameHUD, path.c_str(), hud.c_str(), skin.c_str(), skin2.c_str(), nullptr);
+  mConfigPath = params->m_Params.configFile;
+  MiniGameParams::Hud const& hud = params->m_Params.hud;
+  return NavigateForward(IStage::eLayer_MiniGameHUD, hud.path.c_str(), hud.scene.c_str(), hud.skin.c_str(),
+                         hud.skin2.c_str(), nullptr);
 }
 
 std::int32_t CatchObjectSceneBase::OnBaseInitResources(XUIMessage*) {

@@ -22,7 +22,7 @@ MiniGameDescription const& PebbleDescription() {
   static MiniGameDescription const description = [] {
     MiniGameDescription d;
     d.name = "Pebble";
-    d.make = [](NameValuePairList const& params, void*) -> IMiniGameBase* { return new PebbleGame(params); };
+    d.make = [](MiniGameParams const& params, void*) -> IMiniGameBase* { return new PebbleGame(params); };
     return d;
   }();
   return description;
