@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Base/ScreenSize.h"
 #include "Base/StringHelpers.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "HUD/ContentsGrid.h"
 #include "HUD/HUDActionInfo.h"
 #include "HUD/StoryloomHUD_Mini.h"
 #include "IStage/Core/ISCore.h"
@@ -50,13 +52,6 @@ constexpr int kPackage = 0;
 constexpr std::uint32_t kKeyClose = 4;
 // Numbers of a configuration map stay exact as floats.
 constexpr long long kMaxMapNumber = 1 << 24;
-// The contents grid.
-constexpr int kGridColumns = 5;
-constexpr float kGridColumnStep = 75.0f;
-constexpr float kGridRowStep = 45.0f;
-constexpr float kGridRowWidth = 370.0f;
-constexpr float kPreviewWidth = 70.0f;
-constexpr float kPreviewHeight = 40.0f;
 
 constexpr char kCloseArrow[] = "Down_Arrowhead";
 constexpr char kBackground[] = "BackGroundButton";
@@ -221,6 +216,13 @@ void SetImage(_XUIOBJ* control, char const* path) {
 
 void Show(_XUIOBJ* control, int show) {
   if (control) XuiElementSetShow(XuiGetOuter(control), show);
+}
+
+// A page the title lacks is no item of the menu, from its opening: its
+// button would do nothing.
+void ShowOnlyPagesTheTitleHas(_XUIOBJ* menu) {
+  Show(Xui::XuiFindChildAll(menu, "Reword page", nullptr), ISCore_GetRewardSpreadId() != IStage::kISNoSpread);
+  Show(Xui::XuiFindChildAll(menu, "Glossary page", nullptr), ISCore_GetGlossarySpreadId() != IStage::kISNoSpread);
 }
 
 }  // namespace
@@ -447,6 +449,7 @@ std::int32_t StoryloomHUD::OnInit() {
     total = kMaxPageTotal;
   }
   m_nPageTotal = static_cast<int>(total);
+  ShowOnlyPagesTheTitleHas(m_hObj);
   return XUI_S_OK;
 }
 
@@ -638,10 +641,7 @@ void StoryloomHUD::OpenTab(std::string const& tabId) {
 }
 
 void StoryloomHUD::ShowContents() {
-  // A page the title lacks is no item of its contents: its button would
-  // do nothing.
-  Show(Xui::XuiFindChildAll(m_hObj, "Reword page", nullptr), ISCore_GetRewardSpreadId() != IStage::kISNoSpread);
-  Show(Xui::XuiFindChildAll(m_hObj, "Glossary page", nullptr), ISCore_GetGlossarySpreadId() != IStage::kISNoSpread);
+  ShowOnlyPagesTheTitleHas(m_hObj);
   _XUIOBJ* group = Xui::XuiFindChildAll(m_hObj, kPreviewGroup, Xui::XuiGroup::s_hClass);
   Show(group, 1);
   float groupWidth = 0.0f;
@@ -651,7 +651,18 @@ void StoryloomHUD::ShowContents() {
   MakeTocMap(BookString("TocDisplayMap", "").c_str(), displayMap);
   int const highlight = MapThrough(displayMap, ISCore_GetSpreadIndex());
   if (m_nPageTotal <= 0) return;
-  int const left = static_cast<int>((groupWidth - kGridRowWidth) / 2.0f);
+  // The group's top on the screen: its place and its parents'.
+  float groupTop = 0.0f;
+  for (_XUIOBJ* e = group ? XuiGetOuter(group) : nullptr; e;) {
+    float position[3] = {};
+    XuiElementGetPosition(e, position);
+    groupTop += position[1];
+    _XUIOBJ* parent = nullptr;
+    if (XuiElementGetParent(e, &parent) < 0) break;
+    e = parent;
+  }
+  std::vector<ContentsGrid::Cell> const cells =
+      ContentsGrid::Layout(m_nPageTotal, groupWidth, groupTop, static_cast<float>(GScreenHeight));
   for (int i = 0; i < 2 * m_nPageTotal; ++i) {
     std::string const id = kPreviewButton + std::to_string(i + 1);
     _XUIOBJ* button = Xui::XuiFindChildAll(m_hObj, id.c_str(), Xui::XuiButton::s_hClass);
@@ -661,12 +672,17 @@ void StoryloomHUD::ShowContents() {
       setPreviewImage(m_hObj, id.c_str(), "Root.HUDPreview", i + 1);
     }
     if (!button) continue;
-    int const j = i % m_nPageTotal;
-    float const position[3] = {static_cast<float>((j % kGridColumns) * kGridColumnStep + left),
-                               static_cast<float>((j / kGridColumns) * kGridRowStep), 0.0f};
+    std::size_t const j = static_cast<std::size_t>(i % m_nPageTotal);
+    // A button the screen has no room for is not shown: a press at the
+    // screen's edge would meet the background and close the menu.
+    if (j >= cells.size()) {
+      Show(button, 0);
+      continue;
+    }
+    float const position[3] = {cells[j].x, cells[j].y, 0.0f};
     _XUIOBJ* outer = XuiGetOuter(button);
     XuiElementSetPosition(outer, position);
-    XuiElementSetBounds(outer, kPreviewWidth, kPreviewHeight);
+    XuiElementSetBounds(outer, cells[j].width, cells[j].height);
     Show(button, 1);
     if (i == highlight)
       XuiControlPlayVisualRange(button, "NormalSel", nullptr, "EndNormalSel");

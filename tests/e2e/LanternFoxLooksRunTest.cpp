@@ -180,3 +180,65 @@ TEST(LanternFoxLooksRun, TheOverlaysArrowsAndRoundButtonsCarryTheirIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A book of seven contents pages, each opening its spread (0 to 6): the
+// menu lays out all seven buttons inside the screen, and a press on each,
+// from a menu opened again every time, opens its spread. Button 2, the
+// spread the book starts on, comes last so that the latest spread tells it.
+TEST(LanternFoxLooksRun, EveryButtonOfASevenPageContentsOpensItsSpread) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 1);
+  std::string xml = ReadAll(book + "/Data/config.xml");
+  for (const auto& edit : std::vector<std::pair<std::string, std::string>>{
+           {"name=\"SpreadPageCount\" type=\"int\" value=\"2\"", "name=\"SpreadPageCount\" type=\"int\" value=\"7\""},
+           {"name=\"OtherPageCount\" type=\"int\" value=\"2\"", "name=\"OtherPageCount\" type=\"int\" value=\"0\""},
+           {"&lt;2,6&gt;&lt;3,8&gt;", ""}}) {
+    const std::size_t at = xml.find(edit.first);
+    ASSERT_NE(at, std::string::npos) << edit.first;
+    xml.replace(at, edit.first.size(), edit.second);
+  }
+  WriteAll(book + "/Data/config.xml", xml);
+  std::string menu = ReadAll(book + "/Data/Xui/Menu.xui");
+  const std::size_t fourth = menu.find("<XuiButton><Properties><Id>PreviewButton4<");
+  ASSERT_NE(fourth, std::string::npos);
+  const std::string line = menu.substr(fourth, menu.find('\n', fourth) + 1 - fourth);
+  std::string more;
+  for (const char* n : {"5", "6", "7"}) {
+    std::string button = line;
+    button.replace(button.find("PreviewButton4"), 14, std::string("PreviewButton") + n);
+    more += "      " + button;
+  }
+  menu.insert(fourth + line.size(), more);
+  WriteAll(book + "/Data/Xui/Menu.xui", menu);
+
+  // Seven buttons share the group's 400 px from x 40: 57 px apart, each 52 wide.
+  std::string events;
+  int frame = 100;
+  for (int n : {1, 3, 4, 5, 6, 7, 2}) {
+    const std::string button = std::to_string(40 + (n - 1) * 405 / 7 + 26) + " 220";
+    events += Tap(frame, "240 20") + Tap(frame + 60, "216 19") + Tap(frame + 160, button.c_str());
+    frame += 300;
+  }
+  WriteAll(dir / "events.txt", events);
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frame) + " --events " +
+                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") +
+                                   " --capture-at 240 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The contents as the first press finds them: every button inside the
+  // screen, its frame light (gold on the open spread's) along its top.
+  Frame f;
+  ASSERT_TRUE(f.Read(dir / "cap/240.png"));
+  for (int n = 1; n <= 7; ++n) {
+    const int middle = 40 + (n - 1) * 405 / 7 + 26;
+    EXPECT_GT(f(middle, 203).r + f(middle, 203).g, 400)
+        << "button " << n << " at x " << middle << ": " << f(middle, 203);
+  }
+  const std::string dump = SaveDumpOf(dir);
+  // Spreads 0 and 2 to 6 were opened from the contents, and spread 1 last.
+  EXPECT_NE(dump.find("ArchiveReadingPath w1 visited spreads 0x7D\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("ArchiveMess w23 latest spread 1\n"), std::string::npos) << dump;
+}
+
+}  // namespace

@@ -43,6 +43,23 @@ shot reader-menu 1 950 '100 buttons 0x8
 683 release
 860 buttons 0x8
 862 buttons 0'
+# The contents of a book of seven pages, one a spread from 0 to 6: the
+# menu's contents tab lays out all seven buttons in one row on the screen.
+seven_pages() {
+  local run="$work/menu-contents-seven"
+  title_copy "$run" TheLanternFox 1 1
+  sed -i -e 's#name="SpreadPageCount" type="int" value="2"#name="SpreadPageCount" type="int" value="7"#' \
+    -e 's#name="OtherPageCount" type="int" value="2"#name="OtherPageCount" type="int" value="0"#' \
+    -e 's#&lt;2,6&gt;&lt;3,8&gt;##' "$run/Title/Data/config.xml"
+  local n
+  for n in 7 6 5; do
+    sed -i "/<Id>PreviewButton4<\/Id>/{p;s/PreviewButton4/PreviewButton$n/}" "$run/Title/Data/Xui/Menu.xui"
+    cp "$run/Title/Data/Xui/Menu/LanternFox_preview_4.png" "$run/Title/Data/Xui/Menu/LanternFox_preview_$n.png"
+  done
+  printf '%s\n' '100 touch 240 20' '103 release' '160 touch 216 19' '163 release' > "$run/events.txt"
+  capture_frame "$run" 240 "$out/menu-contents-seven.png"
+}
+seven_pages
 shot activity 5 440 '150 touch 80 246
 152 release'
 # The badge board after the fair: each game lost once and then won from its

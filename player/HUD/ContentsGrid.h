@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+// The contents tab's page buttons laid out in the menu's preview group: rows
+// of buttons 70 x 40, 75 apart, 45 between rows, centred across the group,
+// in as many rows as stay on the screen below the group's top. A row takes
+// more than five buttons, narrower and closer, before a button is left out:
+// every button laid out is inside the screen and none covers another. The
+// player lays its grid out with it and the title check measures a menu with
+// it, so the two never disagree on what a child can press.
+class ContentsGrid {
+ public:
+  struct Cell {
+    float x, y;  // in the group
+    float width, height;
+  };
+  static constexpr int kColumns = 5;
+  static constexpr float kColumnStep = 75.0f;
+  static constexpr float kRowStep = 45.0f;
+  static constexpr float kWidth = 70.0f;
+  static constexpr float kHeight = 40.0f;
+  // A button narrower than this is too small for a child's finger.
+  static constexpr float kMinWidth = 40.0f;
+  static constexpr float kGap = kColumnStep - kWidth;
+
+  // The cells of the first `count` buttons, in order, for a group of that
+  // width whose top stands `groupTop` below the screen's top; those that do
+  // not fit are left out, so the answer may be shorter than `count`.
+  static std::vector<Cell> Layout(int count, float groupWidth, float groupTop, float screenHeight);
+};
