@@ -505,7 +505,7 @@ JSON
         <p name="BasePath" type="string" value="Data\\$BOOK\\"/>
         <p name="HUDSkin_2" type="string" value="Data\\Xui\\Skin\\Menu.xui"/>
         <p name="SpreadPageCount" type="int" value="2"/>
-        <p name="OtherPageCount" type="int" value="2"/>
+        <p name="OtherPageCount" type="int" value="1"/>
         <p name="TocMap" type="string" value="&lt;0,0&gt;&lt;1,1&gt;&lt;2,2&gt;"/>
 ${BOOK_KEYS:-}      </props>
       <node name="LoadingScene" nodeType="childNode">
@@ -525,7 +525,9 @@ XML
   HUD_BUTTON=no bash "$CATCH_SCRIPTS/make-hud.sh" "$TITLE/Data/Xui" --overlay
   catch_story_look "$TITLE/Data/Xui/Skin/Default.xui"
   bash "$CATCH_SCRIPTS/make-pagebook-cues.sh"
-  bash "$CATCH_SCRIPTS/make-pagebook-menu.sh"
+  # A page button for each of the three spreads, none for a glossary or a
+  # badge board the title lacks.
+  MENU_PREVIEWS=3 MENU_PAGES="Title page,Story page" bash "$CATCH_SCRIPTS/make-pagebook-menu.sh"
   bash "$CATCH_SCRIPTS/make-pagebook-scenes.sh"
   bash "$CATCH_SCRIPTS/make-pagebook-popups.sh"
   cat > "$book/BookConfig.xml" <<'XML'

@@ -10,7 +10,10 @@
 # another title folder and its book, whose previews the menu then shows.
 # MENU_LABELS=yes, for the sample titles, gives every tab and button its
 # words, drawn by the text presenter "Text" that each look holds, and draws
-# the menu (below); the fixture keeps its flat colours.
+# the menu (below); the fixture keeps its flat colours. MENU_PAGES lists the
+# page buttons, comma-separated (all four unless a title without a glossary or a badge board
+# leaves theirs out: a button for a page the book lacks leads nowhere), and
+# MENU_PREVIEWS the contents' page buttons (4 unless given).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 script_needs convert sox
@@ -34,7 +37,8 @@ png 140x36 'rgb(250,210,40)' "$xui/Skin/menu-item-on.png"
 png 56x24 'rgb(230,230,230)' "$xui/Skin/menu-page.png"
 png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
 colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
-for n in 1 2 3 4; do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
+previews=${MENU_PREVIEWS:-4}
+for n in $(seq 1 "$previews"); do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
 for n in 1 2 3; do png 62x32 "${colors[n]}" "$xui/Menu/${book_name}_game_$n.png"; done
 # With its words the menu is drawn (SVG, rendered by rsvg-convert): rounded
 # faces with a rim and a shaded lower half, the close arrow pointing down,
@@ -270,7 +274,8 @@ XML
   fi
   echo '    </XuiGroup>'
   x=8
-  for item in "Title page" "Story page" "Glossary page" "Reword page"; do
+  IFS=, read -r -a pages <<< "${MENU_PAGES:-Title page,Story page,Glossary page,Reword page}"
+  for item in "${pages[@]}"; do
     control XuiButton "$item" "$x" 164 "$page_w" "$page_h" MenuPage
     x=$((x + page_pitch))
   done
@@ -281,7 +286,7 @@ XML
   done
   # The contents' previews show once the contents tab lays them out.
   group PreviewGroup 40 "$preview_y" 400 44 | { [ "${MENU_LABELS:-}" = yes ] && sed 's#</Height></Properties>#</Height><Show>false</Show></Properties>#' || cat; }
-  for n in 1 2 3 4; do control XuiButton "PreviewButton$n" 0 0 70 40 MenuPreview; done
+  for n in $(seq 1 "$previews"); do control XuiButton "PreviewButton$n" 0 0 70 40 MenuPreview; done
   echo '    </XuiGroup>'
   echo '    <XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
   echo '    <Timelines>'

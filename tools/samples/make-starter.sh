@@ -28,7 +28,10 @@ tool=$(samples_program "$tool")
 title="$top/samples/TheStarter"
 samples_keep "$title"
 book="$title/Data/Starter"          # the book's folder: Data/ and the name "StartBook" gives
+# The contents have a page button for each of the three spreads; the book
+# has no glossary or badge board, so the menu has no button for them.
 export TITLE="$title" BOOK=Starter SPREADS=no MENU_SOUNDS=Cues MENU_LABELS=yes MENU_PALETTE=meadow
+export MENU_PREVIEWS=3 MENU_PAGES="Title page,Story page"
 rm -rf "$title"
 mkdir -p "$title/Data/Logo" "$book/Sounds"
 
@@ -155,10 +158,6 @@ rm -f "$title/Data/Xui/Skin/Second.xui"  # a second skin the book does not name
 perl -0pi -e 's{  <XuiVisual>\n    <Properties><Id>FoxWalk</Id>.*?</XuiVisual>\n}{}s' "$title/Data/Xui/Skin/Default.xui"
 perl -0pi -e 's{  <XuiVisual><Properties><Id>Picture_(fox|river)</Id>.*?</XuiVisual>\n}{}sg' "$title/Data/Xui/Skin/Glossary.xui"
 rm -f "$title/Data/Xui/Skin/"{fox-walk-1,fox-walk-2,lantern-glow,lantern,word-fox,word-river}.png
-# The contents tab has a page button for each of the three spreads; a fourth
-# would open a spread the book does not have.
-perl -0pi -e 's{ *<XuiButton><Properties><Id>PreviewButton4</Id>.*?</XuiButton>\n}{}s' "$title/Data/Xui/Menu.xui"
-rm -f "$title/Data/Xui/Menu/Starter_preview_4.png"
 # The book has no game: its "Games" tab holds no button, whose press would
 # close the menu and start nothing, and no placeholder picture.
 sed -i '/<Id>MiniGameButton[123]<\/Id>/d' "$title/Data/Xui/Menu.xui"

@@ -264,6 +264,7 @@ void TitleCheck::CheckMenuPictures() {
       if (TitleXml::WholeNumber(s->value.c_str(), count) && count > 0) pages += count;
   }
   CheckMenuButtons(ui, pages);
+  CheckMenuScreen(ui, pages);
   const struct {
     const char* key;
     int count;
@@ -316,18 +317,11 @@ std::string TitleCheck::Missing(const std::string& what, const std::string& path
 }
 
 void TitleCheck::CheckMenuButtons(const std::string& ui, int pages) {
-  // The menu is the scene the overlay's menu arrow opens; a page or game
-  // without its button there cannot be opened from the menu.
-  const Setting* hud = Find("Root.HUD");
-  TiXmlDocument overlay;
-  std::string why, menu;
-  int at = 0;
-  if (!hud || !TitleXml::Load(overlay, ui + TitleXml::Slashed(hud->value), why, at)) return;
-  TitleXml::Walk(overlay.RootElement(), [&](const TiXmlElement* e) {
-    if (menu.empty() && std::string(e->Value()) == "PressPath" && *TitleXml::TextOf(e))
-      menu = TitleXml::Folder(ui + TitleXml::Slashed(hud->value)) + TitleXml::Slashed(TitleXml::TextOf(e));
-  });
+  // A page or game without its button in the menu cannot be opened from it.
+  const std::string menu = MenuScene(ui);
   TiXmlDocument scene;
+  std::string why;
+  int at = 0;
   if (menu.empty() || !TitleXml::Load(scene, menu, why, at)) return;
   std::set<int> contents, games;
   TitleXml::Walk(scene.RootElement(), [&](const TiXmlElement* e) {

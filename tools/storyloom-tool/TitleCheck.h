@@ -49,6 +49,13 @@ class TitleCheck {
   // The menu's buttons: one contents button ("PreviewButtonN") a page and
   // one game button ("MiniGameButtonN") a game entry.
   void CheckMenuButtons(const std::string& ui, int pages);
+  // The scene the overlay's menu arrow opens, or "".
+  std::string MenuScene(const std::string& ui) const;
+  // What a child can press: every button of the overlay and the menu inside
+  // the screen, the contents' page buttons in the room the player's grid
+  // gives them and each opening a spread the book lists, and no page button
+  // for a page the book lacks.
+  void CheckMenuScreen(const std::string& ui, int pages);
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
   void CheckPage(const std::string& file, int spread, const TiXmlElement* page);

@@ -224,6 +224,16 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
       ScopedTempFolder::read(std::string(SAMPLES_DIR) + "/TheStarter/Data/Starter/Spread01/choice-go.png");
   ScopedTempFolder games;
   const std::string starter = std::string(SAMPLES_DIR) + "/TheStarter", withGame = StarterWithABerryGame(games);
+  const std::string menu = "Data/Xui/Menu.xui", config = "Data/config.xml";
+  // The starter's menu with a fourth contents button, as a book of four pages has.
+  std::string menuOfFour = ScopedTempFolder::read(starter + "/" + menu);
+  {
+    const std::size_t third = menuOfFour.find("<XuiButton><Properties><Id>PreviewButton3<");
+    const std::size_t end = menuOfFour.find('\n', third) + 1;
+    std::string fourth = menuOfFour.substr(third, end - third);
+    fourth.replace(fourth.find("PreviewButton3"), 14, "PreviewButton4");
+    menuOfFour.insert(end, "      " + fourth);
+  }
   const struct {
     const char* what;
     const std::string& title;
@@ -396,6 +406,28 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "the menu Data/Xui/Menu.xui has no button PreviewButton3 for the 3 pages on its contents tab: number 3 cannot "
        "be opened from the menu",
        1},
+      // What a child sees on the menu.
+      {"contents pages past the book's spreads", starter, config, "name=\"SpreadPageCount\" type=\"int\" value=\"2\"",
+       "name=\"SpreadPageCount\" type=\"int\" value=\"3\"", "", config, "name=\"SpreadPageCount\"",
+       "warning: the menu's contents button 4 opens spread 3 (through TocMap), which the book does not list: "
+       "SpreadPageCount and OtherPageCount add up to 4, more pages than the contents can open",
+       0, menu, menuOfFour},
+      {"contents page buttons the screen has no room for", starter, menu,
+       "<Id>PreviewGroup</Id><Position>40,200,0</Position>", "<Id>PreviewGroup</Id><Position>40,240,0</Position>", "",
+       config, "name=\"SpreadPageCount\"",
+       "warning: the menu's contents have room for 0 of its 3 page buttons (PreviewGroup at y 240, 400 wide, in "
+       "Data/Xui/Menu.xui): buttons 1 to 3 are not shown",
+       0},
+      {"a menu button past the screen's edge", starter, menu, "<Id>Down_Arrowhead</Id><Position>440,236,0</Position>",
+       "<Id>Down_Arrowhead</Id><Position>460,250,0</Position>", "", menu, "<Id>Down_Arrowhead</Id>",
+       "warning: the button \"Down_Arrowhead\" at (460, 250), 36 x 32, reaches 16 px past the screen's edge (480 x "
+       "272): a press there meets nothing",
+       0},
+      {"a page button for a page the book lacks", starter, menu, "<Id>Story page</Id>", "<Id>Glossary page</Id>", "",
+       menu, "<Id>Glossary page</Id>",
+       "warning: the button \"Glossary page\" (\"Story\") opens the glossary, which the book has none of (no "
+       "Book.Starter.GlossarySpread): the player does not show it; leave it out",
+       0},
       {"a path with a space at its end", starter, spread1, "FilePath=\"page1.wav\"", "FilePath=\"page1.wav \"", "",
        spread1, "FilePath=\"page1.wav \"",
        "the sound \"Data/Starter/Spread01/Audio/page1.wav \" is missing: the name \"page1.wav \" has a space at its "
