@@ -288,8 +288,7 @@ Visit BongosLeftAloneThenPlayed() {
               Tap(2650 + 2 * L, "300 190") + Tap(2800 + 2 * L, kStart),
           {{"Thrumbo's page", 100, 100, kFairPage[2], 10, 140},
            {"the intro", kPageX, kPageY, kBongoIntro, 150, 300},
-           {"the field", 240, 136, kBongoField, 300, 400},
-           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 390, 460},
+           {"the tutorial", kTutorialX, kTutorialY, kTutorialCard, 300, 420},
            {"the countdown, the tutorial played through", kGoX, kGoY, kCountdown, 450, 720},
            {"the field in play", 240, 136, kBongoField, 460 + L, 800 + L},
            {"the lost card at time up", kCardX, kBongoCardY, kLoseCard, 1400 + L, 1650 + L},
@@ -410,6 +409,17 @@ void PlayTheBookToTheFair(const std::string& walk, int atFair, const std::vector
         if (std::string(v.states[i].what) == what) return static_cast<int>(i);
       return -1;
     };
+    // The tutorial's card covers the game from its first frame: between the
+    // intro and the card no frame shows the look of play (the first state
+    // after the card that is no countdown).
+    if (const int card = state("the tutorial"); card > 0) {
+      std::size_t play = static_cast<std::size_t>(card) + 1;
+      while (play < v.states.size() && std::string(v.states[play].what).rfind("the countdown", 0) == 0) ++play;
+      ASSERT_LT(play, v.states.size());
+      const Showing& look = v.states[play];
+      for (int f = at[1]; f < at[static_cast<std::size_t>(card)]; f += kEvery)
+        EXPECT_FALSE(Near(At(dir, f, look.x, look.y), look.colour)) << look.what << " before the tutorial, frame " << f;
+    }
     // The game's page reads its words, lighting them in turn, and the
     // intro its rule while it shows, until the start button is touched.
     CatchTitleRun::ExpectWordsLitInTurn(dir, pageFrom, at[1] - 1, kFairWords, 2, kEvery);

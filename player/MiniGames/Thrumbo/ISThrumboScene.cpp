@@ -232,6 +232,9 @@ std::int32_t ISThrumboScene::OnInitResources() {
   m_hCardCount = Xui::XuiFindChildAll(scene, "CardCount", Xui::XuiLabel::s_hClass);
   m_hObjectGroup = Xui::XuiFindChildAll(scene, "ObjectGroup", ISThrumboGroup::s_hClass);
   if (!m_hObjectGroup) Xui::XuiTrace("[ISThrumboScene] the scene has no \"ObjectGroup\"\n");
+  // The tutorial's card covers the field from the scene's first frame; its
+  // rule and the robots come with the first start.
+  GThrumboCalls.PlayTimeline(scene, "321GoBegin", "321GoEnd", 1, 0);
   XuiSetTimer(m_hObj, kFirstStartTimer, kFirstStartDelay);
   XuiSetTimer(m_hObj, kBuildAheadTimer, kBuildAheadDelay);
   m_nLeftBongoIndex = m_nRightBongoIndex = 0;

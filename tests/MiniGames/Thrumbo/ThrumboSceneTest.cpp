@@ -131,6 +131,7 @@ TEST_F(ThrumboGameTest, EachRestartPlacesNewRobotsResetsTheDriverAndPlaysTheTuto
   EXPECT_EQ(Driver()->m_pScene, Scene());
   EXPECT_FALSE(XuiElementIsShown(mDriver)) << "hidden until the first start";
   EXPECT_TRUE(Scene()->m_Objects.empty());
+  EXPECT_EQ(Record::sTimelines, std::vector<std::string>{"321GoBegin"}) << "the tutorial's card from the first frame";
   Frame(1000);
   EXPECT_TRUE(Scene()->m_Objects.empty()) << "the first start comes 1.5 s after the resources";
   Frame(500);
@@ -138,7 +139,7 @@ TEST_F(ThrumboGameTest, EachRestartPlacesNewRobotsResetsTheDriverAndPlaysTheTuto
   EXPECT_EQ(Scene()->m_Objects.size(), 2u);
   EXPECT_EQ(SliderValue(mTime), 100);
   EXPECT_EQ(SliderValue(mScore), 0);
-  EXPECT_EQ(Record::sTimelines, std::vector<std::string>{"321GoBegin"});
+  EXPECT_EQ(Record::sTimelines, (std::vector<std::string>{"321GoBegin", "321GoBegin"}));
   ASSERT_EQ(Record::CuesOf(5).size(), 1u);
   Cue const tutorial = Record::CuesOf(5)[0];
   EXPECT_EQ(tutorial.name, "Tutorial");
