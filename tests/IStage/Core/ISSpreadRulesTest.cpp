@@ -148,15 +148,18 @@ TEST(SpreadRules, ABranchKeepsItsChoicesWithAWayAndAPassedPageTurnsWithoutItsGam
   setTraceLevel(traces);
 }
 
+// The title written from the formats alone too.
 TEST(SpreadRules, EverySpreadOfEverySampleOpensWithoutALine) {
   const unsigned traces = getTraceLevel();
   setTraceLevel(0);
   int spreads = 0;
-  for (const fs::directory_entry& sample : fs::directory_iterator(SAMPLES_DIR)) {
-    if (!fs::exists(sample.path() / "Data/config.xml")) continue;
-    SCOPED_TRACE(sample.path().string());
+  std::vector<fs::path> titles{PARTS_ALONE};
+  for (const fs::directory_entry& sample : fs::directory_iterator(SAMPLES_DIR))
+    if (fs::exists(sample.path() / "Data/config.xml")) titles.push_back(sample.path());
+  for (const fs::path& sample : titles) {
+    SCOPED_TRACE(sample.string());
     const fs::path before = fs::current_path();
-    fs::current_path(sample.path());
+    fs::current_path(sample);
     LoadConfig();
     {
       BareEngine engine(1, StartBook().c_str());

@@ -17,5 +17,6 @@ target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpreadMonitor
 # copies of The Lantern Fox and every sample.
 target_sources(istage_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ISSpreadRulesTest.cpp)
 target_compile_definitions(istage_core_tests PRIVATE STORYLOOM_TOOL_PATH="$<TARGET_FILE:storyloom-tool>"
-  SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples" SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox")
+  SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples" SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox"
+  PARTS_ALONE="${CMAKE_SOURCE_DIR}/tests/fixtures/PartsAlone")
 add_dependencies(istage_core_tests storyloom-tool)

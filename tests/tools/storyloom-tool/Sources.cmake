@@ -9,4 +9,5 @@ target_link_libraries(foundation_tests PRIVATE ZLIB::ZLIB)
 # "game check" over the sample titles and copies with one fault in a game.
 target_sources(foundation_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GameCheckTest.cpp)
 target_compile_definitions(foundation_tests PRIVATE SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples"
-  SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox" GUIDE="${CMAKE_SOURCE_DIR}/docs/authoring.md")
+  SAMPLE_TITLE="${CMAKE_SOURCE_DIR}/samples/TheLanternFox" GUIDE="${CMAKE_SOURCE_DIR}/docs/authoring.md"
+  PARTS_ALONE="${CMAKE_SOURCE_DIR}/tests/fixtures/PartsAlone")

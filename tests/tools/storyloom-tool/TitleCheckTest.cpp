@@ -744,6 +744,30 @@ TEST(TitleCheck, ASecondSkinOfNoneIsNoSkinToLookFor) {
   EXPECT_EQ(run.out.find("NONE"), std::string::npos) << run.out;
 }
 
+// A title written from the file formats alone, without the starter, with
+// no second skin ("NONE"); and a whack-a-mole text that plays a timeline of
+// a control of its scene, which the player plays: both check clean.
+TEST(TitleCheck, ATitleWrittenFromTheFormatsAloneAndAMoleTextOnAControlCheckClean) {
+  const ToolRun alone = runTool("title check " PARTS_ALONE);
+  EXPECT_EQ(alone.status, 0) << alone.out << alone.err;
+  EXPECT_EQ(alone.out, "0 errors, 0 warnings\n");
+
+  ScopedTempFolder dir;
+  const std::string title = dir / "Title";
+  fs::copy(SAMPLE_TITLE, title, fs::copy_options::recursive);
+  const std::string mole = "Data/LanternFox/MiniGame/Mole/Mole.xml";
+  std::string text = ScopedTempFolder::read(title + "/" + mole);
+  const std::string miss = "value=\"play_sequence MoleMiss 2\"";
+  ASSERT_NE(text.find(miss), std::string::npos);
+  text.replace(text.find(miss), miss.size(), "value=\"play_animation Star Shine EndShine\"");
+  dir.write("Title/" + mole, text);
+  for (const char* command : {"title check ", "game check "}) {
+    const ToolRun run = runTool(command + title);
+    EXPECT_EQ(run.status, 0) << command << run.out << run.err;
+    EXPECT_EQ(run.out.find("Play timeline failed"), std::string::npos) << command << run.out;
+  }
+}
+
 // "title new": the starter under a name and ids of its own, which checks
 // clean; what cannot be made is one line and leaves nothing behind.
 TEST(TitleNew, MakesTheStarterUnderABookNameAndIdsOfItsOwnThatCheckClean) {
