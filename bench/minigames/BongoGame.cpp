@@ -52,7 +52,7 @@ void installCalls() {
   IStage::ISThrumboCalls& c = IStage::GThrumboCalls;
   c.FrameDeltaTime = [] { return kFrameMs; };
   c.FrameTotalTime = [] { return gTotalMs; };
-  c.ExitMiniGame = [](int, int, int) { return 0; };
+  c.ExitMiniGame = [](IStage::MiniGameExit) { return 0; };
   c.CheckMiniGameAchievement = [] { return 0; };
   c.PlaySequence = [](char const*, unsigned long, int, int, unsigned long, _XUIOBJ*, int) { return 0; };
   c.StopSequence = [](int, unsigned long, int) { return 0; };

@@ -2,6 +2,7 @@
 
 // Passed on, as a byte, to the title-exit record.
 enum TitleExitReason {
+  eTitleExitNone = 0,      // the device closed the title at rest
   eTitleExitDefault = 1,   // the application set no reason
   eTitleExitRestarted = 3  // a title start found the title still open
 };

@@ -553,7 +553,7 @@ void StoryloomHUD::CarryOut() {
   } else if (item.find(kPreviewButton) != std::string::npos) {
     if (m_nTargetSpread == ISCore_GetSpreadIndex()) {
       ISCore_GotoPage(1);
-    } else if (ISCore_OpenSpread(m_nTargetSpread, 1, -1) < 0) {
+    } else if (ISCore_OpenSpread(m_nTargetSpread, 1, IStage::eReadMode_AsItIs) < 0) {
       // -1 keeps the read mode the reader has.
       HUD_TRACE("[StoryloomHUD] ISCore_OpenSpread %d failed", m_nTargetSpread);
     }

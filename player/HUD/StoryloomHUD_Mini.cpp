@@ -339,7 +339,8 @@ std::int32_t StoryloomHUD_Mini::OnTransitionStart(XUIMessageTransition const* tr
   if (!transition) return XUI_S_OK;
   if (transition->dwTransType == kNavigatedAway || transition->dwTransType == kBackedAway) {
     Notify(IStage::eHUD_OverlayClosed);
-    if (ISCore_GetReadMode() == 0) ISCore_SetReadMode(IStage::eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
+    if (ISCore_GetReadMode() == IStage::eReadMode_ReadToMe)
+      ISCore_SetReadMode(IStage::eReadMode_ReadOnMyOwn, IStage::eReadToMeWish_Keep);
   }
   return XUI_S_OK;
 }

@@ -93,7 +93,7 @@ TEST_F(MiniGameEntryTest, TheReturnPointFollowsWhereTheGameWasEntered) {
     EXPECT_EQ("stop", mMonitor->mCalls[mMonitor->mCalls.size() - 2]) << "the page's controls stop first";
     EXPECT_EQ("intro 1", mMonitor->mCalls.back());
     EXPECT_EQ(1, GetTitleArchiver()->data_of<ArchiveMess>()->mWord[ArchiveMess::eWord_MiniGameIndex]);
-    ASSERT_EQ(0, ISCore_ExitMiniGame(0, 0, 1));
+    ASSERT_EQ(0, ISCore_ExitMiniGame(IStage::eMiniGameExit_KeepSpread));
   }
 }
 
@@ -113,7 +113,7 @@ TEST_F(MiniGameEntryTest, MiniGamesRunWithoutNarrationAndTheModeStays) {
   mMonitor->m_nReadMode = IStage::eReadMode_ReadToMe;
   ASSERT_EQ(0, ISCore_EnterMiniGame(0, 1));
   EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
-  ASSERT_EQ(0, ISCore_ExitMiniGame(0, 0, 1));
+  ASSERT_EQ(0, ISCore_ExitMiniGame(IStage::eMiniGameExit_KeepSpread));
   EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
 
   Open(1, 1);
@@ -143,14 +143,14 @@ TEST_F(MiniGameEntryTest, LeavingShowsTheOutroOrResetsTheGame) {
   mMonitor->mCalls.clear();
 
   // The game is over: with nothing on layer 6 the outro shows and the game runs on.
-  EXPECT_EQ(0, ISCore_ExitMiniGame(1, 0, 0));
+  EXPECT_EQ(0, ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro));
   EXPECT_EQ(std::vector<std::string>{"outro"}, mMonitor->mCalls);
   EXPECT_EQ(1, ISCore_IsMiniGameRunning());
   EXPECT_STREQ("MiniGame1", ISCore_GetCurrentMiniGameId());
   EXPECT_EQ(std::make_pair(1, 2), ReturnPoint());
 
   // Leaving without opening anything resets it all.
-  EXPECT_EQ(0, ISCore_ExitMiniGame(0, 0, 1));
+  EXPECT_EQ(0, ISCore_ExitMiniGame(IStage::eMiniGameExit_KeepSpread));
   EXPECT_EQ(0, ISCore_IsMiniGameRunning());
   EXPECT_EQ(0, ISCore_IsMiniGameFromHUD());
   EXPECT_STREQ("", ISCore_GetCurrentMiniGameId());
@@ -162,7 +162,7 @@ TEST_F(MiniGameEntryTest, WithoutAContextEverythingAnswersNone) {
   IStage::g_pIStageContext = nullptr;
   EXPECT_EQ(IStage::kISFail, ISCore_EnterMiniGame(0, 1));
   EXPECT_EQ(IStage::kISFail, ISCore_LaunchMiniGame("MiniGame1"));
-  EXPECT_EQ(IStage::kISFail, ISCore_ExitMiniGame(1, 0, 0));
+  EXPECT_EQ(IStage::kISFail, ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro));
   EXPECT_EQ(0, ISCore_IsMiniGameRunning());
   EXPECT_STREQ("", ISCore_GetCurrentMiniGameId());
   IStage::g_pIStageContext = context;

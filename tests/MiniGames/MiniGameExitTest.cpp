@@ -111,12 +111,12 @@ class MiniGameExitTest : public ::testing::Test {
 TEST_F(MiniGameExitTest, LeavingFromTheOutroOpensTheReturnPoint) {
   EnterFromSpreadOne();
   ASSERT_EQ(2, ISCore_GetSpreadIdForMiniGameReturn()) << "the reading path's next spread";
-  ASSERT_EQ(0, ISCore_ExitMiniGame(1, 0, 0));
+  ASSERT_EQ(0, ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro));
   Frames(5);
   EXPECT_EQ(2, ISCore_GetPageId()) << "the outro page";
   EXPECT_EQ(1, ISCore_IsMiniGameRunning());
 
-  EXPECT_GE(ISCore_ExitMiniGame(0, 0, 0), 0);
+  EXPECT_GE(ISCore_ExitMiniGame(IStage::eMiniGameExit_ToReturnPage), 0);
   Frames(5);
   EXPECT_EQ("S2", SceneOnLayerZero());
   EXPECT_EQ(2, ISCore_GetSpreadIndex());
@@ -128,7 +128,7 @@ TEST_F(MiniGameExitTest, LeavingToTheBranchSpreadOpensTheSpreadChosenThere) {
   GetTitleArchiver()->data_of<ArchiveReadingPath>()->pushBranchSelectionInfo(2, 3, 0, nullptr);
   EnterFromSpreadOne();
   ASSERT_EQ(2, ISCore_GetSpreadIdForMiniGameReturn());
-  EXPECT_GE(ISCore_ExitMiniGame(0, 1, 0), 0);
+  EXPECT_GE(ISCore_ExitMiniGame(IStage::eMiniGameExit_ToBranchSelect), 0);
   Frames(5);
   EXPECT_EQ("S3", SceneOnLayerZero());
   EXPECT_EQ(3, ISCore_GetSpreadIndex());

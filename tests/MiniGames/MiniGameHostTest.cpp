@@ -289,7 +289,7 @@ TEST_F(MiniGameHostTest, EnteringAGameQueuesItsFirstPicturesAsItsIntroOpens) {
     ASSERT_EQ(0, ISCore_EnterMiniGame(0, 0));
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
     EXPECT_EQ(before + c.queued, gxGetTextureManager().DecodeAheadPending());
-    ISCore_ExitMiniGame(0, 0, 1);
+    ISCore_ExitMiniGame(IStage::eMiniGameExit_KeepSpread);
     delete game;
     mMonitor->m_nMiniGameInfoList.clear();
   }
@@ -339,7 +339,7 @@ TEST_F(MiniGameHostTest, AGamesLaterHudTakesThePicturesUploadedInItsIntro) {
     std::string const said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::string::npos, said.find("count.png")) << said;
     EXPECT_EQ(0u, textures.UploadedAheadCount());
-    ISCore_ExitMiniGame(0, 0, 1);
+    ISCore_ExitMiniGame(IStage::eMiniGameExit_KeepSpread);
     delete game;
     mMonitor->m_nMiniGameInfoList.clear();
   }

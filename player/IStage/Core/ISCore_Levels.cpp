@@ -222,11 +222,11 @@ void ISCore_UnifyPlayerLevel() {
   if (g_pIStageContext) g_pIStageContext->m_nPlayerOriginalLevel = g_pIStageContext->m_nPlayerLevel;
 }
 
-void ISCore_UpdateGlobalLevelToArchive(int level, int direction) {
+void ISCore_UpdateGlobalLevelToArchive(int level, IStage::LevelStep direction) {
   if (ISCore_GetPlayerId() == kUnsavedPlayer) return;
   int const type = LevelSection()->mLevelType;
   GlobalBookRecord record;
-  if (direction == 0) {
+  if (direction == IStage::eLevelStep_Down) {
     if (type == 1) {
       record.down0 = level == 2 ? 1 : level;
       record.down1 = level;
@@ -308,11 +308,11 @@ int IStageContext::AssessLevelingResult() {
       m_nPlayerOriginalLevel = m_nPlayerLevel;
       m_nPlayerLevel = static_cast<LEVEL_ID>(m_nPlayerLevel + 1);
       ISCore_LogLevelUp(LevelName(m_nPlayerLevel));
-      ISCore_CheckCounterAchievement(9);
-      if (m_nPlayerLevel == eLevel_2) ISCore_CheckCounterAchievement(17);
-      if (m_nPlayerLevel == eLevel_3) ISCore_CheckCounterAchievement(19);
+      ISCore_CheckCounterAchievement(eAchievement_LevelUp);
+      if (m_nPlayerLevel == eLevel_2) ISCore_CheckCounterAchievement(eAchievement_LevelUpTo2);
+      if (m_nPlayerLevel == eLevel_3) ISCore_CheckCounterAchievement(eAchievement_LevelUpTo3);
       ISUI_MessageBox_LevelUp();
-      ISCore_UpdateGlobalLevelToArchive(m_nPlayerLevel, 1);
+      ISCore_UpdateGlobalLevelToArchive(m_nPlayerLevel, eLevelStep_Up);
       section->ClearActivityChecked();
       section->MarkLevelingOccured(1);
     }
@@ -324,8 +324,9 @@ int IStageContext::AssessLevelingResult() {
       m_nPlayerOriginalLevel = m_nPlayerLevel;
       m_nPlayerLevel = m_nPlayerLevel == eLevel_2 ? eLevel_1 : eLevel_2;
       ISCore_LogLevelDown(LevelName(m_nPlayerLevel));
-      ISCore_CheckCounterAchievement(m_nPlayerLevel == eLevel_1 ? 18 : 20);
-      ISCore_UpdateGlobalLevelToArchive(m_nPlayerLevel, 0);
+      ISCore_CheckCounterAchievement(m_nPlayerLevel == eLevel_1 ? eAchievement_LevelDownTo1
+                                                                : eAchievement_LevelDownTo2);
+      ISCore_UpdateGlobalLevelToArchive(m_nPlayerLevel, eLevelStep_Down);
       section->ClearActivityChecked();
       section->MarkLevelingOccured(1);
     }

@@ -299,12 +299,12 @@ void DecodeGameAhead(std::string const& id) {
 
 int RefuseAtLaunch() {
   MINIGAME_TRACE("[MiniGame] %s is refused at launch\n", g_pIStageContext->m_sMiniGameName.c_str());
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
   return kISFail;
 }
 
 int BackToTheBook(int failure) {
-  if (g_pIStageContext->m_bMiniGameRunning) ISCore_ExitMiniGame(0, 0, 0);
+  if (g_pIStageContext->m_bMiniGameRunning) ISCore_ExitMiniGame(IStage::eMiniGameExit_ToReturnPage);
   return failure;
 }
 
@@ -345,7 +345,7 @@ int ISCore_EnterMiniGame(int index, int fromHUD) {
       DecodeGameAhead(game->m_sName);
   }
   ISCore_ShowMenu(0);
-  ISCore_SetUserTimerUICheck(1);
+  ISCore_SetUserTimerUICheck(IStage::eUITimer_IdleStart);
   return 0;
 }
 
@@ -500,7 +500,7 @@ int ISCore_LoadMiniGame(char const* name, MiniGameParams const* params, ISSceneI
     if (XuiHandleIsValid(scene)) XuiDestroyObject(scene);
     return BackToTheBook(status);
   } else {
-    ISCore_KillUserTimerUICheck(1);
+    ISCore_KillUserTimerUICheck(IStage::eUITimer_IdleStart);
   }
   // One line per game that starts, by its book entry and its game: random
   // play counts the games it reached by it.
@@ -508,7 +508,7 @@ int ISCore_LoadMiniGame(char const* name, MiniGameParams const* params, ISSceneI
   return status;
 }
 
-int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
+int ISCore_ExitMiniGame(IStage::MiniGameExit where) {
   if (!g_pIStageContext) return kISFail;
   IStage::IStageContext& context = *g_pIStageContext;
   // Pictures uploaded for a launch that did not come.
@@ -521,21 +521,22 @@ int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
       return status;
     }
   }
-  if (showOutro) {
+  if (where == IStage::eMiniGameExit_ToOutro) {
     if (IStage::ISSpreadMonitor* monitor = Monitor()) {
       monitor->LoadMiniGameOutro();
-      ISCore_SetUserTimerUICheck(1);
+      ISCore_SetUserTimerUICheck(IStage::eUITimer_IdleStart);
     }
     return status;
   }
-  if (toBranchSpread) {
+  if (where == IStage::eMiniGameExit_ToBranchSelect) {
     ISCore_SetPageId(1);
     int const spread =
         GetTitleArchiver()->data_of<ArchiveReadingPath>()->getBranchSelectSpreadId(context.m_nMiniGameReturnSpread);
-    status = ISCore_OpenSpread(spread, 1, -1);
-  } else if (!keepSpread) {
+    status = ISCore_OpenSpread(spread, 1, IStage::eReadMode_AsItIs);
+  } else if (where == IStage::eMiniGameExit_ToReturnPage) {
     ISCore_SetPageId(context.m_nMiniGameReturnPage);
-    status = ISCore_OpenSpread(context.m_nMiniGameReturnSpread, context.m_nMiniGameReturnPage, -1);
+    status =
+        ISCore_OpenSpread(context.m_nMiniGameReturnSpread, context.m_nMiniGameReturnPage, IStage::eReadMode_AsItIs);
   }
   if (status < 0) {
     MINIGAME_TRACE("[ISCore_MiniGame] Open mini game spread failed\n");
@@ -547,7 +548,7 @@ int ISCore_ExitMiniGame(int showOutro, int toBranchSpread, int keepSpread) {
   context.m_bMiniGameFromHUD = 0;
   context.m_nMiniGameReturnPage = 0;
   ISCore_ShowMenu(0);
-  ISCore_KillUserTimerUICheck(1);
+  ISCore_KillUserTimerUICheck(IStage::eUITimer_IdleStart);
   return status;
 }
 

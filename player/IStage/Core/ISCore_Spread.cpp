@@ -53,7 +53,7 @@ void CountReadOnMyOwn(IStage::ISSpreadMonitor* monitor) {
   if (monitor->GetReadMode() != IStage::eReadMode_ReadOnMyOwn) return;
   char id[32];
   std::snprintf(id, sizeof id, "%d_%d", monitor->GetSpreadId(), monitor->GetPageId());
-  ISCore_CheckCountIdAchievement(1, id);
+  ISCore_CheckCountIdAchievement(IStage::eAchievement_PagesSeen, id);
 }
 
 std::string ConfigText(char const* path) {

@@ -39,7 +39,7 @@ void ISSndListener::Notify(WembSound::WembSoundFXInstance const* instance, WembS
   // Narration keeps the reader's idle timer from running out.
   if (instance->soundType == WembSound::eSoundType_Speech) {
     ISCore_UserInteractUICheck();
-    ISCore_UserTimerUICheck(1);
+    ISCore_UserTimerUICheck(IStage::eUITimer_IdleStart);
   }
   SendState(*copy, instance->soundType, msg);
   if (msg == WembSound::eSFXCallback_Finished) ReturnCopy(copy);

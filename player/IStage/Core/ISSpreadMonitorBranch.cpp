@@ -130,7 +130,7 @@ void ISSpreadMonitor::branchContinue() {
     return;
   }
   m_nIsMiniGameSpread = 0;
-  if (GMonitorCalls.ExitMiniGame(0, 1, 0)) return;
+  if (GMonitorCalls.ExitMiniGame(IStage::eMiniGameExit_ToBranchSelect)) return;
   if (MinigameInfo* game = currentMiniGame()) game->m_nPlayed = 1;
   throw MsgOnNotifyEnd();
 }

@@ -4,6 +4,8 @@
 // the UI helpers.
 #include <cstdint>
 
+#include "IStage/Data/ISStageTypes.h"
+
 #include "IStage/Core/ISUIMessageBoxAPIs.h"
 #include "IStage/Core/IStageApiActivity.h"
 #include "IStage/Core/IStageApiUI.h"
@@ -19,7 +21,7 @@ int ISCore_GetRewardSpreadId();
 
 // Mini-games (ISCore_MiniGame.cpp).
 int ISCore_LaunchMiniGame(char const* name);
-int ISCore_ExitMiniGame(int finished, int toBranch, int toReturn);
+int ISCore_ExitMiniGame(IStage::MiniGameExit where);
 int ISCore_EnterMiniGame(int index, int fromHUD);
 int ISCore_IsMiniGameFromHUD();
 int ISCore_GetSpreadIdForMiniGameReturn();
@@ -38,7 +40,7 @@ struct ISMonitorCalls {
   int (*GetGlossarySpreadId)() = ISCore_GetGlossarySpreadId;
   int (*GetRewardSpreadId)() = ISCore_GetRewardSpreadId;
   int (*LaunchMiniGame)(char const* name) = ISCore_LaunchMiniGame;
-  int (*ExitMiniGame)(int finished, int toBranch, int toReturn) = ISCore_ExitMiniGame;
+  int (*ExitMiniGame)(IStage::MiniGameExit where) = ISCore_ExitMiniGame;
   int (*EnterMiniGame)(int index, int fromHUD) = ISCore_EnterMiniGame;
   int (*IsMiniGameFromHUD)() = ISCore_IsMiniGameFromHUD;
   int (*GetSpreadIdForMiniGameReturn)() = ISCore_GetSpreadIdForMiniGameReturn;

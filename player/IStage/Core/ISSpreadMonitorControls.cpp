@@ -532,7 +532,7 @@ bool ISSpreadMonitor::leaveMiniGameFromOutro() {
     onRecieveHUDNotify(eHUD_NextPage, 0);
     return true;
   }
-  status = GMonitorCalls.ExitMiniGame(0, 0, 0);
+  status = GMonitorCalls.ExitMiniGame(IStage::eMiniGameExit_ToReturnPage);
   if (status) return true;
   m_nIsMiniGameSpread = 0;
   if (game) game->m_nPlayed = 1;

@@ -105,9 +105,9 @@ void ISSpreadMonitor::previousPage() {
   if (!hasPrePage()) {
     m_nPrevSpreadId = GetTitleArchiver()->data_of<ArchiveReadingPath>()->getPreviousSpreadId(m_nSpreadId);
     if (m_nPrevSpreadId == -1)
-      GMonitorCalls.OpenSpread(0, 1, -1);
+      GMonitorCalls.OpenSpread(0, 1, eReadMode_AsItIs);
     else
-      GMonitorCalls.OpenSpread(m_nPrevSpreadId, kLastPage, -1);
+      GMonitorCalls.OpenSpread(m_nPrevSpreadId, kLastPage, eReadMode_AsItIs);
     return;
   }
   const int page = getPrePageId();
@@ -116,10 +116,10 @@ void ISSpreadMonitor::previousPage() {
     return;
   }
   if (HasPreSpread()) {
-    GMonitorCalls.OpenSpread(m_nSpreadId - 1, kLastPage, -1);
+    GMonitorCalls.OpenSpread(m_nSpreadId - 1, kLastPage, eReadMode_AsItIs);
     getPrePageId();
   } else {
-    GMonitorCalls.OpenSpread(0, 1, -1);
+    GMonitorCalls.OpenSpread(0, 1, eReadMode_AsItIs);
   }
 }
 
@@ -143,7 +143,7 @@ void ISSpreadMonitor::openBranchTarget(PageInfo* page) {
   const int spread = page->m_nNextSpreadId;
   // Coming back shows the box again.
   page->m_nNextSpreadId = -1;
-  GMonitorCalls.OpenSpread(spread, page->m_nNextPageId, -1);
+  GMonitorCalls.OpenSpread(spread, page->m_nNextPageId, eReadMode_AsItIs);
 }
 
 void ISSpreadMonitor::nextSpread(int page, bool hadNextPage) {
@@ -166,7 +166,7 @@ void ISSpreadMonitor::nextSpread(int page, bool hadNextPage) {
   GMonitorCalls.SetPageId(1);
   const int next = GetTitleArchiver()->data_of<ArchiveReadingPath>()->getNextSpreadId(m_nSpreadId);
   if (next < m_nSpreadCount) {
-    GMonitorCalls.OpenSpread(next, 1, -1);
+    GMonitorCalls.OpenSpread(next, 1, eReadMode_AsItIs);
   } else if (!hadNextPage) {
     endBookForReadToMe();
   } else {

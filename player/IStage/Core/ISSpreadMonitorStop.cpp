@@ -232,7 +232,7 @@ void ISSpreadMonitor::outroEnded(CommonControlInfo* c) {
   if (GMonitorCalls.IsMiniGameFromHUD() || mess->GetLatestSpreadId() != returnSpread ||
       mess->GetLatestPageId() != returnPage) {
     m_nIsMiniGameSpread = 0;
-    if (GMonitorCalls.ExitMiniGame(0, 0, 0)) return;
+    if (GMonitorCalls.ExitMiniGame(IStage::eMiniGameExit_ToReturnPage)) return;
     if (game) game->m_nPlayed = 1;
     throw MsgOnNotifyEnd();
   }
@@ -242,9 +242,9 @@ void ISSpreadMonitor::outroEnded(CommonControlInfo* c) {
                        : nullptr;
   if (page && page->m_nType == kPageBranch && page->m_nNextPageId != -1) {
     m_nIsMiniGameSpread = 0;
-    if (GMonitorCalls.ExitMiniGame(0, 0, 1) == 0) {
+    if (GMonitorCalls.ExitMiniGame(IStage::eMiniGameExit_KeepSpread) == 0) {
       if (game) game->m_nPlayed = 1;
-      GMonitorCalls.OpenSpread(page->m_nNextSpreadId, page->m_nNextPageId, -1);
+      GMonitorCalls.OpenSpread(page->m_nNextSpreadId, page->m_nNextPageId, eReadMode_AsItIs);
       throw MsgOnNotifyEnd();
     }
     return;

@@ -29,7 +29,6 @@ namespace {
 constexpr int kNumberedButtons = 10;
 constexpr int kCuePackageBook = 0;
 constexpr int kCuePackageHUD = 1;
-constexpr int kUITimerIdle = 1;
 constexpr char kPicture[] = "ImageIcon";
 constexpr char kText[] = "ClickableText";
 // The unit separator stands for a closing quote in a choice's text.
@@ -246,7 +245,7 @@ int ISUI_MessageBox_Branch(IStage::ISSpreadBranchSelectionParams const* params) 
   Prepare(box, *params);
   _bi = -1;
   SetUserData(box, &_bi);
-  ISCore_KillUserTimerUICheck(kUITimerIdle);
+  ISCore_KillUserTimerUICheck(IStage::eUITimer_IdleStart);
   return status;
 }
 

@@ -28,14 +28,14 @@ void ISCore_UserInteractUICheck() {}
 void ISCore_DisableUserInteractUICheck(int) {}
 
 // The popup roots run the timers through their row.
-void ISCore_UserTimerUICheck(int n) {
-  if (GApiElementOps.uiTimers.Restart) GApiElementOps.uiTimers.Restart(n);
+void ISCore_UserTimerUICheck(IStage::UITimer timer) {
+  if (GApiElementOps.uiTimers.Restart) GApiElementOps.uiTimers.Restart(timer);
 }
-void ISCore_SetUserTimerUICheck(int n) {
-  if (GApiElementOps.uiTimers.Set) GApiElementOps.uiTimers.Set(n);
+void ISCore_SetUserTimerUICheck(IStage::UITimer timer) {
+  if (GApiElementOps.uiTimers.Set) GApiElementOps.uiTimers.Set(timer);
 }
-void ISCore_KillUserTimerUICheck(int n) {
-  if (GApiElementOps.uiTimers.Kill) GApiElementOps.uiTimers.Kill(n);
+void ISCore_KillUserTimerUICheck(IStage::UITimer timer) {
+  if (GApiElementOps.uiTimers.Kill) GApiElementOps.uiTimers.Kill(timer);
 }
 
 namespace {

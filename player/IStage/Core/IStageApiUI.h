@@ -1,19 +1,20 @@
 #pragma once
 
+#include "IStage/Data/ISStageTypes.h"
+
 struct _XUIOBJ;
 
 // Hooks of the reader's input that do nothing.
 void ISCore_UserInteractUICheck();
 void ISCore_DisableUserInteractUICheck(int disable);
-// The UI idle timers of the popup roots (timer ids 0..2; others are
-// ignored). Until the popup roots fill their row (GApiElementOps.uiTimers)
-// there is nothing to start, kill or restart.
-// Restarts the idle count of UI timer n.
-void ISCore_UserTimerUICheck(int n);
-// Starts UI timer n on layer 4's popup root (1000 ms ticks) or kills it;
+// The UI idle timers of the popup roots. Until the popup roots fill their
+// row (GApiElementOps.uiTimers) there is nothing to start, kill or restart.
+// Restarts the idle count of that UI timer.
+void ISCore_UserTimerUICheck(IStage::UITimer timer);
+// Starts the UI timer on layer 4's popup root (1000 ms ticks) or kills it;
 // both restart its idle count.
-void ISCore_SetUserTimerUICheck(int n);
-void ISCore_KillUserTimerUICheck(int n);
+void ISCore_SetUserTimerUICheck(IStage::UITimer timer);
+void ISCore_KillUserTimerUICheck(IStage::UITimer timer);
 
 // The book's popups, shown under the popup page (the current scene of layer
 // 4) unless an owner is given; each answers the box's showing status, or

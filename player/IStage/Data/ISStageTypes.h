@@ -8,6 +8,7 @@ namespace IStage {
 // read on my own is forced on the glossary and reward spreads and in
 // mini-games.
 enum READ_MODE : int {
+  eReadMode_AsItIs = -1,  // a spread opened in the mode the book is in
   eReadMode_ReadToMe = 0,
   eReadMode_ReadWithMe = 1,
   eReadMode_ReadOnMyOwn = 2,
@@ -32,6 +33,29 @@ enum ISLayer : int {
   eLayer_MiniGame = 6,      // the mini-game host scene
   eLayer_MiniGameHUD = 7,   // the mini-game's HUD
   eLayer_Reward = 8,        // popups: reward pages and level-ups
+};
+
+// Where leaving a mini-game goes: to the game's outro page (layer 6
+// cleared), back to the book's return spread and page, to the spread of the
+// branch to choose, or nowhere, the spread that is open staying.
+enum MiniGameExit : int {
+  eMiniGameExit_ToOutro = 0,
+  eMiniGameExit_ToReturnPage = 1,
+  eMiniGameExit_ToBranchSelect = 2,
+  eMiniGameExit_KeepSpread = 3,
+};
+
+// A move of the reading level, up or down.
+enum LevelStep : int {
+  eLevelStep_Down = 0,
+  eLevelStep_Up = 1,
+};
+
+// The engine's UI timers, kept by the popup layer's root: one presses the
+// start button of an idle mini-game page, one pops the queued reward pages.
+enum UITimer : int {
+  eUITimer_IdleStart = 1,
+  eUITimer_RewardQueue = 2,
 };
 
 // Reading levels 1 to 3; -1 not set.

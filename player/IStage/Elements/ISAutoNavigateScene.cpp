@@ -159,10 +159,10 @@ std::int32_t ISAutoNavigateScene::LoadSpreadMDD() {
     Xui::XuiTrace("[ISAutoNavigateScene] LoadSpread failed: Spread = %d, Page = %d\n", m_nSpreadToLoad, m_nPageToLoad);
   ISSMonitorInterface* monitor = ISCore_GetSpreadMonitor(nullptr);
   int const spread = ISCore_GetSpreadIndex(), page = ISCore_GetPageId();
-  if (ISCore_GetReadMode() == 2) {
+  if (ISCore_GetReadMode() == eReadMode_ReadOnMyOwn) {
     char key[32];
     std::snprintf(key, sizeof key, "%d_%d", spread, page);
-    ISCore_CheckCountIdAchievement(1, key);
+    ISCore_CheckCountIdAchievement(eAchievement_PagesSeen, key);
   }
   ArchiveMess* mess = GetTitleArchiver()->data_of<ArchiveMess>();
   mess->SetLatestSpreadId(spread);

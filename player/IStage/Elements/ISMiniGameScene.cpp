@@ -100,7 +100,7 @@ void ISMiniGameScene::Leave() {
   m_bLeft = true;
   // The monitor's own request would be a second one.
   if (m_pStepMonitor) m_pStepMonitor->m_nIsEnd = ISStepbyStepMGMonitor::eEnd_Leaving;
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
 }
 
 std::int32_t ISMiniGameScene::OnSetMiniGameParams(XUIMessage* message) {

@@ -29,7 +29,6 @@ Xui::XuiBuiltInClass Glue() {
   return ISRewardPage::BuiltInClass("ISRewardPage", "ISMessageBox");
 }
 ISClassRegistration const kClass(Glue());
-constexpr int kRewardTimer = 2;
 constexpr int kHUDRewardQueueEmpty = 16;
 constexpr int kMaxFailedShows = 3;
 
@@ -44,7 +43,7 @@ char const* LevelUpCue() {
 // The end of the queue: the monitor hears HUD command 16 and timer 2 stops.
 void EndQueue() {
   ISNotifyMonitor(ISMonitorNotify{nullptr, -1, kHUDRewardQueueEmpty, kISMonitorNotifyHUDCommand, 0});
-  ISCore_KillUserTimerUICheck(kRewardTimer);
+  ISCore_KillUserTimerUICheck(eUITimer_RewardQueue);
 }
 
 void ShowFront() {
@@ -72,7 +71,7 @@ std::int32_t ISQueueRewardPage(char const* visual, _XUIOBJ*, std::int32_t id, IS
     request.sMessage = record->szMessage ? record->szMessage : "";
   }
   GRewardPageStack.push_back(request);
-  ISCore_SetUserTimerUICheck(kRewardTimer);
+  ISCore_SetUserTimerUICheck(eUITimer_RewardQueue);
   return 0;
 }
 

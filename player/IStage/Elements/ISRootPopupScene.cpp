@@ -37,8 +37,6 @@ namespace {
 
 ISClassRegistration const kClass(ISRootPopupScene::BuiltInClass("ISRootPopupScene", "XuiScene"));
 
-constexpr int kTimerStartButton = 1;
-constexpr int kTimerRewardQueue = 2;
 constexpr std::uint8_t kAnyUser = 255;
 constexpr std::int32_t kNoSender = static_cast<std::int32_t>(0x8000ffffu);
 
@@ -121,9 +119,9 @@ std::int32_t ISRootPopupScene::OnTimer(std::uint32_t id) {
   if (GTimerTickCount[id] - GTimerTickStart[id] < GTimerTickMaxInterval[id]) return XUI_S_OK;
   // The action repeats at most once per idle limit.
   GTimerTickStart[id] = now;
-  if (id == kTimerStartButton) {
+  if (id == eUITimer_IdleStart) {
     PressIdleStartButton();
-  } else if (id == kTimerRewardQueue) {
+  } else if (id == eUITimer_RewardQueue) {
     if (Quiet() && ISCore_GetAsyncLoadingCount() == 0) ::ISUI_CheckRewardPagePopupEvent();
   }
   return XUI_S_OK;

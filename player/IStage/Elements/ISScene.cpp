@@ -298,7 +298,7 @@ std::int32_t ISScene::OnNotifyPressRelease(_XUIOBJ* source, std::int32_t& handle
       monitor->stopAllControls();
       monitor->LoadMiniGameOutro();
     }
-    ISCore_SetUserTimerUICheck(1);
+    ISCore_SetUserTimerUICheck(IStage::eUITimer_IdleStart);
   } else if (page == kOutroPage) {
     ISCore_LaunchMiniGame(ISCore_GetCurrentMiniGameId());
   }
@@ -365,7 +365,7 @@ std::int32_t ISScene::OnTransitionStart(XUIMessageTransition const* transition, 
   if (!transition) return XUI_S_OK;
   std::uint32_t const kind = transition->dwTransType;
   if (kind == kXuiTransitionFrom || kind == kXuiTransitionBackFrom) ISSnd_TerminateAll();
-  ISCore_UserTimerUICheck(1);
+  ISCore_UserTimerUICheck(IStage::eUITimer_IdleStart);
   if (kind != kXuiTransitionTo && kind != kXuiTransitionBackTo) return XUI_S_OK;
   BindMonitorControl();
   if (!Xui::GIsNotFirstVisit) {

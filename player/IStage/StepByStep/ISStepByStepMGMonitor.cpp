@@ -432,7 +432,7 @@ void ISStepbyStepMGMonitor::updateWaitingControls(int ms) {
   // One request is enough: it clears layer 6, and this monitor goes with it.
   if (m_nIsEnd == eEnd_Over) {
     m_nIsEnd = eEnd_Leaving;
-    ISCore_ExitMiniGame(1, 0, 0);
+    ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
   }
 }
 

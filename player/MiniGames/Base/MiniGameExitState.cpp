@@ -10,5 +10,5 @@ MiniGameExitState::MiniGameExitState(IMiniGameBase* owner) : FSMState(kId), m_pO
 void MiniGameExitState::enter() {
   m_pWorld = m_pOwner->getWorld();
   ISCore_NavigateBack(IStage::eLayer_MiniGameHUD);
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
 }

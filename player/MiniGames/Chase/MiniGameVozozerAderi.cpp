@@ -106,7 +106,7 @@ int MiniGameVozozerAderi::ispause() { return m_pWorld && m_pWorld->isPaused() ? 
 
 int MiniGameVozozerAderi::update(float seconds) {
   if (!m_sRefusal.empty()) {
-    if (!m_bLeft) ISCore_ExitMiniGame(1, 0, 0);
+    if (!m_bLeft) ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
     m_bLeft = true;
     return 0;
   }

@@ -58,7 +58,7 @@ int DerUvad::update(float seconds) {
   if (mRefusal.empty()) return MiniGameVozozerAderi::update(seconds);
   if (!mLeft) {
     mLeft = true;
-    ISCore_ExitMiniGame(1, 0, 0);
+    ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
   }
   return 0;
 }

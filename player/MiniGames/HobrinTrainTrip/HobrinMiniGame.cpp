@@ -89,7 +89,7 @@ void HobrinMiniGame::refuse(std::string const& why) {
   TitleFile::Report(gConfigFile.fileName(), why);
   if (ISCore_CurrentScene(IStage::eLayer_MiniGameHUD) && m_pStateMachine && m_pStateMachine->switchState(kExitState))
     return;
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
 }
 
 void HobrinMiniGame::checkStart() {

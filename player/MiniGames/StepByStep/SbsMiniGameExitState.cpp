@@ -12,5 +12,5 @@ void SbsMiniGameExitState::enter() {
   MGStepByStep2::musicId = -1;
   ISSnd_StopAllSequencer();
   ISCore_NavigateBack(IStage::eLayer_MiniGameHUD);
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "IStage/Data/ISStageTypes.h"
+
 struct _XUIOBJ;
 
 namespace IStage {
@@ -11,7 +13,7 @@ namespace IStage {
 struct ISThrumboCalls {
   int (*FrameDeltaTime)();
   int (*FrameTotalTime)();
-  int (*ExitMiniGame)(int showOutro, int toBranchSpread, int keepSpread);
+  int (*ExitMiniGame)(IStage::MiniGameExit where);
   int (*CheckMiniGameAchievement)();
   int (*PlaySequence)(char const* name, unsigned long callerId, int type, int package, unsigned long exclusive,
                       _XUIOBJ* owner, int notify);

@@ -293,7 +293,7 @@ void ISThrumboScene::GameStateTransfer(int state) {
       StopGame();
       break;
     case eExit:
-      GThrumboCalls.ExitMiniGame(1, 0, 0);
+      GThrumboCalls.ExitMiniGame(IStage::eMiniGameExit_ToOutro);
       GThrumboCalls.StopSequence(0, eCallerMusic, kPackage);
       break;
     default:

@@ -9,5 +9,5 @@ WamMiniGameExitState::WamMiniGameExitState(WhackAMole* game) : MiniGameExitState
 void WamMiniGameExitState::enter() {
   TimeEvents::stopMusic();
   ISCore_NavigateBack(IStage::eLayer_MiniGameHUD);
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
 }

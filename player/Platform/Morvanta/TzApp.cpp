@@ -281,7 +281,7 @@ void TzApp::Resume() {
 void TzApp::Exit() {
   mExiting = true;
   const unsigned char state = CAppManager::Instance()->GetCurrentState();
-  ISCore_LogSetTitleExitReason(static_cast<TitleExitReason>(state >= 1 && state <= 6 ? 3 : 0));
+  ISCore_LogSetTitleExitReason(state >= 1 && state <= 6 ? eTitleExitRestarted : eTitleExitNone);
   UnregisterListeners();
   {
     CAudioKio audio(nullptr);

@@ -117,7 +117,7 @@ TEST_F(LevelsTest, PlayerThreeReadsAtLevelOneAndWritesNothing) {
   EXPECT_EQ(1, ISCore_GetPlayerLevel());
   EXPECT_EQ(1, ISCore_GetPlayerOriginalLevel());
   EXPECT_EQ(1, ISCore_GetPlayerManualLevel());
-  ISCore_UpdateGlobalLevelToArchive(3, 1);
+  ISCore_UpdateGlobalLevelToArchive(3, IStage::eLevelStep_Up);
   EXPECT_TRUE(ReadBytes(ISCore_GetGlobalBookArchivePathWithName()).empty());
 }
 
@@ -127,20 +127,20 @@ TEST_F(LevelsTest, GlobalBookWriteTable) {
     char const* type;
     std::vector<unsigned char> before;
     int level;
-    int direction;
+    IStage::LevelStep direction;
     std::vector<unsigned char> after;
   } const cases[] = {
-      {"down, type 0", "0", {}, 2, 0, Record(-1, 2, -1, -1)},
-      {"down to 2, type 1", "1", {}, 2, 0, Record(-1, 1, -1, 2)},
-      {"down to 1, type 1", "1", {}, 1, 0, Record(-1, 1, -1, 1)},
-      {"up, type 0", "0", {}, 3, 1, Record(3, -1, -1, -1)},
-      {"up to 3, type 1", "1", {}, 3, 1, Record(2, -1, 3, -1)},
-      {"up to 1, type 1", "1", {}, 1, 1, Record(1, -1, 1, -1)},
-      {"type 0 always writes", "0", Record(3, -1, 3, -1), 2, 1, Record(2, -1, -1, -1)},
-      {"type 1 up not above the record", "1", Record(2, -1, 3, -1), 3, 1, Record(2, -1, 3, -1)},
-      {"type 1 up above the record", "1", Record(2, -1, 2, -1), 3, 1, Record(2, -1, 3, -1)},
-      {"type 1 down not below the record", "1", Record(-1, 1, -1, 1), 2, 0, Record(-1, 1, -1, 1)},
-      {"type 1 over a foreign file", "1", Record(2, -1, 3, -1, "XXXX"), 2, 1, Record(2, -1, 2, -1)},
+      {"down, type 0", "0", {}, 2, IStage::eLevelStep_Down, Record(-1, 2, -1, -1)},
+      {"down to 2, type 1", "1", {}, 2, IStage::eLevelStep_Down, Record(-1, 1, -1, 2)},
+      {"down to 1, type 1", "1", {}, 1, IStage::eLevelStep_Down, Record(-1, 1, -1, 1)},
+      {"up, type 0", "0", {}, 3, IStage::eLevelStep_Up, Record(3, -1, -1, -1)},
+      {"up to 3, type 1", "1", {}, 3, IStage::eLevelStep_Up, Record(2, -1, 3, -1)},
+      {"up to 1, type 1", "1", {}, 1, IStage::eLevelStep_Up, Record(1, -1, 1, -1)},
+      {"type 0 always writes", "0", Record(3, -1, 3, -1), 2, IStage::eLevelStep_Up, Record(2, -1, -1, -1)},
+      {"type 1 up not above the record", "1", Record(2, -1, 3, -1), 3, IStage::eLevelStep_Up, Record(2, -1, 3, -1)},
+      {"type 1 up above the record", "1", Record(2, -1, 2, -1), 3, IStage::eLevelStep_Up, Record(2, -1, 3, -1)},
+      {"type 1 down not below the record", "1", Record(-1, 1, -1, 1), 2, IStage::eLevelStep_Down, Record(-1, 1, -1, 1)},
+      {"type 1 over a foreign file", "1", Record(2, -1, 3, -1, "XXXX"), 2, IStage::eLevelStep_Up, Record(2, -1, 2, -1)},
   };
   for (Case const& c : cases) {
     TitleConfig config(BookOfType(c.type));

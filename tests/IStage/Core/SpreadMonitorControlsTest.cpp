@@ -250,7 +250,7 @@ TEST_F(MonitorTest, AnOutroWhoseEndLeavesTheGameForTheBooksSpreadIsNotReadAfterw
   m->m_nIsMiniGameSpread = 1;
   m->m_nPageId = 2;
   GMonitorCalls.IsMiniGameFromHUD = [] { return 1; };
-  GMonitorCalls.ExitMiniGame = [](int, int, int) {
+  GMonitorCalls.ExitMiniGame = [](IStage::MiniGameExit) {
     Calls::Add("exit");
     gMonitor->Unload();
     return 1;

@@ -220,20 +220,20 @@ class IdleTimerTest : public RewardTest {
 
 TEST_F(IdleTimerTest, TimerOneActsOnTheSecondTickThenEveryTwoSeconds) {
   int const start = ISCore_GetFrameTotalTime();
-  ISCore_SetUserTimerUICheck(1);
+  ISCore_SetUserTimerUICheck(IStage::eUITimer_IdleStart);
   Frames(28, 250);
   ASSERT_EQ(3u, StartSpy::sPressedAt.size());
   EXPECT_EQ(2000, StartSpy::sPressedAt[0] - start);
   EXPECT_EQ(4000, StartSpy::sPressedAt[1] - start);
   EXPECT_EQ(6000, StartSpy::sPressedAt[2] - start);
   EXPECT_EQ(255, StartSpy::sUsers[0]);
-  ISCore_KillUserTimerUICheck(1);
+  ISCore_KillUserTimerUICheck(IStage::eUITimer_IdleStart);
   Frames(20, 250);
   EXPECT_EQ(3u, StartSpy::sPressedAt.size());
 }
 
 TEST_F(IdleTimerTest, TheStartButtonIsPressedTwoToThreeSecondsAfterTheNarrationEnds) {
-  ISCore_SetUserTimerUICheck(1);
+  ISCore_SetUserTimerUICheck(IStage::eUITimer_IdleStart);
   Frames(60);  // a second into the page
   NarrationEnds();
   int const ended = ISCore_GetFrameTotalTime();
@@ -244,7 +244,7 @@ TEST_F(IdleTimerTest, TheStartButtonIsPressedTwoToThreeSecondsAfterTheNarrationE
 }
 
 TEST_F(IdleTimerTest, NothingIsPressedWhileAPopupShowsOrOffTheIntroPages) {
-  ISCore_SetUserTimerUICheck(1);
+  ISCore_SetUserTimerUICheck(IStage::eUITimer_IdleStart);
   mMonitor->mPage = 3;
   Frames(16, 250);
   EXPECT_TRUE(StartSpy::sPressedAt.empty());

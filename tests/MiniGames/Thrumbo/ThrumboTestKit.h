@@ -74,7 +74,7 @@ struct Record {
     IStage::ISThrumboCalls& c = IStage::GThrumboCalls;
     c.FrameDeltaTime = [] { return sDelta; };
     c.FrameTotalTime = [] { return sTotal; };
-    c.ExitMiniGame = [](int, int, int) { return ++sExits, 0; };
+    c.ExitMiniGame = [](IStage::MiniGameExit) { return ++sExits, 0; };
     c.CheckMiniGameAchievement = [] { return ++sAchievements, 0; };
     c.PlaySequence = [](char const* name, unsigned long caller, int type, int package, unsigned long, _XUIOBJ* owner,
                         int notify) {

@@ -88,7 +88,7 @@ std::int32_t CatchObjectSceneBase::OnBaseTimer(XUIMessageTimer*, std::int32_t&) 
   if (mRefusal.empty()) return EnterGame();
   mEnterCounter = -1;
   NavigateBack();
-  ISCore_ExitMiniGame(1, 0, 0);
+  ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
   return 0;
 }
 
@@ -284,7 +284,7 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
     case eGameState_Leave:
     case eGameState_Continue:
       NavigateBack();
-      ISCore_ExitMiniGame(1, 0, 0);
+      ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
       break;
     case eGameState_Retry:
       ResetGame();
