@@ -277,6 +277,7 @@ std::string GameCheck::CheckWorldGame(const Launch& launch, std::size_t errors) 
     return Launch::At(launch.LineOf("Path")) + "\"Path\" names " + path + ", which is no node of the configuration";
   // The level under the game's node, read as the world reads it.
   const auto setting = [&](const char* k) { return mTitle.Find(path + "." + k); };
+  mMapWidth = mMapHeight = 0;
   const TitleCheck::Setting* levels = setting("LevelPath");
   std::string folder = TitleXml::Slashed(levels ? levels->value : std::string("Data/Levels"));
   if (!folder.empty() && folder.back() != '/') folder += '/';

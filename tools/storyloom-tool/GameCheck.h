@@ -111,4 +111,7 @@ class GameCheck {
   std::unique_ptr<Render> mRender;  // made for the first world game
   std::map<int, PackageCues> mPackages;
   std::unique_ptr<SoundList> mSoundList;
+  // The size in pixels of the map of the world game being checked, 0 x 0
+  // while none has loaded.
+  float mMapWidth = 0, mMapHeight = 0;
 };

@@ -47,6 +47,7 @@ void GameCheck::CheckMap(const std::string& file, const std::string& textures, c
     mTitle.Error(config, line, "the map " + file + " of \"MapFile\" does not load");
     return;
   }
+  map.pixelSize(mMapWidth, mMapHeight);
   const CompressedMap::XCompressedMapData* layer = map.mCompressedMap.getLayerData(2);
   char folder[16];
   std::snprintf(folder, sizeof folder, "/%02u/", layer ? static_cast<unsigned>(layer->mDesc.textureFolder) : 0u);
@@ -171,7 +172,10 @@ void GameCheck::CheckWorldKeys(const MiniGameDescription& game, const std::strin
   const bool read = WorldGameKeys::ReadLevel(level, player, &entities);
   std::string valueKey;
   const std::string refused = GameParameters::Refusal(gConfigFile, game.values, &valueKey);
-  const std::vector<std::string> refusals = game.world.refusals(gConfigFile, level, read, &player);
+  std::vector<std::string> refusals = game.world.refusals(gConfigFile, level, read, &player);
+  // Where the level's player starts and where the run ends, against the map.
+  if (refusals.empty() && read && game.world.mapRefusals && mMapWidth > 0)
+    refusals = game.world.mapRefusals(gConfigFile, mMapWidth, mMapHeight, player.x, player.y);
   const MiniGameDescription::Settings models =
       game.world.models ? game.world.models(gConfigFile) : MiniGameDescription::Settings();
   const MiniGameDescription::Settings textures =

@@ -148,6 +148,14 @@ void XMap::generateTextureAnim() {
   mCompressedMap.releaseTexAnims();
 }
 
+bool XMap::pixelSize(float& width, float& height) const {
+  const CompressedMap::XCompressedMapData* layer = mCompressedMap.getLayerData(2);
+  if (!layer) return false;
+  width = static_cast<float>(layer->mDesc.width) * XMapData::kTileSize;
+  height = static_cast<float>(layer->mDesc.height) * XMapData::kTileSize;
+  return true;
+}
+
 int XMap::loadMapFile(const char* path) {
   releaseMap();
   mCompressedMap.load(path);

@@ -57,6 +57,9 @@ class XMap {
   // 1 when the map file, file layer 2 and all six layers loaded; missing
   // textures are traced and leave their tiles undrawn.
   int loadMapFile(const char* path);
+  // The map's size in pixels, which file layer 2 gives; false before a map
+  // has loaded.
+  bool pixelSize(float& width, float& height) const;
   // The names of a texture list file ("MapTextureNameList.mtext"), their
   // extensions dropped; false for a list that is not one or breaks its limits.
   static bool readTextureNames(const unsigned char* data, size_t size, std::vector<std::string>& names);

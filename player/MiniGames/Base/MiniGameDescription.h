@@ -87,6 +87,11 @@ struct MiniGameDescription {
     // entities and player read.
     std::vector<std::string> (*winWarnings)(ConfigFile const& node, std::vector<XEntityInitParams> const& entities,
                                             XEntityInitParams const& player) = nullptr;
+    // Why its level does not fit its map (`width` x `height` pixels): the
+    // player's start outside it, the finish past its end; the game refuses
+    // such a run. Empty when it fits.
+    std::vector<std::string> (*mapRefusals)(ConfigFile const& node, float width, float height, float startX,
+                                            float startY) = nullptr;
     // The sprites and pictures it loads by the names its settings give.
     Settings (*models)(ConfigFile const& node) = nullptr;
     Settings (*textures)(ConfigFile const& node) = nullptr;
@@ -101,6 +106,9 @@ struct MiniGameDescription {
 
   bool isWorld() const { return world.refusals != nullptr; }
 
+  // The map rule of the games that run to "GameLength" along their map.
+  static std::vector<std::string> RunFitsMap(ConfigFile const& node, float width, float height, float startX,
+                                             float startY);
   // The settings of those keys that are set, in that order.
   static Settings SetSettings(ConfigFile const& node, std::vector<char const*> const& keys);
 };

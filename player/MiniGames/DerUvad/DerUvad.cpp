@@ -5,6 +5,9 @@
 #include "IStage/Core/ISCore.h"
 #include "MiniGames/DerUvad/DerUvadDescription.h"
 #include "MiniGames/DerUvad/DerUvadWorldSaveRecord.h"
+#include "GE2D/GameObjects/XEntity.h"
+#include "GE2D/Map/XMap.h"
+#include "TitleFile.h"
 #include "Xui/Core/XuiTrace.h"
 
 DerUvad::DerUvad(MiniGameParams const& params) : DerUvad(params, &DerUvad::makeRaceWorld) {}
@@ -30,7 +33,17 @@ std::string DerUvad::levelRefusal() {
   gConfigFile.getProperty_String("MapFile", map);
   gConfigFile.getProperty_String("EntityFile", level);
   if (!map.empty() && !world->getMap()) return "the map \"" + map + "\" does not load";
-  if (!DerUvadWorld::isRacer(world->getPlayerID().getObj(true))) return DerUvadNoRacerRefusal(level);
+  XObject* racer = world->getPlayerID().getObj(true);
+  if (!DerUvadWorld::isRacer(racer)) return DerUvadNoRacerRefusal(level);
+  // Where the racer stands now, at the start, against its map.
+  float width = 0, height = 0;
+  if (world->getMap() && world->getMap()->pixelSize(width, height)) {
+    const XEntity* entity = static_cast<const XEntity*>(racer);
+    const tMath::tVector<float, 3> at = entity->getPosition();
+    const std::vector<std::string> refusals =
+        DerUvadDescription().world.mapRefusals(gConfigFile, width, height, at[0], at[1]);
+    if (!refusals.empty()) return refusals.front();
+  }
   return std::string();
 }
 
@@ -50,7 +63,10 @@ int DerUvad::enter() {
   buildMachine(false);
   // The tutorial state has loaded the level.
   const std::string why = levelRefusal();
-  if (!why.empty()) refuse(why);
+  if (!why.empty()) {
+    TitleFile::Report(gConfigFile.fileName(), gConfigFile.getCurrentPath() + ": " + why + "; the game does not start");
+    refuse(why);
+  }
   return 0;
 }
 

@@ -58,6 +58,7 @@ MiniGameDescription const& DerUvadDescription() {
     d.words.recordByPlace = true;
     d.world.refusals = &Refusals;
     d.world.winWarnings = &WinWarnings;
+    d.world.mapRefusals = &MiniGameDescription::RunFitsMap;
     d.world.models = &RunnerModels;
     d.values = ChaseValues();
     // Without its map nothing is drawn under the level; without its speed

@@ -73,6 +73,11 @@ class DerUvadDriverTest : public ::testing::Test {
     mTitle.write("Data/Levels/Runner.xml", kLevel);
     mTitle.write("Data/Levels/Cut.xml", std::string(kLevel).substr(0, 40));
     mTitle.write("Data/Levels/Racer.xml", kRacerLevel);
+    // Below the race's map of 2560 x 352 pixels.
+    std::string low = kRacerLevel;
+    low.replace(low.find("initialPositionY=\"10\""), 21, "initialPositionY=\"1900\"");
+    mTitle.write("Data/Levels/RacerLow.xml", low);
+    std::filesystem::copy_file(RACE_MAP, mTitle / "Data/Levels/Race1.map");
     const std::filesystem::path sprites = mTitle / "Data/AnimatedSprites";
     std::filesystem::copy(DERUVAD_RACERS_FIXTURE "/Data/AnimatedSprites", sprites,
                           std::filesystem::copy_options::recursive);
@@ -93,7 +98,9 @@ class DerUvadDriverTest : public ::testing::Test {
          {Node{"NoTime", nullptr, "1000", "Runner.xml", nullptr}, Node{"ZeroTime", "0", "1000", "Runner.xml", nullptr},
           Node{"NegativeLength", "30", "-5", "Runner.xml", nullptr},
           Node{"NoRacer", "30", "1000", "Runner.xml", nullptr}, Node{"CutLevel", "30", "1000", "Cut.xml", nullptr},
-          Node{"NoMap", "30", "1000", "Runner.xml", "None.map"}, Node{"Race", "30", "1000", "Racer.xml", nullptr}}) {
+          Node{"NoMap", "30", "1000", "Runner.xml", "None.map"}, Node{"Race", "30", "1000", "Racer.xml", nullptr},
+          Node{"OffMap", "30", "1000", "RacerLow.xml", "Race1.map"},
+          Node{"PastTheMap", "30", "4000", "Racer.xml", "Race1.map"}}) {
       const std::string node = std::string("Book.B.") + n.name + ".";
       if (n.time) rows.push_back({node + "TotalTime", "float", n.time});
       rows.push_back({node + "GameLength", "int", n.length});
@@ -137,6 +144,11 @@ TEST_F(DerUvadDriverTest, ARaceThatCannotRunIsTracedGivesTheAccelerometerBackAnd
       {"NoRacer", "the level \"Runner.xml\" has no racer as its player"},
       {"CutLevel", "the level \"Cut.xml\" has no racer as its player"},
       {"NoMap", "the map \"None.map\" does not load"},
+      // The rule of "game check", told as it is there.
+      {"OffMap",
+       "the level's player starts at (10, 1900), outside the map's 2560 x 352 pixels: it stands in an empty world"},
+      {"PastTheMap",
+       "GameLength 4000 runs past the end of the map's 2560 x 352 pixels: the last of the run is an empty world"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);

@@ -564,6 +564,44 @@ TEST(TitleCheck, AWorldRunItsNodeMayKeepFromBeingWonIsAWarningAtItsNode) {
   }
 }
 
+// A race whose racer starts outside its map (a dark, empty race that
+// cannot be won) or whose finish lies past the map's end (a run through
+// black to "too slow"): the race refuses to start, and the check fails it
+// with the race's words at its node.
+TEST(TitleCheck, ARaceThatDoesNotFitItsMapFailsAtItsNode) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* says;
+  } cases[] = {
+      {"a racer's start y 1900 for 190", "Data/Levels/Race1.xml", "initialPositionY=\"190\"",
+       "initialPositionY=\"1900\"",
+       "Book.RaceDay.MiniGame1: the level's player starts at (100, 1900), outside the map's 2560 x 352 pixels"},
+      {"a finish past the map's end", "Data/config.xml", "name=\"GameLength\" type=\"int\" value=\"1500\"",
+       "name=\"GameLength\" type=\"int\" value=\"4000\"",
+       "Book.RaceDay.MiniGame1: GameLength 4000 runs past the end of the map's 2560 x 352 pixels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(std::string(SAMPLES_DIR) + "/TheRaceDay", title, fs::copy_options::recursive);
+    std::string text = ScopedTempFolder::read(title + "/" + c.file);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    dir.write("Title/" + std::string(c.file), text);
+    const std::string config = ScopedTempFolder::read(title + "/Data/config.xml");
+    const std::string line =
+        "Data/config.xml:" + std::to_string(LineOf(config, config.find("<node name=\"MiniGame1\""))) + ": " + c.says;
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+}
+
 // A key of the bongo car's file that the game never reads, and one it reads
 // as another type than it is written: each a warning at its line.
 TEST(TitleCheck, ABongoKeyTheGameNeverReadsOrReadsAsAnotherTypeIsAWarningAtItsLine) {
