@@ -231,14 +231,21 @@ TEST(RecorderRun, TooLittleSpaceShowsTheMemoryFullPageWhoseBackWaitsForItsAnimat
     const std::vector<short> out = ReadSamples(r.dir / "out.wav");
     EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](short s) { return s != 0; })) << "the spoken message";
   }
-  // One byte more: the record screen.
-  Recorder r;
-  mkdir(r.device.c_str(), 0755);
-  mkdir((r.device + "/System").c_str(), 0755);
-  WriteAll(r.device + "/System/device.json", R"({"freeBytes": 524288000})");
-  RunResult run = r.Run("", 40, "{}", "30");
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(PixelOf(r.Frame(30), 22, 49), kGlow);
+  // One byte more: the record screen; it takes a tap on "record" made while
+  // it still fades in (frame 5): by frame 90 it records ("stop").
+  for (bool tapped : {false, true}) {
+    SCOPED_TRACE(tapped);
+    Recorder r;
+    mkdir(r.device.c_str(), 0755);
+    mkdir((r.device + "/System").c_str(), 0755);
+    WriteAll(r.device + "/System/device.json", R"({"freeBytes": 524288000})");
+    RunResult run = r.Run(tapped ? Tap(5, kRecord, 1) : "", tapped ? 90 : 40, "{}", tapped ? "90" : "30");
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (tapped)
+      EXPECT_EQ(PixelOf(r.Frame(90), 22, 70), (Rgb{255, 255, 255})) << "the stop square: recording";
+    else
+      EXPECT_EQ(PixelOf(r.Frame(30), 22, 49), kGlow);
+  }
 }
 
 // A device that fills during a take, and one without a file entry left for

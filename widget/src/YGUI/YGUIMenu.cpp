@@ -190,6 +190,7 @@ void YGUIMenu::Update(float dt) {
         SetInput(1);
         PlayLoop(false);
         mState = YGUI::EMS_InJustFinish;
+        GiveEarlyPress();
       }
       break;
     case YGUI::EMS_InJustFinish:
@@ -263,6 +264,10 @@ void YGUIMenu::DealInput() {
   message.mX = static_cast<int16_t>(static_cast<int32_t>(point.x));
   message.mY = static_cast<int16_t>(static_cast<int32_t>(point.y));
 
+  if (mState == YGUI::EMS_InAnime) {
+    KeepEarlyPress(message);
+    return;
+  }
   bool touched = false;
   if (mCurrentPage->IsStylusUsable()) {
     switch (input->mTouchState) {
@@ -291,6 +296,49 @@ void YGUIMenu::DealInput() {
     message.mKey = slot;
     Dispatch(message);
     return;
+  }
+}
+
+void YGUIMenu::KeepEarlyPress(const YGUIMessage& at) {
+  InputManager* input = InputManager::sInstancePtr();
+  if (!input || !KeepsEarlyPress()) return;
+  if (mEarly.touched) {
+    if (input->mTouchState == InputManager::eTouchEnded) mEarly.released = true;
+    return;
+  }
+  if (input->mTouchState == InputManager::eTouchBegan) {
+    mEarly = EarlyPress{true, false, at.mX, at.mY, -1};
+    return;
+  }
+  if (mEarly.key >= 0 || !input->mAnyNewInput) return;
+  for (int slot : kButtonOrder)
+    if (input->mButtonState[slot] == InputManager::eButtonStatePressed) {
+      mEarly.key = slot;
+      return;
+    }
+}
+
+// The press a child made while the page faded in is the page's first input,
+// as if made the moment it opened.
+void YGUIMenu::GiveEarlyPress() {
+  const EarlyPress early = mEarly;
+  mEarly = EarlyPress{};
+  if (!mCurrentPage) return;
+  YGUIMessage message;
+  message.mCategory = 0;
+  message.mKey = -1;
+  message.mX = early.x;
+  message.mY = early.y;
+  if (early.touched && mCurrentPage->IsStylusUsable()) {
+    message.mKind = YGUIMessage::eKindTouchDown;
+    Dispatch(message);
+    if (!early.released || !mCurrentPage) return;
+    message.mKind = YGUIMessage::eKindTouchUp;
+    Dispatch(message);
+  } else if (early.key >= 0 && mCurrentPage->IsButtonUsable()) {
+    message.mKind = YGUIMessage::eKindKey;
+    message.mKey = early.key;
+    Dispatch(message);
   }
 }
 

@@ -52,6 +52,9 @@ class YGUIMenu : public YGUIEventObserver, public IScene {
   virtual void Out(std::string name) { (void)name; }
   virtual int SwitchDirection(EOrientationStatus orientation);
   virtual void RefreshPageType();
+  // Whether a press made while the page fades in is kept and given to the
+  // page as it opens (true), or dropped.
+  virtual bool KeepsEarlyPress() const { return true; }
   virtual void DealInput();
 
   void Initialize();
@@ -104,8 +107,17 @@ class YGUIMenu : public YGUIEventObserver, public IScene {
 
  private:
   const YGUIMessage* mDispatchedMessage = nullptr;
+  // The first press made while the page's entry plays: a touch (where, and
+  // whether it has ended since) or else a button's slot.
+  struct EarlyPress {
+    bool touched = false, released = false;
+    int16_t x = 0, y = 0;
+    int key = -1;
+  } mEarly;
 
   void Dispatch(YGUIMessage& message);
+  void KeepEarlyPress(const YGUIMessage& at);
+  void GiveEarlyPress();
   YGUIGrid* LoadPage(const std::string& file);
   void SetInput(int usable);
   void PlayLoop(bool onlyWhenPresent);

@@ -84,6 +84,47 @@ TEST_F(Menu, ThePageStepIsBoundedWhileTheHooksGetTheFrameStep) {
   menu.ExitScene();
 }
 
+// A press while the page fades in is not lost: the page gets it as it opens,
+// a tap as its down and up at the point touched, a held touch as its down.
+TEST_F(Menu, APressDuringTheEntryIsThePagesFirstInputOnceItOpens) {
+  title.Page("h.xml", PageXml(480, 272, true));
+  const struct {
+    const char* what;
+    bool released;
+    int key;
+    Events sent;
+  } cases[] = {{"a tap", true, -1, {"4 -1 -", "5 -1 -"}},
+               {"a held touch", false, -1, {"4 -1 -"}},
+               {"a button", false, 4, {"2 4 -"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestMenu menu(nullptr, "h.xml", "");
+    menu.EnterScene();
+    menu.Update(0.1f);
+    if (c.key >= 0) {
+      Press({c.key});
+    } else {
+      TouchAt(InputManager::eTouchBegan, 30, 40);
+    }
+    menu.Update(0.0333f);
+    Press({});
+    input->mAnyNewInput = false;
+    if (c.key < 0) TouchAt(c.released ? InputManager::eTouchEnded : InputManager::eTouchHeld, 30, 40);
+    menu.Update(0.0333f);
+    if (c.key < 0 && c.released) TouchAt(InputManager::eTouchNone, 0, 0);
+    EXPECT_EQ(menu.messages, Events{}) << "nothing while the page fades in";
+    // "in" carries the button off the point: no control takes the press.
+    for (int i = 0; i < 31 && menu.GetState() == YGUI::EMS_InAnime; ++i) menu.Update(0.0333f);
+    ASSERT_EQ(menu.GetState(), YGUI::EMS_InJustFinish);
+    EXPECT_EQ(menu.messages, c.sent);
+    if (c.key < 0) EXPECT_EQ(menu.points.front(), (std::pair<int, int>{30, 40}));
+    menu.Update(0.0333f);
+    EXPECT_EQ(menu.messages.size(), c.sent.size() + (c.released || c.key >= 0 ? 0 : 1)) << "given once";
+    TouchAt(InputManager::eTouchNone, 0, 0);
+    menu.ExitScene();
+  }
+}
+
 TEST_F(Menu, TheStateMachineRunsInLoopAndOut) {
   title.Page("h.xml", PageXml(480, 272, true, true, true));
   TestMenu menu(nullptr, "h.xml", "");

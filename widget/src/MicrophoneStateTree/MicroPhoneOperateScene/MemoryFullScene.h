@@ -22,6 +22,8 @@ class MemoryFullScene : public YGUIMenu {
   void Update(float dt) override;
   void Render() override;
   int SwitchDirection(EOrientationStatus orientation) override;
+  // Its message is seen and heard before "back" can leave it.
+  bool KeepsEarlyPress() const override { return false; }
 
   GameState* GetState() const { return mOwner; }
 
