@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kSoundPackage = 2;
 constexpr float kRandomMax = 32767.0f;
+MiniGameCardTally::Words const kCardWords{"bonus point", "point", "lost", "lost"};
 
 // Draws one picture (a mole's, the hammer's or an effect) with the render
 // data the group got.
@@ -180,6 +181,9 @@ int WhackAMole::currentStateId() const {
 }
 
 void WhackAMole::changeScore(int delta) {
+  // A point is a mole whacked, as the cards count them; a change by more or
+  // by less is a bonus or a cost, named apart.
+  if (delta != 0) m_Card.Take(delta);
   m_nScore = std::max(m_nScore + delta, m_nMinScore);
   if (!m_hScoreSlider) return;
   // A goal of 0 is reached from the start.
@@ -208,8 +212,7 @@ void WhackAMole::updateHudLabels() {
   IStage::ISSendControlText(Xui::XuiFindChildAll(hud, "Score", Xui::XuiLabel::s_hClass), text);
   // The result cards' count, when the HUD has one: the moles hit, on its
   // own, for a card that says the goal in its words.
-  std::snprintf(text, sizeof text, "%d", m_nScore);
-  IStage::ISSendControlText(Xui::XuiFindChildAll(hud, "CardCount", Xui::XuiLabel::s_hClass), text);
+  m_Card.Show(kCardWords);
 }
 
 int WhackAMole::update(float seconds) {
@@ -329,6 +332,7 @@ void WhackAMole::restart() {
   m_fTimeLeft = m_fTotalTime;
   m_nScore = 0;
   m_nSecond = 0;
+  m_Card.Clear();
   changeTime(0);
   changeScore(0);
   m_TimeEvents.restart();

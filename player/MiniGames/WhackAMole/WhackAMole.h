@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MiniGames/Base/IMiniGameBase.h"
+#include "MiniGames/Base/MiniGameCardTally.h"
 #include "MiniGames/WhackAMole/IMoleLogic.h"
 #include "MiniGames/WhackAMole/MoleEmitter.h"
 #include "MiniGames/WhackAMole/MoleInfo.h"
@@ -101,6 +102,8 @@ class WhackAMole : public IMiniGameBase, public IMoleLogic {
   int m_nMinScore = 0;
   int m_nGoalScore = 0;
   int m_nScore = 0;
+  // The score's changes, each kind apart, for the result cards.
+  MiniGameCardTally m_Card;
   bool m_bShowGoal = false;
   float m_fTotalTime = 0;
   float m_fTimeLeft = 0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BaseFramework/FSMMachine.h"
 #include "BaseFramework/InputManager.h"
+#include "MiniGames/Base/MiniGameCardTally.h"
 #include "MiniGames/Base/MiniGameKeptInput.h"
 #include "IStage/Core/IStageContext.h"
 #include "MiniGames/Base/IMiniGameBase.h"
@@ -189,6 +191,34 @@ TEST(MiniGameKeptInputTest, InputActsInPlayIsKeptWhileWaitingAndAHeldFingerCount
   EXPECT_EQ(60, out.TouchPoint().y);
   input.getTouchScreen().setTpData(TPData{200, 60, false});
   input.update();
+}
+
+// A result card of a score that mixes kinds counts the things its words
+// name and names the bonuses and the costs apart, in every game.
+TEST(MiniGameCardTallyTest, TheCardCountsTheThingsNamedAndNamesBonusesAndCostsApart) {
+  struct Case {
+    std::vector<int> scores;
+    int things;
+    char const* gate;
+    char const* moles;
+  } const cases[] = {
+      {{}, 0, "", ""},
+      {{1, 1, 1}, 3, "", ""},
+      {{1, 2}, 1, "a star too!", "a bonus point too!"},
+      {{2, 3}, 0, "2 stars too!", "2 bonus points too!"},
+      {{1, -1}, 1, "a rock got in", "a point lost"},
+      {{0, -2, -1, 1}, 1, "3 rocks got in", "3 points lost"},
+      {{2, -1, -1}, 0, "a star, 2 rocks in", "a bonus point, 2 points lost"},
+  };
+  for (Case const& c : cases) {
+    MiniGameCardTally tally;
+    for (int s : c.scores) tally.Take(s);
+    EXPECT_EQ(c.things, tally.things) << c.gate;
+    EXPECT_EQ(c.gate, tally.MoreWords({"star", "rock"}));
+    EXPECT_EQ(c.moles, tally.MoreWords({"bonus point", "point", "lost", "lost"}));
+    tally.Clear();
+    EXPECT_EQ("", tally.MoreWords({"star", "rock"}));
+  }
 }
 
 }  // namespace

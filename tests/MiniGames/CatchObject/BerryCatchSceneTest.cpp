@@ -248,10 +248,12 @@ TEST_F(BerryCatchSceneTest, PraisesComeOnePerCatchAndSeeTheSumBeforeTheClamp) {
   }
   EXPECT_EQ(1, Heard("2B_1_A_Game_CA10_Sorv"));
   EXPECT_EQ(1, Heard("2B_1_A_Game_CA15_Sorv"));
-  // The bar is the game's own; the result cards' count is on the HUD.
+  // The bar is the game's own and shows the score; the result cards' count
+  // is on the HUD and counts the berries, the 12-point one a bonus apart.
   _XUIOBJ* card = Xui::XuiFindChildAll(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "CardCount", nullptr);
   ASSERT_NE(nullptr, card);
-  EXPECT_EQ(std::to_string(mGame->mScore), Xui::XuiControlFromHandle(card)->Text);
+  EXPECT_EQ("2", Xui::XuiControlFromHandle(card)->Text);
+  EXPECT_EQ(1, mGame->mCard.bonuses);
 
   StateMessage(7);
   ToRunning();
@@ -260,6 +262,8 @@ TEST_F(BerryCatchSceneTest, PraisesComeOnePerCatchAndSeeTheSumBeforeTheClamp) {
   Frames(1, 0.0f);
   EXPECT_EQ(0, mGame->mScore);
   EXPECT_EQ("0", Shown("Score"));
+  EXPECT_EQ(1, mGame->mCard.costs) << "the worm, for the cards to name apart";
+  EXPECT_EQ(0, mGame->mCard.things) << "a retry counts afresh";
   EXPECT_EQ(1, Heard("2B_1_A_Game_WA1"));
   // Within one tick the praise sees the sum unclamped: -3 + 7 is 4.
   mGame->mScore = -3;

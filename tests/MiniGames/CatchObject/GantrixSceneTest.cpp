@@ -282,8 +282,8 @@ TEST_F(GantrixSceneTest, AnObstacleCostsItsPointsStunsTheTurnstileSendsItsTrackB
   GantrixItem* obstacle = Item(3);
   AtGate(obstacle, 2);
   EXPECT_EQ(3, mGame->mScore);
-  EXPECT_EQ(1, mGame->mRocks) << "counted apart, for the cards to name";
-  EXPECT_EQ(0, mGame->mPresents) << "the rider turned back is no present let in";
+  EXPECT_EQ(1, mGame->mCard.costs) << "counted apart, for the cards to name";
+  EXPECT_EQ(0, mGame->mCard.things) << "the rider turned back is no present let in";
   EXPECT_TRUE(Turnstile()->Stun_GetIsRunning());
   EXPECT_EQ(1, Heard("5_4_A_Game_PenaltyObject"));
   EXPECT_EQ(GantrixItem::eAction_AtGate, obstacle->mState) << "held at its gate";
@@ -334,8 +334,8 @@ TEST_F(GantrixSceneTest, AStarsPointsComeWhenItsEffectCrossesTheLineLeftwardsOrO
   mGame->mTotalTime.Set(0.01f);
   Frames(1, 1.0f / 60);
   EXPECT_EQ(4, mGame->mScore) << "counted at time-up";
-  EXPECT_EQ(0, mGame->mPresents) << "the cards count no star as a present";
-  EXPECT_EQ(2, mGame->mStars);
+  EXPECT_EQ(0, mGame->mCard.things) << "the cards count no star as a present";
+  EXPECT_EQ(2, mGame->mCard.bonuses);
   EXPECT_EQ(S::eGameState_Won, mGame->GetGameState()) << "4 reaches the goal of 3";
   EXPECT_EQ(1, Heard("5_4_A_Game_OutroWin"));
   EXPECT_EQ(1, Heard("5_4_A_Game_OutroWinSFX"));
@@ -348,7 +348,7 @@ TEST_F(GantrixSceneTest, AnItemOnNoGatesPathReachesTheEntryUndecidedAndOneAtTheE
   mGame->CheckCatchObject();
   EXPECT_EQ(0, target->mGatePassed);
   EXPECT_EQ(1, mGame->mScore) << "a target scores";
-  EXPECT_EQ(1, mGame->mPresents);
+  EXPECT_EQ(1, mGame->mCard.things);
   EXPECT_EQ(1, Heard("5_4_A_Game_CA"));
   // A type whose hot point is the entry point: no direction to go.
   CatchObjectParamReader& r = CatchObjectParamReader::Get();
@@ -358,19 +358,6 @@ TEST_F(GantrixSceneTest, AnItemOnNoGatesPathReachesTheEntryUndecidedAndOneAtTheE
   EXPECT_EQ(0, still->mSpeed.x);
   EXPECT_EQ(0, still->mSpeed.y);
   EXPECT_FALSE(std::isnan(still->mSpeedStop.y));
-}
-
-// The words beside a card's count name each other kind apart, so that a
-// score mixing kinds never shows as a count of one of them.
-TEST(CatchCardMoreWords, NameTheBonusesAndTheCostsApartFromTheCount) {
-  struct Case {
-    int stars, rocks;
-    char const* words;
-  };
-  for (Case const& c : {Case{0, 0, ""}, Case{1, 0, "a star too!"}, Case{2, 0, "2 stars too!"},
-                        Case{0, 1, "a rock got in"}, Case{0, 3, "3 rocks got in"}, Case{1, 2, "a star, 2 rocks in"}})
-    EXPECT_EQ(c.words, CatchObjectSceneBase::CardMoreWords(c.stars, "star", c.rocks, "rock"))
-        << c.stars << " stars, " << c.rocks << " rocks";
 }
 
 TEST_F(GantrixSceneTest, ALaunchWithoutWhatTheGameNeedsLeavesOnItsFirstTick) {

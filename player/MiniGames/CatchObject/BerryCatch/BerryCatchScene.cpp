@@ -29,6 +29,9 @@
 #include "Xui/XuiFocus.h"
 
 namespace {
+
+// The card counts the things caught; the bonuses and the costs it names apart.
+MiniGameCardTally::Words const kCardWords{"big berry", "worm"};
 IStage::ISClassRegistration const kClass(BerryCatchScene::BuiltInClass("ISBerryCatchScene", "XuiScene"));
 
 typedef CatchObjectParamReader Reader;
@@ -49,6 +52,7 @@ std::int32_t BerryCatchScene::OnCreate() {
   mFirstFrame = 1;
   mMilestone = 0;
   mScore = 0;
+  mCard.Clear();
   mBerryFactory = nullptr;
   mMusicId = 0;
   return OnBaseCreate(&m_hObj);
@@ -181,6 +185,7 @@ int BerryCatchScene::PauseGameElement(int paused) {
 
 int BerryCatchScene::ResetGame() {
   mScore = 0;
+  mCard.Clear();
   mMilestone = 0;
   mTotalTime.Set(Game().mTotalTime);
   mSpeedUpTime.Set(Game().mFirstHalfTime);
@@ -295,6 +300,7 @@ void BerryCatchScene::ItemCatched(CatchObjectItemFrame* frame) {
       PlaceEffect(bonus, bonus->mHotPointDelta.x, bonus->mHotPointDelta.y);
   } else if (CatchObjectClickableItem* tree = BerryCatchItemFactory::TreeItem(frame->m_hObj)) {
     mScore += tree->mScore;
+    mCard.Take(tree->mScore);
     if (tree->mScore <= 0) {
       if (CatchObjectEffect* e = CreateEffect("CatchObject.ItemType.MinusScoreEffect", "EffectLayer"))
         PlaceEffect(e, tree->mHotPoint.x + e->mHotPointDelta.x, tree->mHotPoint.y + e->mHotPointDelta.y);
@@ -378,7 +384,7 @@ void BerryCatchScene::AttachObject() {
 
 void BerryCatchScene::UpdateHUDText() {
   ShowTimeAndScore(Scene(), mTotalTime.Get(), mScore);
-  ShowCardCount(mScore);
+  mCard.Show(kCardWords);
   mHighScore = std::max(mHighScore, mScore);
   // The best shown is a score made, none before the first berry: the
   // file's minimum only keeps a few berries from being cheered as a best.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Base/Math/float/tVector.h"
+#include "MiniGames/Base/MiniGameCardTally.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectSceneBase.h"
 #include "MiniGames/CatchObject/FrameWork/SimpleTimer.h"
 #include "Xui/Core/XuiObjectImplBase.h"
@@ -58,6 +59,8 @@ class BerryCatchScene : public CatchObjectSceneBase, public XuiObjectImplBase<Be
   void StopBgmSafed() { StopMusic(mMusicId); }
 
   int mScore = 0;
+  // What the round caught, each kind apart, for the result cards.
+  MiniGameCardTally mCard;
   int mHighScore = 0;
   SimpleTimer mTotalTime;
   SimpleTimer mSpeedUpTime;

@@ -415,21 +415,6 @@ void CatchObjectSceneBase::ShowCardCount(int score) {
   ShowNumber(Label(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "CardCount"), score);
 }
 
-std::string CatchObjectSceneBase::CardMoreWords(int bonuses, char const* bonus, int costs, char const* cost) {
-  auto some = [](int n, char const* thing) {
-    return (n == 1 ? std::string("a ") : std::to_string(n) + " ") + thing + (n == 1 ? "" : "s");
-  };
-  // Short enough for the card's line between its title and its count.
-  if (bonuses > 0 && costs > 0) return some(bonuses, bonus) + ", " + some(costs, cost) + " in";
-  if (bonuses > 0) return some(bonuses, bonus) + " too!";
-  return costs > 0 ? some(costs, cost) + " got in" : "";
-}
-
-void CatchObjectSceneBase::ShowCardMore(int bonuses, char const* bonus, int costs, char const* cost) {
-  if (_XUIOBJ* label = Label(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "CardMore"))
-    IStage::ISSendControlText(label, CardMoreWords(bonuses, bonus, costs, cost).c_str());
-}
-
 void CatchObjectSceneBase::ShowTimeAndScore(_XUIOBJ* scene, float left, int& score) {
   ShowTimeLeft(scene, left);
   if (score < 0) score = 0;

@@ -105,9 +105,6 @@ class CatchObjectSceneBase : public HudScene {
   int mGameState = eGameState_Idle;
   int mNextState = 0;
 
-  // The words of "CardMore" for those counts of a bonus and of a cost.
-  static std::string CardMoreWords(int bonuses, char const* bonus, int costs, char const* cost);
-
  protected:
   _XUIOBJ* Scene() const { return mHandle ? *mHandle : nullptr; }
   // Unlinks and queues every item for destruction.
@@ -176,11 +173,6 @@ class CatchObjectSceneBase : public HudScene {
   // The round's count on the HUD's result cards, the label "CardCount" of
   // the HUD scene, whichever scene holds the game's bar.
   static void ShowCardCount(int score);
-  // The words a result card says beside its count, the label "CardMore" of
-  // the HUD scene (when it has one): the bonuses and the things that cost
-  // a point, each named apart from the things counted ("a star too!", "a
-  // rock got in"), so that the count names only the things its words name.
-  static void ShowCardMore(int bonuses, char const* bonus, int costs, char const* cost);
   // The cues of a round's end, two for a win and two for a loss.
   struct ResultCues {
     char const* mWon[2];

@@ -42,10 +42,13 @@ GantrixItem* TrackItem(_XUIOBJ* element) {
 
 float Squared(float x, float y) { return x * x + y * y; }
 
+MiniGameCardTally::Words const kCardWords{"star", "rock"};
+
 }  // namespace
 
 std::int32_t GantrixScene::OnCreate() {
-  mScore = mPresents = mStars = mRocks = 0;
+  mScore = 0;
+  mCard.Clear();
   mMusicId = 0;
   return OnBaseCreate(&m_hObj);
 }
@@ -98,7 +101,8 @@ int GantrixScene::PauseGameElement(int paused) {
 }
 
 int GantrixScene::ResetGame() {
-  mScore = mPresents = mStars = mRocks = 0;
+  mScore = 0;
+  mCard.Clear();
   mTotalTime.Set(Game().mTotalTime);
   return BaseResetGame();
 }
@@ -174,7 +178,7 @@ void GantrixScene::ItemCatched(CatchObjectItemFrame* frame, int gate) {
   if (item->mType == GantrixItem::eType_Obstacle) {
     item->DoAction(GantrixItem::eAction_AtGate);
     mScore += item->mScore;
-    ++mRocks;
+    ++mCard.costs;
     mVehicle->Stun_Set(Reader::Get().mGXObstacleStunTime);
     PlayCue(GantrixCues::kPenalty);
     Effect("CatchObject.ItemType.CatchObstacleEffect", item->mHotPoint.x, item->mHotPoint.y);
@@ -204,13 +208,13 @@ void GantrixScene::ItemEntered(CatchObjectItemFrame* frame, int scoring) {
   if (item->mType == GantrixItem::eType_Target) {
     item->DoAction(CatchObjectNormal::eAction_Caught);
     mScore += item->mScore;
-    ++mPresents;
+    ++mCard.things;
     PlayCue(GantrixCues::kCatch);
     Effect("CatchObject.ItemType.CatchPenguinEffect", h.x, h.y);
     Effect("CatchObject.ItemType.AddScoreEffect", h.x, h.y);
   } else if (item->mType == GantrixItem::eType_Star) {
     item->DoAction(CatchObjectNormal::eAction_Caught);
-    ++mStars;
+    ++mCard.bonuses;
     PlayCue(GantrixCues::kBonus);
     Effect("CatchObject.ItemType.AddScoreEffect2", h.x, h.y);
     CatchObjectPhysicalItem* flying =
@@ -247,8 +251,7 @@ void GantrixScene::CheckItemEx() {
 
 void GantrixScene::UpdateHUDText() {
   ShowTimeAndScore(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), mTotalTime.Get(), mScore);
-  ShowCardCount(mPresents);
-  ShowCardMore(mStars, "star", mRocks, "rock");
+  mCard.Show(kCardWords);
 }
 
 std::int32_t GantrixScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {

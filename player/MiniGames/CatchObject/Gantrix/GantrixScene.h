@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "MiniGames/Base/MiniGameCardTally.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectSceneBase.h"
 #include "MiniGames/CatchObject/FrameWork/SimpleTimer.h"
 #include "Xui/Core/XuiObjectImplBase.h"
@@ -49,7 +50,7 @@ class GantrixScene : public CatchObjectSceneBase, public XuiObjectImplBase<Gantr
   int mScore = 0;
   // What the round let in, each kind apart: the cards count the presents
   // and name the stars and rocks beside them (the score mixes them).
-  int mPresents = 0, mStars = 0, mRocks = 0;
+  MiniGameCardTally mCard;
   SimpleTimer mTotalTime;
   GantrixVehicle* mVehicle = nullptr;
   GantrixItemFactory* mGantrixFactory = nullptr;

@@ -17,6 +17,9 @@
 #include "Xui/XuiElementFunctions.h"
 
 namespace {
+
+// The card counts the things caught; the bonuses and the costs it names apart.
+MiniGameCardTally::Words const kCardWords{"bonus penguin", "snowball"};
 IStage::ISClassRegistration const kClass(PenguinCatchScene::BuiltInClass("ISPenguinCatchScene", "XuiScene"));
 
 typedef CatchObjectParamReader Reader;
@@ -37,6 +40,7 @@ CatchObjectPhysicalItem* Falling(_XUIOBJ* element) {
 
 std::int32_t PenguinCatchScene::OnCreate() {
   mScore = 0;
+  mCard.Clear();
   mMusicId = 0;
   return OnBaseCreate(&m_hObj);
 }
@@ -75,6 +79,7 @@ int PenguinCatchScene::PauseGameElement(int paused) {
 
 int PenguinCatchScene::ResetGame() {
   mScore = 0;
+  mCard.Clear();
   mTotalTime.Set(Game().mTotalTime);
   mSpeedUpTime.Set(Game().mFirstHalfTime);
   if (mFactory) mFactory->mStop = 0;
@@ -112,6 +117,7 @@ void PenguinCatchScene::CheckCatchObject() {
       mVehicle->DoAction(mVehicle->GetDirectionIsLeft() ? CatchObjectVehicle::eAction_CatchObjectLeft
                                                         : CatchObjectVehicle::eAction_CatchObjectRight);
       mScore += item->mScore;
+      mCard.Take(item->mScore);
       PlayCue(item->mScore == 1   ? PenguinCues::kCatch
               : item->mScore == 2 ? PenguinCues::kBonusCatch
                                   : PenguinCues::kPenalty);
@@ -195,7 +201,7 @@ void PenguinCatchScene::AttachObject() {
 
 void PenguinCatchScene::UpdateHUDText() {
   ShowTimeAndScore(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), mTotalTime.Get(), mScore);
-  ShowCardCount(mScore);
+  mCard.Show(kCardWords);
 }
 
 std::int32_t PenguinCatchScene::OnTimer(XUIMessageTimer* timer, std::int32_t& handled) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "Base/Math/float/tVector.h"
+#include "MiniGames/Base/MiniGameCardTally.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectSceneBase.h"
 #include "MiniGames/CatchObject/FrameWork/SimpleTimer.h"
 #include "MiniGames/CatchObject/PenguinCatch/PenguinCatchVehicleAddOn.h"
@@ -47,6 +48,8 @@ class PenguinCatchScene : public CatchObjectSceneBase, public XuiObjectImplBase<
   void DoSpeedUp() {}
 
   int mScore = 0;
+  // What the round caught, each kind apart, for the result cards.
+  MiniGameCardTally mCard;
   SimpleTimer mTotalTime;
   SimpleTimer mSpeedUpTime;
   CatchObjectVehicle* mVehicle = nullptr;
