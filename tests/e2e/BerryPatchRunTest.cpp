@@ -51,7 +51,19 @@ struct Box {
   int x, y, w, h;
 };
 const Box kStartButton{202, 214, 76, 24}, kRetry{134, 194, 92, 42}, kContinue{254, 194, 92, 42},
-    kCardTitle{204, 92, 144, 26}, kCardLine{200, 136, 152, 22}, kBest{404, 5, 22, 14};
+    kCardTitle{204, 92, 144, 26}, kCardLine{200, 136, 152, 22}, kCardMore{207, 119, 146, 22},
+    kMixedLine{200, 136 + kMixedLineDown, 152, 22}, kBest{404, 5, 22, 14};
+
+// A card of the game in the one form of every catch game; the berry tree's
+// score mixes kinds (a worm costs a point), so its cards count the berries
+// and name the worms apart.
+template <typename G>
+void ExpectTheCard(const TempFolder& dir, int frame, bool won, const G& g, const std::string& bar) {
+  if (g.thing == std::string("berries"))
+    ExpectTheMixedCardsForm(dir, frame, won, g.thing, "bigberr", "worm", kCardTitle, kMixedLine, kCardMore, bar);
+  else
+    ExpectTheCardsForm(dir, frame, won, g.thing, kCardTitle, kCardLine, bar);
+}
 
 std::string Read(const TempFolder& dir, int frame, const Box& b) {
   return WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), b.x, b.y, b.w, b.h, dir / "ocr");
@@ -225,7 +237,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   // The count the round ended with, on the card and on the bar over it.
   const auto bar = [&](int frame) { return BarWords(dir, frame, g.countX, g.countW); };
   EXPECT_EQ("0/3", bar(s.first)) << "the count of the lost card: none caught";
-  ExpectTheCardsForm(dir, s.first, false, g.thing, kCardTitle, kCardLine, bar(s.first));
+  ExpectTheCard(dir, s.first, false, g, bar(s.first));
   ExpectWord(dir, s.first, kRetry, "retry");
   ExpectWord(dir, s.first, kContinue, "continue");
   // The berry tree's music plays on under its cards; the penguins' cards
@@ -246,7 +258,7 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   EXPECT_GT(Loudest(mix, r2, s.won, kCatchHz), 0.001) << "the catches";
   EXPECT_EQ(0, CatchFollow::Unanswered(dir, v.drags, g.follow)) << "a drag toward nothing seen falling";
   EXPECT_GE(CountOfThree(dir, s.won - every, g.countX, g.countW), 3) << "the round's last count";
-  ExpectTheCardsForm(dir, s.won, true, g.thing, kCardTitle, kCardLine, bar(s.won));
+  ExpectTheCard(dir, s.won, true, g, bar(s.won));
   ExpectWord(dir, s.won, kRetry, "retry");
   ExpectWord(dir, s.won, kContinue, "continue");
   EXPECT_LT(LongestQuiet(mix, s.won, r2 + 935 + v.cardWait), 3 * 60) << "silence on the won card";
@@ -352,7 +364,8 @@ void ExpectTheMoment(const Moment& m) {
   const Mix mix = ReadMix(dir / "out.wav");
   const Seen berry = ExpectTheVisit(dir, run, mix, m.berry);
   EXPECT_EQ(0, BestShown(dir, berry.first)) << "a first round lost shows no best";
-  const int caught = CountOnTheCard(dir, berry.won);
+  // The berry tree's card has the worms' line over its count.
+  const int caught = CountOnTheCard(dir, berry.won, kMixedLineDown);
   EXPECT_EQ(caught, BestShown(dir, berry.won))
       << "the best is the berries just caught: read \"" << Read(dir, berry.won, kBest) << "\"";
   // So does the penguins' page, come back to from the berry game's outro.
@@ -413,7 +426,7 @@ TEST(BerryPatchRun, ABestMadeIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
     EXPECT_TRUE(Near(At(dir, c.stop, kCardX, kCardY), kWin)) << "the card at the stop";
     KeptRun::Earned earned{{}, c.tutorials, {}, {"mini-game 2 record"}};
     if (c.stop == RoundTwo(m.berry) + 936) {
-      const int caught = CountOnTheCard(dir, won);
+      const int caught = CountOnTheCard(dir, won, kMixedLineDown);
       EXPECT_GE(caught, 3);
       earned.words["mini-game 2 record"] = caught;  // word 17, the berry best
     }

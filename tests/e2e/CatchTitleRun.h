@@ -138,9 +138,10 @@ inline int CountOfThree(const TempFolder& dir, int frame, int x = 310, int w = 7
 
 // The count on a result card's yellow chip (the HUD's count moved onto
 // the card, "5 of 3 ..."), its digits read alone with a margin round them;
-// -1 when they read as no number.
-inline int CountOnTheCard(const TempFolder& dir, int frame) {
-  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 207, 138, 22, 18, dir / "ocr", 10);
+// -1 when they read as no number. A card with a line over its count has it
+// `down` pixels lower.
+inline int CountOnTheCard(const TempFolder& dir, int frame, int down = 0) {
+  std::string read = WordsIn(dir / ("cap/" + std::to_string(frame) + ".png"), 207, 138 + down, 22, 18, dir / "ocr", 10);
   std::replace(read.begin(), read.end(), 'o', '0');
   return !read.empty() && read.find_first_not_of("0123456789") == std::string::npos ? std::stoi(read) : -1;
 }
@@ -180,6 +181,42 @@ void ExpectTheCardsForm(const TempFolder& dir, int frame, bool won, const std::s
     EXPECT_LT(count, 3);
   }
   EXPECT_EQ(std::to_string(count) + (won ? "" : "/3"), bar) << "the bar over the card reads as the card does";
+}
+
+// How much lower the count's line of a card with a line over it sits.
+const int kMixedLineDown = 8;
+
+// A result card of a game whose score mixes kinds (the gate's stars and
+// rocks, the berry tree's worms), read off its frame: its line counts the
+// things its words name, never against the goal ("3 of 3 presents" lost to
+// a rock), and the line over it names the bonuses and the costs in words
+// that read whole ("a star too!", "3 rocks got in"); the bar keeps the
+// score, which decides the round.
+template <typename Box>
+void ExpectTheMixedCardsForm(const TempFolder& dir, int frame, bool won, const std::string& thing,
+                             const std::string& bonus, const std::string& cost, const Box& title, const Box& line,
+                             const Box& more, const std::string& bar) {
+  SCOPED_TRACE(won ? "the won card" : "the lost card");
+  ExpectWord(dir, frame, title, won ? "youdidit" : "tryagain");
+  const std::string shot = dir / ("cap/" + std::to_string(frame) + ".png");
+  const std::string count = WordsIn(shot, line.x, line.y, line.w, line.h, dir / "ocr");
+  const std::string named = WordsIn(shot, more.x, more.y, more.w, more.h, dir / "ocr");
+  std::cout << (won ? "the won" : "the lost") << " card of the " << thing << " at frame " << frame << ": \"" << named
+            << "\" over \"" << count << "\", the bar \"" << bar << "\"\n";
+  EXPECT_NE(count.find(won ? thing + "!" : thing), std::string::npos) << "read \"" << count << "\"";
+  EXPECT_EQ(count.find("of"), std::string::npos) << "no count against the goal: read \"" << count << "\"";
+  const int things = CountOnTheCard(dir, frame, kMixedLineDown);
+  EXPECT_GE(things, 0);
+  const bool bonuses = named.find(bonus) != std::string::npos, costs = named.find(cost) != std::string::npos;
+  // Whole words: a count or "a", the kind, and what it did.
+  if (bonuses || costs)
+    EXPECT_TRUE(std::regex_search(named, std::regex("^(a|[0-9]+)(" + bonus + "|" + cost + ")[a-z]*(too!|,|gotin)")))
+        << "read \"" << named << "\"";
+  // A count that alone would not win names the bonus that did; one that
+  // alone would win names the cost that lost it.
+  if (won && things < 3) EXPECT_TRUE(bonuses) << "read \"" << named << "\"";
+  if (!won && things >= 3) EXPECT_TRUE(costs) << "read \"" << named << "\"";
+  if (!bonuses && !costs) EXPECT_EQ(std::to_string(things) + (won ? "" : "/3"), bar) << "the things alone: the score";
 }
 
 // The countdown heard from `from`, the first captured frame of its "3"

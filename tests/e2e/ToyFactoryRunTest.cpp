@@ -168,33 +168,14 @@ struct Seen {
 // count the round ended with, on the card (in the one form of every catch
 // game) and on the bar over it.
 // The gate's score mixes kinds (a star adds 2, a rock costs 1): its cards
-// count the presents let in and name the stars and rocks on the line under
-// it, never a count against the goal ("3 of 3 presents" lost to a rock);
-// the bar keeps the score, which decides the round.
-const Box kCardMore{205, 116, 151, 18};
-void ExpectTheGatesCard(const TempFolder& dir, int frame, bool won) {
-  SCOPED_TRACE(won ? "the gate's won card" : "the gate's lost card");
-  ExpectWord(dir, frame, kCardTitle, won ? "youdidit" : "tryagain");
-  const std::string shot = dir / ("cap/" + std::to_string(frame) + ".png");
-  const std::string line = WordsIn(shot, kCardLine.x, kCardLine.y, kCardLine.w, kCardLine.h, dir / "ocr");
-  const std::string more = WordsIn(shot, kCardMore.x, kCardMore.y, kCardMore.w, kCardMore.h, dir / "ocr");
-  std::cout << "the gate's " << (won ? "won" : "lost") << " card at frame " << frame << ": \"" << line << "\" \""
-            << more << "\", the bar \"" << BarWords(dir, frame) << "\"\n";
-  EXPECT_NE(line.find(won ? "presents!" : "presents"), std::string::npos) << "read \"" << line << "\"";
-  EXPECT_EQ(line.find("of"), std::string::npos) << "no count against the goal: read \"" << line << "\"";
-  const int presents = CountOnTheCard(dir, frame);
-  EXPECT_GE(presents, 0);
-  // A count that alone would not win names the star that did; one that
-  // alone would win names the rock that lost it.
-  if (won && presents < 3) EXPECT_NE(more.find("star"), std::string::npos) << "read \"" << more << "\"";
-  if (!won && presents >= 3) EXPECT_NE(more.find("rock"), std::string::npos) << "read \"" << more << "\"";
-  if (more.find("star") == std::string::npos && more.find("rock") == std::string::npos)
-    EXPECT_EQ(std::to_string(presents) + (won ? "" : "/3"), BarWords(dir, frame)) << "presents alone: the bar's score";
-}
+// count the presents and name the stars and rocks on the line over it,
+// centred under the title, clear of the card's face.
+const Box kCardMore{207, 119, 146, 22}, kMixedLine{212, 136 + kMixedLineDown, 146, 22};
 
 void ExpectTheCard(const TempFolder& dir, int frame, bool won, const Game& g) {
   if (&g == &kGate)
-    ExpectTheGatesCard(dir, frame, won);
+    ExpectTheMixedCardsForm(dir, frame, won, "presents", "star", "rock", kCardTitle, kMixedLine, kCardMore,
+                            BarWords(dir, frame));
   else
     ExpectTheCardsForm(dir, frame, won, g.thing, kCardTitle, kCardLine, BarWords(dir, frame));
   ExpectWord(dir, frame, kRetry, "retry");

@@ -212,15 +212,19 @@ $(catch_shown Goal "$p1" "$last" "$last")"
       picture "$dir/${words%%:*}_line.png" 150 24 "$chip" \
         "<text x=\"34\" y=\"17\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"13\" fill=\"#3a2414\">${words#*:}</text>"
     done
-    card_count="$(catch_image WinLine 204 135 150 24 win_line.png)
-$(catch_image LoseLine 204 135 150 24 lose_line.png)
-$(catch_element XuiLabel CardCount 168 137 50 20 HudCount)"
+    # With "CardMore" the count's line sits 8 px lower, leaving that line
+    # room of its own under the title.
+    local line_y=135
+    [ "${HUD_CARD_MORE:-no}" != yes ] || line_y=143
+    card_count="$(catch_image WinLine 204 "$line_y" 150 24 win_line.png)
+$(catch_image LoseLine 204 "$line_y" 150 24 lose_line.png)
+$(catch_element XuiLabel CardCount 168 "$((line_y + 2))" 50 20 HudCount)"
     card_tracks="$(catch_shown WinLine "$p3" "$((p4 - 1))" "$last")
 $(catch_shown LoseLine "$p4" "$last" "$last")
 $(catch_shown CardCount "$p3" "$last" "$last")"
     if [ "${HUD_CARD_MORE:-no}" = yes ]; then
       card_count="$card_count
-$(catch_element XuiLabel CardMore 204 118 150 14 HudMore)"
+$(catch_element XuiLabel CardMore 208 120 142 20 HudMore)"
       card_tracks="$card_tracks
 $(catch_shown CardMore "$p3" "$last" "$last")"
     fi
@@ -291,7 +295,8 @@ $(catch_shown Continue "$p3" "$last" "$last")
     if [ -n "${HUD_GOAL:-}${HUD_THINGS:-}" ]; then
       catch_text_visual HudCount 50 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4624<#'
       catch_text_visual HudGoal 60 20 ff3a2414 14 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
-      [ "${HUD_CARD_MORE:-no}" != yes ] || catch_text_visual HudMore 150 14 ff3a2414 13 | sed 's#<TextStyle>5136<#<TextStyle>4112<#'
+      # Centred under the title, clear of the card's face.
+      [ "${HUD_CARD_MORE:-no}" != yes ] || catch_text_visual HudMore 142 20 ff3a2414 14
     fi
     kit_bar_visual HudTime 200 16 "$dir"
     if [ "$drawn" = yes ]; then

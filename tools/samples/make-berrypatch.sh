@@ -61,7 +61,10 @@ picture "$title/Data/Logo/logo.png" 480 272 '<rect width="480" height="272" fill
 # tutorial page starts, the card showing as long as the rule is said. The
 # berry game's own scene shows its time and score (its update writes them
 # there), so its HUD has no bar of its own over them. The cards count what
-# was caught, "5 berries!" or "2 of 3 berries" under "Try again!"; the
+# was caught, "5 berries!" or "2 of 3 penguins" under "Try again!"; a worm
+# costs the basket a point, so the berry cards count the berries and name
+# the worms on a line of their own ("a worm got in" over "3 berries"),
+# never a count against the goal that a worm could make read as won; the
 # outros, after a win or a loss alike, ask the child back. The berry
 # game's music plays on under its cards; the penguins' stops with the round,
 # and its HUD plays it again, softer, under the cards while the child waits.
@@ -72,6 +75,7 @@ kit_say_rule "$cues/game_rule_berry.wav" "$berry_rule"
 kit_say_rule "$cues/game_rule_penguin.wav" "$penguin_rule"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_berry.wav") HUD_RULE="$berry_rule" HUD_GESTURE=drag \
   HUD_THING="$bp_art/basket.svg" HUD_SAY=BerryRule HUD_THINGS=berries HUD_GOAL=3 HUD_LOSE_TITLE="Try again!" \
+  HUD_LOSE_WORDS=berries HUD_CARD_MORE=yes \
   HUD_OWN_BAR=no catch_hud "$games/BerryHud"
 TUTORIAL_FRAMES=$(catch_rule_frames "$cues/game_rule_penguin.wav") HUD_RULE="$penguin_rule" HUD_GESTURE=drag \
   HUD_THING="$bp_art/boat.svg" HUD_SAY=PenguinRule HUD_GOAL=3 HUD_THINGS=penguins HUD_LOSE_TITLE="Try again!" \
