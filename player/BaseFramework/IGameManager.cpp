@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Base/InputMessage.h"
+#include "Base/StillScene.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "BaseFramework/IGameState.h"
@@ -102,6 +103,8 @@ void IGameManager::Render() {
 }
 
 int IGameManager::InputMsgHandler(const InputMessage& msg) {
+  // What a press or a touch does is the scene's own.
+  StillScene::Mark();
   if (mLaunchPhase == eRunning && mCurrentState) return mCurrentState->InputMsgHandler(msg);
   return 0;
 }

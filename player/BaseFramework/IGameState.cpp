@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/InputMessage.h"
+#include "Base/StillScene.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "MessageService/RDataStreamShell.h"
@@ -121,6 +122,14 @@ void IGameState::RemoveTop() {
 
 void IGameState::Update(float dt) {
   FlagGuard busy(mBusy);
+  // Scenes entered, left or in another phase draw another picture.
+  struct Marks {
+    const IGameState& state;
+    const uint64_t before;
+    ~Marks() {
+      if (state.StackSignature() != before) StillScene::Mark();
+    }
+  } marks{*this, StackSignature()};
   // 1. Finish the scenes that are leaving.
   while (!mStack.empty() && mStack.back().phase == ePhaseTransitionOut) {
     if (!mStack.back().scene->OnProcessTransitionOut(dt)) return;
@@ -190,6 +199,16 @@ void IGameState::Update(float dt) {
   }
 }
 
+uint64_t IGameState::StackSignature() const {
+  uint64_t hash = mQueue.size();
+  for (const SceneCue& cue : mStack) {
+    const uint64_t words[] = {reinterpret_cast<uintptr_t>(cue.scene), static_cast<uint64_t>(cue.action),
+                              static_cast<uint64_t>(cue.phase)};
+    for (uint64_t word : words) hash = (hash ^ word) * 0x100000001B3ull;
+  }
+  return hash;
+}
+
 void IGameState::Render() {
   FlagGuard busy(mBusy);
   OnBeginRender();
@@ -199,6 +218,8 @@ void IGameState::Render() {
     if (cue.action != eSuspendVisible && cue.action != eRunVisible) continue;
     switch (cue.phase) {
       case ePhaseTransitionIn:
+        // A transition draws what its own clock says.
+        StillScene::Untracked();
         if (cue.scene->OnRenderTransitionIn()) needsClear = false;
         break;
       case ePhaseActive:
@@ -206,6 +227,7 @@ void IGameState::Render() {
         needsClear = cue.scene->OnRender() == 0;
         break;
       case ePhaseTransitionOut:
+        StillScene::Untracked();
         if (cue.scene->OnRenderTransitionOut()) needsClear = false;
         break;
       default:

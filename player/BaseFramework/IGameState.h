@@ -83,6 +83,8 @@ class IGameState {
   static size_t EventCount();
 
  private:
+  // What the stack draws: each scene, its action and its phase, and the pushes queued.
+  uint64_t StackSignature() const;
   void RemoveTop();
   void Step(float dt);
 

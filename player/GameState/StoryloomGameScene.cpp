@@ -10,6 +10,7 @@
 #include "AudioSystem/WembSoundInterface.h"
 #include "Base/Math/fixed/FixedPoint.h"
 #include "Base/ScreenSize.h"
+#include "Base/StillScene.h"
 #include "Base/Singleton.h"
 #include "Base/sys.h"
 #include "BaseFramework/AppGameManager.h"
@@ -264,10 +265,13 @@ int StoryloomGameScene::OnUpdate(float seconds) {
 }
 
 int StoryloomGameScene::OnRender() {
+  // The frame's clear and the book's scene: what the marks follow.
+  StillScene::Root still;
   glClearColorx(tMath::FloatToGLFixed(mColour[0]), tMath::FloatToGLFixed(mColour[1]), tMath::FloatToGLFixed(mColour[2]),
                 tMath::FloatToGLFixed(1.0f));
   FrameRecord::Clear(GL_COLOR_BUFFER_BIT);
   if (mDemo.Running()) {
+    StillScene::Untracked();
     mDemo.Draw();
     return 1;
   }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Base/StillScene.h"
+
 FrameRecord::Mode FrameRecord::sMode = FrameRecord::kOff;
 uint64_t FrameRecord::sHash = 0;
 bool FrameRecord::sCleared = false;
@@ -243,8 +245,11 @@ uint64_t FrameRecord::End() {
 
 void FrameRecord::Forget() { gShownKnown = false; }
 
+bool FrameRecord::Known() { return gShownKnown; }
+
 void FrameRecord::TextureGiven(unsigned name, bool opaque) {
   gTextures[name] = TextureState{++gTextureRevision, opaque};
+  StillScene::Mark();
 }
 
 void FrameRecord::Fold(const void* data, size_t bytes) { sHash = FoldBytes(sHash, data, bytes); }
@@ -418,6 +423,7 @@ bool FrameRecord::Passes::Next() {
 }
 
 void FrameRecord::Clear(unsigned mask) {
+  StillScene::Drew();
   if (sMode == kOff) {
     glClear(mask);
     return;
@@ -448,6 +454,7 @@ void FrameRecord::Clear(unsigned mask) {
 
 FrameRecord::Passes FrameRecord::Draw(unsigned primitive, unsigned count, Shape shape, bool quads, const void* a,
                                       size_t aBytes, const void* b, size_t bBytes, const void* c, size_t cBytes) {
+  StillScene::Drew();
   if (sMode == kOff) return Passes(1);
   if (!sCleared) sValid = false;
   Entry entry{Mix(Mix(kSeed, primitive), count), Box(), false, false};
@@ -461,6 +468,7 @@ FrameRecord::Passes FrameRecord::Draw(unsigned primitive, unsigned count, Shape 
 }
 
 bool FrameRecord::DrawUnseen() {
+  StillScene::Untracked();
   sValid = false;
   // What it draws is unknown, so the whole frame is drawn.
   gEntries.push_back(Entry{0, Surface(), false, false});

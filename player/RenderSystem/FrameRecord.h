@@ -65,6 +65,9 @@ class FrameRecord {
   static size_t LastHidden() { return sHidden; }
   // The picture on screen is unknown: the next comparison is not made.
   static void Forget();
+  // Whether the picture on screen is known: that of the last frame drawn or
+  // found unchanged.
+  static bool Known();
   // False while probing: the caller leaves its GL draw and upload out.
   static bool Drawing() { return sMode != kProbe; }
 

@@ -8,6 +8,7 @@
 
 #include "Base/Math/float/tMath.h"
 #include "Base/Math/float/ttyper.h"
+#include "Base/StillScene.h"
 #include "Xui/Class/XuiBackButton.h"
 #include "Xui/Class/XuiButton.h"
 #include "Xui/Class/XuiCanvas.h"
@@ -186,6 +187,7 @@ std::int32_t XuiElementSetRotation(_XUIOBJ* h, float const q[4]) {
 
 std::int32_t XuiElementSetBounds(_XUIOBJ* h, float width, float height) {
   return WithElement(h, [&](XuiElement* e) {
+    StillScene::Mark();
     e->Width = width;
     e->Height = height;
     return XUI_S_OK;
@@ -197,7 +199,7 @@ std::int32_t XuiElementGetOpacity(_XUIOBJ* h, float* out) {
   return WithElement(h, [&](XuiElement* e) { return *out = e->Opacity, XUI_S_OK; });
 }
 std::int32_t XuiElementSetOpacity(_XUIOBJ* h, float opacity) {
-  return WithElement(h, [&](XuiElement* e) { return e->Opacity = opacity, XUI_S_OK; });
+  return WithElement(h, [&](XuiElement* e) { return StillScene::Mark(), e->Opacity = opacity, XUI_S_OK; });
 }
 std::int32_t XuiElementGetId(_XUIOBJ* h, char const** out) {
   if (!out) return XUI_E_POINTER;
@@ -215,14 +217,14 @@ std::int32_t XuiElementGetAnchor(_XUIOBJ* h, std::uint32_t* out) {
   return WithElement(h, [&](XuiElement* e) { return *out = e->Anchor, XUI_S_OK; });
 }
 std::int32_t XuiElementSetBlendMode(_XUIOBJ* h, std::uint32_t mode) {
-  return WithElement(h, [&](XuiElement* e) { return e->BlendMode = mode, XUI_S_OK; });
+  return WithElement(h, [&](XuiElement* e) { return StillScene::Mark(), e->BlendMode = mode, XUI_S_OK; });
 }
 std::int32_t XuiElementGetBlendMode(_XUIOBJ* h, std::uint32_t* out) {
   if (!out) return XUI_E_POINTER;
   return WithElement(h, [&](XuiElement* e) { return *out = e->BlendMode, XUI_S_OK; });
 }
 std::int32_t XuiElementSetColorWriteFlags(_XUIOBJ* h, std::uint32_t flags) {
-  return WithElement(h, [&](XuiElement* e) { return e->ColorWriteFlags = flags, XUI_S_OK; });
+  return WithElement(h, [&](XuiElement* e) { return StillScene::Mark(), e->ColorWriteFlags = flags, XUI_S_OK; });
 }
 std::int32_t XuiElementGetColorWriteFlags(_XUIOBJ* h, std::uint32_t* out) {
   if (!out) return XUI_E_POINTER;
@@ -351,6 +353,7 @@ std::int32_t XuiSwapOrder(XuiElement* a, XuiElement* b) {
   auto ia = std::find(order.begin(), order.end(), a);
   auto ib = std::find(order.begin(), order.end(), b);
   if (ia == order.end() || ib == order.end()) return 0;
+  StillScene::Mark();
   std::iter_swap(ia, ib);
   for (std::size_t i = 0; i < order.size(); ++i) {
     order[i]->m_pPrev = i ? order[i - 1] : nullptr;

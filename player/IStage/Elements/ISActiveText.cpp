@@ -5,6 +5,7 @@
 
 #include "Base/Math/fixed/Fixed.h"
 #include "Base/Math/float/tMath.h"
+#include "Base/StillScene.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISEngineMessages.h"
 #include "IStage/Core/ISSMonitorInterface.h"
@@ -103,7 +104,7 @@ std::int32_t ISActiveText_SetCanBeDraged(std::uint32_t, void* instance, XUIEleme
 }
 
 std::int32_t ISActiveText::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<ISActiveText, &ISActiveText::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<ISActiveText, &ISActiveText::OnRender>(this).Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   m_nTextStyle = kDefaultTextStyle;
   m_nColor = kDefaultColor;
@@ -263,6 +264,7 @@ void ISActiveText::GetXFormContext(_XUIOBJ* element, XFormContext& out) {
 void ISActiveText::SetXFormContext(_XUIOBJ* element, const XFormContext& in) {
   Xui::XuiElement* e = Xui::XuiElementFromHandle(element);
   if (!e) return;
+  StillScene::Mark();
   for (int i = 0; i < 3; ++i) {
     e->Position[i] = in.m_vPosition[i];
     e->Scale[i] = in.m_vScale[i];

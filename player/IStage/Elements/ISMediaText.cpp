@@ -136,7 +136,7 @@ std::int32_t ISMediaText_SetCanBeDraged(std::uint32_t, void* instance, XUIElemen
 }
 
 std::int32_t ISMediaText::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<ISMediaText, &ISMediaText::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<ISMediaText, &ISMediaText::OnRender>(this).Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AudioSystem/WembSoundInterface.h"
+#include "Base/StillScene.h"
 #include "Base/tStringID.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISEngineMessages.h"
@@ -129,7 +130,7 @@ struct SoundsHeld {
 ISScene::~ISScene() { DestroyShapes(); }
 
 std::int32_t ISScene::OnCreate() {
-  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISScene, &ISScene::OnRender>(this);
+  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISScene, &ISScene::OnRender>(this).Tracked();
   XuiSetRenderDelegate(m_hObj, &d);
   m_nEntryCountdown = 0;
   m_hSkipButton = nullptr;
@@ -424,6 +425,9 @@ std::int32_t ISScene::OnTransitionEnd(XUIMessageTransition const* transition, st
 std::int32_t ISScene::OnRender(XUIMessageRender* render, int& handled) {
   handled = 1;
   SoundsHeld held{false};
+  // The entry's countdown steps with each walk: until it ends, the next
+  // frame walks too.
+  if (m_nEntryCountdown != 0) StillScene::Untracked();
   if (m_nEntryCountdown != 0 && --m_nEntryCountdown == 0) {
     if (ISSMonitorInterface* monitor = Monitor()) monitor->TriggerEnterSceneControls();
     WembSound::sndPauseAll();

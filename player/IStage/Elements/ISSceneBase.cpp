@@ -76,7 +76,7 @@ tMath::tMatrix<float, 4, 4> FromFloats(float const* m) {
 }  // namespace
 
 std::int32_t ISSceneBase::OnCreate() {
-  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISSceneBase, &ISSceneBase::OnRender>(this);
+  XuiRenderDelegate const d = XuiRenderDelegate::Bind<ISSceneBase, &ISSceneBase::OnRender>(this).Tracked();
   XuiSetRenderDelegate(m_hObj, &d);
   return XUI_S_OK;
 }

@@ -8,6 +8,7 @@
 
 #include "Base/File.h"
 #include "Base/ScreenSize.h"
+#include "Base/StillScene.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/sys.h"
@@ -196,6 +197,7 @@ void TzApp::Update() {
     // A failing frame shows a cleared screen; the next frame runs normally.
     mStill.Forget();
     FrameRecord::Forget();
+    StillScene::Forget();
     RH_ClearScreen();
   }
   if (kept) {
@@ -219,6 +221,12 @@ bool TzApp::DrawFrame(bool render) {
   // where it changed, or not at all, and never under an opaque picture of
   // the whole screen.
   if (mStill.ProbeNext()) {
+    // Nothing the picture is drawn from changed since a walk that drew the
+    // picture on screen: the frame shows it, with no walk.
+    if (render && StillScene::Clean() && FrameRecord::Known()) {
+      mStill.Shown(true);
+      return true;
+    }
     const uint64_t probed = RecordFrame(FrameRecord::kProbe, render);
     const FrameRecord::Change change = FrameRecord::LastChange();
     const size_t hidden = probed ? FrameRecord::LastHidden() : 0;
@@ -243,11 +251,14 @@ bool TzApp::DrawFrame(bool render) {
 uint64_t TzApp::RecordFrame(FrameRecord::Mode mode, bool render, const FrameRecord::Change* only, size_t hidden,
                             bool again) {
   FrameRecord::Begin(mode, only, hidden, again);
+  StillScene::WalkBegin();
   try {
-    if (render)
+    if (render) {
       appGet()->Render();
-    else
+    } else {
+      StillScene::Untracked();
       RH_ClearScreen();
+    }
   } catch (...) {
     FrameRecord::End();
     throw;
@@ -274,6 +285,7 @@ void TzApp::Resume() {
   mSuspended = false;
   mStill.Forget();
   FrameRecord::Forget();
+  StillScene::Forget();
   if (!mPower || RegisterListeners() == 0) return;
   appGet()->ResumeApp();
 }

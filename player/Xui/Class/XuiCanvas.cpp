@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/StillScene.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiControlMessages.h"
 #include "Xui/Class/XuiElement.h"
@@ -63,7 +64,7 @@ _XUIOBJ* XuiFindCanvasOf(_XUIOBJ* h) {
 }
 
 std::int32_t XuiCanvas::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiCanvas, &XuiCanvas::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiCanvas, &XuiCanvas::OnRender>(this).Tracked();
   return XuiSetRenderDelegate(m_hObj, &delegate);
 }
 
@@ -82,12 +83,14 @@ _XUIOBJ* XuiCanvas::CurrentScene(std::uint32_t slot) {
 }
 
 void XuiCanvas::AddUnlinkedScene(std::uint32_t slot, _XUIOBJ* scene) {
+  StillScene::Mark();
   UnlinkedSceneNode const node{XuiGetOuter(scene), XuiSceneFromHandle(scene), 0};
   std::vector<UnlinkedSceneNode>& list = m_mapUnlinkedScenes[slot];
   if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
 }
 
 void XuiCanvas::RemoveUnlinkedScene(std::uint32_t slot, _XUIOBJ* scene) {
+  StillScene::Mark();
   auto found = m_mapUnlinkedScenes.find(slot);
   if (found == m_mapUnlinkedScenes.end()) return;
   UnlinkedSceneNode const node{XuiGetOuter(scene), nullptr, 0};

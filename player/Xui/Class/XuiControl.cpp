@@ -146,7 +146,7 @@ XUIElementPropDef const* XuiControl::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiControl::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiControl, &XuiControl::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiControl, &XuiControl::OnRender>(this).QuadsOnly().Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   m_hVisual = nullptr;
   m_pCurrentTexture = nullptr;

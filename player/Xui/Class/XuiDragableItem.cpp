@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/Math/float/tMath.h"
+#include "Base/StillScene.h"
 #include "RenderSystem/GLPort.h"
 #include "Xui/Class/XuiButtonMessages.h"
 #include "Xui/Class/XuiControl.h"
@@ -108,6 +109,7 @@ void XuiDragableItem::GetXFormContext(XuiElement* element, XFormContext& context
 }
 
 void XuiDragableItem::SetXFormContext(XuiElement* element, XFormContext const& context) {
+  StillScene::Mark();
   std::memcpy(element->Pivot, context.Pivot, sizeof(context.Pivot));
   std::memcpy(element->Position, context.Position, sizeof(context.Position));
   std::memcpy(element->Scale, context.Scale, sizeof(context.Scale));

@@ -6,6 +6,7 @@
 
 #include "Base/Math/float/FloatHack.h"
 #include "Base/Math/float/tMath.h"
+#include "Base/StillScene.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/tStringID.h"
@@ -56,6 +57,7 @@ XuiElement::XuiElement() : Id(XuiName::s_EmptyString) {
 }
 
 XuiElement::~XuiElement() {
+  StillScene::Mark();
   // A child destroyed on its own leaves its parent's list and index, so the
   // parent never walks a freed element; children left behind lose their link.
   if (m_pParent && m_pParent->HasChild(this)) Unlink(false);
@@ -71,7 +73,7 @@ XuiElement::~XuiElement() {
 }
 
 std::int32_t XuiElement::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiElement, &XuiElement::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiElement, &XuiElement::OnRender>(this).QuadsOnly().Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);
@@ -189,6 +191,7 @@ void XuiElement::UpdateXForm(int* changed, XuiMatrix const* override, bool force
 }
 
 void XuiElement::SetTransfromInfoChangeBits(std::uint32_t bits) {
+  StillScene::Mark();
   m_dwTransformChangeBits |= bits;
   // A control's visual is no child, but it moves with the control.
   XuiControl const* control = XuiControlFromHandle(m_hObj);
@@ -239,12 +242,14 @@ std::int32_t XuiElement::CheckAdd(XuiElement const* child) const {
 }
 
 void XuiElement::AttachToParent(XuiElement* parent) {
+  StillScene::Mark();
   if (m_pParent) m_pParent->m_detached.erase(this);
   m_pParent = parent;
   if (parent && !parent->HasChild(this)) parent->m_detached.insert(this);
 }
 
 void XuiElement::LinkAfter(XuiElement* child, XuiElement* prev) {
+  StillScene::Mark();
   if (child->m_pParent) child->m_pParent->m_detached.erase(child);
   XuiElement* next = prev ? prev->m_pNext : m_pFirstChild;
   child->m_pPrev = prev;
@@ -314,6 +319,7 @@ std::int32_t XuiElement::Unlink(bool notify) {
   XuiElement* parent = m_pParent;
   if (!parent || !parent->m_pFirstChild) return XUI_S_OK;
   if (!parent->HasChild(this)) return XUI_E_CHILD_NOT_FOUND;
+  StillScene::Mark();
   if (m_pPrev) {
     m_pPrev->m_pNext = m_pNext;
   } else {

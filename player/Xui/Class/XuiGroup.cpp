@@ -19,7 +19,7 @@ constexpr float kOpacityEpsilon = 0.000001f;
 }  // namespace
 
 std::int32_t XuiGroup::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiGroup, &XuiGroup::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiGroup, &XuiGroup::OnRender>(this).QuadsOnly().Tracked();
   return XuiSetRenderDelegate(m_hObj, &delegate);
 }
 

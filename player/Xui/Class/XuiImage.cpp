@@ -6,6 +6,7 @@
 
 #include "Base/Math/float/FloatHack.h"
 #include "Base/Math/float/tMath.h"
+#include "Base/StillScene.h"
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Base/tStringID.h"
@@ -97,6 +98,7 @@ void XuiTransTexCoord(float point[2], std::uint32_t mode, float tw, float th, fl
 void XuiApplyImageSize(_XUIOBJ* h, XuiTexture* texture, std::uint32_t sizeMode) {
   XuiElement* e = XuiElementFromHandle(h);
   if (!texture || !e) return;
+  StillScene::Mark();
   float const tw = static_cast<float>(texture->GetWidth());
   float const th = static_cast<float>(texture->GetHeight());
   if (sizeMode == 1) e->Width = tw, e->Height = th;
@@ -157,7 +159,7 @@ XUIElementPropDef const* XuiImage::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiImage::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiImage, &XuiImage::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiImage, &XuiImage::OnRender>(this).QuadsOnly().Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   m_dwDiscardMode = kDiscardNone;
   m_pTexture = nullptr;
@@ -323,6 +325,7 @@ std::int32_t XuiImageElementGetImagePath(_XUIOBJ* h, char const** path) {
 std::int32_t XuiImageElementSetImagePath(_XUIOBJ* h, char const* path) {
   Xui::XuiImage* image = Xui::ImageOf(h);
   if (!image) return XUI_E_CHILD_NOT_FOUND;
+  StillScene::Mark();
   image->ImagePath = tStringID<char, 1, 512>::AddString(path);
   return XUI_S_OK;
 }

@@ -43,7 +43,7 @@ XUIElementPropDef const* XuiImagePresenter::_GetPropDef(unsigned long* count) {
 
 std::int32_t XuiImagePresenter::OnCreate() {
   XuiRenderDelegate delegate =
-      XuiRenderDelegate::Bind<XuiImagePresenter, &XuiImagePresenter::OnRender>(this).QuadsOnly();
+      XuiRenderDelegate::Bind<XuiImagePresenter, &XuiImagePresenter::OnRender>(this).QuadsOnly().Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);

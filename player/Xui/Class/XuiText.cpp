@@ -44,7 +44,7 @@ XUIElementPropDef const* XuiText::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiText::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiText, &XuiText::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiText, &XuiText::OnRender>(this).QuadsOnly().Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);

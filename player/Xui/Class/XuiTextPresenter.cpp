@@ -134,7 +134,7 @@ XUIElementPropDef const* XuiTextPresenter::_GetPropDef(unsigned long* count) {
 }
 
 std::int32_t XuiTextPresenter::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiTextPresenter, &XuiTextPresenter::OnRender>(this);
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiTextPresenter, &XuiTextPresenter::OnRender>(this).Tracked();
   XuiSetRenderDelegate(m_hObj, &delegate);
   unsigned long count = 0;
   XUIElementPropDef const* rows = _GetPropDef(&count);

@@ -27,7 +27,7 @@ XuiVisual* XuiVisualFromHandle(_XUIOBJ* h) {
 }
 
 std::int32_t XuiVisual::OnCreate() {
-  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiVisual, &XuiVisual::OnRender>(this).QuadsOnly();
+  XuiRenderDelegate delegate = XuiRenderDelegate::Bind<XuiVisual, &XuiVisual::OnRender>(this).QuadsOnly().Tracked();
   return XuiSetRenderDelegate(m_hObj, &delegate);
 }
 

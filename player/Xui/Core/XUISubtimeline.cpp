@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Base/StillScene.h"
 #include "Xui/Core/IXUIPropObj.h"
 #include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XUIElementPropVal.h"
@@ -284,6 +285,8 @@ void XUIApplyKeyFrame(_XUIOBJ* target, XUISubtimeline* sub, std::int32_t keyfram
 
 void XUIInterpolateKeyFrame(_XUIOBJ* target, XUISubtimeline* sub, std::int32_t, std::int32_t from, std::int32_t to) {
   if (!HasKeyframes(sub) || from < 0 || to < 0 || from >= sub->mKeyframeCount || to >= sub->mKeyframeCount) return;
+  // The blend writes the properties' storage itself, past their setters.
+  StillScene::Mark();
   XUIKeyFrame const& a = sub->mKeyframes[from];
   XUIKeyFrame const& b = sub->mKeyframes[to];
   std::int32_t const msA = XuiFrameToMs(static_cast<std::int32_t>(a.mTime));

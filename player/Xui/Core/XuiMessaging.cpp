@@ -1,5 +1,6 @@
 #include "Xui/Core/XuiMessaging.h"
 
+#include "Base/StillScene.h"
 #include "Base/TraceCategoryGuard.h"
 #include "Xui/Core/XuiClassInfo.h"
 #include "Xui/Core/XuiGlobal.h"
@@ -11,8 +12,32 @@ using Xui::XuiNode;
 using Xui::XuiObject;
 
 namespace {
+
 XuiQuadFlush gQuadFlush = nullptr;
 bool gQuadsMayWait = false;
+
+// A message that only asks: its answer is all it changes.
+bool Asks(std::uint32_t message) {
+  switch (message) {
+    case XM_HITTEST:
+    case XM_GET_BOUNDS:
+    case XM_GET_SHOW_STATE:
+    case XM_GET_BASE_PATH:
+    case XM_GET_BACK_SCENE:
+    case XM_GET_VISUAL_PREFIX:
+    case XM_GET_DISCARD_FLAGS:
+    case XM_GET_CHECK_STATE:
+    case XM_GET_ENABLE_STATE:
+    case XM_GET_GROUP_ITEM:
+    case XM_GET_SOURCE_DATA_TEXT:
+    case XM_GET_SOURCE_DATA_IMAGE:
+    case XM_GET_DISABLE_FOCUS_RECURSION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 namespace Xui {
@@ -20,6 +45,8 @@ namespace Xui {
 XuiMessageFilter s_pCurMessageFilter = nullptr;
 
 std::int32_t XuiSendToChain(_XUIOBJ* level, XUIMessage* message) {
+  // What a handler does is its own: any message but a question may change the picture.
+  if (!Asks(message->dwMessage)) StillScene::Mark();
   std::int32_t status = XUI_S_OK;
   for (XuiObject* node = XuiNode(level); node; node = node->mBase) {
     // A dead level has nothing to hand the message to.
@@ -142,7 +169,10 @@ std::int32_t InvokeRender(_XUIOBJ* object, XUIMessage* message) {
     if (!inner && gQuadFlush) gQuadFlush();
     gQuadsMayWait = inner;
     int handled = message->bHandled;
-    status = node->mRenderDelegate(render, handled);
+    {
+      StillScene::Callback still(node->mRenderDelegate.mTracked);
+      status = node->mRenderDelegate(render, handled);
+    }
     gQuadsMayWait = outer;
     if (!outer && gQuadFlush) gQuadFlush();
     message->bHandled = handled;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Base/StillScene.h"
 #include "Xui/Core/IXUIPropObj.h"
 #include "Xui/Core/XUIElementPropDef.h"
 #include "Xui/Core/XUIElementPropVal.h"
@@ -209,5 +210,6 @@ std::int32_t XuiObjectSetProperty(_XUIOBJ* object, std::uint32_t id, std::uint32
   void* instance = nullptr;
   if (XuiObjectFromHandle(object, &instance) < 0) return XUI_E_INVALID_HANDLE;
   if (row->mType == kXUIPropValTypePropObj) return XUI_E_PROPERTY_TYPE;
+  StillScene::Mark();
   return row->mSetter(id, instance, value);
 }

@@ -15,10 +15,19 @@ struct XuiRenderDelegate {
   // reaches other callbacks only through XuiInvokeRender: the quads it draws
   // may wait to be drawn with the next ones.
   bool mQuadsOnly = false;
+  // Set for a callback that draws only from its object's state and its
+  // children, each change of which marks the scene (Base/StillScene.h):
+  // a frame after which nothing was marked need not call it again.
+  bool mTracked = false;
 
   XuiRenderDelegate QuadsOnly() const {
     XuiRenderDelegate d = *this;
     d.mQuadsOnly = true;
+    return d;
+  }
+  XuiRenderDelegate Tracked() const {
+    XuiRenderDelegate d = *this;
+    d.mTracked = true;
     return d;
   }
 

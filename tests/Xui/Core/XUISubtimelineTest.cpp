@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Base/StillScene.h"
 #include "Xui/Core/tQuaternionSlerp.h"
 #include "XuiAnimTestKit.h"
 
@@ -56,6 +57,17 @@ TEST_F(Interpolation, KeyframeTimesAreExactAndLinearBetween) {
   }
   XUISubtimeline_GotoFrame(sub, 99);
   EXPECT_EQ(Of(mTarget)->mOpacity, 0.8f) << "clamped to the length";
+}
+
+TEST_F(Interpolation, ABlendBetweenKeyframesMarksTheSceneChanged) {
+  XUISubtimeline* sub = Track({"Opacity"}, {0, 30});
+  XUIElementPropVal_SetFloat(&Value(sub, 0, 0), 0.2f);
+  XUIElementPropVal_SetFloat(&Value(sub, 1, 0), 0.8f);
+  StillScene::WalkBegin();
+  ASSERT_TRUE(StillScene::Clean());
+  XUISubtimeline_GotoFrame(sub, 15);
+  EXPECT_GT(Of(mTarget)->mOpacity, 0.2f);
+  EXPECT_FALSE(StillScene::Clean()) << "the blend writes the opacity past its setter";
 }
 
 TEST_F(Interpolation, EasedWithTheDiagonalIsLinearAndStepHolds) {

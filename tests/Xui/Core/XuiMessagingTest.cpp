@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/StillScene.h"
 #include "Base/Trace.h"
 
 #include "XuiTestClasses.h"
@@ -263,4 +264,39 @@ TEST_F(XuiFixture, RenderCallsTheDelegatesOfTheLevelsThatHaveOne) {
   EXPECT_EQ(XuiInvokeRender(nullptr, &message), XUI_E_INVALID_HANDLE);
   EXPECT_EQ(XuiSetRenderDelegate(nullptr, &outer), XUI_E_INVALID_HANDLE);
   EXPECT_EQ(XuiGetRenderDelegate(nullptr, &elementDelegate), XUI_E_INVALID_HANDLE);
+}
+
+TEST_F(XuiFixture, AQuestionLeavesTheSceneStillWhileAnyOtherMessageOrAnUntrackedCallbackMovesIt) {
+  _XUIOBJ* button = Make("XuiButton");
+  Painter painter;
+  // A walk of the scene through the button's callback, tracked or not.
+  const auto walk = [&](bool tracked) {
+    XuiRenderDelegate d = XuiRenderDelegate::Bind<Painter, &Painter::Render>(&painter);
+    if (tracked) d = d.Tracked();
+    ASSERT_EQ(XuiSetRenderDelegate(button, &d), 0);
+    StillScene::WalkBegin();
+    StillScene::Root root;
+    XUIMessage message;
+    XuiMessage(&message, XM_RENDER);
+    XuiInvokeRender(button, &message);
+  };
+  walk(true);
+  EXPECT_TRUE(StillScene::Clean());
+  for (std::uint32_t question : {XM_GET_BOUNDS, XM_GET_SHOW_STATE, XM_HITTEST}) {
+    XUIMessage message;
+    XuiMessage(&message, question);
+    XuiSendMessage(button, &message);
+    EXPECT_TRUE(StillScene::Clean()) << "message " << question;
+  }
+  for (std::uint32_t told : {XM_TIMER, XM_SET_SHOW_STATE, XM_NOTIFY}) {
+    walk(true);
+    XUIMessage message;
+    XuiMessage(&message, told);
+    XuiSendMessage(button, &message);
+    EXPECT_FALSE(StillScene::Clean()) << "message " << told;
+  }
+  walk(false);
+  EXPECT_FALSE(StillScene::Clean()) << "an untracked callback";
+  walk(true);
+  EXPECT_TRUE(StillScene::Clean());
 }
