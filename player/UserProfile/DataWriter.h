@@ -59,6 +59,12 @@ class DataWriter {
     mPosition += static_cast<std::uint32_t>(padded);
   }
 
+  // Empty again, keeping the buffer: writing anew allocates nothing.
+  void Reset() {
+    std::memset(mBuffer.data(), 0, mPosition);
+    mPosition = 0;
+  }
+
   std::uint32_t GetPosition() const { return mPosition; }
   const std::vector<unsigned char>& GetBuffer() const { return mBuffer; }
 

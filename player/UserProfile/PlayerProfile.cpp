@@ -1,5 +1,6 @@
 #include "UserProfile/PlayerProfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -38,26 +39,39 @@ PlayerProfile::~PlayerProfile() {
   for (RecordMap::value_type& entry : mRecords) delete entry.second;
 }
 
-std::vector<unsigned char> PlayerProfile::compose() {
-  BinaryAccess::DataWriter<BinaryAccess::SaveDiskFile, 4, 512> writer;
-  writer.Write(mMagic);
-  writer.Write(mSchema);
+void PlayerProfile::compose() {
+  mComposer.Reset();
+  mComposer.Write(mMagic);
+  mComposer.Write(mSchema);
   for (RecordMap::value_type& entry : mRecords) {
-    if (entry.second) entry.second->serialize(writer);
+    if (entry.second) entry.second->serialize(mComposer);
   }
-  const std::vector<unsigned char>& buffer = writer.GetBuffer();
-  return std::vector<unsigned char>(buffer.begin(), buffer.begin() + writer.GetPosition());
 }
 
-bool PlayerProfile::save() { return write(compose()); }
+bool PlayerProfile::composedIs(const std::vector<unsigned char>& bytes) const {
+  return bytes.size() == mComposer.GetPosition() &&
+         std::equal(bytes.begin(), bytes.end(), mComposer.GetBuffer().begin());
+}
+
+std::vector<unsigned char> PlayerProfile::composed() const {
+  const std::vector<unsigned char>& buffer = mComposer.GetBuffer();
+  return std::vector<unsigned char>(buffer.begin(), buffer.begin() + mComposer.GetPosition());
+}
+
+bool PlayerProfile::save() {
+  compose();
+  return write(composed());
+}
 
 bool PlayerProfile::saveChanged() {
-  std::vector<unsigned char> bytes = compose();
-  if (bytes == mWritten) return true;
+  // Composed in place and compared there: a frame whose records did not
+  // change allocates nothing.
+  compose();
+  if (composedIs(mWritten)) return true;
   // Bytes that could not be written are tried again once they change, not
   // every frame.
-  if (bytes == mRefused) return false;
-  return write(std::move(bytes));
+  if (composedIs(mRefused)) return false;
+  return write(composed());
 }
 
 bool PlayerProfile::write(std::vector<unsigned char> bytes) {

@@ -66,14 +66,17 @@ class PlayerProfile {
   std::uint32_t mMagic;
 
  private:
-  // The file's bytes from the records.
-  std::vector<unsigned char> compose();
+  // The file's bytes from the records, into the composer.
+  void compose();
+  bool composedIs(const std::vector<unsigned char>& bytes) const;
+  std::vector<unsigned char> composed() const;
   bool write(std::vector<unsigned char> bytes);
 
   std::string mPath;
   RecordMap mRecords;
   // What the file last took, and what it last refused.
   std::vector<unsigned char> mWritten, mRefused;
+  BinaryAccess::SaveWriter mComposer;
   std::string mLoadProblem;
   bool mLoadKept = false;
 };
