@@ -252,8 +252,6 @@ void FrameRecord::TextureGiven(unsigned name, bool opaque) {
   StillScene::Mark();
 }
 
-void FrameRecord::Fold(const void* data, size_t bytes) { sHash = FoldBytes(sHash, data, bytes); }
-
 void FrameRecord::Add(const Entry& entry) {
   sHash = Mix(sHash, entry.hash);
   gEntries.push_back(entry);

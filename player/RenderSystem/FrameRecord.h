@@ -105,7 +105,6 @@ class FrameRecord {
 
  private:
   static void FoldState(Entry& entry, Shape shape, bool quads, const void* positions, size_t bytes, unsigned primitive);
-  static void Fold(const void* data, size_t bytes);
   static unsigned PassMask(const Entry& entry);
   static void Add(const Entry& entry);
 

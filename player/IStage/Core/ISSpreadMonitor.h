@@ -214,7 +214,6 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   int questionType() const;
   void addActive(CommonControlInfo* control);
   bool activeMusicPlaying() const;
-  int controlIndex(CommonControlInfo const* control) const;
   void waitOrTrigger(CommonControlInfo* control, int index);
   int playElementAnimation(CommonControlInfo* control, AnimationControlInfo* record);
   int playSceneTimeline(CommonControlInfo* control, AnimationControlInfo* record, _XUIOBJ* scene, bool reportFailure);

@@ -454,12 +454,6 @@ int ISSpreadMonitor::isTriggerAbleToActive(CommonControlInfo* c) {
   }
 }
 
-int ISSpreadMonitor::controlIndex(CommonControlInfo const* c) const {
-  for (std::size_t i = 0; i < m_nControlList.size(); ++i)
-    if (m_nControlList[i] == c) return static_cast<int>(i);
-  return -1;
-}
-
 void ISSpreadMonitor::waitOrTrigger(CommonControlInfo* c, int index) {
   if (!shouldControlWait(c, index)) triggerControl(c, nullptr);
 }

@@ -98,7 +98,6 @@ std::int32_t StringWidth(XFont const* font, const std::string& text) {
 }  // namespace
 
 void ISMediaText::SetHudRefreshHook(HudRefreshHook hook) { sHudRefreshHook = hook; }
-ISMediaText::HudRefreshHook ISMediaText::GetHudRefreshHook() { return sHudRefreshHook; }
 
 // ---- creation and properties ----
 

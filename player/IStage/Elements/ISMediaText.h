@@ -48,7 +48,6 @@ class ISMediaText : public XuiObjectImplBase<ISMediaText> {
   // not the page HUD. Without a hook the block never latches.
   typedef std::int32_t (*HudRefreshHook)();
   static void SetHudRefreshHook(HudRefreshHook hook);
-  static HudRefreshHook GetHudRefreshHook();
 
   static constexpr std::uint32_t kNarrationTimer = 101;
   static constexpr std::uint32_t kFlyTimer = 102;

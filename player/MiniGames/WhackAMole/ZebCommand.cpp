@@ -121,8 +121,6 @@ int EvalFuncInfo::cmpSchEvalFuncInfo(void const* name, void const* row) {
   return std::strcmp(static_cast<char const*>(name), static_cast<EvalFuncInfo const*>(row)->name);
 }
 
-EvalFuncTable const& evalFuncTable() { return gTable; }
-
 EvalFuncTable useEvalFuncTable(EvalFuncTable table) {
   EvalFuncTable const before = gTable;
   gTable = table;

@@ -41,7 +41,6 @@ struct EvalFuncTable {
 };
 extern EvalFuncInfo EVAL_FUNC_INFO[];
 extern std::size_t const EVAL_FUNC_INFO_COUNT;
-EvalFuncTable const& evalFuncTable();
 // Returns the table used before. For tests that run texts over their own commands.
 EvalFuncTable useEvalFuncTable(EvalFuncTable table);
 void sortEvalFuncInfo();

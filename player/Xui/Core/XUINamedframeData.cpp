@@ -22,9 +22,6 @@ void XUINamedframeData_Construct(XUINamedframeData* record) {
 }
 
 void XUINamedframeData_Destruct(XUINamedframeData* record) { XUINamedframeData_Construct(record); }
-void XUINamedframeData_Reset(XUINamedframeData* record) { XUINamedframeData_Construct(record); }
-void XUINamedframeData_Clear(XUINamedframeData* record) { XUINamedframeData_Construct(record); }
-void XUINamedframeData_DetachInto(XUINamedframeData*) {}
 
 std::int32_t XUINamedframeData_CopyTo(XUINamedframeData* destination, XUINamedframeData const* source) {
   if (!destination || !source) return XUI_E_FAIL;

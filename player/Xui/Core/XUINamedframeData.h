@@ -13,9 +13,5 @@ struct XUINamedframeData {
 
 void XUINamedframeData_Construct(XUINamedframeData* record);
 void XUINamedframeData_Destruct(XUINamedframeData* record);
-void XUINamedframeData_Reset(XUINamedframeData* record);
-void XUINamedframeData_Clear(XUINamedframeData* record);
-// No effect.
-void XUINamedframeData_DetachInto(XUINamedframeData* record);
 // Texts interned again; 0x80004005 when either record is null.
 std::int32_t XUINamedframeData_CopyTo(XUINamedframeData* destination, XUINamedframeData const* source);
