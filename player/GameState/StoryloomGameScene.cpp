@@ -142,6 +142,14 @@ void StoryloomGameScene::ClearTracker() {
 int StoryloomGameScene::InputMsgHandler(const InputMessage& msg) {
   if (mDemo.Running()) return mDemo.ProcessInput(&msg);
   if (ISInput_IsSkipOneFrame()) return 0;
+  // The second tap of a double tap that turned the page, down to its
+  // release, is no press on the new page (its play button, a word).
+  if (msg.type == InputMessage::eTouchHit) mDoubleTapOfTurn = ISInput_IsDoubleTapOfPageTurn() != 0;
+  if (mDoubleTapOfTurn && (msg.type == InputMessage::eTouchHit || msg.type == InputMessage::eTouchDragged ||
+                           msg.type == InputMessage::eTouchReleased)) {
+    if (msg.type == InputMessage::eTouchReleased) mDoubleTapOfTurn = false;
+    return 1;
+  }
   switch (msg.type) {
     case InputMessage::eTouchHit:
       ISCore_UserInteractUICheck();

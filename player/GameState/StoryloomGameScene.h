@@ -41,6 +41,8 @@ class StoryloomGameScene : public IScene {
   unsigned mLargestStep = 0;
   int mMoveCount = 0;
   int mHintIdleTime = 0;
+  // The touch under way is the double tap of a page turn: dropped.
+  bool mDoubleTapOfTurn = false;
   FrameMilliseconds mFrameMs;
 
   float mColour[3] = {0.0f, 0.0f, 0.0f};

@@ -762,4 +762,25 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
   EXPECT_LE(SavedWord(dump, "train game best time"), 0) << dump;
 }
 
+// A double tap on the title page's right arrow turns one page: its second
+// tap, 0.2 s after the first, is no press on the race's play button where the
+// arrow stood. A tap once the double tap's time is over opens the intro.
+TEST(RaceDayRaceRun, ADoubleTapOnTheTitlePagesArrowTurnsOnePageAndOpensNoGame) {
+  for (const int second : {314, 340}) {
+    SCOPED_TRACE(second);
+    TempFolder dir;
+    const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
+    WriteAll(dir / "events.txt", Tap(300, "458 136", 2) + Tap(second, "458 136", 2));
+    const RunResult run = RunHost(dir, "--virtual-clock --frames 420 --events " + Quote(dir / "events.txt") +
+                                           " --capture " + Quote(dir / "cap") + " --capture-at 290,420 " +
+                                           Quote(STORYLOOM_LIB) + " " + Quote(title));
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_TRUE(Near(At(dir, 290, 100, 100), kTitlePage)) << At(dir, 290, 100, 100);
+    if (second < 300 + 24)
+      EXPECT_TRUE(Near(At(dir, 420, 100, 100), kRacePage)) << "the race's page: " << At(dir, 420, 100, 100);
+    else
+      EXPECT_FALSE(Near(At(dir, 420, 100, 100), kRacePage)) << "the intro over the page";
+  }
+}
+
 }  // namespace

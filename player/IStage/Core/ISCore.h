@@ -80,6 +80,10 @@ int ISInput_Process(InputMessage const* message);
 void ISInput_PreProcess(void* unused);
 void ISInput_SkipOneFrame();
 int ISInput_IsSkipOneFrame();
+// A touch that comes down this soon after the press that turned a page is
+// that press's double tap, not a press on the page it turned to.
+constexpr float kISDoubleTapSeconds = 0.4f;
+int ISInput_IsDoubleTapOfPageTurn();
 void ISInput_SweepEnable(int enable);
 int ISInput_IsSweepEnabled();
 int ISCore_InTransition(IStage::ISLayer layer);

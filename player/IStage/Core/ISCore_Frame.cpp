@@ -1,6 +1,7 @@
 // The engine's frame, input and the questions asked before a touch may
 // interrupt the narration.
 #include "AudioSystem/WembSoundInterface.h"
+#include "Base/sys.h"
 #include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISUIMessageBoxAPIs.h"
 #include "IStage/Core/ISSpreadMonitor.h"
@@ -99,6 +100,7 @@ int ISInput_Process(InputMessage const* message) {
 void ISInput_PreProcess(void*) { IStage::GISInputSkipped = 0; }
 void ISInput_SkipOneFrame() { IStage::GISInputSkipped = 1; }
 int ISInput_IsSkipOneFrame() { return IStage::GISInputSkipped; }
+int ISInput_IsDoubleTapOfPageTurn() { return sys::getTime() - IStage::GISPageTurnTime < kISDoubleTapSeconds ? 1 : 0; }
 void ISInput_SweepEnable(int enable) { IStage::GISSweepEnable = enable; }
 int ISInput_IsSweepEnabled() { return IStage::GISSweepEnable; }
 

@@ -36,6 +36,7 @@ int GAsyncLoadingEnable = 1;
 int GAsyncLoadingCount = 0;
 int GHasOtherSpreadsVisited = 0;
 int GISInputSkipped = 0;
+float GISPageTurnTime = -1000.0f;
 int GISSweepEnable = 1;
 int GAmbientAnimIdleTimeRangeMin = 0;
 int GAmbientAnimIdleTimeRangeMax = 0;

@@ -93,6 +93,8 @@ extern int GAsyncLoadingEnable;
 extern int GAsyncLoadingCount;
 extern int GHasOtherSpreadsVisited;
 extern int GISInputSkipped;
+// When the last page turn was asked for (sys::getTime seconds).
+extern float GISPageTurnTime;
 extern int GISSweepEnable;
 extern int GAmbientAnimIdleTimeRangeMin;
 extern int GAmbientAnimIdleTimeRangeMax;
