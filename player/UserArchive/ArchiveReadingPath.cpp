@@ -185,7 +185,7 @@ int ArchiveReadingPath::decideCurStoryClueIndex() {
     mClueIndex = static_cast<int>(std::rand() * unit * (kClues - 1));
   }
   mUsedClues.Set(mClueIndex);
-  std::fprintf(traceOutput(), "Clue Index: %i\n", mClueIndex);
+  ARCHIVE_TRACE("[ArchiveReadingPath] Clue Index: %i", mClueIndex);
   return mClueIndex;
 }
 

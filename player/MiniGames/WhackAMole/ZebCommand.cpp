@@ -152,8 +152,7 @@ bool evalCommand(MoleType const* type, MoleInfo* mole, MoleCommand const& text, 
     try {
       evalOneStep(type, mole, text, &c);
     } catch (ZebReturn const&) {
-      std::fputs("Script returned\n", traceOutput());
-      std::fflush(traceOutput());
+      WAM_TRACE("[ZebCommand] Script returned");
       return true;
     }
     skipBlanks(c);
