@@ -119,6 +119,8 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void checkLevelWords(const TiXmlElement* page);
   // An activity's id and its questions' ids within what the save file keeps.
   void checkSaveIds(const TiXmlElement* activity);
+  // Each frame a story animation names is one of the spread scene's.
+  void checkSceneFrames(const TiXmlElement* spread);
   // The spread's game entries, none on a page the reader passes forward to
   // go on (a branch page, the book's last page).
   void checkGameEntries();

@@ -424,7 +424,10 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
       }
     }
   }
-  if (!m_nIsMiniGameSpread) checkGameEntries();
+  if (!m_nIsMiniGameSpread) {
+    checkGameEntries();
+    checkSceneFrames(root);
+  }
   return true;
 }
 

@@ -13,9 +13,11 @@
 #include "IStage/Core/ISBookVocabulary.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/ISSpreadMonitorKinds.h"
+#include "IStage/Core/IStageApiElements.h"
 #include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "TitleFile.h"
+#include "TitlePath.h"
 #include "UserArchive/ArchiveLevel.h"
 
 namespace IStage {
@@ -146,6 +148,72 @@ void ISSpreadMonitor::checkSaveIds(const TiXmlElement* activity) {
                  "question id " + std::to_string(id) + " is outside 0-" +
                      std::to_string(ArchiveLevel::kQuestionIds - 1) +
                      ", the questions the save file counts: its answers never count and the level does not change");
+}
+
+void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
+  // A story animation turns the spread scene's timeline to the frame it
+  // names: a name the scene lacks (a letter's case counts) leaves the scene
+  // at the frame before, showing another page's picture. The animation ends
+  // at once and what waits on it goes on.
+  const SpreadResourceData& r = m_nSpreadResource;
+  std::string scene;
+  if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
+      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene))
+    return;
+  std::vector<const TiXmlElement*> story;
+  for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement())
+    for (const TiXmlElement* group = page->FirstChildElement(); group; group = group->NextSiblingElement()) {
+      const char* type = group->Attribute(TYPE_STR);
+      if (type && std::string(type) == ACTIVITY_KEY) continue;
+      const TiXmlElement* animations = group->FirstChildElement();
+      for (const TiXmlElement* a = animations ? animations->FirstChildElement(CONTROL_NODE_TYPE_STR[0]) : nullptr; a;
+           a = a->NextSiblingElement(CONTROL_NODE_TYPE_STR[0])) {
+        int sub = kAnimStory;
+        a->QueryIntAttribute(TYPE_STR, &sub);
+        const char* frame = a->Attribute(START_FRAME_LABLE_STR);
+        if (sub == kAnimStory && frame && *frame) story.push_back(a);
+      }
+    }
+  if (story.empty()) return;
+  // The scene's own frames: those of its scene object (of the framework's
+  // scene class or the page scene's), outermost first.
+  TiXmlDocument document;
+  if (!document.LoadFile(scene.c_str())) return;
+  const TiXmlElement* node = nullptr;
+  std::vector<const TiXmlElement*> open{document.RootElement()};
+  while (!node && !open.empty()) {
+    const TiXmlElement* e = open.front();
+    open.erase(open.begin());
+    if (!e) continue;
+    const std::string tag = e->Value();
+    if (tag == "XuiScene" || tag == GApiElementOps.scene.szClass) node = e;
+    for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+      if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
+        open.push_back(child);
+  }
+  // A scene of another class (a reward or glossary scene) is left to it.
+  if (!node) return;
+  std::set<std::string> frames;
+  std::string named;
+  const TiXmlElement* timelines = node->FirstChildElement("Timelines");
+  const TiXmlElement* list = timelines ? timelines->FirstChildElement("NamedFrames") : nullptr;
+  for (const TiXmlElement* f = list ? list->FirstChildElement("NamedFrame") : nullptr; f;
+       f = f->NextSiblingElement("NamedFrame")) {
+    const TiXmlElement* name = f->FirstChildElement("Name");
+    const char* text = name ? name->GetText() : nullptr;
+    if (text && frames.insert(text).second) named += (named.empty() ? "" : ", ") + std::string(text);
+  }
+  const std::string file = r.m_sXuiFile.substr(r.m_sXuiFile.find_last_of("/\\") + 1);
+  for (const TiXmlElement* a : story) {
+    const std::string frame = a->Attribute(START_FRAME_LABLE_STR);
+    if (frames.count(frame)) continue;
+    int id = 0;
+    a->QueryIntAttribute(ID_STR, &id);
+    titleFault(m_sReadingPath, a->Row(),
+               "the story animation " + std::to_string(id) + " names the frame \"" + frame + "\", which the scene " +
+                   file + " has not (" + (named.empty() ? std::string("it names no frame") : "its frames: " + named) +
+                   "): the page keeps the picture before it");
+  }
 }
 
 int ISSpreadMonitor::lastSpreadOfBook() const {

@@ -81,6 +81,8 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
        "<Question Id=\"110\"", "<Question Id=\"4170\"", 5},
       {"a story page without words at a level", "Data/LanternFox/Spread01/Spread01.xml",
        "<Events Level=\"3\" Type=\"eET_Story\">", "<Events Level=\"2\" Type=\"eET_Story\">", 1},
+      {"a story animation naming a frame the scene lacks", "Data/LanternFox/Spread01/Spread01.xml",
+       "StartFrameLabel=\"Page2\"", "StartFrameLabel=\"page2\"", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

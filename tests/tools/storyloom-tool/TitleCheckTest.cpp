@@ -158,6 +158,10 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
       {"an activity id outside what the save file keeps", "Data/LanternFox/Spread05/Spread05.xml",
        "Type=\"eET_Activity\" Id=\"1\"", "Type=\"eET_Activity\" Id=\"300\"",
        "activity id 300 is outside 0-255, the activities the save file keeps"},
+      {"a story animation naming a frame the scene lacks", "Data/LanternFox/Spread01/Spread01.xml",
+       "StartFrameLabel=\"Page2\"", "StartFrameLabel=\"page2\"",
+       "the story animation 12 names the frame \"page2\", which the scene Spread01.xui has not (its frames: Page1, "
+       "Page2)"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
