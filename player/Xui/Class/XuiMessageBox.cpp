@@ -34,6 +34,11 @@ constexpr std::int32_t kNumberedButtons = 10;
 // The pad's action key (mask 0x10).
 constexpr std::uint32_t kKeyAction = 5;
 
+// A box with a button to press takes the finger's focus; one without (a
+// notice such as a badge's ribbon) leaves it where it is, so that a press
+// begun under it on the page, a card's Continue, still ends there.
+bool TakesFocus(_XUIOBJ* box) { return XuiFindChildAll(box, nullptr, XuiButton::s_hClass) != nullptr; }
+
 // Visits every descendant of e, depth first.
 template <class F>
 void EachDescendant(XuiElement* e, F&& f) {
@@ -172,7 +177,7 @@ void XuiMessageBox::FinishClose() {
 
 void XuiMessageBox::TakeBackFocus() {
   std::uint8_t const user = XuiGetMouseUser();
-  if (!InBox(XuiElementFromHandle(m_hObj), XuiElementGetUserFocus(user)))
+  if (TakesFocus(XuiGetOuter(m_hObj)) && !InBox(XuiElementFromHandle(m_hObj), XuiElementGetUserFocus(user)))
     XuiElementInitUserFocus(XuiGetOuter(m_hObj), user, 1);
 }
 
@@ -270,7 +275,7 @@ std::int32_t XuiMessageBoxOpen(_XUIOBJ* box) {
   if (status >= 0) {
     if (XuiMessageBox* self = XuiMessageBoxFromHandle(box)) self->m_state = XuiMessageBox::eOpening;
   }
-  XuiElementInitUserFocus(box, XuiGetMouseUser(), 1);
+  if (TakesFocus(box)) XuiElementInitUserFocus(box, XuiGetMouseUser(), 1);
   return status;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Xui/Class/XuiTabScene.h"
 #include "Xui/Class/XuiTextPresenter.h"
+#include "Xui/Core/XuiInput.h"
 #include "Xui/Core/XuiStatus.h"
 #include "Xui/XuiFocus.h"
 #include "XuiSceneTestKit.h"
@@ -36,13 +37,14 @@ void OnClose(_XUIOBJ*, std::int32_t result, void* data, std::uint32_t) {
 void OnPress(_XUIOBJ*, std::int32_t result, _XUIOBJ*) { gCalls.pressed.push_back(result); }
 void OnTransition(_XUIOBJ*, std::uint32_t, std::uint32_t phase) { gCalls.phases.push_back(phase); }
 
-std::string Box(std::string const& id, std::string const& frames) {
+std::string Box(std::string const& id, std::string const& frames, bool buttons = true) {
   std::string children =
       "<XuiTextPresenter><Properties><Id>Title</Id></Properties></XuiTextPresenter>"
       "<XuiGroup><Properties><Id>Deep</Id></Properties>"
       "<XuiTextPresenter><Properties><Id>MessageText</Id></Properties></XuiTextPresenter>"
       "</XuiGroup>";
   for (char const* b : {"Button", "Button0", "Button3", "Button12"}) {
+    if (!buttons) break;
     children += std::string("<XuiButton><Properties><Id>") + b +
                 "</Id><Width>40</Width><Height>20</Height></Properties></XuiButton>";
   }
@@ -89,7 +91,7 @@ class MessageBoxTest : public SceneTest {
     gCalls = Calls();
     std::string const both = Frame("TransTo", 0) + Frame("EndTransTo", 10, "stop") + Frame("TransBackFrom", 20) +
                              Frame("EndTransBackFrom", 30, "stop");
-    std::string const visuals = Box("XuiMessageBox", both) + Box("Quick", "") +
+    std::string const visuals = Box("XuiMessageBox", both) + Box("Quick", "") + Box("Notice", both, false) +
                                 "<XuiVisual><Properties><Id>Empty</Id></Properties></XuiVisual>";
     ASSERT_EQ(XuiLoadVisualFromText(Skin("boxes", visuals).c_str(), nullptr), 0);
     mOwner = Make("BoxOwner");
@@ -194,6 +196,20 @@ TEST_F(MessageBoxTest, TheActionKeyPressesTheFocusedButtonOfTheBox) {
   EXPECT_EQ(key(5), 1);
   EXPECT_EQ(gCalls.pressed, (std::vector<std::int32_t>{3}));
   EXPECT_EQ(BoxOwner::sReturns, (std::vector<std::int32_t>{3}));
+}
+
+// A finger down on the page's button when a box opens: a box without a
+// button (a badge's ribbon) leaves the press to end on that button, opening
+// or open; a box with buttons takes it.
+TEST_F(MessageBoxTest, OnlyABoxWithAButtonTakesTheFocusOfAPressBegunUnderIt) {
+  _XUIOBJ* continueButton = XuiGetOuter(Make("XuiButton", mOwner));
+  XuiElementSetUserFocus(continueButton, XuiGetMouseUser());
+  Show("Notice", 0);
+  EXPECT_EQ(XuiElementGetUserFocus(XuiGetMouseUser()), continueButton) << "opening";
+  Frames(15);
+  EXPECT_EQ(XuiElementGetUserFocus(XuiGetMouseUser()), continueButton) << "open";
+  Show("XuiMessageBox", 4);
+  EXPECT_NE(XuiElementGetUserFocus(XuiGetMouseUser()), continueButton);
 }
 
 TEST_F(MessageBoxTest, ShowingNeedsAVisualWithAChildAndAnOwner) {
