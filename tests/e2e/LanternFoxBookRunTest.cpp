@@ -186,20 +186,23 @@ TEST(LanternFoxBookRun, ReadingEveryStoryPageOnOnesOwnEarnsThePageBadgeOnceAndTh
   int woods = 0, shown = 0, gone = 0, shows = 0;
   for (int frame = kChoice; frame < kBoardMenu; frame += kStep) {
     if (!woods && Near(page(frame), kWoods)) woods = frame;
-    const bool card = Near(At(dir, frame, 322, 19), kRewardCard);
+    const bool card = Near(At(dir, frame, 424, 19), kRewardCard);
     if (card && !shown) shown = frame;
-    if (card && (frame == kChoice || !Near(At(dir, frame - kStep, 322, 19), kRewardCard))) ++shows;
+    if (card && (frame == kChoice || !Near(At(dir, frame - kStep, 424, 19), kRewardCard))) ++shows;
     if (shown && !gone && !card) gone = frame;
   }
   ASSERT_GT(woods, 0) << "the woods never opened\n" << run.output;
   ASSERT_GT(shown, woods) << "the reward page never showed\n" << run.output;
   EXPECT_GT(gone, shown) << "the reward page stayed";
   EXPECT_EQ(shows, 1);
-  // Once in, the ribbon along the screen's top says what it is; its right
-  // end is flat, and the page under it keeps its middle.
+  // Once in, the ribbon along the screen's top says which badge, its title
+  // above its words; its right end is flat, and the page under it keeps its
+  // middle.
   Frame card;
   ASSERT_TRUE(card.Read(dir / ("cap/" + std::to_string(shown + 4 * kStep) + ".png")));
-  ExpectWords(card, kCardInk, {{"New Badge", 180, 4, 300, 34}}, {{"the ribbon's end", 312, 8, 332, 30}});
+  ExpectWords(card, kCardInk,
+              {{"Page Reader", 236, 3, 336, 18}, {"You read every page of the story.", 176, 20, 406, 34}},
+              {{"the ribbon's end", 418, 12, 428, 26}});
   EXPECT_TRUE(Near(page(gone), kWoods)) << page(gone);
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 1"), 1u) << run.output;
   EXPECT_EQ(Count(run.output, "AchievementEarned"), 1u) << run.output;

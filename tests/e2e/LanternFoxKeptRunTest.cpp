@@ -83,7 +83,7 @@ TEST(LanternFoxKeptRun, WhatIsEarnedIsOnTheDeviceWhenTheBatteryIsPulledAndTheNex
        ToTheWoods(),
        1040,
        1030,
-       322,
+       424,
        19,
        kRewardCard,
        {{"collection 1 complete 1 goal 4 items 4", "branch 0 selected 3"}, {{"latest spread", 3}}, {1}, {}},

@@ -196,10 +196,10 @@ TEST(PageBookPopupRun, ReadingTheRewardSpreadOnOnesOwnEarnsBadgeOneWhosePageShow
   for (const auto& b : badges) EXPECT_TRUE(Near(At(dir, board, b.x, b.y), b.colour)) << b.what;
   ASSERT_GT(shown, board) << "the reward page never showed\n" << run.output;
   EXPECT_GT(gone, shown) << "the reward page stayed";
-  // Once in, the card says what it is along its top; below, its middle is flat.
+  // Once in, the card says which badge along its top; below, its middle is flat.
   Frame card;
   ASSERT_TRUE(card.Read(dir / ("cap/" + std::to_string(shown + 4 * kStep) + ".png")));
-  LooksRun::ExpectWords(card, kCardInk, {{"New Badge", 180, 100, 300, 132}},
+  LooksRun::ExpectWords(card, kCardInk, {{"Own Reader", 180, 100, 300, 132}},
                         {{"the card's middle", 200, 134, 280, 170}});
   EXPECT_TRUE(Near(At(dir, gone, 240, 136), kBoard));
   EXPECT_EQ(Count(run.output, "AchievementEarned id: 1"), 1u) << run.output;

@@ -166,7 +166,7 @@ TEST(StarterRun, TheBranchOpensOnTheFirstPressAndThreeRightAnswersRaiseTheLevelA
   // run ends.
   EXPECT_EQ(Count(run.output, "CorrectAnswer questionID: 320"), 3u) << run.output;
   // The badge's ribbon along the top of the screen, flat at its right end.
-  const int badge = FirstShowing(dir, kBadgeCard, 322, 19), levelUp = FirstShowing(dir, kLevelUpCard);
+  const int badge = FirstShowing(dir, kBadgeCard, 424, 19), levelUp = FirstShowing(dir, kLevelUpCard);
   EXPECT_GT(badge, 0) << "the badge's card";
   EXPECT_GT(levelUp, badge) << "the level-up page, after the run";
   EXPECT_FALSE(Near(At(dir, levelUp, 240, 102), kLevelUpCard)) << "the card stands clear of the page's line";

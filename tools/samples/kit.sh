@@ -58,16 +58,18 @@ kit_tutorial() { # FILE GESTURE FILL WORDS [THING.svg]
 
 # The badge box comes in over 10 frames and goes over 10 (the reward page's
 # "TransTo" and "TransBackFrom"). It stands at the top of the screen, so a
-# game's result card stays readable under it; flat gold at (322, 19).
+# game's result card stays readable under it, the badge's title above its
+# words right of the medal, left of a game's Exit; flat gold at (424, 19), past the words.
 kit_badge_box() { # DIR
-  kit_png "$1/badge-box.png" badge 200 34
+  kit_png "$1/badge-box.png" badge 300 34
   cat <<'XML'
   <XuiVisual>
     <Properties><Id>RewardPage</Id></Properties>
     <ISRewardPage>
-      <Properties><Id>RewardPageBox</Id><Position>140,2,0</Position><Width>200</Width><Height>34</Height></Properties>
-      <XuiImage><Properties><Id>Card</Id><Width>200</Width><Height>34</Height><ImagePath>badge-box.png</ImagePath></Properties></XuiImage>
-      <XuiTextPresenter><Properties><Id>Title</Id><Position>34,0,0</Position><Width>134</Width><Height>34</Height><TextColor>FF3A2410</TextColor><PointSize>15</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>
+      <Properties><Id>RewardPageBox</Id><Position>136,2,0</Position><Width>300</Width><Height>34</Height></Properties>
+      <XuiImage><Properties><Id>Card</Id><Width>300</Width><Height>34</Height><ImagePath>badge-box.png</ImagePath></Properties></XuiImage>
+      <XuiTextPresenter><Properties><Id>Title</Id><Position>34,1,0</Position><Width>244</Width><Height>17</Height><TextColor>FF3A2410</TextColor><PointSize>13</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>
+      <XuiTextPresenter><Properties><Id>MessageText</Id><Position>34,17,0</Position><Width>244</Width><Height>15</Height><TextColor>FF3A2410</TextColor><PointSize>10</PointSize><Font>ZOVirevuDode</Font><TextStyle>5136</TextStyle></Properties></XuiTextPresenter>
       <Timelines>
         <NamedFrames>
           <NamedFrame><Name>TransTo</Name><Time>0</Time><Command>play</Command></NamedFrame>

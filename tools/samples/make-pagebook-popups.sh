@@ -36,7 +36,7 @@ XML
 # The reward page. A sample title (SPREADS=no) takes the game kit's badge
 # box, a ribbon along the top of the screen; the fixture's is a gold card in
 # the middle of the screen that comes in over 10 frames and goes out over
-# 10, its title ("New Badge", which the player gives it) along the top;
+# 10, its title (the badge's, which the player gives it) along the top;
 # below the words the card stays flat.
 if [ "${SPREADS:-}" = no ]; then
   visuals_into "$skin/Default.xui" "$(kit_badge_box "$skin")"

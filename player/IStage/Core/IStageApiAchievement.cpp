@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "CSystemData.h"
 #include "IStage/Core/ISCore.h"
@@ -14,7 +15,6 @@
 #include "UserArchive/TitleArchiver.h"
 
 namespace {
-char const kBadgeText[] = "New Badge";
 
 ArchiveAchievement& achievements() { return *GetTitleArchiver()->data_of<ArchiveAchievement>(); }
 
@@ -26,24 +26,36 @@ std::string badgeText(char const* achievementKey, char const* leaf) {
   return text;
 }
 
-// An achievement is a badge when the book gives it a title and a
-// description: the badge page shows it and the profile keeps its number.
-bool isBadge(int n) {
+// A badge's title and words as the book gives them; both empty when the
+// key does not fit.
+struct BadgeTexts {
+  std::string title, words;
+};
+BadgeTexts badgeTexts(int n) {
   char const* book = ISCore_GetBookName();
   char key[StoryloomConfig::kKeyPathSize];
   const int length = std::snprintf(key, sizeof key, "%s.%s.%s.%d", "Book", book ? book : "", "Achievements", n);
-  if (length <= 0 || length >= static_cast<int>(sizeof key)) return false;
-  return !badgeText(key, "title").empty() && !badgeText(key, "discription").empty();
+  if (length <= 0 || length >= static_cast<int>(sizeof key)) return {};
+  return {badgeText(key, "title"), badgeText(key, "discription")};
 }
 
-// The page always says "New Badge" and shows its own artwork for reward
-// kind 0.
+// An achievement is a badge when the book gives it a title and a
+// description: the badge page shows it and the profile keeps its number.
+bool isBadge(int n) {
+  const BadgeTexts texts = badgeTexts(n);
+  return !texts.title.empty() && !texts.words.empty();
+}
+
+// The badge's card says which badge it is, in the title and the words the
+// book gives it (the guide promises them, and a child earns a badge by
+// name), over its own artwork for reward kind 0.
 void showRewardPopUp(int n) {
-  if (!isBadge(n)) {
+  const BadgeTexts texts = badgeTexts(n);
+  if (texts.title.empty() || texts.words.empty()) {
     ISCore_LogAchievementEarned(static_cast<unsigned short>(n), false);
     return;
   }
-  const IStage::ISMBReward reward{kBadgeText, kBadgeText, 0};
+  const IStage::ISMBReward reward{texts.title.c_str(), texts.words.c_str(), 0};
   IStage::ISShowRewardPage("RewardPage", ISCore_CurrentScene(IStage::eLayer_Reward), 0, &reward);
   ISCore_LogAchievementEarned(static_cast<unsigned short>(n), true);
 }

@@ -227,7 +227,8 @@ TEST_F(RecordsTest, ReachingAGoalQueuesOneBadgePageAndOneRecord) {
   EXPECT_TRUE(gPages.empty());
   ISCore_CheckCounterAchievement(10);
   ISCore_CheckCounterAchievement(10);
-  EXPECT_EQ(gPages, (std::vector<RewardPage>{{"RewardPage", "New Badge", "New Badge", 0, nullptr}}));
+  // The card says which badge: its title and its words.
+  EXPECT_EQ(gPages, (std::vector<RewardPage>{{"RewardPage", "Right", "Two right answers", 0, nullptr}}));
   EXPECT_EQ(mLog.badges, (std::vector<Badge>{{10, true}}));
   EXPECT_NE(ISCore_GetAchievementState(10), 0);
   EXPECT_EQ(ISCore_GetAchievementState(9), 0) << "not configured";
