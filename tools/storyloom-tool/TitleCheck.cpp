@@ -122,6 +122,7 @@ int TitleCheck::Run() {
       CheckAchievements();
       CheckLevelling();
       CheckIds();
+      MeasureTexts();
     }
     ZuliHost::AudioMixer::Get().Close();
   }

@@ -56,6 +56,12 @@ class TitleCheck {
   // gives them and each opening a spread the book lists, and no page button
   // for a page the book lacks.
   void CheckMenuScreen(const std::string& ui, int pages);
+  // A text a child reads, measured once every file is read against the box
+  // that shows it: `element` of the skin's look `visual`, in its font, as
+  // the player lays it out. A text cut is a warning at file:line.
+  void MeasureLater(const std::string& file, int line, const std::string& what, const std::string& visual,
+                    const std::string& element, const std::string& text);
+  void MeasureTexts();
   void CheckControls(const std::string& file, const TiXmlElement* group, const std::set<std::string>& ids,
                      bool inQuestion, const std::string& audioFolder);
   void CheckPage(const std::string& file, int spread, const TiXmlElement* page);
@@ -141,6 +147,12 @@ class TitleCheck {
   std::set<std::string> mActivityPages;  // "spread_page" of every page with an activity
   int mGlossaryPages = 0;
   std::set<std::string> mMiniGames;  // the names of the book's games
+  struct Measured {
+    std::string file;
+    int line;
+    std::string what, visual, element, text;
+  };
+  std::vector<Measured> mMeasured;
   std::vector<std::string> mErrors;
   std::vector<std::string> mWarnings;
 };

@@ -241,6 +241,17 @@ void TitleCheck::CheckPage(const std::string& file, int spread, const TiXmlEleme
         file, page->Row(),
         std::string(list) + " \"" + value + "\" reads as " + shown + ": separate its entries with a comma and a space");
   }
+  // The branch box the player opens for as many ways as the page has
+  // labels, its prompt and each label in their boxes.
+  const std::vector<std::string> labels =
+      AsTheReaderSplits(page->Attribute("ChoiceText") ? page->Attribute("ChoiceText") : "");
+  const std::string box = labels.size() == 4   ? "ISSpreadBranchSection_4"
+                          : labels.size() == 3 ? "ISSpreadBranchSection_3"
+                                               : "ISSpreadBranchSection";
+  MeasureLater(file, page->Row(), "the prompt", box, "MessageText",
+               page->Attribute("PromptText") ? page->Attribute("PromptText") : "");
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    MeasureLater(file, page->Row(), "the choice label", box, "ClickableText" + std::to_string(i), labels[i]);
   const std::string sounds = "Data/" + mBook + "/Sounds/";
   if (const char* prompt = page->Attribute("PromptAudioFile")) CheckSound(sounds + prompt, file, page->Row());
   std::vector<std::string> parts;

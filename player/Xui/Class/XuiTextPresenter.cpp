@@ -1,5 +1,6 @@
 #include "Xui/Class/XuiTextPresenter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,14 @@ void XuiTextAABB(XFont const* font, char const* text, float width, float height,
   out[1] = box.min.y;
   out[2] = box.max.x;
   out[3] = box.max.y;
+}
+
+int XuiTextCut(XFont const* font, char const* text, float width, float height, std::uint32_t style) {
+  if (!font || !text || !*text) return 0;
+  float box[4] = {};
+  XuiTextAABB(font, text, width, height, style, box);
+  float const cut = std::max(0.0f, -box[0]) + std::max(0.0f, box[2] - width);
+  return static_cast<int>(std::ceil(cut));
 }
 
 XuiTextPresenter::XuiTextPresenter() : Font(tStringID<char, 1, 512>::s_EmptyString) {}

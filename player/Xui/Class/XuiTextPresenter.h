@@ -73,6 +73,12 @@ XFont* XuiLoadTextFont(char const* font, std::uint32_t size, std::int32_t lineSp
 void XuiCollectSceneFonts(XUIObjectData const* data, std::vector<XFontManager::AheadFont>& fonts);
 // The text bounds of text laid out in (0, 0, width, height) with style.
 void XuiTextAABB(XFont const* font, char const* text, float width, float height, std::uint32_t style, float out[4]);
+// How far text laid out in (0, 0, width, height) with style reaches past
+// the sides of that box, in pixels, both sides added up: a label wider than
+// its box overprints its neighbours and is cut at the screen's edges.
+// The title check measures a title's texts against their boxes by it, as
+// the presenter lays them out.
+int XuiTextCut(XFont const* font, char const* text, float width, float height, std::uint32_t style);
 
 template <class T>
 void XuiFontPropRows(XUIElementPropDef* rows) {

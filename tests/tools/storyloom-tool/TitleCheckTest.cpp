@@ -410,6 +410,23 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "the menu Data/Xui/Menu.xui has no button PreviewButton3 for the 3 pages on its contents tab: number 3 cannot "
        "be opened from the menu",
        1},
+      // What a child reads, measured in its font against its box.
+      {"a choice label too long for its box", starter, spread1, "ChoiceText=\"Go on, Again\"",
+       "ChoiceText=\"Go on, Again and again and again\"", "", spread1, "<Page Id=\"2\"",
+       "warning: the choice label \"Again and again and again\" does not fit its box ClickableText1 of "
+       "ISSpreadBranchSection (110 x 30 at 18 points): 218 px of it is cut",
+       0},
+      {"a prompt too long for its box", starter, spread1, "PromptText=\"Where will Pip go?\"",
+       "PromptText=\"Where will Pip go on this long and starry night?\"", "", spread1, "<Page Id=\"2\"",
+       "warning: the prompt \"Where will Pip go on this long and starry night?\" does not fit its box MessageText of "
+       "ISSpreadBranchSection (300 x 34 at 16 points): ",
+       0},
+      {"a badge's words too long for its card", starter, config, "value=\"You gave a right answer.\"",
+       "value=\"You gave a right answer to the question about the lantern.\"", "", config,
+       "value=\"You gave a right answer to",
+       "warning: the badge's words \"You gave a right answer to the question about the lantern.\" does not fit its "
+       "box MessageText of RewardPage (244 x 15 at 10 points): ",
+       0},
       // What a child sees on the menu.
       {"contents pages past the book's spreads", starter, config, "name=\"SpreadPageCount\" type=\"int\" value=\"2\"",
        "name=\"SpreadPageCount\" type=\"int\" value=\"3\"", "", config, "name=\"SpreadPageCount\"",
