@@ -25,6 +25,17 @@ shot story-page 1 150 ''
 # The branch page's right arrow asks which way.
 shot branch-box 2 300 '200 touch 458 136
 204 release'
+# The same box with a label too long for its place, which the title check
+# warns of ("does not fit its box ClickableText1 ... px of it is cut"):
+# the box shows only the label's first line.
+long_label() {
+  local run="$work/branch-box-long-label"
+  title_copy "$run" TheLanternFox 2 1
+  sed -i 's#ChoiceText="Woods, River"#ChoiceText="Woods, River and the hills beyond"#' "$run/Title/Data/LanternFox/Spread02/Spread02.xml"
+  printf '%s\n' '200 touch 458 136' '204 release' > "$run/events.txt"
+  capture_frame "$run" 300 "$out/branch-box-long-label.png"
+}
+long_label
 shot glossary-box 6 120 '60 touch 110 140
 62 release'
 # The reader's menu opened again after "Read on my own" and "Level 3" were
