@@ -461,10 +461,12 @@ std::int32_t StoryloomHUD_Mini::OnNotifyPressRelease(_XUIOBJ* source, std::int32
   } else if (SourceIs(source, kLeftArrow)) {
     handled = 1;
     if (!(ISCore_IsRewardSpread() && ISCore_GetPageId() == 1)) PlayCue(kCueArrowLeft, kHUDPackage);
+    ISInput_NotePageTurnTap();
     Notify(IStage::eHUD_PrevPage);
   } else if (SourceIs(source, kRightArrow)) {
     handled = 1;
     PlayCue(kCueArrowRight, kHUDPackage);
+    ISInput_NotePageTurnTap();
     Notify(IStage::eHUD_NextPage);
     SetArrowHintsDone();
   } else if (SourceIs(source, kRepeat)) {

@@ -771,9 +771,9 @@ TEST(RaceDayRaceRun, ADoubleTapOnTheTitlePagesArrowTurnsOnePageAndOpensNoGame) {
     TempFolder dir;
     const std::string title = CatchTitleRun::CopyTitle(dir, RACEDAY_TITLE, "RaceDay", 1, 0);
     WriteAll(dir / "events.txt", Tap(300, "458 136", 2) + Tap(second, "458 136", 2));
-    const RunResult run = RunHost(dir, "--virtual-clock --frames 420 --events " + Quote(dir / "events.txt") +
-                                           " --capture " + Quote(dir / "cap") + " --capture-at 290,420 " +
-                                           Quote(STORYLOOM_LIB) + " " + Quote(title));
+    const RunResult run =
+        RunHost(dir, "--virtual-clock --frames 420 --events " + Quote(dir / "events.txt") + " --capture " +
+                         Quote(dir / "cap") + " --capture-at 290,420 " + Quote(STORYLOOM_LIB) + " " + Quote(title));
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_TRUE(Near(At(dir, 290, 100, 100), kTitlePage)) << At(dir, 290, 100, 100);
     if (second < 300 + 24)

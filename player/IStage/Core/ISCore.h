@@ -84,6 +84,9 @@ int ISInput_IsSkipOneFrame();
 // that press's double tap, not a press on the page it turned to.
 constexpr float kISDoubleTapSeconds = 0.4f;
 int ISInput_IsDoubleTapOfPageTurn();
+// A tap on a page arrow asks for a page turn now (a swipe is no tap: swipes
+// in quick turn each turn a page).
+void ISInput_NotePageTurnTap();
 void ISInput_SweepEnable(int enable);
 int ISInput_IsSweepEnabled();
 int ISCore_InTransition(IStage::ISLayer layer);

@@ -100,6 +100,7 @@ int ISInput_Process(InputMessage const* message) {
 void ISInput_PreProcess(void*) { IStage::GISInputSkipped = 0; }
 void ISInput_SkipOneFrame() { IStage::GISInputSkipped = 1; }
 int ISInput_IsSkipOneFrame() { return IStage::GISInputSkipped; }
+void ISInput_NotePageTurnTap() { IStage::GISPageTurnTime = sys::getTime(); }
 int ISInput_IsDoubleTapOfPageTurn() { return sys::getTime() - IStage::GISPageTurnTime < kISDoubleTapSeconds ? 1 : 0; }
 void ISInput_SweepEnable(int enable) { IStage::GISSweepEnable = enable; }
 int ISInput_IsSweepEnabled() { return IStage::GISSweepEnable; }

@@ -255,7 +255,6 @@ void ISCore_HUDEventNotify(int command) {
   if (monitor) CountReadOnMyOwn(monitor);
   _XUIOBJ* spread = ISCore_CurrentScene(IStage::eLayer_Spread);
   if ((spread && ISAnim_IsPlaying(spread)) || ISCore_InTransition(IStage::eLayer_Spread)) return;
-  if (command == IStage::eHUD_NextPage || command == IStage::eHUD_PrevPage) IStage::GISPageTurnTime = sys::getTime();
 
   // A story text or the glossary turns its own page first.
   auto turnsOwnPage = [command](IStage::ISPageTurnOps const& ops, _XUIOBJ* element) {

@@ -93,7 +93,8 @@ extern int GAsyncLoadingEnable;
 extern int GAsyncLoadingCount;
 extern int GHasOtherSpreadsVisited;
 extern int GISInputSkipped;
-// When the last page turn was asked for (sys::getTime seconds).
+// When a tap on a page arrow last asked for a page turn (sys::getTime
+// seconds).
 extern float GISPageTurnTime;
 extern int GISSweepEnable;
 extern int GAmbientAnimIdleTimeRangeMin;
