@@ -378,7 +378,7 @@ int ISCore_LaunchMiniGame(char const* id) {
     // title. A scene file with a folder of its own is taken from there.
     GameScene scene;
     if (!ReadGameScene(prefix, scene)) {
-      MINIGAME_TRACE("[ISCore_MiniGame] Mini-game scene %s leaves the title folder!\n", scene.named.c_str());
+      MINIGAME_TRACE("[MiniGame] the scene %s leaves the title folder: the game cannot start\n", scene.named.c_str());
       return kISFail;
     }
     if (!GameSceneLoads(scene.path, "XuiFile") || !GameSceneLoads(params.hud.file(), "Hud", params.hud.path.c_str()) ||
@@ -394,7 +394,7 @@ int ISCore_LaunchMiniGame(char const* id) {
   if (type == "GE2D") {
     // Settings below one node's name fit the device's path buffer.
     if (path.size() > 255) {
-      MINIGAME_TRACE("[ISCore_MiniGame] Mini-game node %s is too long!\n", path.c_str());
+      MINIGAME_TRACE("[MiniGame] the node %s is over 255 characters: the game cannot start\n", path.c_str());
       return kISFail;
     }
     // The game reads its settings below its node, which it is given.
@@ -517,7 +517,7 @@ int ISCore_ExitMiniGame(IStage::MiniGameExit where) {
   if (context.m_pModule && context.m_pModule->ISCurrentScene(IStage::eLayer_MiniGame)) {
     status = context.m_pModule->ISNavigateNewPage(IStage::eLayer_MiniGame, nullptr);
     if (status < 0) {
-      MINIGAME_TRACE("[ISCore_MiniGame] MiniGame exit failed\n");
+      MINIGAME_TRACE("[MiniGame] the game's layer does not clear: the game goes on\n");
       return status;
     }
   }
@@ -539,7 +539,7 @@ int ISCore_ExitMiniGame(IStage::MiniGameExit where) {
         ISCore_OpenSpread(context.m_nMiniGameReturnSpread, context.m_nMiniGameReturnPage, IStage::eReadMode_AsItIs);
   }
   if (status < 0) {
-    MINIGAME_TRACE("[ISCore_MiniGame] Open mini game spread failed\n");
+    MINIGAME_TRACE("[MiniGame] the spread after the game does not open\n");
     return status;
   }
   context.m_nMiniGameReturnSpread = -1;
