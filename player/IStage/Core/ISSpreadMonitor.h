@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,12 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void checkSaveIds(const TiXmlElement* activity);
   // Each frame a story animation names is one of the spread scene's.
   void checkSceneFrames(const TiXmlElement* spread);
+  // Whether a story animation read from the compiled twin names a frame the
+  // spread scene lacks.
+  bool storyFrameMissing() const;
+  // The named frames of the spread scene's scene object; false when there
+  // is none to look in.
+  bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
   // The spread's game entries, none on a page the reader passes forward to
   // go on (a branch page, the book's last page).
   void checkGameEntries();

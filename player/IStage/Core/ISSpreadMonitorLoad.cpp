@@ -340,6 +340,12 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
     confineReferences(resolved, m_nSpreadResource, m_nAudioInfoList);
     m_nTitleFaults.clear();
     if (!m_nIsMiniGameSpread) checkGameEntries();
+    if (!m_nIsMiniGameSpread && storyFrameMissing()) {
+      // The twin keeps no lines: its description gives them.
+      TiXmlDocument document;
+      m_sReadingPath = path;
+      if (loadXml(document, path) && document.FirstChildElement()) checkSceneFrames(document.FirstChildElement());
+    }
     if (!m_nIsMiniGameSpread) {
       m_nPageId = 0;
       SetPageId(getNextPageId());

@@ -150,16 +150,45 @@ void ISSpreadMonitor::checkSaveIds(const TiXmlElement* activity) {
                      ", the questions the save file counts: its answers never count and the level does not change");
 }
 
+bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::string& named) const {
+  // The scene's own frames: those of its scene object (of the framework's
+  // scene class or the page scene's), outermost first. A scene of another
+  // class (a reward or glossary scene) is left to it.
+  const SpreadResourceData& r = m_nSpreadResource;
+  std::string scene;
+  if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
+      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene))
+    return false;
+  TiXmlDocument document;
+  if (!document.LoadFile(scene.c_str())) return false;
+  const TiXmlElement* node = nullptr;
+  std::vector<const TiXmlElement*> open{document.RootElement()};
+  for (std::size_t next = 0; !node && next < open.size(); ++next) {
+    const TiXmlElement* e = open[next];
+    if (!e) continue;
+    const std::string tag = e->Value();
+    if (tag == "XuiScene" || tag == GApiElementOps.scene.szClass) node = e;
+    for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+      if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
+        open.push_back(child);
+  }
+  if (!node) return false;
+  const TiXmlElement* timelines = node->FirstChildElement("Timelines");
+  const TiXmlElement* list = timelines ? timelines->FirstChildElement("NamedFrames") : nullptr;
+  for (const TiXmlElement* f = list ? list->FirstChildElement("NamedFrame") : nullptr; f;
+       f = f->NextSiblingElement("NamedFrame")) {
+    const TiXmlElement* name = f->FirstChildElement("Name");
+    const char* text = name ? name->GetText() : nullptr;
+    if (text && frames.insert(text).second) named += (named.empty() ? "" : ", ") + std::string(text);
+  }
+  return true;
+}
+
 void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
   // A story animation turns the spread scene's timeline to the frame it
   // names: a name the scene lacks (a letter's case counts) leaves the scene
   // at the frame before, showing another page's picture. The animation ends
   // at once and what waits on it goes on.
-  const SpreadResourceData& r = m_nSpreadResource;
-  std::string scene;
-  if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
-      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene))
-    return;
   std::vector<const TiXmlElement*> story;
   for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement())
     for (const TiXmlElement* group = page->FirstChildElement(); group; group = group->NextSiblingElement()) {
@@ -174,36 +203,11 @@ void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
         if (sub == kAnimStory && frame && *frame) story.push_back(a);
       }
     }
-  if (story.empty()) return;
-  // The scene's own frames: those of its scene object (of the framework's
-  // scene class or the page scene's), outermost first.
-  TiXmlDocument document;
-  if (!document.LoadFile(scene.c_str())) return;
-  const TiXmlElement* node = nullptr;
-  std::vector<const TiXmlElement*> open{document.RootElement()};
-  while (!node && !open.empty()) {
-    const TiXmlElement* e = open.front();
-    open.erase(open.begin());
-    if (!e) continue;
-    const std::string tag = e->Value();
-    if (tag == "XuiScene" || tag == GApiElementOps.scene.szClass) node = e;
-    for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
-      if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
-        open.push_back(child);
-  }
-  // A scene of another class (a reward or glossary scene) is left to it.
-  if (!node) return;
   std::set<std::string> frames;
   std::string named;
-  const TiXmlElement* timelines = node->FirstChildElement("Timelines");
-  const TiXmlElement* list = timelines ? timelines->FirstChildElement("NamedFrames") : nullptr;
-  for (const TiXmlElement* f = list ? list->FirstChildElement("NamedFrame") : nullptr; f;
-       f = f->NextSiblingElement("NamedFrame")) {
-    const TiXmlElement* name = f->FirstChildElement("Name");
-    const char* text = name ? name->GetText() : nullptr;
-    if (text && frames.insert(text).second) named += (named.empty() ? "" : ", ") + std::string(text);
-  }
-  const std::string file = r.m_sXuiFile.substr(r.m_sXuiFile.find_last_of("/\\") + 1);
+  if (story.empty() || !spreadSceneFrames(frames, named)) return;
+  const std::string& xui = m_nSpreadResource.m_sXuiFile;
+  const std::string file = xui.substr(xui.find_last_of("/\\") + 1);
   for (const TiXmlElement* a : story) {
     const std::string frame = a->Attribute(START_FRAME_LABLE_STR);
     if (frames.count(frame)) continue;
@@ -214,6 +218,25 @@ void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
                    file + " has not (" + (named.empty() ? std::string("it names no frame") : "its frames: " + named) +
                    "): the page keeps the picture before it");
   }
+}
+
+bool ISSpreadMonitor::storyFrameMissing() const {
+  // The records of a compiled twin, before its description is opened for
+  // the lines.
+  std::set<std::string> frames;
+  std::string named;
+  bool scene = false, looked = false;
+  for (const CommonControlInfo* c : m_nControlList) {
+    if (!c || c->m_nControlType != eControlType_Animation || c->m_nSubType != kAnimStory) continue;
+    const AnimationControlInfo* record = animationOf(c);
+    if (!record || record->m_sStartFrameLabel.empty()) continue;
+    if (!looked) {
+      scene = spreadSceneFrames(frames, named);
+      looked = true;
+    }
+    if (scene && !frames.count(record->m_sStartFrameLabel)) return true;
+  }
+  return false;
 }
 
 int ISSpreadMonitor::lastSpreadOfBook() const {

@@ -70,6 +70,7 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
     const char* from;
     const char* to;
     int spread;  // the one the player opens
+    bool twin = false;  // the compiled twin made again, which the player reads
   } cases[] = {
       {"a third label for a branch of two ways", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceText=\"Woods, River\"",
        "ChoiceText=\"Woods, River, Pond\"", 2},
@@ -83,6 +84,8 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
        "<Events Level=\"3\" Type=\"eET_Story\">", "<Events Level=\"2\" Type=\"eET_Story\">", 1},
       {"a story animation naming a frame the scene lacks", "Data/LanternFox/Spread01/Spread01.xml",
        "StartFrameLabel=\"Page2\"", "StartFrameLabel=\"page2\"", 1},
+      {"the same, read from its compiled twin", "Data/LanternFox/Spread01/Spread01.xml", "StartFrameLabel=\"Page1\"",
+       "StartFrameLabel=\"page1\"", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,7 +99,11 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
     title.write(c.file, text);
     // An author makes the twin of a changed description again, or deletes
     // it: the player then reads the description.
-    fs::remove(fs::path(c.file).replace_extension(".spd"));
+    const std::string twin = fs::path(c.file).replace_extension(".spd").string();
+    if (c.twin)
+      ASSERT_EQ(runToolAt(STORYLOOM_TOOL_PATH, "spread convert " + std::string(c.file) + " " + twin).status, 0);
+    else
+      fs::remove(twin);
 
     const ToolRun check = runToolAt(STORYLOOM_TOOL_PATH, "title check .");
     const std::vector<std::string> errors = Errors(check.out);
