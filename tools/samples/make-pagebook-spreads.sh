@@ -46,7 +46,7 @@ cat > "$book/Spread00/Spread00.xml" <<'XML'
   <Page Id="1">
     <Events Level="0" Type="eET_Story">
       <Animations>
-        <Animation Id="1" ControlType="0" Type="0" TriggerType="1" SourceName="Cover" StartFrameLabel="Press"/>
+        <Animation Id="1" ControlType="0" Type="0" TriggerType="1" SourceName="Cover"/>
       </Animations>
       <Audios>
         <Audio Id="2" ControlType="1" Type="0" TriggerType="0" FilePath="title.wav" DelayTime="300" ReadModeRelate="true"/>

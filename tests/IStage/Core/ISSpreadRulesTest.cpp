@@ -69,7 +69,7 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
     const char* file;
     const char* from;
     const char* to;
-    int spread;  // the one the player opens
+    int spread;         // the one the player opens
     bool twin = false;  // the compiled twin made again, which the player reads
   } cases[] = {
       {"a third label for a branch of two ways", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceText=\"Woods, River\"",
