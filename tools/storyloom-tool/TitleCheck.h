@@ -151,7 +151,11 @@ class TitleCheck {
     std::string file;
     int line;
     std::string what, visual, element, text;
+    // A story text's scene and skin: the box is the scene's element, laid
+    // out as the player lays out its story texts.
+    std::string scene, skin;
   };
+  std::string mPageScene, mPageSkin;  // of the spread being read
   std::vector<Measured> mMeasured;
   std::vector<std::string> mErrors;
   std::vector<std::string> mWarnings;

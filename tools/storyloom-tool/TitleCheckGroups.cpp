@@ -144,6 +144,9 @@ void TitleCheck::CheckControls(const std::string& file, const TiXmlElement* grou
         name = name.substr(name.rfind('/') + 1);
         if (!ids.count(name))
           Error(file, c->Row(), std::string("SourceName \"") + source + "\" names no element of the page's scene");
+        else if (kind == "Text" && c->Attribute("Content") && !mPageScene.empty())
+          mMeasured.push_back(
+              {file, c->Row(), "the story text", "", name, c->Attribute("Content"), mPageScene, mPageSkin});
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/StoryText/ISStoryText.h"
 #include "TitleXml.h"
+#include "TitlePath.h"
 #include "XmlNesting.h"
 
 namespace {
@@ -101,6 +102,10 @@ void TitleCheck::CheckSpread(int id, const std::string& path, int line) {
     return e ? e->Row() : 0;
   };
   std::set<std::string> ids;
+  mPageScene.clear();
+  mPageSkin.clear();
+  TitlePath::Resolve(TitleXml::Slashed(r.m_sPath0 + r.m_sXuiFile), mPageScene);
+  TitlePath::Resolve(TitleXml::Slashed(r.m_sPath0 + r.m_sXuiSkinFile), mPageSkin);
   if (r.m_sXuiSkinFile.empty()) {
     Error(path, 0, "names no skin (XuiSkinFile)");
   } else {

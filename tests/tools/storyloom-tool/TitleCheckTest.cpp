@@ -421,6 +421,11 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "warning: the prompt \"Where will Pip go on this long and starry night?\" does not fit its box MessageText of "
        "ISSpreadBranchSection (300 x 34 at 16 points): ",
        0},
+      {"a story text too long for its box", starter, spread1, "Content=\"Pip has a lantern.\"",
+       "Content=\"Pipistrellus-of-the-hill has a lantern.\"", "", spread1, "Content=\"Pipistrellus",
+       "warning: the story text \"Pipistrellus-of-the-hill has a lantern.\" does not fit its box Story1_1 (368 x 40 "
+       "at 22 points): it is cut by 30 px at the bottom; shorten it",
+       0},
       {"a badge's words too long for its card", starter, config, "value=\"You gave a right answer.\"",
        "value=\"You gave a right answer to the question about the lantern.\"", "", config,
        "value=\"You gave a right answer to",
