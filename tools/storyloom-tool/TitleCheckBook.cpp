@@ -137,13 +137,26 @@ void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* en
     return;
   }
   const std::string folder = TitleXml::Folder(path);
+  std::string scenes[2];  // its skin and its scene
   for (const char* scene : {"XuiSkinFile", "XuiFile"}) {
     const TiXmlElement* e = document.RootElement()->FirstChildElement(scene);
     if (!e || !*TitleXml::TextOf(e))
       Error(path, 0, std::string("names no ") + (scene[3] == 'S' ? "skin" : "scene") + " (" + scene + ")");
-    else
-      CheckScene(folder + TitleXml::Slashed(TitleXml::TextOf(e)), path, e->Row(), nullptr);
+    else if (CheckScene(folder + TitleXml::Slashed(TitleXml::TextOf(e)), path, e->Row(), nullptr))
+      TitlePath::Resolve(folder + TitleXml::Slashed(TitleXml::TextOf(e)), scenes[scene[3] == 'S' ? 0 : 1]);
   }
+  // The game's rule and its outro's words are story texts: measured as a
+  // story page's.
+  if (scenes[1].empty()) return;
+  TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
+    const char* content = e->Attribute("Content");
+    const char* source = e->Attribute("SourceName");
+    const char* type = e->Attribute("Type");
+    if (std::string(e->Value()) != "Text" || !content || !source || (type && std::string(type) != "0")) return;
+    std::string name = TitleXml::Slashed(source);
+    name = name.substr(name.rfind('/') + 1);
+    mMeasured.push_back({path, e->Row(), "the story text", "", name, content, scenes[1], scenes[0]});
+  });
 }
 
 // ---- what the reader can reach ----

@@ -50,6 +50,16 @@ const TiXmlElement* Child(const TiXmlElement* under, const std::string& id, cons
   return found;
 }
 
+// `box` with the font of `text`, found when the box has a size.
+TextBox WithFontOf(const TiXmlElement* text, TextBox box) {
+  if (!text || box.width <= 0 || box.height <= 0) return box;
+  box.size = static_cast<float>(std::atof(Prop(text, "PointSize").c_str()));
+  box.font = Prop(text, "Font");
+  box.style = static_cast<unsigned>(std::strtoul(Prop(text, "TextStyle").c_str(), nullptr, 10));
+  box.found = true;
+  return box;
+}
+
 // The box of `element` in the visual: a text presenter's own, or a button's
 // box with the font of the presenter its look holds.
 TextBox BoxOf(const TiXmlDocument& skin, const std::string& visual, const std::string& element) {
@@ -61,12 +71,7 @@ TextBox BoxOf(const TiXmlDocument& skin, const std::string& visual, const std::s
   const TiXmlElement* text = std::string(e->Value()) == "XuiTextPresenter"
                                  ? e
                                  : Child(Visual(skin, Prop(e, "Visual")), "", "XuiTextPresenter");
-  if (!text || box.width <= 0 || box.height <= 0) return box;
-  box.size = static_cast<float>(std::atof(Prop(text, "PointSize").c_str()));
-  box.font = Prop(text, "Font");
-  box.style = static_cast<unsigned>(std::strtoul(Prop(text, "TextStyle").c_str(), nullptr, 10));
-  box.found = true;
-  return box;
+  return WithFontOf(text, box);
 }
 
 // The story text element `id` of a page's scene: its box, its letter
@@ -84,12 +89,7 @@ TextBox StoryBoxOf(const TiXmlDocument& scene, const TiXmlDocument& skin, const 
   if (!look) look = Visual(titleSkin, Prop(e, "Visual"));
   const TiXmlElement* text = Child(look, "", "XuiTextPresenter");
   if (!text) text = Child(look, "", "XuiText");
-  if (!text || box.width <= 0 || box.height <= 0) return box;
-  box.size = static_cast<float>(std::atof(Prop(text, "PointSize").c_str()));
-  box.font = Prop(text, "Font");
-  box.style = static_cast<unsigned>(std::strtoul(Prop(text, "TextStyle").c_str(), nullptr, 10));
-  box.found = true;
-  return box;
+  return WithFontOf(text, box);
 }
 
 // How much of a story text the player's layout puts outside its box: the

@@ -426,6 +426,13 @@ TEST(TitleCheck, EachMistakeInACopyOfTheStarterIsOneLineWithItsStatus) {
        "warning: the story text \"Pipistrellus-of-the-hill has a lantern.\" does not fit its box Story1_1 (368 x 40 "
        "at 22 points): it is cut by 30 px at the bottom; shorten it",
        0},
+      {"a game's rule too long for its intro card", withGame, "Data/Starter/MiniGame/MiniGame3.xml",
+       "Content=\"Drag the basket and catch three berries!\"",
+       "Content=\"Drag the basket left and right and catch three ripe red berries!\"", "",
+       "Data/Starter/MiniGame/MiniGame3.xml", "Content=\"Drag the basket left",
+       "warning: the story text \"Drag the basket left and right and catch three ripe red berries!\" does not fit its "
+       "box IntroRule_1 (216 x 98 at 16 points): it is cut by 6 px at the bottom; shorten it",
+       0},
       {"a badge's words too long for its card", starter, config, "value=\"You gave a right answer.\"",
        "value=\"You gave a right answer to the question about the lantern.\"", "", config,
        "value=\"You gave a right answer to",
