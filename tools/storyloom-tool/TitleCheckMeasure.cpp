@@ -151,11 +151,10 @@ void TitleCheck::MeasureTexts() {
   TiXmlDocument skin;
   std::string why;
   int at = 0;
-  const bool haveSkin =
-      skinName &&
-      TitleXml::Load(skin,
-                     (base ? TitleXml::Slashed(base->value) : std::string("Data/Xui/")) + TitleXml::Slashed(skinName->value),
-                     why, at);
+  const bool haveSkin = skinName && TitleXml::Load(skin,
+                                                   (base ? TitleXml::Slashed(base->value) : std::string("Data/Xui/")) +
+                                                       TitleXml::Slashed(skinName->value),
+                                                   why, at);
   if (mMeasured.empty()) return;
   // The fonts are the player's, laid out by its own text presenter, which
   // needs a GL context for their glyphs.
