@@ -11,6 +11,7 @@
 #include "RenderSystem/RH.h"
 #include "RenderSystem/XFontManager.h"
 #include "TitleCheck.h"
+#include "IStage/Elements/ISMediaText.h"
 #include "IStage/StoryText/ISStoryText.h"
 #include "TitleXml.h"
 #include "Xui/Class/XuiTextPresenter.h"
@@ -99,23 +100,17 @@ std::pair<int, int> StoryCut(XFont* font, const std::string& text, const TextBox
   using namespace IStage::StoryText;
   std::vector<ActiveInfo> infos;
   Split(MarkClosingQuotes(text), {}, nullptr, infos);
-  XFontManager& fonts = XFontManager::instance();
   LayoutParams params;
-  params.fontHeight = font->getFontHeight();
-  params.lineHeight = params.fontHeight + fonts.getFontlineSpaceAdjust(font->mSlot);
   params.width = box.width;
   params.height = box.height;
   params.textStyle = box.style;
+  std::vector<std::string> words;
   std::vector<LayoutPiece> pieces(infos.size());
-  for (const ActiveInfo& info : infos) params.totalWidth += fonts.getStringWidth(font->mSlot, info.m_sText.c_str());
-  const int savedSpace = font->setXSpace(xSpace);
   for (std::size_t i = 0; i < infos.size(); ++i) {
-    pieces[i].width = fonts.getStringWidth(font->mSlot, infos[i].m_sText.c_str());
+    words.push_back(infos[i].m_sText);
     pieces[i].lineBreak = infos[i].m_nLineBreak;
-    pieces[i].first = infos[i].m_sText.empty() ? 0 : infos[i].m_sText[0];
   }
-  const LayoutResult laid = Layout(params, pieces);
-  font->setXSpace(savedSpace);
+  const LayoutResult laid = IStage::ISMediaText::LayOutWords(font, xSpace, words, params, pieces);
   int side = 0;
   for (const LayoutPiece& piece : pieces)
     if (!infos[&piece - pieces.data()].m_nIsSeparator)

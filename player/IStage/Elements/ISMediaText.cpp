@@ -309,40 +309,56 @@ std::int32_t ISMediaText::IsInVDDictionary(std::int32_t wordNumber) {
 
 // ---- layout and text pages ----
 
+StoryText::LayoutResult ISMediaText::LayOutWords(XFont* font, std::int32_t xSpace,
+                                                 const std::vector<std::string>& words, StoryText::LayoutParams& params,
+                                                 std::vector<StoryText::LayoutPiece>& pieces) {
+  XFontManager& fonts = XFontManager::instance();
+  params.fontHeight = font->getFontHeight();
+  params.lineHeight = params.fontHeight + fonts.getFontlineSpaceAdjust(font->mSlot);
+  // The centring measures the words before the letter spacing is set.
+  std::int64_t total = 0;
+  for (const std::string& word : words) total += StringWidth(font, word);
+  params.totalWidth = std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max());
+  int const savedSpace = font->setXSpace(xSpace);
+  std::int32_t widestDrag = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    pieces[i].width = StringWidth(font, words[i]);
+    pieces[i].first = words[i].empty() ? 0 : words[i][0];
+    if (pieces[i].isDrag) widestDrag = std::max(widestDrag, pieces[i].width);
+  }
+  font->setXSpace(savedSpace);
+  params.blankWidth = widestDrag + 8;
+  return StoryText::Layout(params, pieces);
+}
+
 void ISMediaText::TurnTo(std::int32_t line) {
   m_nVDRectList.clear();
   m_nDragTextInfoList.clear();
   FindFontInfo();
   if (!m_pFont) return;
-  XFontManager& fonts = XFontManager::instance();
   StoryText::LayoutParams params;
-  params.fontHeight = m_pFont->getFontHeight();
-  params.lineHeight = params.fontHeight + fonts.getFontlineSpaceAdjust(m_pFont->mSlot);
   float width = 0, height = 0;
   if (XuiElementGetBounds(m_hObj, &width, &height) < 0) width = height = 0;
   params.width = static_cast<std::int32_t>(width);
   params.height = static_cast<std::int32_t>(height);
-  m_nLinesPerPage = StoryText::LinesPerPage(params.height, params.lineHeight);
-  params.totalWidth = GetActiveTextTotallength();
   params.textStyle = m_nTextStyle;
   if (m_nLineCount <= line) line = m_nFirstLine;
   m_nFirstLine = line < 0 ? 0 : line;
   params.firstLine = m_nFirstLine;
 
-  int const savedSpace = m_pFont->setXSpace(m_nXSpace);
-  params.blankWidth = GetMaxDragWordLength() + 8;
+  std::vector<std::string> words;
   std::vector<StoryText::LayoutPiece> pieces(m_nWordList.size());
   for (std::size_t i = 0; i < m_nWordList.size(); ++i) {
     ISActiveText* word = m_nWordList[i];
-    StoryText::LayoutPiece& piece = pieces[i];
-    piece.width = StringWidth(m_pFont, word->m_sText);
-    piece.isDrag = word->m_nCanBeDraged;
-    piece.isVDWord = word->m_nIsVDWord;
-    piece.lineBreak = word->m_nLineBreak;
-    piece.first = word->m_sText.empty() ? 0 : word->m_sText[0];
-    word->SetBounder(static_cast<float>(piece.width), static_cast<float>(params.fontHeight));
+    words.push_back(word->m_sText);
+    pieces[i].isDrag = word->m_nCanBeDraged;
+    pieces[i].isVDWord = word->m_nIsVDWord;
+    pieces[i].lineBreak = word->m_nLineBreak;
   }
-  StoryText::LayoutResult const laid = StoryText::Layout(params, pieces);
+  StoryText::LayoutResult const laid = LayOutWords(m_pFont, m_nXSpace, words, params, pieces);
+  m_nLinesPerPage = StoryText::LinesPerPage(params.height, params.lineHeight);
+  for (std::size_t i = 0; i < m_nWordList.size(); ++i)
+    m_nWordList[i]->SetBounder(static_cast<float>(pieces[i].width), static_cast<float>(params.fontHeight));
   for (std::size_t i = 0; i < m_nWordList.size(); ++i) {
     ISActiveText* word = m_nWordList[i];
     word->m_nLineBreak = pieces[i].lineBreak;
@@ -359,7 +375,6 @@ void ISMediaText::TurnTo(std::int32_t line) {
   ApplyContainerIds();
   for (const StoryText::LayoutRect& box : laid.vdRects)
     m_nVDRectList.push_back({box.left, box.top, box.right, box.bottom});
-  m_pFont->setXSpace(savedSpace);
   m_nLineCount = laid.lineCount;
   ReflushVisibility(m_nFirstLine);
 }

@@ -48,6 +48,14 @@ class ISMediaText : public XuiObjectImplBase<ISMediaText> {
   // not the page HUD. Without a hook the block never latches.
   typedef std::int32_t (*HudRefreshHook)();
   static void SetHudRefreshHook(HudRefreshHook hook);
+  // Lays out `words` in `font` as a story text does: the one layout a page
+  // draws and the title check measures. `params` brings the box, the text
+  // style and the first line, and gets the font's metrics; `pieces` brings
+  // one piece per word with its drag, dictionary and line-break flags, and
+  // gets its width (with `xSpace` between letters) and place.
+  static StoryText::LayoutResult LayOutWords(XFont* font, std::int32_t xSpace, const std::vector<std::string>& words,
+                                             StoryText::LayoutParams& params,
+                                             std::vector<StoryText::LayoutPiece>& pieces);
 
   static constexpr std::uint32_t kNarrationTimer = 101;
   static constexpr std::uint32_t kFlyTimer = 102;
