@@ -8,6 +8,7 @@
 #include "Base/Singleton.h"
 #include "BaseFramework/GameAccelerometer.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "GE2D/XCamera.h"
 #include "GE2D/XEntityInitParams.h"
 #include "MiniGames/DerUvad/DerUvadDescription.h"
 #include "MiniGames/DerUvad/DerUvadWorld.h"
@@ -47,6 +48,24 @@ void printFloat(const ConfigFile& file, const char* key) {
   float value = 0;
   const bool found = file.getProperty_Real(key, value);
   std::printf("%s %g%s\n", key, value, found ? "" : " (missing)");
+}
+
+// The camera's offset is a vector: a centred camera (CameraMode 1) reads
+// its first value as the racer's distance from the view's centre, and no
+// other mode reads it.
+void printCameraOffset(const ConfigFile& file) {
+  ConfigDefine::tVector<3> offset;
+  if (!file.getProperty_Vec3("Camera_X_Offset", offset)) {
+    std::printf("Camera_X_Offset (missing)\n");
+    return;
+  }
+  int mode = 0;
+  file.getProperty_Int("CameraMode", mode);
+  std::printf("Camera_X_Offset %g, %g, %g ", offset.v[0], offset.v[1], offset.v[2]);
+  if (mode == XCamera::eCentred)
+    std::printf("(the camera reads %g)\n", offset.v[0]);
+  else
+    std::printf("(read only by CameraMode 1)\n");
 }
 
 bool isStarClass(const char* name) {
@@ -91,8 +110,9 @@ int runInfo(const std::vector<std::string>& given) {
   printFloat(file, "AccelerometerSleepTime");
 
   for (const char* key : {"RunSpeed", "FastSpeed", "SlowSpeed", "InvincibleSpeed", "Gravity", "ColliedSpeedReduce",
-                          "SpeedUpTime", "InvincibleTime", "Camera_X_Offset"})
+                          "SpeedUpTime", "InvincibleTime"})
     printFloat(file, key);
+  printCameraOffset(file);
   std::printf("AccelerometerX %d\nAccelerometerY %d\n", readInt(file, "AccelerometerX"),
               readInt(file, "AccelerometerY"));
   std::printf("SpeedUpModelName \"%s\"\nInvincibleModelName \"%s\"\n", readText(file, "SpeedUpModelName").c_str(),

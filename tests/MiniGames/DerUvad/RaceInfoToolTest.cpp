@@ -72,6 +72,11 @@ TEST_F(RaceInfoToolTest, MissingKeysAreToldAsTheRaceTakesThem) {
       {key("AcceleroMeterRate", "int", "0"), "AcceleroMeterRate 0 (the rate stays 3)\n"},
       {key("AcceleroMeterSensorRange", "int", "2"), "AcceleroMeterSensorRange 2 (the threshold stays 3)\n"},
       {"", "AccelerometerSleepTime 0 (missing)\n"},
+      // The camera's offset is a vector, read only by a centred camera.
+      {X::property("Camera_X_Offset", "vector3", "v0=\"120\" v1=\"7\" v2=\"0\"") + key("CameraMode", "int", "1"),
+       "Camera_X_Offset 120, 7, 0 (the camera reads 120)\n"},
+      {X::property("Camera_X_Offset", "vector3", "v0=\"120\" v1=\"7\" v2=\"0\""),
+       "Camera_X_Offset 120, 7, 0 (read only by CameraMode 1)\n"},
   };
   for (const Case& c : cases) {
     write(c.keys, "XCharacter", 6);
