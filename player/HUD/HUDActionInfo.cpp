@@ -38,11 +38,19 @@ void HUDActionInfo::run(unsigned id) {
     case HAT_READ_TO_ME:
       ISCore_SetReadMode(IStage::eReadMode_ReadToMe, IStage::eReadToMeWish_Record);
       break;
-    case HAT_RECORD:
+    case HAT_RECORD: {
       trace(__FILE__, __LINE__, false, false, true, "[HUDActionInfo] Start recording!");
-      ISCore_LoadLarkspur();
-      ISCore_SetUserRecordEnable(1);
+      // The voice switch turns on for a recorder that opens: without one
+      // there is no take to play in place of the narration.
+      int const started = ISCore_LoadLarkspur();
+      if (started > 0)
+        ISCore_SetUserRecordEnable(1);
+      else
+        reportFailure("\"Start recording\": the voice recorder Larkspur %s; nothing is recorded and the voice switch "
+                      "stays as it was",
+                      started == 0 ? "is not installed (no Widgets/Larkspur)" : "did not start");
       break;
+    }
     case HAT_ENTER_ACTIVITY:
       ISCore_HUDEventNotify(IStage::eHUD_Activity);
       break;

@@ -578,8 +578,13 @@ TEST_F(MenuTest, MissingPageCountsAreTracedAndCountNothing) {
 TEST_F(MenuTest, StartRecordingSpeaksItsTutorialOnceAndStartsTheRecorderAfterClosing) {
   Start();
   ArchiveTutorial* tutorials = GetTitleArchiver()->data_of<ArchiveTutorial>();
-  for (char const* voice : {"All_All_All_Tutorial_MicrophoneAppLaunch", "UI_HUD_Icon_Record_Record"}) {
-    ISCore_SetUserRecordEnable(0);
+  const struct {
+    char const* voice;
+    int voiceSwitch;
+  } runs[] = {{"All_All_All_Tutorial_MicrophoneAppLaunch", 0}, {"UI_HUD_Icon_Record_Record", 1}};
+  for (auto const& run : runs) {
+    char const* voice = run.voice;
+    ISCore_SetUserRecordEnable(run.voiceSwitch);
     StoryloomHUD* menu = Open();
     ASSERT_NE(nullptr, menu);
     std::string const traces = Traced([&] {
@@ -588,8 +593,14 @@ TEST_F(MenuTest, StartRecordingSpeaksItsTutorialOnceAndStartsTheRecorderAfterClo
     });
     EXPECT_TRUE(Played(traces, voice)) << traces;
     EXPECT_NE(std::string::npos, traces.find("Start recording!")) << traces;
-    // No widget is installed: nothing is pushed and the book goes on.
-    EXPECT_EQ(1, ISCore_IsUserRecordEnable());
+    // No widget is installed: nothing is pushed, the reader is told in one
+    // line, the voice switch stays as it was and the book goes on.
+    char const line[] =
+        "Storyloom: \"Start recording\": the voice recorder Larkspur is not installed (no Widgets/Larkspur); nothing "
+        "is recorded and the voice switch stays as it was\n";
+    EXPECT_NE(std::string::npos, traces.find(line)) << traces;
+    EXPECT_EQ(traces.find(line), traces.rfind(line)) << traces;
+    EXPECT_EQ(run.voiceSwitch, ISCore_IsUserRecordEnable());
     EXPECT_FALSE(MenuShown());
     EXPECT_FALSE(appGet()->IsInputHalted());
     EXPECT_TRUE(tutorials->IsTutorialChecked(eTutorial_MicrophoneAppLaunch));

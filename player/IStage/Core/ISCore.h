@@ -39,7 +39,8 @@ int ISCore_OpenNextSpread();
 int ISCore_OpenPrevSpread();
 int ISCore_OpenFirstSpread();
 // Starts the voice-recording widget for the current page: 1 when it was
-// handed to the application manager, 0 when it is not installed.
+// handed to the application manager, 0 when it is not installed, -1 when the
+// manager could not start what is installed.
 int ISCore_LoadLarkspur();
 // Does nothing (the widget ends itself): 1.
 int ISCore_UnloadLarkspur();

@@ -40,6 +40,5 @@ int ISCore_LoadLarkspur() {
   root["usedopengl"] = QVR::Value(true);
   root["audiofilename"] = QVR::Value((ISCore_GetAudioPathByPlatform() + ISCore_GetAudioNameBySpread()).c_str());
   root["limittime"] = QVR::Value(limit);
-  CAppManager::Instance()->PushApp(path, &params);
-  return 1;
+  return CAppManager::Instance()->PushApp(path, &params) == 0 ? 1 : -1;
 }

@@ -105,9 +105,14 @@ TEST_F(LarkspurLaunchTest, WithoutTheBooksLimitTheWidgetGetsZero) {
   EXPECT_NE(ReadAll(recordings + "3_2.wav.launch").find("limittime int 0\n"), std::string::npos);
 }
 
-TEST_F(LarkspurLaunchTest, AWidgetThatIsNotInstalledStartsNothing) {
+TEST_F(LarkspurLaunchTest, AWidgetNotInstalledOrThatCannotStartStartsNothingAndSaysSo) {
   TitleConfig config({{"Book.RecordTimeSecond", "int", "2"}});
   EXPECT_EQ(ISCore_LoadLarkspur(), 0);
+  // Its folder without its library: the manager refuses it.
+  fs::create_directories(fs::path(engine.device()) / "Widgets" / "Larkspur");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ISCore_LoadLarkspur(), -1);
+  ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(CAppManager::Instance()->RunFrame());
   EXPECT_EQ(CAppManager::Instance()->Depth(), 1u);
   EXPECT_FALSE(fs::exists(recordings + "3_2.wav"));
