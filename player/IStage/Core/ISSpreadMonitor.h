@@ -1,12 +1,14 @@
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IStage/Core/ISMonitorRecords.h"
 #include "IStage/Core/ISSMonitorInterface.h"
 #include "IStage/Data/ISStageTypes.h"
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace IStage {
@@ -128,6 +130,24 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // The named frames of the spread scene's scene object; false when there
   // is none to look in.
   bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
+  // A story page and the frame its story animation turns the scene to; the
+  // line is 0 when read from the compiled twin.
+  struct StoryFrame {
+    int page;
+    int animation;
+    std::string frame;
+    int line;
+  };
+  std::vector<StoryFrame> storyFrames(const TiXmlElement* spread) const;
+  std::vector<StoryFrame> storyFramesOfRecords() const;
+  // Each page a story animation shows has its own pictures at its frame:
+  // the faults found, each at its picture's line in the spread scene, none
+  // when the scene does not read.
+  std::vector<std::pair<int, std::string>> pictureFaults(const std::vector<StoryFrame>& pages) const;
+  void checkPagePictures(const std::vector<StoryFrame>& pages);
+  // The scene object of the spread scene, in `document`; null when there is
+  // none to look in.
+  const TiXmlElement* spreadSceneNode(TiXmlDocument& document) const;
   // The spread's game entries, none on a page the reader passes forward to
   // go on (a branch page, the book's last page).
   void checkGameEntries();

@@ -346,6 +346,7 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
       m_sReadingPath = path;
       if (loadXml(document, path) && document.FirstChildElement()) checkSceneFrames(document.FirstChildElement());
     }
+    if (!m_nIsMiniGameSpread) checkPagePictures(storyFramesOfRecords());
     if (!m_nIsMiniGameSpread) {
       m_nPageId = 0;
       SetPageId(getNextPageId());
@@ -433,6 +434,7 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   if (!m_nIsMiniGameSpread) {
     checkGameEntries();
     checkSceneFrames(root);
+    checkPagePictures(storyFrames(root));
   }
   return true;
 }

@@ -5,6 +5,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,28 +152,31 @@ void ISSpreadMonitor::checkSaveIds(const TiXmlElement* activity) {
                      ", the questions the save file counts: its answers never count and the level does not change");
 }
 
-bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::string& named) const {
-  // The scene's own frames: those of its scene object (of the framework's
-  // scene class or the page scene's), outermost first. A scene of another
-  // class (a reward or glossary scene) is left to it.
+const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) const {
+  // The scene object of the framework's scene class or the page scene's,
+  // outermost first. A scene of another class (a reward or glossary scene)
+  // is left to it.
   const SpreadResourceData& r = m_nSpreadResource;
   std::string scene;
   if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
-      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene))
-    return false;
-  TiXmlDocument document;
-  if (!document.LoadFile(scene.c_str())) return false;
-  const TiXmlElement* node = nullptr;
+      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene) || !document.LoadFile(scene.c_str()))
+    return nullptr;
   std::vector<const TiXmlElement*> open{document.RootElement()};
-  for (std::size_t next = 0; !node && next < open.size(); ++next) {
+  for (std::size_t next = 0; next < open.size(); ++next) {
     const TiXmlElement* e = open[next];
     if (!e) continue;
     const std::string tag = e->Value();
-    if (tag == "XuiScene" || tag == GApiElementOps.scene.szClass) node = e;
+    if (tag == "XuiScene" || tag == GApiElementOps.scene.szClass) return e;
     for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
       if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
         open.push_back(child);
   }
+  return nullptr;
+}
+
+bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::string& named) const {
+  TiXmlDocument document;
+  const TiXmlElement* node = spreadSceneNode(document);
   if (!node) return false;
   const TiXmlElement* timelines = node->FirstChildElement("Timelines");
   const TiXmlElement* list = timelines ? timelines->FirstChildElement("NamedFrames") : nullptr;
@@ -184,13 +189,11 @@ bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::stri
   return true;
 }
 
-void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
-  // A story animation turns the spread scene's timeline to the frame it
-  // names: a name the scene lacks (a letter's case counts) leaves the scene
-  // at the frame before, showing another page's picture. The animation ends
-  // at once and what waits on it goes on.
-  std::vector<const TiXmlElement*> story;
-  for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement())
+std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFrames(const TiXmlElement* spread) const {
+  std::vector<StoryFrame> story;
+  for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement()) {
+    int pageId = 0;
+    page->QueryIntAttribute(ID_STR, &pageId);
     for (const TiXmlElement* group = page->FirstChildElement(); group; group = group->NextSiblingElement()) {
       const char* type = group->Attribute(TYPE_STR);
       if (type && std::string(type) == ACTIVITY_KEY) continue;
@@ -200,21 +203,43 @@ void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
         int sub = kAnimStory;
         a->QueryIntAttribute(TYPE_STR, &sub);
         const char* frame = a->Attribute(START_FRAME_LABLE_STR);
-        if (sub == kAnimStory && frame && *frame) story.push_back(a);
+        if (sub == kAnimStory && frame && *frame) {
+          int id = 0;
+          a->QueryIntAttribute(ID_STR, &id);
+          story.push_back({pageId, id, frame, a->Row()});
+        }
       }
     }
+  }
+  return story;
+}
+
+std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFramesOfRecords() const {
+  std::vector<StoryFrame> story;
+  for (const CommonControlInfo* c : m_nControlList) {
+    if (!c || c->m_nControlType != eControlType_Animation || c->m_nSubType != kAnimStory) continue;
+    const AnimationControlInfo* record = animationOf(c);
+    if (record && !record->m_sStartFrameLabel.empty())
+      story.push_back({c->m_nPageId, c->m_nId, record->m_sStartFrameLabel, 0});
+  }
+  return story;
+}
+
+void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
+  // A story animation turns the spread scene's timeline to the frame it
+  // names: a name the scene lacks (a letter's case counts) leaves the scene
+  // at the frame before, showing another page's picture. The animation ends
+  // at once and what waits on it goes on.
+  const std::vector<StoryFrame> story = storyFrames(spread);
   std::set<std::string> frames;
   std::string named;
   if (story.empty() || !spreadSceneFrames(frames, named)) return;
   const std::string& xui = m_nSpreadResource.m_sXuiFile;
   const std::string file = xui.substr(xui.find_last_of("/\\") + 1);
-  for (const TiXmlElement* a : story) {
-    const std::string frame = a->Attribute(START_FRAME_LABLE_STR);
-    if (frames.count(frame)) continue;
-    int id = 0;
-    a->QueryIntAttribute(ID_STR, &id);
-    titleFault(m_sReadingPath, a->Row(),
-               "the story animation " + std::to_string(id) + " names the frame \"" + frame + "\", which the scene " +
+  for (const StoryFrame& a : story) {
+    if (frames.count(a.frame)) continue;
+    titleFault(m_sReadingPath, a.line,
+               "the story animation " + std::to_string(a.animation) + " names the frame \"" + a.frame + "\", which the scene " +
                    file + " has not (" + (named.empty() ? std::string("it names no frame") : "its frames: " + named) +
                    "): the page keeps the picture before it");
   }
@@ -223,20 +248,187 @@ void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
 bool ISSpreadMonitor::storyFrameMissing() const {
   // The records of a compiled twin, before its description is opened for
   // the lines.
+  const std::vector<StoryFrame> story = storyFramesOfRecords();
   std::set<std::string> frames;
   std::string named;
-  bool scene = false, looked = false;
-  for (const CommonControlInfo* c : m_nControlList) {
-    if (!c || c->m_nControlType != eControlType_Animation || c->m_nSubType != kAnimStory) continue;
-    const AnimationControlInfo* record = animationOf(c);
-    if (!record || record->m_sStartFrameLabel.empty()) continue;
-    if (!looked) {
-      scene = spreadSceneFrames(frames, named);
-      looked = true;
-    }
-    if (scene && !frames.count(record->m_sStartFrameLabel)) return true;
-  }
+  if (story.empty() || !spreadSceneFrames(frames, named)) return false;
+  for (const StoryFrame& a : story)
+    if (!frames.count(a.frame)) return true;
   return false;
+}
+
+namespace {
+
+// A property's text of an element's own "Properties".
+const char* OwnProperty(const TiXmlElement* element, const char* name) {
+  const TiXmlElement* properties = element->FirstChildElement("Properties");
+  const TiXmlElement* value = properties ? properties->FirstChildElement(name) : nullptr;
+  return value ? value->GetText() : nullptr;
+}
+
+bool Hides(const std::string& property, const char* value) {
+  if (!value) return false;
+  const std::string v = value;
+  return property == "Opacity" ? std::atof(value) <= 0.0 : v == "false" || v == "0";
+}
+
+// What one track of a scene's timeline writes of "Opacity" or "Show" at a
+// frame, as the timeline shows a frame: the keyframe of that time, else the
+// blend of the two around it (the first two before the track, the last one
+// after it); a step, and a "Show", which does not blend, hold the first.
+struct Track {
+  std::string property;
+  std::vector<std::pair<int, std::string>> keys;  // time, value
+  std::vector<int> steps;                         // 1 where the key steps
+  bool HiddenAt(int frame) const {
+    if (keys.empty()) return false;
+    std::size_t lo = 0;
+    while (lo + 2 < keys.size() && keys[lo + 1].first < frame) ++lo;
+    if (keys.size() == 1 || frame == keys[lo].first || frame >= keys.back().first)
+      return Hides(property, (frame >= keys.back().first ? keys.back() : keys[lo]).second.c_str());
+    if (frame == keys[lo + 1].first) return Hides(property, keys[lo + 1].second.c_str());
+    const int span = keys[lo + 1].first - keys[lo].first;
+    if (property != "Opacity" || steps[lo] || span == 0) return Hides(property, keys[lo].second.c_str());
+    const double from = std::atof(keys[lo].second.c_str()), to = std::atof(keys[lo + 1].second.c_str());
+    return from + (to - from) * (frame - keys[lo].first) / span <= 0.0;
+  }
+};
+
+}  // namespace
+
+std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const std::vector<StoryFrame>& pages) const {
+  // A page shows its picture by a timeline that shows it at the page's
+  // frame (its "Opacity" or "Show"): a page whose frame shows the very
+  // pictures of another page's frame, while a picture of the scene shows at
+  // no page's frame, has lost that timeline and shows the other page's
+  // picture. A hidden picture alone is not one: code may show it.
+  std::vector<std::pair<int, std::string>> faults;
+  TiXmlDocument document;
+  const TiXmlElement* node = pages.size() < 2 ? nullptr : spreadSceneNode(document);
+  if (!node) return faults;
+  std::map<std::string, int> times;
+  std::map<std::string, std::vector<Track>> tracks;  // by the child they animate
+  const TiXmlElement* timelines = node->FirstChildElement("Timelines");
+  for (const TiXmlElement* t = timelines ? timelines->FirstChildElement() : nullptr; t; t = t->NextSiblingElement()) {
+    const std::string tag = t->Value();
+    if (tag == "NamedFrames") {
+      for (const TiXmlElement* f = t->FirstChildElement("NamedFrame"); f; f = f->NextSiblingElement("NamedFrame")) {
+        const TiXmlElement* time = f->FirstChildElement("Time");
+        const TiXmlElement* label = f->FirstChildElement("Name");
+        if (label && label->GetText() && time && time->GetText() && !times.count(label->GetText()))
+          times[label->GetText()] = std::atoi(time->GetText());
+      }
+      continue;
+    }
+    const TiXmlElement* id = t->FirstChildElement("Id");
+    if (tag != "Timeline" || !id || !id->GetText()) continue;
+    // A track's properties, in order, each key holding one value of each.
+    std::vector<std::string> properties;
+    for (const TiXmlElement* p = t->FirstChildElement("TimelineProp"); p; p = p->NextSiblingElement("TimelineProp"))
+      properties.push_back(p->GetText() ? p->GetText() : "");
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+      if (properties[i] != "Opacity" && properties[i] != "Show") continue;
+      Track track{properties[i], {}, {}};
+      for (const TiXmlElement* k = t->FirstChildElement("KeyFrame"); k; k = k->NextSiblingElement("KeyFrame")) {
+        const TiXmlElement* time = k->FirstChildElement("Time");
+        const TiXmlElement* value = k->FirstChildElement("Prop");
+        for (std::size_t skip = 0; value && skip < i; ++skip) value = value->NextSiblingElement("Prop");
+        if (!time || !time->GetText() || !value) continue;
+        const TiXmlElement* interpolation = k->FirstChildElement("Interpolation");
+        track.keys.push_back({std::atoi(time->GetText()), value->GetText() ? value->GetText() : ""});
+        track.steps.push_back(interpolation && interpolation->GetText() && std::atoi(interpolation->GetText()) == 1);
+      }
+      tracks[id->GetText()].push_back(track);
+    }
+  }
+  // The scene's pictures, each with the child of the scene it stands in.
+  struct Picture {
+    std::string id;
+    std::vector<const TiXmlElement*> chain;  // the picture and the elements it stands in, below the scene
+  };
+  std::vector<Picture> pictures;
+  std::vector<std::vector<const TiXmlElement*>> open;
+  for (const TiXmlElement* c = node->FirstChildElement(); c; c = c->NextSiblingElement()) open.push_back({c});
+  while (!open.empty()) {
+    const std::vector<const TiXmlElement*> chain = open.back();
+    open.pop_back();
+    const TiXmlElement* e = chain.back();
+    const std::string tag = e->Value();
+    if (tag == "Properties" || tag == "Timelines") continue;
+    const char* image = OwnProperty(e, "ImagePath");
+    const char* id = OwnProperty(e, ID_STR);
+    if (image && *image && id) pictures.push_back({id, chain});
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      std::vector<const TiXmlElement*> deeper = chain;
+      deeper.push_back(c);
+      open.push_back(deeper);
+    }
+  }
+  if (pictures.empty()) return faults;
+  std::sort(pictures.begin(), pictures.end(),
+            [](const Picture& a, const Picture& b) { return a.chain.back()->Row() < b.chain.back()->Row(); });
+  // The child of the scene carries the timelines, where its own properties
+  // hold unless a track writes them; what stands in it keeps its own.
+  const auto shown = [&](const Picture& picture, int frame) {
+    const TiXmlElement* child = picture.chain.front();
+    const char* id = OwnProperty(child, ID_STR);
+    const auto found = id ? tracks.find(id) : tracks.end();
+    for (const char* property : {"Opacity", "Show"}) {
+      const Track* written = nullptr;
+      if (found != tracks.end())
+        for (const Track& t : found->second)
+          if (t.property == property && !t.keys.empty()) written = &t;
+      if (written ? written->HiddenAt(frame) : Hides(property, OwnProperty(child, property))) return false;
+      for (std::size_t i = 1; i < picture.chain.size(); ++i)
+        if (Hides(property, OwnProperty(picture.chain[i], property))) return false;
+    }
+    return true;
+  };
+  // Each page's first story frame that the scene has, and what it shows.
+  struct Seen {
+    const StoryFrame* page;
+    std::string pictures;
+  };
+  std::vector<Seen> seen;
+  std::set<int> pagesSeen;
+  std::set<std::string> everShown;
+  for (const StoryFrame& page : pages) {
+    const auto time = times.find(page.frame);
+    if (time == times.end() || !pagesSeen.insert(page.page).second) continue;
+    std::string list;
+    for (const Picture& picture : pictures)
+      if (shown(picture, time->second)) {
+        list += (list.empty() ? "" : ", ") + picture.id;
+        everShown.insert(picture.id);
+      }
+    seen.push_back({&page, list});
+  }
+  // The first page that shows what a page before it shows.
+  const Seen* same = nullptr;
+  const Seen* before = nullptr;
+  for (std::size_t b = 1; b < seen.size() && !same; ++b)
+    for (std::size_t a = 0; a < b && !same; ++a)
+      if (seen[a].page->frame != seen[b].page->frame && seen[a].pictures == seen[b].pictures) {
+        same = &seen[b];
+        before = &seen[a];
+      }
+  if (!same) return faults;
+  const std::string first = std::to_string(before->page->page), second = std::to_string(same->page->page);
+  for (const Picture& picture : pictures)
+    if (!everShown.count(picture.id))
+      faults.push_back({picture.chain.back()->Row(),
+                        "the picture " + picture.id + " shows at no page's frame, and page " + second +
+                            " at the frame \"" + same->page->frame + "\" shows what page " + first + " shows at \"" +
+                            before->page->frame + "\" (" +
+                            (before->pictures.empty() ? std::string("no picture") : before->pictures) +
+                            "): the timeline that shows a page's picture (its Opacity or Show) is missing, and page " +
+                            second + " shows page " + first + "'s picture"});
+  return faults;
+}
+
+void ISSpreadMonitor::checkPagePictures(const std::vector<StoryFrame>& pages) {
+  const std::string scene = m_nSpreadResource.m_sPath0 + m_nSpreadResource.m_sXuiFile;
+  for (const std::pair<int, std::string>& fault : pictureFaults(pages)) titleFault(scene, fault.first, fault.second);
 }
 
 int ISSpreadMonitor::lastSpreadOfBook() const {

@@ -51,12 +51,13 @@ void LoadConfig() {
   ASSERT_TRUE(gConfigFile.load("Data/config"));
 }
 
-// The errors of a check's output, each "FILE:LINE: what".
+// The errors of a check's output, each "FILE:LINE: what" of a description or a scene.
 std::vector<std::string> Errors(const std::string& out) {
   std::vector<std::string> errors;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);)
-    if (line.find(": warning: ") == std::string::npos && line.find(".xml:") != std::string::npos)
+    if (line.find(": warning: ") == std::string::npos &&
+        (line.find(".xml:") != std::string::npos || line.find(".xui:") != std::string::npos))
       errors.push_back(line);
   return errors;
 }
@@ -64,13 +65,15 @@ std::vector<std::string> Errors(const std::string& out) {
 TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) {
   const unsigned traces = getTraceLevel();
   setTraceLevel(0);
-  const struct {
+  const struct Case {
     const char* what;
     const char* file;
     const char* from;
     const char* to;
-    int spread;         // the one the player opens
-    bool twin = false;  // the compiled twin made again, which the player reads
+    int spread;  // the one the player opens
+    // The compiled twin of a changed description: deleted (the player reads
+    // the description), made again, or kept (the change is not in it).
+    enum { kDeleted, kMade, kKept } twin = kDeleted;
   } cases[] = {
       {"a third label for a branch of two ways", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceText=\"Woods, River\"",
        "ChoiceText=\"Woods, River, Pond\"", 2},
@@ -85,7 +88,12 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
       {"a story animation naming a frame the scene lacks", "Data/LanternFox/Spread01/Spread01.xml",
        "StartFrameLabel=\"Page2\"", "StartFrameLabel=\"page2\"", 1},
       {"the same, read from its compiled twin", "Data/LanternFox/Spread01/Spread01.xml", "StartFrameLabel=\"Page1\"",
-       "StartFrameLabel=\"page1\"", 1, true},
+       "StartFrameLabel=\"page1\"", 1, Case::kMade},
+      {"a page's picture timeline left out of the scene", "Data/LanternFox/Spread01/Spread01.xui",
+       "      <Timeline><Id>Paper2</Id><TimelineProp>Opacity</TimelineProp>\n"
+       "        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>\n"
+       "        <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>\n"
+       "      </Timeline>\n", "", 1, Case::kKept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,9 +108,9 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
     // An author makes the twin of a changed description again, or deletes
     // it: the player then reads the description.
     const std::string twin = fs::path(c.file).replace_extension(".spd").string();
-    if (c.twin)
+    if (c.twin == Case::kMade)
       ASSERT_EQ(runToolAt(STORYLOOM_TOOL_PATH, "spread convert " + std::string(c.file) + " " + twin).status, 0);
-    else
+    else if (c.twin == Case::kDeleted)
       fs::remove(twin);
 
     const ToolRun check = runToolAt(STORYLOOM_TOOL_PATH, "title check .");

@@ -74,6 +74,7 @@ struct Damage {
   const char* from;  // the first occurrence is replaced
   const char* to;
   const char* says;
+  const char* at = nullptr;  // the line is the element's holding this, where not the changed one's
 };
 
 // The line of the element whose text holds the mistake: where its '<' stands.
@@ -162,6 +163,14 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "StartFrameLabel=\"Page2\"", "StartFrameLabel=\"page2\"",
        "the story animation 12 names the frame \"page2\", which the scene Spread01.xui has not (its frames: Page1, "
        "Page2)"},
+      {"a page's picture timeline left out", "Data/LanternFox/Spread01/Spread01.xui",
+       "      <Timeline><Id>Paper2</Id><TimelineProp>Opacity</TimelineProp>\n"
+       "        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>\n"
+       "        <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>\n"
+       "      </Timeline>\n", "",
+       "the picture Paper2 shows at no page's frame, and page 2 at the frame \"Page2\" shows what page 1 shows at "
+       "\"Page1\" (Paper1): the timeline that shows a page's picture (its Opacity or Show) is missing",
+       "<Id>Paper2</Id><Width>"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,7 +184,8 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
     dir.write("Title/" + std::string(c.file), text);
     const ToolRun run = runTool("title check " + title);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    const std::string line = std::string(c.file) + ":" + std::to_string(LineOf(text, at)) + ": ";
+    const std::string line =
+        std::string(c.file) + ":" + std::to_string(LineOf(text, c.at ? text.find(c.at) : at)) + ": ";
     const std::size_t found = run.out.find(line);
     ASSERT_NE(found, std::string::npos) << line << "\n" << run.out;
     EXPECT_NE(run.out.substr(found, run.out.find('\n', found) - found).find(c.says), std::string::npos)
