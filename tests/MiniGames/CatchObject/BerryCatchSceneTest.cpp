@@ -231,6 +231,30 @@ TEST_F(BerryCatchSceneTest, TheRoundIsWonOnlyAtTheGoalAndTheSavedBestIsAScoreMad
   EXPECT_EQ(1u, badge.count) << "a win checks it once";
 }
 
+// The best kept and shown is what the won card counts: the berries, not the
+// score a big berry raised and a worm lowered.
+TEST_F(BerryCatchSceneTest, TheBestIsTheBerriesTheCardCountsNotTheScore) {
+  Launch();
+  ToRunning();
+  ChildPressesAButton();
+  Item("Berry3")->mScore = 4;
+  for (char const* id : {"Berry1", "Berry2", "Berry3", "Worm1"}) {
+    IntoBasket(Item(id));
+    Frames(1, 0.0f);
+  }
+  ASSERT_EQ(4, mGame->mScore) << "1 + 1 + 4 - 2";
+  EXPECT_EQ("2", Shown("HighScore"));
+  Frames(4, 0.25f);
+  ASSERT_NE(S::eGameState_Running, mGame->GetGameState());
+  _XUIOBJ* card = Xui::XuiFindChildAll(ISCore_CurrentScene(IStage::eLayer_MiniGameHUD), "CardCount", nullptr);
+  ASSERT_NE(nullptr, card);
+  EXPECT_EQ("2", Xui::XuiControlFromHandle(card)->Text);
+  EXPECT_EQ(2, Best()) << "as the card counts";
+  EXPECT_EQ("2", Shown("HighScore"));
+  EXPECT_EQ(1, Heard("Won")) << "2 berries are below the file's minimum best of 3";
+  EXPECT_EQ(0, Heard("Best"));
+}
+
 TEST_F(BerryCatchSceneTest, PraisesComeOnePerCatchAndSeeTheSumBeforeTheClamp) {
   Launch();
   ToRunning();

@@ -155,7 +155,7 @@ int BerryCatchScene::ChangeGameState(int state) {
       break;
     case eGameState_Won:
     case eGameState_Lost:
-      if (mScore == mHighScore) {
+      if (mCard.things == mHighScore) {
         PlayCue(Sound(5));
         PlayCue(Sound(6));
       } else if (state == eGameState_Won) {
@@ -221,9 +221,11 @@ int BerryCatchScene::ResetGame() {
 }
 
 int BerryCatchScene::GameEnd() {
-  // The shown best may be the file's minimum, which is no score made.
+  // The best is the berries the card counts, never the score with its
+  // bonuses and worms; the shown best may be the file's minimum, which is
+  // no round played.
   ArchiveMess const* mess = GetTitleArchiver()->data_of<ArchiveMess>();
-  if (mess && mScore > mess->mWord[kBestScoreWord]) MiniGameRound::KeepBest(kBestScoreWord, mScore);
+  if (mess && mCard.things > mess->mWord[kBestScoreWord]) MiniGameRound::KeepBest(kBestScoreWord, mCard.things);
   for (_XUIOBJ* element : mItems) {
     CatchObjectItemFrame* frame = CatchObjectItemFrame::FromHandle(element);
     CatchObjectItemBase* item = frame ? frame->mItem : nullptr;
@@ -385,11 +387,11 @@ void BerryCatchScene::AttachObject() {
 void BerryCatchScene::UpdateHUDText() {
   ShowTimeAndScore(Scene(), mTotalTime.Get(), mScore);
   mCard.Show(kCardWords);
-  mHighScore = std::max(mHighScore, mScore);
-  // The best shown is a score made, none before the first berry: the
-  // file's minimum only keeps a few berries from being cheered as a best.
+  mHighScore = std::max(mHighScore, mCard.things);
+  // The best shown is berries caught, none before the first: the file's
+  // minimum only keeps a few berries from being cheered as a best.
   ArchiveMess const* mess = GetTitleArchiver()->data_of<ArchiveMess>();
-  int const made = std::max(mess ? mess->mWord[kBestScoreWord] : 0, mScore);
+  int const made = std::max(mess ? mess->mWord[kBestScoreWord] : 0, mCard.things);
   if (made > 0)
     ShowNumber(Label(Scene(), "HighScore"), made);
   else if (_XUIOBJ* best = Label(Scene(), "HighScore"))
