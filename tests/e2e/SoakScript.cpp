@@ -45,12 +45,13 @@ Step MenuButton(int game) { return {288 + 60 * (game - 1), 176, 0, 250}; }
 // (shown all along), the cake's "Quit", "ExitGame" of a world HUD's result
 // card (the catch HUD's "Continue" there), then the outro's start button; all
 // twice, for a game that random play had taken back to its tutorial or
-// countdown. A game that nothing leaves while it plays is waited out between
-// the two: its round ends by time, on the card the second pass leaves.
-std::vector<Step> Leave(const Title& title) {
+// countdown. With `waitOut`, a game that nothing leaves while it plays is
+// waited out between the two: its round ends by time, on the card the
+// second pass leaves.
+std::vector<Step> Leave(const Title& title, bool waitOut) {
   const std::vector<Step> pass = {{460, 12, 0, 40}, {440, 242, 0, 40}, {300, 195, 0, 150}, {240, 210, 0, 150}};
   std::vector<Step> steps = pass;
-  steps.back().wait += title.waitOut;
+  if (waitOut) steps.back().wait += title.waitOut;
   steps.insert(steps.end(), pass.begin(), pass.end());
   return steps;
 }
@@ -73,7 +74,11 @@ std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
 }
 
 // Out of any game, box or menu, into the book; then into reading on one's own.
-std::vector<Step> ToBook(const Title& title) { return Joined({Leave(title), kClear}); }
+// These lead to a scripted road (a launch from the menu, the reading tab)
+// after random play, which may have started a game from its page in the
+// book or from a card's "Retry": they wait such a game out. A visit's own
+// leave does not: its game ends by time within the visit.
+std::vector<Step> ToBook(const Title& title) { return Joined({Leave(title, true), kClear}); }
 std::vector<Step> ToOwnReading(const Title& title) { return Joined({ToBook(title), kOwnReading}); }
 // A run with games ends where it began, on the book's first spread read on
 // one's own: the heap's last readings are then not those of whatever spread
@@ -153,7 +158,7 @@ class Writer {
   long PlayGame(long from, int game, bool fromMenu, const std::vector<Step>& road, const Title& title) {
     const long to = Random(Steps(from, road), from + VisitFrames(title, game));
     mVisits.push_back({game, fromMenu, from, to});
-    return Steps(to, Leave(title));
+    return Steps(to, Leave(title, false));
   }
 
   // Book play; each game from the menu, one after the other, wherever the
@@ -245,7 +250,7 @@ Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed
 long RoundFrames(const Title& title) {
   long frames = EndFrames(title) + 2 * kBookFrames + StepsFrames(ToOwnReading(title)) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
-    frames += 2 * (VisitFrames(title, game) + StepsFrames(Leave(title))) + StepsFrames(ToBook(title)) + kOnThePage;
+    frames += 2 * (VisitFrames(title, game) + StepsFrames(Leave(title, false))) + StepsFrames(ToBook(title)) + kOnThePage;
   return frames;
 }
 

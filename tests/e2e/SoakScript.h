@@ -33,11 +33,12 @@ struct Title {
   // Per game: the frames of a visit from its launch to the steps that leave
   // it, long enough for a game of its own to end with its time.
   std::vector<long> visitFrames;
-  // For a title with a game that nothing leaves while it plays: the frames
-  // from its start button to its result card at the longest (its tutorial,
-  // countdown and round, which ends by time). The steps that leave a game
-  // wait that long between their two passes. 0 when every game has a way
-  // out in every state.
+  // For a title with a game that nothing leaves while it plays (a world
+  // game's HUD has its exit on its result card alone): the frames from its
+  // start button to its result card at the longest (its tutorial, countdown
+  // and round, which ends by time). The steps that bring the book back
+  // before a scripted launch or the reading tab wait that long between their
+  // two passes. 0 when every game has a way out in every state.
   long waitOut = 0;
 };
 

@@ -109,6 +109,10 @@ struct SoakTitle {
   // Per game: launch to leaving, the intro, tutorial and countdown of a
   // first play and the whole of a game that ends with its time.
   std::vector<long> visitFrames;
+  // For a title whose world games have no exit while they play: their
+  // longest round from the intro's start button to the result card, which
+  // the way back to the book waits out (SoakScript::Title::waitOut).
+  long waitOut = 0;
 };
 
 void PrintTo(const SoakTitle& title, std::ostream* out) { *out << title.name; }
@@ -122,10 +126,12 @@ std::vector<SoakTitle> Titles() {
       {"TheToyFactory", TOYFACTORY_TITLE, 20261219, {gamesSpread}, {1250, 1250}},
       // The tow truck's 15 seconds, Skelvane's 30, the dog's record run's 30,
       // each after its rule and a countdown of a second a number.
-      {"TheChase", CHASE_TITLE, 20261220, {gamesSpread}, {1650, 2800, 2750}},
+      // A visit's launch from the menu comes 470 frames before the intro's
+      // start button: each world game's round is waited out from that button.
+      {"TheChase", CHASE_TITLE, 20261220, {gamesSpread}, {1650, 2800, 2750}, 2800 - 470},
       // The races likewise; the train's ride after its rule and a countdown
       // of a second a number too.
-      {"TheRaceDay", RACEDAY_TITLE, 20261221, {gamesSpread}, {2100, 2100, 1350}},
+      {"TheRaceDay", RACEDAY_TITLE, 20261221, {gamesSpread}, {2100, 2100, 1350}, 2100 - 470},
   };
 }
 
@@ -198,6 +204,7 @@ SoakScript::Title ScriptTitle(const SoakTitle& title, int games) {
   out.toFirstGame = kContents;
   out.toFirstGame.insert(out.toFirstGame.end(), title.toFirstGame.begin(), title.toFirstGame.end());
   out.visitFrames = title.visitFrames;
+  out.waitOut = title.waitOut;
   return out;
 }
 
@@ -277,9 +284,11 @@ TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) 
   EXPECT_GT(firstSpread, firstAfter(script.visits[5].to, "touch 78 142"));
   EXPECT_GT(firstSpread, round + round / 2 - 700);
 
-  // A title with a game that nothing leaves while it plays: every leave
-  // waits its round out after the first pass's start button, and the round
-  // still holds its six visits.
+  // A title with a game that nothing leaves while it plays: the way back to
+  // the book before each launch from the menu waits a round out after the
+  // first pass's start button (random play in the book or a "Retry" may
+  // have started one), a visit's own leave does not (its game ends within
+  // the visit), and the round still holds its six visits.
   SoakScript::Title waited = title;
   waited.waitOut = 900;
   const SoakScript::Script slow = SoakScript::Make(7, SoakScript::RoundFrames(waited), waited);
@@ -287,10 +296,17 @@ TEST(SoakScript, ARoundVisitsEachGameFromTheMenuAndThenFromItsPageInsideTheRun) 
   const auto slowAt = [&](long frame, const std::string& what) {
     return slow.events.find("\n" + std::to_string(frame) + " " + what + "\n") != std::string::npos;
   };
+  // The two passes (380 frames each, the wait between them) and the box and
+  // menu cleared (410) before the menu's key.
+  const long toBook = 380 + 900 + 380 + 410;
   for (const SoakScript::Visit& visit : slow.visits) {
-    EXPECT_TRUE(slowAt(visit.to + 230, "touch 240 210")) << visit.to;
-    EXPECT_TRUE(slowAt(visit.to + 380 + 900, "touch 460 12")) << visit.to;
-    EXPECT_TRUE(slowAt(visit.to + 380 + 900 + 80, "touch 300 195")) << visit.to;
+    if (visit.fromMenu) {
+      const long leave = visit.from - toBook;
+      EXPECT_TRUE(slowAt(leave + 230, "touch 240 210")) << visit.from;
+      EXPECT_TRUE(slowAt(leave + 380 + 900, "touch 460 12")) << visit.from;
+      EXPECT_TRUE(slowAt(leave + 380 + 900 + 80, "touch 300 195")) << visit.from;
+    }
+    EXPECT_TRUE(slowAt(visit.to + 380, "touch 460 12")) << visit.to;
   }
 }
 
