@@ -4,7 +4,9 @@
 // its own file, through the player against a single-header decoder (goal: at
 // most 1.2); and the same files from memory, those smaller than the screen
 // apart from the screen-sized ones, and a 1 x 1 picture, which tell the
-// files' reading, a picture's set-up and its pixels apart.
+// files' reading, a picture's set-up and its pixels apart; and the same
+// pictures' image data inflated by zlib and by the single-header decoder's
+// inflater, which bounds what any decode through zlib can reach.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -240,6 +243,85 @@ void BM_SampleBytesSingleHeader(benchmark::State& state) {
     }
 }
 
+// Each sample picture's image data, its data chunks joined: what any PNG
+// decoder inflates, with the size it inflates to and the bytes of one
+// filtered row (all the samples are 8-bit RGB or RGBA and not interlaced).
+struct ImageData {
+  std::string deflated;
+  std::size_t inflated;
+  std::size_t row;
+};
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+  return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+const std::vector<ImageData>& SampleImageData(int screenSized) {
+  static const std::array<std::vector<ImageData>, 2> sets = [] {
+    std::array<std::vector<ImageData>, 2> split;
+    for (int set = 0; set < 2; ++set)
+      for (const std::string& png : SampleBytes(set)) {
+        const std::uint32_t width = BigEndian(png, 16), height = BigEndian(png, 20);
+        const unsigned channels = png[25] == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+        ImageData data{std::string(), 0, std::size_t(width) * channels + 1};
+        data.inflated = data.row * height;
+        for (std::size_t at = 8; at + 12 <= png.size();) {
+          const std::size_t length = BigEndian(png, at);
+          if (png.compare(at + 4, 4, "IDAT") == 0) data.deflated.append(png, at + 8, length);
+          at += length + 12;
+        }
+        split[set].push_back(std::move(data));
+      }
+    return split;
+  }();
+  return sets[screenSized];
+}
+
+// Zlib inflating the image data into a buffer of its own, the stream's
+// checksum not checked (as the player reads it): in one call (argument 1),
+// or one filtered row a call as libpng asks for it (argument 0).
+void BM_SampleInflateZlib(benchmark::State& state) {
+  const std::vector<ImageData>& pictures = SampleImageData(int(state.range(0)));
+  const bool oneCall = state.range(1) == 1;
+  for (auto _ : state)
+    for (const ImageData& data : pictures) {
+      std::unique_ptr<unsigned char[]> out(new unsigned char[data.inflated]);
+      z_stream stream = {};
+      inflateInit(&stream);
+      inflateValidate(&stream, 0);
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.deflated.data()));
+      stream.avail_in = uInt(data.deflated.size());
+      stream.next_out = out.get();
+      int result = Z_OK;
+      if (oneCall) {
+        stream.avail_out = uInt(data.inflated);
+        result = inflate(&stream, Z_FINISH);
+      } else {
+        for (std::size_t done = 0; result == Z_OK && done < data.inflated; done += data.row) {
+          stream.avail_out = uInt(data.row);
+          result = inflate(&stream, Z_SYNC_FLUSH);
+        }
+      }
+      if (result != Z_STREAM_END || stream.total_out != data.inflated) state.SkipWithError("cannot inflate a sample");
+      inflateEnd(&stream);
+      benchmark::DoNotOptimize(out.get());
+    }
+}
+
+void BM_SampleInflateSingleHeader(benchmark::State& state) {
+  const std::vector<ImageData>& pictures = SampleImageData(int(state.range(0)));
+  for (auto _ : state)
+    for (const ImageData& data : pictures) {
+      int length = 0;
+      char* out = stbi_zlib_decode_malloc_guesssize(data.deflated.data(), int(data.deflated.size()), int(data.inflated),
+                                                    &length);
+      if (!out || std::size_t(length) != data.inflated) state.SkipWithError("cannot inflate a sample");
+      benchmark::DoNotOptimize(out);
+      std::free(out);
+    }
+}
+
 // A 1 x 1 RGBA picture: a decode that is all set-up.
 const std::string& OnePixel() {
   static const std::string png = [] {
@@ -287,6 +369,8 @@ BENCHMARK(BM_SampleArtThroughPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleArtSingleHeader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleBytesThroughPlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleBytesSingleHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleInflateZlib)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleInflateSingleHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePixelThroughPlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OnePixelSingleHeader)->Unit(benchmark::kMicrosecond);
 
@@ -302,7 +386,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* player, const char* direct) { return reporter.ratio(player, direct); };
+  auto ratio = [&](const std::string& player, const std::string& direct) { return reporter.ratio(player, direct); };
   std::printf("PNG 512 x 512: player / libpng = %.3f (goal <= 1.1)\n",
               ratio("BM_PngThroughPlayer", "BM_PngLibpngDirect"));
   std::printf("UDI zlib 512 x 512: player / uncompress = %.3f (goal <= 1.1)\n",
@@ -312,6 +396,19 @@ int main(int argc, char** argv) {
   std::printf("  from memory, the %zu smaller than the screen: %.3f; the %zu screen-sized: %.3f\n",
               SampleBytes(0).size(), ratio("BM_SampleBytesThroughPlayer/0", "BM_SampleBytesSingleHeader/0"),
               SampleBytes(1).size(), ratio("BM_SampleBytesThroughPlayer/1", "BM_SampleBytesSingleHeader/1"));
+  // Any decode through this zlib inflates the same data: its inflate alone
+  // against the single-header decoder's whole decode is the least the ratio
+  // above can be, whatever libpng does around it.
+  for (int set = 0; set < 2; ++set) {
+    const std::string arg = "/" + std::to_string(set);
+    std::printf(
+        "  %s, zlib's inflate alone / the single-header decoder's whole decode: %.3f in one call, %.3f a row "
+        "a call as libpng asks; / its inflater alone: %.3f\n",
+        set ? "screen-sized" : "smaller than the screen",
+        ratio("BM_SampleInflateZlib" + arg + "/1", "BM_SampleBytesSingleHeader" + arg),
+        ratio("BM_SampleInflateZlib" + arg + "/0", "BM_SampleBytesSingleHeader" + arg),
+        ratio("BM_SampleInflateZlib" + arg + "/1", "BM_SampleInflateSingleHeader" + arg));
+  }
   std::printf("  a 1 x 1 picture, the set-up alone: %.3f\n",
               ratio("BM_OnePixelThroughPlayer", "BM_OnePixelSingleHeader"));
   benchmark::Shutdown();
