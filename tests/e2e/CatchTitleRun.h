@@ -241,13 +241,20 @@ inline void ExpectTheCountdown(const Mix& mix, int from, int to, float quiet = 0
 // How a world game's HUD scene (its generator's timing) starts a run: the
 // last frames of its tutorial and countdown pages and the frames its spoken
 // rule lasts (each -1 when missing).
+// The train's first start opened its HUD 60 frames (its "LoadingTime")
+// after its launch when its rides were first timed; it opens at the launch
+// now, as its restart always did.
+constexpr int kTrainOpenedLate = 60;
+
 struct WorldStart {
   int tutorialEnd = -1, countEnd = -1, rule = -1;
   // How much later its run starts than the runs' times were first set by (a
-  // tutorial ending at frame 90 of the HUD, a countdown at 152): after its
-  // launch, and after a skipped tutorial. In whole captures, so that a frame
-  // a run read then is one it captures now.
-  int later() const { return Captures(countEnd - 152); }
+  // tutorial ending at frame 90 of the HUD, a countdown at 152, a first
+  // start's HUD opened kOpenedLate frames after its launch; it opens at the
+  // launch now): after its launch, and after a skipped tutorial. In whole
+  // captures, so that a frame a run read then is one it captures now.
+  static constexpr int kOpenedLate = 30;
+  int later() const { return Captures(countEnd - 152 - kOpenedLate); }
   int laterSkipped() const { return Captures(countEnd - tutorialEnd - 62); }
   // The countdown's frames.
   int count() const { return countEnd - tutorialEnd - 3; }

@@ -173,6 +173,8 @@ TEST(RaceDayRaceRun, ATiltedRideCatchesTheStarsWinsTheRecordAndGivesTheAccelerom
 
   const int tutorial = FirstShowing(dir, 305, 600, 10, 136, kTutorial);
   ASSERT_GT(tutorial, 0) << run.output;
+  // The card covers the field from the race's first frame.
+  EXPECT_TRUE(Near(At(dir, tutorial - kEvery, 12, 196), kIntro)) << "the intro up to the tutorial";
   const int countdown = FirstShowing(dir, tutorial, 700 + kRaceRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, tutorial);
   const int running = FirstShowing(dir, countdown, 700 + kRaceRun, 466, 12, kHudBar);
@@ -579,7 +581,7 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
   // dog's first by kDogRun, its second by kDogAgain, its third and what
   // follows by kDogThird, the train's ride by kTrain.
   const int kDogRun = kRaceAgain + kDogHud.later(), kDogAgain = kDogRun + kDogHud.laterSkipped(),
-            kDogThird = kDogAgain + kDogHud.laterSkipped(), kTrain = kDogThird + kTrainLater;
+            kDogThird = kDogAgain + kDogHud.laterSkipped(), kTrain = kDogThird + kTrainLater - kTrainOpenedLate;
   const auto buttons = [](int at, const char* which) { return std::to_string(at) + " buttons " + which + "\n"; };
   std::string events =
       Tap(400, "456 136") + "700 buttons 0x1\n704 buttons 0\n" + Tap(800, "240 210") + Tilt(1060 + kRaceRun) +
@@ -677,6 +679,7 @@ TEST(RaceDayRaceRun, ThroughTheBookARaceWonThenEqualledTheDogLostLeftAloneOrHeld
 
   EXPECT_TRUE(Near(At(dir, 3150 + kRaceAgain, 12, 196), kDogIntro)) << "the intro";
   const int tutorial = FirstShowing(dir, 3205 + kRaceAgain, 3600 + kDogRun, 10, 136, kTutorial);
+  EXPECT_TRUE(Near(At(dir, tutorial - kEvery, 12, 196), kDogIntro)) << "the intro up to the tutorial";
   const int countdown = FirstShowing(dir, tutorial, 3600 + kDogRun, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0) << run.output;
   ExpectTheRuleThenTheCountdown(dir, mix, kDogHud, tutorial, countdown,

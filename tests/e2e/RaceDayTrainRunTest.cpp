@@ -118,7 +118,8 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
   // Each run's frames come later by its HUD's start and those before it:
   // the first race's by kRace, the second's by kDog, the train's first ride
   // by kRide, its second and what follows by kAgain.
-  const int kRace = kRaceLater, kDog = kRace + kDogLater, kRide = kDog + kTrainLater, kAgain = kRide + kTrainLater;
+  const int kRace = kRaceLater, kDog = kRace + kDogLater, kRide = kDog + kTrainLater - kTrainOpenedLate,
+            kAgain = kRide + kTrainLater;
   const auto up = [](int at) {
     return std::to_string(at) + " buttons 0x1\n" + std::to_string(at + 4) + " buttons 0\n";
   };
@@ -166,12 +167,14 @@ TEST(RaceDayTrainRun, FromTheTitlePageTheRacesLeftAloneAreLostThenARecordRideAnd
 
   EXPECT_TRUE(Near(At(dir, 3000 + kDog, 12, 196), kIntro)) << "the intro";
 
-  // The HUD opens when the loading time (1 s) has run out, over the drawn
-  // level, and the tutorial plays through the tap.
-  const int listening = FirstShowing(dir, 3055 + kDog, 3250 + kDog, 10, 136, kListen);
+  // The HUD opens on its tutorial card at the launch, over the drawn level:
+  // every frame from the intro to the card is one or the other; the
+  // tutorial plays through the tap.
+  const int listening = FirstShowing(dir, 3050 + kDog, 3250 + kDog, 10, 136, kListen);
   ASSERT_GT(listening, 0) << run.output;
-  EXPECT_GE(listening, 3110 + kDog) << "not before the loading time";
-  EXPECT_FALSE(Near(At(dir, listening - 10, 10, 136), kListen));
+  EXPECT_LE(listening, 3050 + kDog + 3 * kEvery) << "the card at the launch";
+  for (int f = 3050 + kDog; f < listening; f += kEvery)
+    EXPECT_TRUE(Near(At(dir, f, 12, 196), kIntro)) << "the intro or the card, frame " << f;
   const int countdown = FirstShowing(dir, listening, 3450 + kDog, 170, 86, kCountdown);
   ASSERT_GT(countdown, 0);
   EXPECT_GE(countdown, listening + 235) << "the 4 s tutorial was not skipped by the tap at 3170";
@@ -293,14 +296,14 @@ TEST(RaceDayTrainRun, ARecordRideIsInTheSaveFileWhenTheDeviceStopsOnItsCard) {
     SCOPED_TRACE(pulled ? "the battery pulled" : "the frames run out");
     TempFolder dir;
     const std::string title = CopyTitle(dir);
-    const int stop = 1060 + kTrainLater;
-    const RunResult run = Play(dir, title,
-                               "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") +
-                                   Presses(620 + kTrainLater, 1000 + kTrainLater, 8) +
-                                   (pulled ? std::to_string(stop + 1) + " kill\n" : ""),
-                               pulled ? stop + 10 : stop);
+    const int later = kTrainLater - kTrainOpenedLate, stop = 1060 + later;
+    const RunResult run =
+        Play(dir, title,
+             "200 buttons 0x1\n204 buttons 0\n" + Tap(300, "240 210") + Presses(620 + later, 1000 + later, 8) +
+                 (pulled ? std::to_string(stop + 1) + " kill\n" : ""),
+             pulled ? stop + 10 : stop);
     ASSERT_EQ(pulled ? KeptRun::kKilled : 0, run.status) << run.output;
-    const int record = FirstShowing(dir, 700 + kTrainLater, stop, 240, 58, kRecordCard);
+    const int record = FirstShowing(dir, 700 + later, stop, 240, 58, kRecordCard);
     ASSERT_GT(record, 0) << "the record card before the device stops\n" << run.output;
     ASSERT_LE(record, stop - 40) << "the card's bar is read 20 frames in";
     EXPECT_TRUE(Near(At(dir, stop / kEvery * kEvery, 240, 58), kRecordCard)) << "the card at the stop";

@@ -272,7 +272,8 @@ std::vector<ShelfTitle> Titles() {
   const std::string raceHud = RACEDAY_TITLE "/Data/RaceDay/MiniGame";
   const int race = ReadWorldStart(raceHud + "/WorldHud", "QuernelleHUD").later(),
             dogRace = race + ReadWorldStart(raceHud + "/WorldHud", "DogHUD").later(),
-            train = dogRace + WorldStart::Captures(SceneFrame(raceHud + "/Hud/RaceHud.xui", "End321GO") - 60);
+            train = dogRace + WorldStart::Captures(SceneFrame(raceHud + "/Hud/RaceHud.xui", "End321GO") - 60) -
+                    kTrainOpenedLate;
   std::string presses;
   for (int frame = 3120; frame < 3500; frame += 8) presses += Tap(frame + train, "410 220");
   // The dog's race is won running fast (up held) and changing lanes past

@@ -121,8 +121,8 @@ std::string CopyBook(const TempFolder& dir) { return CatchTitleRun::CopyTitle(di
 std::string Up(int at) { return std::to_string(at) + " buttons 0x1\n" + std::to_string(at + 4) + " buttons 0\n"; }
 
 // The up arrow 100 frames before `start` shows the intro, its start button
-// at `start` launches the game: its tutorial from about 30 frames later, the
-// countdown, the run from about 190 frames and the HUD's `later()` later.
+// at `start` launches the game: its tutorial at once, the countdown, the run
+// from about 160 frames and the HUD's `later()` later.
 std::string Launch(int start = 300) { return Up(start - 100) + Tap(start, "240 210"); }
 
 // "ExitGame" on a card at `at`, and the outro's start button 60 frames
@@ -265,13 +265,14 @@ void ExpectTheRuleSaidAndNoClipping(const Mix& mix, int tutorial) {
   ExpectNeverClipped(mix);
 }
 
-// The first frame of the tutorial of a game launched at `start`; 0 when none.
+// The first frame of the tutorial of a game launched at `start`, or whose
+// intro starts it by itself about then; 0 when none.
 int Tutorial(const TempFolder& dir, int start) {
-  return FirstShowing(dir, start, start + 120, kTutorialX, kTutorialY, kTutorial);
+  return FirstShowing(dir, start - 60, start + 120, kTutorialX, kTutorialY, kTutorial);
 }
 
 // The intro before `start` (its start button's press, or the intro's own
-// when left alone), then the tutorial while its rule is said, the countdown
+// when left alone) and up to the tutorial, then it while its rule is said, the countdown
 // a sound a second, nothing else moving, and the first frame of the run,
 // each in its HUD colour; returns that frame.
 int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Mix& mix, const WorldStart& hud, const Rgb& intro,
@@ -279,6 +280,9 @@ int ExpectTheStart(const TempFolder& dir, const RunResult& run, const Mix& mix, 
   EXPECT_GT(FirstShowing(dir, start - 100, start, kIntroX, kIntroY, intro), 0) << "the intro before " << start;
   const int tutorial = Tutorial(dir, start);
   EXPECT_GT(tutorial, 0) << "the tutorial after " << start << "\n" << run.output;
+  // The card covers the field from the game's first frame: the intro shows
+  // up to it.
+  EXPECT_TRUE(Near(At(dir, tutorial - kEvery, kIntroX, kIntroY), intro)) << "the frame before the tutorial";
   const int countdown = FirstShowing(dir, tutorial, tutorial + hud.tutorialEnd + 20, kCountX, kCountY, kCountdown);
   EXPECT_GT(countdown, tutorial) << "the countdown";
   const int running = FirstShowing(dir, countdown, countdown + hud.countEnd - hud.tutorialEnd + 20, 466, 12, kBar);

@@ -38,24 +38,17 @@ void MiniGameTutorialState::enter() {
   m_fTimer = m_fLoadingTime;
   m_pWorld = m_pOwner->getWorld();
   if (m_pWorld) m_pWorld->buildLevel();
-  m_bPageStarted = false;
-  // Entered again after a restart: the HUD is open already.
+  // The card covers the field from the game's first frame and its rule is
+  // said at once; the loading time only bounds how soon the countdown may
+  // follow. A restart finds the HUD open.
   FSMMachine const* machine = m_pOwner->getStateMachine();
-  if (machine && machine->getPreviousState()) {
-    MiniGameHud_PlayPage("TutorialPage", "EndTutorialPage");
-    m_bPageStarted = true;
-  }
+  if (!machine || !machine->getPreviousState()) MiniGameHud_Open(m_pOwner->Params().hud);
+  MiniGameHud_PlayPage("TutorialPage", "EndTutorialPage");
+  m_bPageStarted = true;
 }
 
 void MiniGameTutorialState::update(float dt) {
-  if (m_fTimer < 0.0f) return;
-  m_fTimer -= dt;
-  if (m_fTimer >= 0.0f) return;
-  FSMMachine const* machine = m_pOwner->getStateMachine();
-  if (machine && machine->getPreviousState()) return;
-  MiniGameHud_Open(m_pOwner->Params().hud);
-  MiniGameHud_PlayPage("TutorialPage", "EndTutorialPage");
-  m_bPageStarted = true;
+  if (m_fTimer >= 0.0f) m_fTimer -= dt;
 }
 
 int MiniGameTutorialState::checkTransitions(float) {

@@ -6,8 +6,9 @@
 class IMiniGameBase;
 class XBaseGameWorld;
 
-// The first state of a world game: waits its loading delay, opens the HUD
-// scene on layer 7 and plays its tutorial page.
+// The first state of a world game: opens the HUD scene on layer 7 and plays
+// its tutorial page at once, and leaves for the countdown once the page and
+// the loading delay have both run.
 class MiniGameTutorialState : public FSMState {
  public:
   static constexpr int kId = 2;

@@ -87,8 +87,13 @@ void HobrinMiniGame::refuse(std::string const& why) {
   Xui::XuiTrace("[HobrinTrainTrip] the game cannot run: %s\n", why.c_str());
   // The author reads why without a trace; the child goes on with the book.
   TitleFile::Report(gConfigFile.fileName(), why);
-  if (ISCore_CurrentScene(IStage::eLayer_MiniGameHUD) && m_pStateMachine && m_pStateMachine->switchState(kExitState))
-    return;
+  if (sceneIsCurrent()) leave();
+}
+
+void HobrinMiniGame::leave() {
+  m_bLeft = true;
+  // A machine not yet started has opened no HUD to close.
+  if (m_pStateMachine && m_pStateMachine->getCurrentState() && m_pStateMachine->switchState(kExitState)) return;
   ISCore_ExitMiniGame(IStage::eMiniGameExit_ToOutro);
 }
 
@@ -112,9 +117,15 @@ bool HobrinMiniGame::sceneIsCurrent() const {
 }
 
 int HobrinMiniGame::update(float seconds) {
-  if (!m_pStateMachine || m_bRefused) return 0;
-  if (!m_bStartChecked && sceneIsCurrent()) checkStart();
-  if (!m_bRefused) m_pStateMachine->update(seconds);
+  if (!m_pStateMachine) return 0;
+  // Checked before the machine's first update, which opens the HUD on its
+  // card: a refused ride shows none, and leaves once its scene is current.
+  if (!m_bStartChecked) checkStart();
+  if (m_bRefused) {
+    if (!m_bLeft && sceneIsCurrent()) leave();
+    return 0;
+  }
+  m_pStateMachine->update(seconds);
   return 0;
 }
 

@@ -29,8 +29,7 @@ class HobrinMiniGame : public IMiniGameBase {
 
   HobrinMiniGameWorld* getTrainWorld() const { return m_pWorld; }
   using IMiniGameBase::stateId;
-  // Leaves the game once, traced: through the exit state when the HUD is
-  // open, straight back to the book when it is not.
+  // Refuses the ride once, traced; it leaves once its scene is current.
   void refuse(std::string const& why);
   bool isRefused() const { return m_bRefused; }
 
@@ -38,11 +37,15 @@ class HobrinMiniGame : public IMiniGameBase {
   // The start the level and settings cannot give: no train, or a finish
   // line the train would pass at once.
   void checkStart();
-  // The start is checked once the game's scene is layer 6's current one:
+  // A refused ride leaves once the game's scene is layer 6's current one:
   // leaving before would keep the scene standing over the book.
   bool sceneIsCurrent() const;
+  // Out of the game: through the exit state when the HUD is open, straight
+  // back to the book when it is not.
+  void leave();
 
   HobrinMiniGameWorld* m_pWorld = nullptr;
   bool m_bStartChecked = false;
   bool m_bRefused = false;
+  bool m_bLeft = false;
 };

@@ -43,6 +43,21 @@ void HobrinMiniGame321State::enter() {
   MiniGameRound::Begin();
   m_pWorld = m_pOwner->getWorld();
   if (m_pWorld) m_pWorld->buildLevel();
+  // A restart's HUD is open and its tutorial already playing.
+  FSMMachine const* machine = m_pOwner->getStateMachine();
+  m_bHudDue = !machine || !machine->getPreviousState();
+  openHud();
+}
+
+void HobrinMiniGame321State::openHud() {
+  // The first start opens the HUD, whose opening frame is the tutorial's
+  // card, and says the rule at once, as a restart does; the loading time
+  // only bounds how soon the ride may start. A refused ride shows no card.
+  HobrinMiniGame const* game = dynamic_cast<HobrinMiniGame const*>(m_pOwner);
+  if (!m_bHudDue || (game && game->isRefused())) return;
+  m_bHudDue = false;
+  MiniGameHud_Open(m_pOwner->Params().hud);
+  if (hudCanCount()) HobrinMiniGameSequencer::PlayTutorial(dynamic_cast<HobrinMiniGameWorld*>(m_pWorld));
 }
 
 bool HobrinMiniGame321State::hudCanCount() {
@@ -60,13 +75,7 @@ bool HobrinMiniGame321State::hudCanCount() {
 }
 
 void HobrinMiniGame321State::update(float dt) {
-  if (m_fTimer < 0) return;
-  m_fTimer -= dt;
-  FSMMachine const* machine = m_pOwner->getStateMachine();
-  // A restart's HUD is open and its tutorial already playing.
-  if (!(m_fTimer < 0) || !machine || machine->getPreviousState()) return;
-  MiniGameHud_Open(m_pOwner->Params().hud);
-  if (hudCanCount()) HobrinMiniGameSequencer::PlayTutorial(dynamic_cast<HobrinMiniGameWorld*>(m_pWorld));
+  if (!(m_fTimer < 0)) m_fTimer -= dt;
 }
 
 int HobrinMiniGame321State::checkTransitions(float) {

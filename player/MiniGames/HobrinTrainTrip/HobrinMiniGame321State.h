@@ -3,9 +3,10 @@
 
 struct XUITimeline;
 
-// The train's countdown: the level is built, and once "LoadingTime" has run
-// out on the first start the HUD opens and the spoken tutorial plays; its
-// end starts the "321GO" countdown, whose end starts the ride.
+// The train's countdown: the level is built, on the first start the HUD
+// opens on its tutorial card and the spoken tutorial plays; its end starts
+// the "321GO" countdown, whose end (and "LoadingTime" run out) starts the
+// ride.
 class HobrinMiniGame321State : public MiniGame321State {
  public:
   // Reads "LoadingTime" and loads the level into the owner's world.
@@ -21,8 +22,9 @@ class HobrinMiniGame321State : public MiniGame321State {
   // The HUD just opened: it must have its timeline, the "321GO" frames and
   // the "321GO" element with its visual, or the ride would never start.
   bool hudCanCount();
-  void startTutorial();
+  void openHud();
 
   float m_fLoadingTime = 0;
+  bool m_bHudDue = false;  // the first start's HUD is still to open
   XUITimeline* m_pTimeline = nullptr;
 };

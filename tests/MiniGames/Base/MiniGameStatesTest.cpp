@@ -159,14 +159,12 @@ class MiniGameStatesTest : public ::testing::Test {
   WorldGame mWorldGame{mParams};
 };
 
-TEST_F(MiniGameStatesTest, TheFirstTutorialOpensTheHudOnTheUpdateThatCrossesItsLoadingTime) {
+// The card covers the field from the game's first frame: the HUD opens and
+// its tutorial page plays as the state is entered; the loading time only
+// holds the countdown back.
+TEST_F(MiniGameStatesTest, TheFirstTutorialOpensTheHudAtOnceAndItsDelayOnlyHoldsTheCountdown) {
   MiniGameTutorialState tutorial(&mGame);
   tutorial.enter();
-  for (int i = 0; i < 4; ++i) {
-    tutorial.update(0.5f);
-    EXPECT_NE("MiniGameHUD", Layer7()) << "still " << 2.0f - 0.5f * (i + 1) << " s";
-  }
-  tutorial.update(0.5f);
   ASSERT_EQ("MiniGameHUD", Layer7());
   EXPECT_EQ(MiniGameHud_Frame("TutorialPage"), HudFrame());
   XUITimeline const* timeline = MiniGameHud_Timeline();
@@ -178,11 +176,16 @@ TEST_F(MiniGameStatesTest, TheFirstTutorialOpensTheHudOnTheUpdateThatCrossesItsL
 TEST_F(MiniGameStatesTest, AWorldTutorialLeavesForTheCountdownOnceItsDelayAndItsPageHaveRun) {
   MiniGameTutorialState tutorial(&mWorldGame);
   tutorial.enter();
-  for (int i = 0; i < 5; ++i) tutorial.update(0.5f);
   ASSERT_EQ("MiniGameHUD", Layer7());
   EXPECT_EQ(MiniGameTutorialState::kId, tutorial.checkTransitions(0)) << "the page still plays";
   UntilStopped();
   EXPECT_EQ(MiniGameHud_Frame("EndTutorialPage"), HudFrame());
+  for (int i = 0; i < 3; ++i) {
+    tutorial.update(0.5f);
+    EXPECT_EQ(MiniGameTutorialState::kId, tutorial.checkTransitions(0)) << "still " << 1.5f - 0.5f * i << " s";
+  }
+  tutorial.update(0.5f);
+  tutorial.update(0.01f);
   EXPECT_EQ(MiniGame321State::kId, tutorial.checkTransitions(0));
 }
 

@@ -164,9 +164,9 @@ TEST_F(TrainDriverTest, AStartItCannotMakeIsTracedOnceAndLeavesWithoutACountdown
     }
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(refused);
-    // Out through the exit state (a scene is on layer 7 here), the countdown
-    // never having run.
-    EXPECT_EQ(8, state);
+    // Refused before the machine's first update: no HUD opened on its card,
+    // no countdown ran.
+    EXPECT_EQ(-1, state);
     const std::string line = std::string("[HobrinTrainTrip] the game cannot run: ") + c.says;
     ASSERT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(said.find(line), said.rfind("[HobrinTrainTrip] the game cannot run:")) << "once\n" << said;
