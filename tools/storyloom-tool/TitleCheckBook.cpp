@@ -136,6 +136,13 @@ void TitleCheck::CheckGameSpread(const std::string& book, const TiXmlElement* en
     Error(path, at, "does not read: " + why);
     return;
   }
+  // What the player's reader refuses as it reads the spread, from the game
+  // folder as the player reads it.
+  IStage::ISSpreadMonitor monitor;
+  monitor.m_nIsMiniGameSpread = 1;
+  monitor.m_nSpreadResource.m_sPath0 = "Data/" + mBook + "/MiniGame/";
+  if (monitor.readSpreadXml(path))
+    for (const std::string& fault : monitor.m_nTitleFaults) mErrors.push_back(fault);
   const std::string folder = TitleXml::Folder(path);
   std::string scenes[2];  // its skin and its scene
   for (const char* scene : {"XuiSkinFile", "XuiFile"}) {

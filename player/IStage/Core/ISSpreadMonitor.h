@@ -86,6 +86,8 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // Loads the intro and outro spread of a "MiniGame" entry and shows page 1
   // (intro) or page 2; nothing for an index outside the entries.
   void loadMiniGameXml(int index, int intro);
+  // The reading of it alone, from the game folder.
+  void readMiniGameSpread(int index);
 
   // The book description (once per monitor) and a spread's description path,
   // from the spreads the description lists as it was read.
@@ -122,24 +124,37 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void checkLevelWords(const TiXmlElement* page);
   // An activity's id and its questions' ids within what the save file keeps.
   void checkSaveIds(const TiXmlElement* activity);
-  // Each frame a story animation names is one of the spread scene's.
-  void checkSceneFrames(const TiXmlElement* spread);
-  // Whether a story animation read from the compiled twin names a frame the
-  // spread scene lacks.
-  bool storyFrameMissing() const;
-  // The named frames of the spread scene's scene object; false when there
-  // is none to look in.
-  bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
-  // A story page and the frame its story animation turns the scene to; the
-  // line is 0 when read from the compiled twin.
+  // An animation of a page and the frame it names; the line is 0 when read
+  // from the compiled twin.
   struct StoryFrame {
     int page;
     int animation;
     std::string frame;
     int line;
+    int type = 0;
+    std::string source;
   };
+  // The animations of a spread's pages outside activities (whose popups
+  // hold their frames), from its description or its records.
   std::vector<StoryFrame> storyFrames(const TiXmlElement* spread) const;
   std::vector<StoryFrame> storyFramesOfRecords() const;
+  // Each frame an animation names is where the player looks it up: the
+  // spread scene's timeline for a story animation (and a story spread's
+  // outro), else the look of the scene's element it plays. The faults, each
+  // "what" at its animation's line.
+  std::vector<std::pair<int, std::string>> frameFaults(const std::vector<StoryFrame>& animations) const;
+  void checkSceneFrames(const TiXmlElement* spread);
+  // Whether an animation read from the compiled twin names a frame that is
+  // not there.
+  bool storyFrameMissing() const;
+  // The named frames of the spread scene's scene object; false when there
+  // is none to look in.
+  bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
+  // The named frames of the look `look` in the spread's skin, or of the
+  // look of the spread scene's element `element` where `look` is empty;
+  // false when either is not there to look in.
+  bool elementLookFrames(const std::string& element, std::string& look, std::set<std::string>& frames,
+                         std::string& named) const;
   // Each page a story animation shows has its own pictures at its frame:
   // the faults found, each at its picture's line in the spread scene, none
   // when the scene does not read.

@@ -340,7 +340,7 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
     confineReferences(resolved, m_nSpreadResource, m_nAudioInfoList);
     m_nTitleFaults.clear();
     if (!m_nIsMiniGameSpread) checkGameEntries();
-    if (!m_nIsMiniGameSpread && storyFrameMissing()) {
+    if (storyFrameMissing()) {
       // The twin keeps no lines: its description gives them.
       TiXmlDocument document;
       m_sReadingPath = path;
@@ -433,9 +433,9 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   }
   if (!m_nIsMiniGameSpread) {
     checkGameEntries();
-    checkSceneFrames(root);
     checkPagePictures(storyFrames(root));
   }
+  checkSceneFrames(root);
   return true;
 }
 

@@ -18,17 +18,24 @@ int ISSpreadMonitor::LoadMiniGameOutro() {
   return 0;
 }
 
+void ISSpreadMonitor::readMiniGameSpread(int index) {
+  m_nIsMiniGameSpread = 1;
+  std::string const book = std::string("Data") + "/" + ISCore_GetBookName() + "/";
+  std::string folder = book + "MiniGame" + "/";
+  tTransPath(folder);
+  // Its scene and skin are the game folder's as the spread is read too.
+  m_nSpreadResource.m_sPath0 = folder;
+  loadSpreadXml(book + m_nMiniGameInfoList[index]->m_sFilePath);
+  m_nSpreadResource.m_sPath0 = folder;
+}
+
 void ISSpreadMonitor::loadMiniGameXml(int index, int intro) {
   if (index < 0 || static_cast<std::size_t>(index) >= m_nMiniGameInfoList.size()) return;
   m_nIsMiniGameSpread = 1;
   Unload();
   m_nMiniGameIndex = index;
   m_bLoadingSpread = true;
-  std::string const book = std::string("Data") + "/" + ISCore_GetBookName() + "/";
-  loadSpreadXml(book + m_nMiniGameInfoList[index]->m_sFilePath);
-  std::string folder = book + "MiniGame" + "/";
-  tTransPath(folder);
-  m_nSpreadResource.m_sPath0 = folder;
+  readMiniGameSpread(index);
   ISCore_SetPageId(intro ? 1 : 2);
   m_bLoadingSpread = false;
   m_nOpeningMiniGameSpread = 1;

@@ -45,7 +45,9 @@ std::string Counted(int n, const char* one, const char* many) {
 }  // namespace
 
 void ISSpreadMonitor::titleFault(const std::string& file, int line, const std::string& what) {
-  const std::string at = file + ":" + std::to_string(line);
+  // A file as the author finds it, whichever slash the book names it with.
+  std::string at = file + ":" + std::to_string(line);
+  std::replace(at.begin(), at.end(), '\\', '/');
   TitleFile::Report(at, what);
   m_nTitleFaults.push_back(at + ": " + what);
 }
@@ -190,7 +192,7 @@ bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::stri
 }
 
 std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFrames(const TiXmlElement* spread) const {
-  std::vector<StoryFrame> story;
+  std::vector<StoryFrame> found;
   for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement()) {
     int pageId = 0;
     page->QueryIntAttribute(ID_STR, &pageId);
@@ -200,71 +202,152 @@ std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFrames(const TiXm
       const TiXmlElement* animations = group->FirstChildElement();
       for (const TiXmlElement* a = animations ? animations->FirstChildElement(CONTROL_NODE_TYPE_STR[0]) : nullptr; a;
            a = a->NextSiblingElement(CONTROL_NODE_TYPE_STR[0])) {
-        int sub = kAnimStory;
+        int sub = kAnimStory, id = 0;
         a->QueryIntAttribute(TYPE_STR, &sub);
+        a->QueryIntAttribute(ID_STR, &id);
         const char* frame = a->Attribute(START_FRAME_LABLE_STR);
-        if (sub == kAnimStory && frame && *frame) {
-          int id = 0;
-          a->QueryIntAttribute(ID_STR, &id);
-          story.push_back({pageId, id, frame, a->Row()});
-        }
+        const char* source = a->Attribute(SOURCE_NAME_STR);
+        if (frame && *frame) found.push_back({pageId, id, frame, a->Row(), sub, source ? source : ""});
       }
     }
   }
-  return story;
+  return found;
 }
 
 std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFramesOfRecords() const {
-  std::vector<StoryFrame> story;
+  std::vector<StoryFrame> found;
   for (const CommonControlInfo* c : m_nControlList) {
-    if (!c || c->m_nControlType != eControlType_Animation || c->m_nSubType != kAnimStory) continue;
+    if (!c || c->m_nControlType != eControlType_Animation) continue;
     const AnimationControlInfo* record = animationOf(c);
     if (record && !record->m_sStartFrameLabel.empty())
-      story.push_back({c->m_nPageId, c->m_nId, record->m_sStartFrameLabel, 0});
+      found.push_back({c->m_nPageId, c->m_nId, record->m_sStartFrameLabel, 0, c->m_nSubType, record->m_sSourceName});
   }
-  return story;
+  return found;
+}
+
+namespace {
+
+// The "Properties" value `name` of an element.
+const char* PropertyOf(const TiXmlElement* element, const char* name) {
+  const TiXmlElement* properties = element ? element->FirstChildElement("Properties") : nullptr;
+  const TiXmlElement* value = properties ? properties->FirstChildElement(name) : nullptr;
+  return value ? value->GetText() : nullptr;
+}
+
+// The first element below `root` (itself too) whose id is `id` and, where
+// given, whose tag is `tag`.
+const TiXmlElement* FindById(const TiXmlElement* root, const std::string& id, const char* tag = nullptr) {
+  std::vector<const TiXmlElement*> open{root};
+  for (std::size_t next = 0; next < open.size(); ++next) {
+    const TiXmlElement* e = open[next];
+    const char* own = PropertyOf(e, ID_STR);
+    if (own && id == own && (!tag || std::string(e->Value()) == tag)) return e;
+    for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+      if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
+        open.push_back(child);
+  }
+  return nullptr;
+}
+
+void FramesOf(const TiXmlElement* node, std::set<std::string>& frames, std::string& named) {
+  const TiXmlElement* timelines = node->FirstChildElement("Timelines");
+  const TiXmlElement* list = timelines ? timelines->FirstChildElement("NamedFrames") : nullptr;
+  for (const TiXmlElement* f = list ? list->FirstChildElement("NamedFrame") : nullptr; f;
+       f = f->NextSiblingElement("NamedFrame")) {
+    const TiXmlElement* name = f->FirstChildElement("Name");
+    const char* text = name ? name->GetText() : nullptr;
+    if (text && frames.insert(text).second) named += (named.empty() ? "" : ", ") + std::string(text);
+  }
+}
+
+std::string FileName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+}  // namespace
+
+bool ISSpreadMonitor::elementLookFrames(const std::string& element, std::string& look, std::set<std::string>& frames,
+                                        std::string& named) const {
+  // A touch of an element plays a named frame of its look, a visual of the
+  // spread's skin.
+  const SpreadResourceData& r = m_nSpreadResource;
+  if (look.empty()) {
+    TiXmlDocument scene;
+    const TiXmlElement* node = spreadSceneNode(scene);
+    const char* visual = PropertyOf(node ? FindById(node, element) : nullptr, "Visual");
+    if (!visual || !*visual) return false;
+    look = visual;
+  }
+  std::string skin;
+  TiXmlDocument document;
+  if (r.m_sXuiSkinFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiSkinFile) ||
+      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiSkinFile, skin) || !document.LoadFile(skin.c_str()) ||
+      !document.RootElement())
+    return false;
+  const TiXmlElement* visual = FindById(document.RootElement(), look, "XuiVisual");
+  if (!visual) return false;
+  FramesOf(visual, frames, named);
+  return true;
+}
+
+std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(const std::vector<StoryFrame>& animations) const {
+  // A story animation turns the spread scene's timeline to the frame it
+  // names, as a story spread's outro does: a name the scene lacks (a
+  // letter's case counts) leaves the scene at the frame before, showing
+  // another page's picture, and the animation ends at once. Another
+  // animation plays the frame of its element's look ("<Look>Frame" of the
+  // look named; "[command" is no frame): a name the look lacks plays
+  // nothing. An element or look not in the spread's scene and skin is left
+  // to where the player finds it.
+  std::vector<std::pair<int, std::string>> faults;
+  std::set<std::string> sceneFrames;
+  std::string sceneNamed;
+  int sceneRead = -1;
+  const std::string file = FileName(m_nSpreadResource.m_sXuiFile);
+  for (const StoryFrame& a : animations) {
+    if (a.type == kAnimNothing || a.type == kAnimVisualDictionary || a.type == kAnimAnswer) continue;
+    const std::string kind = a.type == kAnimStory ? "story animation" : a.type == kAnimOutro ? "outro animation"
+                                                                                             : "animation";
+    const bool onScene = a.type == kAnimStory || (a.type == kAnimOutro && !m_nIsMiniGameSpread);
+    if (onScene) {
+      if (sceneRead < 0) sceneRead = spreadSceneFrames(sceneFrames, sceneNamed) ? 1 : 0;
+      if (!sceneRead || sceneFrames.count(a.frame)) continue;
+      faults.push_back({a.line, "the " + kind + " " + std::to_string(a.animation) + " names the frame \"" + a.frame +
+                                    "\", which the scene " + file + " has not (" +
+                                    (sceneNamed.empty() ? std::string("it names no frame")
+                                                        : "its frames: " + sceneNamed) +
+                                    (a.type == kAnimStory ? "): the page keeps the picture before it"
+                                                          : "): it does not play")});
+      continue;
+    }
+    if (a.frame[0] == '[') continue;
+    std::string look, frame = a.frame;
+    if (frame[0] == '<' && frame.find('>') != std::string::npos) {
+      look = frame.substr(1, frame.find('>') - 1);
+      frame = frame.substr(frame.find('>') + 1);
+    }
+    std::set<std::string> frames;
+    std::string named;
+    if (a.source.empty() || !elementLookFrames(a.source, look, frames, named) || frames.count(frame)) continue;
+    faults.push_back({a.line, "the " + kind + " " + std::to_string(a.animation) + " plays the frame \"" + frame +
+                                  "\" of " + a.source + ", whose look " + look + " in " +
+                                  FileName(m_nSpreadResource.m_sXuiSkinFile) + " has not (" +
+                                  (named.empty() ? std::string("it names no frame") : "its frames: " + named) +
+                                  "): it does not play"});
+  }
+  return faults;
 }
 
 void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
-  // A story animation turns the spread scene's timeline to the frame it
-  // names: a name the scene lacks (a letter's case counts) leaves the scene
-  // at the frame before, showing another page's picture. The animation ends
-  // at once and what waits on it goes on.
-  const std::vector<StoryFrame> story = storyFrames(spread);
-  std::set<std::string> frames;
-  std::string named;
-  if (story.empty() || !spreadSceneFrames(frames, named)) return;
-  const std::string& xui = m_nSpreadResource.m_sXuiFile;
-  const std::string file = xui.substr(xui.find_last_of("/\\") + 1);
-  for (const StoryFrame& a : story) {
-    if (frames.count(a.frame)) continue;
-    titleFault(m_sReadingPath, a.line,
-               "the story animation " + std::to_string(a.animation) + " names the frame \"" + a.frame + "\", which the scene " +
-                   file + " has not (" + (named.empty() ? std::string("it names no frame") : "its frames: " + named) +
-                   "): the page keeps the picture before it");
-  }
+  for (const std::pair<int, std::string>& fault : frameFaults(storyFrames(spread)))
+    titleFault(m_sReadingPath, fault.first, fault.second);
 }
 
 bool ISSpreadMonitor::storyFrameMissing() const {
   // The records of a compiled twin, before its description is opened for
   // the lines.
-  const std::vector<StoryFrame> story = storyFramesOfRecords();
-  std::set<std::string> frames;
-  std::string named;
-  if (story.empty() || !spreadSceneFrames(frames, named)) return false;
-  for (const StoryFrame& a : story)
-    if (!frames.count(a.frame)) return true;
-  return false;
+  return !frameFaults(storyFramesOfRecords()).empty();
 }
 
 namespace {
-
-// A property's text of an element's own "Properties".
-const char* OwnProperty(const TiXmlElement* element, const char* name) {
-  const TiXmlElement* properties = element->FirstChildElement("Properties");
-  const TiXmlElement* value = properties ? properties->FirstChildElement(name) : nullptr;
-  return value ? value->GetText() : nullptr;
-}
 
 bool Hides(const std::string& property, const char* value) {
   if (!value) return false;
@@ -355,8 +438,8 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const st
     const TiXmlElement* e = chain.back();
     const std::string tag = e->Value();
     if (tag == "Properties" || tag == "Timelines") continue;
-    const char* image = OwnProperty(e, "ImagePath");
-    const char* id = OwnProperty(e, ID_STR);
+    const char* image = PropertyOf(e, "ImagePath");
+    const char* id = PropertyOf(e, ID_STR);
     if (image && *image && id) pictures.push_back({id, chain});
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
       std::vector<const TiXmlElement*> deeper = chain;
@@ -371,16 +454,16 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const st
   // hold unless a track writes them; what stands in it keeps its own.
   const auto shown = [&](const Picture& picture, int frame) {
     const TiXmlElement* child = picture.chain.front();
-    const char* id = OwnProperty(child, ID_STR);
+    const char* id = PropertyOf(child, ID_STR);
     const auto found = id ? tracks.find(id) : tracks.end();
     for (const char* property : {"Opacity", "Show"}) {
       const Track* written = nullptr;
       if (found != tracks.end())
         for (const Track& t : found->second)
           if (t.property == property && !t.keys.empty()) written = &t;
-      if (written ? written->HiddenAt(frame) : Hides(property, OwnProperty(child, property))) return false;
+      if (written ? written->HiddenAt(frame) : Hides(property, PropertyOf(child, property))) return false;
       for (std::size_t i = 1; i < picture.chain.size(); ++i)
-        if (Hides(property, OwnProperty(picture.chain[i], property))) return false;
+        if (Hides(property, PropertyOf(picture.chain[i], property))) return false;
     }
     return true;
   };
@@ -393,6 +476,7 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const st
   std::set<int> pagesSeen;
   std::set<std::string> everShown;
   for (const StoryFrame& page : pages) {
+    if (page.type != kAnimStory) continue;
     const auto time = times.find(page.frame);
     if (time == times.end() || !pagesSeen.insert(page.page).second) continue;
     std::string list;

@@ -74,6 +74,7 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
     // The compiled twin of a changed description: deleted (the player reads
     // the description), made again, or kept (the change is not in it).
     enum { kDeleted, kMade, kKept } twin = kDeleted;
+    int game = -1;  // the game entry whose intro and outro spread the player reads instead
   } cases[] = {
       {"a third label for a branch of two ways", "Data/LanternFox/Spread02/Spread02.xml", "ChoiceText=\"Woods, River\"",
        "ChoiceText=\"Woods, River, Pond\"", 2},
@@ -94,6 +95,8 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
        "        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>\n"
        "        <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>\n"
        "      </Timeline>\n", "", 1, Case::kKept},
+      {"a game's outro naming a frame its button's look lacks", "Data/LanternFox/MiniGame/MiniGame1.xml",
+       "StartFrameLabel=\"Press\"", "StartFrameLabel=\"press\"", 7, Case::kDeleted, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,7 +123,15 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
     BareEngine engine(1, "LanternFox");
     GetTitleArchiver()->data_of<ArchiveReadingPath>()->mBranchRecording = true;
     ISSpreadMonitor monitor;
-    const Opened opened = OpenSpread(monitor, StartBook(), c.spread);
+    Opened opened;
+    if (c.game < 0) {
+      opened = OpenSpread(monitor, StartBook(), c.spread);
+    } else {
+      monitor.loadBookConfig(StartBook());
+      testing::internal::CaptureStderr();
+      monitor.readMiniGameSpread(c.game);
+      opened = {testing::internal::GetCapturedStderr(), monitor.m_nTitleFaults};
+    }
     for (const std::string& error : errors)
       EXPECT_NE(opened.said.find("Storyloom: " + error + "\n"), std::string::npos) << error << "\nthe player said:\n"
                                                                                    << opened.said;

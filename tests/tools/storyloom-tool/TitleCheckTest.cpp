@@ -171,6 +171,10 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "the picture Paper2 shows at no page's frame, and page 2 at the frame \"Page2\" shows what page 1 shows at "
        "\"Page1\" (Paper1): the timeline that shows a page's picture (its Opacity or Show) is missing",
        "<Id>Paper2</Id><Width>"},
+      {"a game's outro naming a frame its button's look lacks", "Data/LanternFox/MiniGame/MiniGame1.xml",
+       "StartFrameLabel=\"Press\"", "StartFrameLabel=\"press\"",
+       "the outro animation 21 plays the frame \"press\" of T_Start, whose look StartLook in MiniGame1Skin.xui has "
+       "not (its frames: Normal, EndNormal, Press, EndPress): it does not play"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
