@@ -317,6 +317,11 @@ TEST_P(TitleSoak, RandomPlayThroughTheBookAndEveryGameEndsNormallyWithoutSanitiz
   TempFolder dir;
   const std::string title = dir / sample.name;
   std::system(("cp -r " + Quote(sample.folder) + " " + Quote(title)).c_str());
+  // The device has its voice recorder, which random play starts from the
+  // reader's menu (a stand-in that writes its take and ends).
+  std::system(("mkdir -p " + Quote(dir / "device/Widgets/Larkspur") + " && cp " + Quote(RECORDER_STAND_IN) + " " +
+               Quote(dir / "device/Widgets/Larkspur/libLarkspur.so"))
+                  .c_str());
   ASSERT_NO_FATAL_FAILURE(SmallestImageCache(title));
   const std::vector<int> slots = SlotsOf(title);
   const int games = static_cast<int>(slots.size());
