@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseFramework/InputManager.h"
 #include "CatchTestKit.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectVehicle.h"
 #include "Xui/Core/XuiStatus.h"
@@ -156,19 +157,60 @@ TEST_F(CatchObjectVehicleTest, ADragFollowsTheFingerAndStopsWithinTenPixelsOfIt)
   EXPECT_EQ(1, mVehicle->mMoveLeft);
 }
 
-TEST_F(CatchObjectVehicleTest, AFingerPutOnThePausedCatcherAndHeldDragsItOnceTheRoundRuns) {
+// A touch before the round, by the one rule of every game: put down under
+// the tutorial card or in the countdown it is kept for "Go!", and so is a
+// finger still held then (one put down on the card, whose page takes the
+// touch, is seen only on the device), on the catcher or on the pad; a tap
+// let go drags nothing, and a touch on a result card goes unheard.
+TEST_F(CatchObjectVehicleTest, ATouchBeforeTheRoundIsKeptForGoAndAHeldFingerDragsFromWhereItRests) {
   Open();
-  mVehicle->mPause = 1;  // the countdown
-  Mouse(XM_MOUSE_DOWN, 230, 240);
-  Mouse(XM_MOUSE_MOVE, 300, 240);
-  Frames(2, 0.1f);
-  EXPECT_EQ(0, mVehicle->IsMoving()) << "still while paused";
-  EXPECT_FLOAT_EQ(230, mVehicle->GetHotPoint().x);
-  mVehicle->mPause = 0;            // "Go!"
-  Mouse(XM_MOUSE_MOVE, 300, 240);  // the held finger, forwarded each frame
-  EXPECT_EQ(1, mVehicle->mMoveRight) << "the press taken in the pause drags";
-  Frames(1, 0.1f);
-  EXPECT_FLOAT_EQ(245, mVehicle->GetHotPoint().x);
+  typedef MiniGameKeptInput K;
+  const struct {
+    const char* what;
+    K::Phase phase;
+    bool seen;  // the catcher got the touch down
+    int x, y;
+    bool held;    // still down at "Go!"
+    int fingerX;  // where it then moves to
+    int moves;    // +1 right, -1 left, 0 not at all
+  } cases[] = {
+      {"put on the catcher in the countdown and held", K::eWaiting, true, 230, 240, true, 300, 1},
+      {"put on the pad under the tutorial card and held", K::eWaiting, false, 20, 250, true, 20, -1},
+      {"put on the catcher under the tutorial card and held", K::eWaiting, false, 230, 240, true, 300, 1},
+      {"tapped on the catcher in the countdown", K::eWaiting, true, 230, 240, false, 300, 0},
+      {"tapped on the catcher on a result card", K::eNotPlaying, true, 230, 240, false, 300, 0},
+  };
+  TouchScreen& device = InputManager::instance().getTouchScreen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mouse(XM_MOUSE_UP, 0, 0);
+    mVehicle->RestoreStart();
+    mVehicle->mPause = 1;
+    mVehicle->SetInputPhase(c.phase);
+    device.setTpData(TPData{c.x, c.y, true});
+    device.update();
+    if (c.seen) Mouse(XM_MOUSE_DOWN, static_cast<float>(c.x), static_cast<float>(c.y));
+    if (!c.held) {
+      device.setTpData(TPData{c.x, c.y, false});
+      device.update();
+    }
+    Frames(2, 0.1f);
+    EXPECT_EQ(0, mVehicle->IsMoving()) << "still while paused";
+    ASSERT_FLOAT_EQ(230, mVehicle->GetHotPoint().x);
+    mVehicle->mPause = 0;  // "Go!"
+    mVehicle->SetInputPhase(K::ePlaying);
+    mVehicle->StartPlay();
+    if (c.held) {
+      device.setTpData(TPData{c.fingerX, c.y, true});
+      device.update();
+    }
+    Frames(2, 0.1f);
+    const float x = mVehicle->GetHotPoint().x;
+    EXPECT_EQ(c.moves, x > 231 ? 1 : x < 229 ? -1 : 0) << x;
+    device.setTpData(TPData{c.fingerX, c.y, false});
+    device.update();
+    Frames(1, 0.1f);
+  }
 }
 
 TEST_F(CatchObjectVehicleTest, AKeyHeldDownOnThePausedCatcherSteersItOnceTheRoundRuns) {

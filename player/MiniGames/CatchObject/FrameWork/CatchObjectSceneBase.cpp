@@ -251,7 +251,7 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
       PlayTimeline("HudPage", "EndHudPage");
       Xui::XuiElementPlayTimelineB(Scene(), "GameRunning", "EndGameRunning", 0, 1);
       PauseGameElement(0);
-      if (CatchObjectVehicle* vehicle = FindVehicle<CatchObjectVehicle>()) vehicle->TakeHeldFinger();
+      if (CatchObjectVehicle* vehicle = FindVehicle<CatchObjectVehicle>()) vehicle->StartPlay();
       break;
     case eGameState_Won:
     case eGameState_Lost:
@@ -296,6 +296,13 @@ int CatchObjectSceneBase::BaseChangeGameState(int state) {
       break;
     default:
       break;
+  }
+  // The catcher takes the child's touches by the one rule of every game.
+  if (CatchObjectVehicle* vehicle = FindVehicle<CatchObjectVehicle>()) {
+    vehicle->SetInputPhase(mGameState == eGameState_Running ? MiniGameKeptInput::ePlaying
+                           : mGameState == eGameState_Tutorial || mGameState == eGameState_Countdown
+                               ? MiniGameKeptInput::eWaiting
+                               : MiniGameKeptInput::eNotPlaying);
   }
   return 0;
 }

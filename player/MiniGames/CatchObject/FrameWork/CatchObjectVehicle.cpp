@@ -78,13 +78,22 @@ void CatchObjectVehicle::RestoreStart() {
   XuiElementSetPosition(m_hObj, p);
 }
 
-void CatchObjectVehicle::TakeHeldFinger() {
-  TPData const& touch = InputManager::instance().getTouchScreen().current();
-  if (Dragging() || !touch.pressed) return;
-  float const x = static_cast<float>(touch.x), y = static_cast<float>(touch.y);
-  if (!Inside(m_hObj, x, y)) return;
-  mTouchPos = Vec3(x, y, 0);
-  mHeldFinger = 1;
+void CatchObjectVehicle::StartPlay() {
+  InputMessage kept{};
+  if (Dragging() || !mKeptInput.AtPlayStart(kept) || kept.type != InputMessage::eTouchHit) return;
+  InputMessage::Point const at = kept.TouchPoint();
+  TouchDown(static_cast<float>(at.x), static_cast<float>(at.y));
+  if (Dragging()) mHeldFinger = 1;
+}
+
+void CatchObjectVehicle::TouchDown(float x, float y) {
+  if (Inside(m_hObj, x, y)) {
+    mTouchPos = Vec3(x, y, 0);
+    return;
+  }
+  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_MiniGame);
+  _XUIOBJ* pad = scene ? Xui::XuiFindChildAll(scene, "Blocker_Control_Style2", nullptr) : nullptr;
+  if (Inside(pad, x, y)) mTouchPos = mHotPoint;
 }
 
 void CatchObjectVehicle::SteerTowards(float x) {
@@ -192,16 +201,10 @@ std::int32_t CatchObjectVehicle::OnKeyUp(XUIMessageInput* input, std::int32_t& h
 std::int32_t CatchObjectVehicle::OnMouseDown(XUIMessageMouse* mouse, std::int32_t& handled) {
   handled = 1;
   mHeldFinger = 0;
-  // Taken while paused too: a finger put on the catcher during the
-  // countdown, and held, drags it from the moment the round runs.
   if (!mouse) return 0;
-  if (Inside(m_hObj, mouse->x, mouse->y)) {
-    mTouchPos = Vec3(mouse->x, mouse->y, 0);
-    return 0;
-  }
-  _XUIOBJ* scene = ISCore_CurrentScene(IStage::eLayer_MiniGame);
-  _XUIOBJ* pad = scene ? Xui::XuiFindChildAll(scene, "Blocker_Control_Style2", nullptr) : nullptr;
-  if (Inside(pad, mouse->x, mouse->y)) mTouchPos = mHotPoint;
+  InputMessage const touch = InputMessage::Touch(
+      InputMessage::eTouchHit, 0, InputMessage::Point{static_cast<int>(mouse->x), static_cast<int>(mouse->y)});
+  if (mKeptInput.Take(touch, mInputPhase)) TouchDown(mouse->x, mouse->y);
   return 0;
 }
 

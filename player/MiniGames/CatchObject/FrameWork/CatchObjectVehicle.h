@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "MiniGames/Base/MiniGameKeptInput.h"
 #include "MiniGames/CatchObject/FrameWork/CatchObjectVehicleBase.h"
 #include "MiniGames/CatchObject/FrameWork/SimpleTimer.h"
 #include "Xui/Core/XuiObjectImplBase.h"
@@ -34,10 +35,16 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   // Back to the hot point and the element position it had when its
   // resources were initialised.
   void RestoreStart();
-  // A finger put on the catcher before the round ran (on the tutorial card,
-  // whose page takes the touch and its moves) and still held drags it from
-  // the start, followed on the device's touch screen until it lets go.
-  void TakeHeldFinger();
+  // The round's phase for the child's touches, as its scene tells it: by
+  // the one rule of MiniGameKeptInput a touch acts at once in play, the
+  // last one under the tutorial card or in the countdown is kept for the
+  // round's start, and on the cards it goes unheard.
+  void SetInputPhase(MiniGameKeptInput::Phase phase) { mInputPhase = phase; }
+  // The round runs: the touch kept for it, or else a finger still held
+  // (put down on the tutorial card, whose page takes the touch and its
+  // moves), acts as put down where it is; still held, the drag follows it
+  // on the device's touch screen until it lets go.
+  void StartPlay();
   void Stun_Set(float seconds);
   void Move2Pos(int x) { mTouchPos = Vec3(static_cast<float>(x), 0, 0); }
   // The stand, move or turn the steering flags and the facing ask for.
@@ -57,8 +64,14 @@ class CatchObjectVehicle : public CatchObjectVehicleBase, public XuiObjectImplBa
   int mHeldFinger = 0;  // the drag is a finger held from before the round
 
  private:
+  // A touch put down at (x, y): on the catcher it drags from there, on the
+  // pad from the catcher's hot point.
+  void TouchDown(float x, float y);
   void SteerTowards(float x);
   void FollowHeldFinger();
   bool Dragging() const { return mTouchPos.x != kNoTouch && mTouchPos.y != kNoTouch; }
   void StandFacing();
+
+  MiniGameKeptInput mKeptInput;
+  MiniGameKeptInput::Phase mInputPhase = MiniGameKeptInput::ePlaying;
 };
