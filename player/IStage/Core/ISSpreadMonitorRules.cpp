@@ -18,6 +18,7 @@
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadData.h"
+#include "Xui/Class/XuiScene.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveLevel.h"
@@ -155,20 +156,21 @@ void ISSpreadMonitor::checkSaveIds(const TiXmlElement* activity) {
 }
 
 const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) const {
-  // The scene object of the framework's scene class or the page scene's,
-  // outermost first. A scene of another class (a reward or glossary scene)
-  // is left to it.
+  // The scene object the player builds of the file: the first of a scene
+  // class, each element's last child first (the framework's scene class or
+  // the page scene's where the classes are not registered).
   const SpreadResourceData& r = m_nSpreadResource;
   std::string scene;
   if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
       !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene) || !document.LoadFile(scene.c_str()))
     return nullptr;
   std::vector<const TiXmlElement*> open{document.RootElement()};
-  for (std::size_t next = 0; next < open.size(); ++next) {
-    const TiXmlElement* e = open[next];
+  while (!open.empty()) {
+    const TiXmlElement* e = open.back();
+    open.pop_back();
     if (!e) continue;
     const std::string tag = e->Value();
-    if (tag == "XuiScene" || tag == GApiElementOps.scene.szClass) return e;
+    if (Xui::XuiIsSceneClass(e->Value()) || tag == GApiElementOps.scene.szClass) return e;
     for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
       if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
         open.push_back(child);

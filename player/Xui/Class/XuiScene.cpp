@@ -505,16 +505,16 @@ std::int32_t XuiSendInitMessage(_XUIOBJ* h, void* data) {
   return XUI_S_OK;
 }
 
-namespace {
-
 // A scene object: "XuiScene" or a registered class derived from it (the
 // HUD and page scenes name their own classes).
-bool IsSceneClass(char const* name) {
+bool XuiIsSceneClass(char const* name) {
   if (!name) return false;
   if (std::strcmp(name, "XuiScene") == 0) return true;
   _XUICLASS* cls = XuiFindClass(name);
   return cls && XuiScene::s_hClass && XuiClassDerivesFrom(cls, XuiScene::s_hClass) > 0;
 }
+
+namespace {
 
 // The first scene object, visiting the last child of each object first.
 XUIObjectData* FindSceneData(XUIObjectData* root) {
@@ -522,7 +522,7 @@ XUIObjectData* FindSceneData(XUIObjectData* root) {
   while (!stack.empty()) {
     XUIObjectData* node = stack.back();
     stack.pop_back();
-    if (IsSceneClass(node->mClassName)) return node;
+    if (XuiIsSceneClass(node->mClassName)) return node;
     XUIAllocatedArray* children = node->mChildren;
     for (std::int32_t i = 0; children && i < children->mCount; ++i) {
       stack.push_back(static_cast<XUIObjectData*>(children->Element(static_cast<std::uint32_t>(i))));

@@ -72,6 +72,9 @@ std::int32_t XuiCheckTransitionLegal(_XUIOBJ* h);
 // XM_INIT with the data to the object, then to each child after its
 // parent-changed notice, depth first; the first failure stops the walk.
 std::int32_t XuiSendInitMessage(_XUIOBJ* h, void* data);
+// Whether objects of the class named are scene objects: "XuiScene" or a
+// registered class derived from it.
+bool XuiIsSceneClass(char const* name);
 
 }  // namespace Xui
 
