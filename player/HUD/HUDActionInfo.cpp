@@ -46,9 +46,10 @@ void HUDActionInfo::run(unsigned id) {
       if (started > 0)
         ISCore_SetUserRecordEnable(1);
       else
-        reportFailure("\"Start recording\": the voice recorder Larkspur %s; nothing is recorded and the voice switch "
-                      "stays as it was",
-                      started == 0 ? "is not installed (no Widgets/Larkspur)" : "did not start");
+        reportFailure(
+            "\"Start recording\": the voice recorder Larkspur %s; nothing is recorded and the voice switch "
+            "stays as it was",
+            started == 0 ? "is not installed (no Widgets/Larkspur)" : "did not start");
       break;
     }
     case HAT_ENTER_ACTIVITY:
