@@ -1,5 +1,6 @@
 #include "HUD/StoryloomHUD.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,10 @@ constexpr char kBackground[] = "BackGroundButton";
 constexpr char kPreviewGroup[] = "PreviewGroup";
 constexpr char kPreviewButton[] = "PreviewButton";
 constexpr char kMiniGameButton[] = "MiniGameButton";
+// The contents' page arrows: a book of more spreads than a row holds shows
+// its page buttons in pages between them.
+constexpr char kContentsBack[] = "ContentsBack";
+constexpr char kContentsForward[] = "ContentsForward";
 constexpr char kRecordSwitch[] = "UserRecordSwither";
 constexpr char kRecordSwitchAnim[] = "My record/UserRecordSwitherAnim";
 constexpr char kStartRecording[] = "Start recording";
@@ -628,7 +633,7 @@ void StoryloomHUD::OpenTab(std::string const& tabId) {
   } else if (tabId == "ReadingLevel") {
     MarkLevel();
   } else if (tabId == "TableofContents") {
-    ShowContents();
+    ShowContents(-1);
   } else if (tabId == "MiniGames") {
     ShowGamePictures();
   } else if (tabId == "MyRecord") {
@@ -640,7 +645,7 @@ void StoryloomHUD::OpenTab(std::string const& tabId) {
   }
 }
 
-void StoryloomHUD::ShowContents() {
+void StoryloomHUD::ShowContents(int page) {
   ShowOnlyPagesTheTitleHas(m_hObj);
   _XUIOBJ* group = Xui::XuiFindChildAll(m_hObj, kPreviewGroup, Xui::XuiGroup::s_hClass);
   Show(group, 1);
@@ -650,6 +655,11 @@ void StoryloomHUD::ShowContents() {
   std::vector<TocPair> displayMap;
   MakeTocMap(BookString("TocDisplayMap", "").c_str(), displayMap);
   int const highlight = MapThrough(displayMap, ISCore_GetSpreadIndex());
+  // The arrows are placed in the group, as its page buttons are.
+  _XUIOBJ* const arrows[2] = {
+      group ? Xui::XuiFindChildAll(group, kContentsBack, Xui::XuiButton::s_hClass) : nullptr,
+      group ? Xui::XuiFindChildAll(group, kContentsForward, Xui::XuiButton::s_hClass) : nullptr};
+  for (_XUIOBJ* arrow : arrows) Show(arrow, 0);
   if (m_nPageTotal <= 0) return;
   // The group's top on the screen: its place and its parents'.
   float groupTop = 0.0f;
@@ -661,8 +671,26 @@ void StoryloomHUD::ShowContents() {
     if (XuiElementGetParent(e, &parent) < 0) break;
     e = parent;
   }
-  std::vector<ContentsGrid::Cell> const cells =
-      ContentsGrid::Layout(m_nPageTotal, groupWidth, groupTop, static_cast<float>(GScreenHeight));
+  ContentsGrid::Grid const grid = ContentsGrid::Layout(m_nPageTotal, groupWidth, groupTop,
+                                                       static_cast<float>(GScreenHeight), arrows[0] && arrows[1]);
+  auto const place = [](_XUIOBJ* button, ContentsGrid::Cell const& cell) {
+    float const position[3] = {cell.x, cell.y, 0.0f};
+    _XUIOBJ* outer = XuiGetOuter(button);
+    XuiElementSetPosition(outer, position);
+    XuiElementSetBounds(outer, cell.width, cell.height);
+    Show(button, 1);
+  };
+  // The contents open on the page of the spread the reader is on.
+  int const pages = std::max(1, grid.pages);
+  if (page < 0)
+    page = highlight >= 0 && highlight % m_nPageTotal < static_cast<int>(grid.cells.size())
+               ? (highlight % m_nPageTotal) / std::max(1, grid.perPage)
+               : 0;
+  m_nContentsPage = std::min(page, pages - 1);
+  if (pages > 1) {
+    if (m_nContentsPage > 0) place(arrows[0], grid.back);
+    if (m_nContentsPage < pages - 1) place(arrows[1], grid.forward);
+  }
   for (int i = 0; i < 2 * m_nPageTotal; ++i) {
     std::string const id = kPreviewButton + std::to_string(i + 1);
     _XUIOBJ* button = Xui::XuiFindChildAll(m_hObj, id.c_str(), Xui::XuiButton::s_hClass);
@@ -673,17 +701,14 @@ void StoryloomHUD::ShowContents() {
     }
     if (!button) continue;
     std::size_t const j = static_cast<std::size_t>(i % m_nPageTotal);
-    // A button the screen has no room for is not shown: a press at the
-    // screen's edge would meet the background and close the menu.
-    if (j >= cells.size()) {
+    // A button the screen has no room for, or of another page, is not
+    // shown: a press at the screen's edge would meet the background and
+    // close the menu.
+    if (j >= grid.cells.size() || static_cast<int>(j) / grid.perPage != m_nContentsPage) {
       Show(button, 0);
       continue;
     }
-    float const position[3] = {cells[j].x, cells[j].y, 0.0f};
-    _XUIOBJ* outer = XuiGetOuter(button);
-    XuiElementSetPosition(outer, position);
-    XuiElementSetBounds(outer, cells[j].width, cells[j].height);
-    Show(button, 1);
+    place(button, grid.cells[j]);
     if (i == highlight)
       XuiControlPlayVisualRange(button, "NormalSel", nullptr, "EndNormalSel");
     else
@@ -725,6 +750,11 @@ std::int32_t StoryloomHUD::OnNotifyPress(_XUIOBJ* source, std::int32_t& handled)
     }
   } else if (NumberAfter(id, kMiniGameButton)) {
     PlayCue("UI_HUD_Icon_GamesSelect_GamesSelect");
+  } else if (id == kContentsBack || id == kContentsForward) {
+    // The contents turn a page and the menu stays open.
+    PlayCue("UI_HUD_Icon_StoryMap_StoryMap");
+    ShowContents(m_nContentsPage + (id == kContentsForward ? 1 : -1));
+    m_sChosenItem.clear();
   } else if (!LevelItemOf(id) && !ModeItemOf(id)) {
     m_sChosenItem.clear();
     m_sCurrentTab.clear();

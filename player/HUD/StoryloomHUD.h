@@ -74,6 +74,8 @@ class StoryloomHUD : public XuiObjectImplBase<StoryloomHUD> {
   int m_nChosenMiniGame = 0;
   int m_nTargetSpread = 0;
   int m_nPageTotal = 0;
+  // The contents' page on show, when its buttons take more than one.
+  int m_nContentsPage = 0;
   _XUIOBJ* m_hCloseArrow = nullptr;
   // Modes 0, 2, 1 and levels 1, 2, 3.
   _XUIOBJ* m_hReadModeButtons[3] = {};
@@ -100,7 +102,8 @@ class StoryloomHUD : public XuiObjectImplBase<StoryloomHUD> {
   void MarkReadMode(bool traceMissing);
   void MarkLevel();
   void ShowGamePictures();
-  void ShowContents();
+  // The contents on that page of buttons; -1 for the page of the open spread.
+  void ShowContents(int page);
   void ItemVoice(char const* tutorial, char const* sound, int flag, unsigned action);
   void Close();
   void CarryOut();

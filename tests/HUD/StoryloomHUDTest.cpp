@@ -541,6 +541,73 @@ TEST_F(MenuTest, TheContentsGridPlacesHighlightsAndMapsItsPreviews) {
   EXPECT_EQ(IStage::eReadMode_ReadOnMyOwn, ISCore_GetReadMode());
 }
 
+// A book of fourteen spreads, the group in the samples' place: a row of nine
+// places holds seven page buttons between the page arrows. A child's tap on
+// each button, on its page, chooses its spread; the forward arrow shows the
+// second seven and the back arrow the first again, the menu staying open.
+TEST_F(MenuTest, EveryButtonOfAFourteenSpreadContentsIsTappedOnItsPageAndChoosesItsSpread) {
+  Start();
+  std::string scene = MenuSceneXml(false);
+  auto replace = [&](std::string const& from, std::string const& to) {
+    std::size_t const at = scene.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    scene.replace(at, from.size(), to);
+  };
+  replace("<Position>0,150,0</Position>", "<Position>40,200,0</Position>");
+  replace(Control("XuiButton", "PreviewButton15", 0, 0) + Control("XuiButton", "PreviewButton16", 0, 0),
+          Control("XuiButton", "ContentsBack", 0, 0) + Control("XuiButton", "ContentsForward", 0, 0));
+  WriteText("Data/Xui/Menu.xui", scene);
+  Reconfigure({{"Book.B.HUDSkin_2", "string", "Data/Xui/Skin/Menu.xui"},
+               {"Book.B.SpreadPageCount", "int", "10"},
+               {"Book.B.OtherPageCount", "int", "4"}});
+  StoryloomHUD* menu = nullptr;
+  auto shown = [&](std::string const& id) { return XuiElementIsShown(XuiGetOuter(Child(menu, id.c_str()))) != 0; };
+  // A child's tap on a button of the contents: it is shown, whole on the
+  // screen where the grid put it (the group stands at 40, 200).
+  auto tap = [&](std::string const& id, int place) {
+    _XUIOBJ* button = XuiGetOuter(Child(menu, id.c_str()));
+    ASSERT_TRUE(shown(id)) << id;
+    float position[3] = {};
+    XuiElementGetPosition(button, position);
+    float width = 0, height = 0;
+    XuiElementGetBounds(button, &width, &height);
+    EXPECT_EQ(place * 45.0f, position[0]) << id;
+    EXPECT_EQ(0.0f, position[1]) << id;
+    EXPECT_LE(40 + position[0] + width, 480.0f) << id;
+    EXPECT_LE(200 + position[1] + height, 272.0f) << id;
+    EXPECT_GE(width, 40.0f) << id;
+    Tap(menu, id.c_str());
+  };
+  for (int n = 1; n <= 14; ++n) {
+    SCOPED_TRACE("button " + std::to_string(n));
+    menu = Open();
+    ASSERT_NE(nullptr, menu);
+    Press(menu, "TableofContents");
+    // The reader is on spread 2: the contents open on the first page.
+    ASSERT_EQ(0, menu->m_nContentsPage);
+    EXPECT_FALSE(shown("ContentsBack"));
+    if (n > 7) {
+      tap("ContentsForward", 8);
+      ASSERT_TRUE(MenuShown());
+      ASSERT_EQ(1, menu->m_nContentsPage);
+      EXPECT_FALSE(shown("ContentsForward"));
+      tap("ContentsBack", 0);
+      ASSERT_EQ(0, menu->m_nContentsPage);
+      tap("ContentsForward", 8);
+    }
+    EXPECT_EQ(n <= 7, shown("ContentsForward"));
+    EXPECT_EQ(n > 7, shown("ContentsBack"));
+    // Only the buttons of the page on show are shown.
+    for (int other = 1; other <= 14; ++other)
+      EXPECT_EQ((other - 1) / 7 == (n - 1) / 7, shown("PreviewButton" + std::to_string(other))) << other;
+    menu->m_nTargetSpread = -1;
+    tap("PreviewButton" + std::to_string(n), 1 + (n - 1) % 7);
+    EXPECT_EQ(n - 1, menu->m_nTargetSpread);
+    Frames(10);
+    EXPECT_FALSE(MenuShown());
+  }
+}
+
 // The contents offer the badge board and the glossary only in a title that
 // has them.
 TEST_F(MenuTest, TheContentsOfferOnlyThePagesTheTitleHas) {

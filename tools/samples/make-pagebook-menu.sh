@@ -13,7 +13,8 @@
 # the menu (below); the fixture keeps its flat colours. MENU_PAGES lists the
 # page buttons, comma-separated (all four unless a title without a glossary or a badge board
 # leaves theirs out: a button for a page the book lacks leads nowhere), and
-# MENU_PREVIEWS the contents' page buttons (4 unless given).
+# MENU_PREVIEWS the contents' page buttons (4 unless given), followed by
+# the contents' page arrows ContentsBack and ContentsForward.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/repeatable.sh"
 script_needs convert sox
@@ -36,6 +37,8 @@ png 140x36 'rgb(230,230,230)' "$xui/Skin/menu-item.png"
 png 140x36 'rgb(250,210,40)' "$xui/Skin/menu-item-on.png"
 png 56x24 'rgb(230,230,230)' "$xui/Skin/menu-page.png"
 png 70x40 'rgb(200,200,200)' "$xui/Skin/menu-preview-frame.png"
+png 40x40 'rgb(30,80,170)' "$xui/Skin/menu-page-back.png"
+png 40x40 'rgb(30,80,170)' "$xui/Skin/menu-page-forward.png"
 colors=('rgb(230,150,30)' 'rgb(40,170,90)' 'rgb(200,60,60)' 'rgb(60,140,220)')
 previews=${MENU_PREVIEWS:-4}
 for n in $(seq 1 "$previews"); do png 62x32 "${colors[n - 1]}" "$xui/Menu/${book_name}_preview_$n.png"; done
@@ -103,6 +106,9 @@ if [ "${MENU_LABELS:-}" = yes ]; then
   picture "$xui/Skin/menu-game.png" 56 32 "$(drawn_face 56 32 "$face_fill" "$face_shade")" "$(play_mark 28 16)"
   picture "$xui/Skin/menu-preview-frame.png" 70 40 "$(drawn_face 70 40 "$face_fill" "$face_shade")" "$(play_mark 35 20)"
   picture "$xui/Skin/menu-preview-marked.png" 70 40 "$(drawn_face 70 40 "$gold" "$gold")" "$(play_mark 35 20)"
+  # The contents' page arrows: a white arrow on a tab's face, pointing back or on.
+  picture "$xui/Skin/menu-page-back.png" 40 40 "$(drawn_face 40 40 "$tab" "$tab_shade")" '<path d="M31 16 H19 V9 L7 20 L19 31 V24 H31 Z" fill="white"/>'
+  picture "$xui/Skin/menu-page-forward.png" 40 40 "$(drawn_face 40 40 "$tab" "$tab_shade")" '<path d="M9 16 H21 V9 L33 20 L21 31 V24 H9 Z" fill="white"/>'
   picture "$xui/Skin/menu-close.png" 36 32 "$(drawn_face 36 32 "$tab" "$tab_shade")" '<path d="M9 10 L27 10 L18 24 Z" fill="white"/>'
   picture "$xui/Skin/menu-none.png" 4 4
   rm -f "$xui/Skin/menu-item-on.png"
@@ -178,6 +184,8 @@ switch_look() {
   echo '  <Properties><Id>MenuSkin</Id></Properties>'
   visual MenuBack 480 272 menu-back.png FFFFFFFF 14 Normal Press
   visual MenuTab 80 "$tab_h" menu-tab.png FFFFFFFF 13 Normal Focus Press
+  visual MenuPageBack 40 40 menu-page-back.png FFFFFFFF 13 Normal Focus Press
+  visual MenuPageForward 40 40 menu-page-forward.png FFFFFFFF 13 Normal Focus Press
   if [ "${MENU_LABELS:-}" = yes ]; then
     # The words stand a little left of the middle, clear of a chosen item's
     # tick at the right end, "Read on my own" too.
@@ -287,6 +295,10 @@ XML
   # The contents' previews show once the contents tab lays them out.
   group PreviewGroup 40 "$preview_y" 400 44 | { [ "${MENU_LABELS:-}" = yes ] && sed 's#</Height></Properties>#</Height><Show>false</Show></Properties>#' || cat; }
   for n in $(seq 1 "$previews"); do control XuiButton "PreviewButton$n" 0 0 70 40 MenuPreview; done
+  # The page arrows show when the contents take more than a page of buttons.
+  for arrow in ContentsBack:MenuPageBack ContentsForward:MenuPageForward; do
+    control XuiButton "${arrow%%:*}" 0 0 40 40 "${arrow#*:}" | sed 's#</Visual>#</Visual><Show>false</Show>#'
+  done
   echo '    </XuiGroup>'
   echo '    <XuiElement><Properties><Id>Pad</Id></Properties></XuiElement>'
   echo '    <Timelines>'

@@ -93,8 +93,8 @@ void TitleCheck::CheckMenuScreen(const std::string& ui, int pages) {
     for (const Placed& p : placed) {
       const std::string kind = p.element->Value();
       if (kind.find("Button") == std::string::npos || !p.sized || !p.shown) continue;
-      // The contents' buttons are placed by the grid, below.
-      if (p.id.compare(0, 13, "PreviewButton") == 0) continue;
+      // The contents' buttons and page arrows are placed by the grid, below.
+      if (p.id.compare(0, 13, "PreviewButton") == 0 || p.id == "ContentsBack" || p.id == "ContentsForward") continue;
       const float past =
           std::max(std::max(-p.x, -p.y), std::max(p.x + p.width - kScreenWidth, p.y + p.height - kScreenHeight));
       if (past > 0)
@@ -121,15 +121,31 @@ void TitleCheck::CheckMenuScreen(const std::string& ui, int pages) {
     if (scene != menu || pages <= 0) continue;
     // The contents: as many page buttons as the grid has room for, each
     // opening a spread the book lists.
+    // The page arrows count in the group alone, where the player looks for them.
+    int arrows = 0;
+    for (const Placed& p : placed) {
+      if (p.id != "ContentsBack" && p.id != "ContentsForward") continue;
+      for (const TiXmlNode* up = p.element->Parent(); up && up->ToElement(); up = up->Parent()) {
+        const TiXmlElement* props = up->ToElement()->FirstChildElement("Properties");
+        if (props && std::string(TitleXml::TextOf(props->FirstChildElement("Id"))) == "PreviewGroup")
+          arrows |= p.id == "ContentsBack" ? 1 : 2;
+      }
+    }
     for (const Placed& p : placed) {
       if (p.id != "PreviewGroup") continue;
-      const std::vector<ContentsGrid::Cell> cells = ContentsGrid::Layout(pages, p.width, p.y, kScreenHeight);
-      if (static_cast<int>(cells.size()) < pages)
+      const std::size_t laidOut = ContentsGrid::Layout(pages, p.width, p.y, kScreenHeight, arrows == 3).cells.size();
+      // Pages of buttons would show them all where the menu lacks an arrow.
+      const bool pagesWould =
+          arrows != 3 &&
+          static_cast<int>(ContentsGrid::Layout(pages, p.width, p.y, kScreenHeight, true).cells.size()) == pages;
+      if (static_cast<int>(laidOut) < pages)
         Warning(count ? "Data/config.xml" : scene, count ? count->line : p.element->Row(),
-                "the menu's contents have room for " + std::to_string(cells.size()) + " of its " +
-                    std::to_string(pages) + " page buttons (PreviewGroup at y " + Whole(p.y) + ", " + Whole(p.width) +
-                    " wide, in " + scene + "): buttons " + std::to_string(cells.size() + 1) + " to " +
-                    std::to_string(pages) + " are not shown");
+                "the menu's contents have room for " + std::to_string(laidOut) + " of its " + std::to_string(pages) +
+                    " page buttons (PreviewGroup at y " + Whole(p.y) + ", " + Whole(p.width) + " wide, in " + scene +
+                    "): buttons " + std::to_string(laidOut + 1) + " to " + std::to_string(pages) + " are not shown" +
+                    (pagesWould ? "; the buttons \"ContentsBack\" and \"ContentsForward\" in PreviewGroup would "
+                                  "show them in pages"
+                                : ""));
       break;
     }
   }

@@ -167,7 +167,8 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "      <Timeline><Id>Paper2</Id><TimelineProp>Opacity</TimelineProp>\n"
        "        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>\n"
        "        <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>\n"
-       "      </Timeline>\n", "",
+       "      </Timeline>\n",
+       "",
        "the picture Paper2 shows at no page's frame, and page 2 at the frame \"Page2\" shows what page 1 shows at "
        "\"Page1\" (Paper1): the timeline that shows a page's picture (its Opacity or Show) is missing",
        "<Id>Paper2</Id><Width>"},
@@ -771,6 +772,55 @@ TEST(TitleCheck, SettingsThatLeaveALevelOrAPageUnreachableAreWarned) {
     const ToolRun run = runTool("title check " + title);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.says << "\n" << run.out;
+  }
+}
+
+// The starter as a book of four pages in a group three buttons wide: with
+// its page arrows the contents show in pages and the check says nothing of
+// room; without one it warns that the arrows would show them; in a group too
+// narrow even for pages it warns alone.
+TEST(TitleCheck, ContentsPastARowAreWarnedOnlyWhereTheyStillCannotAllBeShown) {
+  const std::string starter = std::string(SAMPLES_DIR) + "/TheStarter";
+  const struct {
+    const char* what;
+    const char* width;
+    const char* forward;
+    const char* says;  // null: no line of room
+  } cases[] = {
+      {"in pages between the arrows", "130", "ContentsForward", nullptr},
+      {"without the forward arrow", "130", "ContentsNext",
+       "warning: the menu's contents have room for 3 of its 4 page buttons (PreviewGroup at y 200, 130 wide, in "
+       "Data/Xui/Menu.xui): buttons 4 to 4 are not shown; the buttons \"ContentsBack\" and \"ContentsForward\" in "
+       "PreviewGroup would show them in pages"},
+      {"in a group too narrow for pages", "80", "ContentsForward",
+       "warning: the menu's contents have room for 1 of its 4 page buttons (PreviewGroup at y 200, 80 wide, in "
+       "Data/Xui/Menu.xui): buttons 2 to 4 are not shown\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempFolder dir;
+    const std::string title = dir / "Title";
+    fs::copy(starter, title, fs::copy_options::recursive);
+    auto edit = [&](const std::string& file, const std::string& from, const std::string& to) {
+      std::string text = ScopedTempFolder::read(title + "/" + file);
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+      dir.write("Title/" + file, text);
+    };
+    edit("Data/config.xml", "name=\"SpreadPageCount\" type=\"int\" value=\"2\"",
+         "name=\"SpreadPageCount\" type=\"int\" value=\"3\"");
+    edit("Data/Xui/Menu.xui", "<Id>PreviewGroup</Id><Position>40,200,0</Position><Width>400</Width>",
+         std::string("<Id>PreviewGroup</Id><Position>40,200,0</Position><Width>") + c.width + "</Width>");
+    const std::string third = "<XuiButton><Properties><Id>PreviewButton3</Id>";
+    edit("Data/Xui/Menu.xui", third, "<XuiButton><Properties><Id>PreviewButton4</Id></Properties></XuiButton>" + third);
+    edit("Data/Xui/Menu.xui", "<Id>ContentsForward</Id>", std::string("<Id>") + c.forward + "</Id>");
+    const ToolRun run = runTool("title check " + title);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    if (c.says)
+      EXPECT_NE(run.out.find(c.says), std::string::npos) << c.says << "\n" << run.out;
+    else
+      EXPECT_EQ(run.out.find("have room for"), std::string::npos) << run.out;
   }
 }
 
