@@ -241,4 +241,95 @@ TEST(LanternFoxLooksRun, EveryButtonOfASevenPageContentsOpensItsSpread) {
   EXPECT_NE(dump.find("ArchiveMess w23 latest spread 1\n"), std::string::npos) << dump;
 }
 
+// A copy of fourteen spreads: a row of nine places holds seven page buttons
+// between the page arrows. Each button opens its spread from the child's
+// tap on its page.
+TEST(LanternFoxLooksRun, EveryButtonOfAFourteenSpreadContentsOpensItsSpreadFromItsPage) {
+  TempFolder dir;
+  const std::string book = CopyBook(dir, 1);
+  std::string xml = ReadAll(book + "/Data/config.xml");
+  for (const auto& edit : std::vector<std::pair<std::string, std::string>>{
+           {"name=\"SpreadPageCount\" type=\"int\" value=\"2\"", "name=\"SpreadPageCount\" type=\"int\" value=\"14\""},
+           {"name=\"OtherPageCount\" type=\"int\" value=\"2\"", "name=\"OtherPageCount\" type=\"int\" value=\"0\""},
+           {"&lt;2,6&gt;&lt;3,8&gt;", ""},
+           {"<p name=\"RewardSpread\" type=\"int\" value=\"8\"/>", ""}}) {
+    const std::size_t at = xml.find(edit.first);
+    ASSERT_NE(at, std::string::npos) << edit.first;
+    xml.replace(at, edit.first.size(), edit.second);
+  }
+  WriteAll(book + "/Data/config.xml", xml);
+  // Spreads 7 to 13 are story pages told again from spreads 3 and 4's
+  // folders, in place of the fair and the badge board: the book has no
+  // games and no badges.
+  std::string spreads = ReadAll(book + "/Data/LanternFox/BookConfig.xml");
+  const std::size_t from = spreads.find("  <Spread Id=\"7\"");
+  const std::size_t to = spreads.find("</BookConfig>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string more;
+  for (int id = 7; id <= 13; ++id) {
+    const std::string folder = id % 2 ? "Spread03" : "Spread04";
+    more += "  <Spread Id=\"" + std::to_string(id) + "\" FilePath=\"" + folder + "\\\" Name=\"" + folder + ".xml\"/>\n";
+  }
+  spreads.replace(from, to - from, more);
+  WriteAll(book + "/Data/LanternFox/BookConfig.xml", spreads);
+  std::string menu = ReadAll(book + "/Data/Xui/Menu.xui");
+  const std::size_t fourth = menu.find("<XuiButton><Properties><Id>PreviewButton4<");
+  ASSERT_NE(fourth, std::string::npos);
+  const std::string line = menu.substr(fourth, menu.find('\n', fourth) + 1 - fourth);
+  std::string buttons;
+  for (int n = 5; n <= 14; ++n) {
+    std::string button = line;
+    button.replace(button.find("PreviewButton4"), 14, "PreviewButton" + std::to_string(n));
+    buttons += "      " + button;
+  }
+  menu.insert(fourth + line.size(), buttons);
+  WriteAll(book + "/Data/Xui/Menu.xui", menu);
+  for (int n = 5; n <= 14; ++n)
+    std::filesystem::copy_file(book + "/Data/Xui/Menu/LanternFox_preview_4.png",
+                               book + "/Data/Xui/Menu/LanternFox_preview_" + std::to_string(n) + ".png");
+
+  // Nine places 45 apart from the group's x 40, each 40 wide: the back arrow
+  // in the first, the forward arrow in the last, the page's buttons between.
+  auto middle = [](int place) { return std::to_string(40 + place * 45 + 20) + " 220"; };
+  // The contents open on the page of the spread the reader is on: button 8
+  // (from spread 6) takes the forward arrow, buttons 9 to 14 find their
+  // page open, and button 1 after them the back arrow.
+  std::string events;
+  int frame = 100;
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1}) {
+    events += Tap(frame, "240 20") + Tap(frame + 60, "216 19");
+    if (n == 8) events += Tap(frame + 110, middle(8).c_str());
+    if (n == 1 && frame > 100) events += Tap(frame + 110, middle(0).c_str());
+    events += Tap(frame + 160, middle(1 + (n - 1) % 7).c_str());
+    frame += 300;
+  }
+  WriteAll(dir / "events.txt", events);
+  // Captured: the first page as the first tap finds it, the second as the
+  // eighth does.
+  RunResult run = RunHost(dir, "--virtual-clock --frames " + std::to_string(frame) + " --events " +
+                                   Quote(dir / "events.txt") + " --capture " + Quote(dir / "cap") +
+                                   " --capture-at 240,2340 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingIn(run.output), "");
+  // Each page shows its buttons' light frames along their tops and the
+  // arrow it has, the tab's blue, in its place.
+  for (const auto& page : {std::make_pair(240, 0), std::make_pair(2340, 1)}) {
+    SCOPED_TRACE("page " + std::to_string(page.second + 1));
+    Frame f;
+    ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(page.first) + ".png")));
+    for (int place = 1; place <= 7; ++place)
+      EXPECT_GT(f(60 + place * 45, 203).r + f(60 + place * 45, 203).g, 400) << "place " << place;
+    for (const auto& arrow : {std::make_pair(0, page.second == 1), std::make_pair(8, page.second == 0)}) {
+      const Rgb at = f(60 + arrow.first * 45, 210);
+      EXPECT_EQ(arrow.second, at.b > 120 && at.r < 80) << "arrow at place " << arrow.first << ": " << at;
+    }
+  }
+  const std::string dump = SaveDumpOf(dir);
+  // Spreads 0 and 2 to 13 were opened from the contents (spread 1, the
+  // book's start, turned to its first page), and spread 0 last.
+  EXPECT_NE(dump.find("ArchiveReadingPath w1 visited spreads 0x3FFD\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("ArchiveMess w23 latest spread 0\n"), std::string::npos) << dump;
+}
+
 }  // namespace

@@ -71,6 +71,33 @@ seven_pages() {
   capture_frame "$run" 240 "$out/menu-contents-seven.png"
 }
 seven_pages
+# The contents of a book of fourteen spreads (spreads 7 to 13 told again from
+# spreads 3 and 4's folders, in place of the fair and the badge board): a row
+# holds seven page buttons between the page arrows. The first page, and the
+# second after the forward arrow.
+fourteen_pages() {
+  local shot=$1 events=$2
+  local run="$work/$shot" n id folder
+  title_copy "$run" TheLanternFox 1 1
+  sed -i -e 's#name="SpreadPageCount" type="int" value="2"#name="SpreadPageCount" type="int" value="14"#' \
+    -e 's#name="OtherPageCount" type="int" value="2"#name="OtherPageCount" type="int" value="0"#' \
+    -e 's#&lt;2,6&gt;&lt;3,8&gt;##' -e '/<p name="RewardSpread"/d' "$run/Title/Data/config.xml"
+  local spreads="$run/Title/Data/LanternFox/BookConfig.xml"
+  sed -i -e '/<Spread Id="[78]"/d' -e '/<MiniGame /d' "$spreads"
+  for id in 7 8 9 10 11 12 13; do
+    folder=$([ $((id % 2)) = 1 ] && echo Spread03 || echo Spread04)
+    sed -i "s#</BookConfig>#  <Spread Id=\"$id\" FilePath=\"$folder\\\\\" Name=\"$folder.xml\"/>\n</BookConfig>#" "$spreads"
+  done
+  for n in 14 13 12 11 10 9 8 7 6 5; do
+    sed -i "/<Id>PreviewButton4<\/Id>/{p;s/PreviewButton4/PreviewButton$n/}" "$run/Title/Data/Xui/Menu.xui"
+    cp "$run/Title/Data/Xui/Menu/LanternFox_preview_4.png" "$run/Title/Data/Xui/Menu/LanternFox_preview_$n.png"
+  done
+  { printf '%s\n' '100 touch 240 20' '103 release' '160 touch 216 19' '163 release'; [ -z "$events" ] || printf '%s\n' "$events"; } > "$run/events.txt"
+  capture_frame "$run" 240 "$out/$shot.png"
+}
+fourteen_pages menu-contents-fourteen ''
+fourteen_pages menu-contents-fourteen-2 '200 touch 420 220
+203 release'
 shot activity 5 440 '150 touch 80 246
 152 release'
 # The badge board after the fair: each game lost once and then won from its
