@@ -250,7 +250,8 @@ Script Make(uint64_t seed, long frames, const Title& title) { return Writer(seed
 long RoundFrames(const Title& title) {
   long frames = EndFrames(title) + 2 * kBookFrames + StepsFrames(ToOwnReading(title)) + StepsFrames(title.toFirstGame);
   for (int game = 1; game <= title.games; ++game)
-    frames += 2 * (VisitFrames(title, game) + StepsFrames(Leave(title, false))) + StepsFrames(ToBook(title)) + kOnThePage;
+    frames +=
+        2 * (VisitFrames(title, game) + StepsFrames(Leave(title, false))) + StepsFrames(ToBook(title)) + kOnThePage;
   return frames;
 }
 

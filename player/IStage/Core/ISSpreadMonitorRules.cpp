@@ -306,18 +306,18 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(const std:
   const std::string file = FileName(m_nSpreadResource.m_sXuiFile);
   for (const StoryFrame& a : animations) {
     if (a.type == kAnimNothing || a.type == kAnimVisualDictionary || a.type == kAnimAnswer) continue;
-    const std::string kind = a.type == kAnimStory ? "story animation" : a.type == kAnimOutro ? "outro animation"
-                                                                                             : "animation";
+    const std::string kind = a.type == kAnimStory   ? "story animation"
+                             : a.type == kAnimOutro ? "outro animation"
+                                                    : "animation";
     const bool onScene = a.type == kAnimStory || (a.type == kAnimOutro && !m_nIsMiniGameSpread);
     if (onScene) {
       if (sceneRead < 0) sceneRead = spreadSceneFrames(sceneFrames, sceneNamed) ? 1 : 0;
       if (!sceneRead || sceneFrames.count(a.frame)) continue;
-      faults.push_back({a.line, "the " + kind + " " + std::to_string(a.animation) + " names the frame \"" + a.frame +
-                                    "\", which the scene " + file + " has not (" +
-                                    (sceneNamed.empty() ? std::string("it names no frame")
-                                                        : "its frames: " + sceneNamed) +
-                                    (a.type == kAnimStory ? "): the page keeps the picture before it"
-                                                          : "): it does not play")});
+      faults.push_back(
+          {a.line, "the " + kind + " " + std::to_string(a.animation) + " names the frame \"" + a.frame +
+                       "\", which the scene " + file + " has not (" +
+                       (sceneNamed.empty() ? std::string("it names no frame") : "its frames: " + sceneNamed) +
+                       (a.type == kAnimStory ? "): the page keeps the picture before it" : "): it does not play")});
       continue;
     }
     if (a.frame[0] == '[') continue;

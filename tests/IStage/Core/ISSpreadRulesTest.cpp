@@ -94,7 +94,8 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
        "      <Timeline><Id>Paper2</Id><TimelineProp>Opacity</TimelineProp>\n"
        "        <KeyFrame><Time>0</Time><Prop>0</Prop></KeyFrame><KeyFrame><Time>9</Time><Prop>0</Prop></KeyFrame>\n"
        "        <KeyFrame><Time>10</Time><Prop>1</Prop></KeyFrame><KeyFrame><Time>20</Time><Prop>1</Prop></KeyFrame>\n"
-       "      </Timeline>\n", "", 1, Case::kKept},
+       "      </Timeline>\n",
+       "", 1, Case::kKept},
       {"a game's outro naming a frame its button's look lacks", "Data/LanternFox/MiniGame/MiniGame1.xml",
        "StartFrameLabel=\"Press\"", "StartFrameLabel=\"press\"", 7, Case::kDeleted, 0},
   };
