@@ -30,6 +30,7 @@
 #include "UserArchive/TitleArchiver.h"
 #include "Xui/Class/XuiControl.h"
 #include "Xui/Class/XuiDragDropMessages.h"
+#include "Xui/Class/XuiElement.h"
 #include "Xui/Class/XuiScene.h"
 #include "Xui/Class/XuiSceneMessages.h"
 #include "Xui/Class/XuiSkin.h"
@@ -100,8 +101,9 @@ std::string CakeScene(bool withOutro = true) {
                      El("ISTouchAnimation", "Cream", "", "<Visual>DishCake1_1</Visual>") +
                      El("XuiGroup", "Decorates", slots));
   }
-  std::string const buttons = El("XuiButton", "Undo") + El("XuiButton", "Clear") + El("XuiButton", "OK") +
-                              El("XuiButton", "Quit") + El("XuiElement", "InputMask") + El("XuiGroup", "Table");
+  std::string const buttons = El("XuiButton", "Undo", "", "<Position>300,200,0</Position>") + El("XuiButton", "Clear") +
+                              El("XuiButton", "OK") + El("XuiButton", "Quit") + El("XuiElement", "InputMask") +
+                              El("XuiGroup", "Table");
   return "<XuiCanvas version=\"000c\"><ISMiniGameScene><Properties><Id>Cake</Id><Width>480</Width><Height>272"
          "</Height></Properties>" +
          items + El("XuiGroup", "Cakes", dishes) + buttons +
@@ -173,7 +175,7 @@ class MGStepByStep2Test : public ::testing::Test {
     ASSERT_NE(nullptr, mGame) << "the factory makes the game for \"StepByStep2\"";
   }
   void TearDown() override {
-    if (mScene) XuiDestroyObject(mScene);
+    if (mScene && !mOnLayer) XuiDestroyObject(mScene);
     Xui::XuiDestroyObjectInQueue();
     ISCore_Uninit();
     mConfig.reset();
@@ -246,6 +248,7 @@ class MGStepByStep2Test : public ::testing::Test {
   std::unique_ptr<TitleConfig> mConfig;
   OutroMonitor* mMonitor = nullptr;
   _XUIOBJ* mScene = nullptr;
+  bool mOnLayer = false;  // the game's layer owns the scene
   MGStepByStep2* mGame = nullptr;
 };
 
@@ -448,6 +451,60 @@ TEST_F(MGStepByStep2Test, ARestartKeepsTheCakeAndItsControls) {
   EXPECT_EQ(1, mGame->cake().mCakeCount);
   EXPECT_TRUE(Enabled(mGame->elements().ok)) << "OK stays usable over a standing tier";
   EXPECT_TRUE(Enabled(mGame->elements().undo));
+}
+
+// The one rule of every game: a tap in the countdown, while the mask takes
+// every touch, is kept and acts as play starts, through the player's input
+// as a touch does (here "Undo" on the tier a restart kept); a tap that
+// skips a tutorial heard before has done its part; without one nothing
+// acts.
+TEST_F(MGStepByStep2Test, ATapInTheCountdownActsAsPlayStarts) {
+  ASSERT_GE(ISCore_Resize(480, 272), 0);
+  ISSceneInitData data;
+  ISSceneInitDataInit(&data, "", "Data/B/Cake/Game.xui", "Data/B/Cake/Skin.xui", "", nullptr);
+  data.m_hPreCreatedScene = mScene;
+  ASSERT_GE(ISCore_NavigateNewPage(IStage::eLayer_MiniGame, &data), 0);
+  mOnLayer = true;
+  Frames(30);
+  ASSERT_EQ(XuiGetOuter(ISCore_CurrentScene(IStage::eLayer_MiniGame)), XuiGetOuter(mScene));
+  // Placed as a drawn frame places it: the pick reads each element's
+  // transform, which drawing brings up to date.
+  std::vector<Xui::XuiElement*> chain;
+  for (Xui::XuiElement* e = Xui::XuiElementFromHandle(Find("Undo")); e; e = e->m_pParent)
+    chain.insert(chain.begin(), e);
+  for (Xui::XuiElement* e : chain) e->UpdateXForm(nullptr, nullptr, true);
+  TouchScreen& touch = InputManager::instance().getTouchScreen();
+  const struct {
+    const char* what;
+    int at;  // frames after the restart; -1: no tap
+    int tiers;
+  } cases[] = {{"tapped on Undo in the countdown", 40, 0}, {"a tap that skips the tutorial", 5, 1}, {"no tap", -1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play();
+    if (mGame->cake().mCakeCount == 0) Drop(mGame->elements().cakeItem);
+    Frames(2);
+    ASSERT_EQ(1, mGame->cake().mCakeCount);
+    mGame->swichState(7);
+    Frames(2);
+    ASSERT_EQ(3, State());
+    if (c.at >= 0) {
+      Frames(c.at);
+      ASSERT_EQ(3, State());
+      touch.setTpData({310, 210, true});
+      touch.update();
+      Frames(1);
+      touch.setTpData({310, 210, false});
+      touch.update();
+      Frames(1);
+      touch.reset();
+    }
+    EXPECT_EQ(1, mGame->cake().mCakeCount) << "masked in the countdown";
+    for (int i = 0; i < 90 && State() != 4; ++i) Frames(1);
+    ASSERT_EQ(4, State());
+    Frames(2);
+    EXPECT_EQ(c.tiers, mGame->cake().mCakeCount) << "as play starts";
+  }
 }
 
 TEST_F(MGStepByStep2Test, TenQuietSecondsPromptOnceWithOrWithoutATier) {

@@ -178,12 +178,14 @@ Visit CakeLeftAloneAndPlayedBadly() {
           {}};
 }
 
-// The cake baked: the cake, a cup and a decoration onto the plate, "OK"; the
-// won card waits five seconds for a touch.
+// The cake baked: the cake (a finger put on it in the countdown and held
+// past "Go!", as every game takes one), a cup and a decoration onto the
+// plate, "OK"; the won card waits five seconds for a touch.
 Visit CakeBaked() {
   return {"the cake baked",
           1860 + L + C,
-          Key(150, "0x1") + Tap(300, kStart) + DragToPlate(860 + L + C, 60, 140) + DragToPlate(940 + L + C, 318, 48) +
+          Key(150, "0x1") + Tap(300, kStart) + std::to_string(760 + C) + " touch 60 140\n" +
+              DragToPlate(860 + L + C, 60, 140) + DragToPlate(940 + L + C, 318, 48) +
               DragToPlate(1020 + L + C, 314, 144) + Tap(1300 + L + C, kCakeOkButton) + Tap(1600 + L + C, "240 136") +
               Tap(1750 + L + C, kStart),
           {{"the cake's page", 100, 100, kFairPage[0], 10, 140},

@@ -8,6 +8,7 @@
 #include "BaseFramework/FSMMachine.h"
 #include "BaseFramework/InputManager.h"
 #include "ConfigSystem/ConfigFile.h"
+#include "IStage/Core/ISCore.h"
 #include "IStage/Core/ISUIMessages.h"
 #include "IStage/Elements/ISTimelineStateChanged.h"
 #include "IStage/Elements/ISTouchAnimation.h"
@@ -184,7 +185,13 @@ int MGStepByStep2::stateId() const {
 int MGStepByStep2::update(float seconds) {
   if (!m_pMachine) return 0;
   m_pMachine->update(seconds);
-  bool const touched = InputManager::instance().getTouchScreen().isPointerHit();
+  TouchScreen const& screen = InputManager::instance().getTouchScreen();
+  bool const touched = screen.isPointerHit();
+  // The scene takes a touch in play itself; before and after it, the one
+  // rule of every game keeps it for play's start or lets it go unheard.
+  if (touched && stateId() != SbsMiniGameState::kId)
+    toPlay(
+        InputMessage::Touch(InputMessage::eTouchHit, 0, InputMessage::Point{screen.current().x, screen.current().y}));
   switch (stateId()) {
     case SbsMiniGame321State::kId:
       if (touched) m_bTutorialInterrupt = true;
@@ -224,6 +231,16 @@ int MGStepByStep2::interruptTutorial() {
   bool const was = m_bTutorialInterrupt;
   m_bTutorialInterrupt = false;
   return was ? 1 : 0;
+}
+
+void MGStepByStep2::playInput(InputMessage const& message) {
+  if (message.type != InputMessage::eTouchHit) return;
+  // Through the player's own input, as the device's touches come: the
+  // element under the touch takes it, and a finger still held drags on.
+  ISInput_Process(&message);
+  if (InputManager::instance().getTouchScreen().current().pressed) return;
+  InputMessage const released = InputMessage::Touch(InputMessage::eTouchReleased, 0, message.TouchPoint());
+  ISInput_Process(&released);
 }
 
 int MGStepByStep2::onNotifyPress(XUINotify* notify, std::int32_t& handled) {

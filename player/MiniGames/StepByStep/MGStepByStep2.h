@@ -89,6 +89,12 @@ class MGStepByStep2 : public IMiniGameBase {
   FSMMachine* getStateMachine() override { return m_pMachine; }
   // The touch seen during the countdown, cleared by the call.
   int interruptTutorial() override;
+  // A touch kept from the tutorial card or the countdown (or a finger still
+  // held) reaches the scene as play starts: put down where it was, and let
+  // go unless the finger still rests there.
+  void playInput(InputMessage const& message) override;
+  // The tap that skipped a tutorial heard before has done its part.
+  void tutorialSkipped() { forgetKeptInput(); }
   int onDragDrop(XUIMessageDragDrop* drop, std::int32_t& handled) override;
   int onNotifyPress(XUINotify* notify, std::int32_t& handled) override;
   int onNotifyPressRelease(XUINotify* notify, std::int32_t& handled) override;

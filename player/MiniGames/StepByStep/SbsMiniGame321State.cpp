@@ -86,6 +86,7 @@ void SbsMiniGame321State::update(float) {
         if (skip >= 0) {
           XuiElementPlayTimeline(hud, skip, skip, -1, 0, 1);
           ISSnd_StopSequence(0, 0, MGStepByStep2::kSoundPackage);
+          m_pGame->tutorialSkipped();
         }
       }
     }

@@ -30,6 +30,7 @@ void SbsMiniGameState::enter() {
   MGStepByStep2::musicId = WembSound::sndPlayByFileName(kMusic, &params, nullptr, 0, 0, 0, 0, -1, nullptr);
   WembSound::fadeGlobalSoundVolume(WembSound::eSoundType_Music, 255, 1000, false);
   m_pGame->enableInput(true);
+  m_pGame->startPlay();
   delete m_pPhases;
   m_pPhases = new FSMMachine(0);
   FSMState* const putCake = new MakingCake_PutCake(m_pGame);
