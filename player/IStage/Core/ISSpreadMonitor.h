@@ -126,7 +126,7 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   void checkSaveIds(const TiXmlElement* activity);
   // An animation of a page and the frame it names; the line is 0 when read
   // from the compiled twin.
-  struct StoryFrame {
+  struct PageAnimation {
     int page;
     int animation;
     std::string frame;
@@ -136,17 +136,17 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   };
   // The animations of a spread's pages outside activities (whose popups
   // hold their frames), from its description or its records.
-  std::vector<StoryFrame> storyFrames(const TiXmlElement* spread) const;
-  std::vector<StoryFrame> storyFramesOfRecords() const;
+  std::vector<PageAnimation> pageAnimations(const TiXmlElement* spread) const;
+  std::vector<PageAnimation> pageAnimationsOfRecords() const;
   // Each frame an animation names is where the player looks it up: the
   // spread scene's timeline for a story animation (and a story spread's
   // outro), else the look of the scene's element it plays. The faults, each
   // "what" at its animation's line.
-  std::vector<std::pair<int, std::string>> frameFaults(const std::vector<StoryFrame>& animations) const;
+  std::vector<std::pair<int, std::string>> frameFaults(const std::vector<PageAnimation>& animations) const;
   void checkSceneFrames(const TiXmlElement* spread);
   // Whether an animation read from the compiled twin names a frame that is
   // not there.
-  bool storyFrameMissing() const;
+  bool frameMissing() const;
   // The named frames of the spread scene's scene object; false when there
   // is none to look in.
   bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
@@ -158,8 +158,8 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // Each page a story animation shows has its own pictures at its frame:
   // the faults found, each at its picture's line in the spread scene, none
   // when the scene does not read.
-  std::vector<std::pair<int, std::string>> pictureFaults(const std::vector<StoryFrame>& pages) const;
-  void checkPagePictures(const std::vector<StoryFrame>& pages);
+  std::vector<std::pair<int, std::string>> pictureFaults(const std::vector<PageAnimation>& pages) const;
+  void checkPagePictures(const std::vector<PageAnimation>& pages);
   // The scene object of the spread scene, in `document`; null when there is
   // none to look in.
   const TiXmlElement* spreadSceneNode(TiXmlDocument& document) const;

@@ -340,13 +340,13 @@ void ISSpreadMonitor::loadSpreadXml(const std::string& path) {
     confineReferences(resolved, m_nSpreadResource, m_nAudioInfoList);
     m_nTitleFaults.clear();
     if (!m_nIsMiniGameSpread) checkGameEntries();
-    if (storyFrameMissing()) {
+    if (frameMissing()) {
       // The twin keeps no lines: its description gives them.
       TiXmlDocument document;
       m_sReadingPath = path;
       if (loadXml(document, path) && document.FirstChildElement()) checkSceneFrames(document.FirstChildElement());
     }
-    if (!m_nIsMiniGameSpread) checkPagePictures(storyFramesOfRecords());
+    if (!m_nIsMiniGameSpread) checkPagePictures(pageAnimationsOfRecords());
     if (!m_nIsMiniGameSpread) {
       m_nPageId = 0;
       SetPageId(getNextPageId());
@@ -433,7 +433,7 @@ bool ISSpreadMonitor::readSpreadXml(const std::string& path) {
   }
   if (!m_nIsMiniGameSpread) {
     checkGameEntries();
-    checkPagePictures(storyFrames(root));
+    checkPagePictures(pageAnimations(root));
   }
   checkSceneFrames(root);
   return true;

@@ -155,78 +155,6 @@ void ISSpreadMonitor::checkSaveIds(const TiXmlElement* activity) {
                      ", the questions the save file counts: its answers never count and the level does not change");
 }
 
-const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) const {
-  // The scene object the player builds of the file: the first of a scene
-  // class, each element's last child first (the framework's scene class or
-  // the page scene's where the classes are not registered).
-  const SpreadResourceData& r = m_nSpreadResource;
-  std::string scene;
-  if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
-      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene) || !document.LoadFile(scene.c_str()))
-    return nullptr;
-  std::vector<const TiXmlElement*> open{document.RootElement()};
-  while (!open.empty()) {
-    const TiXmlElement* e = open.back();
-    open.pop_back();
-    if (!e) continue;
-    const std::string tag = e->Value();
-    if (Xui::XuiIsSceneClass(e->Value()) || tag == GApiElementOps.scene.szClass) return e;
-    for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
-      if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
-        open.push_back(child);
-  }
-  return nullptr;
-}
-
-bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::string& named) const {
-  TiXmlDocument document;
-  const TiXmlElement* node = spreadSceneNode(document);
-  if (!node) return false;
-  const TiXmlElement* timelines = node->FirstChildElement("Timelines");
-  const TiXmlElement* list = timelines ? timelines->FirstChildElement("NamedFrames") : nullptr;
-  for (const TiXmlElement* f = list ? list->FirstChildElement("NamedFrame") : nullptr; f;
-       f = f->NextSiblingElement("NamedFrame")) {
-    const TiXmlElement* name = f->FirstChildElement("Name");
-    const char* text = name ? name->GetText() : nullptr;
-    if (text && frames.insert(text).second) named += (named.empty() ? "" : ", ") + std::string(text);
-  }
-  return true;
-}
-
-std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFrames(const TiXmlElement* spread) const {
-  std::vector<StoryFrame> found;
-  for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement()) {
-    int pageId = 0;
-    page->QueryIntAttribute(ID_STR, &pageId);
-    for (const TiXmlElement* group = page->FirstChildElement(); group; group = group->NextSiblingElement()) {
-      const char* type = group->Attribute(TYPE_STR);
-      if (type && std::string(type) == ACTIVITY_KEY) continue;
-      const TiXmlElement* animations = group->FirstChildElement();
-      for (const TiXmlElement* a = animations ? animations->FirstChildElement(CONTROL_NODE_TYPE_STR[0]) : nullptr; a;
-           a = a->NextSiblingElement(CONTROL_NODE_TYPE_STR[0])) {
-        int sub = kAnimStory, id = 0;
-        a->QueryIntAttribute(TYPE_STR, &sub);
-        a->QueryIntAttribute(ID_STR, &id);
-        const char* frame = a->Attribute(START_FRAME_LABLE_STR);
-        const char* source = a->Attribute(SOURCE_NAME_STR);
-        if (frame && *frame) found.push_back({pageId, id, frame, a->Row(), sub, source ? source : ""});
-      }
-    }
-  }
-  return found;
-}
-
-std::vector<ISSpreadMonitor::StoryFrame> ISSpreadMonitor::storyFramesOfRecords() const {
-  std::vector<StoryFrame> found;
-  for (const CommonControlInfo* c : m_nControlList) {
-    if (!c || c->m_nControlType != eControlType_Animation) continue;
-    const AnimationControlInfo* record = animationOf(c);
-    if (record && !record->m_sStartFrameLabel.empty())
-      found.push_back({c->m_nPageId, c->m_nId, record->m_sStartFrameLabel, 0, c->m_nSubType, record->m_sSourceName});
-  }
-  return found;
-}
-
 namespace {
 
 // The "Properties" value `name` of an element.
@@ -266,6 +194,71 @@ std::string FileName(const std::string& path) { return path.substr(path.find_las
 
 }  // namespace
 
+const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) const {
+  // The scene object the player builds of the file: the first of a scene
+  // class, each element's last child first (the framework's scene class or
+  // the page scene's where the classes are not registered).
+  const SpreadResourceData& r = m_nSpreadResource;
+  std::string scene;
+  if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
+      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene) || !document.LoadFile(scene.c_str()))
+    return nullptr;
+  std::vector<const TiXmlElement*> open{document.RootElement()};
+  while (!open.empty()) {
+    const TiXmlElement* e = open.back();
+    open.pop_back();
+    if (!e) continue;
+    const std::string tag = e->Value();
+    if (Xui::XuiIsSceneClass(e->Value()) || tag == GApiElementOps.scene.szClass) return e;
+    for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+      if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "Timelines")
+        open.push_back(child);
+  }
+  return nullptr;
+}
+
+bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::string& named) const {
+  TiXmlDocument document;
+  const TiXmlElement* node = spreadSceneNode(document);
+  if (!node) return false;
+  FramesOf(node, frames, named);
+  return true;
+}
+
+std::vector<ISSpreadMonitor::PageAnimation> ISSpreadMonitor::pageAnimations(const TiXmlElement* spread) const {
+  std::vector<PageAnimation> found;
+  for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement()) {
+    int pageId = 0;
+    page->QueryIntAttribute(ID_STR, &pageId);
+    for (const TiXmlElement* group = page->FirstChildElement(); group; group = group->NextSiblingElement()) {
+      const char* type = group->Attribute(TYPE_STR);
+      if (type && std::string(type) == ACTIVITY_KEY) continue;
+      const TiXmlElement* animations = group->FirstChildElement();
+      for (const TiXmlElement* a = animations ? animations->FirstChildElement(CONTROL_NODE_TYPE_STR[0]) : nullptr; a;
+           a = a->NextSiblingElement(CONTROL_NODE_TYPE_STR[0])) {
+        int sub = kAnimStory, id = 0;
+        a->QueryIntAttribute(TYPE_STR, &sub);
+        a->QueryIntAttribute(ID_STR, &id);
+        const char* frame = a->Attribute(START_FRAME_LABLE_STR);
+        const char* source = a->Attribute(SOURCE_NAME_STR);
+        if (frame && *frame) found.push_back({pageId, id, frame, a->Row(), sub, source ? source : ""});
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<ISSpreadMonitor::PageAnimation> ISSpreadMonitor::pageAnimationsOfRecords() const {
+  std::vector<PageAnimation> found;
+  for (const CommonControlInfo* c : m_nControlList) {
+    if (!c || c->m_nControlType != eControlType_Animation) continue;
+    const AnimationControlInfo* record = animationOf(c);
+    if (record && !record->m_sStartFrameLabel.empty())
+      found.push_back({c->m_nPageId, c->m_nId, record->m_sStartFrameLabel, 0, c->m_nSubType, record->m_sSourceName});
+  }
+  return found;
+}
+
 bool ISSpreadMonitor::elementLookFrames(const std::string& element, std::string& look, std::set<std::string>& frames,
                                         std::string& named) const {
   // A touch of an element plays a named frame of its look, a visual of the
@@ -290,7 +283,8 @@ bool ISSpreadMonitor::elementLookFrames(const std::string& element, std::string&
   return true;
 }
 
-std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(const std::vector<StoryFrame>& animations) const {
+std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
+    const std::vector<PageAnimation>& animations) const {
   // A story animation turns the spread scene's timeline to the frame it
   // names, as a story spread's outro does: a name the scene lacks (a
   // letter's case counts) leaves the scene at the frame before, showing
@@ -304,7 +298,7 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(const std:
   std::string sceneNamed;
   int sceneRead = -1;
   const std::string file = FileName(m_nSpreadResource.m_sXuiFile);
-  for (const StoryFrame& a : animations) {
+  for (const PageAnimation& a : animations) {
     if (a.type == kAnimNothing || a.type == kAnimVisualDictionary || a.type == kAnimAnswer) continue;
     const std::string kind = a.type == kAnimStory   ? "story animation"
                              : a.type == kAnimOutro ? "outro animation"
@@ -339,14 +333,14 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(const std:
 }
 
 void ISSpreadMonitor::checkSceneFrames(const TiXmlElement* spread) {
-  for (const std::pair<int, std::string>& fault : frameFaults(storyFrames(spread)))
+  for (const std::pair<int, std::string>& fault : frameFaults(pageAnimations(spread)))
     titleFault(m_sReadingPath, fault.first, fault.second);
 }
 
-bool ISSpreadMonitor::storyFrameMissing() const {
+bool ISSpreadMonitor::frameMissing() const {
   // The records of a compiled twin, before its description is opened for
   // the lines.
-  return !frameFaults(storyFramesOfRecords()).empty();
+  return !frameFaults(pageAnimationsOfRecords()).empty();
 }
 
 namespace {
@@ -381,13 +375,16 @@ struct Track {
 
 }  // namespace
 
-std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const std::vector<StoryFrame>& pages) const {
+std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const std::vector<PageAnimation>& pages) const {
   // A page shows its picture by a timeline that shows it at the page's
   // frame (its "Opacity" or "Show"): a page whose frame shows the very
   // pictures of another page's frame, while a picture of the scene shows at
   // no page's frame, has lost that timeline and shows the other page's
-  // picture. A hidden picture alone is not one: code may show it.
+  // picture. A hidden picture alone is not one, nor one in an element an
+  // animation plays: code may show it.
   std::vector<std::pair<int, std::string>> faults;
+  std::set<std::string> played;
+  for (const PageAnimation& a : pages) played.insert(a.source);
   TiXmlDocument document;
   const TiXmlElement* node = pages.size() < 2 ? nullptr : spreadSceneNode(document);
   if (!node) return faults;
@@ -442,7 +439,12 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const st
     if (tag == "Properties" || tag == "Timelines") continue;
     const char* image = PropertyOf(e, "ImagePath");
     const char* id = PropertyOf(e, ID_STR);
-    if (image && *image && id) pictures.push_back({id, chain});
+    bool byCode = false;
+    for (const TiXmlElement* in : chain) {
+      const char* own = PropertyOf(in, ID_STR);
+      byCode = byCode || (own && played.count(own));
+    }
+    if (image && *image && id && !byCode) pictures.push_back({id, chain});
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
       std::vector<const TiXmlElement*> deeper = chain;
       deeper.push_back(c);
@@ -471,13 +473,13 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const st
   };
   // Each page's first story frame that the scene has, and what it shows.
   struct Seen {
-    const StoryFrame* page;
+    const PageAnimation* page;
     std::string pictures;
   };
   std::vector<Seen> seen;
   std::set<int> pagesSeen;
   std::set<std::string> everShown;
-  for (const StoryFrame& page : pages) {
+  for (const PageAnimation& page : pages) {
     if (page.type != kAnimStory) continue;
     const auto time = times.find(page.frame);
     if (time == times.end() || !pagesSeen.insert(page.page).second) continue;
@@ -512,7 +514,7 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::pictureFaults(const st
   return faults;
 }
 
-void ISSpreadMonitor::checkPagePictures(const std::vector<StoryFrame>& pages) {
+void ISSpreadMonitor::checkPagePictures(const std::vector<PageAnimation>& pages) {
   const std::string scene = m_nSpreadResource.m_sPath0 + m_nSpreadResource.m_sXuiFile;
   for (const std::pair<int, std::string>& fault : pictureFaults(pages)) titleFault(scene, fault.first, fault.second);
 }
