@@ -9,5 +9,6 @@ target_sources(RenderSystem PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TDepthGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RH.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StillFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawStateWarmer.cpp
 )

@@ -151,10 +151,40 @@ long FrameRecord::Change::Area() const {
   return area;
 }
 
+bool FrameRecord::Change::Within(const Change& drawn) const {
+  if (!known || !drawn.known) return false;
+  // On the grid of every region's edges each cell lies wholly inside or
+  // wholly outside each region: a change is within when each of its cells
+  // lies inside a drawn region.
+  int xs[kMaxRegions * 4], ys[kMaxRegions * 4];
+  int n = 0;
+  for (const Change* c : {this, &drawn})
+    for (int i = 0; i < c->regions; ++i, ++n) {
+      xs[2 * n] = c->region[i].x0, xs[2 * n + 1] = c->region[i].x1;
+      ys[2 * n] = c->region[i].y0, ys[2 * n + 1] = c->region[i].y1;
+    }
+  std::sort(xs, xs + 2 * n);
+  std::sort(ys, ys + 2 * n);
+  for (int i = 0; i < regions; ++i) {
+    const Box& r = region[i];
+    for (int xi = 0; xi + 1 < 2 * n; ++xi)
+      for (int yi = 0; yi + 1 < 2 * n; ++yi) {
+        const Box cell{xs[xi], ys[yi], xs[xi + 1], ys[yi + 1]};
+        if (cell.Empty() || !cell.Meets(r)) continue;
+        bool inside = false;
+        for (int j = 0; j < drawn.regions && !inside; ++j) inside = cell.Meets(drawn.region[j]);
+        if (!inside) return false;
+      }
+  }
+  return true;
+}
+
 void FrameRecord::SetSurface(int width, int height) {
   gWidth = width;
   gHeight = height;
 }
+
+long FrameRecord::SurfaceArea() { return Surface().Area(); }
 
 void FrameRecord::Compare(const std::vector<Entry>& was, const std::vector<Entry>& now, Change& change) {
   change = Change();

@@ -40,10 +40,14 @@ class FrameRecord {
     int regions = 0;     // 0: the same picture
     Box region[kMaxRegions];
     long Area() const;
+    // Whether every pixel of this change lies inside `drawn`'s regions.
+    bool Within(const Change& drawn) const;
   };
 
   // The surface the frames draw on.
   static void SetSurface(int width, int height);
+  // Its pixels.
+  static long SurfaceArea();
 
   // A frame recorded in `mode`. In kDraw, `only` (when given) limits the
   // drawing to its regions, and the first `hidden` entries are not drawn.

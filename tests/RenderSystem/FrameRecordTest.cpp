@@ -9,6 +9,7 @@
 #include "RenderSystem/GLPort.h"
 #include "RenderSystem/RH.h"
 #include "RenderSystem/Render2D.h"
+#include "RenderSystem/StillFrame.h"
 #include "RenderTestSupport.h"
 
 namespace {
@@ -18,7 +19,9 @@ struct Drawing {
   float second = -1;     // a second quad's left edge, at y 200 (none when negative)
   unsigned cover = 0;    // a texture drawn over the whole screen last (none when 0)
   float coverShort = 0;  // how far that picture stops short of the right edge
-  float clear = 0;       // the clear colour's grey
+  float above = -1;      // a quad's left edge at y 100, drawn after that picture (none when negative)
+  unsigned aboveTexture = 0;
+  float clear = 0;  // the clear colour's grey
   bool blend = true;
   bool redTexture = true;
   GLfixed green = 65536;  // GL's current colour, green channel
@@ -62,6 +65,7 @@ class FrameRecordTest : public ::testing::Test {
     batcher.end();
     if (d.second >= 0) Quad(d.second, 200, 20, 20, red);
     if (d.cover) Quad(0, 0, 480 - d.coverShort, 272, d.cover);
+    if (d.above >= 0) Quad(d.above, 100, 20, 20, d.aboveTexture);
     if (!clearFirst) RH_ClearScreen();
     return FrameRecord::End();
   }
@@ -225,6 +229,57 @@ TEST_F(FrameRecordTest, WhatAnOpaquePictureOfTheWholeScreenCoversIsNeitherDrawnN
   GLPort::tglDeleteTextures(1, &half);
 }
 
+TEST_F(FrameRecordTest, AFrameThatChangesWhereTheLastOneDidIsWalkedOnceAndShowsTheWholeDrawing) {
+  const unsigned halfRed = makeSolidTexture(255, 0, 0, 128), halfBlue = makeSolidTexture(0, 0, 255, 128);
+  FrameRecord::TextureGiven(halfRed, false);
+  FrameRecord::TextureGiven(halfBlue, false);
+  Drawing d;
+  d.second = 200;
+  const auto pulse = [&](Drawing& f) { f.redTexture = !f.redTexture; };
+  const auto seeThroughPulse = [&](Drawing& f) { f.aboveTexture = f.aboveTexture == halfRed ? halfBlue : halfRed; };
+  const struct {
+    const char* what;
+    std::function<void(Drawing&)> change;
+    int walks;
+    bool kept;
+  } frames[] = {
+      {"a first frame, drawn whole", [](Drawing&) {}, 1, false},
+      {"a pulse", pulse, 1, false},
+      {"a pulse again: the next frame is probed", pulse, 1, false},
+      {"a pulse where the last frame changed, drawn there", pulse, 1, false},
+      {"the pulse and a quad moved beyond it", [&](Drawing& f) { pulse(f), f.second = 260; }, 2, false},
+      {"nothing changed, found where the last frame changed", [](Drawing&) {}, 1, true},
+      {"nothing changed, probed", [](Drawing&) {}, 1, true},
+      {"a pulse after a still frame, probed first", pulse, 2, false},
+      {"the pulse drawn where it changed", pulse, 1, false},
+      {"an opaque picture of the whole screen, a see-through quad over it",
+       [&](Drawing& f) { f.cover = blue, f.above = 300, f.aboveTexture = halfRed; }, 2, false},
+      {"the see-through quad pulsing", seeThroughPulse, 1, false},
+      {"again", seeThroughPulse, 1, false},
+      {"drawn where it changed, leaving out what the picture covers", seeThroughPulse, 1, false},
+      {"a covered quad gone: the cover hides less, and the screen is drawn whole",
+       [&](Drawing& f) { seeThroughPulse(f), f.second = -1; }, 2, false},
+  };
+  FrameRecord::Forget();
+  StillFrame still;
+  for (const auto& frame : frames) {
+    frame.change(d);
+    int walks = 0;
+    const auto walk = [&](FrameRecord::Mode mode, const FrameRecord::Change* only, size_t hidden, bool) {
+      ++walks;
+      return Record(mode, d, true, only, hidden);
+    };
+    EXPECT_EQ(still.Draw(walk, true), frame.kept) << frame.what;
+    EXPECT_EQ(walks, frame.walks) << frame.what;
+    const Frame shown;
+    Record(FrameRecord::kOff, d);
+    const Frame whole;
+    EXPECT_TRUE(shown.Pixels() == whole.Pixels()) << frame.what;
+  }
+  const unsigned names[2] = {halfRed, halfBlue};
+  GLPort::tglDeleteTextures(2, names);
+}
+
 FrameRecord::Entry E(uint64_t hash, int x0, int y0, int x1, int y1, bool covers = false, bool depth = false) {
   return FrameRecord::Entry{hash, FrameRecord::Box{x0, y0, x1, y1}, covers, depth};
 }
@@ -286,6 +341,34 @@ TEST(FrameRecordCompare, TheRegionsSpanWhatDiffersAndNoMore) {
       inside = inside || change.region[i].Union(now[k].bounds) == change.region[i];
     EXPECT_TRUE(inside) << "entry " << k;
   }
+}
+
+TEST(FrameRecordCompare, AChangeIsWithinTheRegionsDrawnOnlyWhenTheyHoldEveryPixelOfIt) {
+  using Boxes = std::vector<FrameRecord::Box>;
+  const auto change = [](const Boxes& boxes) {
+    FrameRecord::Change c;
+    c.known = true;
+    c.regions = static_cast<int>(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) c.region[i] = boxes[i];
+    return c;
+  };
+  const Boxes drawn{{10, 10, 50, 50}, {50, 10, 90, 30}, {200, 100, 240, 140}};
+  const struct {
+    const char* what;
+    Boxes boxes;
+    bool within;
+  } cases[] = {
+      {"no change", {}, true},
+      {"the same regions", drawn, true},
+      {"inside one", {{20, 20, 30, 30}}, true},
+      {"across two that meet", {{40, 12, 70, 28}}, true},
+      {"one pixel past an edge", {{20, 20, 51, 31}}, false},
+      {"in the gap between two", {{60, 30, 70, 40}}, false},
+      {"one region in, one out", {{20, 20, 30, 30}, {300, 100, 310, 110}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(change(c.boxes).Within(change(drawn)), c.within) << c.what;
+  FrameRecord::Change unknown;
+  EXPECT_FALSE(unknown.Within(change(drawn))) << "a change not told";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class Frame {
     const uint8_t* p = &mRgba[(static_cast<size_t>(y) * Morvanta::Zuli::ZuliOpenGLConfig::kWidth + x) * 4];
     return Rgba{p[0], p[1], p[2], p[3]};
   }
+  const std::vector<uint8_t>& Pixels() const { return mRgba; }
 
  private:
   std::vector<uint8_t> mRgba;

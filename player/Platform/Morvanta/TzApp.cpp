@@ -208,44 +208,18 @@ void TzApp::Update() {
 }
 
 bool TzApp::DrawFrame(bool render) {
+  const auto walk = [this, render](FrameRecord::Mode mode, const FrameRecord::Change* only, size_t hidden, bool again) {
+    return RecordFrame(mode, render, only, hidden, again);
+  };
   // A surface that may not hold the last picture is drawn whole every frame.
   if (!mGLConfig || !mGLConfig->KeepsPicture()) {
-    RecordFrame(FrameRecord::kDraw, render);
+    walk(FrameRecord::kDraw, nullptr, 0, false);
     FrameRecord::Forget();
     return false;
   }
-  const long screen = static_cast<long>(ZuliOpenGLConfig::kWidth) * ZuliOpenGLConfig::kHeight;
-  // On a mostly still screen the frame is first only probed: the clock, the
-  // sound and the timelines ran in the update, and the drawing walks the
-  // scene without handing the pixels to the driver. Then it is drawn only
-  // where it changed, or not at all, and never under an opaque picture of
-  // the whole screen.
-  if (mStill.ProbeNext()) {
-    // Nothing the picture is drawn from changed since a walk that drew the
-    // picture on screen: the frame shows it, with no walk.
-    if (render && StillScene::Clean() && FrameRecord::Known()) {
-      mStill.Shown(true);
-      return true;
-    }
-    const uint64_t probed = RecordFrame(FrameRecord::kProbe, render);
-    const FrameRecord::Change change = FrameRecord::LastChange();
-    const size_t hidden = probed ? FrameRecord::LastHidden() : 0;
-    if (probed && change.known && change.regions == 0) {
-      mStill.Shown(true);
-      return true;
-    }
-    const bool small = StillFrame::Small(probed && change.known, change.Area(), screen);
-    const uint64_t drawn = RecordFrame(FrameRecord::kDraw, render, small ? &change : nullptr, hidden, true);
-    // A drawing that differs from its probe may have left out what it
-    // needed: the next frame starts from nothing known.
-    if (drawn != probed) FrameRecord::Forget();
-    mStill.Shown(small && drawn == probed);
-    return false;
-  }
-  RecordFrame(FrameRecord::kDraw, render);
-  const FrameRecord::Change& change = FrameRecord::LastChange();
-  mStill.Shown(StillFrame::Small(change.known, change.Area(), screen));
-  return false;
+  // On a mostly still screen the clock, the sound and the timelines ran in
+  // the update, and the drawing draws only where the picture changed.
+  return mStill.Draw(walk, render);
 }
 
 uint64_t TzApp::RecordFrame(FrameRecord::Mode mode, bool render, const FrameRecord::Change* only, size_t hidden,
