@@ -150,11 +150,6 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // The named frames of the spread scene's scene object; false when there
   // is none to look in.
   bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
-  // The named frames of the look `look` in the spread's skin, or of the
-  // look of the spread scene's element `element` where `look` is empty;
-  // false when either is not there to look in.
-  bool elementLookFrames(const std::string& element, std::string& look, std::set<std::string>& frames,
-                         std::string& named) const;
   // Each page a story animation shows has its own pictures at its frame:
   // the faults found, each at its picture's line in the spread scene, none
   // when the scene does not read.

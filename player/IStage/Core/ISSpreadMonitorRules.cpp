@@ -192,6 +192,23 @@ void FramesOf(const TiXmlElement* node, std::set<std::string>& frames, std::stri
 
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
+// A touch of an element plays a named frame of its look, a visual of the
+// spread's skin: the frames of the look `look`, or of the look of the
+// scene's element `element` where `look` is empty; false when either is not
+// there to look in.
+bool LookFrames(const TiXmlElement* scene, const TiXmlElement* skin, const std::string& element, std::string& look,
+                std::set<std::string>& frames, std::string& named) {
+  if (look.empty()) {
+    const char* visual = PropertyOf(scene ? FindById(scene, element) : nullptr, "Visual");
+    if (!visual || !*visual) return false;
+    look = visual;
+  }
+  const TiXmlElement* visual = skin ? FindById(skin, look, "XuiVisual") : nullptr;
+  if (!visual) return false;
+  FramesOf(visual, frames, named);
+  return true;
+}
+
 }  // namespace
 
 const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) const {
@@ -259,30 +276,6 @@ std::vector<ISSpreadMonitor::PageAnimation> ISSpreadMonitor::pageAnimationsOfRec
   return found;
 }
 
-bool ISSpreadMonitor::elementLookFrames(const std::string& element, std::string& look, std::set<std::string>& frames,
-                                        std::string& named) const {
-  // A touch of an element plays a named frame of its look, a visual of the
-  // spread's skin.
-  const SpreadResourceData& r = m_nSpreadResource;
-  if (look.empty()) {
-    TiXmlDocument scene;
-    const TiXmlElement* node = spreadSceneNode(scene);
-    const char* visual = PropertyOf(node ? FindById(node, element) : nullptr, "Visual");
-    if (!visual || !*visual) return false;
-    look = visual;
-  }
-  std::string skin;
-  TiXmlDocument document;
-  if (r.m_sXuiSkinFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiSkinFile) ||
-      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiSkinFile, skin) || !document.LoadFile(skin.c_str()) ||
-      !document.RootElement())
-    return false;
-  const TiXmlElement* visual = FindById(document.RootElement(), look, "XuiVisual");
-  if (!visual) return false;
-  FramesOf(visual, frames, named);
-  return true;
-}
-
 std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
     const std::vector<PageAnimation>& animations) const {
   // A story animation turns the spread scene's timeline to the frame it
@@ -297,6 +290,10 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
   std::set<std::string> sceneFrames;
   std::string sceneNamed;
   int sceneRead = -1;
+  bool looksRead = false;
+  TiXmlDocument sceneDocument, skinDocument;
+  const TiXmlElement* scene = nullptr;
+  const TiXmlElement* skin = nullptr;
   const std::string file = FileName(m_nSpreadResource.m_sXuiFile);
   for (const PageAnimation& a : animations) {
     if (a.type == kAnimNothing || a.type == kAnimVisualDictionary || a.type == kAnimAnswer) continue;
@@ -320,9 +317,19 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
       look = frame.substr(1, frame.find('>') - 1);
       frame = frame.substr(frame.find('>') + 1);
     }
+    if (!looksRead) {
+      // The scene and skin are read once for every animation of the spread.
+      looksRead = true;
+      scene = spreadSceneNode(sceneDocument);
+      const SpreadResourceData& r = m_nSpreadResource;
+      std::string path;
+      if (!r.m_sXuiSkinFile.empty() && TitleFile::Admit(r.m_sPath0, r.m_sXuiSkinFile) &&
+          TitlePath::Resolve(r.m_sPath0 + r.m_sXuiSkinFile, path) && skinDocument.LoadFile(path.c_str()))
+        skin = skinDocument.RootElement();
+    }
     std::set<std::string> frames;
     std::string named;
-    if (a.source.empty() || !elementLookFrames(a.source, look, frames, named) || frames.count(frame)) continue;
+    if (a.source.empty() || !LookFrames(scene, skin, a.source, look, frames, named) || frames.count(frame)) continue;
     faults.push_back({a.line, "the " + kind + " " + std::to_string(a.animation) + " plays the frame \"" + frame +
                                   "\" of " + a.source + ", whose look " + look + " in " +
                                   FileName(m_nSpreadResource.m_sXuiSkinFile) + " has not (" +
