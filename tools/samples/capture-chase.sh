@@ -16,11 +16,12 @@ states() { game_states TheChase chase "$@"; }
 rm -f "$out"/chase-*.png
 intro=12,196 tutorial=10,136 count=170,86:250,140,20 card=240,34
 # Each game's run starts later than these times were set by, as much as its
-# HUD's countdown ends later than frame 152 (t, s, d); after a skipped
+# HUD's countdown ends later than frame 152, less its first start's old
+# loading time (t, s, d); after a skipped
 # tutorial as much as its countdown is longer than 60 frames (ds).
 hud=TheChase/Data/Chase/MiniGame/Hud
-t=$(hud_later $hud/TowHUD.xui End321Page 152) s=$(hud_later $hud/SkelvaneHUD.xui End321Page 152)
-d=$(hud_later $hud/DogHUD.xui End321Page 152)
+t=$(first_later $hud/TowHUD.xui End321Page 152 30) s=$(first_later $hud/SkelvaneHUD.xui End321Page 152 30)
+d=$(first_later $hud/DogHUD.xui End321Page 152 30)
 ds=$(($(hud_later $hud/DogHUD.xui End321Page 152) - $(hud_later $hud/DogHUD.xui EndTutorialPage 90)))
 # The tow truck: dodged at 560 into the lane in front, it wins; left alone
 # it is held at the cross until the time is up.

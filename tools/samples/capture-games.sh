@@ -54,11 +54,12 @@ shot crateloft TheToyFactory 1 1 1000 '920 touch 40 245
 922 touch 125 245'
 shot gantrix TheToyFactory 1 2 1410 ''
 # Each world game's run starts as much later than its shot was first timed
-# by as its HUD's countdown ends later than frame 152 (hud_later).
+# by as its HUD's countdown ends later than frame 152, less its first
+# start's old loading time (first_later).
 chase=TheChase/Data/Chase/MiniGame/Hud races=TheRaceDay/Data/RaceDay/MiniGame/WorldHud
-T=$(hud_later $chase/TowHUD.xui End321Page 152) S=$(hud_later $chase/SkelvaneHUD.xui End321Page 152)
-D=$(hud_later $chase/DogHUD.xui End321Page 152) Q=$(hud_later $races/QuernelleHUD.xui End321Page 152)
-R=$(hud_later $races/DogHUD.xui End321Page 152)
+T=$(first_later $chase/TowHUD.xui End321Page 152 30) S=$(first_later $chase/SkelvaneHUD.xui End321Page 152 30)
+D=$(first_later $chase/DogHUD.xui End321Page 152 30) Q=$(first_later $races/QuernelleHUD.xui End321Page 152 30)
+R=$(first_later $races/DogHUD.xui End321Page 152 30)
 shot towtruck TheChase 1 1 $((640 + T)) "$((560 + T)) touch 240 150
 $((563 + T)) release"
 shot skelvane TheChase 1 2 $((600 + S)) "$((560 + S)) touch 38 84
@@ -69,7 +70,7 @@ shot race TheRaceDay 1 1 $((650 + Q)) "$((560 + Q)) tilt 40 0 0
 $((566 + Q)) tilt 0 0 0"
 shot dograce TheRaceDay 1 2 $((590 + R)) ''
 # The train's likewise, as its countdown ends later than frame 60.
-N=$(hud_later TheRaceDay/Data/RaceDay/MiniGame/Hud/RaceHud.xui End321GO 60)
+N=$(first_later TheRaceDay/Data/RaceDay/MiniGame/Hud/RaceHud.xui End321GO 60 60)
 shot train TheRaceDay 1 3 $((800 + N)) "$(taps $((620 + N)) $((800 + N)) 8 '410 220')"
 
 # The Lantern Fox's games as a child meets them, each state's frame found by

@@ -21,13 +21,13 @@ presses() {
 rm -f "$out"/raceday-*.png
 intro=12,196 tutorial=10,136 count=170,86:250,140,20 card=240,34
 # Each game's run starts later than these times were set by, as much as its
-# HUD's countdown ends later than they were (q, d, t); after a skipped
-# tutorial as much as its countdown is longer than it was (qs, the train's
-# t again).
+# HUD's countdown ends later than they were, less its first start's old
+# loading time (q, d, the train's t1); after a skipped tutorial as much as
+# its countdown is longer than it was (qs, the train's t).
 hud=TheRaceDay/Data/RaceDay/MiniGame
-q=$(hud_later $hud/WorldHud/QuernelleHUD.xui End321Page 152) d=$(hud_later $hud/WorldHud/DogHUD.xui End321Page 152)
-qs=$((q - $(hud_later $hud/WorldHud/QuernelleHUD.xui EndTutorialPage 90)))
-t=$(hud_later $hud/Hud/RaceHud.xui End321GO 60)
+q=$(first_later $hud/WorldHud/QuernelleHUD.xui End321Page 152 30) d=$(first_later $hud/WorldHud/DogHUD.xui End321Page 152 30)
+qs=$(($(hud_later $hud/WorldHud/QuernelleHUD.xui End321Page 152) - $(hud_later $hud/WorldHud/QuernelleHUD.xui EndTutorialPage 90)))
+t=$(hud_later $hud/Hud/RaceHud.xui End321GO 60) t1=$(first_later $hud/Hud/RaceHud.xui End321GO 60 60)
 # Quernelle: tilted into the star lane at 560 she wins (in play with the
 # stars' streaks and the shield's ring round her kart); left alone the
 # blocks in front hold her until the time is up.
@@ -60,12 +60,12 @@ $((900 + d)) buttons 0" intro:$intro:30,50,140:160 tutorial:$tutorial:150,60,200
 states dog 2 $((1100 + d)) '' lost:$card:130,130,130:$((900 + d))
 # The train: the engine tapped from 620 on ends on the record card; the
 # second ride, left alone after "Retry", on the win card.
-states train 3 $((1100 + t)) "$(presses $((620 + t)) $((1000 + t)))" intro:$intro:180,60,20:160 \
-  tutorial:$tutorial:150,60,200:310 countdown:$count:400 play:240,21:40,90,200:$((700 + t)) \
-  won:240,58:240,120,200:$((800 + t))
-states train 3 $((2400 + 2 * t)) "$(presses $((620 + t)) $((1000 + t)))
-$((1100 + t)) touch 180 195
-$((1103 + t)) release
-$((1180 + t)) touch 240 100
-$((1183 + t)) release
-$(presses $((1300 + 2 * t)) $((1310 + 2 * t)))" slower:240,58:250,210,40:$((1400 + 2 * t))
+states train 3 $((1100 + t1)) "$(presses $((620 + t1)) $((1000 + t1)))" intro:$intro:180,60,20:160 \
+  tutorial:$tutorial:150,60,200:310 countdown:$count:400 play:240,21:40,90,200:$((700 + t1)) \
+  won:240,58:240,120,200:$((800 + t1))
+states train 3 $((2400 + t1 + t)) "$(presses $((620 + t1)) $((1000 + t1)))
+$((1100 + t1)) touch 180 195
+$((1103 + t1)) release
+$((1180 + t1)) touch 240 100
+$((1183 + t1)) release
+$(presses $((1300 + t1 + t)) $((1310 + t1 + t)))" slower:240,58:250,210,40:$((1400 + t1 + t))

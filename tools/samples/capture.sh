@@ -92,3 +92,10 @@ hud_later() {
   at=$(grep -o "<Name>$2</Name><Time>[0-9]*" "$top/samples/$1" | sed 's#.*<Time>##')
   echo $(((at - $3 + 5) / 10 * 10))
 }
+# first_later SCENE NAME FRAME OPENED: hud_later for a game's first start,
+# whose HUD opened OPENED frames after its launch when the runs' times were
+# first set (the world games' "LoadingTime": 30 frames, the train's 60) and
+# opens at the launch now.
+first_later() {
+  echo $(($(hud_later "$1" "$2" "$3") - $4))
+}
