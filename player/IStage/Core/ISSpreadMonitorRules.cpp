@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "ConfigSystem/ConfigFile.h"
+#include "Base/StringHelpers.h"
 #include "IStage/Core/ISBookVocabulary.h"
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Core/ISSpreadMonitorKinds.h"
 #include "IStage/Core/IStageApiElements.h"
 #include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadData.h"
+#include "StoryloomConfig/StoryloomConfig.h"
 #include "Xui/Class/XuiScene.h"
 #include "TitleFile.h"
 #include "TitlePath.h"
@@ -290,13 +292,40 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
   std::set<std::string> sceneFrames;
   std::string sceneNamed;
   int sceneRead = -1;
-  bool looksRead = false;
+  bool looksRead = false, glossaryRead = false;
+  TiXmlDocument glossaryDocument;
+  const TiXmlElement* glossary = nullptr;
+  std::string glossaryFile;
   TiXmlDocument sceneDocument, skinDocument;
   const TiXmlElement* scene = nullptr;
   const TiXmlElement* skin = nullptr;
   const std::string file = FileName(m_nSpreadResource.m_sXuiFile);
   for (const PageAnimation& a : animations) {
-    if (a.type == kAnimNothing || a.type == kAnimVisualDictionary || a.type == kAnimAnswer) continue;
+    if (a.type == kAnimNothing || a.type == kAnimAnswer) continue;
+    if (a.type == kAnimVisualDictionary) {
+      // The glossary page plays its picture, the look the animation names,
+      // from the book's glossary skin.
+      if (!glossaryRead) {
+        glossaryRead = true;
+        std::string book, named, path;
+        StoryloomConfig::GetParam<std::string>(book, "Root.StartBook");
+        StoryloomConfig::GetBookParam<std::string>(named, "VDSkin", book.c_str());
+        tTransPath(named);
+        if (!named.empty() && TitlePath::Resolve(named, path) && glossaryDocument.LoadFile(path.c_str()))
+          glossary = glossaryDocument.RootElement();
+        glossaryFile = FileName(named);
+      }
+      std::string look = a.source;
+      std::set<std::string> frames;
+      std::string named;
+      if (a.frame[0] == '[' || !LookFrames(nullptr, glossary, "", look, frames, named) || frames.count(a.frame))
+        continue;
+      faults.push_back({a.line, "the glossary animation " + std::to_string(a.animation) + " plays the frame \"" +
+                                    a.frame + "\" of the look " + look + " in " + glossaryFile + ", which has not (" +
+                                    (named.empty() ? std::string("it names no frame") : "its frames: " + named) +
+                                    "): the glossary page's picture does not play"});
+      continue;
+    }
     const std::string kind = a.type == kAnimStory   ? "story animation"
                              : a.type == kAnimOutro ? "outro animation"
                                                     : "animation";

@@ -98,6 +98,9 @@ TEST(SpreadRules, EveryErrorTheCheckGivesThePlayerTellsInTheSameLineAndPlaysOn) 
        "", 1, Case::kKept},
       {"a game's outro naming a frame its button's look lacks", "Data/LanternFox/MiniGame/MiniGame1.xml",
        "StartFrameLabel=\"Press\"", "StartFrameLabel=\"press\"", 7, Case::kDeleted, 0},
+      {"a glossary picture's frame its look lacks", "Data/LanternFox/Spread06/Spread06.xml",
+       "SourceName=\"Picture_lantern\" StartFrameLabel=\"Normal\"",
+       "SourceName=\"Picture_lantern\" StartFrameLabel=\"normal\"", 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -176,6 +176,11 @@ TEST(TitleCheck, EachMistakeFailsWithItsFileAndLine) {
        "StartFrameLabel=\"Press\"", "StartFrameLabel=\"press\"",
        "the outro animation 21 plays the frame \"press\" of T_Start, whose look StartLook in MiniGame1Skin.xui has "
        "not (its frames: Normal, EndNormal, Press, EndPress): it does not play"},
+      {"a glossary picture's frame its look lacks", "Data/LanternFox/Spread06/Spread06.xml",
+       "SourceName=\"Picture_lantern\" StartFrameLabel=\"Normal\"",
+       "SourceName=\"Picture_lantern\" StartFrameLabel=\"normal\"",
+       "the glossary animation 111 plays the frame \"normal\" of the look Picture_lantern in Glossary.xui, which has "
+       "not"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
