@@ -184,7 +184,7 @@ TEST(SpreadRules, ABranchKeepsItsChoicesWithAWayAndAPassedPageTurnsWithoutItsGam
 TEST(SpreadRules, EverySpreadOfEverySampleOpensWithoutALine) {
   const unsigned traces = getTraceLevel();
   setTraceLevel(0);
-  int spreads = 0;
+  int spreads = 0, games = 0;
   std::vector<fs::path> titles{PARTS_ALONE};
   for (const fs::directory_entry& sample : fs::directory_iterator(SAMPLES_DIR))
     if (fs::exists(sample.path() / "Data/config.xml")) titles.push_back(sample.path());
@@ -214,11 +214,23 @@ TEST(SpreadRules, EverySpreadOfEverySampleOpensWithoutALine) {
         EXPECT_TRUE(described.m_nTitleFaults.empty()) << spread.id;
         ++spreads;
       }
+      // And every game's intro and outro spread, as the game opens.
+      for (std::size_t game = 0; game < monitor.m_nMiniGameInfoList.size(); ++game) {
+        ISSpreadMonitor reader;
+        reader.loadBookConfig(StartBook());
+        testing::internal::CaptureStderr();
+        reader.readMiniGameSpread(static_cast<int>(game));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("Storyloom: "), std::string::npos) << "game " << game << ": " << said;
+        EXPECT_TRUE(reader.m_nTitleFaults.empty()) << "game " << game;
+        ++games;
+      }
     }
     gConfigFile.release();
     fs::current_path(before);
   }
   EXPECT_GT(spreads, 20);
+  EXPECT_GT(games, 10);
   setTraceLevel(traces);
 }
 
