@@ -348,6 +348,31 @@ TEST_F(BerryCatchSceneTest, AShakenBerryFallsAfterItsFlashTimeAndIsMissedBelowTh
   EXPECT_EQ(S::eGameState_Running, mGame->GetGameState());
 }
 
+// Wherever the draw starts in the scene's list (worms and effects among the
+// berries), the one berry that hangs starts to shake and the one hidden
+// comes back: no draw is lost while the tree has what it asks for.
+TEST_F(BerryCatchSceneTest, TheOneBerryThatHangsFallsAndTheOneHiddenComesBackWhereverTheDrawStarts) {
+  Launch();
+  ToRunning();
+  BerryCatchItemFactory* f = mGame->mBerryFactory;
+  int const n = static_cast<int>(mGame->mItems.size());
+  ASSERT_GT(n, 3);
+  for (int seed = 1; seed <= 4 * n; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (char const* id : {"Berry1", "Berry2", "Berry3"}) Item(id)->DoAction(Tree::eAction_Reset);
+    Item("Berry1")->mCatched = Item("Berry2")->mCatched = 1;
+    f->mOnTree[0] = 1;
+    tMath::iRandomSeed(seed);
+    f->MakeItemFall(0);
+    EXPECT_EQ(Tree::eAction_Effect, Item("Berry3")->mState);
+    Item("Berry3")->DoAction(Tree::eAction_Vanish);
+    f->mOnTree[0] = 2;
+    f->BerryRestoreOne(0);
+    EXPECT_EQ(Tree::eAction_Reset, Item("Berry3")->mState);
+    EXPECT_EQ(3, f->mOnTree[0]);
+  }
+}
+
 TEST_F(BerryCatchSceneTest, ARestoreBringsBackAtMostItsCountOfHiddenBerries) {
   Launch();
   ToRunning();

@@ -51,8 +51,10 @@ void BerryCatchItemFactory::MakeItemFall(int kind) {
   int const n = static_cast<int>(mItemList->size());
   // Nothing to pick from: the draw below would divide by zero.
   if (n > 0) {
+    // The whole list is walked from the drawn entry: a berry that hangs is
+    // always found, whatever else the list holds before it.
     auto it = EntryAt(tMath::iRandom() % n);
-    for (int examined = 0; examined < mTotal[kind] && mOnTree[kind] >= 1; ++examined) {
+    for (int examined = 0; examined < n && mOnTree[kind] >= 1; ++examined) {
       CatchObjectClickableItem* item = TreeItem(*it);
       if (item && item->mTreeKind == kind && item->mState != CatchObjectNormal::eAction_Vanish &&
           item->mState != CatchObjectClickableItem::eAction_Effect && item->mState != CatchObjectNormal::eAction_Fall &&
@@ -77,7 +79,7 @@ void BerryCatchItemFactory::BerryRestoreOne(int kind) {
   if (!IsTreeKind(kind) || !mItemList || mItemList->empty()) return;
   int const n = static_cast<int>(mItemList->size());
   auto it = EntryAt(tMath::iRandom() % n);
-  for (int examined = 0; examined < mTotal[kind]; ++examined) {
+  for (int examined = 0; examined < n; ++examined) {
     CatchObjectClickableItem* item = TreeItem(*it);
     if (item && item->mTreeKind == kind && item->mState == CatchObjectNormal::eAction_Vanish) {
       item->DoAction(CatchObjectClickableItem::eAction_Reset);
