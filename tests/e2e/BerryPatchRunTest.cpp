@@ -16,7 +16,9 @@
 // The followed rounds' drags are found in the frames, a drag at a time:
 // rerun
 //   host_e2e_tests --gtest_also_run_disabled_tests --gtest_filter='BerryPatchRun.DISABLED_*Follow*'
-// after a change to the games and put the drags it prints in kFollow.
+// after a change to the games and put the drags it prints in kFollow, up to
+// the goal's worth and a little more: the cards' and the bar's OCR reads
+// the counts up to six, and misreads 7 to 9 in their fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +103,7 @@ const Game kBerry{"the berry tree",
                   76,
                   31,
                   {{224, 40, 60}, 0, 72, 479, 215, {200, 150, 80}, 237, 228},
-                  282,
+                  420,
                   142,
                   180};
 const Game kPenguin{"the penguin boat",
@@ -343,14 +345,15 @@ RunResult PlayMoment(const TempFolder& dir, const Moment& m, std::string* title 
 struct Follow {
   const char *berry, *penguin;
 };
-const Follow kFollow[2] = {{"2140 touch 281 228\n2141 touch 71 228\n2405 touch 211 228\n2480 touch 351 228\n"
-                            "2565 touch 71 228\n2865 release\n",
-                            "5100 touch 164 175\n5101 touch 89 175\n5285 touch 389 175\n5495 touch 89 175\n"
-                            "5530 touch 389 175\n5705 touch 239 175\n5740 touch 389 175\n5900 release\n"},
-                           {"2320 touch 141 228\n2321 touch 71 228\n2400 touch 211 228\n2480 touch 351 228\n"
-                            "2895 touch 71 228\n3045 release\n",
-                            "5655 touch 164 175\n5656 touch 389 175\n5840 touch 239 175\n5865 touch 89 175\n"
-                            "6130 touch 389 175\n6360 touch 239 175\n6370 release\n"}};
+const Follow kFollow[2] = {{"2180 touch 419 228\n2181 touch 71 228\n2250 touch 212 228\n2330 touch 351 228\n"
+                            "2400 touch 72 228\n2455 touch 212 228\n2500 release\n",
+                            "5125 touch 164 175\n5126 touch 89 175\n5405 touch 239 175\n5430 touch 259 175\n"
+                            "5435 touch 319 175\n5455 touch 339 175\n5460 touch 399 175\n5480 touch 419 175\n"
+                            "5485 touch 389 175\n5730 touch 89 175\n5900 release\n"},
+                           {"2360 touch 139 228\n2361 touch 71 228\n2430 touch 212 228\n2510 touch 351 228\n"
+                            "2580 touch 72 228\n2635 touch 212 228\n2680 release\n",
+                            "5650 touch 164 175\n5651 touch 389 175\n5940 touch 89 175\n5975 touch 239 175\n"
+                            "6155 touch 89 175\n6200 touch 389 175\n6370 release\n"}};
 
 void ExpectTheMoment(const Moment& m) {
   TempFolder dir;

@@ -106,7 +106,7 @@ void PrintTo(const ShelfTitle& title, std::ostream* out) { *out << title.name; }
 
 // A finger held on the turnstile's tracks, 100 px from its pivot.
 const char* const kToward18 = "145 169";
-const char* const kToward54 = "181 119";
+const char* const kToward126 = "299 119";
 const char* const kToward162 = "335 169";
 
 std::vector<ShelfTitle> Titles() {
@@ -168,8 +168,8 @@ std::vector<ShelfTitle> Titles() {
          1,
          100,
          {170, 40, 60},
-         "785 touch 282 248\n786 touch 152 237\n787 touch 72 237\n1000 touch 212 237\n1085 touch 72 237\n1180 "
-         "release\n" +
+         "845 touch 419 228\n846 touch 71 228\n915 touch 212 228\n960 touch 351 228\n1045 touch 71 228\n1115 touch "
+         "212 228\n1160 touch 351 228\n1350 touch 71 228\n1420 touch 211 228\n1485 touch 351 228\n1585 release\n" +
              Tap(1690, "300 215") + Tap(1820, kStart),
          240,
          66,
@@ -191,8 +191,16 @@ std::vector<ShelfTitle> Titles() {
   // chute, catching the stars that come there too (each 3 s more); the
   // turnstile follows what comes on the draws of this run.
   std::string turns;
-  for (const auto& turn : std::vector<std::pair<int, const char*>>{
-           {3400, kToward18}, {3515, kToward162}, {3630, kToward18}, {3845, kToward54}})
+  for (const auto& turn : std::vector<std::pair<int, const char*>>{{3380, kToward126},
+                                                                   {3440, kToward18},
+                                                                   {3485, kToward126},
+                                                                   {3635, kToward18},
+                                                                   {3685, kToward162},
+                                                                   {3740, kToward18},
+                                                                   {3795, kToward126},
+                                                                   {3835, kToward18},
+                                                                   {3945, kToward126},
+                                                                   {4005, kToward18}})
     turns += std::to_string(turn.first) + " touch " + turn.second + "\n";
   titles.push_back(
       {"TheToyFactory",
@@ -213,7 +221,7 @@ std::vector<ShelfTitle> Titles() {
          2,
          2500,
          {30, 40, 90},
-         turns + "4085 release\n" + Tap(4513, "300 215") + Tap(4593, kStart),
+         turns + "4200 release\n" + Tap(4513, "300 215") + Tap(4593, kStart),
          240,
          68,
          kWinCard,

@@ -18,7 +18,9 @@
 // The followed rounds' moves are found in the frames, a move at a time:
 // rerun
 //   host_e2e_tests --gtest_also_run_disabled_tests --gtest_filter='ToyFactoryRun.DISABLED_*Follow*'
-// after a change to the games and put the moves it prints in kFollow.
+// after a change to the games and put the moves it prints in kFollow, up to
+// the goal's worth and a little more: the cards' and the bar's OCR reads
+// the counts up to six, and misreads 7 to 9 in their fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -283,11 +285,11 @@ Seen ExpectTheVisit(const TempFolder& dir, const RunResult& run, const Mix& mix,
   return s;
 }
 
-// The turnstile held toward the rocks' track through round one, from
-// about `from`.
+// The turnstile held toward the rocks' track (54 degrees, left of the
+// middle) through round one, from about `from`.
 std::string HeldTowardTheRocks(int from) {
   using namespace CatchFollow;
-  return Touch(from + 30, 240, 100) + Line(from + 830, "release");
+  return Touch(from + 30, 181, 119) + Line(from + 830, "release");
 }
 
 // How much longer than its round the gate's won card waits for the
@@ -332,10 +334,14 @@ RunResult PlayMoment(const TempFolder& dir, const Moment& m) {
 struct Follow {
   const char *belt, *gate;
 };
-const Follow kFollow[2] = {{"3000 touch 39 245\n3001 touch 100 245\n3460 touch 348 245\n3520 release\n",
-                            "6550 touch 145 169\n7100 touch 299 119\n7280 touch 145 169\n7330 release\n"},
-                           {"3180 touch 39 245\n3181 touch 100 245\n3640 touch 348 245\n3700 release\n",
-                            "7070 touch 145 169\n7630 touch 299 119\n7810 touch 145 169\n7850 release\n"}};
+const Follow kFollow[2] = {{"2810 touch 39 245\n2811 touch 102 245\n2940 touch 94 245\n3050 touch 222 245\n"
+                            "3100 touch 96 245\n3230 touch 226 245\n3300 release\n",
+                            "6560 touch 335 169\n6670 touch 145 169\n6780 touch 299 119\n6820 touch 145 169\n"
+                            "6870 touch 299 119\n7220 touch 335 169\n7250 release\n"},
+                           {"2990 touch 39 245\n2991 touch 102 245\n3120 touch 94 245\n3230 touch 222 245\n"
+                            "3280 touch 96 245\n3410 touch 226 245\n3480 release\n",
+                            "7130 touch 145 169\n7240 touch 299 119\n7290 touch 145 169\n7330 touch 299 119\n"
+                            "7690 touch 335 169\n7720 release\n"}};
 
 // Where the belt's rubber turns to a yellow cleat on row 70 left of x 80;
 // -1 when the row shows no cleat there.
@@ -386,9 +392,10 @@ void ExpectTheMoment(const Moment& m) {
   EXPECT_GE(later, 0) << "and wrapped";
   EXPECT_GT(Loudest(mix, belt.skipped, belt.won, kDrivingHz), 0.0012) << "the driving sound while the cart is dragged";
 
-  // The turnstile starts on the rocks' track and faces each track the
-  // following finger turns it to (once what rides has entered and any stun is over).
-  EXPECT_TRUE(Near(At(dir, gate.running + 10, 240, 200), kHub[2])) << "the middle, the rocks' track";
+  // The turnstile starts on the middle track, on which nothing comes, and
+  // faces each track the following finger turns it to (once what rides has
+  // entered and any stun is over).
+  EXPECT_TRUE(Near(At(dir, gate.running + 10, 240, 200), kHub[2])) << "the middle, where nothing comes";
   const std::string moves = m.gate.moves;
   const std::regex touch("(\\d+) touch (\\d+) (\\d+)");
   int faced = 0, turns = 0;

@@ -22,12 +22,13 @@ events='60 touch 456 136
 1783 release
 1820 touch 240 100
 1823 release
-2140 touch 281 228
-2141 touch 71 228
-2405 touch 211 228
-2480 touch 351 228
-2565 touch 71 228
-2865 release
+2180 touch 419 228
+2181 touch 71 228
+2250 touch 212 228
+2330 touch 351 228
+2400 touch 72 228
+2455 touch 212 228
+2500 release
 2974 touch 300 215
 2977 release
 3104 touch 240 210
@@ -43,13 +44,16 @@ events='60 touch 456 136
 4821 release
 4858 touch 240 100
 4861 release
-5100 touch 164 175
-5101 touch 89 175
-5285 touch 389 175
-5495 touch 89 175
-5530 touch 389 175
-5705 touch 239 175
-5740 touch 389 175
+5125 touch 164 175
+5126 touch 89 175
+5405 touch 239 175
+5430 touch 259 175
+5435 touch 319 175
+5455 touch 339 175
+5460 touch 399 175
+5480 touch 419 175
+5485 touch 389 175
+5730 touch 89 175
 5900 release
 6012 touch 300 215
 6015 release

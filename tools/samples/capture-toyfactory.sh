@@ -22,10 +22,13 @@ events='60 touch 456 136
 2436 release
 2473 touch 240 150
 2476 release
-3000 touch 39 245
-3001 touch 100 245
-3460 touch 348 245
-3520 release
+2810 touch 39 245
+2811 touch 102 245
+2940 touch 94 245
+3050 touch 222 245
+3100 touch 96 245
+3230 touch 226 245
+3300 release
 4287 touch 300 215
 4290 release
 4417 touch 240 210
@@ -34,16 +37,19 @@ events='60 touch 456 136
 4569 buttons 0
 4667 touch 240 210
 4670 release
-5330 touch 240 100
+5330 touch 181 119
 6130 release
 6240 touch 180 215
 6243 release
 6280 touch 240 150
 6283 release
-6550 touch 145 169
-7100 touch 299 119
-7280 touch 145 169
-7330 release
+6560 touch 335 169
+6670 touch 145 169
+6780 touch 299 119
+6820 touch 145 169
+6870 touch 299 119
+7220 touch 335 169
+7250 release
 7444 touch 300 215
 7447 release
 7574 touch 240 210

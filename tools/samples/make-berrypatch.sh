@@ -143,8 +143,9 @@ sparkle() { # W H COLOUR
 # drops to the grass; a worm is pink and wiggles the same way. Each is
 # 40 px square, its berry 32 px across, big enough to follow and catch; they
 # hang 70 px apart, so that the 80 px basket can sit under a worm between
-# two berries. The basket starts under Worm2, 10 px clear of either berry,
-# so that a round left alone is lost. At 1200 px/s it is under a finger dragged across the field
+# two berries. The basket starts right of the tree (x 380..460), 8 px clear
+# of Berry3, under nothing that falls, so that a round left alone catches
+# nothing and is lost. At 1200 px/s it is under a finger dragged across the field
 # (x 40..440) within a quarter of a second of the finger's stop: a step of
 # 20 px a frame (at 60 frames a second) is as far as it goes without
 # swinging about the finger, which it stops within 10 px of. Each look
@@ -169,7 +170,7 @@ $(tree Worm1 142 WormLook)
 $(tree Worm2 282 WormLook)
 $(catch_element XuiElement LettersWillAppearInThisLayer 0 0 480 272)
 $(catch_element XuiElement EffectLayer 0 0 480 272)
-$(catch_element ISCatchObjectVehicle Vehicle 242 222 80 44 BasketLook)
+$(catch_element ISCatchObjectVehicle Vehicle 380 222 80 44 BasketLook)
 $(catch_element ISCatchObjectBlocker Blocker_Control 0 0 480 272)
 $(catch_element XuiSlider Time 60 4 200 16 BerryTime)
 $(catch_element XuiLabel Score 268 2 50 20 BerryCount)
@@ -200,16 +201,19 @@ picture "$berry/BasketLook_Normal.png" 80 30 "$(part theberrypatch/basket 0 0 80
   catch_text_visual BerryBest 42 20 ff3a2414 14
   echo '</XuiCanvas>'
 } > "$berry/BerrySkin.xui"
+# A thing is drawn from the tree every 0.7 to 1 s, three in four of them
+# berries, so that a child who plays well has twice the goal of berries in
+# reach in every round (CatchSamplesTest measures it over many rounds).
 catch_config "$berry/Berry.xml" \
   float:CatchObject.Game.TotalTime=14 float:CatchObject.Game.FirstHalfTime=7 int:CatchObject.Game.Goal=3 \
   int:CatchObject.Game.HighScoreMin=3 float:CatchObject.Game.DisappearLine=262 int:CatchObject.Game.CleanBorder=100 \
   int:CatchObject.Game.ScreenBottom=0 int:CatchObject.Game.ScreenTop=480 \
-  float:CatchObject.Game.CreateIntervalMin=1 float:CatchObject.Game.CreateIntervalMax=1.5 \
+  float:CatchObject.Game.CreateIntervalMin=0.7 float:CatchObject.Game.CreateIntervalMax=1 \
   float:CatchObject.Game.CreateIntervalMinEx=0.8 float:CatchObject.Game.CreateIntervalMaxEx=1.2 \
   int:CatchObject.Game.BorderLeft=40 int:CatchObject.Game.BorderRight=440 \
   int:CatchObject.Vehicle.JudgeWidth=80 int:CatchObject.Vehicle.JudgeHeight=30 \
   float:CatchObject.Vehicle.Speed=1200 float:CatchObject.Vehicle.SpeedEx=1200 \
-  int:CatchObject.Vehicle.StartPosX=282 int:CatchObject.Vehicle.StartPosY=237 \
+  int:CatchObject.Vehicle.StartPosX=420 int:CatchObject.Vehicle.StartPosY=237 \
   string:CatchObject.Sound.Sound1=BerryBonus string:CatchObject.Sound.Sound2=BerryWon string:CatchObject.Sound.Sound3=BerryWonCheer \
   string:CatchObject.Sound.Sound4=BerryLost string:CatchObject.Sound.Sound5=BerryBest string:CatchObject.Sound.Sound6=BerryBestCheer \
   string:CatchObject.Sound.Sound7=BerryBonusAppears \

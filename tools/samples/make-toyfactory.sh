@@ -95,7 +95,11 @@ kit_intro_outro "$games" MiniGame2 'rgb(30,40,90)' 'rgb(150,170,240)' "The Toy G
 # falls) meets it, so that a round left alone catches none. The cart
 # follows a drag at 1200 px/s: across the floor (x 40..440) in a third of a
 # second; its boost keeps that speed, as a step over 20 px a frame would
-# swing it about the finger (its dead zone is 10 px).
+# swing it about the finger (its dead zone is 10 px). Crates ride the belt
+# at 100 px/s, the next one 4 px behind, and each chute drops three in four
+# of those that reach it, so that a child who plays well has twice the goal
+# of crates in reach in every round (CatchSamplesTest measures it over many
+# rounds).
 crates="$games/Crates"
 mkdir -p "$crates"
 picture "$crates/wall.png" 480 272 '<rect width="480" height="272" fill="rgb(110,110,130)"/>' \
@@ -205,7 +209,7 @@ letter_type() { # N LETTER
 }
 fall_box() { # N X
   local a=CatchObject.ItemBaseType.Normal.AutoAction$1
-  echo "string:$a.Action=Fall vector2:$a.CheckAA=$2,20 vector2:$a.CheckBB=$(($2 + 2)),70 float:$a.Rate=0.5"
+  echo "string:$a.Action=Fall vector2:$a.CheckAA=$2,20 vector2:$a.CheckBB=$(($2 + 2)),70 float:$a.Rate=0.75"
 }
 catch_config "$crates/Crates.xml" \
   float:CatchObject.Game.TotalTime=14 float:CatchObject.Game.FirstHalfTime=7 int:CatchObject.Game.Goal=3 \
@@ -219,9 +223,9 @@ catch_config "$crates/Crates.xml" \
   int:CatchObject.Vehicle.StartPosX=40 int:CatchObject.Vehicle.StartPosY=245 \
   string:CatchObject.ItemBaseType.Letter.Visual=CrateLook \
   int:CatchObject.ItemBaseType.Letter.StartPosX=0 int:CatchObject.ItemBaseType.Letter.StartPosY=26 \
-  int:CatchObject.ItemBaseType.Letter.StartPosYDelta=0 vector2:CatchObject.ItemBaseType.Letter.Speed=60,0 \
+  int:CatchObject.ItemBaseType.Letter.StartPosYDelta=0 vector2:CatchObject.ItemBaseType.Letter.Speed=100,0 \
   vector2:CatchObject.ItemBaseType.Letter.SpeedFall=0,150 vector2:CatchObject.ItemBaseType.Letter.SpeedFallDelta=10,0 \
-  int:CatchObject.ItemBaseType.Letter.DisappearLine=262 int:CatchObject.ItemBaseType.Letter.CompleteAppearLine=20 \
+  int:CatchObject.ItemBaseType.Letter.DisappearLine=262 int:CatchObject.ItemBaseType.Letter.CompleteAppearLine=4 \
   float:CatchObject.ItemBaseType.Normal.SpeedEx=1.5 \
   int:CatchObject.ItemBaseType.Normal.ReverseLineLeft=60 int:CatchObject.ItemBaseType.Normal.ReverseLineRight=420 \
   int:CatchObject.ItemBaseType.Normal.AutoActionCount=3 $(fall_box 1 140) $(fall_box 2 260) $(fall_box 3 380) \
@@ -326,10 +330,12 @@ thing_svg() { # KIND
 # track_type N KIND DEGREES SCORE LOOK FREQUENCY: items of that kind starting
 # 180 px out on the track at that angle; their element is centred on the hot
 # point. The turnstile starts on the middle track (90 degrees), which brings
-# only rocks: left alone, it lets nothing in that scores. Nothing is left to
-# luck for a child who plays: a thing comes every 0.7 to 1 s, three in four
-# of them presents, so a round brings some nine presents to the gates in time
-# for a goal of three (GantrixSceneTest measures it over many rounds).
+# nothing: left alone, it lets nothing in. The rocks come on their own
+# track left of it (54 degrees), the star with the presents on the right
+# (126), presents alone on the outer tracks. Nothing is left to luck for a child
+# who plays: a thing comes every 0.7 to 1 s, three in four of them presents,
+# so a round brings some nine presents to the gates in time for a goal of
+# three (CatchSamplesTest measures it over many rounds).
 track_type() {
   local t=CatchObject.ItemType.Type$1 hx hy
   read -r hx hy < <(python3 -c "import math; a=math.radians($3); print(round(240-180*math.cos(a)), round(200-180*math.sin(a)))")
@@ -348,8 +354,8 @@ catch_config "$turn/Turnstile.xml" \
   float:CatchObject.ItemBaseType.GXItem.ObstacleStunTime=1.5 int:CatchObject.ItemBaseType.GXItem.GatePointCount=5 \
   $gate_keys vector2:CatchObject.ItemBaseType.GXItem.EnterPoint=240,200 float:CatchObject.ItemBaseType.GXItem.EnterRadio=12 \
   int:CatchObject.ItemType.Count=6 \
-  $(track_type 1 Target 18 1 Target 3) $(track_type 2 Obstacle 90 -1 Rock 1) $(track_type 3 Star 54 0 Star 1) \
-  $(track_type 4 Target 126 1 Target 3) $(track_type 5 Target 162 1 Target 3) $(track_type 6 Obstacle 126 -1 Rock 1) \
+  $(track_type 1 Target 18 1 Target 3) $(track_type 2 Obstacle 54 -1 Rock 1) $(track_type 3 Star 126 0 Star 1) \
+  $(track_type 4 Target 126 1 Target 3) $(track_type 5 Target 162 1 Target 3) $(track_type 6 Obstacle 54 -1 Rock 1) \
   string:CatchObject.ItemType.CatchObstacleEffect.Visual=BangLook vector2:CatchObject.ItemType.CatchObstacleEffect.HotPointDelta=-15,-15 \
   string:CatchObject.ItemType.CatchPenguinEffect.Visual=SparkLook vector2:CatchObject.ItemType.CatchPenguinEffect.HotPointDelta=-10,-40 \
   string:CatchObject.ItemType.AddScoreEffect.Visual=PlusLook vector2:CatchObject.ItemType.AddScoreEffect.HotPointDelta=-10,-60 \

@@ -6,10 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -381,58 +377,3 @@ TEST_F(GantrixSceneTest, ALaunchWithoutWhatTheGameNeedsLeavesOnItsFirstTick) {
 }
 
 }  // namespace
-
-// Nothing lost by luck: the sample title's gate brings a child who plays
-// well twice its goal of presents or more in every round, and never a long
-// run of rocks alone. Over many seeded rounds of its own configuration the
-// presents that come early enough to reach the gate before the time is up
-// (the things travel 120 px to their gates at 60 px a second) are counted,
-// and the longest wait for the next one (from the start, between them and to
-// the last moment one can still come) is measured.
-TEST_F(GantrixSceneTest, TheSampleGateBringsTwiceItsGoalOfPresentsInEveryRound) {
-  std::string xml;
-  {
-    std::ifstream in(SAMPLES_DIR "/TheToyFactory/Data/ToyFactory/MiniGame/Turnstile/Turnstile.xml");
-    ASSERT_TRUE(in) << "the sample's gate";
-    xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  CatchKit::Write("Data/G/sample.xml", xml);
-  mScene = LaunchGame("Gantrix.xui", Scene(), "Data/G/sample.xml", "MiniGame2", 3);
-  mGame = S::FromHandle(mScene);
-  ASSERT_NE(nullptr, mGame);
-  int fewest = 1000;
-  float longest = 0;
-  float const dt = 0.1f;
-  for (int seed = 1; seed <= 40; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    // Each round as "Retry" starts it.
-    if (seed > 1) mGame->ResetGame();
-    tMath::iRandomSeed(seed);
-    Send(mScene, XM_TIMELINE_END);
-    Send(mScene, XM_TIMELINE_END);
-    ASSERT_EQ(S::eGameState_Running, mGame->GetGameState());
-    float const last = CatchObjectParamReader::Get().mGame.mTotalTime - 2.0f;
-    int const goal = CatchObjectParamReader::Get().mGame.mGoal;
-    ASSERT_GT(goal, 0);
-    std::set<_XUIOBJ*> seen;
-    int presents = 0;
-    float previous = 0, wait = 0;
-    int tick = 0;
-    for (; tick * dt < last; ++tick) {
-      Frames(1, dt);
-      for (_XUIOBJ* e : mGame->mItems) {
-        GantrixItem const* item = dynamic_cast<GantrixItem*>(CatchObjectItemFrame::FromHandle(e)->mItem);
-        if (!item || !seen.insert(e).second || item->mType != GantrixItem::eType_Target) continue;
-        ++presents;
-        wait = std::max(wait, tick * dt - previous);
-        previous = tick * dt;
-      }
-    }
-    wait = std::max(wait, tick * dt - previous);
-    EXPECT_GE(presents, 2 * goal) << "presents that reach the gate in time";
-    EXPECT_LE(wait, 4.0f) << "seconds without a present";
-    fewest = std::min(fewest, presents);
-    longest = std::max(longest, wait);
-  }
-  std::cout << "in 40 rounds at least " << fewest << " presents, at most " << longest << " s without one\n";
-}
