@@ -59,4 +59,6 @@ class XmlNesting {
   // than 64 MiB" or "... is not a regular file"); a file that does not open
   // is left to the parser, which fails on it as before.
   static bool AdmitFile(const std::string& path);
+  // Why AdmitFile refuses `path` ("" when it admits it), unreported.
+  static std::string FileRefusal(const std::string& path);
 };

@@ -479,27 +479,29 @@ std::string XmlNesting::Refusal(const char* text, std::size_t size, int limit, P
   return std::string();
 }
 
-bool XmlNesting::AdmitFile(const std::string& path) {
+std::string XmlNesting::FileRefusal(const std::string& path) {
   // Without O_NONBLOCK a named pipe would hold the open until a writer comes.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return true;
+  if (fd < 0) return "";
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    TitleFile::Report(path, "is not a regular file");
-    return false;
+    return "is not a regular file";
   }
   if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
     close(fd);
-    TitleFile::Report(path, "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-    return false;
+    return "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
   }
   std::vector<char> text;
   char chunk[64 * 1024];
   ssize_t got;
   while ((got = read(fd, chunk, sizeof chunk)) > 0) text.insert(text.end(), chunk, chunk + got);
   close(fd);
-  const std::string refusal = Refusal(text.data(), text.size(), kMaxDepth, Parser::kFile);
+  return Refusal(text.data(), text.size(), kMaxDepth, Parser::kFile);
+}
+
+bool XmlNesting::AdmitFile(const std::string& path) {
+  const std::string refusal = FileRefusal(path);
   if (refusal.empty()) return true;
   TitleFile::Report(path, refusal);
   return false;

@@ -14,7 +14,7 @@
 #include "AudioSystem/WembSoundFX.h"
 #include "Base/TraceCategoryGuard.h"
 #include "TitleFile.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace WembSound {
 
@@ -78,6 +78,8 @@ const char kMissing[] = "-";
 // Why the list at `path` cannot be read ("" when `document` holds it;
 // kMissing when there is no such file).
 std::string listProblem(const char* path, TiXmlDocument& document) {
+  // A refusal at the door is told there.
+  if (!XmlFile::LoadTitleFile(document, path) && !document.Error()) return kMissing;
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return errno == ENOENT ? kMissing : std::string("cannot be read: ") + std::strerror(errno);
   std::string text;
@@ -92,7 +94,7 @@ std::string listProblem(const char* path, TiXmlDocument& document) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string::npos)
     return "holds a NUL byte at line " + std::to_string(1 + std::count(text.begin(), text.begin() + nul, '\n'));
-  if (!document.LoadFile(path))
+  if (document.Error())
     return "has a parse error at line " + std::to_string(std::max(document.ErrorRow(), 1)) + ": " +
            document.ErrorDesc();
   if (!document.RootElement()) return "holds no element";
@@ -167,7 +169,6 @@ WembSoundFX* WembSoundFXBank::readEffect(const TiXmlElement& node, const std::st
 int WembSoundFXBank::loadSoundFXFile(const char* listPath, const char* folder) {
   if (!listPath) return kHSndFail;
   TiXmlDocument document;
-  if (!TitleFile::Admit(listPath) || !XmlNesting::AdmitFile(listPath)) return kHSndFail;
   // A list that is there and cannot be read leaves every sound name unknown:
   // one line says why. A missing one is a title without names.
   const std::string problem = listProblem(listPath, document);

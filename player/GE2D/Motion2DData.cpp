@@ -12,9 +12,8 @@
 
 #include "GE2D/Motion2DDataManager.h"
 #include "RenderSystem/GLPort.h"
-#include "TitleFile.h"
 #include "TitlePath.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ bool LoadTrackFile(TiXmlDocument& document, const std::string& path) {
   if (!std::filesystem::is_regular_file(resolved, ec) || std::filesystem::file_size(resolved, ec) > kMaxTrackFileSize ||
       ec)
     return false;
-  return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
+  return XmlFile::LoadTitleFile(document, resolved);
 }
 
 int IntAttribute(const TiXmlElement* element, const char* name, int missing) {

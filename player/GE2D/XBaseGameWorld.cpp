@@ -25,7 +25,7 @@
 #include "RenderSystem/TDepthGrid.h"
 #include "ScriptManager/ScriptManager.h"
 #include "TitleFile.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 #include "lua_tinker.h"
 
 template TypeInfo TypeInfoSupport<XBaseGameWorld, BaseObject, Tag_Concrete_Class>::mTypeInfo;
@@ -340,7 +340,7 @@ int XBaseGameWorld::loadEntityFromXML(const char* name) {
   // What the level's entities load is the level file's to name.
   TitleFile::Referrer from(path);
   TiXmlDocument document;
-  if (!TitleFile::Admit(path) || !XmlNesting::AdmitFile(path) || !document.LoadFile(path)) return 0;
+  if (!XmlFile::LoadTitleFile(document, path)) return 0;
   const TiXmlElement* root = document.RootElement();
   if (!root) return 0;
   mZSortOn = MapXml::decimalAttribute(root, "ZSortOn");

@@ -21,7 +21,7 @@
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/TitleArchiver.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 // The title's game state, from the Enter hook to the Exit hook.
 StoryloomGameState* g_pGameStates = nullptr;
@@ -43,8 +43,7 @@ std::string StartBookPlace() {
   if (std::filesystem::is_regular_file("Data/config.par", ec)) return "Data/config.par";
   TiXmlDocument document;
   int line = 0;
-  if (TitleFile::Admit("Data/config.xml") && XmlNesting::AdmitFile("Data/config.xml") &&
-      document.LoadFile("Data/config.xml")) {
+  if (XmlFile::LoadTitleFile(document, "Data/config.xml")) {
     for (const TiXmlNode* node = document.RootElement(); node && !line;) {
       const TiXmlElement* e = node->ToElement();
       if (e && e->Attribute("name") && std::strcmp(e->Attribute("name"), "StartBook") == 0 && e->Attribute("value"))
@@ -88,8 +87,10 @@ bool BookStartable() {
       !std::filesystem::is_regular_file(description, ec))
     return true;
   TiXmlDocument document;
-  if (!XmlNesting::AdmitFile(description)) return false;
-  if (document.LoadFile(description.c_str()) && document.RootElement()) return true;
+  const bool loaded = XmlFile::LoadTitleFile(document, description);
+  if (loaded && document.RootElement()) return true;
+  // A refusal at the door is told there; the load always tells its failure.
+  if (!loaded && !document.Error()) return false;
   int row = document.ErrorRow();
   if (row <= 0 && document.Error()) {
     // An error at the end of the file (one cut short) carries no row: it is

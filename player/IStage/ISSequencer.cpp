@@ -15,7 +15,7 @@
 #include "Base/File.h"
 #include "Base/TraceCategoryGuard.h"
 #include "TitleFile.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace IStage {
 
@@ -66,9 +66,10 @@ FXMemoryPool_Simple ISSequencer::s_CuePool(sizeof(SeqNodeInstance), kNodePoolBlo
 int ISSequencer::Load(std::string const& audioPath, std::string const& cuesPath, int n, MapNameToCue& slot) {
   TiXmlDocument document;
   TiXmlElement* root = nullptr;
-  // A refusal at the door is told there.
-  const bool admitted = !cuesPath.empty() && TitleFile::Admit(cuesPath) && XmlNesting::AdmitFile(cuesPath);
-  if (!admitted || !document.LoadFile(cuesPath.c_str()) || !(root = document.RootElement())) {
+  const bool loaded = !cuesPath.empty() && XmlFile::LoadTitleFile(document, cuesPath);
+  // A refusal at the door is told there; the load always tells its failure.
+  const bool admitted = loaded || document.Error();
+  if (!loaded || !(root = document.RootElement())) {
     SEQ_TRACE("[ISSequencer] Load SoundCues config failed.\n");
     // A package the title holds but that does not read leaves its cues silent.
     if (admitted && File::isFileExist(cuesPath.c_str()))

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Base/File.h"
@@ -70,6 +71,13 @@ TEST_F(CuePackageTest, AnUnreadableFileLeavesTheSlotAsItWas) {
   EXPECT_EQ(ISSequencer::Load("x/", dir / "broken.xml", 2, Slot(2)), 1);
   EXPECT_EQ(Slot(2).cues.count("One"), 1u);
   EXPECT_EQ(Slot(2).audioPath, dir.Path() + "/");
+
+  // A folder opens as a file of unbounded length: it is refused in one line.
+  ASSERT_EQ(mkdir((dir / "folder.xml").c_str(), 0755), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ISSequencer::Load("x/", dir / "folder.xml", 2, Slot(2)), 1);
+  EXPECT_EQ("Storyloom: " + dir / "folder.xml: is not a regular file\n", ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(Slot(2).cues.count("One"), 1u);
 }
 
 TEST_F(CuePackageTest, SlotsOutsideTheThreeAreRefused) {

@@ -15,7 +15,7 @@
 #include "IStage/Core/ISSpreadMonitor.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "ToolCommand.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ int runInfo(const std::vector<std::string>& args) {
   }
   TiXmlDocument config;
   const TiXmlElement* root = nullptr;
-  if (!(XmlNesting::AdmitFile(folder.relative) && config.LoadFile(folder.relative.c_str())) ||
-      !(root = config.FirstChildElement())) {
+  if (!XmlFile::LoadOwnFile(config, folder.relative) || !(root = config.FirstChildElement())) {
     std::fprintf(stderr, "storyloom-tool: %s is not a readable book description\n", args[0].c_str());
     return 1;
   }

@@ -22,7 +22,7 @@
 #include "TitleCheck.h"
 #include "TitlePath.h"
 #include "TitleXml.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 #include "ZebCheck.h"
 
 namespace {
@@ -287,8 +287,7 @@ std::string GameCheck::CheckWorldGame(const Launch& launch, std::size_t errors) 
     TiXmlDocument document;
     if (!level.empty() && !mTitle.Exists(level))
       mTitle.Error(kConfig, entities->line, TitleCheck::Missing("the level", level, " of \"EntityFile\""));
-    else if (!level.empty() &&
-             (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()))
+    else if (!level.empty() && (!XmlFile::LoadOwnFile(document, level) || !document.RootElement()))
       mTitle.Error(level, TitleXml::ErrorLine(document, level),
                    std::string("the level does not read: ") + document.ErrorDesc());
   } else {
@@ -326,8 +325,7 @@ std::string GameCheck::CheckMusic(const Launch& launch, std::size_t errors) {
       list ? mTitle.Resolved(TitleXml::Slashed(list->value), kConfig, list->line) : std::string();
   TiXmlDocument sounds;
   const TiXmlElement* sample = nullptr;
-  if (!listPath.empty() && (XmlNesting::AdmitFile(listPath) && sounds.LoadFile(listPath.c_str())) &&
-      sounds.RootElement())
+  if (!listPath.empty() && XmlFile::LoadOwnFile(sounds, listPath) && sounds.RootElement())
     for (const TiXmlElement* e = sounds.RootElement()->FirstChildElement("SFXNode"); e && !sample;
          e = e->NextSiblingElement("SFXNode"))
       if (e->Attribute("SFXName") && bgm->value == e->Attribute("SFXName")) sample = e->FirstChildElement("SFXSample");
@@ -354,7 +352,7 @@ std::string GameCheck::CheckHud(const Launch& launch, std::size_t errors) {
   const std::string scene = mTitle.Resolved(hud + launch.Key("Hud"), kConfig, launch.LineOf("Hud"));
   TiXmlDocument document;
   bool start = false, end = false, countdown = false;
-  if (!scene.empty() && (XmlNesting::AdmitFile(scene) && document.LoadFile(scene.c_str())) && document.RootElement())
+  if (!scene.empty() && XmlFile::LoadOwnFile(document, scene) && document.RootElement())
     TitleXml::Walk(document.RootElement(), [&](const TiXmlElement* e) {
       const std::string name = e->Value();
       if (name == "NamedFrame") {
@@ -462,7 +460,7 @@ void GameCheck::CheckGameCues() {
   IStage::ISSequencer::MapNameToCue slot;
   if (IStage::ISSequencer::Load(folder, path, 2, slot) != 0) {
     TiXmlDocument document;
-    if (XmlNesting::AdmitFile(path)) document.LoadFile(path.c_str());
+    XmlFile::LoadOwnFile(document, path);
     mTitle.Error(path, TitleXml::ErrorLine(document, path),
                  std::string("the cue package does not parse: ") + document.ErrorDesc());
     return;
@@ -544,8 +542,8 @@ std::string GameCheck::SceneClass(const std::string& path) const {
   // The scene is the canvas's first element besides its properties.
   TiXmlDocument document;
   std::string inside;
-  if (path.empty() || !TitlePath::Resolve(TitleXml::Slashed(path), inside) ||
-      !(XmlNesting::AdmitFile(inside) && document.LoadFile(inside.c_str())) || !document.RootElement())
+  if (path.empty() || !TitlePath::Resolve(TitleXml::Slashed(path), inside) || !XmlFile::LoadOwnFile(document, inside) ||
+      !document.RootElement())
     return std::string();
   for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     if (std::string(e->Value()) != "Properties") return e->Value();
@@ -573,7 +571,7 @@ int GameCheck::Run() {
   return mTitle.WithConfig([this]() {
     const std::string file = "Data/" + mTitle.mBook + "/BookConfig.xml";
     TiXmlDocument document;
-    if (!(XmlNesting::AdmitFile(file) && document.LoadFile(file.c_str())) || !document.RootElement()) {
+    if (!XmlFile::LoadOwnFile(document, file) || !document.RootElement()) {
       std::printf("%s:%d: the book description does not read: %s\n", file.c_str(), TitleXml::ErrorLine(document, file),
                   document.ErrorDesc());
       return 1;

@@ -23,7 +23,7 @@
 #include "TitleCheck.h"
 #include "TitleXml.h"
 #include "WorldGameKeys.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void GameCheck::CheckLevelFiles(const std::string& node, const std::string& leve
   anim2d::AnimatedSpriteDataManager::setPath(sprites.c_str());
   Motion2DDataManager::setMotionFolder(tracks.c_str());
   TiXmlDocument document;
-  if (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()) return;
+  if (!XmlFile::LoadOwnFile(document, level) || !document.RootElement()) return;
   const TiXmlElement* entities = document.RootElement()->FirstChildElement("Entities");
   unsigned count = 0;
   for (const TiXmlElement* e = entities ? entities->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
@@ -153,7 +153,7 @@ const GameCheck::SoundList& GameCheck::BookSounds() {
   const TitleCheck::Setting* list = mTitle.Find("Book." + mTitle.mBook + ".SoundList");
   const std::string path = list ? mTitle.Resolved(TitleXml::Slashed(list->value), kConfig, list->line) : std::string();
   TiXmlDocument sounds;
-  if (!path.empty() && XmlNesting::AdmitFile(path) && sounds.LoadFile(path.c_str()) && sounds.RootElement()) {
+  if (!path.empty() && XmlFile::LoadOwnFile(sounds, path) && sounds.RootElement()) {
     mSoundList->file = path;
     for (const TiXmlElement* e = sounds.RootElement()->FirstChildElement("SFXNode"); e;
          e = e->NextSiblingElement("SFXNode"))

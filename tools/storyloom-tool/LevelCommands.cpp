@@ -33,7 +33,7 @@
 #include "TypeInfo/TypeInfoInit.h"
 #include "TypeInfo/TypeInfoManager.h"
 #include "EventScript.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool isObjectClass(const char* name) {
 
 // The level document; false, with the reason on standard error.
 bool loadLevelDocument(const std::string& path, TiXmlDocument& document) {
-  if ((XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str()))) {
+  if (XmlFile::LoadOwnFile(document, path)) {
     if (document.RootElement()) return true;
     std::fprintf(stderr, "storyloom-tool: %s: no root element\n", path.c_str());
     return false;

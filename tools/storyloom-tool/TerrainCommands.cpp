@@ -13,7 +13,7 @@
 #include "GE2D/Map/GeoShape.h"
 #include "GE2D/Map/TerrainManager.h"
 #include "ToolCommand.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string decimals(double value) {
 }
 
 bool loadDocument(const std::string& path, TiXmlDocument& document) {
-  if ((XmlNesting::AdmitFile(path) && document.LoadFile(path.c_str())) && document.RootElement()) return true;
+  if (XmlFile::LoadOwnFile(document, path) && document.RootElement()) return true;
   std::fprintf(stderr, "storyloom-tool: %s: line %d: %s\n", path.c_str(), document.ErrorRow(),
                document.Error() ? document.ErrorDesc() : "no root element");
   return false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "XmlFile.h"
 #include "XmlNesting.h"
 
 bool TitleXml::WholeNumber(const char* text, int& value) {
@@ -70,7 +71,12 @@ bool TitleXml::Load(TiXmlDocument& document, const std::string& path, std::strin
     line = reading.bareAmpersandLine ? reading.bareAmpersandLine : reading.attributesLine;
     return false;
   }
-  if (!document.LoadFile(path.c_str()) || !document.RootElement()) {
+  // A folder reads as no text above: the door says what it is.
+  if (!XmlFile::LoadOwnFile(document, path, &why) && !why.empty()) {
+    line = 0;
+    return false;
+  }
+  if (document.Error() || !document.RootElement()) {
     why = document.Error() ? document.ErrorDesc() : "it holds no element";
     line = ErrorLine(document, path);
     return false;

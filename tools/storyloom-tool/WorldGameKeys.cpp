@@ -13,7 +13,7 @@
 #include "MiniGames/Base/IMiniGameBase.h"
 #include "MiniGames/Base/MiniGameDescription.h"
 #include "MiniGames/Factory/MiniGameFactory.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ bool WorldGameKeys::ReadLevel(const std::string& level, XEntityInitParams& playe
   struct stat st;
   if (stat(level.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   TiXmlDocument document;
-  if (!(XmlNesting::AdmitFile(level) && document.LoadFile(level.c_str())) || !document.RootElement()) return false;
+  if (!XmlFile::LoadOwnFile(document, level) || !document.RootElement()) return false;
   if (const TiXmlElement* list = document.RootElement()->FirstChildElement("Entities"))
     for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
       XEntityInitParams record;

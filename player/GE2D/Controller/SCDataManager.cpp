@@ -12,9 +12,8 @@
 #include <string>
 
 #include "Base/Trace.h"
-#include "TitleFile.h"
 #include "TitlePath.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ bool loadDocument(TiXmlDocument& document, const char* fileName) {
   if (!std::filesystem::is_regular_file(resolved, ec) ||
       std::filesystem::file_size(resolved, ec) > kMaxScriptFileSize || ec)
     return false;
-  return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
+  return XmlFile::LoadTitleFile(document, resolved);
 }
 
 // Missing or not a number: 0; a negative limit is no limit.

@@ -14,8 +14,7 @@
 #include "Base/Trace.h"
 #include "Base/TraceCategoryGuard.h"
 #include "GE2D/Map/XmlAttributes.h"
-#include "TitleFile.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 using Terrain2D::GeoShape;
 using Terrain2D::LineSegment;
@@ -39,8 +38,7 @@ tAABB<float, 2> sorted(const tAABB<float, 2>& box) {
 float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
 bool loadDocument(TiXmlDocument& document, const char* path) {
-  return path && TitleFile::Admit(path) && XmlNesting::AdmitFile(path) && document.LoadFile(path) &&
-         document.RootElement();
+  return path && XmlFile::LoadTitleFile(document, path) && document.RootElement();
 }
 
 tMath::tLineSeg2<float> segmentOf(const LineSegment& s) { return tMath::tLineSeg2<float>(s.x1, s.y1, s.x2, s.y2); }

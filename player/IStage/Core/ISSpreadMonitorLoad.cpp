@@ -28,8 +28,8 @@
 #include "TitlePath.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
+#include "XmlFile.h"
 #include "Xui/Class/XuiControl.h"
-#include "XmlNesting.h"
 
 namespace IStage {
 
@@ -171,7 +171,7 @@ bool loadXml(TiXmlDocument& document, const std::string& path) {
   if (!std::filesystem::is_regular_file(resolved, ec) ||
       std::filesystem::file_size(resolved, ec) > kMaxDescriptionSize || ec)
     return false;
-  return TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) && document.LoadFile(resolved.c_str());
+  return XmlFile::LoadTitleFile(document, resolved);
 }
 
 // Why loadXml refused `path`, for the reader's one line.

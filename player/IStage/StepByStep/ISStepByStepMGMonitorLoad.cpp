@@ -11,12 +11,11 @@
 #include "IStage/Data/ISControlSubTypes.h"
 #include "IStage/Data/ISSpreadData.h"
 #include "IStage/StepByStep/ISStepByStepMGMonitor.h"
-#include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveReadingPath.h"
 #include "UserArchive/TitleArchiver.h"
 #include "UserProfile/PlayerProfile.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 #include "Xui/Core/XuiTrace.h"
 
 namespace IStage {
@@ -41,8 +40,7 @@ bool Resolve(std::string const& path, std::string& out) {
 
 bool LoadDocument(TiXmlDocument& document, std::string const& path) {
   std::string resolved;
-  return Resolve(Slashed(path), resolved) && TitleFile::Admit(resolved) && XmlNesting::AdmitFile(resolved) &&
-         document.LoadFile(resolved.c_str()) && document.RootElement();
+  return Resolve(Slashed(path), resolved) && XmlFile::LoadTitleFile(document, resolved) && document.RootElement();
 }
 
 std::string ChildText(TiXmlElement const* root, char const* name) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Base/File.h"
-#include "XmlNesting.h"
+#include "XmlFile.h"
 
 using namespace ConfigDefine;
 
@@ -215,7 +215,7 @@ void ConfigFile::appendTopLevel(ConfigTreeNode* node) {
 
 bool ConfigFile::loadFromXMLFile(const char* name) {
   TiXmlDocument document;
-  if (!XmlNesting::AdmitFile(name) || !document.LoadFile(name, TIXML_ENCODING_UNKNOWN)) return false;
+  if (!XmlFile::LoadOwnFile(document, name)) return false;
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr) return true;
   for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {

@@ -15,9 +15,9 @@
 #include "MediaCenter/Archive.h"
 #include "MediaCenter/MediaCenter.h"
 #include "MediaCenter/MediaFiles.h"
+#include "XmlFile.h"
 #include "ZuliHost/DevicePath.h"
 #include "ZuliHost/FailedWrites.h"
-#include "XmlNesting.h"
 
 namespace {
 
@@ -535,7 +535,7 @@ void MediaCenter::LoadResInfoFromXml(EResType type) {
   list.clear();
   const std::string path = IndexXmlPath(type);
   TiXmlDocument document;
-  if (!XmlNesting::AdmitFile(path) || !document.LoadFile(path.c_str())) return;
+  if (!XmlFile::LoadOwnFile(document, path)) return;
   TiXmlElement* root = document.FirstChildElement();
   if (root == nullptr) return;
   int version = 0;

@@ -1,6 +1,6 @@
 #include "MediaCenter/MicroModsConfig.h"
 
-#include "XmlNesting.h"
+#include "XmlFile.h"
 #include <cstdio>
 
 namespace MicroModsConfig {
@@ -16,9 +16,10 @@ TiXmlElement* LoadRoot(TiXmlDocument& document, const std::string& modulePath, c
            path.c_str());
     return nullptr;
   }
-  if (!XmlNesting::AdmitFile(path)) return nullptr;
-  if (!document.LoadFile(path.c_str(), TIXML_DEFAULT_ENCODING)) {
-    printf("[%s][LoadMicroModFromFile] cannot load %s: %s\n", module, path.c_str(), document.ErrorDesc());
+  if (!XmlFile::LoadOwnFile(document, path)) {
+    // A refusal at the door is told there; the load always tells its failure.
+    if (document.Error())
+      printf("[%s][LoadMicroModFromFile] cannot load %s: %s\n", module, path.c_str(), document.ErrorDesc());
     return nullptr;
   }
   TiXmlElement* element = document.FirstChildElement(root);
