@@ -24,6 +24,7 @@
 #include "TitleFile.h"
 #include "TitlePath.h"
 #include "UserArchive/ArchiveLevel.h"
+#include "XmlFile.h"
 
 namespace IStage {
 
@@ -218,9 +219,10 @@ const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) co
   // class, each element's last child first (the framework's scene class or
   // the page scene's where the classes are not registered).
   const SpreadResourceData& r = m_nSpreadResource;
-  std::string scene;
+  // The scene's own reader tells a file the bounds refuse: it is read quietly here.
+  std::string scene, refusal;
   if (r.m_sXuiFile.empty() || !TitleFile::Admit(r.m_sPath0, r.m_sXuiFile) ||
-      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene) || !document.LoadFile(scene.c_str()))
+      !TitlePath::Resolve(r.m_sPath0 + r.m_sXuiFile, scene) || !XmlFile::LoadTitleFile(document, scene, &refusal))
     return nullptr;
   std::vector<const TiXmlElement*> open{document.RootElement()};
   while (!open.empty()) {
@@ -307,11 +309,12 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
       // from the book's glossary skin.
       if (!glossaryRead) {
         glossaryRead = true;
-        std::string book, named, path;
+        std::string book, named, path, refusal;
         StoryloomConfig::GetParam<std::string>(book, "Root.StartBook");
         StoryloomConfig::GetBookParam<std::string>(named, "VDSkin", book.c_str());
         tTransPath(named);
-        if (!named.empty() && TitlePath::Resolve(named, path) && glossaryDocument.LoadFile(path.c_str()))
+        if (!named.empty() && TitlePath::Resolve(named, path) &&
+            XmlFile::LoadTitleFile(glossaryDocument, path, &refusal))
           glossary = glossaryDocument.RootElement();
         glossaryFile = FileName(named);
       }
@@ -351,9 +354,10 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
       looksRead = true;
       scene = spreadSceneNode(sceneDocument);
       const SpreadResourceData& r = m_nSpreadResource;
-      std::string path;
+      std::string path, refusal;
       if (!r.m_sXuiSkinFile.empty() && TitleFile::Admit(r.m_sPath0, r.m_sXuiSkinFile) &&
-          TitlePath::Resolve(r.m_sPath0 + r.m_sXuiSkinFile, path) && skinDocument.LoadFile(path.c_str()))
+          TitlePath::Resolve(r.m_sPath0 + r.m_sXuiSkinFile, path) &&
+          XmlFile::LoadTitleFile(skinDocument, path, &refusal))
         skin = skinDocument.RootElement();
     }
     std::set<std::string> frames;

@@ -180,6 +180,48 @@ TEST(SpreadRules, ABranchKeepsItsChoicesWithAWayAndAPassedPageTurnsWithoutItsGam
   setTraceLevel(traces);
 }
 
+// A folder in place of a file the rules read opens as a file of unbounded
+// length: the rules leave it unread, and its telling to the file's own
+// reader (one line, as the host runs show), and the spread opens.
+TEST(SpreadRules, AFolderInPlaceOfAFileTheRulesReadIsLeftToItsReader) {
+  const unsigned traces = getTraceLevel();
+  setTraceLevel(0);
+  const struct {
+    const char* file;
+    int spread;
+    int game;  // the game entry whose intro and outro spread is read instead; -1: none
+  } cases[] = {
+      {"Data/LanternFox/Spread01/Spread01.xui", 1, -1},      // the scene of a story animation's frame
+      {"Data/LanternFox/MiniGame/MiniGame1Skin.xui", 7, 0},  // the skin of an outro button's look
+      {"Data/Xui/Skin/Glossary.xui", 6, -1},                 // the glossary skin of a glossary picture
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScopedTempFolder title(true);
+    for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLE_TITLE))
+      fs::copy(entry.path(), entry.path().filename(), fs::copy_options::recursive);
+    fs::remove(c.file);
+    fs::create_directory(c.file);
+    LoadConfig();
+    BareEngine engine(1, "LanternFox");
+    ISSpreadMonitor monitor;
+    Opened opened;
+    if (c.game < 0) {
+      opened = OpenSpread(monitor, StartBook(), c.spread);
+    } else {
+      monitor.loadBookConfig(StartBook());
+      testing::internal::CaptureStderr();
+      monitor.readMiniGameSpread(c.game);
+      opened = {testing::internal::GetCapturedStderr(), monitor.m_nTitleFaults};
+    }
+    EXPECT_EQ(opened.said.find("Storyloom: "), std::string::npos) << opened.said;
+    EXPECT_EQ(opened.said.find(": is not a regular file"), std::string::npos) << opened.said;
+    EXPECT_TRUE(opened.faults.empty());
+  }
+  gConfigFile.release();
+  setTraceLevel(traces);
+}
+
 // The title written from the formats alone too.
 TEST(SpreadRules, EverySpreadOfEverySampleOpensWithoutALine) {
   const unsigned traces = getTraceLevel();
