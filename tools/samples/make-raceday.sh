@@ -393,9 +393,9 @@ XML
 # "ExitGame"). Both run on two layers of floor (depth 1 behind, drawn 24
 # pixels higher, and 0 in front) that slope down from y 200 at x -200 to y
 # 230 at x 700 and run flat to the end; the finish is at x 1500. Sprites:
-# Quernelle's kart in each action's colour (0 run green, 1 bumped red, 2
-# blue, 3 magenta, 4 yellow, 5 sped up orange, 6 violet), the dog's vest
-# likewise, the pet a puppy (0 and 1 run brown, 3 sped up tan), the blocks
+# Quernelle's kart in each action's colour (0 run green, 1 bumped red, 5
+# sped up orange; 2 blue, 3 magenta, 4 yellow and 6 violet on the green
+# kart's door), the dog's vest in each action's colour, the pet a puppy (0 and 1 run brown, 3 sped up tan), the blocks
 # crates (0 grey, 1 hit red, 2 hit from the right blue; the tracked blocks
 # indigo and olive) and the dog's rocks likewise, a star yellow, the invincibility item pink, the
 # overlays speed-up (cyan streaks) and invincible (a white ring and
@@ -406,18 +406,24 @@ race_sprites() {
   [ -f "$title/Data/AnimatedSprites/quernelle/quernelle.anim" ] && return
   local d="$work/race-sprites" ink='#3a2414'
   mkdir -p "$d"
-  # Quernelle in her kart, facing right, the kart in the action's colour.
-  # Each drawing keeps a flat patch of its colour where the races read it:
-  # the kart's body runs the sprite's full width (rows 14 to 22) and fills
-  # its middle; the pet's body its full width (rows 11 to 17); a block its
-  # left strip and its bottom row; the overlays' white over the racer's
-  # top and their cyan behind it.
-  racer_png() { # OUT COLOUR [fast]
+  # Quernelle in her kart, facing right. Running, bumped and sped up, the
+  # kart is in the action's colour; the passing actions (2 to 4 and 6, a
+  # lane change among them) keep the running kart's green and show their
+  # colour only on its door, so a lane change cut short by a bump does not
+  # flash the whole kart. Each drawing keeps a flat patch of its colour
+  # where the races read it: the kart's body runs the sprite's full width
+  # (rows 14 to 22) and its door (columns 10 to 21) fills its middle; the
+  # pet's body its full width (rows 11 to 17); a block its left strip and
+  # its bottom row; the overlays' white over the racer's top and their
+  # cyan behind it.
+  racer_png() { # OUT COLOUR or OUT BODY/DOOR
+    local body=${2%%/*} door=${2#*/}
     picture "$1" 32 32 "<path d=\"M24 10 L30 7 L30 14 Z\" fill=\"#ffc83d\" stroke=\"$ink\" stroke-width=\"1\"/>" \
       "<circle cx=\"9\" cy=\"7\" r=\"5\" fill=\"#ffd9a8\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
       "<path d=\"M4 6 Q9 -1 14 6 Z\" fill=\"#f58a7a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
       "<circle cx=\"11\" cy=\"7.5\" r=\"0.9\" fill=\"$ink\"/><path d=\"M4 6 Q1 8 1 11\" fill=\"none\" stroke=\"#e9a91c\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
-      "<path d=\"M0 12 L4 12 Q9 9 14 12 L32 12 L32 26 L0 26 Z\" fill=\"$2\"/>" \
+      "<path d=\"M0 12 L4 12 Q9 9 14 12 L32 12 L32 26 L0 26 Z\" fill=\"$body\"/>" \
+      "<rect x=\"10\" y=\"12\" width=\"12\" height=\"14\" fill=\"$door\"/>" \
       "<path d=\"M0 12 L4 12 Q9 9 14 12 L32 12\" fill=\"none\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
       "<circle cx=\"7\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/><circle cx=\"25\" cy=\"27\" r=\"4.5\" fill=\"#5a5a5a\" stroke=\"$ink\" stroke-width=\"1.2\"/>" \
       "<circle cx=\"7\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/><circle cx=\"25\" cy=\"27\" r=\"1.5\" fill=\"#d8d8d8\"/>"
@@ -436,8 +442,9 @@ race_sprites() {
     done
     sprite "$name" "$w" "$h" "${actions[@]}"
   }
-  drawn_sprite quernelle 32 32 racer_png run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,0,230)' \
-    a3 once 0.6 'rgb(230,0,230)' a4 once 0.7 'rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' a6 once 0.8 'rgb(130,0,250)'
+  drawn_sprite quernelle 32 32 racer_png run loop 1.0 'rgb(0,200,0)' bumped once 0.6 'rgb(230,0,0)' a2 once 0.5 'rgb(0,200,0)/rgb(0,0,230)' \
+    a3 once 0.6 'rgb(0,200,0)/rgb(230,0,230)' a4 once 0.7 'rgb(0,200,0)/rgb(230,230,0)' fast loop 1.0 'rgb(250,130,0)' \
+    a6 once 0.8 'rgb(0,200,0)/rgb(130,0,250)'
   # The dog, facing right, in a running vest of its action's colour.
   dog_png() { # OUT COLOUR
     picture "$1" 32 32 "<path d=\"M3 14 Q0 9 2 6\" fill=\"none\" stroke=\"$ink\" stroke-width=\"2\" stroke-linecap=\"round\"/>" \
