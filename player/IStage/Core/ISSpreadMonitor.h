@@ -147,9 +147,6 @@ class ISSpreadMonitor : public ISSMonitorInterface {
   // Whether an animation read from the compiled twin names a frame that is
   // not there.
   bool frameMissing() const;
-  // The named frames of the spread scene's scene object; false when there
-  // is none to look in.
-  bool spreadSceneFrames(std::set<std::string>& frames, std::string& named) const;
   // Each page a story animation shows has its own pictures at its frame:
   // the faults found, each at its picture's line in the spread scene, none
   // when the scene does not read.

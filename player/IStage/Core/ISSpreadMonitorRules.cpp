@@ -238,14 +238,6 @@ const TiXmlElement* ISSpreadMonitor::spreadSceneNode(TiXmlDocument& document) co
   return nullptr;
 }
 
-bool ISSpreadMonitor::spreadSceneFrames(std::set<std::string>& frames, std::string& named) const {
-  TiXmlDocument document;
-  const TiXmlElement* node = spreadSceneNode(document);
-  if (!node) return false;
-  FramesOf(node, frames, named);
-  return true;
-}
-
 std::vector<ISSpreadMonitor::PageAnimation> ISSpreadMonitor::pageAnimations(const TiXmlElement* spread) const {
   std::vector<PageAnimation> found;
   for (const TiXmlElement* page = spread->FirstChildElement(PAGE_STR); page; page = page->NextSiblingElement()) {
@@ -293,8 +285,7 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
   std::vector<std::pair<int, std::string>> faults;
   std::set<std::string> sceneFrames;
   std::string sceneNamed;
-  int sceneRead = -1;
-  bool looksRead = false, glossaryRead = false;
+  bool sceneRead = false, skinRead = false, glossaryRead = false;
   TiXmlDocument glossaryDocument;
   const TiXmlElement* glossary = nullptr;
   std::string glossaryFile;
@@ -302,6 +293,14 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
   const TiXmlElement* scene = nullptr;
   const TiXmlElement* skin = nullptr;
   const std::string file = FileName(m_nSpreadResource.m_sXuiFile);
+  // The scene is read once for all the spread's animations, the story's
+  // frames and the looks' elements alike.
+  const auto readScene = [&] {
+    if (sceneRead) return;
+    sceneRead = true;
+    scene = spreadSceneNode(sceneDocument);
+    if (scene) FramesOf(scene, sceneFrames, sceneNamed);
+  };
   for (const PageAnimation& a : animations) {
     if (a.type == kAnimNothing || a.type == kAnimAnswer) continue;
     if (a.type == kAnimVisualDictionary) {
@@ -334,8 +333,8 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
                                                     : "animation";
     const bool onScene = a.type == kAnimStory || (a.type == kAnimOutro && !m_nIsMiniGameSpread);
     if (onScene) {
-      if (sceneRead < 0) sceneRead = spreadSceneFrames(sceneFrames, sceneNamed) ? 1 : 0;
-      if (!sceneRead || sceneFrames.count(a.frame)) continue;
+      readScene();
+      if (!scene || sceneFrames.count(a.frame)) continue;
       faults.push_back(
           {a.line, "the " + kind + " " + std::to_string(a.animation) + " names the frame \"" + a.frame +
                        "\", which the scene " + file + " has not (" +
@@ -349,10 +348,9 @@ std::vector<std::pair<int, std::string>> ISSpreadMonitor::frameFaults(
       look = frame.substr(1, frame.find('>') - 1);
       frame = frame.substr(frame.find('>') + 1);
     }
-    if (!looksRead) {
-      // The scene and skin are read once for every animation of the spread.
-      looksRead = true;
-      scene = spreadSceneNode(sceneDocument);
+    readScene();
+    if (!skinRead) {
+      skinRead = true;
       const SpreadResourceData& r = m_nSpreadResource;
       std::string path, refusal;
       if (!r.m_sXuiSkinFile.empty() && TitleFile::Admit(r.m_sPath0, r.m_sXuiSkinFile) &&
