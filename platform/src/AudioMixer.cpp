@@ -200,6 +200,10 @@ AudioMixer::Voice* AudioMixer::Find(unsigned long id) {
   return it == mVoices.end() ? nullptr : &it->second;
 }
 
+size_t AudioMixer::FramesAhead() const {
+  return mDevice ? SDL_GetQueuedAudioSize(mDevice) / (kChannels * sizeof(float)) : 0;
+}
+
 void AudioMixer::Stop(unsigned long id) { mVoices.erase(id); }
 
 void AudioMixer::StopAll() { mVoices.clear(); }
@@ -310,7 +314,18 @@ void AudioMixer::Mix(size_t frames) {
   }
   mLimiter.Apply(mMixBuffer.data(), frames);
   if (mOutput.IsOpen()) mOutput.WriteFloat(mMixBuffer.data(), frames);
-  if (mDevice) SDL_QueueAudio(mDevice, mMixBuffer.data(), static_cast<Uint32>(mMixBuffer.size() * sizeof(float)));
+  if (mDevice) {
+    // The speakers play the queue in order, so sound mixed late (after a
+    // frame that stalled) would leave all that follows as late, stall upon
+    // stall, and the words lit ahead of the voice. Only what still fits in
+    // the speakers' lead is queued: the rest should have played during the
+    // stall, when the speakers fell silent.
+    const size_t queued = SDL_GetQueuedAudioSize(mDevice) / (kChannels * sizeof(float));
+    const size_t room = queued < kMostAhead ? kMostAhead - queued : 0;
+    const size_t keep = std::min(frames, room);
+    SDL_QueueAudio(mDevice, mMixBuffer.data() + (frames - keep) * kChannels,
+                   static_cast<Uint32>(keep * kChannels * sizeof(float)));
+  }
   mFramesMixed += frames;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -465,6 +466,26 @@ TEST(AudioSpeakers, OpeningThemWithoutASoundCardPrintsNothing) {
   if (opened) GTEST_SKIP() << "this machine has sound output";
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(printed, "");
+}
+
+// A frame that stalls mixes the stall's sound at once; queued after what the
+// speakers hold it would make every later sound late by the stall, stall
+// upon stall. Speakers that play in time on any machine: the sound
+// library's own stand-in.
+TEST(AudioSpeakers, AfterAStallTheyHoldNoMoreThanTheirLead) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  DeviceClock::Get().UseVirtual(true);
+  std::string error;
+  const bool opened = AudioMixer::Get().Open("sdl", error);
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(opened) << error;
+  AudioMixer::Get().Sync();
+  DeviceClock::Get().Advance(1000000);
+  AudioMixer::Get().Sync();
+  EXPECT_EQ(AudioMixer::Get().FramesMixed(), uint64_t(AudioMixer::kRate));
+  EXPECT_LE(AudioMixer::Get().FramesAhead(), AudioMixer::kMostAhead);
+  AudioMixer::Get().Close();
+  DeviceClock::Get().UseVirtual(false);
 }
 
 }  // namespace

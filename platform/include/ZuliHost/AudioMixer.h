@@ -28,6 +28,8 @@ class AudioMixer {
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
   static constexpr size_t kMaxVoices = 32;
+  // The most sound queued for the speakers ahead of what they play: 100 ms.
+  static constexpr size_t kMostAhead = kRate / 10;
 
   struct Voice {
     std::shared_ptr<SoundSamples> samples;
@@ -77,6 +79,8 @@ class AudioMixer {
   void DecodeAll();
   // Frames mixed since Open (for tests).
   uint64_t FramesMixed() const { return mFramesMixed; }
+  // Frames queued for the speakers and not yet played (0 without them).
+  size_t FramesAhead() const;
 
  private:
   AudioMixer() = default;
