@@ -34,3 +34,9 @@ ContentsGrid::Grid ContentsGrid::Layout(int count, float groupWidth, float group
   grid.forward = place(places - 1);
   return grid;
 }
+
+ContentsGrid::Drawn ContentsGrid::DrawnIn(const Cell& cell) {
+  float const scale = std::min(1.0f, cell.width / kWidth);
+  // Whole pixels, as the cells are.
+  return Drawn{cell.x, cell.y + std::round((cell.height - kHeight * scale) / 2.0f), scale};
+}

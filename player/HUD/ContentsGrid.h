@@ -5,7 +5,8 @@
 // of buttons 70 x 40, 75 apart, 45 between rows, centred across the group,
 // in as many rows as stay on the screen below the group's top. A row takes
 // more than five buttons, narrower and closer, before a button is left out:
-// every button laid out is inside the screen and none covers another. With
+// every button laid out is inside the screen and none covers another, its
+// look drawn scaled down to its place (DrawnIn). With
 // more buttons than that, a menu that has the two page arrows shows them in
 // pages: the back arrow in the first place of a page, the forward arrow in
 // its last, the buttons between. The player lays its grid out with it and
@@ -40,4 +41,14 @@ class ContentsGrid {
   // `groupTop` below the screen's top; `arrows` when the menu has both page
   // arrows. Without pages those that do not fit are left out.
   static Grid Layout(int count, float groupWidth, float groupTop, float screenHeight, bool arrows);
+
+  // Where a page button is drawn in its cell. Its look is drawn at the look's
+  // own size (kWidth x kHeight) whatever the button's bounds, so a narrower
+  // cell draws the whole look scaled down to the cell's width, in the middle
+  // of the cell's height: the picture keeps its shape and stays in its cell.
+  struct Drawn {
+    float x, y;   // in the group
+    float scale;  // of the look, in both directions
+  };
+  static Drawn DrawnIn(const Cell& cell);
 };

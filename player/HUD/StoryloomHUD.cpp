@@ -680,6 +680,18 @@ void StoryloomHUD::ShowContents(int page) {
     XuiElementSetBounds(outer, cell.width, cell.height);
     Show(button, 1);
   };
+  // A page button keeps its look's bounds and is scaled to its cell, so
+  // that its picture and frame stay inside it.
+  auto const placePage = [](_XUIOBJ* button, ContentsGrid::Cell const& cell) {
+    ContentsGrid::Drawn const drawn = ContentsGrid::DrawnIn(cell);
+    float const position[3] = {drawn.x, drawn.y, 0.0f};
+    float const scale[3] = {drawn.scale, drawn.scale, 1.0f};
+    _XUIOBJ* outer = XuiGetOuter(button);
+    XuiElementSetPosition(outer, position);
+    XuiElementSetScale(outer, scale);
+    XuiElementSetBounds(outer, ContentsGrid::kWidth, ContentsGrid::kHeight);
+    Show(button, 1);
+  };
   // The contents open on the page of the spread the reader is on.
   int const pages = std::max(1, grid.pages);
   if (page < 0)
@@ -708,7 +720,7 @@ void StoryloomHUD::ShowContents(int page) {
       Show(button, 0);
       continue;
     }
-    place(button, grid.cells[j]);
+    placePage(button, grid.cells[j]);
     if (i == highlight)
       XuiControlPlayVisualRange(button, "NormalSel", nullptr, "EndNormalSel");
     else

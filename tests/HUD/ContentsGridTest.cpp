@@ -1,6 +1,7 @@
 // The contents' grid of page buttons: as many as the screen has room for
-// below the group's top, all inside it and none over another; with the page
-// arrows, every button on a page of its own between them.
+// below the group's top, all inside it and none over another, each drawn
+// inside its place; with the page arrows, every button on a page of its own
+// between them.
 #include <gtest/gtest.h>
 
 #include "HUD/ContentsGrid.h"
@@ -9,6 +10,13 @@ namespace {
 
 bool Inside(const ContentsGrid::Cell& a, float width, float top) {
   return a.x >= 0 && a.x + a.width <= width && a.y >= 0 && top + a.y + a.height <= 272;
+}
+
+// The button's look, drawn at its own size scaled, inside the button's cell.
+bool DrawnWithin(const ContentsGrid::Cell& a) {
+  const ContentsGrid::Drawn d = ContentsGrid::DrawnIn(a);
+  return d.scale > 0 && d.x >= a.x && d.x + ContentsGrid::kWidth * d.scale <= a.x + a.width && d.y >= a.y &&
+         d.y + ContentsGrid::kHeight * d.scale <= a.y + a.height;
 }
 
 bool Apart(const ContentsGrid::Cell& a, const ContentsGrid::Cell& b) {
@@ -47,6 +55,7 @@ TEST(ContentsGrid, LaysOutEveryButtonInsideTheScreenAndNoneOverAnother) {
       const int page = static_cast<int>(i) / grid.perPage;
       const int place = static_cast<int>(i) % grid.perPage + (grid.pages > 1 ? 1 : 0);
       EXPECT_TRUE(Inside(a, c.width, c.top)) << i;
+      EXPECT_TRUE(DrawnWithin(a)) << i;
       EXPECT_GE(a.width, ContentsGrid::kMinWidth) << i;
       EXPECT_EQ(a.y, (place / c.columns) * ContentsGrid::kRowStep) << i;
       for (std::size_t k = page * grid.perPage; k < i; ++k) EXPECT_TRUE(Apart(grid.cells[k], a)) << k << " " << i;
@@ -59,6 +68,7 @@ TEST(ContentsGrid, LaysOutEveryButtonInsideTheScreenAndNoneOverAnother) {
   EXPECT_EQ(three.cells[0].x, 15);
   EXPECT_EQ(three.cells[2].x, 165);
   EXPECT_EQ(three.cells[2].width, 70);
+  EXPECT_EQ(ContentsGrid::DrawnIn(three.cells[2]).scale, 1);
   // A page's arrows stand at the row's two ends, its buttons in the same
   // places on every page.
   const ContentsGrid::Grid fourteen = ContentsGrid::Layout(14, 400, 200, 272, true);

@@ -562,20 +562,23 @@ TEST_F(MenuTest, EveryButtonOfAFourteenSpreadContentsIsTappedOnItsPageAndChooses
                {"Book.B.OtherPageCount", "int", "4"}});
   StoryloomHUD* menu = nullptr;
   auto shown = [&](std::string const& id) { return XuiElementIsShown(XuiGetOuter(Child(menu, id.c_str()))) != 0; };
-  // A child's tap on a button of the contents: it is shown, whole on the
-  // screen where the grid put it (the group stands at 40, 200).
+  // A child's tap on a button of the contents: it is shown, drawn whole on
+  // the screen inside the place the grid gave it, 40 wide (the group stands
+  // at 40, 200).
   auto tap = [&](std::string const& id, int place) {
     _XUIOBJ* button = XuiGetOuter(Child(menu, id.c_str()));
     ASSERT_TRUE(shown(id)) << id;
-    float position[3] = {};
+    float position[3] = {}, scale[3] = {};
     XuiElementGetPosition(button, position);
+    XuiElementGetScale(button, scale);
     float width = 0, height = 0;
     XuiElementGetBounds(button, &width, &height);
+    width *= scale[0], height *= scale[1];
     EXPECT_EQ(place * 45.0f, position[0]) << id;
-    EXPECT_EQ(0.0f, position[1]) << id;
-    EXPECT_LE(40 + position[0] + width, 480.0f) << id;
+    EXPECT_GE(position[1], 0.0f) << id;
+    EXPECT_LE(position[1] + height, 40.0f) << id;
+    EXPECT_NEAR(width, 40.0f, 0.01f) << id;
     EXPECT_LE(200 + position[1] + height, 272.0f) << id;
-    EXPECT_GE(width, 40.0f) << id;
     Tap(menu, id.c_str());
   };
   for (int n = 1; n <= 14; ++n) {

@@ -183,6 +183,9 @@ TEST(LanternFoxLooksRun, TheOverlaysArrowsAndRoundButtonsCarryTheirIcons) {
 
 namespace {
 
+// The menu's own purple, which shows wherever nothing is drawn on it.
+bool MenuPurple(const Rgb& c) { return Near(c, Rgb{90, 40, 120}, 12); }
+
 // A book of seven contents pages, each opening its spread (0 to 6): the
 // menu lays out all seven buttons inside the screen, and a press on each,
 // from a menu opened again every time, opens its spread. Button 2, the
@@ -227,13 +230,14 @@ TEST(LanternFoxLooksRun, EveryButtonOfASevenPageContentsOpensItsSpread) {
                                    " --capture-at 240 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   // The contents as the first press finds them: every button inside the
-  // screen, its frame light (gold on the open spread's) along its top.
+  // screen, its picture in its middle and the menu's purple in the gap
+  // after it, where a button drawn wider than its place would lie.
   Frame f;
   ASSERT_TRUE(f.Read(dir / "cap/240.png"));
   for (int n = 1; n <= 7; ++n) {
     const int middle = 40 + (n - 1) * 405 / 7 + 26;
-    EXPECT_GT(f(middle, 203).r + f(middle, 203).g, 400)
-        << "button " << n << " at x " << middle << ": " << f(middle, 203);
+    EXPECT_FALSE(MenuPurple(f(middle, 220))) << "button " << n << " at x " << middle << ": " << f(middle, 220);
+    if (n < 7) EXPECT_TRUE(MenuPurple(f(middle + 28, 220))) << "after button " << n << ": " << f(middle + 28, 220);
   }
   const std::string dump = SaveDumpOf(dir);
   // Spreads 0 and 2 to 6 were opened from the contents, and spread 1 last.
@@ -312,14 +316,16 @@ TEST(LanternFoxLooksRun, EveryButtonOfAFourteenSpreadContentsOpensItsSpreadFromI
                                    " --capture-at 240,2340 " + Quote(STORYLOOM_LIB) + " " + Quote(book));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(MissingIn(run.output), "");
-  // Each page shows its buttons' light frames along their tops and the
-  // arrow it has, the tab's blue, in its place.
+  // Each page shows its buttons whole in their places, the menu's purple
+  // between them, and the arrow it has, the tab's blue, in its place.
   for (const auto& page : {std::make_pair(240, 0), std::make_pair(2340, 1)}) {
     SCOPED_TRACE("page " + std::to_string(page.second + 1));
     Frame f;
     ASSERT_TRUE(f.Read(dir / ("cap/" + std::to_string(page.first) + ".png")));
-    for (int place = 1; place <= 7; ++place)
-      EXPECT_GT(f(60 + place * 45, 203).r + f(60 + place * 45, 203).g, 400) << "place " << place;
+    for (int place = 1; place <= 7; ++place) {
+      EXPECT_FALSE(MenuPurple(f(60 + place * 45, 220))) << "place " << place << ": " << f(60 + place * 45, 220);
+      EXPECT_TRUE(MenuPurple(f(82 + place * 45, 220))) << "after place " << place << ": " << f(82 + place * 45, 220);
+    }
     for (const auto& arrow : {std::make_pair(0, page.second == 1), std::make_pair(8, page.second == 0)}) {
       const Rgb at = f(60 + arrow.first * 45, 210);
       EXPECT_EQ(arrow.second, at.b > 120 && at.r < 80) << "arrow at place " << arrow.first << ": " << at;
