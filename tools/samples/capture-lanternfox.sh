@@ -127,7 +127,8 @@ fair() {
   tap $((t + 2400 + 2 * L)) '300 190'; tap $((t + 2550 + 2 * L)) "$start"
   key $((t + 2850 + 2 * L)) 0x1
 }
-shot badge-board 7 $((7350 + 4 * L)) "$(fair 0)"
+# The board once it has settled, the overlay's menu arrow shown again.
+shot badge-board 7 $((7410 + 4 * L)) "$(fair 0)"
 # The resume question: a first run leaves the book at the story's second
 # page; the next one asks whether to go on there.
 shot story-saved 1 280 '200 buttons 0x1
