@@ -320,7 +320,7 @@ void AudioMixer::Mix(size_t frames) {
     // stall, and the words lit ahead of the voice. Only what still fits in
     // the speakers' lead is queued: the rest should have played during the
     // stall, when the speakers fell silent.
-    const size_t queued = SDL_GetQueuedAudioSize(mDevice) / (kChannels * sizeof(float));
+    const size_t queued = FramesAhead();
     const size_t room = queued < kMostAhead ? kMostAhead - queued : 0;
     const size_t keep = std::min(frames, room);
     SDL_QueueAudio(mDevice, mMixBuffer.data() + (frames - keep) * kChannels,
