@@ -673,24 +673,24 @@ void StoryloomHUD::ShowContents(int page) {
   }
   ContentsGrid::Grid const grid = ContentsGrid::Layout(m_nPageTotal, groupWidth, groupTop,
                                                        static_cast<float>(GScreenHeight), arrows[0] && arrows[1]);
-  auto const place = [](_XUIOBJ* button, ContentsGrid::Cell const& cell) {
-    float const position[3] = {cell.x, cell.y, 0.0f};
+  // A button at `x, y` in the group, `width` x `height`, drawn at `scale`.
+  auto const place = [](_XUIOBJ* button, float x, float y, float scale, float width, float height) {
+    float const position[3] = {x, y, 0.0f};
+    float const scales[3] = {scale, scale, 1.0f};
     _XUIOBJ* outer = XuiGetOuter(button);
     XuiElementSetPosition(outer, position);
-    XuiElementSetBounds(outer, cell.width, cell.height);
+    XuiElementSetScale(outer, scales);
+    XuiElementSetBounds(outer, width, height);
     Show(button, 1);
+  };
+  auto const placeArrow = [&](_XUIOBJ* arrow, ContentsGrid::Cell const& cell) {
+    place(arrow, cell.x, cell.y, 1.0f, cell.width, cell.height);
   };
   // A page button keeps its look's bounds and is scaled to its cell, so
   // that its picture and frame stay inside it.
-  auto const placePage = [](_XUIOBJ* button, ContentsGrid::Cell const& cell) {
+  auto const placePage = [&](_XUIOBJ* button, ContentsGrid::Cell const& cell) {
     ContentsGrid::Drawn const drawn = ContentsGrid::DrawnIn(cell);
-    float const position[3] = {drawn.x, drawn.y, 0.0f};
-    float const scale[3] = {drawn.scale, drawn.scale, 1.0f};
-    _XUIOBJ* outer = XuiGetOuter(button);
-    XuiElementSetPosition(outer, position);
-    XuiElementSetScale(outer, scale);
-    XuiElementSetBounds(outer, ContentsGrid::kWidth, ContentsGrid::kHeight);
-    Show(button, 1);
+    place(button, drawn.x, drawn.y, drawn.scale, ContentsGrid::kWidth, ContentsGrid::kHeight);
   };
   // The contents open on the page of the spread the reader is on.
   int const pages = std::max(1, grid.pages);
@@ -700,8 +700,8 @@ void StoryloomHUD::ShowContents(int page) {
                : 0;
   m_nContentsPage = std::min(page, pages - 1);
   if (pages > 1) {
-    if (m_nContentsPage > 0) place(arrows[0], grid.back);
-    if (m_nContentsPage < pages - 1) place(arrows[1], grid.forward);
+    if (m_nContentsPage > 0) placeArrow(arrows[0], grid.back);
+    if (m_nContentsPage < pages - 1) placeArrow(arrows[1], grid.forward);
   }
   for (int i = 0; i < 2 * m_nPageTotal; ++i) {
     std::string const id = kPreviewButton + std::to_string(i + 1);
