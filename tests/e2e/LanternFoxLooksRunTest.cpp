@@ -186,35 +186,56 @@ namespace {
 // The menu's own purple, which shows wherever nothing is drawn on it.
 bool MenuPurple(const Rgb& c) { return Near(c, Rgb{90, 40, 120}, 12); }
 
+// A copy of the book whose contents have `pages` buttons, button n opening
+// spread n - 1: the configuration counts them as spreads (no other pages and
+// no contents map) after `edits` of its own, and the menu gains
+// PreviewButton5 to `pages`, each as PreviewButton4 is. Empty, with a
+// failure, when a file is not as the sample writes it.
+std::string ContentsCopy(const TempFolder& dir, int pages,
+                         const std::vector<std::pair<std::string, std::string>>& edits) {
+  const std::string book = CopyBook(dir, 1);
+  std::string xml = ReadAll(book + "/Data/config.xml");
+  std::vector<std::pair<std::string, std::string>> all = {
+      {"name=\"SpreadPageCount\" type=\"int\" value=\"2\"",
+       "name=\"SpreadPageCount\" type=\"int\" value=\"" + std::to_string(pages) + "\""},
+      {"name=\"OtherPageCount\" type=\"int\" value=\"2\"", "name=\"OtherPageCount\" type=\"int\" value=\"0\""},
+      {"&lt;2,6&gt;&lt;3,8&gt;", ""}};
+  all.insert(all.end(), edits.begin(), edits.end());
+  for (const auto& edit : all) {
+    const std::size_t at = xml.find(edit.first);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "no " << edit.first << " in the configuration";
+      return "";
+    }
+    xml.replace(at, edit.first.size(), edit.second);
+  }
+  WriteAll(book + "/Data/config.xml", xml);
+  std::string menu = ReadAll(book + "/Data/Xui/Menu.xui");
+  const std::size_t fourth = menu.find("<XuiButton><Properties><Id>PreviewButton4<");
+  if (fourth == std::string::npos) {
+    ADD_FAILURE() << "no PreviewButton4 in the menu";
+    return "";
+  }
+  const std::string line = menu.substr(fourth, menu.find('\n', fourth) + 1 - fourth);
+  std::string buttons;
+  for (int n = 5; n <= pages; ++n) {
+    std::string button = line;
+    button.replace(button.find("PreviewButton4"), 14, "PreviewButton" + std::to_string(n));
+    buttons += "      " + button;
+  }
+  menu.insert(fourth + line.size(), buttons);
+  WriteAll(book + "/Data/Xui/Menu.xui", menu);
+  return book;
+}
+
 // A book of seven contents pages, each opening its spread (0 to 6): the
 // menu lays out all seven buttons inside the screen, and a press on each,
 // from a menu opened again every time, opens its spread. Button 2, the
 // spread the book starts on, comes last so that the latest spread tells it.
 TEST(LanternFoxLooksRun, EveryButtonOfASevenPageContentsOpensItsSpread) {
   TempFolder dir;
-  const std::string book = CopyBook(dir, 1);
-  std::string xml = ReadAll(book + "/Data/config.xml");
-  for (const auto& edit : std::vector<std::pair<std::string, std::string>>{
-           {"name=\"SpreadPageCount\" type=\"int\" value=\"2\"", "name=\"SpreadPageCount\" type=\"int\" value=\"7\""},
-           {"name=\"OtherPageCount\" type=\"int\" value=\"2\"", "name=\"OtherPageCount\" type=\"int\" value=\"0\""},
-           {"&lt;2,6&gt;&lt;3,8&gt;", ""}}) {
-    const std::size_t at = xml.find(edit.first);
-    ASSERT_NE(at, std::string::npos) << edit.first;
-    xml.replace(at, edit.first.size(), edit.second);
-  }
-  WriteAll(book + "/Data/config.xml", xml);
-  std::string menu = ReadAll(book + "/Data/Xui/Menu.xui");
-  const std::size_t fourth = menu.find("<XuiButton><Properties><Id>PreviewButton4<");
-  ASSERT_NE(fourth, std::string::npos);
-  const std::string line = menu.substr(fourth, menu.find('\n', fourth) + 1 - fourth);
-  std::string more;
-  for (const char* n : {"5", "6", "7"}) {
-    std::string button = line;
-    button.replace(button.find("PreviewButton4"), 14, std::string("PreviewButton") + n);
-    more += "      " + button;
-  }
-  menu.insert(fourth + line.size(), more);
-  WriteAll(book + "/Data/Xui/Menu.xui", menu);
+  const std::string book = ContentsCopy(dir, 7, {});
+  ASSERT_FALSE(book.empty());
 
   // Seven buttons share the group's 400 px from x 40: 57 px apart, each 52 wide.
   std::string events;
@@ -250,18 +271,8 @@ TEST(LanternFoxLooksRun, EveryButtonOfASevenPageContentsOpensItsSpread) {
 // tap on its page.
 TEST(LanternFoxLooksRun, EveryButtonOfAFourteenSpreadContentsOpensItsSpreadFromItsPage) {
   TempFolder dir;
-  const std::string book = CopyBook(dir, 1);
-  std::string xml = ReadAll(book + "/Data/config.xml");
-  for (const auto& edit : std::vector<std::pair<std::string, std::string>>{
-           {"name=\"SpreadPageCount\" type=\"int\" value=\"2\"", "name=\"SpreadPageCount\" type=\"int\" value=\"14\""},
-           {"name=\"OtherPageCount\" type=\"int\" value=\"2\"", "name=\"OtherPageCount\" type=\"int\" value=\"0\""},
-           {"&lt;2,6&gt;&lt;3,8&gt;", ""},
-           {"<p name=\"RewardSpread\" type=\"int\" value=\"8\"/>", ""}}) {
-    const std::size_t at = xml.find(edit.first);
-    ASSERT_NE(at, std::string::npos) << edit.first;
-    xml.replace(at, edit.first.size(), edit.second);
-  }
-  WriteAll(book + "/Data/config.xml", xml);
+  const std::string book = ContentsCopy(dir, 14, {{"<p name=\"RewardSpread\" type=\"int\" value=\"8\"/>", ""}});
+  ASSERT_FALSE(book.empty());
   // Spreads 7 to 13 are story pages told again from spreads 3 and 4's
   // folders, in place of the fair and the badge board: the book has no
   // games and no badges.
@@ -277,18 +288,6 @@ TEST(LanternFoxLooksRun, EveryButtonOfAFourteenSpreadContentsOpensItsSpreadFromI
   }
   spreads.replace(from, to - from, more);
   WriteAll(book + "/Data/LanternFox/BookConfig.xml", spreads);
-  std::string menu = ReadAll(book + "/Data/Xui/Menu.xui");
-  const std::size_t fourth = menu.find("<XuiButton><Properties><Id>PreviewButton4<");
-  ASSERT_NE(fourth, std::string::npos);
-  const std::string line = menu.substr(fourth, menu.find('\n', fourth) + 1 - fourth);
-  std::string buttons;
-  for (int n = 5; n <= 14; ++n) {
-    std::string button = line;
-    button.replace(button.find("PreviewButton4"), 14, "PreviewButton" + std::to_string(n));
-    buttons += "      " + button;
-  }
-  menu.insert(fourth + line.size(), buttons);
-  WriteAll(book + "/Data/Xui/Menu.xui", menu);
   for (int n = 5; n <= 14; ++n)
     std::filesystem::copy_file(book + "/Data/Xui/Menu/LanternFox_preview_4.png",
                                book + "/Data/Xui/Menu/LanternFox_preview_" + std::to_string(n) + ".png");
